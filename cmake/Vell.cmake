@@ -1,0 +1,61 @@
+# Helpers shared by every folder's CMakeLists.txt.
+#
+# vell_library(<name> [DEPS <targets...>])
+#   A static library of every *.cc in the calling folder (tests/ and fuzz/ are
+#   separate).  Include paths are relative to the repository root, so code says
+#   #include "lexicon/hash_table.h".
+#
+# vell_tests(<name> [DEPS <targets...>] [LABELS <labels...>])
+#   One GoogleTest program of every tests/*.cc of the calling folder, registered
+#   with CTest under the given labels (default "unit").  Fixtures are found
+#   through VELL_SOURCE_DIR, VELL_BINARY_DIR and VELL_DATA_DIR (the built
+#   dictionary folder).
+#
+# vell_fuzzer(<name> SOURCE <file> [DEPS <targets...>])
+#   A libFuzzer target, only when VELL_FUZZ is on.
+
+function(vell_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cc")
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+function(vell_tests name)
+  if(NOT VELL_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cc")
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    VELL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VELL_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    VELL_DATA_DIR="${PROJECT_BINARY_DIR}/data/dict")
+  set(labels ${ARG_LABELS})
+  if(NOT labels)
+    set(labels unit)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+endfunction()
+
+function(vell_fuzzer name)
+  if(NOT VELL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCE})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY VELL_FUZZERS ${name})
+endfunction()
