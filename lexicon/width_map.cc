@@ -8,30 +8,50 @@ namespace {
 constexpr unsigned char kFullWidthLead = 0xA3;
 constexpr uint16_t kFullWidthOffset = 0xA380;
 
-struct PunctuationCode {
+// The codes read as one punctuation character, the first of them the code
+// that HalfToFullWidth writes; unused places are 0.
+struct PunctuationCodes {
   char ascii;
-  uint16_t code;
+  uint16_t codes[3];
 };
 
-// Every code read as punctuation.  The first row of each character is the code
-// that HalfToFullWidth writes.
-constexpr PunctuationCode kPunctuation[] = {
-    {' ', 0xA1A1},                                                 // ideographic space
-    {'!', 0xA3A1},  {'"', 0xA1A7},  {'"', 0xA1B0}, {'"', 0xA1B1},  // diaeresis, curly
-                                                                   // quotes
-    {'#', 0xA3A3},  {'$', 0xA3A4},  {'%', 0xA3A5}, {'&', 0xA3A6}, {'\'', 0xA2A5},
-    {'\'', 0xA1AF},  // acute accent, right quote
-    {'(', 0xA3A8},  {')', 0xA3A9},  {'*', 0xA3AA}, {'+', 0xA3AB}, {',', 0xA3AC},
-    {'-', 0xA1AA},  // horizontal bar
-    {'.', 0xA3AE},  {'/', 0xA3AF},  {':', 0xA3BA}, {';', 0xA3BB}, {'<', 0xA3BC},
-    {'<', 0xA1B4},  // angle bracket
-    {'=', 0xA3BD},  {'>', 0xA3BE},  {'>', 0xA1B5}, {'?', 0xA3BF}, {'@', 0xA3C0},
-    {'[', 0xA1B2},  {'[', 0xA3DB},   // tortoise-shell bracket
-    {'\\', 0xA1CD}, {'\\', 0xA1AC},  // yen sign, full-width backslash
-    {']', 0xA1B3},  {']', 0xA3DD},  {'^', 0xA3DE}, {'_', 0xA3DF}, {'`', 0xA3E0},
-    {'`', 0xA1AE},                                                 // left quote
-    {'{', 0xA3FB},  {'|', 0xA3FC},  {'}', 0xA3FD}, {'~', 0xA3FE},  // macron
+// clang-format off
+constexpr PunctuationCodes kPunctuation[] = {
+    {' ',  {0xA1A1}},                  // ideographic space
+    {'!',  {0xA3A1}},
+    {'"',  {0xA1A7, 0xA1B0, 0xA1B1}},  // diaeresis, curly double quotes
+    {'#',  {0xA3A3}},
+    {'$',  {0xA3A4}},
+    {'%',  {0xA3A5}},
+    {'&',  {0xA3A6}},
+    {'\'', {0xA2A5, 0xA1AF}},          // acute accent, right single quote
+    {'(',  {0xA3A8}},
+    {')',  {0xA3A9}},
+    {'*',  {0xA3AA}},
+    {'+',  {0xA3AB}},
+    {',',  {0xA3AC}},
+    {'-',  {0xA1AA}},                  // horizontal bar
+    {'.',  {0xA3AE}},
+    {'/',  {0xA3AF}},
+    {':',  {0xA3BA}},
+    {';',  {0xA3BB}},
+    {'<',  {0xA3BC, 0xA1B4}},          // angle bracket
+    {'=',  {0xA3BD}},
+    {'>',  {0xA3BE, 0xA1B5}},
+    {'?',  {0xA3BF}},
+    {'@',  {0xA3C0}},
+    {'[',  {0xA1B2, 0xA3DB}},          // tortoise-shell bracket
+    {'\\', {0xA1CD, 0xA1AC}},          // yen sign, full-width backslash
+    {']',  {0xA1B3, 0xA3DD}},
+    {'^',  {0xA3DE}},
+    {'_',  {0xA3DF}},
+    {'`',  {0xA3E0, 0xA1AE}},          // left single quote
+    {'{',  {0xA3FB}},
+    {'|',  {0xA3FC}},
+    {'}',  {0xA3FD}},
+    {'~',  {0xA3FE}},                  // macron
 };
+// clang-format on
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(unsigned char c) {
@@ -47,7 +67,9 @@ char FullToHalfWidth(unsigned char lead, unsigned char trail) {
   }
   uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
   for (const auto& p : kPunctuation) {
-    if (p.code == code) return p.ascii;
+    for (uint16_t c : p.codes) {
+      if (c != 0 && c == code) return p.ascii;
+    }
   }
   return 0;
 }
@@ -55,7 +77,7 @@ char FullToHalfWidth(unsigned char lead, unsigned char trail) {
 uint16_t HalfToFullWidth(unsigned char c) {
   if (IsDigit(c) || IsLetter(c)) return static_cast<uint16_t>(kFullWidthOffset + c);
   for (const auto& p : kPunctuation) {
-    if (p.ascii == static_cast<char>(c)) return p.code;
+    if (p.ascii == static_cast<char>(c)) return p.codes[0];
   }
   return 0;
 }
