@@ -3,12 +3,12 @@
 #include "platform/dbcs.h"
 
 int DbcsByteType(const char* text, size_t n) {
-  int type = kSingleByte;
+  int type = kDbcsSingleByte;
   for (size_t i = 0; i <= n && text[i] != '\0'; ++i) {
-    if (type == kLeadByte) {
-      type = kTrailByte;
+    if (type == kDbcsLeadByte) {
+      type = kDbcsTrailByte;
     } else {
-      type = dbcs::IsLeadByte(text[i]) ? kLeadByte : kSingleByte;
+      type = dbcs::IsLeadByte(text[i]) ? kDbcsLeadByte : kDbcsSingleByte;
     }
   }
   return type;

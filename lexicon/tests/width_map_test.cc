@@ -23,16 +23,17 @@ TEST(DbcsByteType, TellsLeadTrailAndSingleBytesFromTheStart) {
   struct Case {
     size_t n;
     int type;
-  } cases[] = {{0, kSingleByte}, {1, kLeadByte},   {2, kTrailByte}, {3, kLeadByte},
-               {4, kTrailByte},  {5, kSingleByte}, {6, kSingleByte}};
+  } cases[] = {{0, kDbcsSingleByte}, {1, kDbcsLeadByte},  {2, kDbcsTrailByte},
+               {3, kDbcsLeadByte},   {4, kDbcsTrailByte}, {5, kDbcsSingleByte},
+               {6, kDbcsSingleByte}};
   for (const auto& c : cases) EXPECT_EQ(c.type, DbcsByteType(text.c_str(), c.n)) << c.n;
 }
 
 TEST(DbcsByteType, StopsAtTheEndOfTheText) {
-  EXPECT_EQ(kSingleByte, DbcsByteType("", 0));
-  EXPECT_EQ(kSingleByte, DbcsByteType("", 5));
-  EXPECT_EQ(kLeadByte, DbcsByteType("a\xB0", 9));  // a lead byte cut off by the NUL
-  EXPECT_EQ(kTrailByte, DbcsByteType("\xB0\xA1", 9));
+  EXPECT_EQ(kDbcsSingleByte, DbcsByteType("", 0));
+  EXPECT_EQ(kDbcsSingleByte, DbcsByteType("", 5));
+  EXPECT_EQ(kDbcsLeadByte, DbcsByteType("a\xB0", 9));  // a lead byte cut off by the NUL
+  EXPECT_EQ(kDbcsTrailByte, DbcsByteType("\xB0\xA1", 9));
 }
 
 TEST(WidthMap, FullWidthLettersAndDigitsReadAsAscii) {
