@@ -36,11 +36,11 @@ constexpr std::u32string_view kBrightVowels = U"아야오";
 constexpr std::u32string_view kTableFinals = U"안알압았앗앟앋알안앗압";
 constexpr int kFirstRemoveTable = 6;
 
-struct VowelRowSpec {
+struct VowelRowDef {
   char32_t model;  // the row's syllable with initial ㅇ: it carries vowel and final
   bool second_order;
 };
-constexpr VowelRowSpec kRowSpecs[kVowelRowCount] = {
+constexpr VowelRowDef kRowDefs[kVowelRowCount] = {
     {U'어', false}, {U'애', false}, {U'앴', false}, {U'으', false}, {U'아', false},
     {U'았', false}, {U'었', false}, {U'얘', false}, {U'예', false}, {U'이', true},
     {U'여', true},  {U'였', true},  {U'우', true},  {U'워', true},  {U'으', true},
@@ -188,11 +188,11 @@ void BuildBrightRanges(const std::vector<Code>& codes, Tables* t) {
 
 void BuildVowelRows(const std::vector<Code>& codes, Tables* t) {
   for (int r = 0; r < kVowelRowCount; ++r) {
-    const VowelRowSpec& spec = kRowSpecs[r];
-    std::u32string_view order = spec.second_order ? kSecondOrder : kInitialOrder;
+    const VowelRowDef& def = kRowDefs[r];
+    std::u32string_view order = def.second_order ? kSecondOrder : kInitialOrder;
     for (int n = 0; n < kInitials; ++n) {
-      int index = SyllableIndex(UnicodeInitial(order[n]), UnicodeVowel(spec.model),
-                                UnicodeFinal(spec.model));
+      int index = SyllableIndex(UnicodeInitial(order[n]), UnicodeVowel(def.model),
+                                UnicodeFinal(def.model));
       t->rows[r][n] = codes[index];
     }
   }
@@ -283,7 +283,7 @@ int MapVowelRow(char* syllable, VowelRow from, VowelRow to) {
   auto f = static_cast<int>(from);
   auto t = static_cast<int>(to);
   if (f < 0 || f >= kVowelRowCount || t < 0 || t >= kVowelRowCount) return 0;
-  if (kRowSpecs[f].second_order != kRowSpecs[t].second_order) return 0;
+  if (kRowDefs[f].second_order != kRowDefs[t].second_order) return 0;
   Code code;
   if (!ReadSyllable(syllable, &code)) return 0;
   const Tables& tables = SyllableTables();
