@@ -3,7 +3,8 @@
 # vell_library(<name> [DEPS <targets...>])
 #   A static library of every *.cc in the calling folder (tests/ and fuzz/ are
 #   separate).  Include paths are relative to the repository root, so code says
-#   #include "lexicon/hash_table.h".
+#   #include "lexicon/hash_table.h".  Every fuzz/fuzz_<x>.cc of the folder
+#   becomes a libFuzzer target fuzz_<x> linked with the library (VELL_FUZZ only).
 #
 # vell_tests(<name> [DEPS <targets...>] [LABELS <labels...>])
 #   One GoogleTest program of every tests/*.cc of the calling folder, registered
@@ -22,6 +23,11 @@ function(vell_library name)
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
+  file(GLOB fuzzers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_*.cc")
+  foreach(src ${fuzzers})
+    get_filename_component(target ${src} NAME_WE)
+    vell_fuzzer(${target} SOURCE ${src} DEPS ${name})
+  endforeach()
 endfunction()
 
 function(vell_tests name)
