@@ -415,6 +415,14 @@ TEST_F(SessionsTest, OutStringsAreFilledOnlyWithinTheirCapacity) {
             server_->GetWord(a, 1, &count, &size, std::span<char>(out, 4)));
   EXPECT_EQ(std::string(16, 'x'), std::string(out, 16));
 
+  char order[3];
+  std::memset(out, 'x', sizeof(out));
+  size = 1000;
+  EXPECT_EQ(0, server_->GetDictTop(a, order, &size, out));
+  EXPECT_STREQ("ap", order);  // the engine's "apple", cut to the caller's string
+  EXPECT_STREQ("apple(n,*):k", out);
+  EXPECT_EQ(13, size);
+
   std::memset(out, 'x', sizeof(out));
   int32_t length = 0;
   EXPECT_EQ(status::kBadArgument, server_->SeparateSentence(a, out, 16, &length));
