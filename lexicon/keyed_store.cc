@@ -314,6 +314,14 @@ Status MakeFirstPage(Slot& s, const void* key, int32_t key_length) {
   return status::kOk;
 }
 
+// Rebuilds the loaded page with its live entries only and its keys packed.
+void RebuildLoadedPage(Slot& s) {
+  keyed_store::CompactPage(s.page.get(), s.loaded_page_size, s.scratch.get(),
+                           s.key_length);
+  std::memcpy(s.page.get(), s.scratch.get(),
+              static_cast<size_t>(s.loaded_page_size) + kKeyedKeyGuard);
+}
+
 // Splits the loaded page on the way to inserting key.  The upper half of the
 // entries moves to a new page whose top entry goes right behind the split
 // page's; the old page keeps the lower half, rebuilt without dead entries.  A
@@ -363,9 +371,7 @@ Status SplitLoadedPage(Slot& s, const void* key, int32_t key_length) {
   head.count = half;
   head.compaction = 1;
   SetPageHead(page, head);
-  keyed_store::CompactPage(page, s.loaded_page_size, s.scratch.get(), s.key_length);
-  std::memcpy(page, s.scratch.get(),
-              static_cast<size_t>(s.loaded_page_size) + kKeyedKeyGuard);
+  RebuildLoadedPage(s);
 
   if (s.compare(key, s.heap.get() + separator_offset) >= 0) {
     st = WriteLoadedPage(s);
@@ -411,7 +417,6 @@ Status PlaceKey(Slot& s, const void* key, int32_t size, const EntryValue& what,
   if (key_length <= 0) return status::kBadArgument;
   // A key that would not fit an empty page with its row can never be stored.
   if (key_length + kPageEntrySize >= s.page_size - kPageHeadSize) return status::kNoRoom;
-  if (what.write && int64_t{s.data_end} + size > kMaxOffset) return status::kNoRoom;
 
   Status st;
   if (TopCount(s) == 0) {
@@ -423,13 +428,21 @@ Status PlaceKey(Slot& s, const void* key, int32_t size, const EntryValue& what,
 
   SortedSearch where;
   bool replace = false;
-  for (int32_t splits = 0;; ++splits) {
+  bool rebuilt = false;
+  for (int32_t splits = 0;;) {
     where = keyed_store::SearchPage(s.page.get(), key, s.compare, Unique(s));
     replace = where.match >= 0 && Unique(s);
     if (HasRoom(s.page.get(), RoomNeeded(s, key_length, replace, where.match))) break;
+    if (GetPageHead(s.page.get()).count == 1 && where.match >= 0) {
+      // A split would only move the lone equal entry to a new page along with
+      // the key; dropping the stale keys of earlier replacements may make room.
+      if (rebuilt) return status::kNoRoom;
+      RebuildLoadedPage(s);
+      rebuilt = true;
+      continue;
+    }
     if (splits == max_splits) return status::kNoRoom;
-    // A lone equal entry would only move to the new page with the key.
-    if (GetPageHead(s.page.get()).count == 1 && where.match >= 0) return status::kNoRoom;
+    ++splits;
     ReturnZero();
     st = SplitLoadedPage(s, key, key_length);
     if (st < 0) return st;
@@ -439,6 +452,7 @@ Status PlaceKey(Slot& s, const void* key, int32_t size, const EntryValue& what,
   // The record goes first, so that no entry ever points at a record that
   // failed to reach the data file.
   if (what.write) {
+    if (int64_t{s.data_end} + size > kMaxOffset) return status::kNoRoom;
     st = WriteAt(s.data_file, s.data_end, what.record, size);
     if (st < 0) return st;
     if (!Has(s, kKeyedTwoFiles)) s.index_on_disk = false;  // the record overwrote it

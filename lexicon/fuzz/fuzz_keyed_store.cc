@@ -34,15 +34,20 @@ int32_t PassOdd(const void*, const void* key) {
   return (static_cast<const uint8_t*>(key)[0] & 1) != 0 ? 1 : 0;
 }
 
-const std::string& Folder() {
-  static const std::string folder = [] {
+// The scratch folder of this process, removed at exit.  A plain array, so that
+// it outlives every exit handler.
+char g_folder[64] = "/tmp";
+
+const char* Folder() {
+  static const bool made = [] {
     char pattern[] = "/tmp/fuzz_keyed_store.XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    std::string path = made != nullptr ? made : "/tmp";
-    std::atexit([] { std::filesystem::remove_all(Folder()); });
-    return path;
+    if (::mkdtemp(pattern) == nullptr) return false;
+    std::snprintf(g_folder, sizeof g_folder, "%s", pattern);
+    std::atexit([] { std::filesystem::remove_all(g_folder); });
+    return true;
   }();
-  return folder;
+  (void)made;
+  return g_folder;
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -89,9 +94,9 @@ void Walk(KeyedFile h, std::vector<uint8_t>& buffer, std::vector<char>& stored) 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   keyed_store_fuzz::Files files = keyed_store_fuzz::SplitInput(input, size);
   const keyed_store_fuzz::Config& c = files.config;
-  std::string data_path = Folder() + "/store.udc";
-  std::string key_path = Folder() + "/store.key";
-  std::string dir_path = Folder() + "/store.dir";
+  std::string data_path = std::string(Folder()) + "/store.udc";
+  std::string key_path = std::string(Folder()) + "/store.key";
+  std::string dir_path = std::string(Folder()) + "/store.dir";
   WriteFile(data_path, files.data);
   WriteFile(key_path, files.key);
   WriteFile(dir_path, files.dir);

@@ -382,6 +382,25 @@ TEST_F(CorruptStoreTest, WritesFuzzSeeds) {
     EXPECT_EQ(files.dir, back.dir);
     EXPECT_EQ(files.data, back.data);
     WriteWholeFile(seeds / seed.name, input);
+
+    // The fuzzer opens the seed with its own flags and finds every live record.
+    h = OpenKeyedFile(fuzz::OpenFlags(c), Path("f.udc").c_str(), Path("f.key").c_str(),
+                      fuzz::kPageSizes[c.page_size_index],
+                      c.number_keys ? NumberKeyLength : TextKeyLength,
+                      c.number_keys ? CompareNumberKeys : CompareTextKeys, 2048, 2048, 0);
+    ASSERT_GE(h, 0) << seed.name;
+    char stored[64];
+    char buffer[64];
+    int32_t size = sizeof buffer;
+    int live = 0;
+    for (Status st = RecStoreFetch(h, stored, &size, buffer, nullptr); st == 1;
+         st = NextKeyedRecord(h, stored, &size, buffer, nullptr)) {
+      ++live;
+      size = sizeof buffer;
+    }
+    EXPECT_EQ(c.directory ? seed.keys - (seed.keys + 4) / 5 : seed.keys, live)
+        << seed.name;
+    ASSERT_EQ(0, CloseKeyedFile(h));
   }
 }
 

@@ -294,6 +294,63 @@ TEST_F(KeyedStoreTest, ReadOnlyEditFileIsReadByNumberAndNeverWritten) {
   EXPECT_EQ(edx_before, ReadWholeFile(edx));
 }
 
+// Keys equal up to a "#"; what follows is a variant of the stored spelling.
+int32_t CompareUpToHash(const void* a, const void* b) {
+  const char* x = static_cast<const char*>(a);
+  const char* y = static_cast<const char*>(b);
+  while (*x != '\0' && *x != '#' && *x == *y) ++x, ++y;
+  auto end = [](char c) { return c == '#' ? '\0' : c; };
+  return static_cast<unsigned char>(end(*x)) - static_cast<unsigned char>(end(*y));
+}
+
+TEST_F(KeyedStoreTest, ALoneBigKeyIsReplacedOverAndOverInItsPage) {
+  // One key of about a third of the page, stored again at each replacement
+  // under a spelling of another length.
+  KeyedFile h = OpenText(kDictFlags | 0x8100, 256, 4096, 4096, CompareUpToHash);
+  ASSERT_GE(h, 0);
+  std::string stem(70, 'w');
+  for (int round = 0; round < 12; ++round) {
+    std::string key = stem + "#" + std::string(static_cast<size_t>(1 + round % 3), 'v');
+    ASSERT_EQ(0, Put(h, key, "rec-" + key)) << round;
+    char found[256];
+    std::snprintf(found, sizeof found, "%s", stem.c_str());
+    char buffer[128];
+    int32_t size = sizeof buffer;
+    ASSERT_EQ(1, FindKeyedRecord(h, found, &size, buffer, nullptr));
+    EXPECT_EQ(key, found);
+  }
+  ASSERT_EQ(0, CloseKeyedFile(h));
+  EXPECT_EQ(1u, KeyFileView(Path("user.key")).pages.size());
+}
+
+TEST_F(KeyedStoreTest, DataReadOnlyStoreReadsButNeverAdds) {
+  KeyedFile h = OpenText(kDictFlags | 0x8100, 256, 4096, 4096);
+  ASSERT_GE(h, 0);
+  for (const char* key : {"ant", "bee", "cat"})
+    ASSERT_EQ(0, Put(h, key, std::string("rec-") + key));
+  ASSERT_EQ(0, CloseKeyedFile(h));
+  std::vector<uint8_t> data_before = ReadWholeFile(Path("user.udc"));
+  std::vector<uint8_t> dir_before = ReadWholeFile(Path("user.dir"));
+
+  h = OpenText(kDictFlags | kKeyedDataReadOnly, 256, 4096, 4096);
+  ASSERT_GE(h, 0);
+  std::FILE* data = nullptr;
+  std::FILE* keys = nullptr;
+  ASSERT_EQ(0, GetKeyedFileStreams(h, &data, &keys));
+  EXPECT_NE(nullptr, data);
+  EXPECT_NE(nullptr, keys);
+  EXPECT_NE(data, keys);
+  std::string record;
+  EXPECT_EQ(1, Get(h, "bee", &record));
+  EXPECT_EQ("rec-bee", record);
+  EXPECT_EQ(status::kBadPlug, Put(h, "dog", "rec-dog"));
+  EXPECT_EQ(status::kNotInitialized, DeleteKeyedRecord(h, "ant"));
+  EXPECT_EQ((std::vector<std::string>{"ant", "bee", "cat"}), Walk(h));
+  ASSERT_EQ(0, CloseKeyedFile(h));
+  EXPECT_EQ(data_before, ReadWholeFile(Path("user.udc")));
+  EXPECT_EQ(dir_before, ReadWholeFile(Path("user.dir")));
+}
+
 TEST_F(KeyedStoreTest, AcknowledgedRecordsAreInTheFilesBeforeClose) {
   KeyedFile writer = OpenText(kDictFlags | 0x8100, 256, 8192, 8192);
   ASSERT_GE(writer, 0);
