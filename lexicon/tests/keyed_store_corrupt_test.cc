@@ -280,7 +280,7 @@ TEST_F(CorruptStoreTest, DamageGivesAStatusCode) {
       {"DirectoryEndNegativeBeforeEntries", false,
        [&](Files& f, const Layout&) { Set(f.dir, 0, -1); }, status::kNoProgress, 0},
       {"DirectoryFileCut", false,
-       [&](Files& f, const Layout&) { f.dir.resize(f.dir.size() - 5); },
+       [&](Files& f, const Layout&) { f.dir.erase(f.dir.end() - 5, f.dir.end()); },
        status::kNoProgress, 0},
       {"OneFileRecordPastTheEnd", true,
        [&](Files& f, const Layout& l) {
