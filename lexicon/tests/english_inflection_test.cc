@@ -442,7 +442,7 @@ TEST(IrregularForms, ListReading) {
 }
 
 TEST(InflectWord, FormThatDoesNotFit) {
-  char word[8] = "stop";
+  char word[16] = "stop";
   const char* codes = "0";
   EXPECT_EQ(status::kTextTooLong,
             InflectWord(word, 8, kInflectVerb, kVerbPresentParticiple, &codes, nullptr));
