@@ -109,6 +109,8 @@ inline constexpr Status kEntryBadFlag = -10006;
 inline constexpr Status kEntryBadIrregular = -10007;
 inline constexpr Status kEntryBadFormat = -10008;
 inline constexpr Status kEntryEmpty = -10009;  // an empty or comment line
+// The irregular forms do not match the inflection codes that take them.
+inline constexpr Status kEntryIrregularCount = -10012;
 // A keyed store's record directory entry that no key refers to any more.
 inline constexpr Status kDirEntryUnused = -10100;
 
