@@ -70,6 +70,15 @@ TEST_F(DictRecordCacheTest, ReadsEachRecordOncePerSentence) {
   ASSERT_EQ(0, SplitDictRecord(other, &s));
   EXPECT_STREQ("apple", s.texts);
 
+  // A read by itself gives the record's size in the buffer, 0 when it fails.
+  RecordBytes scratch;
+  EXPECT_EQ(static_cast<int32_t>(RecordImage("pear").size()),
+            ReadDictRecord(kSourceSysDict, at[1], scratch.record()));
+  EXPECT_EQ(0, std::memcmp(scratch.bytes(), RecordImage("pear").data(),
+                           RecordImage("pear").size()));
+  EXPECT_EQ(0, ReadDictRecord(kSourceSysDict, at[1] + 4, scratch.record()));
+  EXPECT_EQ(0, ReadDictRecord(-1, at[1], scratch.record()));
+
   ResetSentenceCaches();
   EXPECT_EQ(0u, DictRecordBufferUsed());
   ASSERT_EQ(0, GetDictRecord(kSourceSysDict, at[0], &other));

@@ -107,19 +107,25 @@ struct RecordParts {
     return at;
   }
 
+  // Copies a part's bytes; an empty part has no data to copy from.
+  template <typename T>
+  static void Put(uint8_t* to, const std::vector<T>& rows) {
+    if (!rows.empty()) std::memcpy(to, rows.data(), rows.size() * sizeof(T));
+  }
+
   void LayOut(RecordBytes* out) const {
     int32_t at = static_cast<int32_t>(heads.size() * sizeof(DictHead));
     DictRecord* r = out->record();
     std::memset(out->bytes(), 0, out->size());
-    std::memcpy(out->body(), heads.data(), heads.size() * sizeof(DictHead));
+    Put(out->body(), heads);
     r->readingsOffset = static_cast<int16_t>(at);
-    std::memcpy(out->body() + at, readings.data(), readings.size() * sizeof(DictReading));
+    Put(out->body() + at, readings);
     at += static_cast<int32_t>(readings.size() * sizeof(DictReading));
     r->featuresOffset = static_cast<int16_t>(at);
-    std::memcpy(out->body() + at, items.data(), items.size() * sizeof(DictFeatureItem));
+    Put(out->body() + at, items);
     at += static_cast<int32_t>(items.size() * sizeof(DictFeatureItem));
     r->codesOffset = static_cast<int16_t>(at);
-    std::memcpy(out->body() + at, codes.data(), codes.size() * sizeof(int16_t));
+    Put(out->body() + at, codes);
     at += static_cast<int32_t>(codes.size() * sizeof(int16_t));
     r->textsOffset = static_cast<int16_t>(at);
     std::memcpy(out->body() + at, texts.data(), texts.size());
