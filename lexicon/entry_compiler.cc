@@ -494,9 +494,14 @@ Outcome ReadingCompiler::Frame(const char** at) {
 
   int a_count = 0;
   int32_t a_start = area_->code_count;
+  // The word and feature lists must close inside the frame.
+  const char* frame_end = FindUnescaped(p, ']');
+  auto closes_inside = [frame_end](const char* close) {
+    return close != nullptr && (frame_end == nullptr || close < frame_end);
+  };
   if (*p == '(') {
     const char* close = FindUnescaped(p + 1, ')');
-    if (close == nullptr) {
+    if (!closes_inside(close)) {
       Report(kEntryReportError, p, "You have to surrounde word by ( )  within [ ]");
       return Outcome::kFail;
     }
@@ -528,7 +533,7 @@ Outcome ReadingCompiler::Frame(const char** at) {
   int32_t b_start = area_->code_count;
   if (*p == '<') {
     const char* close = FindUnescaped(p + 1, '>');
-    if (close == nullptr) {
+    if (!closes_inside(close)) {
       Report(kEntryReportError, p, "FEATURE must be surrounded by < >");
       return Outcome::kFail;
     }
