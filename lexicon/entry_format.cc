@@ -86,18 +86,6 @@ class LineWriter {
 
 bool IsPredicatePos(int pos) { return pos == 3 || (pos >= 9 && pos <= 11); }
 
-// The second letter of a case item as a sense with a generated code shows it:
-// the letters that chose the code are shown again.
-char ShownSecondLetter(const char* category, char letter) {
-  auto is = [category](const char* family) {
-    return std::strncmp(category, family, 3) == 0;
-  };
-  if (letter == 'V' && is("it5")) return 'M';
-  if (letter == 'V' && (is("it9") || is("ads"))) return 'G';
-  if (letter == 'C' && (is("itc") || is("itd") || is("itp") || is("adu"))) return 'W';
-  return letter;
-}
-
 void PutWords(const DictRecordSections& s, int first, int count, LineWriter* w) {
   bool any = false;
   for (int i = 0; i < count; ++i) {
@@ -123,8 +111,7 @@ void PutBraced(const DictRecordSections& s, int16_t text, LineWriter* w) {
   w->Put('}');
 }
 
-void PutItems(const DictRecordSections& s, const DictReading& r, bool explicit_code,
-              LineWriter* w) {
+void PutItems(const DictRecordSections& s, const DictReading& r, LineWriter* w) {
   const DictFeatureItem* items = s.features + r.first_item;
   for (int k = 0; k < r.item_count; ++k) {
     const DictFeatureItem& item = items[k];
@@ -148,7 +135,7 @@ void PutItems(const DictRecordSections& s, const DictReading& r, bool explicit_c
       PutWords(s, item.first_code, a, w);
       w->Put(')');
     }
-    w->Put(explicit_code ? item.category : ShownSecondLetter(r.category, item.category));
+    w->Put(item.category);
     if (b > 0) {
       w->Put('<');
       PutWords(s, item.first_code + a, b, w);
@@ -206,7 +193,10 @@ void PutFeatureNames(const DictRecordSections& s, const DictHead& head,
     const char* name = nullptr;
     int16_t code = s.codes[r.first_code + i];
     if (IsTextCode(code) || SymbolNameOf(code, &name) == 0) continue;
-    if (head.pos == 31 && std::strcmp(name, "UNIT") == 0) continue;
+    // A unit's code adds the feature UNIT again when the line is read.
+    if (head.pos == 31 && std::strncmp(r.category, "unt", 3) == 0 &&
+        std::strcmp(name, "UNIT") == 0)
+      continue;
     if (!names.empty()) names += ',';
     names += name;
   }
@@ -251,7 +241,7 @@ Status PutLine(const DictRecordSections& s, const DictHead& head, const DictRead
   } else if (r.item_count > 0 || r.attr1 != 0) {
     w->Put("::");
   }
-  PutItems(s, r, head.irregular_count >= 20, w);
+  PutItems(s, r, w);
   w->Put('\n');
   return w->ok() ? status::kOk : status::kNoRoom;
 }

@@ -211,7 +211,7 @@ Status ParseGroupContent(const char* content, const char* pos_name,
 // One sense group from the "[" at |*p|.
 Status ParseSenseGroup(const char** p, const char* pos_name, EntrySenseGroup* group) {
   const char* q = *p + 1;
-  char content[kEntryFieldSize];
+  char content[kEntryListFieldSize];
   if (EntryScanField(sizeof content, content, &q, "]",
                      kScanNeedDelimiter | kScanKeepBackslash) < 0)
     return status::kEntryBadSituation;
@@ -277,7 +277,7 @@ Status ParseSenseGroups(const char** p, ParsedEntry* out) {
 
 Status ParseAlternative(const char** p, EntryAlternative* alt) {
   const char* q = *p + 1;  // the "," or "<"
-  char field[kEntryFieldSize];
+  char field[kEntryListFieldSize];
   if (EntryScanField(sizeof field, field, &q, "[",
                      kScanNeedDelimiter | kScanKeepBackslash) < 0)
     return status::kEntryNotPreposition;

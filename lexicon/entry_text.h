@@ -33,6 +33,9 @@ inline constexpr size_t kEntryFieldSize = 256;
 inline constexpr size_t kEntryIrregularSize = 513;
 inline constexpr size_t kEntryTranslationSize = 513;
 inline constexpr size_t kEntryCaseTranslationSize = 64;
+// The bracket of a sense group and the words of an alternative, read with
+// their backslashes.
+inline constexpr size_t kEntryListFieldSize = 1024;
 
 // A line holds at most this many sense groups and alternatives.
 inline constexpr int kMaxEntrySenseGroups = 9;

@@ -276,21 +276,20 @@ Status CompactInflection(const char* codes, char* out) {
 // ---- the reading of a line ------------------------------------------------
 
 // Weight letter and category of a grammar code: the category is the next
-// letters up to 4 bytes of whole characters, blanks behind them cut.
+// bytes, up to 4, where the code's characters end; blanks behind them are cut.
 void SplitCode(const char* code, DictReading* r) {
   r->weight = code[0];
   std::memset(r->category, 0, sizeof r->category);
   if (code[0] == '\0') return;
-  const char* p = code + 1;
-  size_t n = 0;
-  while (*p != '\0') {
+  const char* end = code;
+  for (const char* p = code; *p != '\0';) {
     const char* next = NextChar(p);
-    auto width = static_cast<size_t>(next - p);
-    if (n + width > 4) break;
-    std::memcpy(r->category + n, p, width);
-    n += width;
+    if (next - code > 5) break;
+    end = next;
     p = next;
   }
+  auto n = static_cast<size_t>(end - code - 1);
+  std::memcpy(r->category, code + 1, n);
   while (n > 0 && r->category[n - 1] == ' ') r->category[--n] = '\0';
 }
 
