@@ -1,6 +1,7 @@
 #include "lexicon/entry_text.h"
 
 #include <cstring>
+#include <string>
 
 #include "lexicon/english_inflection.h"
 #include "lexicon/entry_compiler.h"
@@ -421,7 +422,10 @@ Status CheckHeadword(const char* headword) {
 Status ParseEntryLine(DictEntryText line, ParsedEntry* out, EntryLineMemory* memory,
                       bool widen, bool keep_backslash) {
   std::memset(out, 0, sizeof *out);
-  const char* p = line;
+  // The line ends at its first line end, even one that a backslash or a lead
+  // byte stands before: no field may hold one.
+  std::string text(line, std::strcspn(line, "\r\n"));
+  const char* p = text.c_str();
   EntrySkipBlanks(&p);
   if (AtLineEnd(p)) return status::kEntryEmpty;
   int text_flags = (widen ? kScanWiden : 0) | (keep_backslash ? kScanKeepBackslash : 0);

@@ -276,21 +276,21 @@ Status CompactInflection(const char* codes, char* out) {
 // ---- the reading of a line ------------------------------------------------
 
 // Weight letter and category of a grammar code: the category is the next
-// bytes, up to 4, where the code's characters end; blanks behind them are cut.
+// bytes, up to 4, where the code's characters end; single-byte blanks behind
+// them are cut.
 void SplitCode(const char* code, DictReading* r) {
   r->weight = code[0];
   std::memset(r->category, 0, sizeof r->category);
   if (code[0] == '\0') return;
-  const char* end = code;
+  const char* end = code + 1;  // behind the last character kept
   for (const char* p = code; *p != '\0';) {
     const char* next = NextChar(p);
     if (next - code > 5) break;
-    end = next;
+    if (!(next == p + 1 && *p == ' ')) end = next;
     p = next;
   }
-  auto n = static_cast<size_t>(end - code - 1);
-  std::memcpy(r->category, code + 1, n);
-  while (n > 0 && r->category[n - 1] == ' ') r->category[--n] = '\0';
+  if (end < code + 1) end = code + 1;
+  std::memcpy(r->category, code + 1, static_cast<size_t>(end - code - 1));
 }
 
 // The conjugation-class row of the line's translation and its stem.
