@@ -201,7 +201,13 @@ class ServerCore {
   int32_t ChgSysFt(int32_t id, const char* path);  // 71
   // 72: the session's window takes *window, which takes the previous one.
   int32_t SetClientWnd(int32_t id, int32_t* window);
-  // 73, EdtToText, belongs to the program shell (the edit-file dump).
+  // 73: writes the records of an edit file as text (edit_file_dump.h).  No
+  // session: any caller may ask, but not while the worker translates, for
+  // the engine's dictionaries share the keyed-file slots with it.
+  int32_t EdtToText(const char* edit_file, const char* text_file);
+
+  // How many sessions are open.
+  int32_t open_sessions();
 
  private:
   class Call;
