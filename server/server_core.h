@@ -29,6 +29,7 @@
 
 #include "engine/server_hooks.h"
 #include "engine/status.h"
+#include "server/busy_grace.h"
 #include "server/client_session.h"
 #include "server/completion_sink.h"
 #include "server/engine.h"
@@ -37,8 +38,6 @@
 #include "server/tran_request.h"
 
 inline constexpr int kMaxSessions = 128;
-// A busy engine is given up this long after the busy time-out has run out.
-inline constexpr int64_t kBusyGraceMs = 4000;
 // GetInfo answers through the session's own buffer up to this string length.
 inline constexpr int kGetInfoInlineLimit = 1024;
 // Init's answer when every slot is taken.
