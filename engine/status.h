@@ -75,6 +75,9 @@ inline constexpr Status kStopped = -3001;
 inline constexpr Status kBadRecord = -3002;  // record or state disagrees with its tables
 inline constexpr Status kBadVersion = -3003;
 
+// The dictionary record of a reading is missing or does not pass validation.
+inline constexpr Status kRecordMissing = -9998;
+
 // Units, buffers and dictionaries.
 inline constexpr Status kTextTooLong = -4000;  // also an output buffer too small
 inline constexpr Status kBadRange = -4001;
