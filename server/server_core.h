@@ -69,6 +69,9 @@ class ServerCore {
   // every queued request then ends with status::kTranNotStarted.
   bool worker_started() const { return worker_started_; }
 
+  // The busy time-out of every session, which each Init may replace.
+  int32_t busy_timeout_ms() const { return control_.timeout(); }
+
   // Hands every queued notice whose session is still open, with a window, to
   // the sink's DeliverCompletion.  The transport calls it from its own thread
   // after CompletionQueued.

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr char kIntrospectable[] = "org.freedesktop.DBus.Introspectable";
+
 QString SignatureOf(const QVariantList& args) {
   QString signature;
   for (const QVariant& arg : args) {
@@ -69,6 +71,18 @@ QString DocumentBusObject::introspect(const QString&) const {
   return DocumentInterface().element;
 }
 
+QString DocumentBusObject::IntrospectionXml() {
+  return QStringLiteral(
+             "<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection "
+             "1.0//EN\"\n \"http://www.freedesktop.org/standards/dbus/1.0/"
+             "introspect.dtd\">\n<node>\n  <interface name=\"%1\">\n"
+             "    <method name=\"Introspect\">\n"
+             "      <arg name=\"xml_data\" type=\"s\" direction=\"out\"/>\n"
+             "    </method>\n  </interface>\n  ")
+             .arg(QLatin1String(kIntrospectable)) +
+         DocumentInterface().element + QStringLiteral("\n</node>\n");
+}
+
 bool DocumentBusObject::handleMessage(const QDBusMessage& message,
                                       const QDBusConnection&) {
   if (message.type() != QDBusMessage::MethodCallMessage) return false;
@@ -90,6 +104,13 @@ void DocumentBusObject::AnswerAndReply(const QDBusMessage& call) {
 }
 
 QDBusMessage DocumentBusObject::Answer(const QDBusMessage& call) {
+  if (call.interface() == QLatin1String(kIntrospectable)) {
+    if (call.member() != QLatin1String("Introspect") || !call.arguments().isEmpty()) {
+      return call.createErrorReply(QDBusError::UnknownMethod,
+                                   QStringLiteral("No such method: ") + call.member());
+    }
+    return call.createReply(QVariant::fromValue(IntrospectionXml()));
+  }
   if (!call.interface().isEmpty() &&
       call.interface() != QLatin1String(kDocumentInterface)) {
     return call.createErrorReply(

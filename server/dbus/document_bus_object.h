@@ -46,6 +46,9 @@ class DocumentBusObject : public QDBusVirtualObject, public CompletionSink {
   // Answers one call on the calling thread: the reply, or an error reply.
   QDBusMessage Answer(const QDBusMessage& call);
 
+  // The answer to Introspect: the interface as its description gives it.
+  static QString IntrospectionXml();
+
   // QDBusVirtualObject.
   QString introspect(const QString& path) const override;
   bool handleMessage(const QDBusMessage& message,
