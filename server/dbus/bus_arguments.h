@@ -48,7 +48,7 @@ class BusArgReader {
     return args_[next_++];
   }
 
-  const QVariantList& args_;
+  QVariantList args_;  // shared, not copied
   qsizetype next_ = 0;
   bool ok_ = true;
 };
