@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -346,6 +347,40 @@ TEST_F(PagedDictTest, AResumePositionOutsideTheEntriesIsRefused) {
   EXPECT_EQ(status::kBadArgument, PagedDictResume(dict_, 1 << 20, "a", 1));
   EXPECT_EQ(1, PagedDictResume(dict_, fmt::kKeyFileHeaderBytes, "b", 1));
   EXPECT_STREQ("b", PagedDictKey(dict_));
+}
+
+// Seeds for the key-index fuzzer: small valid pairs in its input framing (a
+// u16 length, the block index, the key file).
+TEST(KeyIndexFuzzSeeds, WriteSeeds) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(VELL_BINARY_DIR) / "fuzz-seeds" / "fuzz_key_index";
+  fs::create_directories(dir);
+  std::string base = BasePath("seed");
+  std::vector<std::string> few = {"a",   "new",     "new york", "new york city",
+                                  "run", "run away"};
+  std::vector<std::string> many = FixtureWords();
+  many.resize(60);
+  std::vector<KeyIndexEntry> hidden = EntriesFor({"Apple", "apple", "apple pie"});
+  hidden[1].readings.clear();
+  const std::pair<const char*, std::vector<KeyIndexEntry>> seeds[] = {
+      {"few", EntriesFor(few)},
+      {"many", EntriesFor(many)},
+      {"all", EntriesFor(FixtureWords())},
+      {"second", EntriesFor(few, true)},
+      {"hidden", hidden},
+      {"empty", {}},
+  };
+  for (const auto& [name, entries] : seeds) {
+    ASSERT_EQ(0, WritePagedDict(base.c_str(), entries));
+    std::string dkp = ReadBytes(base + ".dkp");
+    std::string framed;
+    framed.push_back(static_cast<char>(dkp.size() & 0xFF));
+    framed.push_back(static_cast<char>(dkp.size() >> 8));
+    framed += dkp + ReadBytes(base + ".dky");
+    WriteBytes((dir / name).string(), framed);
+    EXPECT_TRUE(fs::exists(dir / name));
+  }
+  RemovePair(base);
 }
 
 }  // namespace
