@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int32_t kMaxKeyLength = 0x7FFF;  // keyLength is 16 bits
+constexpr int32_t kMaxKeyLength = 0x7FFF;     // keyLength is 16 bits
+constexpr uint32_t kNoKeyCopy = 0xFFFFFFFFu;  // an entry about to be removed
 
 struct ResultKey {
   const char* text;
@@ -49,7 +50,9 @@ int32_t CompareKey(const void* key, const void* entry) {
 
 void FreeKey(void* entry) {
   auto* e = static_cast<ResultCacheEntry*>(entry);
+  if (e->keyText == kNoKeyCopy) return;
   SubPoolFree(g_keys, g_keys->buffer + e->keyText);
+  e->keyText = kNoKeyCopy;
 }
 
 // A pool block of |bytes|, evicting entries other than |keep| until one fits.
@@ -82,7 +85,8 @@ uint32_t OffsetOf(const char* copy) {
 
 // Makes the key copy of |e| the first |length| bytes of |text|.  When that
 // copy does not fit, the entry keeps only the part that finds it (the first
-// minLength bytes) and never answers.  False when not even that fits.
+// minLength bytes) and never answers.  False when not even that fits (the
+// entry then holds no copy and must be removed).
 bool SetKey(ResultCacheEntry* e, const char* text, int32_t length) {
   char* copy = CopyKey(text, length, e);
   if (copy != nullptr) {

@@ -149,6 +149,7 @@ bool SysDictHasSecondary() { return g_secondary.dict != nullptr; }
 Status SysKeyFirst(const char* text, int32_t minimum, const char** outKey) {
   *outKey = nullptr;
   if (g_primary.dict == nullptr) return status::kNotInitialized;
+  if (text == nullptr) return status::kBadArgument;
   Status s = FindOn(&g_primary, text, minimum);
   if (s == status::kOk) s = FindOn(&g_secondary, text, minimum);
   if (s != status::kOk) return s;
@@ -165,6 +166,7 @@ Status SysKeyResume(const char* text, int32_t minimum, int32_t primaryPosition,
                     int32_t secondaryPosition, const char** outKey) {
   *outKey = nullptr;
   if (g_primary.dict == nullptr) return status::kNotInitialized;
+  if (text == nullptr) return status::kBadArgument;
   Status s = ResumeOn(&g_primary, primaryPosition, text, minimum);
   if (s == status::kOk) s = ResumeOn(&g_secondary, secondaryPosition, text, minimum);
   if (s != status::kOk) return s;

@@ -28,7 +28,8 @@ bool SysDictHasSecondary();
 // at least |minimum| bytes under KeyCaseMode: *outKey (valid until the next
 // search or next), null when none.  0 or a status of the key files
 // (status::kSeekFailed, status::kShortRead, status::kBadRecord);
-// status::kNotInitialized when no primary is open.
+// status::kNotInitialized when no primary is open; status::kBadArgument for a
+// null text.
 Status SysKeyFirst(const char* text, int32_t minimum, const char** outKey);
 // The next key of the merged stream after a first or resume, matching or not;
 // null at the end.
