@@ -1,0 +1,89 @@
+// Entries that translate a text and carry its state to and from the client.
+
+#include <cstring>
+
+#include "engine/candidate_store.h"
+#include "engine/engine_entry.h"
+#include "engine/input_segmentation.h"
+#include "engine/not_built_yet.h"
+#include "engine/sentence_driver.h"
+#include "engine/translation_unit.h"
+
+namespace {
+
+// The given source text, segmented as the input of a translation, differs from
+// the stored one, or the given translation from the current unit's text.
+bool TextsDifferFromState(const char* source, const char* translation) {
+  static char work[kTextBufferSize];
+  static UnitRange ranges[kMaxRanges];
+  if (SegmentInput(source, work, 0, nullptr, ranges) < 0) return true;
+  const char* stored_source = nullptr;
+  const char* stored_output = nullptr;
+  GetSourceAndOutput(&stored_source, &stored_output);
+  return std::strcmp(work, stored_source) != 0 ||
+         std::strcmp(stored_output, translation) != 0;
+}
+
+}  // namespace
+
+Status EngTranslateSimple(int32_t unit_type, const char* text, const char* template_text,
+                          int32_t output_size, char* output, SegmentTable* source_table,
+                          SegmentTable* target_table) {
+  if (output == nullptr) return status::kBadArgument;
+  SegmentTable no_source = {};
+  SegmentTable unused_target = {};
+  if (source_table == nullptr) source_table = &no_source;
+  if (target_table == nullptr) target_table = &unused_target;
+  if (template_text != nullptr && template_text[0] != '\0') {
+    Status s = TranslateWithTemplate(text, template_text, source_table, target_table);
+    if (s < 0) return s;
+    return GetUnitText(CurrentUnit(), output, output_size);
+  }
+  Status s = TranslateText(text, unit_type, 1, source_table);
+  if (s < 0) return s;
+  int32_t range_count = 0;
+  UnitRange* ranges = CurrentRanges(&range_count);
+  s = FillSegmentTables(ranges, range_count, source_table, target_table);
+  if (s < 0) return s;
+  return GetUnitText(CurrentUnit(), output, output_size);
+}
+
+Status EngTranslate(int32_t count, int32_t unit_type, const char* text, int32_t* size,
+                    char* output, const SegmentTable* table) {
+  if (size == nullptr || output == nullptr) return status::kBadArgument;
+  SegmentTable no_segments = {};
+  Status n =
+      TranslateText(text, unit_type, count, table != nullptr ? table : &no_segments);
+  if (n < 0) return n;
+  return CopyCandidates(n, output, size);
+}
+
+Status EngSetTran(int32_t candidate) {
+  if (CurrentUnit() < 0) return status::kNotTranslated;
+  return RetranslateUnit(CurrentUnit(), candidate);
+}
+
+Status EngSetInfo(const char* source, const char* translation, const uint8_t* record,
+                  int32_t length, const SegmentTable* table, uint8_t* learn_output) {
+  if (source == nullptr || translation == nullptr) return status::kBadArgument;
+  if (strnlen(source, kTextBufferSize) > static_cast<size_t>(kMaxTextLength)) {
+    return status::kTextTooLong;
+  }
+  SegmentTable no_segments = {};
+  if (table == nullptr) table = &no_segments;
+  Status s = RestoreTranslationState(record, length, table);
+  if (s < 0) return s;
+  if (!TextsDifferFromState(source, translation)) return 0;
+  s = LearnFromCorrection(source, translation, table, learn_output);
+  return s < 0 ? s : 0;
+}
+
+Status EngGetInfo(uint8_t* record, int32_t size, SegmentTable* source_table,
+                  SegmentTable* target_table) {
+  return SaveTranslationState(record, size, source_table, target_table);
+}
+
+Status EngGetTrnTxt(int32_t size, char* output) {
+  if (CurrentUnit() < 0) return status::kNotTranslated;
+  return GetUnitText(CurrentUnit(), output, size);
+}
