@@ -3,10 +3,12 @@
 # vell_library(<name> [DEPS <targets...>])
 #   A static library of every *.cc in the calling folder (tests/ and fuzz/ are
 #   separate).  Include paths are relative to the repository root, so code says
-#   #include "lexicon/hash_table.h".
+#   #include "lexicon/hash_table.h".  Every fuzz/fuzz_<x>.cc of the folder
+#   becomes a libFuzzer target fuzz_<x> linked with the library (VELL_FUZZ only).
 #
-# vell_tests(<name> [DEPS <targets...>] [LABELS <labels...>])
-#   One GoogleTest program of every tests/*.cc of the calling folder, registered
+# vell_tests(<name> [DEPS <targets...>] [LABELS <labels...>] [DIR <folder>])
+#   One GoogleTest program of every tests/*.cc of the calling folder (or of
+#   every *.cc in DIR, relative to the folder, e.g. tests/threads), registered
 #   with CTest under the given labels (default "unit").  Fixtures are found
 #   through VELL_SOURCE_DIR, VELL_BINARY_DIR and VELL_DATA_DIR (the built
 #   dictionary folder).
@@ -22,14 +24,22 @@ function(vell_library name)
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
+  file(GLOB fuzzers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_*.cc")
+  foreach(src ${fuzzers})
+    get_filename_component(target ${src} NAME_WE)
+    vell_fuzzer(${target} SOURCE ${src} DEPS ${name})
+  endforeach()
 endfunction()
 
 function(vell_tests name)
   if(NOT VELL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cc")
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;LABELS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR tests)
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cc")
   if(NOT srcs)
     return()
   endif()

@@ -18,3 +18,5 @@ foreach(target engine_tests lexicon_tests fuzz_translate_simple fuzz_unit_state)
     add_dependencies(${target} feature_data)
   endif()
 endforeach()
+
+install(FILES "${VELL_FEATURE_FILE}" DESTINATION share/orvane/dict/sys)

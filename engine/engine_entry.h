@@ -16,29 +16,17 @@
 
 #include <cstdint>
 
-#include "engine/segment_table.h"
+#include "engine/sentence_split.h"
 #include "engine/status.h"
-
-// One dictionary of the SetDictName list.
-struct DictNameRecord {
-  int16_t type;    // kDictTypeSystem ... kDictTypeLearning; 98 or 99 on return
-  char path[256];  // base path, NUL-terminated
-};
-static_assert(sizeof(DictNameRecord) == 258);
-
-inline constexpr int16_t kDictTypeSystem = 0;     // S
-inline constexpr int16_t kDictTypeWritable = 1;   // W
-inline constexpr int16_t kDictTypeUser = 2;       // U
-inline constexpr int16_t kDictTypeReference = 3;  // O
-inline constexpr int16_t kDictTypeLearning = 4;   // L
-inline constexpr int16_t kDictRegisteredOld = 98;
-inline constexpr int16_t kDictFailed = 99;
-inline constexpr int32_t kMaxDictNames = 12;
+#include "server/dict_name_record.h"
 
 // Size of the GetEquiv span list: 22 i16 (44 bytes).
 inline constexpr int32_t kEquivSpanValues = 22;
 // Size of a GetInfo buffer that holds any state.
 inline constexpr int32_t kMaxUnitInfo = 65536;
+
+// Segment tables cross as their 200-byte little-endian blocks (a count of 0 to
+// 32, then kind, first and last offset per segment; engine/segment_table.h).
 
 // Writes the 18-character version string and its NUL (|out| 19 bytes or more).
 Status EngVersion(char* out);
@@ -50,30 +38,31 @@ void EngEnd();
 // Translates |text| (at most 2048 bytes) with one candidate and writes the
 // whole translated text into |output| (|output_size| bytes).  The source table
 // (null: no segments) is read and then refilled with the segments' source
-// spans, the target table (may be null) with their spans in the translation.
+// spans, the target table (null: not wanted) with their spans in the
+// translation.
 // A non-empty |template_text| translates into the template instead.  0 or a
 // negative status: status::kTextTooLong for a longer text or a too small
 // output; status::kBadArgument for a segment table whose count is outside
 // 0..32 or whose offsets lie outside the text.
 Status EngTranslateSimple(int32_t unit_type, const char* text, const char* template_text,
-                          int32_t output_size, char* output, SegmentTable* source_table,
-                          SegmentTable* target_table);
+                          int32_t output_size, char* output, uint8_t* source_segments,
+                          uint8_t* target_segments);
 // Translates |text| with up to |count| candidates and copies their texts, each
 // with its NUL, into |output| while they fit |*size| bytes; |*size| becomes
 // the bytes used.  The number of texts copied, or a negative status.
 Status EngTranslate(int32_t count, int32_t unit_type, const char* text, int32_t* size,
-                    char* output, const SegmentTable* table);
+                    char* output, const uint8_t* segments);
 // Regenerates the current unit from stored candidate |candidate|.
 Status EngSetTran(int32_t candidate);
 // Restores the state from a record that GetInfo gave out (a bad record is
 // refused and changes nothing); when |source| or |translation| differ from the
 // record's texts, brings the state into line with them.  0 or a negative status.
 Status EngSetInfo(const char* source, const char* translation, const uint8_t* record,
-                  int32_t length, const SegmentTable* table, uint8_t* learn_output);
+                  int32_t length, const uint8_t* segments, uint8_t* learn_output);
 // Writes the state record into |record| (|size| bytes) and refills both
 // tables; the record length (a multiple of 4) or a negative status.
-Status EngGetInfo(uint8_t* record, int32_t size, SegmentTable* source_table,
-                  SegmentTable* target_table);
+Status EngGetInfo(uint8_t* record, int32_t size, uint8_t* source_segments,
+                  uint8_t* target_segments);
 Status EngGetEquiv(int32_t selector, int32_t position, int16_t* spans);
 Status EngGetWord(int32_t word, int32_t* size, char* output, int32_t learnable_start);
 Status EngSetWord(int32_t word, int32_t choice);
@@ -96,11 +85,12 @@ Status EngSetDict(const char* headword, const char* entry, int32_t* number);
 Status EngDelDict(const char* headword);
 int32_t EngReferDict(const char* word, int32_t* size, char* output, int32_t full);
 Status EngGetDict(const char* headword, int32_t* size, char* output);
-Status EngGetDictTop(int32_t order, int32_t* size, char* output);
-Status EngGetDictNext(int32_t order, int32_t* size, char* output);
+// |order| is the listing's key buffer, in and out.
+Status EngGetDictTop(char* order, int32_t* size, char* output);
+Status EngGetDictNext(char* order, int32_t* size, char* output);
 
-// SeparateSentence: the sentence splitter's own entry (defined with it).
-Status SplitSentences(char* text, int32_t size, int32_t* out_length);
+// SeparateSentence is the sentence splitter's own SplitSentences
+// (engine/sentence_split.h).
 
 // Flags that Korean word-form generation reads while GetWord and SetWord run.
 bool WordListingActive();

@@ -17,7 +17,7 @@ DictListOps g_dict_ops = kDictModules;
 
 // Fails record |i|: it is marked and its code is returned.
 Status FailRecord(DictNameRecord* records, int32_t i) {
-  records[i].type = kDictFailed;
+  records[i].kind = kDictKindFailed;
   return status::DictListFailed(i);
 }
 
@@ -90,30 +90,30 @@ Status EngSetDictName(int32_t count, DictNameRecord* records) {
     // A path that fills its field without a NUL cannot name a file.
     bool has_path = std::memchr(r.path, '\0', sizeof r.path) != nullptr;
     Status s = 0;
-    switch (r.type) {
-      case kDictTypeSystem:
+    switch (r.kind) {
+      case kDictKindSystem:
         SetSystemDictCode(0);
         before_system = 0;
         break;
-      case kDictTypeWritable:
-      case kDictTypeUser:
+      case kDictKindWritable:
+      case kDictKindUser:
         if (!has_path) return FailRecord(records, i);
-        s = r.type == kDictTypeWritable
+        s = r.kind == kDictKindWritable
                 ? g_dict_ops.add_writable_user_dict(r.path, 0, 1, before_system)
                 : g_dict_ops.add_reference_user_dict(r.path, 0, before_system);
         if (s == status::kOldUserDict) {
-          r.type = kDictRegisteredOld;
+          r.kind = kDictKindOld;
         } else if (s < 0) {
           return FailRecord(records, i);
         }
         break;
-      case kDictTypeReference:
+      case kDictKindOther:
         if (!has_path) return FailRecord(records, i);
         if (g_dict_ops.add_reference_user_dict(r.path, 0, before_system) < 0) {
           return FailRecord(records, i);
         }
         break;
-      case kDictTypeLearning:
+      case kDictKindLearning:
         if (!has_path || g_dict_ops.open_learn_dict(r.path) < 0) {
           return FailRecord(records, i);
         }

@@ -64,13 +64,15 @@ Status EngGetDict(const char* headword, int32_t* size, char* output) {
   });
 }
 
-Status EngGetDictTop(int32_t order, int32_t* size, char* output) {
+Status EngGetDictTop(char* order, int32_t* size, char* output) {
+  if (order == nullptr) return status::kBadArgument;
   return ListEntry(size, output, [order](int32_t handle, int32_t room, char* out) {
     return UserDictFirstEntry(handle, order, room, out);
   });
 }
 
-Status EngGetDictNext(int32_t order, int32_t* size, char* output) {
+Status EngGetDictNext(char* order, int32_t* size, char* output) {
+  if (order == nullptr) return status::kBadArgument;
   return ListEntry(size, output, [order](int32_t handle, int32_t room, char* out) {
     return UserDictNextEntry(handle, order, room, out);
   });

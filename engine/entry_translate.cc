@@ -27,24 +27,24 @@ bool TextsDifferFromState(const char* source, const char* translation) {
 }  // namespace
 
 Status EngTranslateSimple(int32_t unit_type, const char* text, const char* template_text,
-                          int32_t output_size, char* output, SegmentTable* source_table,
-                          SegmentTable* target_table) {
+                          int32_t output_size, char* output, uint8_t* source_segments,
+                          uint8_t* target_segments) {
   if (output == nullptr) return status::kBadArgument;
-  SegmentTable no_source = {};
-  SegmentTable unused_target = {};
-  if (source_table == nullptr) source_table = &no_source;
-  if (target_table == nullptr) target_table = &unused_target;
+  SegmentTable source = ReadSegmentTable(source_segments);
+  SegmentTable target = ReadSegmentTable(target_segments);
+  Status s = 0;
   if (template_text != nullptr && template_text[0] != '\0') {
-    Status s = TranslateWithTemplate(text, template_text, source_table, target_table);
+    s = TranslateWithTemplate(text, template_text, &source, &target);
+  } else {
+    s = TranslateText(text, unit_type, 1, &source);
     if (s < 0) return s;
-    return GetUnitText(CurrentUnit(), output, output_size);
+    int32_t range_count = 0;
+    UnitRange* ranges = CurrentRanges(&range_count);
+    s = FillSegmentTables(ranges, range_count, &source, &target);
   }
-  Status s = TranslateText(text, unit_type, 1, source_table);
   if (s < 0) return s;
-  int32_t range_count = 0;
-  UnitRange* ranges = CurrentRanges(&range_count);
-  s = FillSegmentTables(ranges, range_count, source_table, target_table);
-  if (s < 0) return s;
+  if (source_segments != nullptr) WriteSegmentTable(source, source_segments);
+  if (target_segments != nullptr) WriteSegmentTable(target, target_segments);
   return GetUnitText(CurrentUnit(), output, output_size);
 }
 
@@ -64,23 +64,30 @@ Status EngSetTran(int32_t candidate) {
 }
 
 Status EngSetInfo(const char* source, const char* translation, const uint8_t* record,
-                  int32_t length, const SegmentTable* table, uint8_t* learn_output) {
+                  int32_t length, const uint8_t* segments, uint8_t* learn_output) {
   if (source == nullptr || translation == nullptr) return status::kBadArgument;
   if (strnlen(source, kTextBufferSize) > static_cast<size_t>(kMaxTextLength)) {
     return status::kTextTooLong;
   }
-  SegmentTable no_segments = {};
-  if (table == nullptr) table = &no_segments;
-  Status s = RestoreTranslationState(record, length, table);
+  SegmentTable table = ReadSegmentTable(segments);
+  Status s = RestoreTranslationState(record, length, &table);
   if (s < 0) return s;
   if (!TextsDifferFromState(source, translation)) return 0;
-  s = LearnFromCorrection(source, translation, table, learn_output);
+  s = LearnFromCorrection(source, translation, &table, learn_output);
   return s < 0 ? s : 0;
 }
 
-Status EngGetInfo(uint8_t* record, int32_t size, SegmentTable* source_table,
-                  SegmentTable* target_table) {
-  return SaveTranslationState(record, size, source_table, target_table);
+Status EngGetInfo(uint8_t* record, int32_t size, uint8_t* source_segments,
+                  uint8_t* target_segments) {
+  if (source_segments == nullptr || target_segments == nullptr)
+    return status::kBadArgument;
+  SegmentTable source = {};
+  SegmentTable target = {};
+  Status length = SaveTranslationState(record, size, &source, &target);
+  if (length < 0) return length;
+  WriteSegmentTable(source, source_segments);
+  WriteSegmentTable(target, target_segments);
+  return length;
 }
 
 Status EngGetTrnTxt(int32_t size, char* output) {

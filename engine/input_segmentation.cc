@@ -221,7 +221,7 @@ void Segmenter::OpenSegments(int32_t position) {
   if (table_ == nullptr) return;
   // Segments that begin together open outermost first, so that each closes
   // its own range.
-  int32_t order[kMaxSegments];
+  int32_t order[kMaxSegmentCount];
   int32_t n = 0;
   for (int32_t i = first_segment_; i < table_->count; ++i) {
     if (table_->entries[i].first == position) order[n++] = i;
@@ -554,13 +554,23 @@ void TargetSpan(const UnitRange& r, int16_t* first, int16_t* last) {
 }  // namespace
 
 Status CheckSegmentTable(const SegmentTable& table, int32_t text_length) {
-  if (table.count < 0 || table.count > kMaxSegments) return status::kBadArgument;
+  if (table.count < 0 || table.count > kMaxSegmentCount) return status::kBadArgument;
   for (int32_t i = 0; i < table.count; ++i) {
     const SegmentEntry& s = table.entries[i];
     if (s.first < 0 || s.first > s.last || s.last >= text_length)
       return status::kBadArgument;
   }
   return 0;
+}
+
+SegmentTable ReadSegmentTable(const uint8_t* bytes) {
+  SegmentTable table = {};
+  if (bytes != nullptr) std::memcpy(&table, bytes, sizeof table);
+  return table;
+}
+
+void WriteSegmentTable(const SegmentTable& table, uint8_t* bytes) {
+  std::memcpy(bytes, &table, sizeof table);
 }
 
 Status SegmentInput(const char* text, char* work_copy, int32_t unit_type,
@@ -641,7 +651,7 @@ Status FillSegmentTables(const UnitRange* ranges, int32_t range_count,
   int32_t written = 0;
   for (int32_t i = 0; i < range_count; ++i) {
     const UnitRange& r = ranges[i];
-    if (r.segment < 0 || r.segment >= kMaxSegments) continue;
+    if (r.segment < 0 || r.segment >= kMaxSegmentCount) continue;
     SegmentEntry& s = source->entries[r.segment];
     SegmentEntry& t = target->entries[r.segment];
     s.kind = t.kind = r.kind;

@@ -7,13 +7,6 @@
 
 #include "lexicon/case_mode.h"
 
-// --- Grammar file and part-of-speech codes. --------------------------------
-Status LoadGrammarCodes(const char*) { return 0; }
-void FreeGrammarCodes() {}
-Status LoadGrammarRules() { return 0; }
-void FreeGrammarRules() {}
-void GrammarRuleStamp(char* out) { out[0] = '\0'; }
-
 // --- Keyed record store: path helpers. --------------------------------------
 const char* SplitExtension(const char* path, char* buffer) {
   std::strcpy(buffer, path);
@@ -66,11 +59,11 @@ Status UserDictGetEntry(int32_t, const char*, int32_t, char* out) {
   out[0] = '\0';
   return 0;
 }
-Status UserDictFirstEntry(int32_t, int32_t, int32_t, char* out) {
+Status UserDictFirstEntry(int32_t, char*, int32_t, char* out) {
   out[0] = '\0';
   return 0;
 }
-Status UserDictNextEntry(int32_t, int32_t, int32_t, char* out) {
+Status UserDictNextEntry(int32_t, char*, int32_t, char* out) {
   out[0] = '\0';
   return 0;
 }

@@ -16,15 +16,6 @@
 #include "engine/status.h"
 #include "lexicon/reading_list.h"
 
-// --- Grammar file and part-of-speech codes (being merged). -----------------
-Status LoadGrammarCodes(const char* path);
-void FreeGrammarCodes();
-Status LoadGrammarRules();
-void FreeGrammarRules();
-inline constexpr size_t kGrammarRuleStampSize = 18;
-// The rule header's date and time joined by one blank ("" when none is loaded).
-void GrammarRuleStamp(char* out);
-
 // --- Keyed record store: path helpers (being merged). ----------------------
 // Copies |path| to |buffer| cut at its extension; the extension, or null.
 const char* SplitExtension(const char* path, char* buffer);
@@ -65,8 +56,8 @@ int32_t WritableUserDictHandle();
 Status UserDictAddEntries(int32_t handle, const char* text);
 Status UserDictDeleteEntry(int32_t handle, const char* headword);
 Status UserDictGetEntry(int32_t handle, const char* headword, int32_t size, char* out);
-Status UserDictFirstEntry(int32_t handle, int32_t order, int32_t size, char* out);
-Status UserDictNextEntry(int32_t handle, int32_t order, int32_t size, char* out);
+Status UserDictFirstEntry(int32_t handle, char* order, int32_t size, char* out);
+Status UserDictNextEntry(int32_t handle, char* order, int32_t size, char* out);
 // The two counters of the last UserDictAddEntries: lines read, entries stored.
 int32_t UserDictLinesRead();
 int32_t UserDictEntriesStored();

@@ -5,11 +5,12 @@
 #define VELL_ENGINE_SEGMENT_TABLE_H_
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/sentence_result.h"
 #include "engine/status.h"
 
-inline constexpr int16_t kMaxSegments = 32;
+inline constexpr int16_t kMaxSegmentCount = 32;
 
 struct SegmentEntry {
   int16_t kind;   // unit type of the segment's range
@@ -29,6 +30,10 @@ static_assert(sizeof(SegmentTable) == 200);
 // count of 0 to 32 and every used entry with 0 <= first <= last < length;
 // status::kBadArgument otherwise.
 Status CheckSegmentTable(const SegmentTable& table, int32_t text_length);
+
+// The table from its 200-byte block (all zero for null), and back.
+SegmentTable ReadSegmentTable(const uint8_t* bytes);
+void WriteSegmentTable(const SegmentTable& table, uint8_t* bytes);
 
 // One range of a segmented input text.
 struct UnitRange {

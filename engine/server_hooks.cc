@@ -12,7 +12,7 @@ ServerHooks& CurrentHooks() {
 }  // namespace
 
 int TranStopControl::CheckTranStop() {
-  if (clock_() - busy_mark_.load(std::memory_order_relaxed) > timeout()) {
+  if (IsBusyTimedOut(timeout())) {
     return kTranTimedOut;
   }
   if (stop_requested_.exchange(false, std::memory_order_acq_rel)) {

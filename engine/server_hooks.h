@@ -47,6 +47,11 @@ class TranStopControl : public ServerHooks {
   bool stop_requested() const { return stop_requested_.load(std::memory_order_acquire); }
   void ClearStop() { stop_requested_.store(false, std::memory_order_release); }
 
+  // True when more than ms milliseconds have passed since the busy mark.
+  bool IsBusyTimedOut(int64_t ms) const {
+    return clock_() - busy_mark_.load(std::memory_order_relaxed) > ms;
+  }
+
   int CheckTranStop() override;
 
   static int64_t SteadyMillis() {

@@ -95,6 +95,8 @@ inline constexpr Status kEntryAbsent = -4016;
 // The n-th record of a SetDictName list (from 0) that could not be opened.
 inline constexpr Status kDictListFailedBase = -4020;
 inline constexpr Status DictListFailed(int n) { return kDictListFailedBase - n; }
+// A queued translation that could not start.
+inline constexpr Status kTranNotStarted = -4040;
 
 // Dictionary entry text.
 inline constexpr Status kEntryBadPos = -10000;

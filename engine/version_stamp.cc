@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/grammar_rules.h"
 #include "engine/not_built_yet.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "engine/not_built_yet.h"
+#include "engine/grammar_rules.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "lexicon/lexical_tables.h"
 
+#include "engine/grammar_codes.h"
 #include "engine/not_built_yet.h"
 #include "lexicon/symbol_table.h"
 

@@ -21,6 +21,17 @@ TEST(TranStopControl, TimesOutOnlyAfterTheTimeoutHasPassed) {
   EXPECT_EQ(kTranGoOn, control.CheckTranStop());
 }
 
+TEST(TranStopControl, IsBusyTimedOutMeasuresFromTheBusyMark) {
+  g_now = 2000;
+  TranStopControl control(&FakeClock);
+  g_now = 6000;
+  EXPECT_FALSE(control.IsBusyTimedOut(4000));
+  g_now = 6001;
+  EXPECT_TRUE(control.IsBusyTimedOut(4000));
+  control.MarkBusy();
+  EXPECT_FALSE(control.IsBusyTimedOut(0));
+}
+
 TEST(TranStopControl, StopIsReportedOnceAndClearsRunning) {
   TranStopControl control(&FakeClock);
   control.SetRunning(true);

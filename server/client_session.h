@@ -1,0 +1,38 @@
+// One slot of the server's session table: what the server keeps of a client
+// between its calls, and the engine state saved while another client holds
+// the engine.
+
+#ifndef VELL_SERVER_CLIENT_SESSION_H_
+#define VELL_SERVER_CLIENT_SESSION_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "server/segment_table.h"
+
+struct ClientSession {
+  bool in_use = false;
+  // Set by TranslateSimple, Translate and SetInfo: switching in restores the
+  // sentence state.
+  bool dirty = false;
+  int32_t id = 0;  // slot index + 1
+  // The window number that receives completion notices; 0 = none.
+  int32_t client_window = 0;
+  int32_t saved_info_length = 0;  // 0 = nothing saved
+  std::string dict_names;
+  std::string mode_string;
+  std::string source_text;
+  std::string saved_translation;
+  // kUnitInfoBytes: the UnitInfo saved at switch-out, and GetInfo's buffer.
+  std::unique_ptr<uint8_t[]> saved_info;
+  SegmentBytes segments{};        // the table of the last translation or SetInfo
+  SegmentBytes saved_segments{};  // the target table saved at switch-out
+  // Which opening of the slot this is, so that a notice for an ended session
+  // never reaches the next client that gets the same id.
+  uint64_t serial = 0;
+  // The command id of this session's last queued request; 0 = none.
+  int32_t last_command_id = 0;
+};
+
+#endif  // VELL_SERVER_CLIENT_SESSION_H_

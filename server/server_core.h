@@ -1,0 +1,268 @@
+// The translation server without its transport: the table of up to 128
+// client sessions that share the one engine, the switching of the engine from
+// client to client, every method of the automation interface, and the worker
+// thread that translates queued requests.
+//
+// The transport calls one method per automation method, with the same name
+// and the caller's session id first.  An out-string is a std::span over the
+// buffer that the caller allocated: its size is the capacity, which nothing
+// written ever passes, whatever size argument comes beside it.  Segment
+// tables are kSegmentTableBytes-byte blocks.
+//
+// Every method may be called from any thread; calls are served one at a time.
+// The engine is entered by one thread at a time: while the worker translates,
+// every call that would reach the engine is refused with
+// status::kEngineBusy, except End of the last session, which waits for the
+// worker to leave the engine before stopping it.
+
+#ifndef VELL_SERVER_SERVER_CORE_H_
+#define VELL_SERVER_SERVER_CORE_H_
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <thread>
+
+#include "engine/server_hooks.h"
+#include "engine/status.h"
+#include "server/client_session.h"
+#include "server/completion_sink.h"
+#include "server/engine.h"
+#include "server/segment_table.h"
+#include "server/session_layer.h"
+#include "server/tran_request.h"
+
+inline constexpr int kMaxSessions = 128;
+// A busy engine is given up this long after the busy time-out has run out.
+inline constexpr int64_t kBusyGraceMs = 4000;
+// GetInfo answers through the session's own buffer up to this string length.
+inline constexpr int kGetInfoInlineLimit = 1024;
+// Init's answer when every slot is taken.
+inline constexpr int32_t kNoFreeSession = 1;
+// GetTranData's answer to a session that has no result to fetch.
+inline constexpr int32_t kNoResultForSession = 1;
+
+using LearnOutBytes = std::array<uint8_t, kLearnOutBytes>;
+
+struct ServerOptions {
+  // Milliseconds of a monotonic clock: busy marks and time-outs.
+  TranStopControl::Clock clock = &TranStopControl::SteadyMillis;
+  // false builds the server as when its worker cannot be created.
+  bool start_worker = true;
+};
+
+class ServerCore {
+ public:
+  // The engine and the sink must outlive the server.  Installs the server's
+  // stop and time-out control as the engine's ServerHooks.
+  ServerCore(Engine& engine, CompletionSink& sink, ServerOptions options = {});
+  // Ends every open session (the last End stops the engine), then the worker.
+  ~ServerCore();
+
+  ServerCore(const ServerCore&) = delete;
+  ServerCore& operator=(const ServerCore&) = delete;
+
+  // False when the worker could not be created ("CreateTranThread Failed!");
+  // every queued request then ends with status::kTranNotStarted.
+  bool worker_started() const { return worker_started_; }
+
+  // Hands every queued notice whose session is still open, with a window, to
+  // the sink's DeliverCompletion.  The transport calls it from its own thread
+  // after CompletionQueued.
+  void DeliverCompletions();
+
+  // The methods, in the order of their dispatch ids.  "switch" below: the
+  // method first switches the engine to the caller, and returns the switch's
+  // refusal: kBadArgument for an id outside 1 to 128 or not open, kEngineBusy
+  // while another client holds the lock or the engine is busy.
+  int32_t Lock(int32_t id);                                       // 1
+  int32_t UnLock(int32_t id);                                     // 2
+  int32_t End(int32_t id);                                        // 3
+  int32_t Error();                                                // 4
+  int32_t SetTemplate(int32_t id, const char* a, const char* b);  // 5
+  // 6: command_id 0, or a session without a window: translated in the call.
+  // Otherwise queued: 0 now, and a completion notice later; GetTranData
+  // fetches the result.
+  int32_t TranslateSimple(int32_t id, int32_t unit_type, const char* text, int32_t* size,
+                          std::span<char> out, SegmentBytes& segments,
+                          int32_t command_id);
+  int32_t Translate(int32_t id, int32_t count, int32_t unit_type, const char* text,
+                    int32_t* segment_count, int32_t* size, std::span<char> out,
+                    SegmentBytes& segments);    // 7
+  int32_t SetTran(int32_t id, int32_t choice);  // 8
+  int32_t SetInfo(int32_t id, const char* source, const char* translation,
+                  int32_t info_length, std::span<const uint8_t> info,
+                  SegmentBytes& segments,
+                  LearnOutBytes& learn_out);  // 9
+  // 10: no switch.  For the current client from the engine, otherwise from
+  // what was saved when it went out.
+  int32_t GetInfo(int32_t id, int32_t* size, std::span<uint8_t> info,
+                  SegmentBytes& segments);
+  int32_t GetEquiv(int32_t id, int32_t selector, int32_t position, int32_t* count,
+                   int32_t* list_size, std::span<uint8_t> list);  // 11
+  int32_t GetWord(int32_t id, int32_t word, int32_t* value, int32_t* size,
+                  std::span<char> out);                       // 12
+  int32_t SetWord(int32_t id, int32_t word, int32_t choice);  // 13
+  int32_t GetHinShi(int32_t id, int32_t word, int32_t* value, int32_t* size,
+                    std::span<char> out);                               // 14
+  int32_t SetHinShi(int32_t id, int32_t word, int32_t part_of_speech);  // 15
+  int32_t GetInfl(int32_t id, int32_t a, int32_t* b, int32_t* c,
+                  std::span<char> d);                                 // 16
+  int32_t SetInfl(int32_t id, int32_t a, int32_t b);                  // 17
+  int32_t GetTrnTxt(int32_t id, int32_t* size, std::span<char> out);  // 18
+  int32_t CanLearn(int32_t id, int32_t* answer);                      // 19
+  int32_t SetLearn(int32_t id, int32_t mode);                         // 20
+  // 21: stored for the session; applied at once when it is current, or by a
+  // switch when switch_now is not 0.
+  int32_t SetDictName(int32_t id, const char* list, int32_t switch_now);
+  int32_t DelLearn(int32_t id, const char* word);     // 22
+  int32_t LearnDicReady(int32_t id, int32_t* ready);  // 23
+  int32_t SearchUnreg(int32_t id, const char* text, int32_t* position,
+                      int32_t* length);                                             // 24
+  int32_t ClearCache(int32_t id);                                                   // 25
+  int32_t StartPart(int32_t id, const char* text);                                  // 26
+  int32_t EndPart(int32_t id);                                                      // 27
+  int32_t TranPart(int32_t id, int32_t index, int32_t a);                           // 28
+  int32_t GetPart(int32_t id, int32_t index, int32_t* size, std::span<char> text);  // 29
+  int32_t ChangePart(int32_t id, int32_t index, const char* text);                  // 30
+  int32_t GetEquivPart(int32_t id, int32_t a, int32_t b, int32_t c, int32_t* count,
+                       int32_t* list_size, std::span<uint8_t> list);  // 31
+  int32_t GetWordPart(int32_t id, int32_t a, int32_t b, int32_t* value, int32_t* c,
+                      std::span<char> d);                            // 32
+  int32_t SetWordPart(int32_t id, int32_t a, int32_t b, int32_t c);  // 33
+  int32_t GetHinShiPart(int32_t id, int32_t a, int32_t b, int32_t* value, int32_t* c,
+                        std::span<char> d);                                      // 34
+  int32_t SetHinShiPart(int32_t id, int32_t a, int32_t b, int32_t c);            // 35
+  int32_t SetInflPart(int32_t id, int32_t a, int32_t b, int32_t c);              // 36
+  int32_t DeletePart(int32_t id, int32_t index);                                 // 37
+  int32_t IgnorePart(int32_t id, int32_t index);                                 // 38
+  int32_t UsePart(int32_t id, int32_t index);                                    // 39
+  int32_t InitBlock(int32_t id, const char* text, int16_t* a, int32_t b);        // 40
+  int32_t TermBlock(int32_t id);                                                 // 41
+  int32_t TranBlock(int32_t id, int32_t a, int32_t* size, std::span<char> out);  // 42
+  int32_t GetEquivBlock(int32_t id, int32_t a, int32_t b, int32_t* count,
+                        int32_t* list_size,
+                        std::span<uint8_t> list);  // 43
+  int32_t GetWordBlock(int32_t id, int32_t a, int32_t* value, int32_t* b,
+                       std::span<char> c);                                // 44
+  int32_t SetWordBlock(int32_t id, int32_t a, int32_t b);                 // 45
+  int32_t GetTextBlock(int32_t id, int32_t* size, std::span<char> text);  // 46
+  int32_t GetHinShiBlock(int32_t id, int32_t a, int32_t* value, int32_t* b,
+                         std::span<char> c);                 // 47
+  int32_t SetHinShiBlock(int32_t id, int32_t a, int32_t b);  // 48
+  int32_t DelDict(int32_t id, const char* headword);         // 49
+  int32_t ReferDict(int32_t id, const char* word, int32_t* size,
+                    std::span<char> out);  // 50
+  int32_t GetDict(int32_t id, const char* headword, int32_t* size,
+                  std::span<char> out);  // 51
+  int32_t GetDictTop(int32_t id, std::span<char> order, int32_t* size,
+                     std::span<char> out);  // 52
+  int32_t GetDictNext(int32_t id, std::span<char> order, int32_t* size,
+                      std::span<char> out);  // 53
+  int32_t TranslateHTML(int32_t id, const char* a, const char* b, const char* c,
+                        int32_t d);                                   // 54
+  int32_t SetMode(int32_t id, const char* modes);                     // 55
+  int32_t Version(int32_t* size, std::span<char> out);                // 56
+  int32_t GetUserDicFD(int32_t id, int32_t* value);                   // 57
+  int32_t AddPart(int32_t id, int32_t a, int32_t b, int32_t* value);  // 58
+  int32_t GetInflPart(int32_t id, int32_t a, int32_t b, int32_t* value, int32_t* c,
+                      std::span<char> d);  // 59
+  int32_t GetSegAndOrg(int32_t id, const char* a, int32_t* b, int32_t* c,
+                       std::span<char> d);  // 60
+  int32_t GetSegKeys(int32_t id, int32_t a, const char* b, int32_t* c, int32_t* d,
+                     std::span<char> e);  // 61
+  int32_t GetConjList(int32_t id, const char* a, const char* b, int32_t* c,
+                      std::span<char> d);  // 62
+  // 63: opens a session.  *window_in_id_out brings the client's window number
+  // (0 = none) and takes back the new id.  kNoFreeSession when all 128 are
+  // open.  The first session starts the engine from dict_folder; a failed
+  // start closes the session again.  busy_timeout_ms becomes the busy
+  // time-out of every session.
+  int32_t Init(const char* dict_folder, int32_t busy_timeout_ms,
+               int32_t* window_in_id_out);
+  int32_t GetDictCode(int32_t id, int32_t* a, std::span<char> b);  // 64
+  int32_t SetDict(int32_t id, const char* headword, const char* entry,
+                  int32_t* number);  // 65
+  // 66: stops the caller's queued translation (it ends with status::kStopped);
+  // with nothing queued, the caller's last command id gets a notice at once
+  // and GetTranData answers kStopped.
+  int32_t TranStop(int32_t id);
+  // 67: the result of the caller's queued translation.
+  int32_t GetTranData(int32_t id, int32_t* size, std::span<char> out);
+  int32_t IsBusy();                                  // 68
+  int32_t GetDicKind(int32_t id, const char* path);  // 69
+  // 70: text is in and out; options is the capacity the caller states.
+  int32_t SeparateSentence(int32_t id, std::span<char> text, int32_t options,
+                           int32_t* length);
+  int32_t ChgSysFt(int32_t id, const char* path);  // 71
+  // 72: the session's window takes *window, which takes the previous one.
+  int32_t SetClientWnd(int32_t id, int32_t* window);
+  // 73, EdtToText, belongs to the program shell (the edit-file dump).
+
+ private:
+  class Call;
+
+  // Sessions.
+  bool IsOpen(int32_t id) const;
+  ClientSession& Slot(int32_t id) { return sessions_[id - 1]; }
+  void CloseSlot(ClientSession& session);
+  bool IsLive(int32_t id, uint64_t serial) const;
+  // No client holds the engine.
+  void NoClientCurrent();
+
+  // Switching.
+  int32_t Switch(int32_t id);
+  void SaveState(ClientSession& session);
+  int32_t RestoreState(ClientSession& session);
+  // Switch and then run body, in one call.
+  template <typename Body>
+  int32_t Switched(int32_t id, Body&& body);
+  // kEngineBusy while the worker holds the engine, else kOk.
+  int32_t EngineFree() const;
+
+  // The worker.
+  void CreateTranThread();
+  void TranThreadProc();
+  // Queues a notice for the session's command; false when it has no target.
+  bool QueueNotice(int32_t id, uint64_t serial, int32_t command_id);
+  bool OwnsResult(const ClientSession& session) const;
+
+  CompletionSink& sink_;
+  SessionLayer layer_;
+  TranStopControl control_;
+
+  // call_mu_ makes the calls one at a time (also across End's wait for the
+  // worker); mu_ guards everything below against the worker.
+  std::mutex call_mu_;
+  std::mutex mu_;
+  std::condition_variable worker_cv_;  // a request is queued, or shut down
+  std::condition_variable idle_cv_;    // the worker has left the engine
+
+  ClientSession sessions_[kMaxSessions];
+  int in_use_count_ = 0;
+  uint64_t next_serial_ = 0;
+  int32_t current_client_ = 0;
+
+  TranRequest request_;
+  struct QueuedNotice {
+    int32_t id;
+    uint64_t serial;
+    int32_t command_id;
+  };
+  std::deque<QueuedNotice> notices_;
+
+  // The translated text of a client going out, and the learn output of a
+  // restore: scratch of the switching.
+  std::unique_ptr<char[]> save_text_{new char[kTranBufferBytes]()};
+  LearnOutBytes restore_learn_out_{};
+
+  bool worker_started_ = false;
+  bool shutdown_ = false;
+  std::thread worker_;
+};
+
+#endif  // VELL_SERVER_SERVER_CORE_H_

@@ -1,0 +1,177 @@
+// The worker thread and the asynchronous side of the server: queued
+// TranslateSimple, GetTranData, TranStop, IsBusy and the completion notices.
+
+#include <cstring>
+#include <system_error>
+
+#include "server/server_core.h"
+#include "server/server_core_internal.h"
+
+using server_core_internal::Capacity;
+
+void ServerCore::CreateTranThread() {
+  try {
+    worker_ = std::thread(&ServerCore::TranThreadProc, this);
+    worker_started_ = true;
+  } catch (const std::system_error&) {
+    worker_started_ = false;
+  }
+}
+
+void ServerCore::TranThreadProc() {
+  std::unique_lock<std::mutex> lock(mu_);
+  for (;;) {
+    worker_cv_.wait(lock,
+                    [this] { return request_.state == TranState::kQueued || shutdown_; });
+    if (request_.state != TranState::kQueued) return;
+    request_.state = TranState::kRunning;
+
+    int32_t result = status::kStopped;
+    int32_t size = 0;
+    // A request whose session ended before it started never reaches the
+    // engine: the engine may already be stopped.
+    if (IsLive(request_.owner_id, request_.owner_serial) && !control_.stop_requested()) {
+      control_.MarkBusy();
+      int32_t id = request_.owner_id;
+      int32_t unit_type = request_.unit_type;
+      size = request_.size;
+      // While the request runs, the main thread touches neither the request's
+      // buffers nor the engine.
+      lock.unlock();
+      result = layer_.TS_translatesimple(id, unit_type, request_.text.get(), &size,
+                                         request_.output.get(), request_.segments.data());
+      lock.lock();
+    } else {
+      request_.output[0] = '\0';
+    }
+    if (control_.stop_requested()) {
+      control_.ClearStop();
+      control_.SetRunning(false);
+      result = status::kStopped;
+      size = 0;
+    }
+    request_.result = result;
+    request_.size = size;
+    request_.state = TranState::kDone;
+    idle_cv_.notify_all();
+
+    if (QueueNotice(request_.owner_id, request_.owner_serial, request_.command_id)) {
+      lock.unlock();
+      sink_.CompletionQueued();
+      lock.lock();
+    }
+  }
+}
+
+bool ServerCore::QueueNotice(int32_t id, uint64_t serial, int32_t command_id) {
+  if (!IsLive(id, serial) || command_id == 0) return false;
+  notices_.push_back(QueuedNotice{id, serial, command_id});
+  return true;
+}
+
+bool ServerCore::OwnsResult(const ClientSession& session) const {
+  return request_.state != TranState::kIdle && request_.owner_id == session.id &&
+         request_.owner_serial == session.serial;
+}
+
+int32_t ServerCore::TranslateSimple(int32_t id, int32_t unit_type, const char* text,
+                                    int32_t* size, std::span<char> out,
+                                    SegmentBytes& segments, int32_t command_id) {
+  Call call(*this);
+  int32_t result = Switch(id);
+  if (result < 0) return result;
+  if (text == nullptr) text = "";
+  control_.ClearStop();
+  ClientSession& session = Slot(id);
+  session.dirty = true;
+  session.source_text = text;
+  session.segments = segments;
+
+  if (session.client_window == 0 || command_id == 0) {
+    control_.MarkBusy();
+    int32_t length = Capacity(*size, out.size());
+    result = layer_.TS_translatesimple(id, unit_type, text, &length, out.data(),
+                                       segments.data());
+    *size = length;
+    return result;
+  }
+
+  size_t length = strnlen(text, kTranBufferBytes);
+  if (length == static_cast<size_t>(kTranBufferBytes)) return status::kTextTooLong;
+  session.last_command_id = command_id;
+  request_.unit_type = unit_type;
+  request_.command_id = command_id;
+  request_.size = Capacity(*size, kTranBufferBytes);
+  request_.result = status::kOk;
+  std::memcpy(request_.text.get(), text, length + 1);
+  request_.segments = segments;
+  request_.owner_id = id;
+  request_.owner_serial = session.serial;
+  control_.SetRunning(true);
+
+  if (!worker_started_) {
+    request_.result = status::kTranNotStarted;
+    request_.size = 0;
+    request_.output[0] = '\0';
+    request_.state = TranState::kDone;
+    control_.ClearStop();
+    control_.SetRunning(false);
+    *size = 0;
+    if (QueueNotice(id, session.serial, command_id)) call.Notify();
+    return status::kTranNotStarted;
+  }
+  request_.state = TranState::kQueued;
+  worker_cv_.notify_one();
+  return status::kOk;
+}
+
+int32_t ServerCore::GetTranData(int32_t id, int32_t* size, std::span<char> out) {
+  Call call(*this);
+  if (!IsOpen(id)) return status::kBadArgument;
+  if (id != current_client_) return kNoResultForSession;
+  // The result is not in yet.
+  if (request_.pending()) return status::kEngineBusy;
+  if (!OwnsResult(Slot(id))) return kNoResultForSession;
+  if (request_.result >= 0) {
+    if (*size >= request_.size) {
+      *size = request_.size;
+    } else if (*size < 0) {
+      *size = 0;
+    }
+    // Too short a string: nothing copied, the result stays to be fetched.
+    if (out.size() < static_cast<size_t>(*size)) return status::kOk;
+    std::memcpy(out.data(), request_.output.get(), static_cast<size_t>(*size));
+  } else {
+    *size = 0;
+  }
+  control_.SetRunning(false);
+  return request_.result;
+}
+
+int32_t ServerCore::TranStop(int32_t id) {
+  Call call(*this);
+  if (!IsOpen(id)) return status::kBadArgument;
+  if (id != current_client_) return status::kEngineBusy;
+  if (control_.running() || request_.pending()) {
+    // A finished request has nothing left to stop; its notice has gone.
+    if (request_.pending()) control_.RequestStop();
+    return layer_.current_session() == id ? status::kOk : status::kEngineBusy;
+  }
+  ClientSession& session = Slot(id);
+  control_.ClearStop();
+  request_.owner_id = id;
+  request_.owner_serial = session.serial;
+  request_.command_id = session.last_command_id;
+  request_.result = status::kStopped;
+  request_.size = 0;
+  request_.output[0] = '\0';
+  request_.state = TranState::kDone;
+  // A client that never queued a request has no command to be told of.
+  if (QueueNotice(id, session.serial, session.last_command_id)) call.Notify();
+  return status::kOk;
+}
+
+int32_t ServerCore::IsBusy() {
+  Call call(*this);
+  return control_.running() ? 1 : 0;
+}
