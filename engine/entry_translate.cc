@@ -49,11 +49,10 @@ Status EngTranslateSimple(int32_t unit_type, const char* text, const char* templ
 }
 
 Status EngTranslate(int32_t count, int32_t unit_type, const char* text, int32_t* size,
-                    char* output, const SegmentTable* table) {
+                    char* output, const uint8_t* segments) {
   if (size == nullptr || output == nullptr) return status::kBadArgument;
-  SegmentTable no_segments = {};
-  Status n =
-      TranslateText(text, unit_type, count, table != nullptr ? table : &no_segments);
+  SegmentTable table = ReadSegmentTable(segments);
+  Status n = TranslateText(text, unit_type, count, &table);
   if (n < 0) return n;
   return CopyCandidates(n, output, size);
 }
