@@ -161,7 +161,9 @@ Status RestoreTranslationState(const uint8_t* record, int32_t length,
   s = SegmentInput(g_source_copy, g_work_copy, unit_type, table, g_ranges);
   if (s < 0) return s;
   g_range_count = s;
-  SetSourceText(g_work_copy);
+  // The restored text is already a work copy; segmenting it again only finds
+  // its ranges.  It stays as restored: blanking an escape mark that the first
+  // segmentation left (a "\}" inside an unclosed "\[") would change the state.
   g_type3 = unit_type == kUnitTypeNumbers ? 1 : 0;
   for (int32_t k = 0; k < t.header.unit_count; ++k) {
     const TranUnit& u = t.units[k];

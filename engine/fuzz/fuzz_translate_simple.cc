@@ -18,7 +18,11 @@ namespace {
 
 bool g_ready = false;
 
-int16_t ReadI16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+// A segment table block: count, then kind, first and last per segment.
+void PutI16(uint8_t* table, size_t at, int32_t value) {
+  table[at] = static_cast<uint8_t>(value & 0xFF);
+  table[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
 
 }  // namespace
 
@@ -32,38 +36,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t output_size = data[1] * 8 + 1;
   int32_t segments = data[2];
   size_t at = 3;
-  SegmentTable table = {};
-  table.count = static_cast<int16_t>(segments);
+  uint8_t table[200] = {};
+  PutI16(table, 0, segments);
   for (int32_t i = 0; i < segments; ++i) {
     if (at + 5 > size) return 0;
     if (i < 33) {
-      table.entries[i].kind = data[at];
-      table.entries[i].first = ReadI16(data + at + 1);
-      table.entries[i].last = ReadI16(data + at + 3);
+      PutI16(table, 2 + 6 * i, data[at]);
+      table[4 + 6 * i] = data[at + 1];
+      table[5 + 6 * i] = data[at + 2];
+      table[6 + 6 * i] = data[at + 3];
+      table[7 + 6 * i] = data[at + 4];
     }
     at += 5;
   }
   std::string text(reinterpret_cast<const char*>(data + at), size - at);
   std::vector<char> output(output_size);
-  SegmentTable target = {};
+  uint8_t target[200] = {};
   Status s = EngTranslateSimple(unit_type, text.c_str(), nullptr, output_size,
-                                output.data(), &table, &target);
+                                output.data(), table, target);
   if (s < 0) return 0;
   if (std::memchr(output.data(), '\0', output.size()) == nullptr) __builtin_trap();
 
   // The state goes out and comes back unchanged.
   std::vector<uint8_t> record(kMaxUnitInfo);
-  SegmentTable source_out = {};
-  SegmentTable target_out = {};
-  Status length = EngGetInfo(record.data(), kMaxUnitInfo, &source_out, &target_out);
+  uint8_t source_out[200];
+  uint8_t target_out[200];
+  Status length = EngGetInfo(record.data(), kMaxUnitInfo, source_out, target_out);
   if (length < 0) __builtin_trap();
-  SegmentTable no_segments = {};
-  if (EngSetInfo(text.c_str(), output.data(), record.data(), length, &no_segments,
+  uint8_t no_segments[200] = {};
+  if (EngSetInfo(text.c_str(), output.data(), record.data(), length, no_segments,
                  nullptr) < 0) {
     __builtin_trap();
   }
   std::vector<uint8_t> again(kMaxUnitInfo);
-  Status length2 = EngGetInfo(again.data(), kMaxUnitInfo, &source_out, &target_out);
+  Status length2 = EngGetInfo(again.data(), kMaxUnitInfo, source_out, target_out);
   if (length2 != length || std::memcmp(record.data(), again.data(), length) != 0) {
     __builtin_trap();
   }

@@ -20,23 +20,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_ready = EngInit(VELL_DATA_DIR) == 0;
     if (!g_ready) __builtin_trap();
   }
-  SegmentTable table = {};
+  uint8_t table[200] = {};
   char output[64];
   if (EngTranslateSimple(0, "A text (with two words) in it.", nullptr, sizeof output,
-                         output, &table, nullptr) < 0) {
+                         output, table, nullptr) < 0) {
     __builtin_trap();
   }
   std::vector<uint8_t> before(kMaxUnitInfo);
-  SegmentTable source = {};
-  SegmentTable target = {};
-  Status before_length = EngGetInfo(before.data(), kMaxUnitInfo, &source, &target);
+  uint8_t source[200];
+  uint8_t target[200];
+  Status before_length = EngGetInfo(before.data(), kMaxUnitInfo, source, target);
 
   std::vector<uint8_t> record(data, data + size);
-  SegmentTable no_segments = {};
+  uint8_t no_segments[200] = {};
   Status s = EngSetInfo("", "", record.data(), static_cast<int32_t>(record.size()),
-                        &no_segments, nullptr);
+                        no_segments, nullptr);
   std::vector<uint8_t> after(kMaxUnitInfo);
-  Status after_length = EngGetInfo(after.data(), kMaxUnitInfo, &source, &target);
+  Status after_length = EngGetInfo(after.data(), kMaxUnitInfo, source, target);
   if (s < 0) {
     // A refused record changes nothing.
     if (after_length != before_length ||

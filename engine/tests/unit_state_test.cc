@@ -121,6 +121,19 @@ TEST_F(UnitStateTest, GetInfoThenSetInfoGivesTheSameBytesBack) {
   EXPECT_STREQ(kText, out);
 }
 
+TEST_F(UnitStateTest, ATextWithAStrayEscapeMarkComesBackUnchanged) {
+  // The "\}" lies inside an unclosed "\[" passage, so it is no mark there and
+  // stays in the stored text; restoring must not blank it now.
+  const char* text = "Keep \\[this \\} apart.";
+  Record first = Translate(text);
+  Translate("Other.");
+  char stored[64];
+  ASSERT_EQ(0, Restore(first, text));
+  EXPECT_EQ(first, Info());
+  ASSERT_EQ(0, EngGetTrnTxt(sizeof stored, stored));
+  EXPECT_STREQ("Keep   this \\} apart.", stored);
+}
+
 TEST_F(UnitStateTest, FrameTextsTravelWithTheState) {
   Record first = Translate("1) Push the button.", kUnitTypeParseModeOne);
   Translate("Other.");
