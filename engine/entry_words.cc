@@ -176,7 +176,7 @@ Status EngSetHinShi(int32_t word, int32_t choice) {
     int32_t start = RangeStartOf(k);
     if (start < 0 || (t.units[k].flags & kUnitHasResult) == 0) continue;
     UnitView view;
-    BuildUnitView(k, &view);
+    if (BuildUnitView(k, &view) < 0) continue;
     CacheUnitEdits(&view.result, start);
   }
   Status s = UnitSetHinShi(unit, item, choice, g_learn_mode, range_start);

@@ -37,7 +37,7 @@ bool InUse(int32_t unit) {
 }
 
 bool HasResult(int32_t unit) {
-  return ValidUnit(unit) && (g_table.units[unit].flags & kUnitHasResult) != 0;
+  return InUse(unit) && (g_table.units[unit].flags & kUnitHasResult) != 0;
 }
 
 int32_t SourceLength() {
@@ -110,7 +110,7 @@ Status ApplyRangeAffixes(int32_t unit, const char* source, const UnitRange* rang
     Status item = UnitWordAt(unit, 0, r.start - g_table.units[unit].start, spans);
     if (item < 0) return item;
     UnitView view;
-    BuildUnitView(unit, &view);
+    if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
     Status s = SetAffixTexts(&view.result, item, leading, trailing);
     if (s < 0) return s;
     TakeBackView(unit, view.result, false);
@@ -131,7 +131,7 @@ Status CutFinalPunctuation(int32_t unit) {
   int16_t source_length = spans[3];
   if (source_length < 1 || source_length > 7) return 0;
   UnitView view;
-  BuildUnitView(unit, &view);
+  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
   int16_t word = -1;
   int16_t canonical = -1;
   if (ResolveWordNumber(&view.result, item, &word, &canonical) < 0 || word < 0) return 0;
@@ -353,11 +353,11 @@ Status TranslateUnit(int32_t unit, int32_t count, const char* source, UnitRange*
       Status s = UnitSetWordText(unit, item, g_table.output[child]);
       if (s < 0) return s;
     }
-    BuildUnitView(unit, &view);
+    if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
     TakeBackView(unit, view.result, false);
   } else {
     OpenUnitAtEnd(unit);
-    BuildUnitView(unit, &view);
+    if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
     g_under_translation = unit;
     result = TranslateSentence(&view.result, count);
     if (result > 0) SelectCandidate(&view.result, 0);
@@ -377,7 +377,7 @@ Status RetranslateUnit(int32_t unit, int32_t candidate) {
   if (candidate < 0 || candidate >= StoredCandidateCount()) return status::kBadArgument;
   MoveUnitDataToEnd(unit);
   UnitView view;
-  BuildUnitView(unit, &view);
+  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
   Status s = SelectCandidate(&view.result, candidate);
   TakeBackView(unit, view.result, true);
   return s;
@@ -498,7 +498,7 @@ void MoveUnitDataToEnd(int32_t unit) {
 Status UnitWordAt(int32_t unit, int32_t selector, int32_t position, int16_t* spans) {
   if (!HasResult(unit) || spans == nullptr) return status::kBadArgument;
   UnitView view;
-  BuildUnitView(unit, &view);
+  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
   int32_t leading = selector != 0 ? g_table.units[unit].leading_length : 0;
   Status item = WordSpansAt(&view.result, selector, position - leading, spans);
   if (item < 0 || leading == 0) return item;
@@ -512,7 +512,7 @@ Status UnitGetWord(int32_t unit, int32_t item, char* out, int32_t* size,
                    int32_t* learnable) {
   if (!HasResult(unit)) return status::kBadArgument;
   UnitView view;
-  BuildUnitView(unit, &view);
+  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
   return GetWordInfo(&view.result, item, out, size, learnable);
 }
 
@@ -521,7 +521,7 @@ Status UnitSetWord(int32_t unit, int32_t item, int32_t choice, int32_t learn_mod
   if (!HasResult(unit)) return status::kBadArgument;
   MoveUnitDataToEnd(unit);
   UnitView view;
-  BuildUnitView(unit, &view);
+  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
   Status s = SetWordEquivalent(&view.result, item, choice, range_start, learn_mode);
   TakeBackView(unit, view.result, true);
   return s;
@@ -530,7 +530,7 @@ Status UnitSetWord(int32_t unit, int32_t item, int32_t choice, int32_t learn_mod
 Status UnitSetWordText(int32_t unit, int32_t item, const char* text) {
   if (!HasResult(unit)) return status::kBadArgument;
   UnitView view;
-  BuildUnitView(unit, &view);
+  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
   Status s = SetWordText(&view.result, item, text);
   TakeBackView(unit, view.result, false);
   return s;
@@ -540,7 +540,7 @@ Status UnitSetWordForm(int32_t unit, int32_t item, int32_t class_byte, int32_t f
                        int32_t ending_value, int32_t form_class, const char* text) {
   if (!HasResult(unit)) return status::kBadArgument;
   UnitView view;
-  BuildUnitView(unit, &view);
+  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
   Status s =
       ApplyWordForm(&view.result, item, class_byte, static_cast<uint32_t>(form_flags),
                     ending_value, form_class, text, kRenderModeWordForm);
@@ -552,7 +552,7 @@ Status UnitGetHinShi(int32_t unit, int32_t item, char* out, int32_t* size,
                      int32_t* learnable) {
   if (!HasResult(unit)) return status::kBadArgument;
   UnitView view;
-  BuildUnitView(unit, &view);
+  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
   return ListPosChoices(&view.result, item, out, size, learnable);
 }
 
@@ -560,7 +560,7 @@ Status UnitSetHinShi(int32_t unit, int32_t item, int32_t choice, int32_t learn_m
                      int32_t range_start) {
   if (!HasResult(unit)) return status::kBadArgument;
   UnitView view;
-  BuildUnitView(unit, &view);
+  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
   Status s = ApplyPosChoice(&view.result, item, choice, learn_mode, range_start);
   TakeBackView(unit, view.result, false);
   return s;
@@ -572,7 +572,7 @@ Status FindWordInNestedUnits(int32_t unit, int32_t selector, int32_t position,
   if (item < 0) return item;
   *out_unit = unit;
   UnitView view;
-  BuildUnitView(unit, &view);
+  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
   int16_t word = -1;
   int16_t canonical = -1;
   if (ResolveWordNumber(&view.result, item, &word, &canonical) < 0 || word < 0)

@@ -70,6 +70,29 @@ bool SliceFits(int32_t first, int32_t count, int32_t total) {
   return first >= 0 && count >= 0 && first + count <= total;
 }
 
+bool Overlap(int32_t first1, int32_t count1, int32_t first2, int32_t count2) {
+  return count1 > 0 && count2 > 0 && first1 < first2 + count2 && first2 < first1 + count1;
+}
+
+// Each unit owns its own slice of each shared array: no two slices overlap.
+bool SlicesApart(const TranUnit* units, int32_t n) {
+  for (int32_t k = 0; k < n; ++k) {
+    for (int32_t j = k + 1; j < n; ++j) {
+      const TranUnit& a = units[k];
+      const TranUnit& b = units[j];
+      if (Overlap(a.first_word, a.result.word_count, b.first_word, b.result.word_count) ||
+          Overlap(a.first_item, a.result.item_count, b.first_item, b.result.item_count) ||
+          Overlap(a.first_entry, a.result.entry_count, b.first_entry,
+                  b.result.entry_count) ||
+          Overlap(a.byte_offset, a.result.byte_count, b.byte_offset,
+                  b.result.byte_count)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 // The parent and child links of the units in |units| must agree: each child
 // number names another unit whose parent is the list's owner, no unit is
 // listed twice, every unit with a parent is listed by it, and no chain of
@@ -207,6 +230,7 @@ Status CheckUnitState(const uint8_t* record, int32_t length, UnitStateLayout* la
       return status::kBadRecord;
     }
   }
+  if (!SlicesApart(units, n)) return status::kBadRecord;
   if (!LinksAgree(units, n, record + layout->children_at)) return status::kBadRecord;
   return 0;
 }

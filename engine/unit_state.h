@@ -48,8 +48,9 @@ Status SaveUnitState(uint8_t* buffer, int32_t size);
 //                         bytes, a text of more than 2048 bytes, a reserved word
 //                         of 128 or more, a child count above 128, a child
 //                         number or parent outside the units, a slice outside
-//                         the arrays, a unit outside the source text, or
-//                         parent and child links that disagree or form a cycle.
+//                         the arrays or over another unit's, a unit outside the
+//                         source text, or parent and child links that disagree
+//                         or form a cycle.
 Status CheckUnitState(const uint8_t* record, int32_t length, UnitStateLayout* layout);
 // Takes over a record that CheckUnitState accepted.
 void ApplyUnitState(const uint8_t* record, const UnitStateLayout& layout);

@@ -257,4 +257,26 @@ TEST(FuzzSeeds, WritesSeedsForTranslateSimple) {
   EXPECT_TRUE(fs::exists(folder / "seed0"));
 }
 
+// Seeds for the state fuzz target: records of a few translated texts.
+TEST_F(TranslateEntries, WritesSeedsForTheUnitState) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::path(VELL_BINARY_DIR) / "fuzz-seeds" / "fuzz_unit_state";
+  fs::create_directories(folder);
+  const char* texts[] = {"The dog ran.", "He said \"the big dog\" ran (very fast) away.",
+                         "1) Push it."};
+  int n = 0;
+  for (const char* text : texts) {
+    char out[256];
+    ASSERT_EQ(0, EngTranslateSimple(n == 2 ? 2 : 0, text, nullptr, sizeof out, out,
+                                    nullptr, nullptr));
+    std::vector<uint8_t> record(kMaxUnitInfo);
+    uint8_t source[200], target[200];
+    Status length = EngGetInfo(record.data(), kMaxUnitInfo, source, target);
+    ASSERT_GT(length, 0);
+    std::ofstream seed(folder / ("seed" + std::to_string(n++)), std::ios::binary);
+    seed.write(reinterpret_cast<const char*>(record.data()), length);
+    ASSERT_TRUE(seed.good());
+  }
+}
+
 }  // namespace

@@ -209,6 +209,8 @@ TEST_F(UnitStateTest, CorruptRecordsAreRefusedAndChangeNothing) {
        status::kBadRecord},
       {"words beyond the total", [&](Record* r) { PutI16(r, unit(2, 32), 300); },
        status::kBadRecord},
+      {"two units over the same words", [&](Record* r) { PutI16(r, unit(2, 32), 0); },
+       status::kBadRecord},
       {"items beyond the total", [&](Record* r) { PutI16(r, unit(0, 4), 500); },
        status::kBadRecord},
       {"a unit beyond the source", [&](Record* r) { PutI16(r, unit(1, 22), 2000); },
