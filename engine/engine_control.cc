@@ -10,6 +10,8 @@
 #include "engine/sentence_driver.h"
 #include "engine/work_arena.h"
 #include "lexicon/case_mode.h"
+#include "lexicon/dict_record_cache.h"
+#include "lexicon/file_extension.h"
 #include "lexicon/lexical_tables.h"
 #include "lexicon/symbol_table.h"
 
@@ -204,8 +206,7 @@ const SemanticFeature* SemanticFeatureTable() { return g_features; }
 int32_t GetDictKind(const char* path) {
   if (path == nullptr) return 0;
   char base[kSystemPathSize + 8];
-  if (strnlen(path, sizeof base) >= sizeof base) return 0;
-  const char* extension = SplitExtension(path, base);
+  const char* extension = SplitExtension(path, base, sizeof base);
   if (extension == nullptr) return 0;
   if (strcasecmp(extension, "dkp") == 0 || strcasecmp(extension, "dky") == 0 ||
       strcasecmp(extension, "dbs") == 0) {

@@ -7,12 +7,6 @@
 
 #include "lexicon/case_mode.h"
 
-// --- Keyed record store: path helpers. --------------------------------------
-const char* SplitExtension(const char* path, char* buffer) {
-  std::strcpy(buffer, path);
-  return nullptr;
-}
-
 // --- Look-up pass and token look-up: no token has a reading. ----------------
 // The answer names the first token (a run of non-blank bytes) at the start.
 Status LookUpSentence(const char* text, void*, int32_t, int16_t* start, int16_t* length,
@@ -27,15 +21,10 @@ Status LookUpSentence(const char* text, void*, int32_t, int16_t* start, int16_t*
   *length = static_cast<int16_t>(token_end - p);
   return 0;
 }
-Status OpenLookUpModules(const char*, const char*, const char*) { return 0; }
-void CloseLookUpModules() {}
 void SetDefaultCaseMode(int32_t mode) { DefaultCaseMode = mode; }
 
-// --- System dictionary: none open. ------------------------------------------
-Status OpenSysDict(const char*, const char*, void*, int32_t) { return 0; }
-void CloseSysDict() {}
+// --- Paged key index: no file is one. ----------------------------------------
 int32_t IsPagedDictFile(const char*) { return 0; }
-void SysDictStamp(char* out) { out[0] = '\0'; }
 
 // --- Look-up caches: none. --------------------------------------------------
 Status OpenLookUpCaches() { return 0; }

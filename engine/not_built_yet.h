@@ -16,26 +16,13 @@
 #include "engine/status.h"
 #include "lexicon/reading_list.h"
 
-// --- Keyed record store: path helpers (being merged). ----------------------
-// Copies |path| to |buffer| cut at its extension; the extension, or null.
-const char* SplitExtension(const char* path, char* buffer);
-
 // --- Look-up pass and token look-up. ---------------------------------------
 Status LookUpSentence(const char* text, void* reading_buffer, int32_t buffer_bytes,
                       int16_t* start, int16_t* length, int32_t mode, int32_t first_word);
-Status OpenLookUpModules(const char* main_dict_base, const char* second_dict_base,
-                         const char* feature_path);
-void CloseLookUpModules();
 void SetDefaultCaseMode(int32_t mode);
 
-// --- System dictionary records and paged key index. ------------------------
-Status OpenSysDict(const char* main_base, const char* second_base, void* buffer,
-                   int32_t buffer_bytes);
-void CloseSysDict();
+// --- Paged key index. --------------------------------------------------------
 int32_t IsPagedDictFile(const char* base);
-// The system dictionary header's date and time joined by one blank ("" when
-// no dictionary is open).
-void SysDictStamp(char* out);
 
 // --- Look-up caches. --------------------------------------------------------
 Status OpenLookUpCaches();

@@ -75,6 +75,9 @@ inline constexpr Status kStopped = -3001;
 inline constexpr Status kBadRecord = -3002;  // record or state disagrees with its tables
 inline constexpr Status kBadVersion = -3003;
 
+// The dictionary record of a reading is missing or does not pass validation.
+inline constexpr Status kRecordMissing = -9998;
+
 // Units, buffers and dictionaries.
 inline constexpr Status kTextTooLong = -4000;  // also an output buffer too small
 inline constexpr Status kBadRange = -4001;
@@ -109,6 +112,10 @@ inline constexpr Status kEntryBadFlag = -10006;
 inline constexpr Status kEntryBadIrregular = -10007;
 inline constexpr Status kEntryBadFormat = -10008;
 inline constexpr Status kEntryEmpty = -10009;  // an empty or comment line
+// The irregular forms do not match the inflection codes that take them.
+inline constexpr Status kEntryIrregularCount = -10012;
+// A keyed store's record directory entry that no key refers to any more.
+inline constexpr Status kDirEntryUnused = -10100;
 
 }  // namespace status
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/grammar_rules.h"
-#include "engine/not_built_yet.h"
+#include "lexicon/dict_record_cache.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ void EncodeStamp(const char* text, char* out) {
 }
 
 Status BuildVersionString(char* out) {
-  char dictionary[64] = "";
+  char dictionary[kSysDictStampSize] = "";
   char rules[kGrammarRuleStampSize] = "";
   SysDictStamp(dictionary);
   GrammarRuleStamp(rules);

@@ -1,16 +1,17 @@
 #include "lexicon/lexical_tables.h"
 
 #include "engine/grammar_codes.h"
-#include "engine/not_built_yet.h"
+#include "lexicon/dict_sources_not_built_yet.h"
 #include "lexicon/symbol_table.h"
 
-Status OpenLexicalTables(const char* main_dict_base, const char* second_dict_base,
-                         const char* symbol_table_path, const char* grammar_path) {
-  Status s = LoadSymbolTable(symbol_table_path);
-  if (s < 0) return s;
-  s = LoadGrammarCodes(grammar_path);
-  if (s < 0) return s;
-  return OpenLookUpModules(main_dict_base, second_dict_base, symbol_table_path);
+Status OpenLexicalTables(const char* mainDictBase, const char* secondDictBase,
+                         const char* symbolPath, const char* grammarPath) {
+  if (symbolPath == nullptr || grammarPath == nullptr) return status::kBadArgument;
+  Status result = LoadSymbolTable(symbolPath);
+  if (result < 0) return result;
+  result = LoadGrammarCodes(grammarPath);
+  if (result < 0) return result;
+  return OpenLookUpModules(mainDictBase, secondDictBase, symbolPath);
 }
 
 void CloseLexicalTables() {

@@ -58,8 +58,11 @@ TEST(EngineStart, OpensEveryModuleInOrderAndClosesThem) {
 TEST(EngineStart, AMissingFileEndsTheStartWithItsStatus) {
   struct Case {
     const char* missing;
-    bool symbols_loaded;  // modules before the failing one stay open until EngEnd
-  } cases[] = {{"sys.ft", false}, {"grammar.dat", true}};
+    // Modules opened before the failing one stay open until EngEnd.
+    bool symbols_loaded;
+    bool grammar_loaded;
+  } cases[] = {
+      {"sys.ft", false, false}, {"grammar.dat", true, false}, {"sys.Dbs", true, true}};
   for (const Case& c : cases) {
     fs::path folder =
         fs::path(::testing::TempDir()) / (std::string("dict_without_") + c.missing);
@@ -70,7 +73,7 @@ TEST(EngineStart, AMissingFileEndsTheStartWithItsStatus) {
     EXPECT_EQ(status::kCannotOpen, EngInit(folder.c_str())) << c.missing;
     EXPECT_FALSE(EngineIsOpen());
     EXPECT_EQ(c.symbols_loaded, SymbolToCode("HUMAN") == 309) << c.missing;
-    EXPECT_EQ(0, GrammarCodes().category_count) << c.missing;
+    EXPECT_EQ(c.grammar_loaded, GrammarCodes().category_count > 0) << c.missing;
     EngEnd();
     fs::remove_all(folder);
   }
@@ -114,13 +117,25 @@ TEST(EngineStart, VersionCarriesTheBuildDictionaryAndRuleStamps) {
   std::memset(version, 'x', sizeof version);
   ASSERT_EQ(0, EngVersion(version));
   EXPECT_EQ(18u, std::strlen(version));
-  EXPECT_EQ(0, std::strncmp(version, "SWGUDJ-D", 8)) << version;
+  // The built folder's system dictionary is stamped 99-02-01 00:00:00.
+  EXPECT_EQ(0, std::strncmp(version, "SWGUDJ-DGSGY", 12)) << version;
   char rules[kGrammarRuleStampSize];
   GrammarRuleStamp(rules);
   char rule_letters[5];
   EncodeStamp(rules, rule_letters);
   EXPECT_EQ(std::string("-R") + rule_letters, std::string(version + 12)) << version;
   EXPECT_EQ(status::kBadArgument, EngVersion(nullptr));
+  EngEnd();
+}
+
+TEST(EngineStart, DictionaryKindsByExtension) {
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  std::string base = SystemDictBase();
+  EXPECT_EQ(1, EngGetDicKind((base + ".DKY").c_str()));
+  EXPECT_EQ(1, EngGetDicKind((base + ".dbs").c_str()));
+  EXPECT_EQ(0, EngGetDicKind((base + ".txt").c_str()));
+  EXPECT_EQ(0, EngGetDicKind(base.c_str()));
+  EXPECT_EQ(0, EngGetDicKind(nullptr));
   EngEnd();
 }
 

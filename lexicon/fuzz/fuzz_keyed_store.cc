@@ -1,0 +1,140 @@
+// Feeds arbitrary bytes to the keyed store as its data, key and directory
+// files (see keyed_store_fuzz_input.h), opens the store and reads all of it; a
+// writable store is also written to.  Every outcome must be a status code.
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "lexicon/fuzz/keyed_store_fuzz_input.h"
+#include "lexicon/keyed_store.h"
+
+namespace {
+
+int32_t TextKeyLength(const void* key) {
+  return static_cast<int32_t>(std::strlen(static_cast<const char*>(key)) + 1);
+}
+int32_t CompareText(const void* a, const void* b) {
+  return std::strcmp(static_cast<const char*>(a), static_cast<const char*>(b));
+}
+int32_t NumberKeyLength(const void*) { return 4; }
+int32_t CompareNumbers(const void* a, const void* b) {
+  int32_t x;
+  int32_t y;
+  std::memcpy(&x, a, 4);
+  std::memcpy(&y, b, 4);
+  return (x > y) - (x < y);
+}
+int32_t PassOdd(const void*, const void* key) {
+  return (static_cast<const uint8_t*>(key)[0] & 1) != 0 ? 1 : 0;
+}
+
+// The scratch folder of this process, removed at exit.  A plain array, so that
+// it outlives every exit handler.
+char g_folder[64] = "/tmp";
+
+const char* Folder() {
+  static const bool made = [] {
+    char pattern[] = "/tmp/fuzz_keyed_store.XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) return false;
+    std::snprintf(g_folder, sizeof g_folder, "%s", pattern);
+    std::atexit([] { std::filesystem::remove_all(g_folder); });
+    return true;
+  }();
+  (void)made;
+  return g_folder;
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return;
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+}
+
+// A key of either kind for number n.
+struct Key {
+  char bytes[32];
+};
+Key MakeKey(bool number_keys, int n) {
+  Key key{};
+  if (number_keys) {
+    int32_t v = n * 3 - 7;
+    std::memcpy(key.bytes, &v, 4);
+  } else {
+    std::snprintf(key.bytes, sizeof key.bytes, "%c%d", 'a' + n % 26, n);
+  }
+  return key;
+}
+
+void Walk(KeyedFile h, std::vector<uint8_t>& buffer, std::vector<char>& stored) {
+  int32_t size = static_cast<int32_t>(buffer.size());
+  Status st = RecStoreFetch(h, stored.data(), &size, buffer.data(), nullptr);
+  for (int steps = 0; st == 1 && steps < 4096; ++steps) {
+    size = static_cast<int32_t>(buffer.size());
+    st = NextKeyedRecord(h, stored.data(), &size, buffer.data(), nullptr);
+  }
+  size = static_cast<int32_t>(buffer.size());
+  if (RecStoreFetch(h, stored.data(), &size, buffer.data(), nullptr) == 1) {
+    for (int steps = 0; steps < 4096; ++steps) {
+      size = static_cast<int32_t>(buffer.size());
+      if (NextKeyedEntryMatching(h, stored.data(), nullptr, PassOdd, &size, nullptr) != 1)
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
+  keyed_store_fuzz::Files files = keyed_store_fuzz::SplitInput(input, size);
+  const keyed_store_fuzz::Config& c = files.config;
+  std::string data_path = std::string(Folder()) + "/store.udc";
+  std::string key_path = std::string(Folder()) + "/store.key";
+  std::string dir_path = std::string(Folder()) + "/store.dir";
+  WriteFile(data_path, files.data);
+  WriteFile(key_path, files.key);
+  WriteFile(dir_path, files.dir);
+
+  KeyedFile h =
+      OpenKeyedFile(keyed_store_fuzz::OpenFlags(c), data_path.c_str(), key_path.c_str(),
+                    keyed_store_fuzz::kPageSizes[c.page_size_index],
+                    c.number_keys ? NumberKeyLength : TextKeyLength,
+                    c.number_keys ? CompareNumbers : CompareText, 2048, 2048, 0);
+  if (h < 0) return 0;
+
+  std::vector<uint8_t> buffer(4096);
+  std::vector<char> stored(4096);
+  for (int n = 0; n < 24; ++n) {
+    Key key = MakeKey(c.number_keys, n);
+    int32_t record_size = static_cast<int32_t>(buffer.size());
+    FindKeyedRecord(h, key.bytes, &record_size, buffer.data(), nullptr);
+  }
+  Walk(h, buffer, stored);
+
+  if (!c.read_only) {
+    uint8_t record[64];
+    std::memset(record, 'r', sizeof record);
+    for (int n = 0; n < 40; n += 3) {
+      Key key = MakeKey(c.number_keys, n);
+      int32_t value = -1;
+      if (InsertKeyedRecord(h, key.bytes, n, record, &value) == 0 && c.directory &&
+          n % 2 == 0) {
+        Key alias = MakeKey(c.number_keys, n + 100);
+        AddKeyedAlias(h, alias.bytes, n, value);
+      }
+    }
+    for (int n = 0; n < 40; n += 7) {
+      Key key = MakeKey(c.number_keys, n);
+      DeleteKeyedRecord(h, key.bytes);
+    }
+    Walk(h, buffer, stored);
+  }
+  CloseKeyedFile(h);
+  return 0;
+}
