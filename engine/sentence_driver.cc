@@ -9,10 +9,11 @@
 #include "engine/not_built_yet.h"
 #include "engine/translation_unit.h"
 #include "engine/unit_state.h"
+#include "lexicon/reading.h"
 
 namespace {
 
-constexpr int32_t kReadingSize = 16;
+constexpr int32_t kReadingSize = sizeof(Reading);
 constexpr int32_t kParseModeOne = 1;
 constexpr int32_t kUnitTypeNumbers = 3;
 
