@@ -89,7 +89,8 @@ const char* GrammarPath() { return g_grammar; }
 const char* SubstitutionTablePath() { return g_substitution_table; }
 
 Status EngineInit(const char* folder) {
-  if (g_open) EngineTerm();
+  // Whatever an earlier start left open, fully or half, is closed first.
+  EngineTerm();
   Status s = SetSystemPaths(folder);
   if (s < 0) return s;
   RecognizerOptions = kStartRecognizerOptions;

@@ -144,6 +144,36 @@ Status CutFinalPunctuation(int32_t unit) {
   return 0;
 }
 
+// A unit built only of its children: each child's translation becomes the text
+// of the word that stands at the child's start.
+Status FillChildrenIntoUnit(int32_t unit) {
+  if (!HasResult(unit)) return status::kBadArgument;
+  const TranUnit& u = g_table.units[unit];
+  for (int32_t i = 0; i < u.child_count; ++i) {
+    int32_t child = g_table.children[unit][i];
+    int16_t spans[22];
+    Status item = UnitWordAt(unit, 0, g_table.units[child].start - u.start, spans);
+    if (item < 0) return item;
+    Status s = UnitSetWordText(unit, item, g_table.output[child]);
+    if (s < 0) return s;
+  }
+  return 0;
+}
+
+// Runs the sentence driver over the unit's own sentence and takes candidate 0;
+// the driver's count (with the fallback in the unit also when it is negative).
+Status TranslateUnitSentence(int32_t unit, int32_t count) {
+  OpenUnitAtEnd(unit);
+  UnitView view;
+  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
+  g_under_translation = unit;
+  Status result = TranslateSentence(&view.result, count);
+  if (result > 0) SelectCandidate(&view.result, 0);
+  g_under_translation = -1;
+  TakeBackView(unit, view.result, true);
+  return result;
+}
+
 }  // namespace
 
 UnitTable& Units() { return g_table; }
@@ -329,40 +359,17 @@ Status SetUnitFrameTexts(int32_t unit, const char* leading, const char* trailing
 Status TranslateUnit(int32_t unit, int32_t count, const char* source, UnitRange* ranges,
                      int32_t range_count) {
   if (!InUse(unit)) return status::kBadArgument;
-  {
-    // The child list may be rebuilt below only for this unit's parent, never
-    // for this unit, so a copy keeps the order stable.
-    uint8_t children[kMaxUnits];
-    int32_t child_count = g_table.units[unit].child_count;
-    std::memcpy(children, g_table.children[unit], child_count);
-    for (int32_t i = 0; i < child_count; ++i) {
-      Status s = TranslateUnit(children[i], 2, source, ranges, range_count);
-      if (s < 0) return s;
-    }
+  // The recursion keeps no view on the stack: a text may nest 128 units deep.
+  for (int32_t i = 0; i < g_table.units[unit].child_count; ++i) {
+    Status s = TranslateUnit(g_table.children[unit][i], 2, source, ranges, range_count);
+    if (s < 0) return s;
   }
   Status result = 0;
-  UnitView view;
   if (g_table.units[unit].result.unit_type == kUnitTypeChildrenOnly) {
-    if (!HasResult(unit)) return status::kBadArgument;
-    const TranUnit& u = g_table.units[unit];
-    for (int32_t i = 0; i < u.child_count; ++i) {
-      int32_t child = g_table.children[unit][i];
-      int16_t spans[22];
-      Status item = UnitWordAt(unit, 0, g_table.units[child].start - u.start, spans);
-      if (item < 0) return item;
-      Status s = UnitSetWordText(unit, item, g_table.output[child]);
-      if (s < 0) return s;
-    }
-    if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
-    TakeBackView(unit, view.result, false);
+    result = FillChildrenIntoUnit(unit);
+    if (result < 0) return result;
   } else {
-    OpenUnitAtEnd(unit);
-    if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
-    g_under_translation = unit;
-    result = TranslateSentence(&view.result, count);
-    if (result > 0) SelectCandidate(&view.result, 0);
-    g_under_translation = -1;
-    TakeBackView(unit, view.result, true);
+    result = TranslateUnitSentence(unit, count);
   }
   Status s = CutFinalPunctuation(unit);
   if (s < 0) return s;

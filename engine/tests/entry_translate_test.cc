@@ -89,6 +89,19 @@ TEST_F(TranslateEntries, SentencesComeBackAsTheirSource) {
   }
 }
 
+TEST_F(TranslateEntries, UnitsNestedAsDeepAsTheTableHoldsAreTranslated) {
+  std::string text = "x";
+  for (int i = 0; i < 127; ++i) text = "(a " + text + " b)";
+  char out[1024];
+  ASSERT_EQ(
+      0, EngTranslateSimple(0, text.c_str(), nullptr, sizeof out, out, nullptr, nullptr));
+  EXPECT_EQ(text, out);
+  // One more level needs a 129th unit.
+  text = "(a " + text + " b)";
+  EXPECT_EQ(status::kNoRoom, EngTranslateSimple(0, text.c_str(), nullptr, sizeof out, out,
+                                                nullptr, nullptr));
+}
+
 TEST_F(TranslateEntries, TheCallersSegmentsComeBackWithTheirSpans) {
   std::string text = "Push the red button now.";
   std::vector<uint8_t> source = Table({{6, 5, 18}, {4, 20, 22}});
