@@ -15,7 +15,8 @@
 CMainFrame::CMainFrame(CVellsrvDoc& doc, QWidget* parent)
     : QMainWindow(parent),
       doc_(doc),
-      view_(new CVellsrvView(doc.core(), doc.automation().owners(), doc.dict_folder(), this)) {
+      view_(new CVellsrvView(doc.core(), doc.automation().owners(), doc.dict_folder(),
+                             this)) {
   setCentralWidget(view_);
   BuildMenus();
   BuildStatusBar();
@@ -35,19 +36,27 @@ QAction* CMainFrame::AddCommand(ServerCommand command, const QString& text,
 
 void CMainFrame::BuildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("파일(&F)"));
-  file->addAction(AddCommand(kCommandNew, QStringLiteral("새로 만들기(&N)"), QKeySequence::New));
-  file->addAction(AddCommand(kCommandOpen, QStringLiteral("열기(&O)..."), QKeySequence::Open));
-  file->addAction(AddCommand(kCommandSave, QStringLiteral("저장(&S)"), QKeySequence::Save));
-  file->addAction(AddCommand(kCommandSaveAs, QStringLiteral("다른 이름으로 저장(&A)...")));
+  file->addAction(
+      AddCommand(kCommandNew, QStringLiteral("새로 만들기(&N)"), QKeySequence::New));
+  file->addAction(
+      AddCommand(kCommandOpen, QStringLiteral("열기(&O)..."), QKeySequence::Open));
+  file->addAction(
+      AddCommand(kCommandSave, QStringLiteral("저장(&S)"), QKeySequence::Save));
+  file->addAction(
+      AddCommand(kCommandSaveAs, QStringLiteral("다른 이름으로 저장(&A)...")));
   file->addSeparator();
   file->addAction(AddCommand(kCommandExit, QStringLiteral("끝내기(&X)")));
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("편집(&E)"));
-  edit->addAction(AddCommand(kCommandUndo, QStringLiteral("실행 취소(&U)"), QKeySequence::Undo));
+  edit->addAction(
+      AddCommand(kCommandUndo, QStringLiteral("실행 취소(&U)"), QKeySequence::Undo));
   edit->addSeparator();
-  edit->addAction(AddCommand(kCommandCut, QStringLiteral("잘라내기(&T)"), QKeySequence::Cut));
-  edit->addAction(AddCommand(kCommandCopy, QStringLiteral("복사(&C)"), QKeySequence::Copy));
-  edit->addAction(AddCommand(kCommandPaste, QStringLiteral("붙여넣기(&P)"), QKeySequence::Paste));
+  edit->addAction(
+      AddCommand(kCommandCut, QStringLiteral("잘라내기(&T)"), QKeySequence::Cut));
+  edit->addAction(
+      AddCommand(kCommandCopy, QStringLiteral("복사(&C)"), QKeySequence::Copy));
+  edit->addAction(
+      AddCommand(kCommandPaste, QStringLiteral("붙여넣기(&P)"), QKeySequence::Paste));
 
   QMenu* test = menuBar()->addMenu(QStringLiteral("테스트(&T)"));
   test->addAction(AddCommand(kCommandTest, QStringLiteral("test"),
@@ -94,19 +103,43 @@ void CMainFrame::UpdateTitle() {
 
 void CMainFrame::OnCommand(int command) {
   switch (command) {
-    case kCommandNew: OnNew(); break;
-    case kCommandOpen: OnOpen(); break;
-    case kCommandSave: OnSave(false); break;
-    case kCommandSaveAs: OnSave(true); break;
-    case kCommandExit: close(); break;
-    case kCommandAbout: OnAbout(); break;
-    case kCommandUndo: view_->undo(); break;
-    case kCommandCut: view_->cut(); break;
-    case kCommandCopy: view_->copy(); break;
-    case kCommandPaste: view_->paste(); break;
-    case kCommandTest: view_->OnTest(); break;
-    case kCommandGetEnv: break;  // does nothing
-    default: break;
+    case kCommandNew:
+      OnNew();
+      break;
+    case kCommandOpen:
+      OnOpen();
+      break;
+    case kCommandSave:
+      OnSave(false);
+      break;
+    case kCommandSaveAs:
+      OnSave(true);
+      break;
+    case kCommandExit:
+      close();
+      break;
+    case kCommandAbout:
+      OnAbout();
+      break;
+    case kCommandUndo:
+      view_->undo();
+      break;
+    case kCommandCut:
+      view_->cut();
+      break;
+    case kCommandCopy:
+      view_->copy();
+      break;
+    case kCommandPaste:
+      view_->paste();
+      break;
+    case kCommandTest:
+      view_->OnTest();
+      break;
+    case kCommandGetEnv:
+      break;  // does nothing
+    default:
+      break;
   }
 }
 

@@ -19,7 +19,8 @@ inline constexpr char kTestDictList[] = "\tW%1/DICT/ユーザ\tS\tL%1/DICT/学�
 inline constexpr char kTestMode[] = "WPIK/0000000000000000000000060";
 // In place of the failed start of the automation library.
 inline constexpr char kNoSessionBus[] = "세션 버스에 연결할 수 없습니다.";
-inline constexpr char kNameTaken[] = "다른 vellsrv가 이미 VavOvaZA.Document.k를 제공하고 있습니다.";
+inline constexpr char kNameTaken[] =
+    "다른 vellsrv가 이미 VavOvaZA.Document.k를 제공하고 있습니다.";
 inline constexpr char kNotCp949[] = "이 글자들은 번역할 수 없습니다 (CP949에 없는 글자).";
 inline constexpr char kReady[] = "준비";
 inline constexpr char kUntitled[] = "제목 없음";

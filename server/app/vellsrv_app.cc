@@ -88,10 +88,11 @@ int RunVellsrv(int argc, char** argv, Engine& engine) {
     QApplication::setQuitOnLastWindowClosed(false);
   }
   QCoreApplication::setApplicationName(QLatin1String(server_texts::kAppName));
-  VellsrvOptions options =
-      ParseVellsrvOptions(QCoreApplication::arguments(), QCoreApplication::applicationDirPath());
+  VellsrvOptions options = ParseVellsrvOptions(QCoreApplication::arguments(),
+                                               QCoreApplication::applicationDirPath());
   if (options.help || !options.error.isEmpty()) {
-    if (!options.error.isEmpty()) std::fprintf(stderr, "vellsrv: %s\n", qPrintable(options.error));
+    if (!options.error.isEmpty())
+      std::fprintf(stderr, "vellsrv: %s\n", qPrintable(options.error));
     std::fputs(qPrintable(VellsrvUsage()), options.help ? stdout : stderr);
     return options.help ? 0 : 2;
   }
@@ -103,7 +104,8 @@ int RunVellsrv(int argc, char** argv, Engine& engine) {
     return 1;
   }
   CVellsrvDoc doc(engine, bus, options.dict_dir);
-  if (!doc.core().worker_started()) Complain(window, server_texts::kCreateTranThreadFailed);
+  if (!doc.core().worker_started())
+    Complain(window, server_texts::kCreateTranThreadFailed);
   if (doc.PutOnBus() != CVellsrvDoc::BusStart::kServing) {
     std::fprintf(stderr, "vellsrv: %s\n", server_texts::kNameTaken);
     return 1;

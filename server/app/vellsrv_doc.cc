@@ -50,7 +50,8 @@ bool CVellsrvDoc::ReadText(const QString& path, QString* text, QString* error) {
 
 bool CVellsrvDoc::WriteText(const QString& path, const QString& text, QString* error) {
   std::string cp949;
-  text_encoding::Result converted = text_encoding::Utf8ToCp949(text.toStdString(), &cp949);
+  text_encoding::Result converted =
+      text_encoding::Utf8ToCp949(text.toStdString(), &cp949);
   if (!converted.ok) {
     *error = QString::fromStdString(converted.message);
     return false;

@@ -19,15 +19,18 @@ bool AsksForAutomation(int argc, char** argv) {
   return false;
 }
 
-VellsrvOptions ParseVellsrvOptions(const QStringList& arguments, const QString& program_dir) {
+VellsrvOptions ParseVellsrvOptions(const QStringList& arguments,
+                                   const QString& program_dir) {
   VellsrvOptions options;
-  options.dict_dir = QDir::cleanPath(program_dir + QStringLiteral("/" VELL_DICT_RELATIVE_DIR));
+  options.dict_dir =
+      QDir::cleanPath(program_dir + QStringLiteral("/" VELL_DICT_RELATIVE_DIR));
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
     if (IsAutomationSwitch(argument)) {
       options.automation = true;
     } else if (argument == QLatin1String("--dict-dir") && i + 1 < arguments.size()) {
-      options.dict_dir = QDir::cleanPath(QDir::current().absoluteFilePath(arguments[++i]));
+      options.dict_dir =
+          QDir::cleanPath(QDir::current().absoluteFilePath(arguments[++i]));
     } else if (argument.startsWith(QLatin1String("--dict-dir="))) {
       QString folder = argument.mid(qsizetype(sizeof("--dict-dir=") - 1));
       options.dict_dir = QDir::cleanPath(QDir::current().absoluteFilePath(folder));

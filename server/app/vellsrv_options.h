@@ -24,7 +24,8 @@ struct VellsrvOptions {
 
 // program_dir is the folder of the running program, from which the default
 // dictionary folder is found.
-VellsrvOptions ParseVellsrvOptions(const QStringList& arguments, const QString& program_dir);
+VellsrvOptions ParseVellsrvOptions(const QStringList& arguments,
+                                   const QString& program_dir);
 
 // True when the raw command line asks for automation: read before the
 // application object exists, which depends on it.

@@ -61,11 +61,12 @@ bool CVellsrvView::PrepareFirstUse() {
   }
   core_.Lock(session_);
   core_.UnLock(session_);
-  QByteArray list = QFile::encodeName(QString::fromUtf8(server_texts::kTestDictList)
-                                          .arg(dict_folder_));
+  QByteArray list =
+      QFile::encodeName(QString::fromUtf8(server_texts::kTestDictList).arg(dict_folder_));
+  // A dictionary that cannot be opened is told, and the test goes on: the
+  // engine translates without the user's dictionaries.
   if (core_.SetDictName(session_, list.constData(), 1) < 0) {
     message_(QLatin1String(server_texts::kSetDicNameError));
-    return false;
   }
   if (core_.SetMode(session_, server_texts::kTestMode) < 0) {
     message_(QLatin1String(server_texts::kSetModeError));
@@ -87,14 +88,14 @@ void CVellsrvView::OnTest() {
   std::unique_ptr<char[]> out(new char[kTranBufferBytes]());
   int32_t size = kTranBufferBytes;
   SegmentBytes no_table{};
-  int32_t result = core_.TranslateSimple(session_, kTestUnitType, source.c_str(), &size,
-                                         std::span<char>(out.get(), kTranBufferBytes),
-                                         no_table, 0);
+  int32_t result =
+      core_.TranslateSimple(session_, kTestUnitType, source.c_str(), &size,
+                            std::span<char>(out.get(), kTranBufferBytes), no_table, 0);
   if (result < 0) {
     message_(QLatin1String(server_texts::kTranslateSimpleError));
     return;
   }
   textCursor().insertText(text + QLatin1Char('\n') +
-                          QLatin1String(server_texts::kTestSeparator) + QLatin1Char('\n') +
-                          FromCp949(out.get()));
+                          QLatin1String(server_texts::kTestSeparator) +
+                          QLatin1Char('\n') + FromCp949(out.get()));
 }

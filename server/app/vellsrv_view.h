@@ -30,9 +30,11 @@ class CVellsrvView : public QPlainTextEdit {
 
   // Command 32771.  On its first use: opens the window's session on the
   // dictionary folder, locks and unlocks it, sets the test dictionaries and
-  // mode (a failure shows its message and stops; the next use tries again).
-  // Then translates the view's text, when there is any, and puts the text,
-  // "------" and the translation in place of the selection.
+  // mode (a failure to start the engine or to set the mode shows its message
+  // and stops, and the next use tries again; dictionaries that cannot be
+  // opened are told, and the command goes on without them).  Then translates
+  // the view's text, when there is any, and puts the text, "------" and the
+  // translation in place of the selection.
   void OnTest();
 
   // Ends the window's session, when it has one.

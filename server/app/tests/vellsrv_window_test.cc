@@ -82,7 +82,6 @@ TEST_F(WindowTest, AFailedFirstUseShowsItsMessageAndIsTriedAgain) {
     const char* entry;
     const char* message;
   } cases[] = {{"EngInit", server_texts::kInitError},
-               {"EngSetDictName", server_texts::kSetDicNameError},
                {"EngTranslateSimple", server_texts::kTranslateSimpleError}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -98,6 +97,23 @@ TEST_F(WindowTest, AFailedFirstUseShowsItsMessageAndIsTriedAgain) {
   frame_->OnCommand(kCommandTest);
   EXPECT_TRUE(messages_.isEmpty());
   EXPECT_EQ(QStringLiteral("dog\n------\nK:dog"), frame_->view()->toPlainText());
+}
+
+// Dictionaries that cannot be opened are told once, and the text is still
+// translated.
+TEST_F(WindowTest, DictionariesThatCannotBeOpenedAreToldAndTheTestGoesOn) {
+  engine_.Script("EngSetDictName", -4020);
+  frame_->view()->setPlainText(QStringLiteral("dog"));
+  frame_->view()->selectAll();
+  frame_->OnCommand(kCommandTest);
+  EXPECT_EQ(QStringList{QLatin1String(server_texts::kSetDicNameError)}, messages_);
+  EXPECT_EQ(QStringLiteral("dog\n------\nK:dog"), frame_->view()->toPlainText());
+  EXPECT_EQ(server_texts::kTestMode, engine_.mode());
+  messages_.clear();
+  frame_->view()->selectAll();
+  frame_->OnCommand(kCommandTest);
+  EXPECT_TRUE(messages_.isEmpty());
+  EXPECT_EQ(1, engine_.CountCalls("EngSetDictName"));
 }
 
 TEST_F(WindowTest, AnEmptyViewTranslatesNothingAndGetEnvDoesNothing) {
