@@ -23,14 +23,6 @@ Status LookUpSentence(const char* text, void*, int32_t, int16_t* start, int16_t*
 }
 void SetDefaultCaseMode(int32_t mode) { DefaultCaseMode = mode; }
 
-// --- Paged key index: no file is one. ----------------------------------------
-int32_t IsPagedDictFile(const char*) { return 0; }
-
-// --- Look-up caches: none. --------------------------------------------------
-Status OpenLookUpCaches() { return 0; }
-void CloseLookUpCaches() {}
-Status ClearLookUpCaches() { return 0; }
-
 // --- User dictionaries: none can be opened. --------------------------------
 Status CloseUserDicts() { return 0; }
 Status ClearUserDictList() { return 0; }

@@ -14,20 +14,14 @@
 
 #include "engine/sentence_result.h"
 #include "engine/status.h"
+#include "lexicon/lookup_caches.h"
+#include "lexicon/paged_dict.h"
 #include "lexicon/reading_list.h"
 
 // --- Look-up pass and token look-up. ---------------------------------------
 Status LookUpSentence(const char* text, void* reading_buffer, int32_t buffer_bytes,
                       int16_t* start, int16_t* length, int32_t mode, int32_t first_word);
 void SetDefaultCaseMode(int32_t mode);
-
-// --- Paged key index. --------------------------------------------------------
-int32_t IsPagedDictFile(const char* base);
-
-// --- Look-up caches. --------------------------------------------------------
-Status OpenLookUpCaches();
-void CloseLookUpCaches();
-Status ClearLookUpCaches();
 
 // --- User dictionaries. ----------------------------------------------------
 Status CloseUserDicts();
