@@ -97,7 +97,8 @@ bool MakeForms(const char* token, int32_t length, JoinedForms* f) {
       i += 2;
       continue;
     }
-    bool single = i > 0 && token[i] == '-' && !EndsHyphenPair(token[i + 1]);
+    bool single =
+        i > 0 && token[i] == '-' && token[i - 1] != '-' && !EndsHyphenPair(token[i + 1]);
     f->removed[i] = single;
     f->blank[i] = single ? ' ' : token[i];
     if (single) {

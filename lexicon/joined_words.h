@@ -9,7 +9,9 @@
 #include "lexicon/reading_list.h"
 #include "lexicon/token_span.h"
 
-// Hyphen-joined tokens and tokens that begin with '-'.  The number of
+// Hyphen-joined tokens and tokens that begin with '-'.  A hyphen joins words
+// when it stands alone: no '-' before or after it, and no closing bracket or
+// white space after it.  The number of
 // readings appended (0: not such a token, or nothing read) or a negative
 // status; sets the span's firstLength and longestLength, and its length where
 // the readings cut the token.
