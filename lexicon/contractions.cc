@@ -194,8 +194,10 @@ Status ContractionReadings(const char* text, TokenSpan* span, ReadingList* list)
 }
 
 Status PossessiveSReadings(TokenSpan* span, ReadingList* list) {
-  if (span == nullptr || list == nullptr || span->start < 0) return status::kBadArgument;
   constexpr int32_t kLength = 2;  // "'s"
+  if (span == nullptr || list == nullptr || span->start < 0 ||
+      span->end - span->start < kLength)
+    return status::kBadArgument;
   // The verbs alone: guesses for "is" or "has" would be no reading of "'s".
   int32_t mode = span->mode & ~kModeFallback;
   Status total = 0;

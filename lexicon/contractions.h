@@ -40,7 +40,8 @@ const ContractionRow* FindContraction(const char* text, size_t length);
 Status ContractionReadings(const char* text, TokenSpan* span, ReadingList* list);
 
 // The possessive "'s" at span->start read as "is" (subclass raised by 3) and
-// as "has" (raised by 4), both covering its 2 bytes.
+// as "has" (raised by 4), both covering its 2 bytes.  status::kBadArgument
+// when the span's room is shorter.
 Status PossessiveSReadings(TokenSpan* span, ReadingList* list);
 
 #endif  // VELL_LEXICON_CONTRACTIONS_H_
