@@ -12,6 +12,11 @@
 
 namespace {
 
+// A number with a point at the sentence start, and a name of capitalised
+// words.
+constexpr int32_t kLabelNumberClass = 1206;
+constexpr int32_t kCapitalNameClass = 1003;
+
 int g_label_mode = 0;
 
 // The rendering of a number or an expression; kRenderedTextSize - 1 bytes at
@@ -190,8 +195,17 @@ Status MakeNumberEntries(ReadingList* list, int32_t start, int32_t length, uint1
     batch.Add(t[7], {feature, g_rendered, value, name});
   }
   uint32_t filter = (mode & kModeLearnedFilter) != 0 ? static_cast<uint32_t>(mode) : 0;
-  return batch.Compile(list, kSourceSynthesized, text,
-                       static_cast<int32_t>(std::strlen(text)), start, length, flags,
+  auto head_length = static_cast<int32_t>(std::strlen(text));
+  Status added = batch.Compile(list, kSourceSynthesized, text, head_length, start, length,
+                               flags, filter);
+  if (added != status::kNoRoom) return added;
+  // A long number with all its forms may not fit in one record: the plain
+  // number alone still reads the token (and when the list or the record
+  // buffer is full, this fails the same way).
+  EntryTextBatch plain;
+  plain.Add(t[0], {feature, g_rendered});
+  plain.Add(t[1], {feature, g_rendered});
+  return plain.Compile(list, kSourceSynthesized, text, head_length, start, length, flags,
                        filter);
 }
 
@@ -221,7 +235,7 @@ Status SpecialExprEntries(ReadingList* list, int32_t length, int32_t start,
   for (const SingleEntry& e : kSingleEntries) {
     if (e.expr_class != expr.exprClass) continue;
     const char* text = g_rendered;
-    if (e.expr_class == kExprLabelNumber && g_label_mode) text = LabelForm(g_rendered);
+    if (e.expr_class == kLabelNumberClass && g_label_mode) text = LabelForm(g_rendered);
     batch.Add("%s:::%s: {%s}", {e.mark, e.feature, text});
     kind = e.kind;
   }
@@ -231,7 +245,7 @@ Status SpecialExprEntries(ReadingList* list, int32_t length, int32_t start,
     batch.Add("%s:::: {%s}", {e.mark, SecondForm(e)});
   }
   switch (expr.exprClass) {
-    case kExprCapitalName: {
+    case kCapitalNameClass: {
       char name_template[] = "?namc:::: {%s}";
       name_template[0] = NameMark(expr.matchValue);
       batch.Add(name_template, {g_rendered});

@@ -39,9 +39,9 @@ Status AnalyzeNumberToken(ReadingList* list, int32_t length, int32_t start,
                           uint16_t flags, int32_t mode);
 
 // The number reading of a token that begins with a number and goes on with
-// something else ("5mm"): the number must be digits only (no ordinal, word,
-// decade, Roman or digit-by-digit form); its separators and "/" add the
-// render bits 0x20 and 0x10 to the token's flags.  One "+numc" reading of the
+// something else ("5mm"): the number must be digits (no ordinal, word,
+// decade or digit-by-digit form); its separators and "/" add the render bits
+// 0x20 and 0x10 to the token's flags.  One "+numc" reading of the
 // whole token; 0 when the token is not of this kind.
 Status NumberFallbackReadings(const char* text, TokenSpan* span, ReadingList* list);
 

@@ -12,6 +12,8 @@
 namespace {
 
 static_assert(kNumberBaseEntries + 2 * kMaxUnitsPerNumber <= kMaxDictRecordItems);
+static_assert(kNumberBaseFrames + kFramesPerUnit * kMaxUnitsPerNumber <=
+              kMaxDictRecordItems);
 
 struct NumberUnit {
   int32_t name;   // offset in the pool

@@ -37,9 +37,13 @@ inline constexpr size_t kEntrySlotBytes = 4226;
 inline constexpr int32_t kMinEntrySlots = 7;
 // Entries of a number without units.
 inline constexpr int32_t kNumberBaseEntries = 4;
-// One record holds at most 255 readings (kMaxDictRecordItems): a number takes
-// the entries of no more units than fit beside its base entries.
-inline constexpr int32_t kMaxUnitsPerNumber = (255 - kNumberBaseEntries) / 2;
+// One record holds at most 255 readings and 255 case frames
+// (kMaxDictRecordItems).  The base entries of a number have 4 frames, each
+// unit adds 2 entries with 3 frames: a number takes the entries of no more
+// units than that.
+inline constexpr int32_t kNumberBaseFrames = 4;
+inline constexpr int32_t kFramesPerUnit = 3;
+inline constexpr int32_t kMaxUnitsPerNumber = (255 - kNumberBaseFrames) / kFramesPerUnit;
 
 // Reads featurePath + "n" and allocates the entry slots.  0;
 // status::kCannotOpen when the file cannot be opened; status::kNoRoom for more

@@ -224,6 +224,28 @@ TEST_F(NumberEntriesTest, NumberFallbackRefusesOtherTokens) {
   EXPECT_EQ(0, Count());
 }
 
+// As many units as one record holds.
+TEST_F(NumberEntriesTest, EveryUnitUpToARecordsReadings) {
+  std::string units;
+  for (int i = 0; i < kMaxNumberUnits; ++i) units += "U" + std::to_string(i) + " x\n";
+  dict_fixture::WriteFile(feature_path_ + "n", units);
+  ASSERT_EQ(0, OpenNumberModule(feature_path_.c_str()));
+  ASSERT_EQ(1, MakeNumberEntries(&list_, 0, 1, 0, "3", "DIGIT", 0));
+  std::vector<std::string> t = RecordTranslations(At(0));
+  ASSERT_EQ(static_cast<size_t>(kNumberBaseEntries + 2 * kMaxUnitsPerNumber), t.size());
+  EXPECT_EQ("3x", t.back());
+}
+
+// A number too long for all its forms in one record keeps the plain ones.
+TEST_F(NumberEntriesTest, LongNumberKeepsThePlainForms) {
+  std::string digits(2000, '7');
+  ASSERT_EQ(1, MakeNumberEntries(&list_, 0, 2000, 0, digits.c_str(), "DIGIT", 0));
+  std::vector<std::string> t = RecordTranslations(At(0));
+  ASSERT_EQ(2u, t.size());
+  EXPECT_EQ(digits, t[0]);
+  EXPECT_EQ(2000, At(0).length);
+}
+
 TEST_F(NumberEntriesTest, ClosedModuleRefuses) {
   CloseNumberModule();
   EXPECT_EQ(status::kNotInitialized, MakeNumberEntries(&list_, 0, 1, 0, "3", "DIGIT", 0));
