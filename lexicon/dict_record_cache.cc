@@ -8,6 +8,7 @@
 #include "lexicon/reading.h"
 #include "lexicon/sys_dict_records.h"
 #include "lexicon/token_readings.h"
+#include "lexicon/word_cache.h"
 
 namespace {
 
@@ -172,16 +173,18 @@ void ResetSentenceCaches() {
   if (b.starts != nullptr)
     std::memset(b.starts, 0, (b.fill / 128 + 1) * sizeof(uint32_t));
   b.fill = 0;
-  AdvanceWordCacheSentence();
+  if (WordCacheIsOn()) AdvanceWordCacheSentence();
 }
 
 int32_t ReadDictRecord(int32_t sourceKind, int32_t recordRef, DictRecord* scratch) {
   if (sourceKind < 0) return 0;
-  const DictRecord* cached = WordCacheFind(sourceKind, recordRef);
+  const uint8_t* cached = WordCacheFind(sourceKind, recordRef);
   if (cached != nullptr) {
-    if (cached->length <= 0 || cached->length > kMaxDictRecordBody) return 0;
+    DictRecord header;
+    std::memcpy(&header, cached, kDictRecordHeaderSize);
+    if (header.length <= 0 || header.length > kMaxDictRecordBody) return 0;
     std::memcpy(scratch, cached,
-                kDictRecordHeaderSize + static_cast<size_t>(cached->length));
+                kDictRecordHeaderSize + static_cast<size_t>(header.length));
   } else if (!ReadFromSource(sourceKind, recordRef, scratch)) {
     return 0;
   }

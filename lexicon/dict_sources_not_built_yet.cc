@@ -4,12 +4,6 @@ Status OpenLookUpModules(const char*, const char*, const char*) { return status:
 
 void CloseLookUpModules() {}
 
-const DictRecord* WordCacheFind(int32_t, int32_t) { return nullptr; }
-
-void WordCacheStore(int32_t, int32_t, const DictRecord*) {}
-
-void AdvanceWordCacheSentence() {}
-
 Status ReadLearnRecord(int32_t, DictRecord*, size_t) { return status::kBadHandle; }
 
 Status ReadUserDictRecord(int32_t, int32_t, DictRecord*, size_t) {

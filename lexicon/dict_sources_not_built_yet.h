@@ -19,12 +19,6 @@ Status OpenLookUpModules(const char* mainDictBase, const char* secondDictBase,
                          const char* featurePath);
 void CloseLookUpModules();
 
-// Word cache: copies of dictionary records kept across sentences.  Answer:
-// never a record; nothing stored; no sentence counter.
-const DictRecord* WordCacheFind(int32_t kind, int32_t reference);
-void WordCacheStore(int32_t kind, int32_t reference, const DictRecord* record);
-void AdvanceWordCacheSentence();
-
 // Learning dictionary and user dictionaries: read the record of |recordRef|
 // into |scratch| (|capacity| bytes).  0 with the record in |scratch|, or a
 // negative status.  Answer: status::kBadHandle, no dictionary open.

@@ -1,8 +1,11 @@
-// One reading of a token: the unit of a sentence's reading list.
+// One reading of a token: the unit of a sentence's ReadingList.
 //
-// The readings of one token lie next to each other in the list.  recordRef
-// is read by GetDictRecord (lexicon/dict_record_cache.h) according to
-// sourceKind.
+// The readings of one token lie next to each other in the list.  The record a
+// reading points at is found from (sourceKind, recordRef) by GetDictRecord
+// (lexicon/dict_record_cache.h): 2 and 7 a registered record address; 32 the
+// learning dictionary; 64 the second system dictionary; 128 the system
+// dictionary; a kind with bit 0x10 a user dictionary (its list code); a kind
+// with bit 0x04 and without 0x10 an offset in the per-sentence record buffer.
 
 #ifndef VELL_LEXICON_READING_H_
 #define VELL_LEXICON_READING_H_

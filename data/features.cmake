@@ -1,0 +1,22 @@
+# The feature symbol file of the dictionary folder:
+#   ${VELL_DICT_DIR}/sys/sys.ft
+set(VELL_FEATURE_FILE "${VELL_DICT_DIR}/sys/sys.ft")
+
+add_custom_command(
+  OUTPUT "${VELL_FEATURE_FILE}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${VELL_DICT_DIR}/sys"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_CURRENT_SOURCE_DIR}/features/sys.ft"
+          "${VELL_FEATURE_FILE}"
+  DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/features/sys.ft"
+  COMMENT "Copying the feature symbol file"
+  VERBATIM)
+add_custom_target(feature_data ALL DEPENDS "${VELL_FEATURE_FILE}")
+
+# Tests and fuzz targets open the built dictionary folder.
+foreach(target engine_tests lexicon_tests fuzz_translate_simple fuzz_unit_state)
+  if(TARGET ${target})
+    add_dependencies(${target} feature_data)
+  endif()
+endforeach()
+
+install(FILES "${VELL_FEATURE_FILE}" DESTINATION share/orvane/dict/sys)

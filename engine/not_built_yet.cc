@@ -1,0 +1,138 @@
+// What the modules that are not built yet answer: nothing open, nothing read,
+// nothing listed.  See not_built_yet.h.
+
+#include "engine/not_built_yet.h"
+
+#include <cstring>
+
+#include "lexicon/case_mode.h"
+
+// --- Look-up pass and token look-up: no token has a reading. ----------------
+// The answer names the first token (a run of non-blank bytes) at the start.
+Status LookUpSentence(const char* text, void*, int32_t, int16_t* start, int16_t* length,
+                      int32_t, int32_t) {
+  int32_t p = *start;
+  int32_t end = *length;
+  while (p < end && text[p] == ' ') ++p;
+  int32_t token_end = p;
+  while (token_end < end && text[token_end] != '\0' && text[token_end] != ' ')
+    ++token_end;
+  *start = static_cast<int16_t>(p);
+  *length = static_cast<int16_t>(token_end - p);
+  return 0;
+}
+void SetDefaultCaseMode(int32_t mode) { DefaultCaseMode = mode; }
+
+// --- User dictionaries: none can be opened. --------------------------------
+Status CloseUserDicts() { return 0; }
+Status ClearUserDictList() { return 0; }
+Status AddWritableUserDict(const char*, int32_t, int32_t, int32_t) {
+  return status::kCannotOpen;
+}
+Status AddReferenceUserDict(const char*, int32_t, int32_t) { return status::kCannotOpen; }
+int32_t GetUserDictKind(const char*) { return 0; }
+int32_t UserDictIdAt(int32_t) { return 0; }
+int32_t WritableUserDictHandle() { return -1; }
+// Every entry operation on a negative handle returns 0 and does nothing.
+Status UserDictAddEntries(int32_t, const char*) { return 0; }
+Status UserDictDeleteEntry(int32_t, const char*) { return 0; }
+Status UserDictGetEntry(int32_t, const char*, int32_t, char* out) {
+  out[0] = '\0';
+  return 0;
+}
+Status UserDictFirstEntry(int32_t, char*, int32_t, char* out) {
+  out[0] = '\0';
+  return 0;
+}
+Status UserDictNextEntry(int32_t, char*, int32_t, char* out) {
+  out[0] = '\0';
+  return 0;
+}
+int32_t UserDictLinesRead() { return 0; }
+int32_t UserDictEntriesStored() { return 0; }
+
+// --- Learning dictionary: none can be opened. ------------------------------
+namespace {
+int32_t g_learn_flags = 0;
+}  // namespace
+Status OpenLearnDict(const char*) { return status::kCannotOpen; }
+Status CloseLearnDict() { return 0; }
+int32_t IsLearnDictFile(const char*) { return 0; }
+void SetLearnFlags(int32_t flags) { g_learn_flags = flags; }
+int32_t GetLearnFlags() { return g_learn_flags; }
+int32_t IsLearnDictOpen() { return 0; }
+void DelLearnEntries(const char*) {}
+
+// --- Equivalent lists and dictionary reference. ----------------------------
+Status OpenEquivList() { return 0; }
+void CloseEquivList() {}
+int32_t EquivItemNoLearn(int32_t) { return 0; }
+int32_t ReferDictListing(const char*, int32_t, char* output, int32_t size) {
+  if (size > 0) output[0] = '\0';
+  return 0;
+}
+
+// --- Part-of-speech query and change: nothing listed, no entry to choose. --
+Status ListPosChoices(SentenceResult*, int32_t, char*, int32_t* size, int32_t*) {
+  if (size != nullptr) *size = 0;
+  return 0;
+}
+Status ApplyPosChoice(SentenceResult*, int32_t, int32_t choice, int32_t, int32_t) {
+  return choice == 0 ? 0 : status::kBadArgument;
+}
+
+// --- Template translation: the template's slots cannot be filled yet. -----
+Status TranslateWithTemplate(const char*, const char*, SegmentTable*, SegmentTable*) {
+  return status::kBadArgument;
+}
+
+// --- Edited-word cache: empty. ----------------------------------------------
+void ClearEditedWords() {}
+void CacheUnitEdits(const SentenceResult*, int32_t) {}
+
+// --- Word information and word editing: nothing listed. --------------------
+void InitSemanticKeys() {}
+Status GetWordInfo(SentenceResult*, int32_t, char*, int32_t* size, int32_t*) {
+  if (size != nullptr) *size = 0;
+  return 0;
+}
+Status SetWordEquivalent(SentenceResult*, int32_t, int32_t choice, int32_t, int32_t) {
+  return choice == 0 ? 0 : status::kBadArgument;
+}
+Status SetWordText(SentenceResult*, int32_t, const char*) {
+  return status::kNoEquivalent;
+}
+Status ApplyWordForm(SentenceResult*, int32_t, int32_t, uint32_t, int32_t, int32_t,
+                     const char*, int32_t) {
+  return status::kNoEquivalent;
+}
+Status SetAffixTexts(SentenceResult*, int32_t, const char*, const char*) {
+  return status::kNoEquivalent;
+}
+
+// --- Korean word forms and generation. -------------------------------------
+int32_t InflectKoreanWord(KoreanInflection* inflection) { return inflection->mark; }
+int32_t SetGenerationOptions(int32_t option_word) { return option_word; }
+
+// --- Chart parser, parse builder, transfer, generation: no parse. ----------
+Status ParseChart(int16_t, ReadingList*, int32_t, const char*, int32_t) {
+  return status::kNoProgress;
+}
+Status InitParseBuilder(const char*) { return 0; }
+void TermParseBuilder() {}
+Status BuildParseStructure(int32_t, ReadingList*, int32_t, uint8_t*, int32_t) {
+  return 0;
+}
+Status InitTransfer() { return 0; }
+void TermTransfer() {}
+Status TransferParseTree(SentenceResult*, const uint8_t*, int32_t) {
+  return status::kNoProgress;
+}
+Status GenerateSentence(SentenceResult*, int32_t) { return status::kNoProgress; }
+
+// --- Substitution table: empty. ---------------------------------------------
+Status LoadSubstitutionTable(const char*) { return 0; }
+void FreeSubstitutionTable() {}
+
+// --- Alignment with a corrected translation: the state stays as restored. --
+Status LearnFromCorrection(const char*, const char*, const void*, void*) { return 0; }
