@@ -215,7 +215,9 @@ Status PutTranslation(const DictRecordSections& s, const DictHead& head,
   w->Put(escaped);
   if (IsPredicatePos(head.pos)) {
     char letter = ClassLetterOfConjRow(r.conj_class);
-    w->Put(" (");
+    // A blank behind a translation of full length would not fit its field
+    // when the line is read again.
+    w->Put(text.size() + 1 < kEntryTranslationSize ? " (" : "(");
     w->Put(letter != '\0' ? letter : ' ');
     w->Put(')');
   }

@@ -91,6 +91,24 @@ TEST_F(EntryTextTest, LinesRoundTripThroughStoreAndFormat) {
   }
 }
 
+// A translation that fills its field is written with its class letter
+// right behind it: a blank there would not fit the field when read again.
+TEST_F(EntryTextTest, FullLengthTranslationRoundTrips) {
+  std::string translation;
+  for (int i = 0; i < 256; ++i) translation += "가";
+  ASSERT_EQ(kEntryTranslationSize - 1, Cp(translation.c_str()).size());
+  KeyedFile first = OpenStore("first");
+  ASSERT_EQ(std::vector<Status>{0}, AddLines(first, "x(v):" + translation));
+  ASSERT_EQ(0, FlushPendingEntry(first, writer_.get()));
+  std::string written = Find(first, "x");
+  EXPECT_EQ("x(v):" + translation + "( )\n", written);
+  KeyedFile second = OpenStore("second");
+  ASSERT_EQ(std::vector<Status>{0},
+            AddLines(second, written.substr(0, written.size() - 1)));
+  ASSERT_EQ(0, FlushPendingEntry(second, writer_.get()));
+  EXPECT_EQ(written, Find(second, "x"));
+}
+
 struct Failing {
   std::string line;  // UTF-8, without its newline
   Status expected;
