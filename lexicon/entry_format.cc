@@ -186,16 +186,15 @@ Status PutHeadGroup(const DictRecordSections& s, const DictHead& head,
   return status::kOk;
 }
 
-void PutFeatureNames(const DictRecordSections& s, const DictHead& head,
-                     const DictReading& r, LineWriter* w) {
+void PutFeatureNames(const DictRecordSections& s, const DictReading& r, LineWriter* w) {
   std::string names;
   for (int i = 0; i < r.code_count; ++i) {
     const char* name = nullptr;
     int16_t code = s.codes[r.first_code + i];
     if (IsTextCode(code) || SymbolNameOf(code, &name) == 0) continue;
-    // A unit's code adds the feature UNIT again when the line is read.
-    if (head.pos == 31 && std::strncmp(r.category, "unt", 3) == 0 &&
-        std::strcmp(name, "UNIT") == 0)
+    // A code of the "unt" family adds the feature UNIT again when the line
+    // is read.
+    if (std::strncmp(r.category, "unt", 3) == 0 && std::strcmp(name, "UNIT") == 0)
       continue;
     if (!names.empty()) names += ',';
     names += name;
@@ -228,7 +227,7 @@ Status PutLine(const DictRecordSections& s, const DictHead& head, const DictRead
                LineWriter* w) {
   Status st = PutHeadGroup(s, head, r, w);
   if (st < 0) return st;
-  PutFeatureNames(s, head, r, w);
+  PutFeatureNames(s, r, w);
   st = PutTranslation(s, head, r, w);
   if (st < 0) return st;
   char flags[kDictFlagsTextSize];
