@@ -12,8 +12,10 @@
 #include "lexicon/case_mode.h"
 #include "lexicon/dict_record_cache.h"
 #include "lexicon/file_extension.h"
+#include "lexicon/learn_dict.h"
 #include "lexicon/lexical_tables.h"
 #include "lexicon/symbol_table.h"
+#include "lexicon/user_dict_list.h"
 
 namespace {
 

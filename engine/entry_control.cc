@@ -7,6 +7,8 @@
 #include "engine/not_built_yet.h"
 #include "engine/server_hooks.h"
 #include "engine/version_stamp.h"
+#include "lexicon/learn_dict.h"
+#include "lexicon/user_dict_list.h"
 
 namespace {
 

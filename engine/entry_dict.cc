@@ -11,6 +11,9 @@
 #include "engine/not_built_yet.h"
 #include "engine/sentence_driver.h"
 #include "lexicon/case_mode.h"
+#include "lexicon/learn_dict.h"
+#include "lexicon/user_dict_entries.h"
+#include "lexicon/user_dict_list.h"
 
 namespace {
 

@@ -23,46 +23,6 @@ Status LookUpSentence(const char* text, void*, int32_t, int16_t* start, int16_t*
 }
 void SetDefaultCaseMode(int32_t mode) { DefaultCaseMode = mode; }
 
-// --- User dictionaries: none can be opened. --------------------------------
-Status CloseUserDicts() { return 0; }
-Status ClearUserDictList() { return 0; }
-Status AddWritableUserDict(const char*, int32_t, int32_t, int32_t) {
-  return status::kCannotOpen;
-}
-Status AddReferenceUserDict(const char*, int32_t, int32_t) { return status::kCannotOpen; }
-int32_t GetUserDictKind(const char*) { return 0; }
-int32_t UserDictIdAt(int32_t) { return 0; }
-int32_t WritableUserDictHandle() { return -1; }
-// Every entry operation on a negative handle returns 0 and does nothing.
-Status UserDictAddEntries(int32_t, const char*) { return 0; }
-Status UserDictDeleteEntry(int32_t, const char*) { return 0; }
-Status UserDictGetEntry(int32_t, const char*, int32_t, char* out) {
-  out[0] = '\0';
-  return 0;
-}
-Status UserDictFirstEntry(int32_t, char*, int32_t, char* out) {
-  out[0] = '\0';
-  return 0;
-}
-Status UserDictNextEntry(int32_t, char*, int32_t, char* out) {
-  out[0] = '\0';
-  return 0;
-}
-int32_t UserDictLinesRead() { return 0; }
-int32_t UserDictEntriesStored() { return 0; }
-
-// --- Learning dictionary: none can be opened. ------------------------------
-namespace {
-int32_t g_learn_flags = 0;
-}  // namespace
-Status OpenLearnDict(const char*) { return status::kCannotOpen; }
-Status CloseLearnDict() { return 0; }
-int32_t IsLearnDictFile(const char*) { return 0; }
-void SetLearnFlags(int32_t flags) { g_learn_flags = flags; }
-int32_t GetLearnFlags() { return g_learn_flags; }
-int32_t IsLearnDictOpen() { return 0; }
-void DelLearnEntries(const char*) {}
-
 // --- Equivalent lists and dictionary reference. ----------------------------
 Status OpenEquivList() { return 0; }
 void CloseEquivList() {}

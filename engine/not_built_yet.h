@@ -23,35 +23,6 @@ Status LookUpSentence(const char* text, void* reading_buffer, int32_t buffer_byt
                       int16_t* start, int16_t* length, int32_t mode, int32_t first_word);
 void SetDefaultCaseMode(int32_t mode);
 
-// --- User dictionaries. ----------------------------------------------------
-Status CloseUserDicts();
-Status ClearUserDictList();
-Status AddWritableUserDict(const char* path, int32_t caller_number, int32_t may_create,
-                           int32_t before_system);
-Status AddReferenceUserDict(const char* path, int32_t caller_number,
-                            int32_t before_system);
-int32_t GetUserDictKind(const char* path);
-int32_t UserDictIdAt(int32_t list_code);
-// The writable dictionary's store handle; -1 none.
-int32_t WritableUserDictHandle();
-Status UserDictAddEntries(int32_t handle, const char* text);
-Status UserDictDeleteEntry(int32_t handle, const char* headword);
-Status UserDictGetEntry(int32_t handle, const char* headword, int32_t size, char* out);
-Status UserDictFirstEntry(int32_t handle, char* order, int32_t size, char* out);
-Status UserDictNextEntry(int32_t handle, char* order, int32_t size, char* out);
-// The two counters of the last UserDictAddEntries: lines read, entries stored.
-int32_t UserDictLinesRead();
-int32_t UserDictEntriesStored();
-
-// --- Learning dictionary. ---------------------------------------------------
-Status OpenLearnDict(const char* path);
-Status CloseLearnDict();
-int32_t IsLearnDictFile(const char* path);
-void SetLearnFlags(int32_t flags);
-int32_t GetLearnFlags();
-int32_t IsLearnDictOpen();
-void DelLearnEntries(const char* headword);
-
 // --- Equivalent lists and dictionary reference. ----------------------------
 // 0, or -1000 when the list cannot be allocated.
 Status OpenEquivList();

@@ -40,6 +40,12 @@ inline constexpr int kMaxRecordReferences = 512;
 // of this size and the store's guard bytes.
 inline constexpr int32_t kDictKeyPageSize = 8192;
 inline constexpr size_t kDictKeyBufferSize = kDictKeyPageSize + kKeyedKeyGuard;
+// DictKeyLength follows a key's text offset (at most this far) before it
+// scans the text: the store's zero guard behind its buffers must cover it, so
+// that a corrupt key read from a file is never followed out of its buffer.
+inline constexpr int32_t kMaxDictKeyTextOffset =
+    kDictKeyHeaderSize + 8 * kMaxKeyReferences;
+static_assert(kMaxDictKeyTextOffset < kKeyedKeyGuard);
 // Record buffer of a key search.
 inline constexpr int32_t kDictRecordSearchSize = 32768;
 

@@ -3,11 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "lexicon/dict_sources_not_built_yet.h"
 #include "lexicon/hash_table.h"
+#include "lexicon/learn_dict.h"
 #include "lexicon/reading.h"
 #include "lexicon/sys_dict_records.h"
 #include "lexicon/token_readings.h"
+#include "lexicon/user_dict_list.h"
 #include "lexicon/word_cache.h"
 
 namespace {

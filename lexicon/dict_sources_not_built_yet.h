@@ -19,11 +19,4 @@ Status OpenLookUpModules(const char* mainDictBase, const char* secondDictBase,
                          const char* featurePath);
 void CloseLookUpModules();
 
-// Learning dictionary and user dictionaries: read the record of |recordRef|
-// into |scratch| (|capacity| bytes).  0 with the record in |scratch|, or a
-// negative status.  Answer: status::kBadHandle, no dictionary open.
-Status ReadLearnRecord(int32_t recordRef, DictRecord* scratch, size_t capacity);
-Status ReadUserDictRecord(int32_t listCode, int32_t recordRef, DictRecord* scratch,
-                          size_t capacity);
-
 #endif  // VELL_LEXICON_DICT_SOURCES_NOT_BUILT_YET_H_

@@ -343,6 +343,10 @@ Status FindEntryText(KeyedFile handle, const char* headword, size_t capacity, ch
   return st > 0 ? 1 : 0;
 }
 
+std::string EscapeEntryTranslation(const char* text) {
+  return Escaped(text, kTextSpecials);
+}
+
 Status FirstEntryText(KeyedFile handle, char* headword, size_t headword_capacity,
                       size_t capacity, char* lines) {
   return Walk(handle, true, headword, headword_capacity, capacity, lines);

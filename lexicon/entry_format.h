@@ -15,6 +15,7 @@
 #define VELL_LEXICON_ENTRY_FORMAT_H_
 
 #include <cstddef>
+#include <string>
 
 #include "engine/status.h"
 #include "lexicon/dict_record.h"
@@ -51,5 +52,10 @@ Status FirstEntryText(KeyedFile handle, char* headword, size_t headword_capacity
                       size_t capacity, char* lines);
 Status NextEntryText(KeyedFile handle, char* headword, size_t headword_capacity,
                      size_t capacity, char* lines);
+
+// |text| as the translation of an entry line: with a backslash before each
+// character that the parser would take as a delimiter and before the blanks at
+// either end, so that the line gives |text| back.
+std::string EscapeEntryTranslation(const char* text);
 
 #endif  // VELL_LEXICON_ENTRY_FORMAT_H_

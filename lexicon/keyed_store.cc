@@ -894,6 +894,30 @@ Status NextKeyedEntryMatching(KeyedFile handle, void* stored_key, const void* da
   return GiveCursorEntry(*s, stored_key, size, nullptr, value, false);
 }
 
+Status SeekKeyedEntry(KeyedFile handle, const void* key, KeyCompareFn compare,
+                      void* stored_key, int32_t* size, int32_t* value) {
+  Slot* s = OpenSlot(handle);
+  if (s == nullptr) return status::kNotInitialized;
+  if (key == nullptr || size == nullptr || compare == nullptr)
+    return status::kBadArgument;
+  int32_t pages = TopCount(*s);
+  if (pages == 0) return 0;
+  // Keys of the page before the first separator at or after key may order at
+  // or after it too; the pages before that hold only smaller keys.
+  SortedSearch top =
+      SearchSortedFirst(key, s->top.get() + kTopIndexHeadSize + kTopEntrySize, pages - 1,
+                        s->heap.get(), compare);
+  int32_t index = top.match >= 0 ? top.match : top.predecessor + 1;
+  Status st = LoadPage(*s, index);
+  if (st < 0) return st;
+  SortedSearch where = keyed_store::SearchPage(s->page.get(), key, compare, false);
+  s->page_cursor = -1;
+  st = SeekLive(*s, where.match >= 0 ? where.match : where.predecessor + 1, nullptr,
+                nullptr);
+  if (st <= 0) return st;
+  return GiveCursorEntry(*s, stored_key, size, nullptr, value, false);
+}
+
 Status RecStoreInsert(KeyedFile handle, const void* key, int32_t size, const void* record,
                       int32_t* value, int32_t write) {
   Slot* s = OpenSlot(handle);

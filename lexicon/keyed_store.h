@@ -47,12 +47,14 @@ inline constexpr uint32_t kKeyedCreate = 0x0100;        // truncate the files
 inline constexpr uint32_t kKeyedStoredKeyOut = 0x0200;  // return and replace stored keys
 inline constexpr uint32_t kKeyedWriteThrough = 0x8000;  // write the index after each page
 
-// Length in bytes of a key as stored.  Stored keys are read from buffers that
-// end with at least kKeyedKeyGuard zero bytes, so a scan for a terminating NUL
-// stops within them; a callback that follows offsets inside a key must check
-// them itself.
+// Length in bytes of a key as stored.  Keys read from the files are handed to
+// the callbacks before anything has checked them, in buffers (the page and the
+// key heap) that end with kKeyedKeyGuard zero bytes: a callback may follow an
+// offset of up to kKeyedKeyGuard - 1 bytes from anywhere inside the buffer and
+// then scan for a NUL, and stays inside.  A callback whose keys hold larger
+// offsets must check them itself.
 using KeyLengthFn = int32_t (*)(const void* key);
-inline constexpr int32_t kKeyedKeyGuard = 16;
+inline constexpr int32_t kKeyedKeyGuard = 4096;
 
 // Walk filter: sees the caller's data and a stored key; 1 passes the entry over,
 // 0 accepts it, negative ends the walk.
@@ -107,6 +109,14 @@ Status NextKeyedRecord(KeyedFile handle, void* stored_key, int32_t* size, void* 
 // read): 1, 0 at the end or when match stops the walk, -1002.
 Status NextKeyedEntryMatching(KeyedFile handle, void* stored_key, const void* data,
                               KeyMatchFn match, int32_t* size, int32_t* value);
+
+// The first live entry whose key orders at or after key under compare, with
+// the cursor left on it, so that NextKeyedRecord and NextKeyedEntryMatching go
+// on from there (the record is not read).  compare must order like the
+// store's own callback; keys it finds equal to key count as at or after it.
+// 1, 0 when no such entry exists, -1002.
+Status SeekKeyedEntry(KeyedFile handle, const void* key, KeyCompareFn compare,
+                      void* stored_key, int32_t* size, int32_t* value);
 
 // Adds a record under key (with kKeyedUniqueKeys an equal key's record is
 // replaced; without it a duplicate key is added).  With write nonzero the

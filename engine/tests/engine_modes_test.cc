@@ -8,6 +8,7 @@
 #include "engine/engine_entry.h"
 #include "engine/not_built_yet.h"
 #include "lexicon/case_mode.h"
+#include "lexicon/learn_dict.h"
 
 namespace {
 
