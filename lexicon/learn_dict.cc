@@ -149,7 +149,7 @@ Status PutPosItems(const char* headword, std::vector<DictKeyReference> items) {
 }
 
 // A record that holds nothing but the headword: the record of a key whose
-// only items are learnt parts of speech.
+// only items are learnt parts of speech.  No key refers to its reading.
 size_t MakePlaceholder(const char* headword, int32_t category, RecordBuffer* out) {
   std::memset(out->bytes, 0, sizeof out->bytes);
   size_t text = std::strlen(headword);
@@ -175,6 +175,8 @@ size_t MakePlaceholder(const char* headword, int32_t category, RecordBuffer* out
   PosCodeName(category, name);
   std::strncpy(reading.category, name, sizeof reading.category - 1);
   reading.weight = '-';
+  // Marked like a reading that a line makes again: it is never listed.
+  reading.attr1 = kFurtherCodeMark;
   reading.translation = static_cast<int16_t>(text + 1);  // the empty text
   reading.translation2 = reading.translation;
   std::memcpy(body + kReadings, &reading, sizeof reading);
