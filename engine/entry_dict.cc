@@ -122,8 +122,9 @@ Status EngSetDict(const char* headword, const char* entry, int32_t* number) {
   int32_t handle = WritableUserDictHandle();
   Status added = UserDictAddEntries(handle, text);
   if (added < 0) {
-    if (got == 0) UserDictAddEntries(handle, text + old_at);
+    // The failing line's number, before adding the old text back resets it.
     *number = UserDictLinesRead();
+    if (got == 0) UserDictAddEntries(handle, text + old_at);
   } else {
     *number = UserDictEntriesStored();
   }

@@ -201,7 +201,7 @@ TEST_F(DictList, RefusesBadListsAndUnterminatedPaths) {
   EXPECT_TRUE(g_calls.empty());
 }
 
-TEST_F(EngineModes, UserDictionariesCannotBeOpenedYet) {
+TEST_F(EngineModes, AWritableDictionaryThatCannotBeMadeFailsItsRecord) {
   auto records = Records({{kDictKindSystem, ""}, {kDictKindWritable, "/nowhere/user"}});
   EXPECT_EQ(-4021, EngSetDictName(2, records.data()));
   EXPECT_EQ(kDictKindFailed, records[1].kind);
