@@ -44,7 +44,7 @@ TEST_F(UserDictSeedsTest, WritesDictionariesAsSeeds) {
                    "run(v):달리다\n"
                    "run(n):달리기\n"
                    "put(vt):놓다::[ON<HUMAN>][P(in)N]{에}\n"
-                   "new york city:뉴욕시\n"
+                   "new york city:뉴욕시\n"));
   ASSERT_EQ(0, WriteMarkerText(h, kDescriptionMarker, "seed"));
   // The three markers and the six headwords.
   ASSERT_EQ(9u, Listing(h).size());
