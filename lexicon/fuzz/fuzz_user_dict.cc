@@ -19,10 +19,13 @@
 #include "lexicon/dict_record.h"
 #include "lexicon/fuzz/user_dict_fuzz_input.h"
 #include "lexicon/learn_dict.h"
+#include "lexicon/learn_dict_lookup.h"
+#include "lexicon/reading_list.h"
 #include "lexicon/store_key_search.h"
 #include "lexicon/symbol_table.h"
 #include "lexicon/user_dict_entries.h"
 #include "lexicon/user_dict_list.h"
+#include "lexicon/user_dict_lookup.h"
 
 namespace {
 
@@ -104,12 +107,31 @@ void LookUp(KeyedFile handle, int32_t list_code) {
   }
 }
 
+// The look-up's sources over every word.
+void LookUpSources() {
+  static Reading readings[64];
+  for (const char* word : kWords) {
+    ReadingList list;
+    InitReadingList(&list, readings, sizeof readings);
+    auto length = static_cast<int32_t>(std::strlen(word));
+    for (int32_t n = UserDictsMatchFirst(word, 1, length, 0); n > 0;
+         n = UserDictsMatchNext(word, length, 0))
+      UserDictsAddReadings(&list, 0, n, 0, 0x10);
+    for (int32_t n = LearnDictMatchFirst(word, 1, length, 0, 0); n > 0;
+         n = LearnDictMatchNext(word, length, 0)) {
+      int32_t category = -1;
+      LearnDictAddReadings(&list, 0, n, 0, 0, &category);
+    }
+  }
+}
+
 void LearnDict(const user_dict_fuzz::Files& files) {
   std::string base = std::string(Folder()) + "/learn";
   WriteDict(base, "ldc", files);
   if (OpenLearnDict(base.c_str()) != 0) return;
   SetLearnFlags(kLearnTranslations | kLearnPartsOfSpeech);
   LookUp(LearnDictStoreHandle(), 0);
+  LookUpSources();
   DictReading current = {};
   std::strcpy(current.category, "nous");
   current.weight = '+';
@@ -139,6 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     KeyedFile h = UserDictHandleAt(kUserDictCodeBit);
     List(h);
     LookUp(h, kUserDictCodeBit);
+    LookUpSources();
     char label[256];
     GetUserDictLabel(kUserDictCodeBit, sizeof label, label);
   }
