@@ -14,6 +14,7 @@
 #include "lexicon/file_extension.h"
 #include "lexicon/lexical_tables.h"
 #include "lexicon/symbol_table.h"
+#include "lexicon/token_lookup.h"
 
 int16_t RecognizerOptions = 63;
 

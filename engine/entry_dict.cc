@@ -5,12 +5,14 @@
 #include <memory>
 #include <new>
 
+#include "engine/edited_word_cache.h"
 #include "engine/engine_control.h"
 #include "engine/engine_entry.h"
 #include "engine/input_segmentation.h"
 #include "engine/not_built_yet.h"
 #include "engine/sentence_driver.h"
 #include "lexicon/case_mode.h"
+#include "lexicon/reading.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ struct Search {
   char copy[kTextBufferSize];
   UnitRange ranges[kMaxRanges];
   int32_t range_count;
-  uint8_t readings[kReadingBufferSize];
+  alignas(Reading) uint8_t readings[kReadingBufferSize];
 };
 Search g_search;
 

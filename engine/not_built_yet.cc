@@ -3,26 +3,6 @@
 
 #include "engine/not_built_yet.h"
 
-#include <cstring>
-
-#include "lexicon/case_mode.h"
-
-// --- Look-up pass and token look-up: no token has a reading. ----------------
-// The answer names the first token (a run of non-blank bytes) at the start.
-Status LookUpSentence(const char* text, void*, int32_t, int16_t* start, int16_t* length,
-                      int32_t, int32_t) {
-  int32_t p = *start;
-  int32_t end = *length;
-  while (p < end && text[p] == ' ') ++p;
-  int32_t token_end = p;
-  while (token_end < end && text[token_end] != '\0' && text[token_end] != ' ')
-    ++token_end;
-  *start = static_cast<int16_t>(p);
-  *length = static_cast<int16_t>(token_end - p);
-  return 0;
-}
-void SetDefaultCaseMode(int32_t mode) { DefaultCaseMode = mode; }
-
 // --- User dictionaries: none can be opened. --------------------------------
 Status CloseUserDicts() { return 0; }
 Status ClearUserDictList() { return 0; }
@@ -85,10 +65,6 @@ Status ApplyPosChoice(SentenceResult*, int32_t, int32_t choice, int32_t, int32_t
 Status TranslateWithTemplate(const char*, const char*, SegmentTable*, SegmentTable*) {
   return status::kBadArgument;
 }
-
-// --- Edited-word cache: empty. ----------------------------------------------
-void ClearEditedWords() {}
-void CacheUnitEdits(const SentenceResult*, int32_t) {}
 
 // --- Word information and word editing: nothing listed. --------------------
 void InitSemanticKeys() {}

@@ -1,9 +1,5 @@
 #include "lexicon/dict_sources_not_built_yet.h"
 
-Status OpenLookUpModules(const char*, const char*, const char*) { return status::kOk; }
-
-void CloseLookUpModules() {}
-
 Status ReadLearnRecord(int32_t, DictRecord*, size_t) { return status::kBadHandle; }
 
 Status ReadUserDictRecord(int32_t, int32_t, DictRecord*, size_t) {

@@ -13,12 +13,6 @@
 #include "engine/status.h"
 #include "lexicon/dict_record.h"
 
-// Look-up modules: the key index, the number units, the user dictionary list
-// and the multi-word table.  Answer: 0, nothing opened.
-Status OpenLookUpModules(const char* mainDictBase, const char* secondDictBase,
-                         const char* featurePath);
-void CloseLookUpModules();
-
 // Learning dictionary and user dictionaries: read the record of |recordRef|
 // into |scratch| (|capacity| bytes).  0 with the record in |scratch|, or a
 // negative status.  Answer: status::kBadHandle, no dictionary open.
