@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6dbus6 libqt6network6 libqt6printsupport6
   dbus dbus-bin dbus-daemon
   xvfb xauth
+  fonts-nanum
 )
 
 missing=()

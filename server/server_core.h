@@ -29,6 +29,7 @@
 
 #include "engine/server_hooks.h"
 #include "engine/status.h"
+#include "server/busy_grace.h"
 #include "server/client_session.h"
 #include "server/completion_sink.h"
 #include "server/engine.h"
@@ -37,8 +38,6 @@
 #include "server/tran_request.h"
 
 inline constexpr int kMaxSessions = 128;
-// A busy engine is given up this long after the busy time-out has run out.
-inline constexpr int64_t kBusyGraceMs = 4000;
 // GetInfo answers through the session's own buffer up to this string length.
 inline constexpr int kGetInfoInlineLimit = 1024;
 // Init's answer when every slot is taken.
@@ -69,6 +68,9 @@ class ServerCore {
   // False when the worker could not be created ("CreateTranThread Failed!");
   // every queued request then ends with status::kTranNotStarted.
   bool worker_started() const { return worker_started_; }
+
+  // The busy time-out of every session, which each Init may replace.
+  int32_t busy_timeout_ms() const { return control_.timeout(); }
 
   // Hands every queued notice whose session is still open, with a window, to
   // the sink's DeliverCompletion.  The transport calls it from its own thread
@@ -201,7 +203,13 @@ class ServerCore {
   int32_t ChgSysFt(int32_t id, const char* path);  // 71
   // 72: the session's window takes *window, which takes the previous one.
   int32_t SetClientWnd(int32_t id, int32_t* window);
-  // 73, EdtToText, belongs to the program shell (the edit-file dump).
+  // 73: writes the records of an edit file as text (edit_file_dump.h).  No
+  // session: any caller may ask, but not while the worker translates, for
+  // the engine's dictionaries share the keyed-file slots with it.
+  int32_t EdtToText(const char* edit_file, const char* text_file);
+
+  // How many sessions are open.
+  int32_t open_sessions();
 
  private:
   class Call;

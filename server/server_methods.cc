@@ -366,3 +366,14 @@ int32_t ServerCore::SeparateSentence(int32_t id, std::span<char> text, int32_t o
 int32_t ServerCore::ChgSysFt(int32_t id, const char* path) {
   return Switched(id, [&](ClientSession&) { return layer_.TS_chgsysft(id, path); });
 }
+
+int32_t ServerCore::EdtToText(const char* edit_file, const char* text_file) {
+  Call call(*this);
+  if (EngineFree() < 0) return status::kEngineBusy;
+  return layer_.TS_edttotext(edit_file, text_file);
+}
+
+int32_t ServerCore::open_sessions() {
+  Call call(*this);
+  return in_use_count_;
+}

@@ -5,6 +5,7 @@
 
 #include "engine/server_hooks.h"
 #include "server/dict_list.h"
+#include "server/edit_file_dump.h"
 
 namespace {
 
@@ -307,6 +308,10 @@ int32_t SessionLayer::TS_learndicready(int32_t* ready) {
 
 int32_t SessionLayer::TS_getdickind(const char* path) {
   return FinishAny(engine_.EngGetDicKind(path));
+}
+
+int32_t SessionLayer::TS_edttotext(const char* edit_file, const char* text_file) {
+  return FinishAny(DumpEdtFile(edit_file, text_file));
 }
 
 int32_t SessionLayer::TS_setdict(const char* headword, const char* entry,

@@ -113,6 +113,9 @@ class SessionLayer {
   int32_t TS_dellearn(const char* word);
   int32_t TS_learndicready(int32_t* ready);
   int32_t TS_getdickind(const char* path);
+  // The edit-file dump (edit_file_dump.h); no session test, the result
+  // stored whatever its sign.
+  int32_t TS_edttotext(const char* edit_file, const char* text_file);
   int32_t TS_setdict(const char* headword, const char* entry, int32_t* number);
   int32_t TS_deldict(const char* headword);
   int32_t TS_referdict(const char* word, int32_t* size, char* out);

@@ -140,6 +140,9 @@ TEST_F(AsyncTest, AGivenUpRequestKeepsEveryoneOutWhileTheWorkerIsInTheEngine) {
   EXPECT_EQ(status::kEngineBusy, server_->SetMode(a, "C"));
   EXPECT_EQ(status::kEngineBusy, server_->SetDictName(a, "\tS", 0));
   EXPECT_EQ(status::kEngineBusy, server_->GetDicKind(b, "/u/x.udc"));
+  // The edit-file dump shares the keyed-file slots with the engine's
+  // dictionaries.
+  EXPECT_EQ(status::kEngineBusy, server_->EdtToText("/no/such.edt", "/no/such.txt"));
   char out[32];
   int32_t size = sizeof(out);
   EXPECT_EQ(status::kEngineBusy, server_->Version(&size, out));

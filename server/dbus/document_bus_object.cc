@@ -1,0 +1,202 @@
+#include "server/dbus/document_bus_object.h"
+
+#include <QDBusMetaType>
+#include <QMetaObject>
+#include <QThread>
+#include <cstdio>
+#include <cstdlib>
+
+#include "server/dbus/bus_arguments.h"
+#include "server/dbus/document_methods.h"
+
+namespace {
+
+constexpr char kIntrospectable[] = "org.freedesktop.DBus.Introspectable";
+
+QString SignatureOf(const QVariantList& args) {
+  QString signature;
+  for (const QVariant& arg : args) {
+    const char* type = QDBusMetaType::typeToSignature(arg.metaType());
+    signature += QLatin1String(type != nullptr ? type : "?");
+  }
+  return signature;
+}
+
+// The table and the description must list the same methods in the same
+// order: the program's own data, so a mismatch is a build fault.
+void CheckTableAgainstDescription() {
+  const InterfaceDescription& description = DocumentInterface();
+  auto methods = DocumentMethods();
+  bool same = description.methods.size() == static_cast<qsizetype>(methods.size());
+  for (size_t i = 0; same && i < methods.size(); ++i) {
+    same = description.methods[static_cast<qsizetype>(i)].name ==
+               QLatin1String(methods[i].name) &&
+           methods[i].dispatch_id == static_cast<int>(i) + 1;
+  }
+  if (!same) {
+    std::fprintf(stderr, "vellsrv: the method table disagrees with the interface\n");
+    std::abort();
+  }
+}
+
+}  // namespace
+
+DocumentBusObject::DocumentBusObject(Engine& engine, const QDBusConnection& connection,
+                                     const QByteArray& default_dict_folder,
+                                     ServerOptions options)
+    : connection_(connection),
+      default_dict_folder_(default_dict_folder),
+      owners_(connection) {
+  CheckTableAgainstDescription();
+  const InterfaceDescription& description = DocumentInterface();
+  for (qsizetype i = 0; i < description.methods.size(); ++i) {
+    method_index_.insert(description.methods[i].name, static_cast<int>(i));
+  }
+  connect(&owners_, &SessionOwners::ownerLeft, this, &DocumentBusObject::EndSessionsOf);
+  core_ = std::make_unique<ServerCore>(engine, *this, options);
+}
+
+DocumentBusObject::~DocumentBusObject() {
+  connection_.unregisterObject(QLatin1String(kDocumentPath));
+  // The core ends its sessions and its worker while this sink still stands.
+  core_.reset();
+}
+
+bool DocumentBusObject::Register() {
+  return connection_.registerVirtualObject(QLatin1String(kDocumentPath), this,
+                                           QDBusConnection::SingleNode);
+}
+
+QString DocumentBusObject::introspect(const QString&) const {
+  return DocumentInterface().element;
+}
+
+QString DocumentBusObject::IntrospectionXml() {
+  return QStringLiteral(
+             "<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection "
+             "1.0//EN\"\n \"http://www.freedesktop.org/standards/dbus/1.0/"
+             "introspect.dtd\">\n<node>\n  <interface name=\"%1\">\n"
+             "    <method name=\"Introspect\">\n"
+             "      <arg name=\"xml_data\" type=\"s\" direction=\"out\"/>\n"
+             "    </method>\n  </interface>\n  ")
+             .arg(QLatin1String(kIntrospectable)) +
+         DocumentInterface().element + QStringLiteral("\n</node>\n");
+}
+
+bool DocumentBusObject::handleMessage(const QDBusMessage& message,
+                                      const QDBusConnection&) {
+  if (message.type() != QDBusMessage::MethodCallMessage) return false;
+  // The bus may deliver on a thread of its own: the calls are answered one
+  // at a time, in the order they came, on the object's thread.
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(
+        this, [this, message] { AnswerAndReply(message); }, Qt::QueuedConnection);
+  } else {
+    AnswerAndReply(message);
+  }
+  return true;
+}
+
+void DocumentBusObject::AnswerAndReply(const QDBusMessage& call) {
+  QDBusMessage reply = Answer(call);
+  if (!call.isReplyRequired()) return;
+  connection_.send(reply);
+}
+
+QDBusMessage DocumentBusObject::Answer(const QDBusMessage& call) {
+  if (call.interface() == QLatin1String(kIntrospectable)) {
+    if (call.member() != QLatin1String("Introspect") || !call.arguments().isEmpty()) {
+      return call.createErrorReply(QDBusError::UnknownMethod,
+                                   QStringLiteral("No such method: ") + call.member());
+    }
+    return call.createReply(QVariant::fromValue(IntrospectionXml()));
+  }
+  if (!call.interface().isEmpty() &&
+      call.interface() != QLatin1String(kDocumentInterface)) {
+    return call.createErrorReply(
+        QDBusError::UnknownInterface,
+        QStringLiteral("No such interface: ") + call.interface());
+  }
+  auto found = method_index_.constFind(call.member());
+  if (found == method_index_.constEnd()) {
+    return call.createErrorReply(QDBusError::UnknownMethod,
+                                 QStringLiteral("No such method: ") + call.member());
+  }
+  const InterfaceMethod& method = DocumentInterface().methods[*found];
+  const DocumentMethod& entry = DocumentMethods()[static_cast<size_t>(*found)];
+  QString signature = SignatureOf(call.arguments());
+  if (signature != method.InSignature()) {
+    return call.createErrorReply(QDBusError::InvalidArgs,
+                                 QStringLiteral("%1 takes (%2), not (%3)")
+                                     .arg(method.name, method.InSignature(), signature));
+  }
+  QString caller = call.service();
+  if (method.TakesSession() && !owners_.Owns(call.arguments().first().toInt(), caller)) {
+    return Refusal(call, method);
+  }
+
+  BusArgReader in(call.arguments());
+  BusArgWriter out;
+  DocumentCall context{*core_, owners_, caller, default_dict_folder_, in, out};
+  int before = core_->open_sessions();
+  int32_t result = entry.handler(context);
+  QVariantList reply_args{QVariant::fromValue<int>(result)};
+  reply_args += out.args();
+  if (!in.ok() || !in.consumed_all() ||
+      SignatureOf(reply_args) != method.OutSignature()) {
+    return call.createErrorReply(
+        QDBusError::InternalError,
+        QStringLiteral("%1: the server's method disagrees with its interface")
+            .arg(method.name));
+  }
+  if (core_->open_sessions() != before) emit sessionsChanged();
+  return call.createReply(reply_args);
+}
+
+QDBusMessage DocumentBusObject::Refusal(const QDBusMessage& call,
+                                        const InterfaceMethod& method) {
+  QVariantList reply_args;
+  for (const InterfaceArg& arg : method.out) {
+    QVariant value;
+    for (qsizetype i = 0; i < method.in.size(); ++i) {
+      if (method.in[i].name == arg.name && method.in[i].type == arg.type) {
+        value = call.arguments()[i];
+      }
+    }
+    if (!value.isValid()) {
+      if (arg.type == QLatin1String("ay")) {
+        value = QVariant::fromValue(QByteArray());
+      } else if (arg.type == QLatin1String("n")) {
+        value = QVariant::fromValue<short>(0);
+      } else {
+        value = QVariant::fromValue<int>(0);
+      }
+    }
+    reply_args.append(value);
+  }
+  reply_args[0] = QVariant::fromValue<int>(status::kBadArgument);
+  return call.createReply(reply_args);
+}
+
+void DocumentBusObject::EndSessionsOf(const QList<int32_t>& ids) {
+  for (int32_t id : ids) core_->End(id);
+  emit sessionsChanged();
+}
+
+void DocumentBusObject::CompletionQueued() {
+  // Any thread: the notices go out from the object's own, after the reply to
+  // the call that queued them.
+  QMetaObject::invokeMethod(
+      this, [this] { core_->DeliverCompletions(); }, Qt::QueuedConnection);
+}
+
+void DocumentBusObject::DeliverCompletion(const CompletionNotice& notice) {
+  QString owner = owners_.OwnerOf(notice.client_id);
+  if (owner.isEmpty() || owner == SessionOwners::Local()) return;
+  QDBusMessage signal = QDBusMessage::createTargetedSignal(
+      owner, QLatin1String(kDocumentPath), QLatin1String(kDocumentInterface),
+      QLatin1String(kCompletionSignal));
+  signal << QVariant::fromValue<int>(notice.window)
+         << QVariant::fromValue<int>(notice.command_id);
+  connection_.send(signal);
+}

@@ -1,0 +1,245 @@
+#include "server/dbus/document_bus_object.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusMetaType>
+#include <QFile>
+#include <set>
+
+#include "server/dbus/document_methods.h"
+#include "server/dbus/interface_description.h"
+#include "server/tests/fake_engine.h"
+
+namespace {
+
+using server_test::FakeEngine;
+
+const char kCallerA[] = ":1.10";
+const char kCallerB[] = ":1.11";
+
+QString SignatureOf(const QVariantList& args) {
+  QString signature;
+  for (const QVariant& arg : args)
+    signature += QDBusMetaType::typeToSignature(arg.metaType());
+  return signature;
+}
+
+// A zero value of one argument type: numbers 0, strings of 16 zero bytes
+// (enough room for any string that the caller fills).
+QVariant ZeroOf(const QString& type) {
+  if (type == "ay") return QVariant::fromValue(QByteArray(16, '\0'));
+  if (type == "n") return QVariant::fromValue<short>(0);
+  return QVariant::fromValue<int>(0);
+}
+
+class DocumentBusObjectTest : public ::testing::Test {
+ protected:
+  DocumentBusObjectTest()
+      : object_(engine_, QDBusConnection(QStringLiteral("vell-not-connected")),
+                QByteArray("/default/dict")) {}
+
+  // A call of method by caller with the given arguments.
+  QDBusMessage Call(const QString& caller, const QString& method,
+                    const QVariantList& args) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        caller, QLatin1String(kDocumentPath), QLatin1String(kDocumentInterface), method);
+    call.setArguments(args);
+    return object_.Answer(call);
+  }
+  int32_t Result(const QDBusMessage& reply) {
+    EXPECT_EQ(QDBusMessage::ReplyMessage, reply.type())
+        << qPrintable(reply.errorMessage());
+    return reply.arguments().value(0).toInt();
+  }
+  // Opens a session for caller; its id.
+  int32_t Open(const QString& caller, int32_t window = 7) {
+    QDBusMessage reply = Call(caller, "Init", {QByteArray("/dict"), 30000, window});
+    EXPECT_EQ(0, Result(reply));
+    return reply.arguments().value(1).toInt();
+  }
+  QDBusMessage TranslateSimple(const QString& caller, int32_t id, const QByteArray& text,
+                               int32_t capacity, int32_t command_id = 0) {
+    return Call(caller, "TranslateSimple",
+                {id, 1, text, capacity, capacity, QByteArray(200, '\0'), command_id});
+  }
+
+  FakeEngine engine_;
+  DocumentBusObject object_;
+};
+
+TEST(DocumentInterfaceTest, TheTableListsTheDescribedMethodsInDispatchOrder) {
+  const InterfaceDescription& description = DocumentInterface();
+  EXPECT_EQ(QString(kDocumentInterface), description.name);
+  auto table = DocumentMethods();
+  ASSERT_EQ(73u, table.size());
+  ASSERT_EQ(73, description.methods.size());
+  std::set<QString> names;
+  for (size_t i = 0; i < table.size(); ++i) {
+    EXPECT_EQ(static_cast<int>(i) + 1, table[i].dispatch_id);
+    EXPECT_EQ(QString(table[i].name),
+              description.methods[static_cast<qsizetype>(i)].name);
+    names.insert(table[i].name);
+  }
+  EXPECT_EQ(73u, names.size());
+  const struct {
+    int id;
+    const char* name;
+  } landmarks[] = {{1, "Lock"},          {6, "TranslateSimple"}, {21, "SetDictName"},
+                   {56, "Version"},      {63, "Init"},           {67, "GetTranData"},
+                   {72, "SetClientWnd"}, {73, "EdtToText"}};
+  for (const auto& landmark : landmarks) {
+    EXPECT_STREQ(landmark.name, table[static_cast<size_t>(landmark.id - 1)].name);
+  }
+  EXPECT_EQ(QStringList{"Completion"}, description.signal_names);
+  EXPECT_TRUE(description.element.startsWith("<interface name=\"VavOvaZA.Document.k\">"));
+  EXPECT_TRUE(description.element.endsWith("</interface>"));
+}
+
+// Every method, called with arguments of the described types, answers with
+// the described types: the handlers read and write what the file says.
+TEST_F(DocumentBusObjectTest, EveryMethodAnswersWithTheDescribedTypes) {
+  int32_t id = Open(kCallerA);
+  for (const InterfaceMethod& method : DocumentInterface().methods) {
+    if (method.name == "End" || method.name == "Init") continue;
+    SCOPED_TRACE(method.name.toStdString());
+    QVariantList args;
+    for (const InterfaceArg& arg : method.in) args.append(ZeroOf(arg.type));
+    if (method.TakesSession()) args[0] = id;
+    QDBusMessage reply = Call(kCallerA, method.name, args);
+    ASSERT_EQ(QDBusMessage::ReplyMessage, reply.type())
+        << qPrintable(reply.errorMessage());
+    EXPECT_EQ(method.OutSignature(), SignatureOf(reply.arguments()));
+  }
+  QDBusMessage end = Call(kCallerA, "End", {id});
+  EXPECT_EQ("i", SignatureOf(end.arguments()));
+  EXPECT_EQ(0, object_.core().open_sessions());
+}
+
+TEST_F(DocumentBusObjectTest, CallsThatDoNotMatchTheDescriptionGetErrors) {
+  QDBusMessage unknown = Call(kCallerA, "Frobnicate", {});
+  EXPECT_EQ(QDBusMessage::ErrorMessage, unknown.type());
+  EXPECT_EQ(QDBusError::UnknownMethod, QDBusError(unknown).type());
+
+  // Text as a string ("s") in place of bytes, and an argument short.
+  QDBusMessage as_string = Call(kCallerA, "Init", {QString("/dict"), 1000, 0});
+  EXPECT_EQ(QDBusError::InvalidArgs, QDBusError(as_string).type());
+  QDBusMessage short_one = Call(kCallerA, "Lock", {});
+  EXPECT_EQ(QDBusError::InvalidArgs, QDBusError(short_one).type());
+  EXPECT_EQ(0, object_.core().open_sessions());
+
+  QDBusMessage other_interface = QDBusMessage::createMethodCall(
+      kCallerA, kDocumentPath, "org.example.Other", "Lock");
+  other_interface.setArguments({1});
+  EXPECT_EQ(QDBusError::UnknownInterface,
+            QDBusError(object_.Answer(other_interface)).type());
+}
+
+// A session belongs to the connection that opened it: another connection that
+// names it is refused, with its by-reference arguments back as they came.
+TEST_F(DocumentBusObjectTest, ASessionAnswersOnlyTheConnectionThatOpenedIt) {
+  int32_t a = Open(kCallerA);
+  int32_t b = Open(kCallerB);
+  ASSERT_NE(a, b);
+
+  QDBusMessage refused = TranslateSimple(kCallerB, a, "dog", 64);
+  ASSERT_EQ(4, refused.arguments().size());
+  EXPECT_EQ(status::kBadArgument, refused.arguments()[0].toInt());
+  EXPECT_EQ(64, refused.arguments()[1].toInt());
+  EXPECT_TRUE(refused.arguments()[2].toByteArray().isEmpty());
+  EXPECT_EQ(0, engine_.CountCalls("EngTranslateSimple"));
+
+  for (const char* method : {"Lock", "End", "TranStop", "UnLock"}) {
+    SCOPED_TRACE(method);
+    EXPECT_EQ(status::kBadArgument, Result(Call(kCallerB, method, {a})));
+  }
+  EXPECT_EQ(status::kBadArgument, Result(Call(kCallerA, "SetClientWnd", {b, 9})));
+  EXPECT_EQ(2, object_.core().open_sessions());
+
+  QDBusMessage own = TranslateSimple(kCallerA, a, "dog", 64);
+  EXPECT_EQ(0, Result(own));
+  EXPECT_EQ(QByteArray("K:dog", 6), own.arguments()[2].toByteArray());
+
+  // An id nobody opened, and the ended session of another connection.
+  EXPECT_EQ(status::kBadArgument, Result(Call(kCallerA, "Lock", {99})));
+  EXPECT_EQ(0, Result(Call(kCallerA, "End", {a})));
+  EXPECT_EQ(status::kBadArgument, Result(Call(kCallerA, "Lock", {a})));
+  // The freed id goes to the next connection that opens a session.
+  EXPECT_EQ(a, Open(kCallerB));
+  EXPECT_EQ(status::kBadArgument, Result(Call(kCallerA, "Lock", {a})));
+  EXPECT_EQ(0, Result(Call(kCallerB, "Lock", {a})));
+}
+
+TEST_F(DocumentBusObjectTest, TheProgramsOwnSessionsAreNoConnectionsToUse) {
+  int32_t window = 0;
+  ASSERT_EQ(0, object_.core().Init("/dict", 30000, &window));
+  object_.owners().Add(window, SessionOwners::Local());
+  EXPECT_EQ(status::kBadArgument, Result(Call(kCallerA, "Lock", {window})));
+  EXPECT_EQ(status::kBadArgument, Result(Call(kCallerA, "End", {window})));
+  EXPECT_EQ(1, object_.core().open_sessions());
+}
+
+// Strings the server fills never come back longer than the capacity the
+// caller stated; a text comes back up to and with its NUL.
+TEST_F(DocumentBusObjectTest, FilledStringsStayWithinTheirCapacity) {
+  int32_t id = Open(kCallerA);
+  const struct {
+    int32_t capacity;
+    QByteArray expected;
+  } cases[] = {{64, QByteArray("K:sentence", 11)},
+               {11, QByteArray("K:sentence", 11)},
+               {6, QByteArray("", 1)},  // too small: the engine refuses
+               {1, QByteArray("", 1)},
+               {0, QByteArray()},
+               {-5, QByteArray()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.capacity);
+    QDBusMessage reply = TranslateSimple(kCallerA, id, "sentence", c.capacity);
+    ASSERT_EQ(QDBusMessage::ReplyMessage, reply.type());
+    EXPECT_EQ(c.expected, reply.arguments()[2].toByteArray());
+    EXPECT_LE(reply.arguments()[2].toByteArray().size(), std::max(c.capacity, 0));
+  }
+
+  QDBusMessage version = Call(kCallerA, "Version", {256, 4});
+  EXPECT_EQ(QByteArray("Fak", 4), version.arguments()[2].toByteArray());
+
+  // Segment tables come back as long as they came, at most 200 bytes.
+  QDBusMessage small_table =
+      Call(kCallerA, "TranslateSimple",
+           {id, 1, QByteArray("dog"), 64, 64, QByteArray(2, '\0'), 0});
+  EXPECT_EQ(2, small_table.arguments()[3].toByteArray().size());
+  QDBusMessage big_table =
+      Call(kCallerA, "TranslateSimple",
+           {id, 1, QByteArray("dog"), 64, 64, QByteArray(500, '\0'), 0});
+  EXPECT_EQ(200, big_table.arguments()[3].toByteArray().size());
+
+  // A capacity beyond the largest buffer is cut to it.
+  QDBusMessage huge =
+      Call(kCallerA, "GetInfo", {id, 0, INT32_MAX, QByteArray(200, '\0')});
+  EXPECT_EQ(kMaxStringCapacity, huge.arguments()[2].toByteArray().size());
+}
+
+TEST_F(DocumentBusObjectTest, InitWithoutAFolderStartsTheEngineOnTheServersFolder) {
+  QDBusMessage reply = Call(kCallerA, "Init", {QByteArray(), 30000, 0});
+  EXPECT_EQ(0, Result(reply));
+  EXPECT_EQ("EngInit(/default/dict)", engine_.calls().front());
+  Call(kCallerA, "End", {reply.arguments()[1].toInt()});
+  EXPECT_EQ(0, Result(Call(kCallerA, "Init", {QByteArray("", 1), 30000, 0})));
+  EXPECT_EQ(2, engine_.CountCalls("EngInit(/default/dict)"));
+}
+
+// The text file is written with the server's rights on a client's behalf: a
+// relative name, which would be taken from the server's working folder, is
+// refused before anything is opened.
+TEST_F(DocumentBusObjectTest, EdtToTextTakesOnlyNamesThatSayWhereTheyAre) {
+  for (const auto& [edit, text] :
+       std::vector<std::pair<QByteArray, QByteArray>>{{"doc.edt", "/tmp/out.txt"},
+                                                      {"/tmp/doc.edt", "out.txt"},
+                                                      {"", "/tmp/out.txt"}}) {
+    SCOPED_TRACE(edit.toStdString() + " " + text.toStdString());
+    EXPECT_EQ(status::kCannotOpen, Result(Call(kCallerA, "EdtToText", {edit, text})));
+  }
+  EXPECT_FALSE(QFile::exists("out.txt"));
+}
+
+}  // namespace

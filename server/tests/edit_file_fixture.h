@@ -1,0 +1,80 @@
+// Edit files for tests, written through the keyed record store as the
+// program that makes them would: records keyed by 32-bit numbers, each a
+// 14-byte header (flags, then the offsets of two NUL-ended texts at bytes 10
+// and 12) followed by the texts.
+
+#ifndef VELL_SERVER_TESTS_EDIT_FILE_FIXTURE_H_
+#define VELL_SERVER_TESTS_EDIT_FILE_FIXTURE_H_
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lexicon/keyed_store.h"
+#include "server/edit_file_dump.h"
+
+namespace edit_file_fixture {
+
+// A record of two texts, the first right behind the header.
+inline std::string Record(const std::string& first, const std::string& second,
+                          uint8_t flags = 0) {
+  std::string record(kEditRecordHeaderBytes, '\0');
+  record[0] = static_cast<char>(flags);
+  int16_t first_at = kEditRecordHeaderBytes;
+  int16_t second_at = static_cast<int16_t>(first_at + first.size() + 1);
+  record[10] = static_cast<char>(first_at & 0xFF);
+  record[11] = static_cast<char>(first_at >> 8);
+  record[12] = static_cast<char>(second_at & 0xFF);
+  record[13] = static_cast<char>(second_at >> 8);
+  record += first;
+  record += '\0';
+  record += second;
+  record += '\0';
+  return record;
+}
+
+// A record whose header offsets are given as they are, whatever they point at.
+inline std::string RawRecord(int16_t first_at, int16_t second_at,
+                             const std::string& body) {
+  std::string record(kEditRecordHeaderBytes, '\0');
+  std::memcpy(&record[10], &first_at, 2);
+  std::memcpy(&record[12], &second_at, 2);
+  return record + body;
+}
+
+inline int32_t NumberKeyLength(const void*) { return 4; }
+inline int32_t CompareNumberKeys(const void* a, const void* b) {
+  int32_t x;
+  int32_t y;
+  std::memcpy(&x, a, 4);
+  std::memcpy(&y, b, 4);
+  return (x > y) - (x < y);
+}
+
+// Writes base + ".edt" and base + ".edx" with the records under their numbers.
+// 0 or the store's failure.
+inline Status Write(const std::string& base,
+                    const std::vector<std::pair<int32_t, std::string>>& records) {
+  constexpr uint32_t kWriterFlags =
+      kKeyedCreate | kKeyedMarker | kKeyedTwoFiles | kKeyedUniqueKeys;
+  KeyedFile store = OpenKeyedFile(
+      kWriterFlags, (base + ".edt").c_str(), (base + ".edx").c_str(), kEditFilePageSize,
+      NumberKeyLength, CompareNumberKeys, kEditFileTopCapacity, kEditFileHeapCapacity, 0);
+  if (store < 0) return store;
+  for (const auto& [number, record] : records) {
+    int32_t key = number;
+    Status st = InsertKeyedRecord(store, &key, static_cast<int32_t>(record.size()),
+                                  record.data(), nullptr);
+    if (st < 0) {
+      CloseKeyedFile(store);
+      return st;
+    }
+  }
+  return CloseKeyedFile(store);
+}
+
+}  // namespace edit_file_fixture
+
+#endif  // VELL_SERVER_TESTS_EDIT_FILE_FIXTURE_H_
