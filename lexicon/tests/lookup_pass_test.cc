@@ -89,6 +89,13 @@ TEST_F(LookUpPassTest, AFinalPeriodInsideAWordIsAlsoReadApart) {
   EXPECT_EQ((Texts{"etc./av1", "fruit/nouc"}), Shown());
 }
 
+TEST_F(LookUpPassTest, AWordThatEndsASentenceKeepsItsPeriod) {
+  // A category that ends a sentence by itself is not split before its period.
+  Reopen({{"fruit", " nouc:::: {과일}"}, {"etc.", " per:::: {등}"}, {".", " per:::: {.}"}});
+  ASSERT_EQ(2, LookUp("Fruit etc."));
+  EXPECT_EQ((Texts{"Fruit/nouc", "etc./per"}), Shown());
+}
+
 TEST_F(LookUpPassTest, AdvancingByTheLongestMatchWithoutWordGuesses) {
   ScopedRecognizerOptions options(RecognizerOptions & ~kRecognizeWordGuesses);
   ASSERT_EQ(3, LookUp("Fruit etc."));
