@@ -16,11 +16,8 @@
 #include "lexicon/symbol_table.h"
 #include "lexicon/token_lookup.h"
 
-int16_t RecognizerOptions = 63;
-
 namespace {
 
-constexpr int16_t kStartRecognizerOptions = 63;
 constexpr int16_t kStartParserLimits[3] = {30, 20, 56};
 constexpr int32_t kEquivListReady = 0;
 
@@ -94,7 +91,7 @@ Status EngineInit(const char* folder) {
   EngineTerm();
   Status s = SetSystemPaths(folder);
   if (s < 0) return s;
-  RecognizerOptions = kStartRecognizerOptions;
+  RecognizerOptions = kRecognizerStartOptions;
   std::memset(g_generation_options, 0, sizeof g_generation_options);
   g_mode = ModeRecord{0, 0, 0, 0, 1, 0, 0, 0};
   DeriveModeWords(g_mode);

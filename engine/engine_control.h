@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/status.h"
+#include "lexicon/recognizer_options.h"
 
 // Size of each system path buffer.
 inline constexpr int32_t kSystemPathSize = 264;
@@ -40,9 +41,6 @@ inline constexpr uint16_t kOptionD = 0x0008;
 // Look-up flags.
 inline constexpr int32_t kLookUpFoldEvery = 0x02;
 inline constexpr int32_t kLookUpFallback = 0x08;
-
-// Option bits of the look-up's recognizers; 63 after start-up.
-extern int16_t RecognizerOptions;
 
 // 0, or the first negative status: status::kBadArgument for a null folder or
 // one longer than kMaxDictFolder; a module's status when it cannot open.

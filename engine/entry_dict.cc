@@ -19,7 +19,6 @@ namespace {
 constexpr int32_t kSetDictBuffer = 16384;
 constexpr size_t kMaxEntryText = 4095;
 constexpr int32_t kSearchUnitType = 5;
-constexpr int16_t kRecognizerWordGuesses = 0x20;
 constexpr int32_t kMaxWord = 255;
 
 // The text of the unknown-word search and its ranges, kept between calls.
@@ -157,8 +156,7 @@ Status EngSearchUnreg(const char* text, int16_t* position, int16_t* length, char
   }
   int32_t end = static_cast<int32_t>(std::strlen(search->copy));
   if (start < 0 || start > end) start = end;
-  int16_t saved = RecognizerOptions;
-  RecognizerOptions &= ~kRecognizerWordGuesses;
+  ScopedRecognizerOptions guesses_off(RecognizerOptions & ~kRecognizeWordGuesses);
   int16_t p = 0;
   int16_t l = 0;
   Status r = 0;
@@ -170,7 +168,6 @@ Status EngSearchUnreg(const char* text, int16_t* position, int16_t* length, char
     if (r != 0 || !IsNoTranslationRange(*search, p, l) || p + l <= start) break;
     start = p + l;
   }
-  RecognizerOptions = saved;
   if (r == 0 && l == 0) r = 1;
   word[0] = '\0';
   if (r == 0 && p >= 0 && l >= 0) {

@@ -1,0 +1,16 @@
+// The chart parser's hook over candidate readings: a reader that builds
+// readings for part of a token (the prefix reading of the letter tokens)
+// hands them here before they stand.
+
+#ifndef VELL_ENGINE_READING_CHECK_HOOK_H_
+#define VELL_ENGINE_READING_CHECK_HOOK_H_
+
+#include <cstdint>
+
+#include "engine/status.h"
+#include "lexicon/reading.h"
+
+// Every reading is accepted: 0.
+Status CheckReadings(const Reading* readings, int32_t count);
+
+#endif  // VELL_ENGINE_READING_CHECK_HOOK_H_

@@ -1,0 +1,27 @@
+#include "lexicon/fallback_readings.h"
+
+#include "lexicon/contractions.h"
+#include "lexicon/letter_tokens.h"
+#include "lexicon/number_entries.h"
+#include "lexicon/recognizer_options.h"
+#include "lexicon/word_guess.h"
+
+Status FallbackReadings(const char* text, TokenSpan* span, ReadingList* list) {
+  if (text == nullptr || span == nullptr || list == nullptr || span->start < 0 ||
+      span->length <= 0)
+    return status::kBadArgument;
+  Status found = 0;
+  if (RecognizerOptions & kRecognizeNumberFallback) {
+    found = NumberFallbackReadings(text, span, list);
+    if (found != 0) return found;
+  }
+  if (RecognizerOptions & kRecognizeContractions) {
+    found = ContractionReadings(text, span, list);
+    if (found != 0) return found;
+  }
+  found = LetterTokenReadings(text, span, list);
+  if (found != 0) return found;
+  if (RecognizerOptions & kRecognizeWordGuesses)
+    return UnknownWordEntries(text, span, list);
+  return 0;
+}
