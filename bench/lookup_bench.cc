@@ -140,6 +140,7 @@ const Setup& Prepared() {
                   .string();
     std::string symbols = s->base + ".ft";
     std::ofstream(symbols) << "HUMAN 7\nNUMBER 12\n";
+    std::ofstream(symbols + "n") << "HUMAN 10\n";  // the number units
     std::string grammar = std::string(VELL_DATA_DIR) + "/sys/grammar";
     if (LoadGrammarCodes(grammar.c_str()) < 0 || LoadSymbolTable(symbols.c_str()) < 0) {
       std::fprintf(stderr, "lookup_bench: cannot load %s.dat\n", grammar.c_str());

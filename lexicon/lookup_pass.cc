@@ -7,12 +7,13 @@
 #include "engine/edited_word_cache.h"
 #include "engine/grammar_codes.h"
 #include "lexicon/char_class.h"
+#include "lexicon/contractions.h"
 #include "lexicon/dict_record_cache.h"
 #include "lexicon/lookup_sources_not_built_yet.h"
 #include "lexicon/reading.h"
 #include "lexicon/reading_list.h"
+#include "lexicon/reading_runs.h"
 #include "lexicon/recognizer_options.h"
-#include "lexicon/synth_readings_not_built_yet.h"
 #include "lexicon/token_lookup.h"
 #include "lexicon/token_span.h"
 #include "platform/dbcs.h"
@@ -153,13 +154,7 @@ Recognized Trailing(const char* text, int32_t end, int32_t p, QuoteState quotes)
 
 // --- The readings of the current token. ------------------------------------
 
-int32_t Count(const ReadingList& list) {
-  return static_cast<int32_t>(list.used / sizeof(Reading));
-}
-
-Reading* ReadingAt(ReadingList* list, int32_t i) {
-  return reinterpret_cast<Reading*>(list->base) + i;
-}
+int32_t Count(const ReadingList& list) { return ReadingCount(&list); }
 
 int32_t EndOf(const Reading& r) { return r.start + r.length; }
 
@@ -182,8 +177,8 @@ Status CopyRun(ReadingList* list, int32_t first, int32_t n) {
   int32_t done = 0;
   while (done < n) {
     int32_t chunk = std::min<int32_t>(n - done, 64);
-    std::memcpy(run, ReadingAt(list, first + done), chunk * sizeof(Reading));
-    Status s = BufInsert(list, ReadingAt(list, first + n + done), run,
+    std::memcpy(run, RunAt(list, first + done), chunk * sizeof(Reading));
+    Status s = BufInsert(list, RunAt(list, first + n + done), run,
                          static_cast<uint32_t>(chunk * sizeof(Reading)));
     if (s < 0) return s;
     done += chunk;
@@ -195,10 +190,9 @@ Status CopyRun(ReadingList* list, int32_t first, int32_t n) {
 Status MarkPossessives(Pass* pass, int32_t first) {
   int32_t i = first;
   while (i < Count(pass->list)) {
-    Reading head = *ReadingAt(&pass->list, i);
+    Reading head = *RunAt(&pass->list, i);
     int32_t n = 1;
-    while (i + n < Count(pass->list) &&
-           ReadingAt(&pass->list, i + n)->length == head.length)
+    while (i + n < Count(pass->list) && RunAt(&pass->list, i + n)->length == head.length)
       ++n;
     int32_t after = EndOf(head);
     if (!InText(*pass, head) || At(*pass, after) != '\'') {
@@ -210,7 +204,7 @@ Status MarkPossessives(Pass* pass, int32_t first) {
       Status copies = CopyRun(&pass->list, i, n);
       if (copies < 0) return copies;
       for (int32_t k = 0; k < n; ++k) {
-        Reading* r = ReadingAt(&pass->list, copies + k);
+        Reading* r = RunAt(&pass->list, copies + k);
         r->length = static_cast<int16_t>(r->length + 2);
         r->flags |= kReadingPossessiveCopy;
       }
@@ -221,7 +215,7 @@ Status MarkPossessives(Pass* pass, int32_t first) {
     if ((last == 's' || last == 'S') && DelimiterAt(pass->text, pass->end, after + 1) &&
         (pass->quotes & kSingleQuoteOpen) == 0) {
       for (int32_t k = 0; k < n; ++k) {
-        Reading* r = ReadingAt(&pass->list, i + k);
+        Reading* r = RunAt(&pass->list, i + k);
         r->length = static_cast<int16_t>(r->length + 1);
         r->flags |= kReadingPluralPossessive;
       }
@@ -235,12 +229,11 @@ Status MarkPossessives(Pass* pass, int32_t first) {
 // read without it, so that the period can end the sentence.
 Status SplitFinalPeriod(Pass* pass, int32_t first) {
   int32_t count = Count(pass->list);
-  if (first >= count || (ReadingAt(&pass->list, first)->flags & kTokenNestedUnit))
-    return 0;
+  if (first >= count || (RunAt(&pass->list, first)->flags & kTokenNestedUnit)) return 0;
   const int32_t end = pass->span.end;
   int32_t longest_end = -1;
   for (int32_t i = first; i < count; ++i) {
-    const Reading& r = *ReadingAt(&pass->list, i);
+    const Reading& r = *RunAt(&pass->list, i);
     if (InText(*pass, r)) longest_end = std::max(longest_end, EndOf(r));
   }
   if (longest_end != end || longest_end - pass->span.start <= 1) return 0;
@@ -249,13 +242,13 @@ Status SplitFinalPeriod(Pass* pass, int32_t first) {
   if (At(*pass, q) != '.' || q <= pass->span.start) return 0;
 
   int32_t run = first;
-  while (run < count && EndOf(*ReadingAt(&pass->list, run)) != end) ++run;
+  while (run < count && EndOf(*RunAt(&pass->list, run)) != end) ++run;
   if (run == count) return 0;
-  const Reading head = *ReadingAt(&pass->list, run);
+  const Reading head = *RunAt(&pass->list, run);
   if (q <= head.start) return 0;
   int32_t n = 1;
   while (run + n < count) {
-    const Reading& r = *ReadingAt(&pass->list, run + n);
+    const Reading& r = *RunAt(&pass->list, run + n);
     if (EndOf(r) != end || r.start != head.start) break;
     ++n;
   }
@@ -264,7 +257,7 @@ Status SplitFinalPeriod(Pass* pass, int32_t first) {
   Status copies = CopyRun(&pass->list, run, n);
   if (copies < 0) return copies;
   for (int32_t k = 0; k < n; ++k)
-    ReadingAt(&pass->list, run + k)->length = static_cast<int16_t>(q - head.start);
+    RunAt(&pass->list, run + k)->length = static_cast<int16_t>(q - head.start);
   int32_t offset = q - pass->span.start;
   if (pass->span.length > offset) pass->span.length = static_cast<int16_t>(offset);
   if (pass->span.firstLength > offset)
@@ -274,7 +267,7 @@ Status SplitFinalPeriod(Pass* pass, int32_t first) {
 
 void MarkPunctuation(Pass* pass, int32_t first) {
   for (int32_t i = first; i < Count(pass->list); ++i) {
-    Reading* r = ReadingAt(&pass->list, i);
+    Reading* r = RunAt(&pass->list, i);
     if (!InText(*pass, *r)) continue;
     for (int32_t p = r->start; p < EndOf(*r); ++p) {
       unsigned char c = At(*pass, p);
@@ -292,7 +285,7 @@ void FinishReadings(Pass* pass, int32_t first) {
   int32_t shortest = -1;
   int32_t longest = 0;
   for (int32_t i = first; i < Count(pass->list); ++i) {
-    Reading* r = ReadingAt(&pass->list, i);
+    Reading* r = RunAt(&pass->list, i);
     int32_t s = r->start;
     int32_t e = EndOf(*r);
     if (r->sourceKind == kSourceLearnDict && learnt.end > 0 &&

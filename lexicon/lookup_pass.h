@@ -15,6 +15,9 @@
 
 #include "engine/status.h"
 
+// The longest sentence that a pass reads.
+inline constexpr int32_t kMaxLookUpText = 2048;
+
 // What the pass keeps of the quotes it has seen.
 using QuoteState = uint16_t;
 inline constexpr QuoteState kSingleQuoteOpen = 0x0001;

@@ -4,8 +4,8 @@
 
 #include "engine/special_expr_reading.h"
 #include "lexicon/lookup_sources_not_built_yet.h"
+#include "lexicon/number_entries.h"
 #include "lexicon/recognizer_options.h"
-#include "lexicon/synth_readings_not_built_yet.h"
 #include "platform/dbcs.h"
 
 namespace {

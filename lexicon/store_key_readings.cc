@@ -43,7 +43,7 @@ Status StoreKeyReadings(ReadingList* list, const StoreKeyReading* items, int32_t
                         const StoreKeySpan& span, StoreSubclassStyle style) {
   if (list == nullptr || (items == nullptr && count > 0)) return status::kBadArgument;
   uint16_t flags = span.flags;
-  if (span.mode & kFilterGroup) flags |= kReadingKeptByLearnedCategory;
+  if (span.mode & kFilterWordClass) flags |= kReadingKeptByLearnedCategory;
   int32_t appended = 0;
   for (int32_t i = 0; i < count; ++i) {
     const StoreKeyReading& item = items[i];

@@ -37,7 +37,7 @@ struct StoreKeySpan {
 
 // Appends a Reading for each item of |items| (|count| of them) that names a
 // reading and that the filter of span.mode keeps (LearnedCategoryKeeps; the
-// group filter adds flag 0x4000).  Unless mode bit 0x10 is set, an item whose
+// word-class filter adds flag 0x4000).  Unless mode bit 0x10 is set, an item whose
 // category equals that of an earlier item is passed over.  The number
 // appended; status::kNoRoom when the list cannot take every reading (those
 // appended before stay); status::kBadArgument for a null list or items.

@@ -66,7 +66,7 @@ int32_t SysDictReadings(ReadingList* list, int32_t length, int32_t start, uint16
   int32_t count = SysKeyReadings(items, paged_dict_format::kMaxReadingItems);
   if (count < 0) return count;
   uint16_t reading_flags = flags;
-  if (mode & kFilterGroup) reading_flags |= kReadingKeptByLearnedCategory;
+  if (mode & kFilterWordClass) reading_flags |= kReadingKeptByLearnedCategory;
   int32_t appended = 0;
   for (int32_t i = 0; i < count; ++i) {
     if (!LearnedCategoryKeeps(items[i].posCode, mode)) continue;

@@ -8,15 +8,19 @@
 #include "engine/not_built_yet.h"
 #include "engine/server_hooks.h"
 #include "lexicon/case_mode.h"
+#include "lexicon/fallback_readings.h"
+#include "lexicon/joined_words.h"
 #include "lexicon/learned_category_filter.h"
 #include "lexicon/lookup_sources_not_built_yet.h"
 #include "lexicon/multi_word_table.h"
+#include "lexicon/number_units.h"
 #include "lexicon/reading.h"
+#include "lexicon/reading_runs.h"
 #include "lexicon/result_cache.h"
 #include "lexicon/special_expr_source.h"
-#include "lexicon/synth_readings_not_built_yet.h"
 #include "lexicon/sys_dict_keys.h"
 #include "lexicon/sys_dict_source.h"
+#include "lexicon/word_guess.h"
 
 int32_t NumcCategory = 0;
 
@@ -56,14 +60,6 @@ LookUpMatchSpan g_longest_learn{0, 0};
 LookUpMatchSpan g_longest_sys{0, 0};
 LookUpMatchSpan g_longest_special{0, 0};
 
-int32_t ReadingCount(const ReadingList* list) {
-  return static_cast<int32_t>(list->used / sizeof(Reading));
-}
-
-Reading* ReadingAt(ReadingList* list, int32_t i) {
-  return reinterpret_cast<Reading*>(list->base) + i;
-}
-
 int32_t SmallestPositive(std::initializer_list<int32_t> values) {
   int32_t best = 0;
   for (int32_t v : values) {
@@ -94,7 +90,7 @@ Status FilterLearnedSpan(ReadingList* list, int32_t first) {
   if (g_longest_learn.end <= 0) return n;
   int32_t i = first;
   while (i < ReadingCount(list)) {
-    Reading* r = ReadingAt(list, i);
+    Reading* r = RunAt(list, i);
     int32_t verdict = LearnedSpanFilter(*r, g_longest_learn.start, g_longest_learn.end);
     if (verdict == 2) {
       Status s = BufDelete(list, r, sizeof(Reading));
@@ -114,7 +110,7 @@ Status WeighSpecialReadings(ReadingList* list, int32_t earlier, int32_t first) {
   if (first == earlier) return 0;
   int32_t i = first;
   while (i < ReadingCount(list)) {
-    Reading* r = ReadingAt(list, i);
+    Reading* r = RunAt(list, i);
     auto code = static_cast<uint16_t>(r->posCode);
     if ((code & 0xFF0) == NumcCategory) {
       ++i;
@@ -122,7 +118,7 @@ Status WeighSpecialReadings(ReadingList* list, int32_t earlier, int32_t first) {
     }
     bool same = false;
     for (int32_t k = earlier; k < first && !same; ++k) {
-      auto other = static_cast<uint16_t>(ReadingAt(list, k)->posCode);
+      auto other = static_cast<uint16_t>(RunAt(list, k)->posCode);
       same = ((code & 0xFF00) >> 4) == ((other & 0xFF00) >> 4);
     }
     if (same) {
@@ -162,7 +158,7 @@ Status ReadingsOfLength(const Request& r, ReadingList* list, int32_t length,
   int32_t source_mode = mode;
   if (c->learned_index >= 0 && c->learned_length == length &&
       c->learned_position == r.start && (mode & 0x10) == 0 && (mode & kFilterBits) == 0)
-    source_mode = (mode & 0xFF) | kFilterGroup | (c->learned_index << 12);
+    source_mode = (mode & 0xFF) | kFilterWordClass | (c->learned_index << 12);
 
   if (!multi && c->user == length) {
     int32_t first = ReadingCount(list);
@@ -254,8 +250,7 @@ void SetTokenCaseMode(const TokenSpan& span, int32_t mode) {
 
 Status LookUpToken(const char* text, TokenSpan* span, ReadingList* list) {
   if (text == nullptr || span == nullptr || list == nullptr) return status::kBadArgument;
-  if (span->start < 0 || span->end > kMaxLookUpText || span->length < 0)
-    return status::kBadArgument;
+  if (span->start < 0 || span->length < 0) return status::kBadArgument;
   SetTokenCaseMode(*span, span->mode);
   span->firstLength = 0;
   span->longestLength = 0;

@@ -25,7 +25,7 @@
 // the span's firstLength and longestLength.  Sets KeyCaseMode for the token
 // (left so afterwards).  The number of readings appended, or a negative
 // status of a source (readings appended before it stay in the list);
-// status::kBadArgument for a span outside kMaxLookUpText or a null argument.
+// status::kBadArgument for a negative start or length or a null argument.
 Status LookUpToken(const char* text, TokenSpan* span, ReadingList* list);
 
 // The token step of the look-up pass: an edited word, a nested unit, a
@@ -59,8 +59,5 @@ LookUpMatchSpan LongestSpecialExprMatch();
 
 // The category bits (PosCode & 0xFF0) of "numc"; found when the modules open.
 extern int32_t NumcCategory;
-
-// The longest text that a look-up reads: offsets are 16-bit.
-inline constexpr int32_t kMaxLookUpText = 2048;
 
 #endif  // VELL_LEXICON_TOKEN_LOOKUP_H_

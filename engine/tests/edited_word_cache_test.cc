@@ -240,7 +240,7 @@ class EditedWordLookUpTest : public ::testing::Test {
         fs::path(::testing::TempDir()) / ("edited_words_" + std::to_string(getpid()));
     fs::create_directories(folder_ / "sys");
     fs::path data = fs::path(VELL_DATA_DIR) / "sys";
-    for (const char* name : {"grammar.dat", "sys.ft"})
+    for (const char* name : {"grammar.dat", "sys.ft", "sys.ftn"})
       fs::copy_file(data / name, folder_ / "sys" / name,
                     fs::copy_options::overwrite_existing);
     ASSERT_EQ(0, LoadGrammarCodes((data / "grammar").c_str()));
@@ -300,10 +300,9 @@ TEST_F(EditedWordLookUpTest, AChosenTranslationIsTheWordsOnlyReading) {
 
 TEST_F(EditedWordLookUpTest, AChosenPartOfSpeechNarrowsTheReadings) {
   PosCode verb = ParsePosTag(" vt1p");
-  int32_t group = ClassifyPosCode(verb >> kPosCategoryShift);
-  ASSERT_NE(group, ClassifyPosCode(ParsePosTag(" nouc") >> kPosCategoryShift));
+  int32_t word_class = PosCodeWordClass(verb >> kPosCategoryShift);
   Translate("book",
-            [&] { AddEditedWord(0, 4, kEditChosenPos | (group << 12), nullptr); });
+            [&] { AddEditedWord(0, 4, kEditChosenPos | (word_class << 12), nullptr); });
   ASSERT_EQ(1, captured_.result);
   EXPECT_EQ(verb, static_cast<PosCode>(captured_.readings[0].posCode));
   EXPECT_EQ(kReadingKeptByLearnedCategory,
@@ -311,14 +310,26 @@ TEST_F(EditedWordLookUpTest, AChosenPartOfSpeechNarrowsTheReadings) {
 }
 
 TEST_F(EditedWordLookUpTest, ATokenIsCutAtAnEditedWordInsideIt) {
+  // Alone, the token is read whole (by guesses: no word is that long).
   Translate("bookbook");
-  EXPECT_EQ(0, captured_.result);  // nothing reads the whole token
-  EXPECT_EQ(0, captured_.start);
-  EXPECT_EQ(8, captured_.length);
+  ASSERT_GT(captured_.result, 0);
+  for (const Reading& r : captured_.readings) {
+    EXPECT_EQ(0, r.start);
+    EXPECT_EQ(8, r.length);
+  }
+  // An edited word that starts inside it cuts it there.
   Translate("bookbook", [] { AddEditedWord(4, 4, kEditChosenPos, nullptr); });
-  EXPECT_EQ(0, captured_.result);  // nor its first half, which is no word alone
-  EXPECT_EQ(0, captured_.start);
-  EXPECT_EQ(4, captured_.length);
+  ASSERT_GT(captured_.result, 0);
+  int32_t second = 0;
+  for (const Reading& r : captured_.readings) {
+    if (r.start == 0) {
+      EXPECT_EQ(4, r.length);
+    } else {
+      EXPECT_EQ(4, r.start);
+      ++second;
+    }
+  }
+  EXPECT_GT(second, 0);
 }
 
 }  // namespace

@@ -90,6 +90,11 @@ bool StartUp() {
   if (f == nullptr) std::abort();
   std::fputs("HUMAN 7\nNUMBER 12\nUNIT 20\n", f);
   std::fclose(f);
+  // The number units beside the symbols.
+  f = std::fopen((symbols + "n").c_str(), "wb");
+  if (f == nullptr) std::abort();
+  std::fputs(text_encoding::Cp949("HUMAN 명\nUNIT 개\n").c_str(), f);
+  std::fclose(f);
   if (LoadGrammarCodes(grammar.c_str()) < 0) std::abort();
   if (LoadSymbolTable(symbols.c_str()) < 0) std::abort();
   if (WriteSysDict(BasePath().c_str(), Words(), "99-02-01 00:00:00") < 0) std::abort();

@@ -19,10 +19,12 @@ class LexicalTablesOpenTest : public ::testing::Test {
   void SetUp() override {
     symbols_ = TestFile(".ft");
     dict_fixture::WriteFile(symbols_, dict_fixture::kSymbols);
+    dict_fixture::WriteFile(symbols_ + "n", "HUMAN 10\n");
   }
   void TearDown() override {
     CloseLexicalTables();
     std::remove(symbols_.c_str());
+    std::remove((symbols_ + "n").c_str());
   }
   std::string symbols_;
 };

@@ -60,6 +60,18 @@ inline std::vector<std::vector<std::string>> FixtureWords() {
       {"x", " nouc:::: {엑스}"},
       {"yes", " int:::: {예}"},
       {"york", " namc:::: {요크}"},
+      // Words that contractions and joined words are made of.
+      {"/", " slh:::: {/}"},
+      {"I", " prnc:::: {나}"},
+      {"and", " cco:::: {그리고}"},
+      {"can", " aux:::: {수 있다}", " nouc:::: {깡통}"},
+      {"do", " aux:::: {하다}", " vt1p::::VHSS{하다}"},
+      {"had", " aux:::: {었다}"},
+      {"know", " vt1p::::VHSS{알다}"},
+      {"not", " av1:::: {않다}"},
+      {"or", " cco:::: {또는}"},
+      {"well known", " adj::::AH{유명한}"},
+      {"would", " aux:::: {겠다}"},
   };
 }
 
@@ -91,10 +103,13 @@ class LookUpTest : public dict_fixture::LexicalTablesTest {
   void SetUp() override {
     LexicalTablesTest::SetUp();
     base_ = DictBase();
+    // The number units, which the look-up modules read beside the symbols.
+    dict_fixture::WriteFile(symbols_ + "n", text_encoding::Cp949("HUMAN 명\n"));
     Reopen(FixtureWords());
   }
   void TearDown() override {
     Close();
+    std::remove((symbols_ + "n").c_str());
     for (const char* ext : {".Dbs", ".dky", ".dkp"}) std::remove((base_ + ext).c_str());
     SetDefaultCaseMode(kCaseExact);
     KeyCaseMode = kCaseExact;

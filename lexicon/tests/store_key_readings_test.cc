@@ -84,11 +84,11 @@ TEST_F(StoreKeyReadingsTest, ACategoryIsTakenOnceUnlessTheModeAsksForAll) {
                                 StoreSubclassStyle::kUserDictionary));
 }
 
-TEST_F(StoreKeyReadingsTest, TheLearnedCategoryFilterKeepsOneGroup) {
+TEST_F(StoreKeyReadingsTest, TheLearnedCategoryFilterKeepsOneWordClass) {
   PosCode verb = ParsePosTag(" vt1p");
-  int32_t group = ClassifyPosCode(verb >> kPosCategoryShift);
+  int32_t word_class = PosCodeWordClass(verb >> kPosCategoryShift);
   StoreKeyReading items[] = {{Code(" nouc"), 0, 1}, {Code(" vt1p"), 1, 1}};
-  StoreKeySpan span{0x10, 0, 4, 0, 0x200 | (group << 12)};
+  StoreKeySpan span{0x10, 0, 4, 0, 0x200 | (word_class << 12)};
   ASSERT_EQ(
       1, StoreKeyReadings(&list_, items, 2, span, StoreSubclassStyle::kUserDictionary));
   EXPECT_EQ((std::vector<std::string>{"!vt1p"}), Tags());

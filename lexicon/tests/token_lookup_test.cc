@@ -105,12 +105,16 @@ TEST_F(TokenLookUpTest, TheModesFilterKeepsOneCategory) {
   EXPECT_EQ(noun, static_cast<PosCode>(readings_[0].posCode));
 }
 
-TEST_F(TokenLookUpTest, ASpanBeyondTheLimitIsRefused) {
+TEST_F(TokenLookUpTest, ANegativeSpanIsRefused) {
   text_ = "book";
   span_ = TokenSpan{};
-  span_.end = kMaxLookUpText + 1;
+  span_.start = -1;
+  span_.end = 4;
   span_.length = 4;
   InitReadingList(&list_, readings_, sizeof readings_);
+  EXPECT_EQ(status::kBadArgument, LookUpToken(text_.c_str(), &span_, &list_));
+  span_.start = 0;
+  span_.length = -1;
   EXPECT_EQ(status::kBadArgument, LookUpToken(text_.c_str(), &span_, &list_));
 }
 
