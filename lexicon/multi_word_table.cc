@@ -12,6 +12,8 @@ namespace {
 
 MultiWordRow g_rows[kMultiWordRows];
 int32_t g_found = -1;
+// Rows in use; the searches end at once while there are none.
+int32_t g_rows_in_use = 0;
 
 bool InUse(const MultiWordRow& row) { return row.record != nullptr; }
 
@@ -23,6 +25,7 @@ bool Begins(const char* text, const MultiWordRow& row) {
 
 int32_t MultiWordFirst(const char* text, int32_t length) {
   g_found = -1;
+  if (g_rows_in_use == 0) return 0;
   for (int32_t i = 0; i < kMultiWordRows; ++i) {
     const MultiWordRow& row = g_rows[i];
     if (InUse(row) && row.length == length && Begins(text, row)) {
@@ -34,6 +37,7 @@ int32_t MultiWordFirst(const char* text, int32_t length) {
 }
 
 int32_t MultiWordNext(const char* text, int32_t length) {
+  if (g_rows_in_use == 0) return 0;
   for (int32_t i = g_found + 1; i < kMultiWordRows; ++i) {
     const MultiWordRow& row = g_rows[i];
     if (!InUse(row) || row.length <= length) continue;
@@ -77,4 +81,5 @@ void ClearMultiWordTable() {
     row = MultiWordRow{};
   }
   g_found = -1;
+  g_rows_in_use = 0;
 }

@@ -105,6 +105,16 @@ TEST_F(LookUpSynthTest, ThePossessiveSIsReadAsIsAndHas) {
   EXPECT_NE(' ', s[1][0]);
 }
 
+TEST_F(LookUpSynthTest, AQuotedCharacterIsReadAsItself) {
+  // "q" is no word, but standing alone between quotes it is read as itself.
+  ASSERT_EQ(5, LookUp("He said \"q\".", 0));
+  EXPECT_EQ((Texts{" nouc"}), Over(9, 1));
+  EXPECT_EQ("q", Translation(readings_[3]));
+  // Not at the sentence's start, and not between unlike quotes.
+  EXPECT_EQ(0, LookUp("q\" said", 0));
+  EXPECT_EQ(0, LookUp("He said \"q'.", 0));
+}
+
 TEST_F(LookUpSynthTest, EveryReadingResolvesToARecord) {
   ASSERT_GT(
       LookUp("I don't know the 5mm zorbing Zorbx; John's well-known 3 dogs.", kFallback),
