@@ -114,6 +114,14 @@ inline constexpr Status kEntryBadFormat = -10008;
 inline constexpr Status kEntryEmpty = -10009;  // an empty or comment line
 // The irregular forms do not match the inflection codes that take them.
 inline constexpr Status kEntryIrregularCount = -10012;
+// Particle words missing where the frame needs them, empty, or unknown.
+inline constexpr Status kEntryBadParticle = -10013;
+// An empty headword, or one that is a lone quote character.
+inline constexpr Status kEntryBadHeadword = -10014;
+// An added line with no translation, no flag letters and no case translation.
+inline constexpr Status kEntryNoTranslation = -10015;
+// The sense is already in the entry.
+inline constexpr Status kEntryDuplicate = -10016;
 // A keyed store's record directory entry that no key refers to any more.
 inline constexpr Status kDirEntryUnused = -10100;
 
