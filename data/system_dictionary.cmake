@@ -1,18 +1,24 @@
-# The system dictionary's record file, until the dictionary itself is built:
-# its header alone, with the dictionary stamp that the version string shows.
-#   ${VELL_DICT_DIR}/sys/sys.Dbs
-set(VELL_SYS_DICT_RECORDS "${VELL_DICT_DIR}/sys/sys.Dbs")
+# The system dictionary: the record file, with the dictionary stamp that the
+# version string shows, and its key index, built from the word list.
+#   ${VELL_DICT_DIR}/sys/sys.Dbs, sys.dky, sys.dkp
+set(VELL_SYS_DICT_BASE "${VELL_DICT_DIR}/sys/sys")
+set(VELL_SYS_DICT_RECORDS "${VELL_SYS_DICT_BASE}.Dbs")
 set(stamp "${CMAKE_CURRENT_SOURCE_DIR}/system_dictionary/stamp.txt")
-set(script "${CMAKE_CURRENT_SOURCE_DIR}/system_dictionary/write_header.cmake")
+set(words "${CMAKE_CURRENT_SOURCE_DIR}/system_dictionary/words.txt")
 
 add_custom_command(
-  OUTPUT "${VELL_SYS_DICT_RECORDS}"
+  OUTPUT "${VELL_SYS_DICT_RECORDS}" "${VELL_SYS_DICT_BASE}.dky" "${VELL_SYS_DICT_BASE}.dkp"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${VELL_DICT_DIR}/sys"
-  COMMAND "${CMAKE_COMMAND}" -DSTAMP=${stamp} -DOUT=${VELL_SYS_DICT_RECORDS} -P ${script}
-  DEPENDS "${stamp}" "${script}"
-  COMMENT "Writing the system dictionary header"
+  COMMAND sys_dict_builder "${VELL_DICT_DIR}/sys/grammar" "${VELL_FEATURE_FILE}"
+          "${words}" "${stamp}" "${VELL_SYS_DICT_BASE}"
+  DEPENDS sys_dict_builder "${stamp}" "${words}" "${VELL_DICT_DIR}/sys/grammar.dat"
+          "${VELL_FEATURE_FILE}"
+  COMMENT "Building the system dictionary"
   VERBATIM)
-add_custom_target(system_dictionary_data ALL DEPENDS "${VELL_SYS_DICT_RECORDS}")
+add_custom_target(system_dictionary_data ALL
+  DEPENDS "${VELL_SYS_DICT_RECORDS}" "${VELL_SYS_DICT_BASE}.dky"
+          "${VELL_SYS_DICT_BASE}.dkp")
+add_dependencies(system_dictionary_data grammar_data feature_data)
 
 foreach(target engine_tests lexicon_tests fuzz_translate_simple fuzz_unit_state)
   if(TARGET ${target})
@@ -20,4 +26,6 @@ foreach(target engine_tests lexicon_tests fuzz_translate_simple fuzz_unit_state)
   endif()
 endforeach()
 
-install(FILES "${VELL_SYS_DICT_RECORDS}" DESTINATION share/orvane/dict/sys)
+install(FILES "${VELL_SYS_DICT_RECORDS}" "${VELL_SYS_DICT_BASE}.dky"
+              "${VELL_SYS_DICT_BASE}.dkp"
+        DESTINATION share/orvane/dict/sys)

@@ -15,6 +15,7 @@
 #include "lexicon/learn_dict.h"
 #include "lexicon/lexical_tables.h"
 #include "lexicon/symbol_table.h"
+#include "lexicon/token_lookup.h"
 #include "lexicon/user_dict_list.h"
 
 namespace {

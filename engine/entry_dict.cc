@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "engine/edited_word_cache.h"
 #include "engine/engine_control.h"
 #include "engine/engine_entry.h"
 #include "engine/input_segmentation.h"
@@ -12,6 +13,7 @@
 #include "engine/sentence_driver.h"
 #include "lexicon/case_mode.h"
 #include "lexicon/learn_dict.h"
+#include "lexicon/reading.h"
 #include "lexicon/user_dict_entries.h"
 #include "lexicon/user_dict_list.h"
 
@@ -27,7 +29,7 @@ struct Search {
   char copy[kTextBufferSize];
   UnitRange ranges[kMaxRanges];
   int32_t range_count;
-  uint8_t readings[kReadingBufferSize];
+  alignas(Reading) uint8_t readings[kReadingBufferSize];
 };
 Search g_search;
 

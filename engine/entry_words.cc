@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/edited_word_cache.h"
 #include "engine/engine_entry.h"
 #include "engine/not_built_yet.h"
 #include "engine/sentence_driver.h"

@@ -3,26 +3,6 @@
 
 #include "engine/not_built_yet.h"
 
-#include <cstring>
-
-#include "lexicon/case_mode.h"
-
-// --- Look-up pass and token look-up: no token has a reading. ----------------
-// The answer names the first token (a run of non-blank bytes) at the start.
-Status LookUpSentence(const char* text, void*, int32_t, int16_t* start, int16_t* length,
-                      int32_t, int32_t) {
-  int32_t p = *start;
-  int32_t end = *length;
-  while (p < end && text[p] == ' ') ++p;
-  int32_t token_end = p;
-  while (token_end < end && text[token_end] != '\0' && text[token_end] != ' ')
-    ++token_end;
-  *start = static_cast<int16_t>(p);
-  *length = static_cast<int16_t>(token_end - p);
-  return 0;
-}
-void SetDefaultCaseMode(int32_t mode) { DefaultCaseMode = mode; }
-
 // --- Equivalent lists and dictionary reference. ----------------------------
 Status OpenEquivList() { return 0; }
 void CloseEquivList() {}
@@ -45,10 +25,6 @@ Status ApplyPosChoice(SentenceResult*, int32_t, int32_t choice, int32_t, int32_t
 Status TranslateWithTemplate(const char*, const char*, SegmentTable*, SegmentTable*) {
   return status::kBadArgument;
 }
-
-// --- Edited-word cache: empty. ----------------------------------------------
-void ClearEditedWords() {}
-void CacheUnitEdits(const SentenceResult*, int32_t) {}
 
 // --- Word information and word editing: nothing listed. --------------------
 void InitSemanticKeys() {}
@@ -75,9 +51,8 @@ int32_t InflectKoreanWord(KoreanInflection* inflection) { return inflection->mar
 int32_t SetGenerationOptions(int32_t option_word) { return option_word; }
 
 // --- Chart parser, parse builder, transfer, generation: no parse. ----------
-Status ParseChart(int16_t, ReadingList*, int32_t, const char*, int32_t) {
-  return status::kNoProgress;
-}
+// An empty chart, from which no parse structure is built.
+Status ParseChart(int16_t, ReadingList*, int32_t, const char*, int32_t) { return 0; }
 Status InitParseBuilder(const char*) { return 0; }
 void TermParseBuilder() {}
 Status BuildParseStructure(int32_t, ReadingList*, int32_t, uint8_t*, int32_t) {

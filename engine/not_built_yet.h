@@ -18,11 +18,6 @@
 #include "lexicon/paged_dict.h"
 #include "lexicon/reading_list.h"
 
-// --- Look-up pass and token look-up. ---------------------------------------
-Status LookUpSentence(const char* text, void* reading_buffer, int32_t buffer_bytes,
-                      int16_t* start, int16_t* length, int32_t mode, int32_t first_word);
-void SetDefaultCaseMode(int32_t mode);
-
 // --- Equivalent lists and dictionary reference. ----------------------------
 // 0, or -1000 when the list cannot be allocated.
 Status OpenEquivList();
@@ -44,10 +39,6 @@ Status ApplyPosChoice(SentenceResult* view, int32_t item, int32_t choice,
 struct SegmentTable;
 Status TranslateWithTemplate(const char* text, const char* template_text,
                              SegmentTable* source_table, SegmentTable* target_table);
-
-// --- Edited-word cache. ----------------------------------------------------
-void ClearEditedWords();
-void CacheUnitEdits(const SentenceResult* view, int32_t range_start);
 
 // --- Word information and word editing. ------------------------------------
 void InitSemanticKeys();

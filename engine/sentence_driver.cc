@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "engine/candidate_store.h"
+#include "engine/edited_word_cache.h"
 #include "engine/engine_control.h"
 #include "engine/input_segmentation.h"
 #include "engine/not_built_yet.h"
 #include "engine/translation_unit.h"
 #include "engine/unit_state.h"
+#include "lexicon/lookup_pass.h"
 #include "lexicon/reading.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "lexicon/lexical_tables.h"
 
 #include "engine/grammar_codes.h"
-#include "lexicon/dict_sources_not_built_yet.h"
 #include "lexicon/symbol_table.h"
+#include "lexicon/token_lookup.h"
 
 Status OpenLexicalTables(const char* mainDictBase, const char* secondDictBase,
                          const char* symbolPath, const char* grammarPath) {

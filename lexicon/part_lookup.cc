@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "lexicon/token_lookup_not_built_yet.h"
+#include "lexicon/token_lookup.h"
 
 namespace {
 

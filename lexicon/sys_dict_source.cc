@@ -5,15 +5,11 @@
 
 #include "engine/grammar_codes.h"
 #include "lexicon/key_compare.h"
+#include "lexicon/learned_category_filter.h"
 #include "lexicon/paged_dict_format.h"
 #include "lexicon/sys_dict_keys.h"
 
 namespace {
-
-constexpr int32_t kFilterWordClass = 0x100;
-constexpr int32_t kFilterGroup = 0x200;
-constexpr int32_t kFilterTopByte = 0x400;
-constexpr int32_t kFilterBits = kFilterWordClass | kFilterGroup | kFilterTopByte;
 
 int32_t LengthWithin(const char* key, int32_t room) {
   auto length = static_cast<int32_t>(std::strlen(key));
@@ -28,16 +24,6 @@ void RecordPositions(const char* text, int32_t minimum, int32_t key_length) {
     ResultCacheRecord(text, kMarkSecondaryDict, minimum, key_length, secondary);
   if (primary >= 0)
     ResultCacheRecord(text, kMarkPrimaryDict, minimum, key_length, primary);
-}
-
-bool KeptByFilter(PosCode code, int32_t mode) {
-  if ((mode & kFilterBits) == 0) return true;
-  auto wanted = static_cast<int32_t>((static_cast<uint32_t>(mode) >> 12) & 0xFF);
-  int category = code >> kPosCategoryShift;
-  if ((mode & kFilterWordClass) && PosCodeWordClass(category) == wanted) return true;
-  if ((mode & kFilterGroup) && ClassifyPosCode(category) == wanted) return true;
-  return (mode & kFilterTopByte) &&
-         static_cast<uint32_t>(code >> 8) == static_cast<uint32_t>(mode) >> 24;
 }
 
 }  // namespace
@@ -80,10 +66,10 @@ int32_t SysDictReadings(ReadingList* list, int32_t length, int32_t start, uint16
   int32_t count = SysKeyReadings(items, paged_dict_format::kMaxReadingItems);
   if (count < 0) return count;
   uint16_t reading_flags = flags;
-  if (mode & kFilterGroup) reading_flags |= kReadingKeptByLearnedCategory;
+  if (mode & kFilterWordClass) reading_flags |= kReadingKeptByLearnedCategory;
   int32_t appended = 0;
   for (int32_t i = 0; i < count; ++i) {
-    if (!KeptByFilter(items[i].posCode, mode)) continue;
+    if (!LearnedCategoryKeeps(items[i].posCode, mode)) continue;
     Reading r{};
     r.start = static_cast<int16_t>(start);
     r.length = static_cast<int16_t>(length);

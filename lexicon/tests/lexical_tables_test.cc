@@ -19,16 +19,22 @@ class LexicalTablesOpenTest : public ::testing::Test {
   void SetUp() override {
     symbols_ = TestFile(".ft");
     dict_fixture::WriteFile(symbols_, dict_fixture::kSymbols);
+    dict_fixture::WriteFile(symbols_ + "n", "HUMAN 10\n");
   }
   void TearDown() override {
     CloseLexicalTables();
     std::remove(symbols_.c_str());
+    std::remove((symbols_ + "n").c_str());
   }
   std::string symbols_;
 };
 
+// The system dictionary of the built dictionary folder.
+std::string SysBase() { return std::string(VELL_DATA_DIR) + "/sys/sys"; }
+
 TEST_F(LexicalTablesOpenTest, LoadsSymbolsThenGrammarCodes) {
-  ASSERT_EQ(0, OpenLexicalTables("main", "", symbols_.c_str(), GrammarBase().c_str()));
+  ASSERT_EQ(0, OpenLexicalTables(SysBase().c_str(), "", symbols_.c_str(),
+                                 GrammarBase().c_str()));
   EXPECT_EQ(7, SymbolToCode("HUMAN"));
   EXPECT_EQ(1, IsPosCategoryName("nouc"));
   CloseLexicalTables();
@@ -45,6 +51,13 @@ TEST_F(LexicalTablesOpenTest, FirstFailureEndsTheStart) {
   EXPECT_EQ(7, SymbolToCode("HUMAN"));  // open until the tables are closed
   CloseLexicalTables();
   EXPECT_EQ(0, SymbolToCode("HUMAN"));
+}
+
+TEST_F(LexicalTablesOpenTest, AMissingKeyIndexEndsTheStart) {
+  EXPECT_EQ(status::kCannotOpen,
+            OpenLexicalTables(TestFile(".none").c_str(), "", symbols_.c_str(),
+                              GrammarBase().c_str()));
+  EXPECT_EQ(1, IsPosCategoryName("nouc"));  // the tables before it stay loaded
 }
 
 }  // namespace
