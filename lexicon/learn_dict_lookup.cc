@@ -68,9 +68,8 @@ Status LearnDictAddReadings(ReadingList* list, int32_t position, int32_t length,
     if (*category >= 0 && word_class != *category) continue;
     refs[kept++] = refs[i];
   }
-  StoreReadingSpan span = {kSourceLearnDict, position, length, flags, mode};
-  return AppendStoreKeyReadings(list, refs, kept, span,
-                                StoreReadingStyle::kLearnDictionary);
+  StoreKeySpan span = {kSourceLearnDict, position, length, flags, mode};
+  return AppendKeyReadings(list, refs, kept, span, StoreSubclassStyle::kLearnDictionary);
 }
 
 int32_t LearnedSpanFilter(const Reading& reading, int32_t learn_start,

@@ -4,10 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/entry_text.h"
 #include "lexicon/key_compare.h"
-#include "lexicon/reading.h"
 #include "lexicon/result_cache.h"
 
 namespace {
@@ -76,43 +74,6 @@ int32_t Walk(StoreKeySearch* search) {
   return Found(*search);
 }
 
-// The filter bits of a token's mode and the bit that keeps every category.
-constexpr int32_t kFilterGroup = 0x100;
-constexpr int32_t kFilterWordClass = 0x200;
-constexpr int32_t kFilterTopByte = 0x400;
-constexpr int32_t kModeAllCategories = 0x10;
-
-bool ModeKeeps(PosCode code, int32_t mode) {
-  if ((mode & (kFilterGroup | kFilterWordClass | kFilterTopByte)) == 0) return true;
-  auto wanted = static_cast<int32_t>((static_cast<uint32_t>(mode) >> 12) & 0xFF);
-  int category = code >> kPosCategoryShift;
-  if ((mode & kFilterWordClass) && PosCodeWordClass(category) == wanted) return true;
-  if ((mode & kFilterGroup) && ClassifyPosCode(category) == wanted) return true;
-  return (mode & kFilterTopByte) &&
-         static_cast<uint32_t>(code >> 8) == static_cast<uint32_t>(mode) >> 24;
-}
-
-int16_t Weakened(int16_t code, StoreReadingStyle style) {
-  auto c = static_cast<uint16_t>(code);
-  char letter = PosSubclassLetter(c & kPosSubclassMask);
-  bool strong = letter != '\0' && std::strchr(" !$+@X", letter) != nullptr;
-  bool middle = letter == '%' || letter == '&';
-  if (!strong && !middle) return code;
-  char weaker = style == StoreReadingStyle::kLearnDictionary || middle ? '-' : '!';
-  int index = FindPosSubclass(weaker);
-  if (index < 0) return code;
-  return static_cast<int16_t>((c & ~kPosSubclassMask) | index);
-}
-
-bool CategorySeenBefore(const DictKeyReference* refs, int i) {
-  int category = static_cast<uint16_t>(refs[i].pos_code) >> kPosCategoryShift;
-  for (int k = 0; k < i; ++k)
-    if (refs[k].group >= 0 &&
-        (static_cast<uint16_t>(refs[k].pos_code) >> kPosCategoryShift) == category)
-      return true;
-  return false;
-}
-
 }  // namespace
 
 int32_t StoreKeyFirst(StoreKeySearch* search, KeyedFile handle, const char* text,
@@ -153,28 +114,11 @@ int StoreKeyReferences(const StoreKeySearch& search, DictKeyReference* out,
   return ReadDictKeyReferences(search.key, out, capacity);
 }
 
-Status AppendStoreKeyReadings(ReadingList* list, const DictKeyReference* refs, int count,
-                              const StoreReadingSpan& span, StoreReadingStyle style) {
-  if (list == nullptr || (refs == nullptr && count > 0)) return status::kBadArgument;
-  uint16_t flags = span.flags;
-  if (span.mode & kFilterWordClass) flags |= kReadingKeptByLearnedCategory;
-  int32_t appended = 0;
-  for (int i = 0; i < count; ++i) {
-    const DictKeyReference& ref = refs[i];
-    if (ref.group < 0 || ref.group > 0xFF) continue;
-    if (!ModeKeeps(static_cast<PosCode>(ref.pos_code), span.mode)) continue;
-    if ((span.mode & kModeAllCategories) == 0 && CategorySeenBefore(refs, i)) continue;
-    Reading r{};
-    r.start = static_cast<int16_t>(span.start);
-    r.length = static_cast<int16_t>(span.length);
-    r.posCode = Weakened(ref.pos_code, style);
-    r.readingIndex = static_cast<uint8_t>(ref.group);
-    r.sourceKind = static_cast<uint8_t>(span.source_kind);
-    r.recordRef = ref.position;
-    r.flags = flags;
-    Status st = BufInsert(list, list->base + list->used, &r, sizeof r);
-    if (st < 0) return st;
-    ++appended;
-  }
-  return appended;
+Status AppendKeyReadings(ReadingList* list, const DictKeyReference* refs, int count,
+                         const StoreKeySpan& span, StoreSubclassStyle style) {
+  if (refs == nullptr && count > 0) return status::kBadArgument;
+  std::vector<StoreKeyReading> items(static_cast<size_t>(count > 0 ? count : 0));
+  for (int i = 0; i < count; ++i)
+    items[i] = {refs[i].pos_code, refs[i].group, refs[i].position};
+  return StoreKeyReadings(list, items.data(), count, span, style);
 }

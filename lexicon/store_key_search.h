@@ -19,6 +19,7 @@
 #include "lexicon/dict_entry_keys.h"
 #include "lexicon/keyed_store.h"
 #include "lexicon/reading_list.h"
+#include "lexicon/store_key_readings.h"
 
 struct StoreKeySearch {
   KeyedFile handle;
@@ -44,26 +45,10 @@ int32_t StoreKeyNext(StoreKeySearch* search, const char* text, int32_t room);
 // The references of the key found last.
 int StoreKeyReferences(const StoreKeySearch& search, DictKeyReference* out, int capacity);
 
-// How the subclass letter of a key's reading is weakened: in a user
-// dictionary ' ' '!' '$' '+' '@' 'X' become '!' and '%' '&' become '-'; in
-// the learning dictionary all eight become '-'.
-enum class StoreReadingStyle { kUserDictionary, kLearnDictionary };
-
-// Where the readings of a key stand and which the token's mode keeps.
-struct StoreReadingSpan {
-  int32_t source_kind;
-  int32_t start;
-  int32_t length;
-  uint16_t flags;
-  int32_t mode;  // the learned-category filter (0x100, 0x200, 0x400) and bit 0x10
-};
-
-// Appends a Reading for each item of |refs| that names a reading and that
-// the filter of span.mode keeps (the word-class filter 0x200 adds flag
-// 0x4000); unless mode bit 0x10 is set, an item of a category that an earlier
-// item had is passed over.  The number appended, or status::kNoRoom when the
-// list is full (those appended stay).
-Status AppendStoreKeyReadings(ReadingList* list, const DictKeyReference* refs, int count,
-                              const StoreReadingSpan& span, StoreReadingStyle style);
+// Appends the readings of the references |refs| (a key's items; those that
+// name no reading are passed over) through StoreKeyReadings
+// (store_key_readings.h).
+Status AppendKeyReadings(ReadingList* list, const DictKeyReference* refs, int count,
+                         const StoreKeySpan& span, StoreSubclassStyle style);
 
 #endif  // VELL_LEXICON_STORE_KEY_SEARCH_H_

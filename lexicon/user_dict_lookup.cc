@@ -99,9 +99,9 @@ Status UserDictsAddReadings(ReadingList* list, int32_t position, int32_t length,
     static DictKeyReference refs[kMaxKeyReferences];
     int count = StoreKeyReferences(*SearchOf(i), refs, kMaxKeyReferences);
     if (count < 0) return count;
-    StoreReadingSpan span = {row.list_code, position, length, flags, mode};
-    Status st = AppendStoreKeyReadings(list, refs, count, span,
-                                       StoreReadingStyle::kUserDictionary);
+    StoreKeySpan span = {row.list_code, position, length, flags, mode};
+    Status st =
+        AppendKeyReadings(list, refs, count, span, StoreSubclassStyle::kUserDictionary);
     if (st < 0) return st;
     total += st;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "lexicon/reading.h"
 #include "lexicon/reading_list.h"
 #include "lexicon/result_cache.h"
+#include "lexicon/tests/lookup_fixture.h"
 #include "lexicon/tests/user_dict_fixture.h"
 #include "lexicon/user_dict_lookup.h"
 
@@ -205,6 +207,49 @@ TEST_F(DictLookUpSourceTest, LearnedSpanFilter) {
     r.length = c.length;
     EXPECT_EQ(c.want, LearnedSpanFilter(r, 2, 10)) << c.start << "+" << c.length;
   }
+}
+
+// Through the whole look-up: the learning dictionary's reading first, then
+// the user dictionary's, then the system dictionary's.
+class DictSourcesInLookUpTest : public lookup_fixture::LookUpTest {
+ protected:
+  void TearDown() override {
+    LookUpTest::TearDown();
+    for (const char* ext : {".udc", ".ldc", ".key", ".dir"}) {
+      std::filesystem::remove(base_ + "_user" + ext);
+      std::filesystem::remove(base_ + "_learn" + ext);
+    }
+  }
+  // "source kind translation" of each reading of the last look-up.
+  std::vector<std::string> Sources() const {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < count_; ++i)
+      out.push_back(std::to_string(readings_[i].sourceKind) + " " +
+                    Translation(readings_[i]));
+    return out;
+  }
+};
+
+TEST_F(DictSourcesInLookUpTest, ALearntTranslationComesFirstInTheNextLookUp) {
+  std::string user = base_ + "_user";
+  ASSERT_EQ(0, AddWritableUserDict(user.c_str(), 0, 1, 1));
+  KeyedFile h = WritableUserDictHandle();
+  ASSERT_EQ(0, UserDictAddEntries(h, Cp("apple:능금\napple:홍옥\n").c_str()));
+  ASSERT_GT(LookUp("apple"), 0);
+  EXPECT_EQ((std::vector<std::string>{"16 능금", "128 사과"}), Sources());
+
+  ASSERT_EQ(0, OpenLearnDict((base_ + "_learn").c_str()));
+  SetLearnFlags(kLearnTranslations);
+  DictKeyState state;
+  ASSERT_EQ(0, FindDictKey(h, "apple", &state));
+  RecordBytes record;
+  ASSERT_EQ(0, ReadUserDictRecord(kUserDictCodeBit, state.value, record.record(),
+                                  record.size()));
+  DictRecordSections s;
+  ASSERT_EQ(0, SplitDictRecord(record.record(), &s));
+  ASSERT_EQ(1, LearnWord(kUserDictCodeBit, &s, 1));
+  ASSERT_GT(LookUp("apple"), 0);
+  EXPECT_EQ((std::vector<std::string>{"32 홍옥", "16 능금", "128 사과"}), Sources());
 }
 
 }  // namespace
