@@ -180,8 +180,7 @@ Status AddUserDictLine(KeyedFile handle, const char* line) {
   return st < 0 ? st : flushed;
 }
 
-Status DeleteUserDictHeadword(KeyedFile handle, const char* headword, int32_t mode) {
-  (void)mode;  // both ways keep what the key holds of other headwords
+Status UserDictDeleteEntry(KeyedFile handle, const char* headword) {
   if (handle < 0) return 0;
   if (headword == nullptr) return status::kBadArgument;
   auto state = std::make_unique<DictKeyState>();
@@ -197,12 +196,8 @@ Status DeleteUserDictHeadword(KeyedFile handle, const char* headword, int32_t mo
   return st < 0 ? st : dropped;
 }
 
-Status UserDictDeleteEntry(KeyedFile handle, const char* headword) {
-  return DeleteUserDictHeadword(handle, headword, kDeleteEntries);
-}
-
 Status UserDictRemoveHeadword(KeyedFile handle, const char* headword) {
-  return DeleteUserDictHeadword(handle, headword, kDeleteForReplace);
+  return UserDictDeleteEntry(handle, headword);
 }
 
 Status DeleteUserDictKey(KeyedFile handle, const char* headword) {

@@ -25,12 +25,6 @@ inline constexpr size_t kListedHeadwordSize = 513;
 inline constexpr int32_t kAddTextLine = 1;
 inline constexpr int32_t kAddOneLine = 2;
 
-// Ways of deleting a headword: removing it so that it can be stored anew
-// (the key goes unless it refers to other headwords' records), and deleting
-// its entries (the key keeps its references to other headwords' records).
-inline constexpr int32_t kDeleteForReplace = 0;
-inline constexpr int32_t kDeleteEntries = 16;
-
 // The entry text of |headword| into |out| (|size| bytes; "" first): 1 when the
 // headword has lines, 0 when it has none, or a status.
 Status UserDictGetEntry(KeyedFile handle, const char* headword, int32_t size, char* out);
@@ -56,12 +50,15 @@ int32_t UserDictEntriesStored();
 // Adds one line read on its own and stores it at once.
 Status AddUserDictLine(KeyedFile handle, const char* line);
 
-// Deletes the entries of |headword| (kDeleteEntries) or removes the headword
-// to store it anew (kDeleteForReplace).  The number of references taken out
-// of the headword's key (0 when it has no entry of its own), or a status.
+// Deletes the entries of |headword|: its own record is taken out of the keys
+// of its inflected forms and out of its key, which keeps what it refers to of
+// other headwords' records (as the key of one of their inflected forms) and
+// the learnt parts of speech, and goes when nothing is left.  The number of
+// references taken out (0 when the headword has no entry of its own), or a
+// status.  UserDictRemoveHeadword does the same before a headword is stored
+// anew.
 Status UserDictDeleteEntry(KeyedFile handle, const char* headword);
 Status UserDictRemoveHeadword(KeyedFile handle, const char* headword);
-Status DeleteUserDictHeadword(KeyedFile handle, const char* headword, int32_t mode);
 // Deletes the key of |headword| with every reference it holds, after taking
 // its own records out of the keys of their inflected forms.
 Status DeleteUserDictKey(KeyedFile handle, const char* headword);

@@ -6,8 +6,8 @@
 // with ".udc" (a user dictionary) or ".ldc" (the learning dictionary), the
 // keys in the base path with ".key", and the record directory in the base
 // path with ".dir".  A user dictionary and the learning dictionary with one
-// base path would therefore share their key and directory files; the
-// dictionary lists refuse that (DictBaseInUse below).
+// base path would therefore share their key and directory files;
+// RegisterUserDict and OpenLearnDict refuse that with status::kFileLocked.
 //
 // Marker entries are ordinary entries under reserved headwords: their value is
 // the translation of the first reading of their record.
