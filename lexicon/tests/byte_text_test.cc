@@ -13,9 +13,14 @@ TEST(CompareBytes, UnsignedOrder) {
     const char* b;
     int result;
   } cases[] = {
-      {"", "", 0},       {"abc", "abc", 0}, {"abc", "abd", -1},   {"abd", "abc", 1},
-      {"ab", "abc", -1}, {"abc", "ab", 1},  {"\xB0\xA1", "a", 1},  // bytes above 0x7F
-                                                                   // sort after ASCII
+      {"", "", 0},
+      {"abc", "abc", 0},
+      {"abc", "abd", -1},
+      {"abd", "abc", 1},
+      {"ab", "abc", -1},
+      {"abc", "ab", 1},
+      {"\xB0\xA1", "a", 1},  // bytes above 0x7F
+                             // sort after ASCII
       {"A", "a", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(c.result, CompareBytes(c.a, c.b)) << c.a;

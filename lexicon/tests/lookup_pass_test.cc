@@ -91,7 +91,8 @@ TEST_F(LookUpPassTest, AFinalPeriodInsideAWordIsAlsoReadApart) {
 
 TEST_F(LookUpPassTest, AWordThatEndsASentenceKeepsItsPeriod) {
   // A category that ends a sentence by itself is not split before its period.
-  Reopen({{"fruit", " nouc:::: {과일}"}, {"etc.", " per:::: {등}"}, {".", " per:::: {.}"}});
+  Reopen(
+      {{"fruit", " nouc:::: {과일}"}, {"etc.", " per:::: {등}"}, {".", " per:::: {.}"}});
   ASSERT_EQ(2, LookUp("Fruit etc."));
   EXPECT_EQ((Texts{"Fruit/nouc", "etc./per"}), Shown());
 }

@@ -46,7 +46,7 @@ struct Client {
       : name(name),
         connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)),
         proxy(std::make_unique<VellsrvDocumentProxy>(kVellsrvService, kVellsrvPath,
-                                                    connection)),
+                                                     connection)),
         completions(proxy.get(), &VellsrvDocumentProxy::Completion) {
     SetServerCallTimeout(*proxy, kBusyTimeoutMs);
   }
@@ -70,7 +70,8 @@ struct Client {
   }
 
   // A translation in the call, or queued under command_id.
-  int32_t Translate(int32_t id, const QByteArray& text, int32_t command_id, QByteArray* out) {
+  int32_t Translate(int32_t id, const QByteArray& text, int32_t command_id,
+                    QByteArray* out) {
     int32_t size = 0;
     QByteArray segments;
     QDBusReply<int> reply =
