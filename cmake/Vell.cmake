@@ -45,6 +45,8 @@ function(vell_tests name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The test headers are large and every test file includes them.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>)
   target_compile_definitions(${name} PRIVATE
     VELL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VELL_BINARY_DIR="${PROJECT_BINARY_DIR}"

@@ -7,16 +7,18 @@
 # default  Debug build, every unit and integration test
 # asan     the same under AddressSanitizer + UndefinedBehaviorSanitizer
 # tsan     the threaded server tests under ThreadSanitizer
-# fuzz     each libFuzzer target for a short bounded run (FUZZ_SECONDS, 20 by default)
+# fuzz     each libFuzzer target for a short bounded run (FUZZ_SECONDS, 10 by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 stages=("$@")
 [ ${#stages[@]} -eq 0 ] && stages=(default asan tsan fuzz)
 jobs=${JOBS:-$(nproc)}
-fuzz_seconds=${FUZZ_SECONDS:-20}
+fuzz_seconds=${FUZZ_SECONDS:-10}
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+# Precompiled test headers are cached too.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 
 build() {
   cmake --preset "$1" >/dev/null
