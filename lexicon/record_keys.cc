@@ -12,7 +12,7 @@ namespace {
 int16_t TagCode(char weight, const char* category) {
   char tag[kPosTagSize] = {};
   tag[0] = weight;
-  std::strncpy(tag + 1, category, 4);
+  std::memcpy(tag + 1, category, strnlen(category, 4));
   return static_cast<int16_t>(ParsePosTag(tag));
 }
 

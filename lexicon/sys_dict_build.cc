@@ -81,7 +81,7 @@ std::string Shown(const std::string& cp949) {
 // A tag the grammar knows: a subclass letter and a category.
 bool KnownTag(const char* code) {
   char tag[kPosTagSize] = {};
-  std::strncpy(tag, code, kPosTagSize - 1);
+  std::memcpy(tag, code, strnlen(code, kPosTagSize - 1));
   return FindPosSubclass(tag[0]) >= 0 && ParsePosTag(tag) != 0;
 }
 
@@ -173,7 +173,7 @@ void BuildEntry(Builder* b, const std::string& headword,
   for (int r = 0; r < s.record->readingCount; ++r) {
     char tag[kPosTagSize] = {};
     tag[0] = s.readings[r].weight;
-    std::strncpy(tag + 1, s.readings[r].category, 4);
+    std::memcpy(tag + 1, s.readings[r].category, strnlen(s.readings[r].category, 4));
     if (!KnownTag(tag)) {
       b->Problem(first, status::kBadArgument,
                  "the entry of " + Shown(headword) + " is given the code " + Shown(tag) +
@@ -188,17 +188,16 @@ void BuildEntry(Builder* b, const std::string& headword,
 }
 
 void BuildEntries(Builder* b) {
-  std::vector<const std::string*> headwords;
+  using Lines = std::pair<const std::string, std::vector<size_t>>;
+  std::vector<const Lines*> headwords;
   headwords.reserve(b->by_headword.size());
-  for (const auto& [headword, indexes] : b->by_headword) headwords.push_back(&headword);
-  std::sort(headwords.begin(), headwords.end(),
-            [](const std::string* x, const std::string* y) {
-              return CompareDictKeys(x->c_str(), y->c_str()) < 0;
-            });
+  for (const Lines& lines : b->by_headword) headwords.push_back(&lines);
+  std::sort(headwords.begin(), headwords.end(), [](const Lines* x, const Lines* y) {
+    return CompareDictKeys(x->first.c_str(), y->first.c_str()) < 0;
+  });
   InitDictEntryWriter(b->writer.get());
   b->writer->derived_weight = ' ';
-  for (const std::string* headword : headwords)
-    BuildEntry(b, *headword, b->by_headword.at(*headword));
+  for (const Lines* lines : headwords) BuildEntry(b, lines->first, lines->second);
 }
 
 Status Build(std::string_view utf8_text, const char* base, const char* stamp,

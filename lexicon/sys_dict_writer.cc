@@ -37,8 +37,10 @@ void Tell(std::string* problem, const std::string& text) {
   if (problem != nullptr) *problem = text;
 }
 
-bool ExactlyBefore(const std::string* a, const std::string* b) {
-  return CompareDictKeys(a->c_str(), b->c_str()) < 0;
+using KeyAndPlan = std::pair<const std::string, SysDictKeyPlan>;
+
+bool ExactlyBefore(const KeyAndPlan* a, const KeyAndPlan* b) {
+  return CompareDictKeys(a->first.c_str(), b->first.c_str()) < 0;
 }
 
 // ---- adding records -----------------------------------------------------------
@@ -137,13 +139,13 @@ Status MakeEntry(const std::string& key, const SysDictKeyPlan& plan, KeyIndexEnt
 
 Status MakeEntries(const SysDictBuild& build, std::vector<KeyIndexEntry>* entries,
                    std::string* problem) {
-  std::vector<const std::string*> keys;
+  std::vector<const KeyAndPlan*> keys;
   keys.reserve(build.keys.size());
-  for (const auto& [key, plan] : build.keys) keys.push_back(&key);
+  for (const KeyAndPlan& key : build.keys) keys.push_back(&key);
   std::sort(keys.begin(), keys.end(), ExactlyBefore);
   entries->resize(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) {
-    Status st = MakeEntry(*keys[i], build.keys.at(*keys[i]), &(*entries)[i], problem);
+    Status st = MakeEntry(keys[i]->first, keys[i]->second, &(*entries)[i], problem);
     if (st < 0) return st;
   }
   return status::kOk;

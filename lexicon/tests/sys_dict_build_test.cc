@@ -19,6 +19,7 @@
 #include "lexicon/sys_dict_keys.h"
 #include "lexicon/sys_dict_source.h"
 #include "lexicon/tests/dict_record_fixture.h"
+#include "lexicon/tests/generated_entries.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -223,6 +224,28 @@ TEST_F(SysDictBuildTest, StatusTexts) {
   EXPECT_EQ("unknown feature name or word (-10004)",
             EntryStatusText(status::kEntryBadFeature));
   EXPECT_EQ("status -2000", EntryStatusText(status::kCannotOpen));
+}
+
+}  // namespace
+
+namespace {
+
+// The builder takes a dictionary of 100,000 entries; every key of a sample of
+// them is found with its word's record.
+TEST_F(SysDictBuildTest, ADictionaryOf100000Entries) {
+  constexpr size_t kEntries = 100000;
+  BuildAndOpen(generated_entries::EntryText(kEntries));
+  for (size_t i = 0; i < kEntries; i += 101) {
+    for (const std::string& key : generated_entries::Keys(i)) {
+      std::vector<std::string> readings;
+      ASSERT_EQ(static_cast<int32_t>(key.size()), Find(key, &readings)) << key;
+      for (const std::string& r : readings)
+        EXPECT_NE(std::string::npos, r.find(" " + generated_entries::Word(i) + " "))
+            << key << ": " << r;
+      ResetSentenceCaches();
+    }
+  }
+  EXPECT_EQ(0, Find(generated_entries::Word(kEntries)));
 }
 
 }  // namespace
