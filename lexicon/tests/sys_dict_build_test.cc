@@ -220,6 +220,21 @@ TEST_F(SysDictBuildTest, AKeyOfTooManyRecordsIsRefused) {
   EXPECT_EQ(0, Build(text.substr(text.find('\n') + 1)));  // 127 fit
 }
 
+// Keys longer than a block index row's 14 bytes, all alike in them, over
+// many blocks of the key file: each is still found by its own search.
+TEST_F(SysDictBuildTest, LongKeysAlikeInTheirFirst14Bytes) {
+  std::string text;
+  for (int i = 0; i < 300; ++i)
+    text += "internationalization" + std::to_string(i) + "(n,*):국제화\n";
+  BuildAndOpen(text);
+  for (int i = 0; i < 300; i += 7) {
+    std::string word = "internationalization" + std::to_string(i);
+    EXPECT_EQ(static_cast<int32_t>(word.size()), Find(word)) << word;
+    EXPECT_EQ(static_cast<int32_t>(word.size() + 1), Find(word + "s")) << word;
+  }
+  EXPECT_EQ(0, Find("internationalization"));
+}
+
 TEST_F(SysDictBuildTest, StatusTexts) {
   EXPECT_EQ("unknown feature name or word (-10004)",
             EntryStatusText(status::kEntryBadFeature));
