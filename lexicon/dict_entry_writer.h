@@ -45,7 +45,7 @@ struct DictEntryWriter {
   ParsedEntry parsed;
   // The subclass letter that generated codes take in place of their X (the
   // user dictionary's mark): X in user and learning dictionaries, the plain
-  // system reading's blank in the system dictionary.
+  // system reading's blank in the system dictionary; NUL keeps the X.
   char derived_weight;
 };
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,29 @@ TEST_F(SysDictBuildTest, EveryFormFindsItsHeadwordsRecord) {
   }
   for (const char* absent : {"runz", "runned", "childs", "seed", "gooder", "ru"})
     EXPECT_EQ(0, Find(absent)) << absent;
+}
+
+// Codes made for an entry take the system dictionary's plain subclass, a
+// blank, where a user dictionary marks them X; codes given keep theirs.
+TEST_F(SysDictBuildTest, MadeCodesTakeThePlainSubclass) {
+  BuildAndOpen("run(v):달리다 (K)::[SN]\nrun(v:+it1):운영하다 (H)\nif(conj):만약");
+  auto tags = [](const char* text) {
+    alignas(Reading) Reading items[16];
+    ReadingList list;
+    InitReadingList(&list, items, sizeof items);
+    auto n = static_cast<int32_t>(std::strlen(text));
+    std::vector<std::string> out;
+    if (SysDictFirst(text, n, n) != n) return out;
+    int32_t count = SysDictReadings(&list, n, 0, 0, 0);
+    for (int32_t i = 0; i < count; ++i) {
+      char tag[kPosTagSize];
+      FormatPosTag(static_cast<PosCode>(items[i].posCode), tag);
+      out.push_back(tag);
+    }
+    return out;
+  };
+  EXPECT_EQ((Lines{" ii1", " vi1p", "+it1", "+vt1p"}), tags("run"));
+  EXPECT_EQ((Lines{"+cif"}), tags("if"));
 }
 
 // The key of a headword matches it only where the text's word ends.
