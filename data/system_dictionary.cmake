@@ -1,17 +1,17 @@
 # The system dictionary: the record file, with the dictionary stamp that the
-# version string shows, and its key index, built from the word list.
+# version string shows, and its key index, built from the entry text.
 #   ${VELL_DICT_DIR}/sys/sys.Dbs, sys.dky, sys.dkp
 set(VELL_SYS_DICT_BASE "${VELL_DICT_DIR}/sys/sys")
 set(VELL_SYS_DICT_RECORDS "${VELL_SYS_DICT_BASE}.Dbs")
 set(stamp "${CMAKE_CURRENT_SOURCE_DIR}/system_dictionary/stamp.txt")
-set(words "${CMAKE_CURRENT_SOURCE_DIR}/system_dictionary/words.txt")
+set(entries "${CMAKE_CURRENT_SOURCE_DIR}/system_dictionary/entries.txt")
 
 add_custom_command(
   OUTPUT "${VELL_SYS_DICT_RECORDS}" "${VELL_SYS_DICT_BASE}.dky" "${VELL_SYS_DICT_BASE}.dkp"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${VELL_DICT_DIR}/sys"
   COMMAND sys_dict_builder "${VELL_DICT_DIR}/sys/grammar" "${VELL_FEATURE_FILE}"
-          "${words}" "${stamp}" "${VELL_SYS_DICT_BASE}"
-  DEPENDS sys_dict_builder "${stamp}" "${words}" "${VELL_DICT_DIR}/sys/grammar.dat"
+          "${entries}" "${stamp}" "${VELL_SYS_DICT_BASE}"
+  DEPENDS sys_dict_builder "${stamp}" "${entries}" "${VELL_DICT_DIR}/sys/grammar.dat"
           "${VELL_FEATURE_FILE}"
   COMMENT "Building the system dictionary"
   VERBATIM)
@@ -20,7 +20,8 @@ add_custom_target(system_dictionary_data ALL
           "${VELL_SYS_DICT_BASE}.dkp")
 add_dependencies(system_dictionary_data grammar_data feature_data)
 
-foreach(target engine_tests lexicon_tests fuzz_translate_simple fuzz_unit_state)
+foreach(target engine_tests lexicon_tests tools_tests fuzz_translate_simple
+               fuzz_unit_state)
   if(TARGET ${target})
     add_dependencies(${target} system_dictionary_data)
   endif()

@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/case_mode.h"
 #include "lexicon/dict_record.h"
-#include "lexicon/english_inflection.h"
 #include "lexicon/entry_text.h"
-#include "lexicon/headword_codes.h"
 #include "lexicon/key_compare.h"
 #include "lexicon/keyed_store_file.h"
+#include "lexicon/record_keys.h"
 
 namespace {
 
@@ -67,127 +65,10 @@ Status RecordSizeAt(KeyedFile handle, int32_t position, int32_t* size) {
 
 // ---- references ---------------------------------------------------------------
 
-int16_t TagCode(char weight, const char* category) {
-  char tag[kPosTagSize] = {};
-  tag[0] = weight;
-  std::strncpy(tag + 1, category, 4);
-  return static_cast<int16_t>(ParsePosTag(tag));
-}
-
-bool IsVerbPos(int pos) { return pos >= 9 && pos <= 11; }
-
-// The head that holds reading |r|; -1 for none.
-int HeadOfReading(const DictRecordSections& s, int r) {
-  for (int h = 0; h < s.record->headCount; ++h) {
-    const DictHead& head = s.heads[h];
-    if (r >= head.first_reading && r < head.first_reading + head.reading_count) return h;
-  }
-  return -1;
-}
-
-bool StartsGroup(const DictRecordSections& s, int r, int first) {
-  return r == first || s.readings[r].group != s.readings[r - 1].group;
-}
-
-// The references of the record's readings under its headword.
-Status HeadwordReferences(const DictRecordSections& s, int32_t position,
-                          std::vector<DictKeyReference>* out) {
-  for (int r = 0; r < s.record->readingCount; ++r) {
-    if (!StartsGroup(s, r, 0)) continue;
-    const DictReading& reading = s.readings[r];
-    out->push_back({TagCode(reading.weight, reading.category), reading.group, position});
-    int h = HeadOfReading(s, r);
-    if (h >= 0 && IsVerbPos(s.heads[h].pos) && reading.category[0] == 'i') {
-      char present[5] = {'v', reading.category[1], reading.category[2], 'p', '\0'};
-      out->push_back({TagCode(reading.weight, present), reading.group, position});
-    }
-  }
-  if (out->size() > static_cast<size_t>(kMaxRecordReferences)) return status::kNoRoom;
-  return status::kOk;
-}
-
-// Categories under which a reading of |category| is found as the form
-// |form|: the default codes of the form's part-of-speech number, a verb
-// form's only those of the reading's transitivity.
-std::vector<std::string> FormCategories(const char* category, int form) {
-  std::vector<std::string> out;
-  if (form == 32) {  // a unit's plural
-    out.push_back("untp");
-    return out;
-  }
-  const char* const* codes = nullptr;
-  int n = DefaultHeadwordCodes(form, &codes);
-  char transitivity = '\0';
-  bool verb_form = form >= 12 && form <= 26;
-  if (verb_form && category[0] != '\0' && std::strchr("ivgrp", category[0]) != nullptr &&
-      (category[1] == 'i' || category[1] == 't'))
-    transitivity = category[1];
-  for (int i = 0; i < n; ++i) {
-    const char* code = codes[i];
-    if (transitivity != '\0' && code[2] != transitivity) continue;
-    out.push_back(code + 1);
-  }
-  return out;
-}
-
-struct Form {
-  std::string text;
-  int number;  // the form's part-of-speech number
-};
-
-// The inflected forms of head |h|: one for a noun, two for an adjective or
-// adverb, four for a verb, fewer when a mode makes no form.
-Status HeadForms(const DictRecordSections& s, int h, std::vector<Form>* forms) {
-  const DictHead& head = s.heads[h];
-  std::string irregular;
-  int32_t p = head.irregular_text;
-  for (int i = 0; i < DictHeadIrregularCount(head); ++i) {
-    if (i > 0) irregular += ',';
-    irregular += s.texts + p;
-    p += static_cast<int32_t>(std::strlen(s.texts + p)) + 1;
-  }
-  char inflection[sizeof head.inflection];
-  std::memcpy(inflection, head.inflection, sizeof inflection);
-  const char* codes = inflection;
-  const char* list = irregular.c_str();
-  int modes = 1;
-  for (int mode = 1; mode <= modes; ++mode) {
-    char word[kEntryHeadwordSize + 64];
-    std::strncpy(word, s.texts, kEntryHeadwordSize - 1);
-    word[kEntryHeadwordSize - 1] = '\0';
-    Status made = InflectWord(word, sizeof word, head.pos, mode, &codes, &list);
-    // A head that is no English part of speech (a class letter of a
-    // synthesized entry) has no forms.
-    if (made == status::kEntryBadPos && mode == 1) break;
-    if (made < 0) return made;
-    if (made >= kInflectMarkBase) break;
-    if (mode == 1) {
-      if (made >= 3 && made <= 8) {
-        modes = 2;
-      } else if (made == 9 || made == 12 || made == 15 || made == 18 || made == 21 ||
-                 made == 24) {
-        modes = 4;
-      } else if (made != 1 && made != 32) {
-        return status::kEntryBadPos;
-      }
-    }
-    forms->push_back({word, made});
-  }
-  return status::kOk;
-}
-
-// The references of head |h|'s readings under a form.
-void FormReferences(const DictRecordSections& s, int h, int form, int32_t position,
-                    std::vector<DictKeyReference>* out) {
-  const DictHead& head = s.heads[h];
-  int first = head.first_reading;
-  for (int r = first; r < first + head.reading_count; ++r) {
-    if (!StartsGroup(s, r, first)) continue;
-    const DictReading& reading = s.readings[r];
-    for (const std::string& category : FormCategories(reading.category, form))
-      out->push_back(
-          {TagCode(reading.weight, category.c_str()), reading.group, position});
-  }
+void AppendReferences(const std::vector<RecordKeyReference>& from, int32_t position,
+                      std::vector<DictKeyReference>* out) {
+  for (const RecordKeyReference& r : from)
+    out->push_back({r.pos_code, r.group, position});
 }
 
 // ---- writing keys -------------------------------------------------------------
@@ -265,15 +146,15 @@ Status Store(KeyedFile handle, const void* record, size_t size) {
   st = NextKeyedRecordValue(handle, &position);
   if (st < 0) return st;
 
-  st = HeadwordReferences(s, position, &main->refs);
+  std::vector<RecordKeyReference> own;
+  HeadwordKeyReferences(s, &own);
+  if (own.size() > static_cast<size_t>(kMaxRecordReferences)) return status::kNoRoom;
+  AppendReferences(own, position, &main->refs);
+  std::vector<RecordFormKey> forms;
+  st = InflectedFormKeys(s, &forms);
   if (st < 0) return st;
-  for (int h = 0; h < s.record->headCount; ++h) {
-    std::vector<Form> forms;
-    st = HeadForms(s, h, &forms);
-    if (st < 0) return st;
-    for (const Form& form : forms)
-      FormReferences(s, h, form.number, position, &PlanFor(&plans, form.text)->refs);
-  }
+  for (const RecordFormKey& form : forms)
+    AppendReferences(form.references, position, &PlanFor(&plans, form.text)->refs);
   for (size_t i = 1; i < plans.size(); ++i) {
     st = FindDictKey(handle, plans[i]->text.c_str(), &plans[i]->state);
     if (st < 0) return st;
@@ -337,23 +218,21 @@ Status RemoveFromForms(KeyedFile handle, const void* record, size_t size,
   DictRecordSections s;
   SplitDictRecord(reinterpret_cast<DictRecord*>(copy->bytes), &s);
   auto state = std::make_unique<DictKeyState>();
-  for (int h = 0; h < s.record->headCount; ++h) {
-    std::vector<Form> forms;
-    Status st = HeadForms(s, h, &forms);
+  std::vector<RecordFormKey> forms;
+  Status st = InflectedFormKeys(s, &forms);
+  if (st < 0) return st;
+  for (const RecordFormKey& form : forms) {
+    if (form.text == s.texts) continue;  // the headword's own key is the caller's
+    st = FindDictKey(handle, form.text.c_str(), state.get());
     if (st < 0) return st;
-    for (const Form& form : forms) {
-      if (form.text == s.texts) continue;  // the headword's own key is the caller's
-      st = FindDictKey(handle, form.text.c_str(), state.get());
-      if (st < 0) return st;
-      if (!state->found) continue;
-      int kept = 0;
-      for (int i = 0; i < state->reference_count; ++i)
-        if (state->references[i].position != position)
-          state->references[kept++] = state->references[i];
-      if (kept == state->reference_count) continue;
-      st = Rewrite(handle, form.text.c_str(), state->references, kept, position);
-      if (st < 0) return st;
-    }
+    if (!state->found) continue;
+    int kept = 0;
+    for (int i = 0; i < state->reference_count; ++i)
+      if (state->references[i].position != position)
+        state->references[kept++] = state->references[i];
+    if (kept == state->reference_count) continue;
+    st = Rewrite(handle, form.text.c_str(), state->references, kept, position);
+    if (st < 0) return st;
   }
   return status::kOk;
 }

@@ -39,6 +39,7 @@ Status LoadStoredEntry(KeyedFile handle, DictEntryWriter* writer) {
 void InitDictEntryWriter(DictEntryWriter* writer) {
   ClearEntryLineMemory(&writer->lines);
   ClearPendingEntry(writer);
+  writer->derived_weight = 'X';
 }
 
 void ClearPendingEntry(DictEntryWriter* writer) {
@@ -78,6 +79,8 @@ Status AddParsedEntry(KeyedFile handle, DictEntryWriter* writer, const ParsedEnt
                           entry.sense_count, &writer->codes, code);
     if (st < 0) break;
     if (st == 0) break;
+    if (code[0] == 'X' && writer->derived_weight != '\0')
+      code[0] = writer->derived_weight;
     st = AddEntrySense(handle, writer, entry, code, false, i > 0);
     if (st == status::kEntryDuplicate) {
       ++duplicates;

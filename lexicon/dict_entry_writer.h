@@ -43,9 +43,14 @@ struct DictEntryWriter {
   alignas(4) uint8_t stored[kDictRecordMaxBytes];
   // A line's fields, for callers that parse into the writer.
   ParsedEntry parsed;
+  // The subclass letter that generated codes take in place of their X (the
+  // user dictionary's mark): X in user and learning dictionaries, the plain
+  // system reading's blank in the system dictionary; NUL keeps the X.
+  char derived_weight;
 };
 
-// Forgets the remembered line and empties the pending entry.
+// Forgets the remembered line and empties the pending entry; generated codes
+// keep their X.
 void InitDictEntryWriter(DictEntryWriter* writer);
 // Empties the pending entry and the code generator's state.
 void ClearPendingEntry(DictEntryWriter* writer);

@@ -1,24 +1,25 @@
-// Builds the system dictionary of the dictionary folder from its source.
+// Builds the system dictionary of the dictionary folder from its entry text.
 //
-//   sys_dict_builder GRAMMAR_BASE SYMBOL_FILE WORDS STAMP OUTPUT_BASE
+//   sys_dict_builder GRAMMAR_BASE SYMBOL_FILE ENTRIES STAMP OUTPUT_BASE
 //
 // GRAMMAR_BASE is the built grammar file without ".dat", SYMBOL_FILE the
-// feature symbol file: the reading texts are compiled against them.  WORDS
-// (UTF-8) holds one headword a line, a tab after it and after each of its
-// reading texts; empty lines and lines that begin with '#' are comments.
-// STAMP holds the build stamp "YY-MM-DD hh:mm:ss" on its first line.  Writes
-// OUTPUT_BASE with ".Dbs", ".dky" and ".dkp".
+// feature symbol file: the entries' codes and feature names are read against
+// them.  ENTRIES (UTF-8) holds dictionary entry text, one entry a line
+// (lexicon/sys_dict_build.h).  STAMP holds the build stamp "YY-MM-DD
+// hh:mm:ss" on its first line.  Writes OUTPUT_BASE with ".Dbs", ".dky" and
+// ".dkp", and reads them back.  Every bad line is reported on stderr as
+// "ENTRIES:LINE: reason"; then no dictionary is left and the exit status is 1.
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/grammar_codes.h"
 #include "lexicon/symbol_table.h"
-#include "lexicon/sys_dict_writer.h"
-#include "platform/text_encoding.h"
+#include "lexicon/sys_dict_build.h"
 
 namespace {
 
@@ -27,40 +28,13 @@ namespace {
   std::exit(1);
 }
 
-std::vector<std::string> SplitTabs(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t from = 0;
-  for (;;) {
-    size_t tab = line.find('\t', from);
-    fields.push_back(line.substr(from, tab == std::string::npos ? tab : tab - from));
-    if (tab == std::string::npos) return fields;
-    from = tab + 1;
-  }
-}
-
-std::vector<SysDictWord> ReadWords(const char* path) {
-  std::ifstream in(path);
+std::string ReadFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
   if (!in) Fail(std::string("cannot open ") + path);
-  std::vector<SysDictWord> words;
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields = SplitTabs(line);
-    if (fields.size() < 2 || fields[0].empty())
-      Fail(std::string(path) + ":" + std::to_string(number) +
-           ": a headword and a reading");
-    SysDictWord w;
-    w.headword = text_encoding::Cp949(fields[0].c_str());
-    for (size_t i = 1; i < fields.size(); ++i) {
-      if (!fields[i].empty())
-        w.readings.push_back(text_encoding::Cp949(fields[i].c_str()));
-    }
-    words.push_back(std::move(w));
-  }
-  return words;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) Fail(std::string("cannot read ") + path);
+  return text.str();
 }
 
 std::string ReadStamp(const char* path) {
@@ -74,15 +48,29 @@ std::string ReadStamp(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) Fail("usage: GRAMMAR_BASE SYMBOL_FILE WORDS STAMP OUTPUT_BASE");
+  if (argc != 6) Fail("usage: GRAMMAR_BASE SYMBOL_FILE ENTRIES STAMP OUTPUT_BASE");
+  const char* entries = argv[3];
   if (LoadGrammarCodes(argv[1]) < 0) Fail(std::string("cannot load ") + argv[1] + ".dat");
   if (LoadSymbolTable(argv[2]) < 0) Fail(std::string("cannot load ") + argv[2]);
-  std::vector<SysDictWord> words = ReadWords(argv[3]);
+  std::string text = ReadFile(entries);
   std::string stamp = ReadStamp(argv[4]);
-  Status s = WriteSysDict(argv[5], words, stamp.c_str());
+  std::vector<SysDictBuildProblem> problems;
+  Status s = BuildSysDictFromEntryText(text, argv[5], stamp.c_str(), &problems);
   FreeSymbolTable();
   FreeGrammarCodes();
-  if (s < 0)
-    Fail("cannot write " + std::string(argv[5]) + ": status " + std::to_string(s));
+  for (const SysDictBuildProblem& p : problems) {
+    if (p.line > 0)
+      std::fprintf(stderr, "%s:%d: %s\n", entries, p.line, p.message.c_str());
+    else
+      std::fprintf(stderr, "sys_dict_builder: %s: %s\n", argv[5], p.message.c_str());
+  }
+  if (s < 0) {
+    // A dictionary that did not read back as written is not left behind.
+    for (const char* extension : {".Dbs", ".dky", ".dkp"})
+      std::remove((std::string(argv[5]) + extension).c_str());
+    std::fprintf(stderr, "sys_dict_builder: %zu problem(s); no dictionary written\n",
+                 problems.size());
+    return 1;
+  }
   return 0;
 }

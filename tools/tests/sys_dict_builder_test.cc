@@ -1,0 +1,120 @@
+// The system dictionary builder as the build runs it: a file of entry text
+// in, the three dictionary files out, and every bad line named on stderr
+// with a non-zero exit.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SysDictBuilderTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(::testing::TempDir()) /
+              ("sys_dict_builder_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    Write("stamp.txt", "99-02-01 00:00:00\n");
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(folder_ / name, std::ios::binary) << text;
+  }
+
+  // Runs the builder on |entries| (a file name in the folder) and gives its
+  // exit status, with stdout and stderr in output_.
+  int Run(const std::string& entries, const std::string& extra = "") {
+    std::string data = std::string(VELL_DATA_DIR) + "/sys/";
+    std::string command = std::string(VELL_BINARY_DIR) + "/tools/sys_dict_builder " +
+                          data + "grammar " + data + "sys.ft " +
+                          (folder_ / entries).string() + " " +
+                          (folder_ / "stamp.txt").string() + " " +
+                          (folder_ / "sys").string() + extra + " 2>&1";
+    output_.clear();
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return -1;
+    char buffer[512];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+      output_.append(buffer, n);
+    int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  bool Written() {
+    return fs::exists(folder_ / "sys.Dbs") && fs::exists(folder_ / "sys.dky") &&
+           fs::exists(folder_ / "sys.dkp");
+  }
+  bool AnyWritten() {
+    return fs::exists(folder_ / "sys.Dbs") || fs::exists(folder_ / "sys.dky") ||
+           fs::exists(folder_ / "sys.dkp");
+  }
+
+  fs::path folder_;
+  std::string output_;
+};
+
+TEST_F(SysDictBuilderTool, WritesTheDictionaryOfGoodEntries) {
+  Write("entries.txt",
+        "| a comment\n"
+        "run(v,9804,ran):달리다 (K)::[SN]\n"
+        "(n,*):달리기\n"
+        "book(n,*):책\n");
+  EXPECT_EQ(0, Run("entries.txt")) << output_;
+  EXPECT_EQ("", output_);
+  EXPECT_TRUE(Written());
+}
+
+TEST_F(SysDictBuilderTool, NamesEveryBadLineAndLeavesNoDictionary) {
+  // A dictionary of an earlier build is not left standing either.
+  Write("good.txt", "book(n,*):책\n");
+  ASSERT_EQ(0, Run("good.txt")) << output_;
+  ASSERT_TRUE(Written());
+
+  Write("entries.txt",
+        "book(n,*):책\n"
+        "go(x):가다\n"
+        "| fine\n"
+        "run(v)\n");
+  EXPECT_EQ(1, Run("entries.txt"));
+  std::string file = (folder_ / "entries.txt").string();
+  EXPECT_NE(std::string::npos,
+            output_.find(file + ":2: unknown part of speech, or an inflection that "
+                                "makes no known form (-10000)"))
+      << output_;
+  EXPECT_NE(std::string::npos,
+            output_.find(file + ":4: no translation part (\":\" after the headword) "
+                                "(-10008)"))
+      << output_;
+  EXPECT_NE(std::string::npos, output_.find("2 problem(s)")) << output_;
+  EXPECT_FALSE(AnyWritten());
+}
+
+TEST_F(SysDictBuilderTool, NamesALineThatIsNotCp949Text) {
+  Write("entries.txt", "book(n,*):책\nbad:\xF0\x9F\x98\x80\n");
+  EXPECT_EQ(1, Run("entries.txt"));
+  EXPECT_NE(std::string::npos, output_.find("entries.txt:2: the bytes at column 5"))
+      << output_;
+  EXPECT_FALSE(AnyWritten());
+}
+
+TEST_F(SysDictBuilderTool, RefusesAMissingFileAndAWrongCommandLine) {
+  EXPECT_EQ(1, Run("absent.txt"));
+  EXPECT_NE(std::string::npos, output_.find("cannot open")) << output_;
+  Write("entries.txt", "book(n,*):책\n");
+  EXPECT_EQ(1, Run("entries.txt", " extra"));
+  EXPECT_NE(std::string::npos, output_.find("usage")) << output_;
+  EXPECT_FALSE(AnyWritten());
+}
+
+}  // namespace
