@@ -34,7 +34,9 @@ class SysDictKeysTest : public ::testing::Test {
   void Open(const std::vector<KeyIndexEntry>& main,
             const std::vector<KeyIndexEntry>& second = {}) {
     ASSERT_EQ(0, WritePagedDict(main_.c_str(), main));
-    if (!second.empty()) ASSERT_EQ(0, WritePagedDict(second_.c_str(), second));
+    if (!second.empty()) {
+      ASSERT_EQ(0, WritePagedDict(second_.c_str(), second));
+    }
     ASSERT_EQ(0, OpenSysDictKeys(main_.c_str(), second.empty() ? "" : second_.c_str()));
     ASSERT_EQ(!second.empty(), SysDictHasSecondary());
   }
