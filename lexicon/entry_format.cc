@@ -49,7 +49,7 @@ std::string Escaped(const char* text, const char* specials) {
     bool outer_blank = EntryBlankLength(p) != 0 && (p < first || p >= end);
     bool special = next == p + 1 && std::strchr(specials, *p) != nullptr;
     if (outer_blank || special) out += '\\';
-    out.append(p, next);
+    out.append(p, static_cast<size_t>(next - p));
     p = next;
   }
   return out;
@@ -92,7 +92,9 @@ void PutWords(const DictRecordSections& s, int first, int count, LineWriter* w) 
     int16_t code = s.codes[first + i];
     std::string word;
     if (IsTextCode(code)) {
-      word = "\"" + Escaped(s.texts - code, kWordSpecials) + "\"";
+      word = '"';
+      word += Escaped(s.texts - code, kWordSpecials);
+      word += '"';
     } else {
       const char* name = nullptr;
       if (SymbolNameOf(code, &name) == 0) continue;
