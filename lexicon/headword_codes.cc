@@ -287,7 +287,8 @@ int End(HeadwordCodeState* state) {
 // The default table's code at the current state.
 int DefaultCode(HeadwordCodeState* state, char* out) {
   int number = state->pos_number;
-  if (number < 0 || number >= kDefaultCodeRows || state->state >= kMaxDefaultCodes)
+  if (number < 0 || number >= kDefaultCodeRows || state->state < 0 ||
+      state->state >= kMaxDefaultCodes)
     return End(state);
   const char* code = kDefaultCodes[number][state->state];
   if (code == nullptr) return End(state);
@@ -393,7 +394,7 @@ Status NextHeadwordCode(const char* headword, const char* pos_name,
   if (number == kConjunction) {
     const FixedCodes* fixed = FixedCodesOf(headword);
     if (fixed == nullptr) return DefaultCode(state, out);
-    if (state->state >= FixedCodeCount(*fixed)) return End(state);
+    if (state->state < 0 || state->state >= FixedCodeCount(*fixed)) return End(state);
     const char* code = fixed->codes[state->state];
     bool marked = fixed->codes[1] != nullptr && state->state < 2;  // "whatever"
     ++state->state;
