@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/grammar_codes.h"
+#include "lexicon/byte_text.h"
 #include "lexicon/case_mode.h"
 #include "lexicon/dict_entry_keys.h"
 #include "lexicon/entry_text.h"
@@ -103,7 +104,7 @@ uint8_t PosOfClassLetter(uint8_t pos) {
 int32_t CategoryOfReading(const DictReading& reading) {
   char tag[kPosTagSize] = {};
   tag[0] = reading.weight;
-  std::strncpy(tag + 1, reading.category, 4);
+  CopyTruncated(tag + 1, sizeof tag - 1, reading.category);
   return ParsePosTag(tag) >> kPosCategoryShift;
 }
 
@@ -173,7 +174,7 @@ size_t MakePlaceholder(const char* headword, int32_t category, RecordBuffer* out
   DictReading reading = {};
   char name[kPosNameSize + 1] = {};
   PosCodeName(category, name);
-  std::strncpy(reading.category, name, sizeof reading.category - 1);
+  CopyTruncated(reading.category, sizeof reading.category, name);
   reading.weight = '-';
   // Marked like a reading that a line makes again: it is never listed.
   reading.attr1 = kFurtherCodeMark;
