@@ -41,7 +41,7 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
   std::fclose(f);
 }
 
-inline std::string GrammarBase() { return std::string(VELL_DATA_DIR) + "/sys/grammar"; }
+inline std::string GrammarBase() { return VELL_DATA_DIR "/sys/grammar"; }
 
 // Loads the built grammar codes and the fixture's symbols.
 class LexicalTablesTest : public ::testing::Test {

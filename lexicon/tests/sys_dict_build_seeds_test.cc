@@ -22,7 +22,7 @@ class SysDictBuildSeedsTest : public dict_fixture::LexicalTablesTest {};
 
 // The sample's sections: the runs of lines between the "| ----" headings.
 std::vector<std::string> Sections() {
-  std::ifstream in(std::string(VELL_SOURCE_DIR) + "/data/system_dictionary/entries.txt");
+  std::ifstream in(VELL_SOURCE_DIR "/data/system_dictionary/entries.txt");
   std::vector<std::string> sections(1);
   std::string line;
   while (std::getline(in, line)) {
