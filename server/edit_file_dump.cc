@@ -12,6 +12,7 @@
 
 #include "lexicon/file_extension.h"
 #include "lexicon/keyed_store.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -73,16 +74,12 @@ std::FILE* CreateTextFile(const char* text_file) {
   return file;
 }
 
-int16_t ReadInt16(const uint8_t* bytes) {
-  return static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
-}
-
 // The text of a record that begins at the offset stored at offset_at: up to
 // its NUL or the record's end.  False when the offset lies outside the
 // record's texts.
 bool RecordText(const uint8_t* record, int32_t size, int offset_at, const char** text,
                 size_t* length) {
-  int32_t offset = ReadInt16(record + offset_at);
+  int32_t offset = little_endian::LoadI16(record + offset_at);
   if (offset < kEditRecordHeaderBytes || offset >= size) return false;
   *text = reinterpret_cast<const char*>(record + offset);
   *length = strnlen(*text, static_cast<size_t>(size - offset));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine_entry.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -24,10 +25,7 @@ std::vector<uint8_t> Table(const std::vector<Segment>& segments,
                            int count = kCountOfEntries) {
   std::vector<uint8_t> t(200, 0);
   int16_t n = static_cast<int16_t>(count != kCountOfEntries ? count : segments.size());
-  auto put = [&](size_t at, int16_t v) {
-    t[at] = static_cast<uint8_t>(v & 0xFF);
-    t[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-  };
+  auto put = [&](size_t at, int16_t v) { little_endian::StoreI16(&t[at], v); };
   put(0, n);
   for (size_t i = 0; i < segments.size() && i < 33; ++i) {
     put(2 + 6 * i, segments[i].kind);
@@ -38,7 +36,7 @@ std::vector<uint8_t> Table(const std::vector<Segment>& segments,
 }
 
 std::vector<Segment> Entries(const std::vector<uint8_t>& t) {
-  auto get = [&](size_t at) { return static_cast<int16_t>(t[at] | (t[at + 1] << 8)); };
+  auto get = [&](size_t at) { return little_endian::LoadI16(&t[at]); };
   std::vector<Segment> out;
   for (int i = 0; i < get(0); ++i) {
     out.push_back({get(2 + 6 * i), get(4 + 6 * i), get(6 + 6 * i)});

@@ -13,35 +13,28 @@
 #include <vector>
 
 #include "lexicon/keyed_store.h"
+#include "platform/little_endian.h"
 #include "server/edit_file_dump.h"
 
 namespace edit_file_fixture {
 
+// A record whose header offsets are given as they are, whatever they point at.
+inline std::string RawRecord(int16_t first_at, int16_t second_at, const std::string& body,
+                             uint8_t flags = 0) {
+  std::string record(kEditRecordHeaderBytes, '\0');
+  auto* header = reinterpret_cast<uint8_t*>(record.data());
+  header[0] = flags;
+  little_endian::StoreI16(header + 10, first_at);
+  little_endian::StoreI16(header + 12, second_at);
+  return record + body;
+}
+
 // A record of two texts, the first right behind the header.
 inline std::string Record(const std::string& first, const std::string& second,
                           uint8_t flags = 0) {
-  std::string record(kEditRecordHeaderBytes, '\0');
-  record[0] = static_cast<char>(flags);
   int16_t first_at = kEditRecordHeaderBytes;
-  int16_t second_at = static_cast<int16_t>(first_at + first.size() + 1);
-  record[10] = static_cast<char>(first_at & 0xFF);
-  record[11] = static_cast<char>(first_at >> 8);
-  record[12] = static_cast<char>(second_at & 0xFF);
-  record[13] = static_cast<char>(second_at >> 8);
-  record += first;
-  record += '\0';
-  record += second;
-  record += '\0';
-  return record;
-}
-
-// A record whose header offsets are given as they are, whatever they point at.
-inline std::string RawRecord(int16_t first_at, int16_t second_at,
-                             const std::string& body) {
-  std::string record(kEditRecordHeaderBytes, '\0');
-  std::memcpy(&record[10], &first_at, 2);
-  std::memcpy(&record[12], &second_at, 2);
-  return record + body;
+  auto second_at = static_cast<int16_t>(first_at + first.size() + 1);
+  return RawRecord(first_at, second_at, first + '\0' + second + '\0', flags);
 }
 
 inline int32_t NumberKeyLength(const void*) { return 4; }
