@@ -13,23 +13,10 @@
 
 #include "lexicon/fuzz/keyed_store_fuzz_input.h"
 #include "lexicon/keyed_store.h"
+#include "lexicon/keyed_store_keys.h"
 
 namespace {
 
-int32_t TextKeyLength(const void* key) {
-  return static_cast<int32_t>(std::strlen(static_cast<const char*>(key)) + 1);
-}
-int32_t CompareText(const void* a, const void* b) {
-  return std::strcmp(static_cast<const char*>(a), static_cast<const char*>(b));
-}
-int32_t NumberKeyLength(const void*) { return 4; }
-int32_t CompareNumbers(const void* a, const void* b) {
-  int32_t x;
-  int32_t y;
-  std::memcpy(&x, a, 4);
-  std::memcpy(&y, b, 4);
-  return (x > y) - (x < y);
-}
 int32_t PassOdd(const void*, const void* key) {
   return (static_cast<const uint8_t*>(key)[0] & 1) != 0 ? 1 : 0;
 }
@@ -101,11 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   WriteFile(key_path, files.key);
   WriteFile(dir_path, files.dir);
 
-  KeyedFile h =
-      OpenKeyedFile(keyed_store_fuzz::OpenFlags(c), data_path.c_str(), key_path.c_str(),
-                    keyed_store_fuzz::kPageSizes[c.page_size_index],
-                    c.number_keys ? NumberKeyLength : TextKeyLength,
-                    c.number_keys ? CompareNumbers : CompareText, 2048, 2048, 0);
+  KeyedFile h = OpenKeyedFile(
+      keyed_store_fuzz::OpenFlags(c), data_path.c_str(), key_path.c_str(),
+      keyed_store_fuzz::kPageSizes[c.page_size_index],
+      c.number_keys ? keyed_keys::NumberKeyLength : keyed_keys::TextKeyLength,
+      c.number_keys ? keyed_keys::CompareNumberKeys : keyed_keys::CompareTextKeys, 2048,
+      2048, 0);
   if (h < 0) return 0;
 
   std::vector<uint8_t> buffer(4096);

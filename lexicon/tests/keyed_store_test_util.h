@@ -1,5 +1,6 @@
-// Shared pieces of the keyed store tests: a scratch folder per test, key
-// callbacks for text keys and 32-bit number keys, and whole-file helpers.
+// Shared pieces of the keyed store tests: a scratch folder per test, the key
+// callbacks (lexicon/keyed_store_keys.h and one that ignores case), and
+// whole-file helpers.
 
 #ifndef VELL_LEXICON_TESTS_KEYED_STORE_TEST_UTIL_H_
 #define VELL_LEXICON_TESTS_KEYED_STORE_TEST_UTIL_H_
@@ -16,33 +17,22 @@
 #include <vector>
 
 #include "lexicon/keyed_store.h"
+#include "lexicon/keyed_store_keys.h"
 
 namespace keyed_store_test {
 
-// Text keys: NUL-terminated, stored with their NUL.
-inline int32_t TextKeyLength(const void* key) {
-  return static_cast<int32_t>(std::strlen(static_cast<const char*>(key)) + 1);
-}
-inline int32_t CompareTextKeys(const void* a, const void* b) {
-  return std::strcmp(static_cast<const char*>(a), static_cast<const char*>(b));
-}
-// Letters in either case are equal.
+using keyed_keys::CompareNumberKeys;
+using keyed_keys::CompareTextKeys;
+using keyed_keys::NumberKeyLength;
+using keyed_keys::TextKeyLength;
+
+// Text keys in which letters in either case are equal.
 inline int32_t CompareTextKeysIgnoringCase(const void* a, const void* b) {
   const unsigned char* x = static_cast<const unsigned char*>(a);
   const unsigned char* y = static_cast<const unsigned char*>(b);
   auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
   while (*x != 0 && lower(*x) == lower(*y)) ++x, ++y;
   return lower(*x) - lower(*y);
-}
-
-// Number keys: four bytes, ordered as signed numbers.
-inline int32_t NumberKeyLength(const void*) { return 4; }
-inline int32_t CompareNumberKeys(const void* a, const void* b) {
-  int32_t x;
-  int32_t y;
-  std::memcpy(&x, a, 4);
-  std::memcpy(&y, b, 4);
-  return (x > y) - (x < y);
 }
 
 inline std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {

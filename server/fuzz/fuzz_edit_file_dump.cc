@@ -13,18 +13,10 @@
 #include <string>
 
 #include "lexicon/keyed_store.h"
+#include "lexicon/keyed_store_keys.h"
 #include "server/edit_file_dump.h"
 
 namespace {
-
-int32_t KeyLength(const void*) { return 4; }
-int32_t CompareKeys(const void* a, const void* b) {
-  int32_t x;
-  int32_t y;
-  std::memcpy(&x, a, 4);
-  std::memcpy(&y, b, 4);
-  return (x > y) - (x < y);
-}
 
 const std::string& Folder() {
   static const std::string folder = [] {
@@ -39,10 +31,11 @@ const std::string& Folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string base = Folder() + "/doc";
-  KeyedFile store = OpenKeyedFile(
-      kKeyedCreate | kKeyedMarker | kKeyedTwoFiles | kKeyedUniqueKeys,
-      (base + ".edt").c_str(), (base + ".edx").c_str(), kEditFilePageSize, KeyLength,
-      CompareKeys, kEditFileTopCapacity, kEditFileHeapCapacity, 0);
+  KeyedFile store =
+      OpenKeyedFile(kKeyedCreate | kKeyedMarker | kKeyedTwoFiles | kKeyedUniqueKeys,
+                    (base + ".edt").c_str(), (base + ".edx").c_str(), kEditFilePageSize,
+                    keyed_keys::NumberKeyLength, keyed_keys::CompareNumberKeys,
+                    kEditFileTopCapacity, kEditFileHeapCapacity, 0);
   if (store < 0) return 0;
   int32_t number = 0;
   for (size_t at = 0; at < size && number < 200;) {

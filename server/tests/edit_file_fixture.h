@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lexicon/keyed_store.h"
+#include "lexicon/keyed_store_keys.h"
 #include "platform/little_endian.h"
 #include "server/edit_file_dump.h"
 
@@ -37,15 +38,6 @@ inline std::string Record(const std::string& first, const std::string& second,
   return RawRecord(first_at, second_at, first + '\0' + second + '\0', flags);
 }
 
-inline int32_t NumberKeyLength(const void*) { return 4; }
-inline int32_t CompareNumberKeys(const void* a, const void* b) {
-  int32_t x;
-  int32_t y;
-  std::memcpy(&x, a, 4);
-  std::memcpy(&y, b, 4);
-  return (x > y) - (x < y);
-}
-
 // Writes base + ".edt" and base + ".edx" with the records under their numbers.
 // 0 or the store's failure.
 inline Status Write(const std::string& base,
@@ -54,7 +46,8 @@ inline Status Write(const std::string& base,
       kKeyedCreate | kKeyedMarker | kKeyedTwoFiles | kKeyedUniqueKeys;
   KeyedFile store = OpenKeyedFile(
       kWriterFlags, (base + ".edt").c_str(), (base + ".edx").c_str(), kEditFilePageSize,
-      NumberKeyLength, CompareNumberKeys, kEditFileTopCapacity, kEditFileHeapCapacity, 0);
+      keyed_keys::NumberKeyLength, keyed_keys::CompareNumberKeys, kEditFileTopCapacity,
+      kEditFileHeapCapacity, 0);
   if (store < 0) return store;
   for (const auto& [number, record] : records) {
     int32_t key = number;
