@@ -13,10 +13,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-size_t CharLength(const char* p) {
-  return (dbcs::IsLeadByte(p[0]) && p[1] != '\0') ? 2 : 1;
-}
-
 // The words after which a number is a year and keeps no separators.
 bool YearWordAt(const char* p) {
   static const std::string kYear = text_encoding::Cp949("년");
@@ -160,7 +156,7 @@ uint32_t RenderNumberText(const char* source, char* out, size_t outSize,
     if (IsDigit(*p)) {
       p = RenderRun(p, flags, &output);
     } else {
-      size_t n = CharLength(p);
+      size_t n = dbcs::CharWidth(p);
       output.Put(p, n);
       p += n;
     }

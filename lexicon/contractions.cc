@@ -90,18 +90,7 @@ unsigned char Lower(char c) {
 // Where the words of the contraction meet: the apostrophe, one byte earlier
 // in "n't"; in a row without apostrophe, behind the first word.
 int32_t SplitPoint(const char* token, int32_t length, const ContractionRow& row) {
-  int32_t apostrophe = -1;
-  for (int32_t i = 0; i < length;) {
-    if (dbcs::IsLeadByte(token[i])) {
-      i += 2;
-      continue;
-    }
-    if (token[i] == '\'') {
-      apostrophe = i;
-      break;
-    }
-    ++i;
-  }
+  int32_t apostrophe = dbcs::FindSingleByte(token, length, '\'');
   if (apostrophe < 0)
     return std::min(length, static_cast<int32_t>(std::strlen(row.first)));
   if (apostrophe > 0 && apostrophe + 1 < length && Lower(token[apostrophe - 1]) == 'n' &&

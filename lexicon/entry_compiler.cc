@@ -42,9 +42,7 @@ const char* ParticleNotClosedMessage() {
   return text.c_str();
 }
 
-const char* NextChar(const char* p) {
-  return (dbcs::IsLeadByte(p[0]) && p[1] != '\0') ? p + 2 : p + 1;
-}
+using dbcs::NextChar;
 
 bool IsBlankAt(const char* p) {
   if (*p == ' ' || *p == '\t') return true;

@@ -29,9 +29,7 @@ constexpr char kCodeSpecials[] = ",)\\";
 constexpr char kBracedSpecials[] = "}\\";
 constexpr char kWordSpecials[] = "\"\\,()<>[]{}:|";
 
-const char* NextChar(const char* p) {
-  return (dbcs::IsLeadByte(p[0]) && p[1] != '\0') ? p + 2 : p + 1;
-}
+using dbcs::NextChar;
 
 // |text| with a backslash before each special character and before the blanks
 // at either end (which the parser would cut).

@@ -196,18 +196,7 @@ Status SlashWordReadings(const char* text, TokenSpan* span, ReadingList* list) {
   if (!SpanOk(text, span, list)) return status::kBadArgument;
   const char* token = text + span->start;
   int32_t length = span->length;
-  int32_t slash = -1;
-  for (int32_t i = 0; i < length;) {
-    if (dbcs::IsLeadByte(token[i])) {
-      i += 2;
-      continue;
-    }
-    if (token[i] == '/') {
-      slash = i;
-      break;
-    }
-    ++i;
-  }
+  int32_t slash = dbcs::FindSingleByte(token, length, '/');
   if (slash < 0) return 0;
   if (slash == 0) {
     span->length = 1;
