@@ -175,3 +175,11 @@ void FixPosByFeature(DictRecordSections* entry) {
     std::memcpy(reading.category, "pre", 3);
   }
 }
+
+Status CopyDictRecord(const void* record, size_t size, DictRecordBuffer* buffer,
+                      DictRecordSections* out) {
+  if (record == nullptr || size > kDictRecordMaxBytes) return status::kBadArgument;
+  std::memcpy(buffer->bytes, record, size);
+  if (ValidateDictRecord(buffer->bytes, size) < 0) return status::kBadRecord;
+  return SplitDictRecord(reinterpret_cast<DictRecord*>(buffer->bytes), out);
+}

@@ -42,10 +42,6 @@ struct State {
 };
 State g;
 
-struct RecordBuffer {
-  alignas(4) uint8_t bytes[kDictRecordMaxBytes];
-};
-
 Status OpenFiles(const char* base, int32_t mode) {
   std::string data = std::string(base) + ".ldc";
   std::string key = std::string(base) + ".key";
@@ -151,7 +147,7 @@ Status PutPosItems(const char* headword, std::vector<DictKeyReference> items) {
 
 // A record that holds nothing but the headword: the record of a key whose
 // only items are learnt parts of speech.  No key refers to its reading.
-size_t MakePlaceholder(const char* headword, int32_t category, RecordBuffer* out) {
+size_t MakePlaceholder(const char* headword, int32_t category, DictRecordBuffer* out) {
   std::memset(out->bytes, 0, sizeof out->bytes);
   size_t text = std::strlen(headword);
   constexpr int16_t kReadings = sizeof(DictHead);
@@ -261,7 +257,7 @@ Status LearnWord(int32_t source_kind, const DictRecordSections* record,
     return status::kLearnDictError;
   if (IsUnlearnablePos(record->readings[reading_number].category)) return 0;
 
-  auto entry = std::make_unique<RecordBuffer>();
+  auto entry = std::make_unique<DictRecordBuffer>();
   DictRecordSections s;
   Status st = BuildWordEntryFromRecord(record->record, reading_number,
                                        reinterpret_cast<DictRecord*>(entry->bytes),
@@ -298,7 +294,7 @@ Status LearnHinShi(const char* headword, int32_t category) {
   if (st >= 0 && state->found) {
     st = PutPosItems(headword, {item});
   } else if (st >= 0) {
-    auto record = std::make_unique<RecordBuffer>();
+    auto record = std::make_unique<DictRecordBuffer>();
     size_t size = MakePlaceholder(headword, category, record.get());
     st = NextKeyedRecordValue(g.handle, &item.position);
     std::vector<uint8_t> key(kDictKeyBufferSize, 0);

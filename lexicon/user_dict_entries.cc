@@ -16,10 +16,6 @@ namespace {
 int32_t g_lines_read = 0;
 int32_t g_entries_stored = 0;
 
-struct RecordBuffer {
-  alignas(4) uint8_t bytes[kDictRecordMaxBytes];
-};
-
 std::unique_ptr<DictEntryWriter> NewWriter() {
   std::unique_ptr<DictEntryWriter> writer(new (std::nothrow) DictEntryWriter);
   if (writer != nullptr) InitDictEntryWriter(writer.get());
@@ -79,7 +75,7 @@ bool IsDeadReference(Status read) {
 Status RemoveOwnRecords(KeyedFile handle, const char* headword, const DictKeyState& state,
                         std::vector<DictKeyReference>* kept,
                         std::vector<int32_t>* removed) {
-  auto record = std::make_unique<RecordBuffer>();
+  auto record = std::make_unique<DictRecordBuffer>();
   std::vector<int32_t> others;
   int32_t dropped = 0;
   for (int i = 0; i < state.reference_count; ++i) {
