@@ -6,18 +6,16 @@
 #define VELL_LEXICON_TESTS_KEYED_STORE_TEST_UTIL_H_
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lexicon/keyed_store.h"
 #include "lexicon/keyed_store_keys.h"
+#include "platform/tests/test_files.h"
 
 namespace keyed_store_test {
 
@@ -35,40 +33,28 @@ inline int32_t CompareTextKeysIgnoringCase(const void* a, const void* b) {
   return lower(*x) - lower(*y);
 }
 
+// The store's files as byte vectors.
 inline std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  std::string bytes = test_files::ReadFile(path);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 inline void WriteWholeFile(const std::filesystem::path& path,
                            const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  test_files::WriteFile(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // A fresh folder for each test, removed afterwards; every store a test leaves
 // open is closed first so that the process-wide slots start free.
 class StoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("vell-store-") + info->test_suite_name() + "-" +
-                       info->name() + "-" + std::to_string(::getpid());
-    for (char& c : name) {
-      if (c == '/') c = '_';  // parameterized tests have "/" in their names
-    }
-    dir_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
   void TearDown() override {
     for (KeyedFile h = 0; h < kKeyedFileSlots; ++h) CloseKeyedFile(h);
-    std::filesystem::remove_all(dir_);
   }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return scratch_.Path(name); }
 
-  std::filesystem::path dir_;
+  test_files::ScratchFolder scratch_{"vell-store"};
 };
 
 }  // namespace keyed_store_test
