@@ -5,8 +5,6 @@
 // stored under the numbers 0, 1, 2, ... through the keyed record store, so
 // that what is exercised is the dump's reading of the records.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,23 +12,13 @@
 
 #include "lexicon/keyed_store.h"
 #include "lexicon/keyed_store_keys.h"
+#include "platform/process_scratch.h"
 #include "server/edit_file_dump.h"
 
-namespace {
-
-const std::string& Folder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/fuzz_edit_file_dump_XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    return std::string(made != nullptr ? made : "/tmp");
-  }();
-  return folder;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string base = Folder() + "/doc";
+  const std::string base = process_scratch::Path("fuzz_edit_file_dump", "doc");
   KeyedFile store =
       OpenKeyedFile(kKeyedCreate | kKeyedMarker | kKeyedTwoFiles | kKeyedUniqueKeys,
                     (base + ".edt").c_str(), (base + ".edx").c_str(), kEditFilePageSize,
