@@ -107,6 +107,16 @@ Status RemoveOwnRecords(KeyedFile handle, const char* headword, const DictKeySta
   return dropped;
 }
 
+// The key of |headword| into |state|: 1 when the dictionary has it, 0 when it
+// has not (or there is no dictionary), or a status.
+Status FindHeadwordKey(KeyedFile handle, const char* headword, DictKeyState* state) {
+  if (handle < 0) return 0;
+  if (headword == nullptr) return status::kBadArgument;
+  Status st = FindDictKey(handle, headword, state);
+  if (st < 0) return st;
+  return state->found ? 1 : 0;
+}
+
 }  // namespace
 
 Status UserDictGetEntry(KeyedFile handle, const char* headword, int32_t size, char* out) {
@@ -177,11 +187,9 @@ Status AddUserDictLine(KeyedFile handle, const char* line) {
 }
 
 Status UserDictDeleteEntry(KeyedFile handle, const char* headword) {
-  if (handle < 0) return 0;
-  if (headword == nullptr) return status::kBadArgument;
   auto state = std::make_unique<DictKeyState>();
-  Status st = FindDictKey(handle, headword, state.get());
-  if (st < 0 || !state->found) return st;
+  Status st = FindHeadwordKey(handle, headword, state.get());
+  if (st <= 0) return st;
   std::vector<DictKeyReference> kept;
   std::vector<int32_t> removed;
   Status dropped = RemoveOwnRecords(handle, headword, *state, &kept, &removed);
@@ -197,11 +205,9 @@ Status UserDictRemoveHeadword(KeyedFile handle, const char* headword) {
 }
 
 Status DeleteUserDictKey(KeyedFile handle, const char* headword) {
-  if (handle < 0) return 0;
-  if (headword == nullptr) return status::kBadArgument;
   auto state = std::make_unique<DictKeyState>();
-  Status st = FindDictKey(handle, headword, state.get());
-  if (st < 0 || !state->found) return st;
+  Status st = FindHeadwordKey(handle, headword, state.get());
+  if (st <= 0) return st;
   std::vector<DictKeyReference> kept;
   std::vector<int32_t> removed;
   st = RemoveOwnRecords(handle, headword, *state, &kept, &removed);
