@@ -124,23 +124,25 @@ bool IsShort(int32_t level, int32_t length) {
          (level > 7 && length + 2 * level < st.average_length);
 }
 
+// Adds a line of |length| to a running average; near the limit the total and
+// the count are halved first, so that the average keeps its value.
+void AddToAverage(int32_t length, int32_t* count, int32_t* total, int32_t* average) {
+  if (*total > kTotalLimit - length) {
+    *total /= 2;
+    *count = *count > 1 ? *count / 2 : 1;
+  }
+  ++*count;
+  *total += length;
+  *average = *total / *count;
+}
+
 void CountLine(int32_t length, bool is_short) {
   SplitterStats& st = g_stats;
-  if (st.total_length > kTotalLimit - length) {
-    st.total_length /= 2;
-    st.line_count = st.line_count > 1 ? st.line_count / 2 : 1;
+  AddToAverage(length, &st.line_count, &st.total_length, &st.average_length);
+  if (is_short) {
+    AddToAverage(length, &st.short_count, &st.short_total_length,
+                 &st.short_average_length);
   }
-  ++st.line_count;
-  st.total_length += length;
-  st.average_length = st.total_length / st.line_count;
-  if (!is_short) return;
-  if (st.short_total_length > kTotalLimit - length) {
-    st.short_total_length /= 2;
-    st.short_count = st.short_count > 1 ? st.short_count / 2 : 1;
-  }
-  ++st.short_count;
-  st.short_total_length += length;
-  st.short_average_length = st.short_total_length / st.short_count;
 }
 
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
