@@ -1,6 +1,7 @@
 #include "engine/line_classify.h"
 
 #include "engine/split_char_class.h"
+#include "platform/ascii.h"
 
 using namespace split_class;
 
@@ -145,17 +146,12 @@ void CountLine(int32_t length, bool is_short) {
   }
 }
 
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAsciiAlnum(char c) {
-  return IsAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // "(1)" "(iv)" "[a]"
 int32_t BracketedLabel(const char* p) {
   char close = p[0] == '(' ? ')' : p[0] == '[' ? ']' : 0;
   if (!close) return 0;
   int32_t n = 1;
-  while (n <= 4 && IsAsciiAlnum(p[n])) ++n;
+  while (n <= 4 && ascii::IsAlnum(p[n])) ++n;
   return n > 1 && p[n] == close ? n + 1 : 0;
 }
 
@@ -164,13 +160,13 @@ int32_t NumberLabel(const char* p, bool* digit_period) {
   int32_t n = 0;
   for (;;) {
     int32_t digits = 0;
-    while (digits < 3 && IsAsciiDigit(p[n + digits])) ++digits;
-    if (digits == 0 || IsAsciiDigit(p[n + digits])) return 0;
+    while (digits < 3 && ascii::IsDigit(p[n + digits])) ++digits;
+    if (digits == 0 || ascii::IsDigit(p[n + digits])) return 0;
     n += digits;
     if (p[n] == ')') return n + 1;
     if (p[n] != '.') return 0;
     ++n;
-    if (!IsAsciiDigit(p[n])) {
+    if (!ascii::IsDigit(p[n])) {
       *digit_period = true;
       return n;
     }

@@ -6,12 +6,13 @@
 
 #include "lexicon/korean_number.h"
 #include "lexicon/number_flags.h"
+#include "platform/ascii.h"
 #include "platform/dbcs.h"
 #include "platform/text_encoding.h"
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using ascii::IsDigit;
 
 // The words after which a number is a year and keeps no separators.
 bool YearWordAt(const char* p) {

@@ -6,6 +6,7 @@
 #include "engine/grammar_codes.h"
 #include "lexicon/part_lookup.h"
 #include "lexicon/reading_runs.h"
+#include "platform/ascii.h"
 #include "platform/dbcs.h"
 
 const ContractionRow ContractionTable[kContractionCount] = {
@@ -82,10 +83,7 @@ const ContractionRow ContractionTable[kContractionCount] = {
 
 namespace {
 
-unsigned char Lower(char c) {
-  auto u = static_cast<unsigned char>(c);
-  return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
-}
+using ascii::Lower;
 
 // Where the words of the contraction meet: the apostrophe, one byte earlier
 // in "n't"; in a row without apostrophe, behind the first word.

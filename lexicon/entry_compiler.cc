@@ -9,6 +9,7 @@
 #include "lexicon/code_letters.h"
 #include "lexicon/dict_flags.h"
 #include "lexicon/symbol_table.h"
+#include "platform/ascii.h"
 #include "platform/dbcs.h"
 #include "platform/text_encoding.h"
 
@@ -54,10 +55,6 @@ bool IsBlankAt(const char* p) {
 const char* SkipBlanks(const char* p) {
   while (*p != '\0' && IsBlankAt(p)) p = NextChar(p);
   return p;
-}
-
-bool IsAsciiAlnum(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // A case label: a letter, a digit or a mark such as '-' or '='; not a byte
@@ -536,7 +533,7 @@ Outcome ReadingCompiler::Frame(const char** at) {
   }
   int32_t a_codes = area_->code_count - a_start;
 
-  if (IsAsciiAlnum(*p)) {
+  if (ascii::IsAlnum(*p)) {
     item.category = *p++;
   } else {
     char estimated = PosLetterClass(item.label);
