@@ -14,7 +14,8 @@
 #   dictionary folder).
 #
 # vell_fuzzer(<name> SOURCE <file> [DEPS <targets...>])
-#   A libFuzzer target, only when VELL_FUZZ is on.
+#   A libFuzzer target, only when VELL_FUZZ is on.  A target that opens the
+#   built dictionary folder finds it through VELL_DATA_DIR.
 
 function(vell_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -67,6 +68,8 @@ function(vell_fuzzer name)
   cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCE})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_compile_definitions(${name} PRIVATE
+    VELL_DATA_DIR="${PROJECT_BINARY_DIR}/data/dict")
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_property(GLOBAL APPEND PROPERTY VELL_FUZZERS ${name})

@@ -12,11 +12,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(feature_data ALL DEPENDS "${VELL_FEATURE_FILE}")
 
-# Tests and fuzz targets open the built dictionary folder.
-foreach(target engine_tests lexicon_tests fuzz_translate_simple fuzz_unit_state)
-  if(TARGET ${target})
-    add_dependencies(${target} feature_data)
-  endif()
-endforeach()
+vell_data_needed_by(feature_data engine_tests lexicon_tests fuzz_translate_simple
+                    fuzz_unit_state)
 
 install(FILES "${VELL_FEATURE_FILE}" DESTINATION share/orvane/dict/sys)

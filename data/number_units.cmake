@@ -1,10 +1,6 @@
 # The number-unit file of the dictionary folder, from its source under data/:
 #   ${VELL_DICT_DIR}/sys/sys.ftn
 # (the feature file "sys.ft" with "n" appended; the look-up reads its units).
-add_executable(number_units_builder "${PROJECT_SOURCE_DIR}/tools/number_units_builder.cc")
-target_include_directories(number_units_builder PRIVATE "${PROJECT_SOURCE_DIR}")
-target_link_libraries(number_units_builder PRIVATE platform)
-
 set(VELL_NUMBER_UNITS_SOURCE "${CMAKE_CURRENT_SOURCE_DIR}/number_units/number_units.txt")
 add_custom_command(
   OUTPUT "${VELL_DICT_DIR}/sys/sys.ftn"
@@ -15,13 +11,9 @@ add_custom_command(
   VERBATIM)
 add_custom_target(number_units_data ALL DEPENDS "${VELL_DICT_DIR}/sys/sys.ftn")
 
-if(TARGET lexicon_tests)
-  add_dependencies(lexicon_tests number_units_data)
-endif()
+vell_data_needed_by(number_units_data lexicon_tests)
 # The token synthesizer fuzzer reads the built grammar and number units.
-if(TARGET fuzz_synth_token)
-  add_dependencies(fuzz_synth_token number_units_data grammar_data)
-  target_compile_definitions(fuzz_synth_token PRIVATE VELL_DATA_DIR="${VELL_DICT_DIR}")
-endif()
+vell_data_needed_by(number_units_data fuzz_synth_token)
+vell_data_needed_by(grammar_data fuzz_synth_token)
 
 install(FILES "${VELL_DICT_DIR}/sys/sys.ftn" DESTINATION share/orvane/dict/sys)

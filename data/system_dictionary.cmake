@@ -20,12 +20,8 @@ add_custom_target(system_dictionary_data ALL
           "${VELL_SYS_DICT_BASE}.dkp")
 add_dependencies(system_dictionary_data grammar_data feature_data)
 
-foreach(target engine_tests lexicon_tests tools_tests fuzz_translate_simple
-               fuzz_unit_state)
-  if(TARGET ${target})
-    add_dependencies(${target} system_dictionary_data)
-  endif()
-endforeach()
+vell_data_needed_by(system_dictionary_data engine_tests lexicon_tests tools_tests
+                    fuzz_translate_simple fuzz_unit_state)
 
 install(FILES "${VELL_SYS_DICT_RECORDS}" "${VELL_SYS_DICT_BASE}.dky"
               "${VELL_SYS_DICT_BASE}.dkp"

@@ -1,4 +1,5 @@
 #include "engine/claim_line.h"
+#include "platform/ascii.h"
 
 #include <cstring>
 #include <string_view>
@@ -16,8 +17,6 @@ constexpr size_t kShortestClaimLine = 6;
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 }  // namespace
 
 int32_t IsClaimLine(const char* line) {
@@ -33,7 +32,7 @@ int32_t IsClaimLine(const char* line) {
     if (text.substr(text.size() - heading.size()) != heading) continue;
     // The phrase starts a word: "AI claim:" is no heading.
     size_t before = text.size() - heading.size();
-    if (before > 0 && IsAsciiLetter(text[before - 1])) continue;
+    if (before > 0 && ascii::IsLetter(text[before - 1])) continue;
     g_claim_state = true;
     return 1;
   }

@@ -14,6 +14,8 @@
 #include "lexicon/file_extension.h"
 #include "lexicon/learn_dict.h"
 #include "lexicon/lexical_tables.h"
+#include "lexicon/lookup_caches.h"
+#include "lexicon/paged_dict.h"
 #include "lexicon/symbol_table.h"
 #include "lexicon/token_lookup.h"
 #include "lexicon/user_dict_list.h"

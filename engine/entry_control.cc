@@ -4,10 +4,10 @@
 
 #include "engine/engine_control.h"
 #include "engine/engine_entry.h"
-#include "engine/not_built_yet.h"
 #include "engine/server_hooks.h"
 #include "engine/version_stamp.h"
 #include "lexicon/learn_dict.h"
+#include "lexicon/lookup_caches.h"
 #include "lexicon/user_dict_list.h"
 
 namespace {

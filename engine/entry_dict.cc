@@ -13,6 +13,7 @@
 #include "engine/sentence_driver.h"
 #include "lexicon/case_mode.h"
 #include "lexicon/learn_dict.h"
+#include "lexicon/lookup_caches.h"
 #include "lexicon/reading.h"
 #include "lexicon/user_dict_entries.h"
 #include "lexicon/user_dict_list.h"

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string>
 
 #include "engine/grammar_file.h"
@@ -12,17 +10,8 @@
 namespace {
 
 using namespace grammar_format;
-
-template <class Row>
-struct Table {
-  std::unique_ptr<Row[]> rows;
-  int count = 0;
-
-  void Free() {
-    rows.reset();
-    count = 0;
-  }
-};
+using grammar_file::ReadTable;
+using grammar_file::Table;
 
 struct CodeTables {
   CodeHeader header{};
@@ -116,23 +105,6 @@ void FreeTables() {
   g_tables.names.Free();
   g_tables.header = CodeHeader{};
   g_view = EmptyView();
-}
-
-// Allocates |count| zeroed rows and reads them.  The count is checked against
-// the bytes left in the file first, so a damaged count allocates nothing.
-template <class Row>
-Status ReadTable(Table<Row>* table, int count) {
-  table->Free();
-  if (count < 0) return status::kBadRecord;
-  if (!grammar_file::Holds(sizeof(Row), count)) return status::kShortRead;
-  if (count > 0) {
-    table->rows.reset(new (std::nothrow) Row[count]());
-    if (!table->rows) return status::kNoMemory;
-    Status st = grammar_file::Read(table->rows.get(), sizeof(Row) * count);
-    if (st != status::kOk) return st;
-  }
-  table->count = count;
-  return status::kOk;
 }
 
 int Compare4(const char* a, const char* b) {

@@ -1,8 +1,6 @@
 #include "engine/grammar_rules.h"
 
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "engine/grammar_codes.h"
 #include "engine/grammar_file.h"
@@ -10,17 +8,8 @@
 namespace {
 
 using namespace grammar_format;
-
-template <class Row>
-struct Table {
-  std::unique_ptr<Row[]> rows;
-  int count = 0;
-
-  void Free() {
-    rows.reset();
-    count = 0;
-  }
-};
+using grammar_file::ReadTable;
+using grammar_file::Table;
 
 struct RuleTables {
   RuleHeader header{};
@@ -33,21 +22,6 @@ struct RuleTables {
 
 RuleTables g_tables;
 GrammarRuleTables g_view{};
-
-template <class Row>
-Status ReadTable(Table<Row>* table, int count) {
-  table->Free();
-  if (count < 0) return status::kBadRecord;
-  if (!grammar_file::Holds(sizeof(Row), count)) return status::kShortRead;
-  if (count > 0) {
-    table->rows.reset(new (std::nothrow) Row[count]());
-    if (!table->rows) return status::kNoMemory;
-    Status st = grammar_file::Read(table->rows.get(), sizeof(Row) * count);
-    if (st != status::kOk) return st;
-  }
-  table->count = count;
-  return status::kOk;
-}
 
 bool InRange(int value, int count) { return value >= 0 && value < count; }
 

@@ -6,6 +6,7 @@
 
 #include "engine/translation_unit.h"
 #include "lexicon/char_class.h"
+#include "platform/ascii.h"
 #include "platform/dbcs.h"
 
 namespace {
@@ -70,7 +71,7 @@ constexpr int kBracketRowCount = sizeof kBracketRows / sizeof kBracketRows[0];
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool IsSeparator(char c) { return (CharClass(c) & kDelimiterMask) != 0; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using ascii::IsDigit;
 bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 bool IsQuote(char c) { return c == '"' || c == '\'' || c == '`'; }
 bool IsCloseBracket(char c) { return c == ')' || c == ']' || c == '}'; }

@@ -1,6 +1,7 @@
 #include "engine/line_classify.h"
 
 #include "engine/split_char_class.h"
+#include "platform/ascii.h"
 
 using namespace split_class;
 
@@ -124,28 +125,25 @@ bool IsShort(int32_t level, int32_t length) {
          (level > 7 && length + 2 * level < st.average_length);
 }
 
-void CountLine(int32_t length, bool is_short) {
-  SplitterStats& st = g_stats;
-  if (st.total_length > kTotalLimit - length) {
-    st.total_length /= 2;
-    st.line_count = st.line_count > 1 ? st.line_count / 2 : 1;
+// Adds a line of |length| to a running average; near the limit the total and
+// the count are halved first, so that the average keeps its value.
+void AddToAverage(int32_t length, int32_t* count, int32_t* total, int32_t* average) {
+  if (*total > kTotalLimit - length) {
+    *total /= 2;
+    *count = *count > 1 ? *count / 2 : 1;
   }
-  ++st.line_count;
-  st.total_length += length;
-  st.average_length = st.total_length / st.line_count;
-  if (!is_short) return;
-  if (st.short_total_length > kTotalLimit - length) {
-    st.short_total_length /= 2;
-    st.short_count = st.short_count > 1 ? st.short_count / 2 : 1;
-  }
-  ++st.short_count;
-  st.short_total_length += length;
-  st.short_average_length = st.short_total_length / st.short_count;
+  ++*count;
+  *total += length;
+  *average = *total / *count;
 }
 
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAsciiAlnum(char c) {
-  return IsAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+void CountLine(int32_t length, bool is_short) {
+  SplitterStats& st = g_stats;
+  AddToAverage(length, &st.line_count, &st.total_length, &st.average_length);
+  if (is_short) {
+    AddToAverage(length, &st.short_count, &st.short_total_length,
+                 &st.short_average_length);
+  }
 }
 
 // "(1)" "(iv)" "[a]"
@@ -153,7 +151,7 @@ int32_t BracketedLabel(const char* p) {
   char close = p[0] == '(' ? ')' : p[0] == '[' ? ']' : 0;
   if (!close) return 0;
   int32_t n = 1;
-  while (n <= 4 && IsAsciiAlnum(p[n])) ++n;
+  while (n <= 4 && ascii::IsAlnum(p[n])) ++n;
   return n > 1 && p[n] == close ? n + 1 : 0;
 }
 
@@ -162,13 +160,13 @@ int32_t NumberLabel(const char* p, bool* digit_period) {
   int32_t n = 0;
   for (;;) {
     int32_t digits = 0;
-    while (digits < 3 && IsAsciiDigit(p[n + digits])) ++digits;
-    if (digits == 0 || IsAsciiDigit(p[n + digits])) return 0;
+    while (digits < 3 && ascii::IsDigit(p[n + digits])) ++digits;
+    if (digits == 0 || ascii::IsDigit(p[n + digits])) return 0;
     n += digits;
     if (p[n] == ')') return n + 1;
     if (p[n] != '.') return 0;
     ++n;
-    if (!IsAsciiDigit(p[n])) {
+    if (!ascii::IsDigit(p[n])) {
       *digit_period = true;
       return n;
     }

@@ -1,5 +1,5 @@
-// What the modules that are not built yet answer: nothing open, nothing read,
-// nothing listed.  See not_built_yet.h.
+// NOT BUILT YET: what the modules that do not exist yet answer: nothing open,
+// nothing read, nothing listed.  See not_built_yet.h.
 
 #include "engine/not_built_yet.h"
 

@@ -6,16 +6,13 @@
 
 #include "lexicon/korean_number.h"
 #include "lexicon/number_flags.h"
+#include "platform/ascii.h"
 #include "platform/dbcs.h"
 #include "platform/text_encoding.h"
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-size_t CharLength(const char* p) {
-  return (dbcs::IsLeadByte(p[0]) && p[1] != '\0') ? 2 : 1;
-}
+using ascii::IsDigit;
 
 // The words after which a number is a year and keeps no separators.
 bool YearWordAt(const char* p) {
@@ -160,7 +157,7 @@ uint32_t RenderNumberText(const char* source, char* out, size_t outSize,
     if (IsDigit(*p)) {
       p = RenderRun(p, flags, &output);
     } else {
-      size_t n = CharLength(p);
+      size_t n = dbcs::CharWidth(p);
       output.Put(p, n);
       p += n;
     }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/split_char_class.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ bool IsOneOf(std::string_view word, const std::string_view (&list)[N]) {
   return false;
 }
 
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+using ascii::IsUpper;
 
 }  // namespace
 

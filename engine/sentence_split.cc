@@ -11,6 +11,7 @@
 #include "engine/sepa_words.h"
 #include "engine/split_char_class.h"
 #include "engine/status.h"
+#include "platform/ascii.h"
 #include "platform/dbcs.h"
 
 using namespace split_class;
@@ -37,8 +38,6 @@ constexpr size_t kReserve = 6;
 bool IsClosingMark(int32_t c) {
   return c == kApostrophe || c == kDoubleQuote || IsClosing(c) || IsWideClosing(c);
 }
-
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The first text character of the line after |eol| (past its blanks and its
 // indentation code), or |eol| itself at the end of the text.
@@ -144,7 +143,7 @@ class Splitter {
     pending_period_ = false;
     if (LineHasText()) {
       line_break_blank_ = true;
-      hyphen_at_break_ = out_[len_ - 1] == '-' && IsAsciiLetter(out_[len_ - 2]);
+      hyphen_at_break_ = out_[len_ - 1] == '-' && ascii::IsLetter(out_[len_ - 2]);
     }
   }
 

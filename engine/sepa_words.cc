@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/dbcs.h"
 
 namespace {
@@ -10,10 +11,6 @@ SepaWordList g_list = {};
 
 constexpr std::string_view kHeader = "%define sepaword%";
 constexpr std::string_view kNewLine = "\n  ";  // a new line with blank type and para
-
-bool IsAsciiAlnum(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 void AddWord(std::string_view word, bool after) {
   SepaWordList& list = g_list;
@@ -37,10 +34,12 @@ struct Cut {
 bool WordAt(const char* buf, size_t i, size_t prev, size_t eol, std::string_view word) {
   if (eol - i < word.size() || std::memcmp(buf + i, word.data(), word.size()) != 0)
     return false;
-  if (IsAsciiAlnum(word.front()) && prev < i && i - prev == 1 && IsAsciiAlnum(buf[prev]))
+  if (ascii::IsAlnum(word.front()) && prev < i && i - prev == 1 &&
+      ascii::IsAlnum(buf[prev]))
     return false;
   size_t after = i + word.size();
-  if (IsAsciiAlnum(word.back()) && after < eol && IsAsciiAlnum(buf[after])) return false;
+  if (ascii::IsAlnum(word.back()) && after < eol && ascii::IsAlnum(buf[after]))
+    return false;
   return true;
 }
 

@@ -81,6 +81,28 @@ void TakeBackView(int32_t unit, const SentenceResult& view, bool add_totals) {
   g_table.header.byte_total += view.header.byte_count;
 }
 
+// Runs |read| over the view of a unit that has a result.
+template <class Read>
+Status ReadUnitView(int32_t unit, Read read) {
+  if (!HasResult(unit)) return status::kBadArgument;
+  UnitView view;
+  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
+  return read(&view.result);
+}
+
+// Runs |edit| over the view of a unit that has a result and takes the view
+// back, its counts into the totals with |add_totals| (after the unit's data
+// was moved to the end of the table).
+template <class Edit>
+Status EditUnitView(int32_t unit, bool add_totals, Edit edit) {
+  if (!HasResult(unit)) return status::kBadArgument;
+  UnitView view;
+  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
+  Status s = edit(&view.result);
+  TakeBackView(unit, view.result, add_totals);
+  return s;
+}
+
 // Cuts the text of a range mark out of the source; empty for a mark without
 // a frame class or with a negative length.
 void MarkText(const char* source, int32_t position, int32_t length, int16_t mark_class,
@@ -383,11 +405,8 @@ Status RetranslateUnit(int32_t unit, int32_t candidate) {
   if (!HasResult(unit)) return status::kBadArgument;
   if (candidate < 0 || candidate >= StoredCandidateCount()) return status::kBadArgument;
   MoveUnitDataToEnd(unit);
-  UnitView view;
-  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
-  Status s = SelectCandidate(&view.result, candidate);
-  TakeBackView(unit, view.result, true);
-  return s;
+  return EditUnitView(unit, true,
+                      [&](SentenceResult* r) { return SelectCandidate(r, candidate); });
 }
 
 Status SetSourceText(const char* text) {
@@ -517,60 +536,45 @@ Status UnitWordAt(int32_t unit, int32_t selector, int32_t position, int16_t* spa
 
 Status UnitGetWord(int32_t unit, int32_t item, char* out, int32_t* size,
                    int32_t* learnable) {
-  if (!HasResult(unit)) return status::kBadArgument;
-  UnitView view;
-  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
-  return GetWordInfo(&view.result, item, out, size, learnable);
+  return ReadUnitView(unit, [&](SentenceResult* r) {
+    return GetWordInfo(r, item, out, size, learnable);
+  });
 }
 
 Status UnitSetWord(int32_t unit, int32_t item, int32_t choice, int32_t learn_mode,
                    int32_t range_start) {
   if (!HasResult(unit)) return status::kBadArgument;
   MoveUnitDataToEnd(unit);
-  UnitView view;
-  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
-  Status s = SetWordEquivalent(&view.result, item, choice, range_start, learn_mode);
-  TakeBackView(unit, view.result, true);
-  return s;
+  return EditUnitView(unit, true, [&](SentenceResult* r) {
+    return SetWordEquivalent(r, item, choice, range_start, learn_mode);
+  });
 }
 
 Status UnitSetWordText(int32_t unit, int32_t item, const char* text) {
-  if (!HasResult(unit)) return status::kBadArgument;
-  UnitView view;
-  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
-  Status s = SetWordText(&view.result, item, text);
-  TakeBackView(unit, view.result, false);
-  return s;
+  return EditUnitView(unit, false,
+                      [&](SentenceResult* r) { return SetWordText(r, item, text); });
 }
 
 Status UnitSetWordForm(int32_t unit, int32_t item, int32_t class_byte, int32_t form_flags,
                        int32_t ending_value, int32_t form_class, const char* text) {
-  if (!HasResult(unit)) return status::kBadArgument;
-  UnitView view;
-  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
-  Status s =
-      ApplyWordForm(&view.result, item, class_byte, static_cast<uint32_t>(form_flags),
-                    ending_value, form_class, text, kRenderModeWordForm);
-  TakeBackView(unit, view.result, false);
-  return s;
+  return EditUnitView(unit, false, [&](SentenceResult* r) {
+    return ApplyWordForm(r, item, class_byte, static_cast<uint32_t>(form_flags),
+                         ending_value, form_class, text, kRenderModeWordForm);
+  });
 }
 
 Status UnitGetHinShi(int32_t unit, int32_t item, char* out, int32_t* size,
                      int32_t* learnable) {
-  if (!HasResult(unit)) return status::kBadArgument;
-  UnitView view;
-  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
-  return ListPosChoices(&view.result, item, out, size, learnable);
+  return ReadUnitView(unit, [&](SentenceResult* r) {
+    return ListPosChoices(r, item, out, size, learnable);
+  });
 }
 
 Status UnitSetHinShi(int32_t unit, int32_t item, int32_t choice, int32_t learn_mode,
                      int32_t range_start) {
-  if (!HasResult(unit)) return status::kBadArgument;
-  UnitView view;
-  if (BuildUnitView(unit, &view) < 0) return status::kBadArgument;
-  Status s = ApplyPosChoice(&view.result, item, choice, learn_mode, range_start);
-  TakeBackView(unit, view.result, false);
-  return s;
+  return EditUnitView(unit, false, [&](SentenceResult* r) {
+    return ApplyPosChoice(r, item, choice, learn_mode, range_start);
+  });
 }
 
 Status FindWordInNestedUnits(int32_t unit, int32_t selector, int32_t position,

@@ -1,5 +1,7 @@
 #include "lexicon/byte_text.h"
 
+#include <cstring>
+
 namespace {
 
 int Sign(int d) { return (d > 0) - (d < 0); }
@@ -26,6 +28,12 @@ int CompareBytesN(const char* a, const char* b, size_t count) {
 char FoldLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 char FoldUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+void CopyTruncated(char* out, size_t capacity, const char* text) {
+  size_t n = strnlen(text, capacity - 1);
+  std::memcpy(out, text, n);
+  std::memset(out + n, 0, capacity - n);
+}
 
 char* IntToRadixText(int32_t value, char* out, size_t capacity, int radix) {
   if (radix < 2 || radix > 36) return nullptr;

@@ -1,6 +1,6 @@
-// Byte-wise comparison, ASCII case folding and number-to-text conversion for
-// entry text.  Only ASCII letters fold; every other byte (two-byte characters
-// included) is compared and kept as it is.
+// Byte-wise comparison, ASCII case folding, bounded copies and number-to-text
+// conversion for entry text.  Only ASCII letters fold; every other byte (two-byte
+// characters included) is compared and kept as it is.
 
 #ifndef VELL_LEXICON_BYTE_TEXT_H_
 #define VELL_LEXICON_BYTE_TEXT_H_
@@ -17,6 +17,11 @@ int CompareBytesN(const char* a, const char* b, size_t count);
 char FoldLower(char c);
 // 'a'-'z' to 'A'-'Z'; any other byte unchanged.
 char FoldUpper(char c);
+
+// Copies at most |capacity| - 1 bytes of |text| into |out| (|capacity| > 0)
+// and fills the rest of |out| with NUL bytes, so the copy always ends in NUL;
+// a longer text is cut, possibly inside a two-byte character.
+void CopyTruncated(char* out, size_t capacity, const char* text);
 
 // Room for any int32_t in radix 2: sign, 32 digits and the NUL.
 inline constexpr size_t kRadixTextSize = 34;

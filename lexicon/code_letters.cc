@@ -32,13 +32,6 @@ size_t LengthUpTo(const char* text, size_t limit) {
   return n;
 }
 
-// True when |at| is where a character of |text| begins.
-bool IsCharStart(const char* text, size_t at) {
-  size_t i = 0;
-  while (i < at) i += (dbcs::IsLeadByte(text[i]) && text[i + 1] != '\0') ? 2 : 1;
-  return i == at;
-}
-
 bool ValidRow(int row) { return row >= 0 && row < kConjClassCount; }
 
 int IndexIn(const char* letters, char c) {
@@ -103,7 +96,7 @@ int ConjEndingMatches(int row, const char* text, char* stem, size_t capacity) {
     const std::string& ending = ConjClassTable()[row].ending;
     size_t n = ending.size();
     bool ends = n <= len && std::memcmp(text + len - n, ending.data(), n) == 0 &&
-                IsCharStart(text, len - n);
+                dbcs::IsCharStart(text, len - n);
     if (ends)
       keep = len - n;
     else

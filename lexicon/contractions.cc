@@ -6,6 +6,7 @@
 #include "engine/grammar_codes.h"
 #include "lexicon/part_lookup.h"
 #include "lexicon/reading_runs.h"
+#include "platform/ascii.h"
 #include "platform/dbcs.h"
 
 const ContractionRow ContractionTable[kContractionCount] = {
@@ -82,26 +83,12 @@ const ContractionRow ContractionTable[kContractionCount] = {
 
 namespace {
 
-unsigned char Lower(char c) {
-  auto u = static_cast<unsigned char>(c);
-  return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
-}
+using ascii::Lower;
 
 // Where the words of the contraction meet: the apostrophe, one byte earlier
 // in "n't"; in a row without apostrophe, behind the first word.
 int32_t SplitPoint(const char* token, int32_t length, const ContractionRow& row) {
-  int32_t apostrophe = -1;
-  for (int32_t i = 0; i < length;) {
-    if (dbcs::IsLeadByte(token[i])) {
-      i += 2;
-      continue;
-    }
-    if (token[i] == '\'') {
-      apostrophe = i;
-      break;
-    }
-    ++i;
-  }
+  int32_t apostrophe = dbcs::FindSingleByte(token, length, '\'');
   if (apostrophe < 0)
     return std::min(length, static_cast<int32_t>(std::strlen(row.first)));
   if (apostrophe > 0 && apostrophe + 1 < length && Lower(token[apostrophe - 1]) == 'n' &&

@@ -42,11 +42,6 @@ const char* TextOf(const void* key) {
 
 // ---- records --------------------------------------------------------------
 
-// A record buffer large enough for any record, 4-byte aligned.
-struct RecordBuffer {
-  alignas(4) uint8_t bytes[kDictRecordMaxBytes];
-};
-
 bool SameHeadword(const void* record, const char* headword) {
   DictRecordSections s;
   if (SplitDictRecord(static_cast<DictRecord*>(const_cast<void*>(record)), &s) < 0)
@@ -56,7 +51,7 @@ bool SameHeadword(const void* record, const char* headword) {
 
 // Size of the record at |position| as its key entry gives it.
 Status RecordSizeAt(KeyedFile handle, int32_t position, int32_t* size) {
-  auto buffer = std::make_unique<RecordBuffer>();
+  auto buffer = std::make_unique<DictRecordBuffer>();
   Status st = ReadDictRecordAt(handle, position, buffer->bytes, sizeof buffer->bytes);
   if (st < 0) return st;
   *size = st;
@@ -119,12 +114,10 @@ Status BuildKey(const char* text, const std::vector<DictKeyReference>& refs,
 }
 
 Status Store(KeyedFile handle, const void* record, size_t size) {
-  if (record == nullptr || size > kDictRecordMaxBytes) return status::kBadArgument;
-  auto copy = std::make_unique<RecordBuffer>();
-  std::memcpy(copy->bytes, record, size);
-  if (ValidateDictRecord(copy->bytes, size) < 0) return status::kBadRecord;
+  auto copy = std::make_unique<DictRecordBuffer>();
   DictRecordSections s;
-  SplitDictRecord(reinterpret_cast<DictRecord*>(copy->bytes), &s);
+  Status st = CopyDictRecord(record, size, copy.get(), &s);
+  if (st < 0) return st;
   const char* headword = s.texts;
   if (std::strlen(headword) + 1 > kEntryHeadwordSize) return status::kNoRoom;
   auto stored_size = static_cast<int32_t>(DictRecordBytes(*s.record));
@@ -133,11 +126,11 @@ Status Store(KeyedFile handle, const void* record, size_t size) {
   // where the new one will be.
   std::vector<std::unique_ptr<KeyPlan>> plans;
   KeyPlan* main = PlanFor(&plans, headword);
-  Status st = FindDictKey(handle, headword, &main->state);
+  st = FindDictKey(handle, headword, &main->state);
   if (st < 0) return st;
   int32_t old_position = -1;
   if (main->state.found) {
-    auto old = std::make_unique<RecordBuffer>();
+    auto old = std::make_unique<DictRecordBuffer>();
     if (ReadDictRecordAt(handle, main->state.value, old->bytes, sizeof old->bytes) >= 0 &&
         SameHeadword(old->bytes, headword))
       old_position = main->state.value;
@@ -211,15 +204,13 @@ Status Rewrite(KeyedFile handle, const char* headword, const DictKeyReference* r
 
 Status RemoveFromForms(KeyedFile handle, const void* record, size_t size,
                        int32_t position) {
-  if (record == nullptr || size > kDictRecordMaxBytes) return status::kBadArgument;
-  auto copy = std::make_unique<RecordBuffer>();
-  std::memcpy(copy->bytes, record, size);
-  if (ValidateDictRecord(copy->bytes, size) < 0) return status::kBadRecord;
+  auto copy = std::make_unique<DictRecordBuffer>();
   DictRecordSections s;
-  SplitDictRecord(reinterpret_cast<DictRecord*>(copy->bytes), &s);
+  Status st = CopyDictRecord(record, size, copy.get(), &s);
+  if (st < 0) return st;
   auto state = std::make_unique<DictKeyState>();
   std::vector<RecordFormKey> forms;
-  Status st = InflectedFormKeys(s, &forms);
+  st = InflectedFormKeys(s, &forms);
   if (st < 0) return st;
   for (const RecordFormKey& form : forms) {
     if (form.text == s.texts) continue;  // the headword's own key is the caller's

@@ -60,7 +60,7 @@ bool CheckHeader(const Layout& l, int32_t* sections_end) {
 // holds none).  A text offset is good when it lies at or before that NUL.
 class Texts {
  public:
-  Texts(const char* begin, int32_t size) : begin_(begin), size_(size) {
+  Texts(const char* begin, int32_t size) : begin_(begin) {
     last_nul_ = size - 1;
     while (last_nul_ >= 0 && begin_[last_nul_] != '\0') --last_nul_;
   }
@@ -74,7 +74,6 @@ class Texts {
 
  private:
   const char* begin_;
-  int32_t size_;
   int32_t last_nul_;
 };
 
@@ -174,4 +173,12 @@ void FixPosByFeature(DictRecordSections* entry) {
   } else if (std::strncmp(reading.category, "npr", 3) == 0 && has_item('V')) {
     std::memcpy(reading.category, "pre", 3);
   }
+}
+
+Status CopyDictRecord(const void* record, size_t size, DictRecordBuffer* buffer,
+                      DictRecordSections* out) {
+  if (record == nullptr || size > kDictRecordMaxBytes) return status::kBadArgument;
+  std::memcpy(buffer->bytes, record, size);
+  if (ValidateDictRecord(buffer->bytes, size) < 0) return status::kBadRecord;
+  return SplitDictRecord(reinterpret_cast<DictRecord*>(buffer->bytes), out);
 }

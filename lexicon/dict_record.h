@@ -161,6 +161,18 @@ Status ValidateDictRecord(const void* record, size_t available);
 // at: split only records that passed ValidateDictRecord).
 Status SplitDictRecord(DictRecord* record, DictRecordSections* out);
 
+// Room for any record, 4-byte aligned as ValidateDictRecord needs it.  Large:
+// keep it on the heap.
+struct DictRecordBuffer {
+  alignas(4) uint8_t bytes[kDictRecordMaxBytes];
+};
+
+// Copies the |size| bytes of a caller's |record| into |buffer|, validates the
+// copy and splits it into |out|.  0; status::kBadArgument for no record or
+// more bytes than any record has; status::kBadRecord for a malformed record.
+Status CopyDictRecord(const void* record, size_t size, DictRecordBuffer* buffer,
+                      DictRecordSections* out);
+
 // The text at |offset| of the text section, or null when the offset is not
 // a good text offset of a validated record.
 const char* DictRecordText(const DictRecordSections& sections, int32_t offset);

@@ -237,7 +237,7 @@ Status CheckInflectionCodes(const char* pos_name, const char* codes,
     if (*p == '\0') break;
     if (*p == '9') ++nines;
     ++code_count;
-    p += (dbcs::IsLeadByte(*p) && p[1] != '\0') ? 2 : 1;
+    p = dbcs::NextChar(p);
   }
   if (code_count == 0) return status::kOk;
   if (code_count >= 2) {

@@ -9,6 +9,7 @@
 #include "lexicon/code_letters.h"
 #include "lexicon/dict_flags.h"
 #include "lexicon/symbol_table.h"
+#include "platform/ascii.h"
 #include "platform/dbcs.h"
 #include "platform/text_encoding.h"
 
@@ -42,9 +43,7 @@ const char* ParticleNotClosedMessage() {
   return text.c_str();
 }
 
-const char* NextChar(const char* p) {
-  return (dbcs::IsLeadByte(p[0]) && p[1] != '\0') ? p + 2 : p + 1;
-}
+using dbcs::NextChar;
 
 bool IsBlankAt(const char* p) {
   if (*p == ' ' || *p == '\t') return true;
@@ -56,10 +55,6 @@ bool IsBlankAt(const char* p) {
 const char* SkipBlanks(const char* p) {
   while (*p != '\0' && IsBlankAt(p)) p = NextChar(p);
   return p;
-}
-
-bool IsAsciiAlnum(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // A case label: a letter, a digit or a mark such as '-' or '='; not a byte
@@ -151,6 +146,13 @@ bool FrameMark(char c, uint8_t* a, uint8_t* b) {
 // The failure of a frame or of the whole reading.
 enum class Outcome { kOk, kFail, kNoRoom };
 
+// What is reported of a word list in brackets inside a case frame.
+struct BracketTexts {
+  const char* unclosed;  // error: no close mark before the frame's end
+  const char* too_many;  // error
+  const char* empty;     // warning
+};
+
 // One reading text being compiled.
 class ReadingCompiler {
  public:
@@ -178,6 +180,9 @@ class ReadingCompiler {
   Outcome Translation(const char* open, const char* close);
   Outcome Words(const char* begin, const char* end, int max_words, int* count,
                 bool* too_many);
+  Outcome BracketWords(const char* open, const char* first, char close_mark,
+                       const char* frame_end, const BracketTexts& texts,
+                       const char** next);
   Outcome Frame(const char** at);
 
   int32_t AddText(const char* bytes, size_t n);
@@ -473,6 +478,30 @@ Outcome ReadingCompiler::Words(const char* begin, const char* end, int max_words
   return Outcome::kOk;
 }
 
+// The words from |first| up to the |close_mark| of the bracket opened at
+// |open|, which must close before |frame_end| (null: the frame does not
+// close); on success |*next| is behind the close mark.
+Outcome ReadingCompiler::BracketWords(const char* open, const char* first,
+                                      char close_mark, const char* frame_end,
+                                      const BracketTexts& texts, const char** next) {
+  const char* close = FindUnescaped(open + 1, close_mark);
+  if (close == nullptr || (frame_end != nullptr && close >= frame_end)) {
+    Report(kEntryReportError, open, texts.unclosed);
+    return Outcome::kFail;
+  }
+  int count = 0;
+  bool too_many = false;
+  Outcome words = Words(first, close, kMaxFrameWords, &count, &too_many);
+  if (words != Outcome::kOk) return words;
+  if (too_many) {
+    Report(kEntryReportError, open, texts.too_many);
+    return Outcome::kFail;
+  }
+  if (count == 0) Report(kEntryReportWarning, open, texts.empty);
+  *next = close + 1;
+  return Outcome::kOk;
+}
+
 // One case frame at |*at|; on success |*at| moves behind it and one feature
 // item is appended.
 Outcome ReadingCompiler::Frame(const char** at) {
@@ -492,32 +521,19 @@ Outcome ReadingCompiler::Frame(const char** at) {
   item.label = *p++;
   item.first_code = static_cast<uint8_t>(area_->code_count);
 
-  int a_count = 0;
   int32_t a_start = area_->code_count;
   // The word and feature lists must close inside the frame.
   const char* frame_end = FindUnescaped(p, ']');
-  auto closes_inside = [frame_end](const char* close) {
-    return close != nullptr && (frame_end == nullptr || close < frame_end);
-  };
   if (*p == '(') {
-    const char* close = FindUnescaped(p + 1, ')');
-    if (!closes_inside(close)) {
-      Report(kEntryReportError, p, "You have to surrounde word by ( )  within [ ]");
-      return Outcome::kFail;
-    }
-    bool too_many = false;
-    Outcome words = Words(p + 1, close, kMaxFrameWords, &a_count, &too_many);
+    static constexpr BracketTexts kWordTexts = {
+        "You have to surrounde word by ( )  within [ ]", "Too many words in ( )",
+        "You put nothing between ( and )"};
+    Outcome words = BracketWords(p, p + 1, ')', frame_end, kWordTexts, &p);
     if (words != Outcome::kOk) return words;
-    if (too_many) {
-      Report(kEntryReportError, p, "Too many words in ( )");
-      return Outcome::kFail;
-    }
-    if (a_count == 0) Report(kEntryReportWarning, p, "You put nothing between ( and )");
-    p = close + 1;
   }
   int32_t a_codes = area_->code_count - a_start;
 
-  if (IsAsciiAlnum(*p)) {
+  if (ascii::IsAlnum(*p)) {
     item.category = *p++;
   } else {
     char estimated = PosLetterClass(item.label);
@@ -532,11 +548,6 @@ Outcome ReadingCompiler::Frame(const char** at) {
   uint8_t signs = 0;
   int32_t b_start = area_->code_count;
   if (*p == '<') {
-    const char* close = FindUnescaped(p + 1, '>');
-    if (!closes_inside(close)) {
-      Report(kEntryReportError, p, "FEATURE must be surrounded by < >");
-      return Outcome::kFail;
-    }
     const char* q = p + 1;
     if (*q == '+') {
       signs = kItemPositiveFeatures;
@@ -545,16 +556,11 @@ Outcome ReadingCompiler::Frame(const char** at) {
       signs = kItemNegativeFeatures;
       ++q;
     }
-    int b_count = 0;
-    bool too_many = false;
-    Outcome words = Words(q, close, kMaxFrameWords, &b_count, &too_many);
+    static constexpr BracketTexts kFeatureTexts = {"FEATURE must be surrounded by < >",
+                                                   "Too many FEATURES in < >",
+                                                   "No FEATURE in < >"};
+    Outcome words = BracketWords(p, q, '>', frame_end, kFeatureTexts, &p);
     if (words != Outcome::kOk) return words;
-    if (too_many) {
-      Report(kEntryReportError, p, "Too many FEATURES in < >");
-      return Outcome::kFail;
-    }
-    if (b_count == 0) Report(kEntryReportWarning, p, "No FEATURE in < >");
-    p = close + 1;
   }
   int32_t b_codes = area_->code_count - b_start;
 

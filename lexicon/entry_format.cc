@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lexicon/bounded_writer.h"
 #include "lexicon/code_letters.h"
 #include "lexicon/dict_entry_keys.h"
 #include "lexicon/dict_flags.h"
@@ -29,9 +30,7 @@ constexpr char kCodeSpecials[] = ",)\\";
 constexpr char kBracedSpecials[] = "}\\";
 constexpr char kWordSpecials[] = "\"\\,()<>[]{}:|";
 
-const char* NextChar(const char* p) {
-  return (dbcs::IsLeadByte(p[0]) && p[1] != '\0') ? p + 2 : p + 1;
-}
+using dbcs::NextChar;
 
 // |text| with a backslash before each special character and before the blanks
 // at either end (which the parser would cut).
@@ -49,50 +48,23 @@ std::string Escaped(const char* text, const char* specials) {
     bool outer_blank = EntryBlankLength(p) != 0 && (p < first || p >= end);
     bool special = next == p + 1 && std::strchr(specials, *p) != nullptr;
     if (outer_blank || special) out += '\\';
-    out.append(p, next);
+    out.append(p, static_cast<size_t>(next - p));
     p = next;
   }
   return out;
 }
 
-class LineWriter {
- public:
-  LineWriter(char* out, size_t capacity, size_t position)
-      : out_(out), capacity_(capacity), position_(position) {}
-
-  void Put(const char* bytes, size_t n) {
-    if (!ok_) return;
-    if (position_ + n + 1 > capacity_) {
-      ok_ = false;
-      return;
-    }
-    std::memcpy(out_ + position_, bytes, n);
-    position_ += n;
-    out_[position_] = '\0';
-  }
-  void Put(const std::string& s) { Put(s.data(), s.size()); }
-  void Put(const char* s) { Put(s, std::strlen(s)); }
-  void Put(char c) { Put(&c, 1); }
-
-  bool ok() const { return ok_; }
-  size_t position() const { return position_; }
-
- private:
-  char* out_;
-  size_t capacity_;
-  size_t position_;
-  bool ok_ = true;
-};
-
 bool IsPredicatePos(int pos) { return pos == 3 || (pos >= 9 && pos <= 11); }
 
-void PutWords(const DictRecordSections& s, int first, int count, LineWriter* w) {
+void PutWords(const DictRecordSections& s, int first, int count, BoundedWriter* w) {
   bool any = false;
   for (int i = 0; i < count; ++i) {
     int16_t code = s.codes[first + i];
     std::string word;
     if (IsTextCode(code)) {
-      word = "\"" + Escaped(s.texts - code, kWordSpecials) + "\"";
+      word = '"';
+      word += Escaped(s.texts - code, kWordSpecials);
+      word += '"';
     } else {
       const char* name = nullptr;
       if (SymbolNameOf(code, &name) == 0) continue;
@@ -104,14 +76,14 @@ void PutWords(const DictRecordSections& s, int first, int count, LineWriter* w) 
   }
 }
 
-void PutBraced(const DictRecordSections& s, int16_t text, LineWriter* w) {
+void PutBraced(const DictRecordSections& s, int16_t text, BoundedWriter* w) {
   if (text < 0) return;
   w->Put('{');
   w->Put(Escaped(s.texts + text, kBracedSpecials));
   w->Put('}');
 }
 
-void PutItems(const DictRecordSections& s, const DictReading& r, LineWriter* w) {
+void PutItems(const DictRecordSections& s, const DictReading& r, BoundedWriter* w) {
   const DictFeatureItem* items = s.features + r.first_item;
   for (int k = 0; k < r.item_count; ++k) {
     const DictFeatureItem& item = items[k];
@@ -152,7 +124,7 @@ void PutItems(const DictRecordSections& s, const DictReading& r, LineWriter* w) 
 }
 
 Status PutHeadGroup(const DictRecordSections& s, const DictHead& head,
-                    const DictReading& r, LineWriter* w) {
+                    const DictReading& r, BoundedWriter* w) {
   const char* pos_name = PosNameOfNumber(head.pos);
   if (pos_name == nullptr) return status::kEntryBadPos;
   std::string headword = Escaped(s.texts, kTextSpecials);
@@ -186,7 +158,8 @@ Status PutHeadGroup(const DictRecordSections& s, const DictHead& head,
   return status::kOk;
 }
 
-void PutFeatureNames(const DictRecordSections& s, const DictReading& r, LineWriter* w) {
+void PutFeatureNames(const DictRecordSections& s, const DictReading& r,
+                     BoundedWriter* w) {
   std::string names;
   for (int i = 0; i < r.code_count; ++i) {
     const char* name = nullptr;
@@ -206,7 +179,7 @@ void PutFeatureNames(const DictRecordSections& s, const DictReading& r, LineWrit
 }
 
 Status PutTranslation(const DictRecordSections& s, const DictHead& head,
-                      const DictReading& r, LineWriter* w) {
+                      const DictReading& r, BoundedWriter* w) {
   std::string text = s.texts + r.translation;
   if (r.conj_class < kConjClassCount) text += ConjClassTable()[r.conj_class].ending;
   std::string escaped = Escaped(text.c_str(), kTextSpecials);
@@ -224,7 +197,7 @@ Status PutTranslation(const DictRecordSections& s, const DictHead& head,
 }
 
 Status PutLine(const DictRecordSections& s, const DictHead& head, const DictReading& r,
-               LineWriter* w) {
+               BoundedWriter* w) {
   Status st = PutHeadGroup(s, head, r, w);
   if (st < 0) return st;
   PutFeatureNames(s, r, w);
@@ -248,7 +221,7 @@ Status PutLine(const DictRecordSections& s, const DictHead& head, const DictRead
 }
 
 // The lines of head |h|; their number.
-Status PutHead(const DictRecordSections& s, int h, LineWriter* w) {
+Status PutHead(const DictRecordSections& s, int h, BoundedWriter* w) {
   const DictHead& head = s.heads[h];
   int lines = 0;
   for (int i = head.first_reading; i < head.first_reading + head.reading_count; ++i) {
@@ -308,8 +281,7 @@ Status FormatEntryRecord(const DictRecordSections& record, int head_type, size_t
                          bool restart) {
   if (*position >= capacity) return status::kNoRoom;
   if (restart) cursor->next_head = 0;
-  LineWriter w(out, capacity, *position);
-  out[*position] = '\0';
+  BoundedWriter w(out, capacity, *position);
   int lines = 0;
   while (cursor->next_head < record.record->headCount) {
     int h = cursor->next_head++;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "lexicon/bounded_writer.h"
 #include "lexicon/number_units.h"
 #include "lexicon/reading.h"
 #include "lexicon/token_readings.h"
@@ -12,40 +13,7 @@ namespace {
 
 bool IsSyntaxByte(char c) { return std::strchr("{}\\;:", c) != nullptr && c != '\0'; }
 
-// Appends to a bounded buffer; once a piece does not fit nothing more is
-// written.
-class Writer {
- public:
-  Writer(char* out, size_t size) : out_(out), size_(size) {
-    if (size_ == 0) {
-      full_ = true;
-    } else {
-      out_[0] = '\0';
-    }
-  }
-  void Put(const char* bytes, size_t n) {
-    if (full_) return;
-    if (n + 1 > size_ - length_) {
-      full_ = true;
-      return;
-    }
-    std::memcpy(out_ + length_, bytes, n);
-    length_ += n;
-    out_[length_] = '\0';
-  }
-  void Put(char c) { Put(&c, 1); }
-  Status Result() const {
-    return full_ ? status::kTextTooLong : static_cast<Status>(length_);
-  }
-
- private:
-  char* out_;
-  size_t size_;
-  size_t length_ = 0;
-  bool full_ = false;
-};
-
-void PutEscaped(const char* text, size_t length, Writer* w) {
+void PutEscaped(const char* text, size_t length, BoundedWriter* w) {
   for (size_t i = 0; i < length;) {
     char c = text[i];
     if (dbcs::IsLeadByte(c)) {
@@ -64,14 +32,14 @@ void PutEscaped(const char* text, size_t length, Writer* w) {
 }  // namespace
 
 Status EscapeEntryText(const char* text, size_t length, char* out, size_t outSize) {
-  Writer w(out, outSize);
+  BoundedWriter w(out, outSize);
   PutEscaped(text, length, &w);
   return w.Result();
 }
 
 Status FormatEntryTemplate(const char* tmpl, const char* const* args, int32_t argCount,
                            char* out, size_t outSize) {
-  Writer w(out, outSize);
+  BoundedWriter w(out, outSize);
   int32_t next = 0;
   for (const char* p = tmpl; *p != '\0'; ++p) {
     if (p[0] == '%' && p[1] == 's') {

@@ -19,9 +19,7 @@ constexpr unsigned char kWideBlankTrail = dbcs::kIdeographicSpace & 0xFF;
 bool AtTextEnd(const char* p) { return *p == '\0' || *p == '\n' || *p == '\r'; }
 bool AtLineEnd(const char* p) { return AtTextEnd(p) || *p == '|'; }
 
-const char* NextChar(const char* p) {
-  return (dbcs::IsLeadByte(p[0]) && p[1] != '\0') ? p + 2 : p + 1;
-}
+using dbcs::NextChar;
 
 void SkipBlanksBefore(const char** p, const char* end) {
   while (*p < end && EntryBlankLength(*p) != 0) *p += EntryBlankLength(*p);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "lexicon/byte_text.h"
 #include "lexicon/english_inflection.h"
 #include "lexicon/pos_name_table.h"
 
@@ -273,8 +274,7 @@ int Step(const CaseCodeAutomatonRow& row, char letter) {
 
 // Gives |code| with the subclass letter X.
 int Give(const char* code, char* out) {
-  std::strncpy(out, code, kHeadwordCodeSize - 1);
-  out[kHeadwordCodeSize - 1] = '\0';
+  CopyTruncated(out, kHeadwordCodeSize, code);
   out[0] = 'X';
   return 1;
 }
@@ -287,7 +287,8 @@ int End(HeadwordCodeState* state) {
 // The default table's code at the current state.
 int DefaultCode(HeadwordCodeState* state, char* out) {
   int number = state->pos_number;
-  if (number < 0 || number >= kDefaultCodeRows || state->state >= kMaxDefaultCodes)
+  if (number < 0 || number >= kDefaultCodeRows || state->state < 0 ||
+      state->state >= kMaxDefaultCodes)
     return End(state);
   const char* code = kDefaultCodes[number][state->state];
   if (code == nullptr) return End(state);
@@ -376,8 +377,7 @@ Status NextHeadwordCode(const char* headword, const char* pos_name,
     int number = PosNumberOfName(pos_name);
     if (number < 0) return status::kEntryBadPos;
     char word[kEntryHeadwordSize];
-    std::strncpy(word, headword, sizeof word - 1);
-    word[sizeof word - 1] = '\0';
+    CopyTruncated(word, sizeof word, headword);
     const char* codes = inflection;
     const char* forms = irregular;
     Status made = InflectWord(word, sizeof word, number, 1, &codes, &forms);
@@ -393,7 +393,7 @@ Status NextHeadwordCode(const char* headword, const char* pos_name,
   if (number == kConjunction) {
     const FixedCodes* fixed = FixedCodesOf(headword);
     if (fixed == nullptr) return DefaultCode(state, out);
-    if (state->state >= FixedCodeCount(*fixed)) return End(state);
+    if (state->state < 0 || state->state >= FixedCodeCount(*fixed)) return End(state);
     const char* code = fixed->codes[state->state];
     bool marked = fixed->codes[1] != nullptr && state->state < 2;  // "whatever"
     ++state->state;

@@ -158,13 +158,6 @@ bool EndsWith(const char* text, size_t length, const std::string& ending) {
          std::memcmp(text + length - ending.size(), ending.data(), ending.size()) == 0;
 }
 
-// True when a character of |text| begins at byte |at|.
-bool IsCharStart(const char* text, size_t at) {
-  size_t i = 0;
-  while (i < at) i += (dbcs::IsLeadByte(text[i]) && text[i + 1] != '\0') ? 2 : 1;
-  return i == at;
-}
-
 Status CopyOut(const char* text, size_t length, char* out, size_t capacity) {
   if (length + 1 > capacity) return status::kTextTooLong;
   std::memmove(out, text, length);
@@ -217,7 +210,8 @@ Status StemOfWord(const char* word, int class_index, char* out, size_t capacity)
   size_t length = std::strlen(word);
   const std::string& ending = StemEndingOf(class_index);
   if (ending.empty()) return CopyOut(word, length, out, capacity);
-  if (!EndsWith(word, length, ending) || !IsCharStart(word, length - ending.size())) {
+  if (!EndsWith(word, length, ending) ||
+      !dbcs::IsCharStart(word, length - ending.size())) {
     Status copied = CopyOut(word, length, out, capacity);
     return copied != status::kOk ? copied : status::kEntryBadKoreanForm;
   }

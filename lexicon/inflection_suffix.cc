@@ -45,7 +45,7 @@ Status ApplySuffixRule(char* word, size_t capacity, const char* rule) {
       if (w.empty()) return status::kEntryBadIrregular;
       size_t width = LastCharWidth(w);
       if (*r == '-') {
-        w.resize(w.size() - width);
+        w.erase(w.size() - width);
       } else {
         w.append(w, w.size() - width, width);
       }

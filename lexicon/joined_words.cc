@@ -54,16 +54,23 @@ void MeasureReadings(ReadingList* list, int32_t first, int32_t start, int16_t* s
   }
 }
 
-// A token that begins with '-'.
-Status LeadingDash(const char* text, TokenSpan* span, ReadingList* list) {
+// Looks the token up as it stands, without guesses; when it is found, the
+// span takes the lengths read.
+Status LookUpAsItStands(const char* text, TokenSpan* span, ReadingList* list) {
   TokenSpan as_is = *span;
   as_is.mode &= ~kModeFallback;
   Status found = LookUpPart(text, &as_is, list);
   if (found != 0) {
     span->firstLength = as_is.firstLength;
     span->longestLength = as_is.longestLength;
-    return found;
   }
+  return found;
+}
+
+// A token that begins with '-'.
+Status LeadingDash(const char* text, TokenSpan* span, ReadingList* list) {
+  Status found = LookUpAsItStands(text, span, list);
+  if (found != 0) return found;
   int32_t run = 0;
   while (span->start + run < span->end && text[span->start + run] == '-') ++run;
   if (run <= 1) {
@@ -132,15 +139,8 @@ Status JoinedWordReadings(const char* text, TokenSpan* span, ReadingList* list) 
   static JoinedForms forms;
   if (!MakeForms(token, length, &forms)) return 0;
 
-  // The token as it stands.
-  TokenSpan whole = *span;
-  whole.mode &= ~kModeFallback;
-  Status found = LookUpPart(text, &whole, list);
-  if (found != 0) {
-    span->firstLength = whole.firstLength;
-    span->longestLength = whole.longestLength;
-    return found;
-  }
+  Status found = LookUpAsItStands(text, span, list);
+  if (found != 0) return found;
 
   int32_t first = ReadingCount(list);
   int32_t mode = span->mode & ~kModeFallback;
@@ -196,18 +196,7 @@ Status SlashWordReadings(const char* text, TokenSpan* span, ReadingList* list) {
   if (!SpanOk(text, span, list)) return status::kBadArgument;
   const char* token = text + span->start;
   int32_t length = span->length;
-  int32_t slash = -1;
-  for (int32_t i = 0; i < length;) {
-    if (dbcs::IsLeadByte(token[i])) {
-      i += 2;
-      continue;
-    }
-    if (token[i] == '/') {
-      slash = i;
-      break;
-    }
-    ++i;
-  }
+  int32_t slash = dbcs::FindSingleByte(token, length, '/');
   if (slash < 0) return 0;
   if (slash == 0) {
     span->length = 1;

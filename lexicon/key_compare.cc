@@ -2,12 +2,13 @@
 
 #include "lexicon/case_mode.h"
 #include "lexicon/char_class.h"
+#include "platform/ascii.h"
 
 namespace {
 
 int Byte(const char* s, size_t i) { return static_cast<unsigned char>(s[i]); }
 
-int Lower(int c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+using ascii::Lower;
 
 // Exact comparison from |from| on; both texts must still hold bytes there.
 int ExactDiff(const char* a, const char* b, size_t from, size_t n) {

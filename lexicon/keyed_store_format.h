@@ -20,20 +20,12 @@
 
 #include <cstdint>
 
+#include "platform/little_endian.h"
+
 namespace keyed_store {
 
-inline int32_t LoadI32(const uint8_t* p) {
-  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 |
-                              uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
-}
-
-inline void StoreI32(uint8_t* p, int32_t value) {
-  uint32_t v = static_cast<uint32_t>(value);
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
+using little_endian::LoadI32;
+using little_endian::StoreI32;
 
 // Key file header at offset 0.  An index size of 0 (or a file too short to
 // hold the header) means an empty store.

@@ -54,20 +54,28 @@ void InsertPageEntry(uint8_t* page, int32_t position, const PageEntry& entry) {
   SetPageHead(page, head);
 }
 
+namespace {
+
+// Appends |entry| of page |from| with its key to the end of page |to|.
+void AppendPageEntry(const uint8_t* from, PageEntry entry, uint8_t* to,
+                     KeyLengthFn key_length) {
+  const uint8_t* key = from + entry.key_offset;
+  entry.key_offset = StorePageKey(to, key, key_length(key));
+  PageHead head = GetPageHead(to);
+  if (head.first_key == 0) {
+    head.first_key = entry.key_offset;
+    SetPageHead(to, head);
+  }
+  InsertPageEntry(to, head.count, entry);
+}
+
+}  // namespace
+
 void MovePageEntries(const uint8_t* from, int32_t first, uint8_t* to,
                      KeyLengthFn key_length) {
   int32_t count = GetPageHead(from).count;
-  for (int32_t i = first; i < count; ++i) {
-    PageEntry entry = GetPageEntry(from, i);
-    const uint8_t* key = from + entry.key_offset;
-    entry.key_offset = StorePageKey(to, key, key_length(key));
-    PageHead head = GetPageHead(to);
-    if (head.first_key == 0) {
-      head.first_key = entry.key_offset;
-      SetPageHead(to, head);
-    }
-    InsertPageEntry(to, GetPageHead(to).count, entry);
-  }
+  for (int32_t i = first; i < count; ++i)
+    AppendPageEntry(from, GetPageEntry(from, i), to, key_length);
 }
 
 void CompactPage(const uint8_t* from, int32_t page_size, uint8_t* to,
@@ -76,15 +84,7 @@ void CompactPage(const uint8_t* from, int32_t page_size, uint8_t* to,
   int32_t count = GetPageHead(from).count;
   for (int32_t i = 0; i < count; ++i) {
     PageEntry entry = GetPageEntry(from, i);
-    if (entry.value < 0) continue;
-    const uint8_t* key = from + entry.key_offset;
-    entry.key_offset = StorePageKey(to, key, key_length(key));
-    PageHead head = GetPageHead(to);
-    if (head.first_key == 0) {
-      head.first_key = entry.key_offset;
-      SetPageHead(to, head);
-    }
-    InsertPageEntry(to, head.count, entry);
+    if (entry.value >= 0) AppendPageEntry(from, entry, to, key_length);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/grammar_codes.h"
+#include "lexicon/byte_text.h"
 #include "lexicon/case_mode.h"
 #include "lexicon/dict_entry_keys.h"
 #include "lexicon/entry_text.h"
@@ -40,10 +41,6 @@ struct State {
   alignas(4) uint8_t equiv[kDictRecordMaxBytes] = {};
 };
 State g;
-
-struct RecordBuffer {
-  alignas(4) uint8_t bytes[kDictRecordMaxBytes];
-};
 
 Status OpenFiles(const char* base, int32_t mode) {
   std::string data = std::string(base) + ".ldc";
@@ -103,7 +100,7 @@ uint8_t PosOfClassLetter(uint8_t pos) {
 int32_t CategoryOfReading(const DictReading& reading) {
   char tag[kPosTagSize] = {};
   tag[0] = reading.weight;
-  std::strncpy(tag + 1, reading.category, 4);
+  CopyTruncated(tag + 1, sizeof tag - 1, reading.category);
   return ParsePosTag(tag) >> kPosCategoryShift;
 }
 
@@ -150,7 +147,7 @@ Status PutPosItems(const char* headword, std::vector<DictKeyReference> items) {
 
 // A record that holds nothing but the headword: the record of a key whose
 // only items are learnt parts of speech.  No key refers to its reading.
-size_t MakePlaceholder(const char* headword, int32_t category, RecordBuffer* out) {
+size_t MakePlaceholder(const char* headword, int32_t category, DictRecordBuffer* out) {
   std::memset(out->bytes, 0, sizeof out->bytes);
   size_t text = std::strlen(headword);
   constexpr int16_t kReadings = sizeof(DictHead);
@@ -173,7 +170,7 @@ size_t MakePlaceholder(const char* headword, int32_t category, RecordBuffer* out
   DictReading reading = {};
   char name[kPosNameSize + 1] = {};
   PosCodeName(category, name);
-  std::strncpy(reading.category, name, sizeof reading.category - 1);
+  CopyTruncated(reading.category, sizeof reading.category, name);
   reading.weight = '-';
   // Marked like a reading that a line makes again: it is never listed.
   reading.attr1 = kFurtherCodeMark;
@@ -260,7 +257,7 @@ Status LearnWord(int32_t source_kind, const DictRecordSections* record,
     return status::kLearnDictError;
   if (IsUnlearnablePos(record->readings[reading_number].category)) return 0;
 
-  auto entry = std::make_unique<RecordBuffer>();
+  auto entry = std::make_unique<DictRecordBuffer>();
   DictRecordSections s;
   Status st = BuildWordEntryFromRecord(record->record, reading_number,
                                        reinterpret_cast<DictRecord*>(entry->bytes),
@@ -297,7 +294,7 @@ Status LearnHinShi(const char* headword, int32_t category) {
   if (st >= 0 && state->found) {
     st = PutPosItems(headword, {item});
   } else if (st >= 0) {
-    auto record = std::make_unique<RecordBuffer>();
+    auto record = std::make_unique<DictRecordBuffer>();
     size_t size = MakePlaceholder(headword, category, record.get());
     st = NextKeyedRecordValue(g.handle, &item.position);
     std::vector<uint8_t> key(kDictKeyBufferSize, 0);

@@ -6,6 +6,7 @@
 #include "lexicon/part_lookup.h"
 #include "lexicon/reading_runs.h"
 #include "lexicon/recognizer_options.h"
+#include "platform/ascii.h"
 #include "platform/dbcs.h"
 
 // Each pair stands in both directions, and (but for "in'") in capitals too.
@@ -88,8 +89,6 @@ constexpr int32_t kMaxSplitToken = 2049;
 // A token is at least this much longer than a word-end row or a prefix.
 constexpr size_t kLongerBy = 2;
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 bool SpanOk(const char* text, const TokenSpan* span, const ReadingList* list) {
   return text != nullptr && span != nullptr && list != nullptr && span->start >= 0 &&
          span->length > 0;
@@ -166,7 +165,7 @@ Status LetterTokenReadings(const char* text, TokenSpan* span, ReadingList* list)
   size_t letters = final_quote ? length - 1 : length;
   if (letters == 0) return 0;
   for (size_t i = 0; i < letters; ++i)
-    if (!IsAsciiLetter(token[i])) return 0;
+    if (!ascii::IsLetter(token[i])) return 0;
 
   static char variant[kMaxSplitToken + 8];
   int32_t n = SpellingVariant(token, length, variant, sizeof variant);

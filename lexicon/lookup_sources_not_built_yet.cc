@@ -1,3 +1,6 @@
+// NOT BUILT YET: the answers of the look-up's sources that do not exist yet.
+// See lookup_sources_not_built_yet.h.
+
 #include "lexicon/lookup_sources_not_built_yet.h"
 
 // --- Nested units: no unit is under translation. ----------------------------

@@ -30,7 +30,7 @@ void Render(const char* text, uint32_t flags) {
   // fit.
   size_t n = 0;
   for (const char* p = text; *p != '\0';) {
-    size_t c = (dbcs::IsLeadByte(*p) && p[1] != '\0') ? 2 : 1;
+    size_t c = dbcs::CharWidth(p);
     if (n + c >= sizeof g_rendered) break;
     std::memcpy(g_rendered + n, p, c);
     n += c;

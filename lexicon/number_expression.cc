@@ -8,6 +8,7 @@
 #include "engine/status.h"
 #include "lexicon/case_mode.h"
 #include "lexicon/korean_number.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -157,9 +158,9 @@ constexpr NumberWord kOrdinalScaleWords[] = {{"hundredth", 2},
 // The smallest denominator of a fraction of words: "one second" is a time.
 constexpr int kSmallestOrdinalDenominator = 3;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAlnum(char c) { return IsDigit(c) || IsLetter(c); }
+using ascii::IsAlnum;
+using ascii::IsDigit;
+using ascii::IsLetter;
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 size_t SkipBlanks(const char* text, size_t p) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lexicon/key_compare.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using namespace paged_dict_format;
 // The longest key-file size whose offsets fit the i32 positions.
 constexpr int64_t kMaxKeyFileSize = INT32_MAX;
 
-int Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+using ascii::Lower;
 
 KeyEntryHeader EntryHeaderAt(const PagedDict* d, int32_t position) {
   KeyEntryHeader h;

@@ -51,9 +51,7 @@ void Restore(EntryImage* image, const Snapshot& s) {
   image->text_length = s.texts;
 }
 
-const char* NextChar(const char* p) {
-  return (dbcs::IsLeadByte(p[0]) && p[1] != '\0') ? p + 2 : p + 1;
-}
+using dbcs::NextChar;
 
 Status AddBytes(EntryImage* image, const char* bytes, size_t n, int32_t* at) {
   if (image->text_length + static_cast<int32_t>(n) + 1 > kEntryTextPoolSize)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/grammar_codes.h"
+#include "lexicon/byte_text.h"
 #include "lexicon/english_inflection.h"
 #include "lexicon/entry_text.h"
 #include "lexicon/headword_codes.h"
@@ -86,8 +87,7 @@ Status HeadForms(const DictRecordSections& s, int h, std::vector<RecordFormKey>*
   int modes = 1;
   for (int mode = 1; mode <= modes; ++mode) {
     char word[kEntryHeadwordSize + 64];
-    std::strncpy(word, s.texts, kEntryHeadwordSize - 1);
-    word[kEntryHeadwordSize - 1] = '\0';
+    CopyTruncated(word, kEntryHeadwordSize, s.texts);
     Status made = InflectWord(word, sizeof word, head.pos, mode, &codes, &list);
     // A head that is no English part of speech (a class letter of a
     // synthesized entry) has no forms.

@@ -8,6 +8,7 @@
 #include "lexicon/key_compare.h"
 #include "lexicon/lru_hash.h"
 #include "lexicon/sub_pool.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ struct ResultKey {
 LruHash* g_lru = nullptr;
 SubPool* g_keys = nullptr;
 
-int Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+using ascii::Lower;
 
 const char* KeyOf(const ResultCacheEntry* e) {
   return reinterpret_cast<const char*>(g_keys->buffer + e->keyText);

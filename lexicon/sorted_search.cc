@@ -1,11 +1,11 @@
 #include "lexicon/sorted_search.h"
 
+#include "platform/little_endian.h"
+
 namespace {
 
 int32_t RowKeyOffset(const uint8_t* row) {
-  const uint8_t* p = row + kSortedRowKeyField;
-  return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 |
-                              uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+  return little_endian::LoadI32(row + kSortedRowKeyField);
 }
 
 int32_t CompareRow(const void* key, const uint8_t* rows, int32_t i,

@@ -46,6 +46,15 @@ void Forget() {
   g_current.text[0] = '\0';
 }
 
+// Keeps the recognizer's reading of |length| bytes, whose text it wrote into
+// g_current.text.
+void Keep(int32_t length, int32_t cls, uint16_t flags) {
+  g_current.exprClass = cls;
+  g_current.flags = flags;
+  g_current.matchValue = SpecialExprMatchValue();
+  g_current.length = length;
+}
+
 // Takes the recognizer's next reading until one fits the bounds.
 int32_t NextFitting(int32_t minimum, int32_t room) {
   for (;;) {
@@ -57,10 +66,7 @@ int32_t NextFitting(int32_t minimum, int32_t room) {
       Forget();
       return 0;
     }
-    g_current.exprClass = cls;
-    g_current.flags = flags;
-    g_current.matchValue = SpecialExprMatchValue();
-    g_current.length = n;
+    Keep(n, cls, flags);
     if (!Refused(n, cls, minimum, room)) return n;
   }
 }
@@ -91,10 +97,7 @@ int32_t SpecialExprFirst(const char* text, int32_t position, int32_t minimum,
     Forget();
     return 0;
   }
-  g_current.exprClass = cls;
-  g_current.flags = flags;
-  g_current.matchValue = SpecialExprMatchValue();
-  g_current.length = n;
+  Keep(n, cls, flags);
   if (!Refused(n, cls, minimum, room)) return n;
   // Too short for the token: the whole expression may still fit.
   return NextFitting(minimum, room);

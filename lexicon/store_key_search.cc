@@ -7,6 +7,7 @@
 #include "lexicon/entry_text.h"
 #include "lexicon/key_compare.h"
 #include "lexicon/result_cache.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr int32_t kAccept = 0;
 constexpr int32_t kPass = 1;
 constexpr int32_t kStop = -1;
 
-int Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+using ascii::Lower;
 
 // Whether |key| begins with the first |n| bytes of |text|, letters folded.
 bool BeginsWithFolded(const char* key, const char* text, int32_t n) {

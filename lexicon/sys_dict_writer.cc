@@ -22,10 +22,6 @@ namespace {
 
 constexpr int32_t kRecordFileHeaderBytes = sizeof(SysDictFileHeader);
 
-struct RecordBuffer {
-  alignas(4) uint8_t bytes[kDictRecordMaxBytes];
-};
-
 // A key as people read it: UTF-8 when it converts, else its bytes.
 std::string Shown(const std::string& cp949) {
   std::string utf8;
@@ -48,11 +44,9 @@ bool ExactlyBefore(const KeyAndPlan* a, const KeyAndPlan* b) {
 Status Add(SysDictBuild* build, const void* record, size_t size) {
   if (record == nullptr || size < kDictRecordHeaderSize || size > kDictRecordMaxBytes)
     return status::kBadRecord;
-  auto copy = std::make_unique<RecordBuffer>();
-  std::memcpy(copy->bytes, record, size);
-  if (ValidateDictRecord(copy->bytes, size) < 0) return status::kBadRecord;
+  auto copy = std::make_unique<DictRecordBuffer>();
   DictRecordSections s;
-  SplitDictRecord(reinterpret_cast<DictRecord*>(copy->bytes), &s);
+  if (CopyDictRecord(record, size, copy.get(), &s) < 0) return status::kBadRecord;
   std::string headword = s.texts;
   if (headword.empty()) return status::kBadArgument;
 
@@ -176,7 +170,7 @@ Status CheckRecords(const char* base, const SysDictBuild& build, std::string* pr
     Tell(problem, "the record file cannot be read back");
     return status::kCannotOpen;
   }
-  auto scratch = std::make_unique<RecordBuffer>();
+  auto scratch = std::make_unique<DictRecordBuffer>();
   Status result = status::kOk;
   for (size_t i = 0; i < build.record_offsets.size() && result == status::kOk; ++i) {
     int32_t at = build.record_offsets[i];
@@ -288,7 +282,7 @@ struct ExactOrder {
 // Compiles one word's record into |out|; its size, status::kBadRecord when no
 // reading compiled.
 Status CompileWord(const std::string& headword, const std::vector<std::string>& texts,
-                   RecordBuffer* out) {
+                   DictRecordBuffer* out) {
   if (texts.size() > static_cast<size_t>(kMaxDictRecordItems)) return status::kNoRoom;
   std::vector<const char*> pointers;
   for (const std::string& t : texts) pointers.push_back(t.c_str());
@@ -312,7 +306,7 @@ Status WriteWords(const char* base, const std::vector<SysDictWord>& words,
     readings.insert(readings.end(), w.readings.begin(), w.readings.end());
   }
   SysDictBuild build;
-  auto record = std::make_unique<RecordBuffer>();
+  auto record = std::make_unique<DictRecordBuffer>();
   for (const auto& [headword, texts] : table) {
     Status size = CompileWord(headword, texts, record.get());
     if (size == status::kBadRecord) continue;

@@ -5,7 +5,6 @@
 
 #include "engine/edited_word_cache.h"
 #include "engine/grammar_codes.h"
-#include "engine/not_built_yet.h"
 #include "engine/server_hooks.h"
 #include "lexicon/case_mode.h"
 #include "lexicon/fallback_readings.h"

@@ -16,10 +16,6 @@ namespace {
 int32_t g_lines_read = 0;
 int32_t g_entries_stored = 0;
 
-struct RecordBuffer {
-  alignas(4) uint8_t bytes[kDictRecordMaxBytes];
-};
-
 std::unique_ptr<DictEntryWriter> NewWriter() {
   std::unique_ptr<DictEntryWriter> writer(new (std::nothrow) DictEntryWriter);
   if (writer != nullptr) InitDictEntryWriter(writer.get());
@@ -79,7 +75,7 @@ bool IsDeadReference(Status read) {
 Status RemoveOwnRecords(KeyedFile handle, const char* headword, const DictKeyState& state,
                         std::vector<DictKeyReference>* kept,
                         std::vector<int32_t>* removed) {
-  auto record = std::make_unique<RecordBuffer>();
+  auto record = std::make_unique<DictRecordBuffer>();
   std::vector<int32_t> others;
   int32_t dropped = 0;
   for (int i = 0; i < state.reference_count; ++i) {
@@ -109,6 +105,16 @@ Status RemoveOwnRecords(KeyedFile handle, const char* headword, const DictKeySta
     ++dropped;
   }
   return dropped;
+}
+
+// The key of |headword| into |state|: 1 when the dictionary has it, 0 when it
+// has not (or there is no dictionary), or a status.
+Status FindHeadwordKey(KeyedFile handle, const char* headword, DictKeyState* state) {
+  if (handle < 0) return 0;
+  if (headword == nullptr) return status::kBadArgument;
+  Status st = FindDictKey(handle, headword, state);
+  if (st < 0) return st;
+  return state->found ? 1 : 0;
 }
 
 }  // namespace
@@ -181,11 +187,9 @@ Status AddUserDictLine(KeyedFile handle, const char* line) {
 }
 
 Status UserDictDeleteEntry(KeyedFile handle, const char* headword) {
-  if (handle < 0) return 0;
-  if (headword == nullptr) return status::kBadArgument;
   auto state = std::make_unique<DictKeyState>();
-  Status st = FindDictKey(handle, headword, state.get());
-  if (st < 0 || !state->found) return st;
+  Status st = FindHeadwordKey(handle, headword, state.get());
+  if (st <= 0) return st;
   std::vector<DictKeyReference> kept;
   std::vector<int32_t> removed;
   Status dropped = RemoveOwnRecords(handle, headword, *state, &kept, &removed);
@@ -201,11 +205,9 @@ Status UserDictRemoveHeadword(KeyedFile handle, const char* headword) {
 }
 
 Status DeleteUserDictKey(KeyedFile handle, const char* headword) {
-  if (handle < 0) return 0;
-  if (headword == nullptr) return status::kBadArgument;
   auto state = std::make_unique<DictKeyState>();
-  Status st = FindDictKey(handle, headword, state.get());
-  if (st < 0 || !state->found) return st;
+  Status st = FindHeadwordKey(handle, headword, state.get());
+  if (st <= 0) return st;
   std::vector<DictKeyReference> kept;
   std::vector<int32_t> removed;
   st = RemoveOwnRecords(handle, headword, *state, &kept, &removed);

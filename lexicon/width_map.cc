@@ -1,4 +1,5 @@
 #include "lexicon/width_map.h"
+#include "platform/ascii.h"
 
 #include <cstdint>
 
@@ -53,10 +54,8 @@ constexpr PunctuationCodes kPunctuation[] = {
 };
 // clang-format on
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+using ascii::IsDigit;
+using ascii::IsLetter;
 
 }  // namespace
 

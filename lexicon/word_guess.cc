@@ -4,6 +4,7 @@
 
 #include "lexicon/case_mode.h"
 #include "lexicon/entry_templates.h"
+#include "platform/ascii.h"
 #include "platform/dbcs.h"
 
 namespace {
@@ -139,9 +140,6 @@ bool FindEnding(const char* word, size_t length, const Ending (&table)[N], Guess
   return false;
 }
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
 struct Shape {
   bool digit = false;
   bool letter = false;
@@ -156,9 +154,9 @@ Shape ShapeOf(const char* word, size_t length) {
       i += 2;
       continue;
     }
-    if (IsAsciiDigit(word[i])) {
+    if (ascii::IsDigit(word[i])) {
       s.digit = true;
-    } else if (IsAsciiLetter(word[i])) {
+    } else if (ascii::IsLetter(word[i])) {
       s.letter = true;
     } else {
       s.other = true;
@@ -192,7 +190,7 @@ bool LearnedGuess(int32_t mode, Guess* guess) {
 Guess ShapeGuess(const char* word, size_t length) {
   Shape s = ShapeOf(word, length);
   if (s.digit) {
-    if (!IsAsciiDigit(word[0])) return kNameWithDigits;
+    if (!ascii::IsDigit(word[0])) return kNameWithDigits;
     return s.letter ? kNumberWithLetters : kPlainNumber;
   }
   if (s.other) return kNameWithSymbols;

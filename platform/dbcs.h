@@ -8,6 +8,7 @@
 #ifndef VELL_PLATFORM_DBCS_H_
 #define VELL_PLATFORM_DBCS_H_
 
+#include <cstddef>
 #include <cstdint>
 
 namespace dbcs {
@@ -15,6 +16,31 @@ namespace dbcs {
 inline constexpr bool IsLeadByte(unsigned char c) { return c >= 0x80 && c <= 0xFD; }
 inline constexpr bool IsLeadByte(char c) {
   return IsLeadByte(static_cast<unsigned char>(c));
+}
+
+// The character after the one at |p| in a NUL-terminated text; a lead byte
+// right before the NUL stands alone.
+inline const char* NextChar(const char* p) {
+  return (IsLeadByte(p[0]) && p[1] != '\0') ? p + 2 : p + 1;
+}
+
+// The bytes of the character at |p|, 1 or 2, as NextChar steps over it.
+inline size_t CharWidth(const char* p) { return static_cast<size_t>(NextChar(p) - p); }
+
+// True when a character of the NUL-terminated |text| begins at byte |at|.
+inline bool IsCharStart(const char* text, size_t at) {
+  const char* p = text;
+  while (p < text + at) p = NextChar(p);
+  return p == text + at;
+}
+
+// The offset of the first single-byte character |c| in the |length| bytes of
+// |text|, never the trail byte of a two-byte character; -1 when there is none.
+inline int32_t FindSingleByte(const char* text, int32_t length, char c) {
+  for (int32_t i = 0; i < length; i += IsLeadByte(text[i]) ? 2 : 1) {
+    if (text[i] == c) return i;
+  }
+  return -1;
 }
 
 // The CP949 ideographic (full-width) space, which counts as a blank.

@@ -12,6 +12,8 @@
 
 #include "lexicon/file_extension.h"
 #include "lexicon/keyed_store.h"
+#include "lexicon/keyed_store_keys.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -20,17 +22,6 @@ constexpr int kSecondTextOffsetAt = 12;
 // Room for a base name and its extension; the store itself takes at most
 // kKeyedPathSize bytes.
 constexpr size_t kPathBytes = 4096;
-
-int32_t EditKeyLength(const void*) { return 4; }
-
-// Orders two 32-bit numbers without subtracting them, which could overflow.
-int32_t CompareEditKeys(const void* a, const void* b) {
-  int32_t x;
-  int32_t y;
-  std::memcpy(&x, a, sizeof x);
-  std::memcpy(&y, b, sizeof y);
-  return (x > y) - (x < y);
-}
 
 bool IsRegularFile(const std::string& path) {
   struct stat info;
@@ -48,8 +39,9 @@ KeyedFile OpenEditFile(const char* edit_file) {
   std::string key_path = std::string(base) + ".edx";
   if (!IsRegularFile(data_path) || !IsRegularFile(key_path)) return status::kCannotOpen;
   return OpenKeyedFile(kEditFileOpenFlags, data_path.c_str(), key_path.c_str(),
-                       kEditFilePageSize, EditKeyLength, CompareEditKeys,
-                       kEditFileTopCapacity, kEditFileHeapCapacity, 0);
+                       kEditFilePageSize, keyed_keys::NumberKeyLength,
+                       keyed_keys::CompareNumberKeys, kEditFileTopCapacity,
+                       kEditFileHeapCapacity, 0);
 }
 
 // Creates or empties the text file.  A name that is a symbolic link, or
@@ -73,16 +65,12 @@ std::FILE* CreateTextFile(const char* text_file) {
   return file;
 }
 
-int16_t ReadInt16(const uint8_t* bytes) {
-  return static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
-}
-
 // The text of a record that begins at the offset stored at offset_at: up to
 // its NUL or the record's end.  False when the offset lies outside the
 // record's texts.
 bool RecordText(const uint8_t* record, int32_t size, int offset_at, const char** text,
                 size_t* length) {
-  int32_t offset = ReadInt16(record + offset_at);
+  int32_t offset = little_endian::LoadI16(record + offset_at);
   if (offset < kEditRecordHeaderBytes || offset >= size) return false;
   *text = reinterpret_cast<const char*>(record + offset);
   *length = strnlen(*text, static_cast<size_t>(size - offset));

@@ -9,18 +9,19 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/little_endian.h"
+
 inline constexpr int kSegmentTableBytes = 200;
 inline constexpr int kMaxSegments = 32;
 
 using SegmentBytes = std::array<uint8_t, kSegmentTableBytes>;
 
 inline int16_t SegmentCount(const uint8_t* table) {
-  return static_cast<int16_t>(table[0] | (table[1] << 8));
+  return little_endian::LoadI16(table);
 }
 
 inline void SetSegmentCount(uint8_t* table, int16_t count) {
-  table[0] = static_cast<uint8_t>(count & 0xFF);
-  table[1] = static_cast<uint8_t>((count >> 8) & 0xFF);
+  little_endian::StoreI16(table, count);
 }
 
 #endif  // VELL_SERVER_SEGMENT_TABLE_H_

@@ -10,6 +10,16 @@ using server_core_internal::Capacity;
 
 namespace {
 
+// Calls |call| with the room that both the caller's size and its buffer
+// allow, and gives the caller the length the call reports.
+template <class Call>
+int32_t WithOut(int32_t* size, std::span<char> out, Call call) {
+  int32_t length = Capacity(*size, out.size());
+  int32_t result = call(&length, out.data());
+  *size = length;
+  return result;
+}
+
 // GetEquiv's list as the client reads it: 16-bit values, little-endian, as
 // much as the caller's string holds.
 void CopyEquivList(const int16_t (&values)[kEquivListValues], std::span<uint8_t> list) {
@@ -33,11 +43,10 @@ int32_t ServerCore::Translate(int32_t id, int32_t count, int32_t unit_type,
     session.dirty = true;
     session.source_text = text != nullptr ? text : "";
     session.segments = segments;
-    int32_t length = Capacity(*size, out.size());
-    int32_t result = layer_.TS_translate(id, count, unit_type, text, segment_count,
-                                         &length, out.data(), segments.data());
-    *size = length;
-    return result;
+    return WithOut(size, out, [&](int32_t* length, char* translation) {
+      return layer_.TS_translate(id, count, unit_type, text, segment_count, length,
+                                 translation, segments.data());
+    });
   });
 }
 
@@ -75,10 +84,9 @@ int32_t ServerCore::GetEquiv(int32_t id, int32_t selector, int32_t position,
 int32_t ServerCore::GetWord(int32_t id, int32_t word, int32_t* value, int32_t* size,
                             std::span<char> out) {
   return Switched(id, [&](ClientSession&) {
-    int32_t length = Capacity(*size, out.size());
-    int32_t result = layer_.TS_getword(id, word, value, &length, out.data());
-    *size = length;
-    return result;
+    return WithOut(size, out, [&](int32_t* length, char* text) {
+      return layer_.TS_getword(id, word, value, length, text);
+    });
   });
 }
 
@@ -90,10 +98,9 @@ int32_t ServerCore::SetWord(int32_t id, int32_t word, int32_t choice) {
 int32_t ServerCore::GetHinShi(int32_t id, int32_t word, int32_t* value, int32_t* size,
                               std::span<char> out) {
   return Switched(id, [&](ClientSession&) {
-    int32_t length = Capacity(*size, out.size());
-    int32_t result = layer_.TS_gethinshi(id, word, value, &length, out.data());
-    *size = length;
-    return result;
+    return WithOut(size, out, [&](int32_t* length, char* text) {
+      return layer_.TS_gethinshi(id, word, value, length, text);
+    });
   });
 }
 
@@ -117,10 +124,9 @@ int32_t ServerCore::SetInfl(int32_t id, int32_t, int32_t) {
 
 int32_t ServerCore::GetTrnTxt(int32_t id, int32_t* size, std::span<char> out) {
   return Switched(id, [&](ClientSession&) {
-    int32_t length = Capacity(*size, out.size());
-    int32_t result = layer_.TS_gettrntxt(id, &length, out.data());
-    *size = length;
-    return result;
+    return WithOut(size, out, [&](int32_t* length, char* text) {
+      return layer_.TS_gettrntxt(id, length, text);
+    });
   });
 }
 
@@ -262,42 +268,38 @@ int32_t ServerCore::DelDict(int32_t id, const char* headword) {
 int32_t ServerCore::ReferDict(int32_t id, const char* word, int32_t* size,
                               std::span<char> out) {
   return Switched(id, [&](ClientSession&) {
-    int32_t length = Capacity(*size, out.size());
-    int32_t result = layer_.TS_referdict(word, &length, out.data());
-    *size = length;
-    return result;
+    return WithOut(size, out, [&](int32_t* length, char* text) {
+      return layer_.TS_referdict(word, length, text);
+    });
   });
 }
 
 int32_t ServerCore::GetDict(int32_t id, const char* headword, int32_t* size,
                             std::span<char> out) {
   return Switched(id, [&](ClientSession&) {
-    int32_t length = Capacity(*size, out.size());
-    int32_t result = layer_.TS_getdict(headword, &length, out.data());
-    *size = length;
-    return result;
+    return WithOut(size, out, [&](int32_t* length, char* text) {
+      return layer_.TS_getdict(headword, length, text);
+    });
   });
 }
 
 int32_t ServerCore::GetDictTop(int32_t id, std::span<char> order, int32_t* size,
                                std::span<char> out) {
   return Switched(id, [&](ClientSession&) {
-    int32_t length = Capacity(*size, out.size());
-    int32_t result = layer_.TS_getdicttop(order.data(), Capacity(INT32_MAX, order.size()),
-                                          &length, out.data());
-    *size = length;
-    return result;
+    return WithOut(size, out, [&](int32_t* length, char* text) {
+      return layer_.TS_getdicttop(order.data(), Capacity(INT32_MAX, order.size()), length,
+                                  text);
+    });
   });
 }
 
 int32_t ServerCore::GetDictNext(int32_t id, std::span<char> order, int32_t* size,
                                 std::span<char> out) {
   return Switched(id, [&](ClientSession&) {
-    int32_t length = Capacity(*size, out.size());
-    int32_t result = layer_.TS_getdictnext(
-        order.data(), Capacity(INT32_MAX, order.size()), &length, out.data());
-    *size = length;
-    return result;
+    return WithOut(size, out, [&](int32_t* length, char* text) {
+      return layer_.TS_getdictnext(order.data(), Capacity(INT32_MAX, order.size()),
+                                   length, text);
+    });
   });
 }
 

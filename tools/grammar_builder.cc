@@ -15,12 +15,12 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/grammar_format.h"
 #include "platform/text_encoding.h"
+#include "tools/builder_io.h"
 
 namespace {
 
@@ -31,12 +31,7 @@ struct Line {
   std::vector<std::string> tokens;
 };
 
-std::string g_source;
-
-[[noreturn]] void Fail(int line, const std::string& message) {
-  std::fprintf(stderr, "%s:%d: %s\n", g_source.c_str(), line, message.c_str());
-  std::exit(1);
-}
+using builder_io::Fail;
 
 // Splits a line into blank-separated tokens; '...' and "..." are one token
 // each (without their quotes), and # outside quotes starts a comment.
@@ -510,11 +505,7 @@ std::string Grammar::Write() const {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s SOURCE OUTPUT\n", argv[0]);
-    return 2;
-  }
-  g_source = argv[1];
+  builder_io::StartBuilder(argc, argv);
   std::ifstream in(argv[1]);
   if (!in) {
     std::fprintf(stderr, "%s: cannot open\n", argv[1]);
@@ -528,19 +519,5 @@ int main(int argc, char** argv) {
   }
   Grammar grammar;
   grammar.Parse(lines);
-  std::string bytes = grammar.Write();
-  std::string temp = std::string(argv[2]) + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      std::fprintf(stderr, "%s: cannot write\n", temp.c_str());
-      return 1;
-    }
-  }
-  if (std::rename(temp.c_str(), argv[2]) != 0) {
-    std::fprintf(stderr, "%s: cannot rename\n", argv[2]);
-    return 1;
-  }
-  return 0;
+  return builder_io::WriteOutput(argv[2], grammar.Write());
 }

@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/text_encoding.h"
+#include "tools/builder_io.h"
 
 namespace {
 
@@ -22,12 +22,7 @@ constexpr size_t kMaxName = 63;
 constexpr size_t kMaxLine = 255;
 constexpr size_t kPoolBytes = 32 * 1024;
 
-std::string g_source;
-
-[[noreturn]] void Fail(int line, const std::string& message) {
-  std::fprintf(stderr, "%s:%d: %s\n", g_source.c_str(), line, message.c_str());
-  std::exit(1);
-}
+using builder_io::Fail;
 
 bool IsNameByte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -44,12 +39,8 @@ std::string Trim(const std::string& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s SOURCE OUTPUT\n", argv[0]);
-    return 2;
-  }
-  g_source = argv[1];
-  std::ifstream in(g_source);
+  builder_io::StartBuilder(argc, argv);
+  std::ifstream in(argv[1]);
   if (!in) Fail(0, "cannot open the source");
 
   std::vector<std::string> lines;
@@ -77,12 +68,7 @@ int main(int argc, char** argv) {
   if (lines.size() > kMaxUnits) Fail(0, "more than 256 units");
   if (pool > kPoolBytes) Fail(0, "the units do not fit the engine's 32 KB pool");
 
-  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  for (const std::string& line : lines) out << line << '\n';
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "%s: cannot write\n", argv[2]);
-    return 1;
-  }
-  return 0;
+  std::string out;
+  for (const std::string& line : lines) out += line + '\n';
+  return builder_io::WriteOutput(argv[2], out);
 }

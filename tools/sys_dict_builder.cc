@@ -13,13 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/grammar_codes.h"
 #include "lexicon/symbol_table.h"
 #include "lexicon/sys_dict_build.h"
+#include "platform/file_bytes.h"
 
 namespace {
 
@@ -29,12 +29,9 @@ namespace {
 }
 
 std::string ReadFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(std::string("cannot open ") + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) Fail(std::string("cannot read ") + path);
-  return text.str();
+  std::string text;
+  if (!file_bytes::Read(path, &text)) Fail(std::string("cannot open ") + path);
+  return text;
 }
 
 std::string ReadStamp(const char* path) {

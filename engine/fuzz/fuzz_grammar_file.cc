@@ -2,8 +2,6 @@
 // loaded: a damaged file must be refused with a status, never read past a
 // table.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,11 +9,13 @@
 
 #include "engine/grammar_codes.h"
 #include "engine/grammar_rules.h"
+#include "platform/file_bytes.h"
+#include "platform/process_scratch.h"
 
 namespace {
 
 const std::string& BasePath() {
-  static const std::string base = "/tmp/fuzz_grammar_file." + std::to_string(getpid());
+  static const std::string base = process_scratch::Path("fuzz_grammar_file", "grammar");
   return base;
 }
 
@@ -48,10 +48,7 @@ void Exercise() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = BasePath() + ".dat";
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  if (!file_bytes::Write(path, data, size)) return 0;
   if (LoadGrammarCodes(BasePath().c_str()) == 0) {
     LoadGrammarRules();
     Exercise();

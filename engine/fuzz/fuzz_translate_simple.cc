@@ -13,16 +13,11 @@
 #include <vector>
 
 #include "engine/engine_entry.h"
+#include "platform/little_endian.h"
 
 namespace {
 
 bool g_ready = false;
-
-// A segment table block: count, then kind, first and last per segment.
-void PutI16(uint8_t* table, size_t at, int32_t value) {
-  table[at] = static_cast<uint8_t>(value & 0xFF);
-  table[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
 
 }  // namespace
 
@@ -36,12 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t output_size = data[1] * 8 + 1;
   int32_t segments = data[2];
   size_t at = 3;
+  // A segment table block: count, then kind, first and last per segment.
   uint8_t table[200] = {};
-  PutI16(table, 0, segments);
+  little_endian::StoreI16(table, static_cast<int16_t>(segments));
   for (int32_t i = 0; i < segments; ++i) {
     if (at + 5 > size) return 0;
     if (i < 33) {
-      PutI16(table, 2 + 6 * i, data[at]);
+      little_endian::StoreI16(table + 2 + 6 * i, data[at]);
       table[4 + 6 * i] = data[at + 1];
       table[5 + 6 * i] = data[at + 2];
       table[6 + 6 * i] = data[at + 3];

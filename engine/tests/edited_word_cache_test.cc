@@ -105,7 +105,7 @@ TEST_F(EditedWordCacheTest, KeptPartOfSpeechCode) {
 class EditedWordRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(0, LoadGrammarCodes((std::string(VELL_DATA_DIR) + "/sys/grammar").c_str()));
+    ASSERT_EQ(0, LoadGrammarCodes(VELL_DATA_DIR "/sys/grammar"));
     std::memset(&view_, 0, sizeof view_);
     std::strcpy(text_, "He reads books.");
     std::strcpy(output_, text_encoding::Cp949("그는 책을 읽는다.").c_str());

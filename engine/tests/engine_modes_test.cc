@@ -6,7 +6,6 @@
 
 #include "engine/engine_control.h"
 #include "engine/engine_entry.h"
-#include "engine/not_built_yet.h"
 #include "lexicon/case_mode.h"
 #include "lexicon/learn_dict.h"
 

@@ -4,10 +4,8 @@
 // and DelDict.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,33 +14,25 @@
 #include "lexicon/user_dict_entries.h"
 #include "lexicon/user_dict_files.h"
 #include "lexicon/user_dict_list.h"
+#include "platform/tests/test_files.h"
 #include "platform/text_encoding.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using text_encoding::Cp949;
 using text_encoding::Utf8;
 using Lines = std::vector<std::string>;
 
 class EntryDictTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("vell-entry-dict-" + std::string(info->name()) +
-                                        "-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { ASSERT_EQ(0, EngInit(VELL_DATA_DIR)); }
   void TearDown() override {
     CloseUserDicts();
     CloseLearnDict();
     EngEnd();
-    fs::remove_all(dir_);
   }
 
-  std::string Path(const std::string& name) { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) { return scratch_.Path(name); }
 
   static DictNameRecord Record(int16_t kind, const std::string& path) {
     DictNameRecord r = {};
@@ -90,7 +80,7 @@ class EntryDictTest : public ::testing::Test {
     return seen;
   }
 
-  fs::path dir_;
+  test_files::ScratchFolder scratch_{"vell-entry-dict"};
 };
 
 TEST_F(EntryDictTest, AWordIsAddedListedReplacedAndDeleted) {

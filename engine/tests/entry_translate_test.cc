@@ -5,11 +5,12 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/engine_entry.h"
+#include "platform/little_endian.h"
+#include "platform/tests/test_files.h"
 
 namespace {
 
@@ -24,10 +25,7 @@ std::vector<uint8_t> Table(const std::vector<Segment>& segments,
                            int count = kCountOfEntries) {
   std::vector<uint8_t> t(200, 0);
   int16_t n = static_cast<int16_t>(count != kCountOfEntries ? count : segments.size());
-  auto put = [&](size_t at, int16_t v) {
-    t[at] = static_cast<uint8_t>(v & 0xFF);
-    t[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-  };
+  auto put = [&](size_t at, int16_t v) { little_endian::StoreI16(&t[at], v); };
   put(0, n);
   for (size_t i = 0; i < segments.size() && i < 33; ++i) {
     put(2 + 6 * i, segments[i].kind);
@@ -38,7 +36,7 @@ std::vector<uint8_t> Table(const std::vector<Segment>& segments,
 }
 
 std::vector<Segment> Entries(const std::vector<uint8_t>& t) {
-  auto get = [&](size_t at) { return static_cast<int16_t>(t[at] | (t[at + 1] << 8)); };
+  auto get = [&](size_t at) { return little_endian::LoadI16(&t[at]); };
   std::vector<Segment> out;
   for (int i = 0; i < get(0); ++i) {
     out.push_back({get(2 + 6 * i), get(4 + 6 * i), get(6 + 6 * i)});
@@ -246,8 +244,7 @@ TEST_F(TranslateEntries, SearchUnregSkipsWhatIsNotToBeTranslated) {
 // Seeds for the fuzz target: a plain text, segments, escapes and quotes.
 TEST(FuzzSeeds, WritesSeedsForTranslateSimple) {
   namespace fs = std::filesystem;
-  fs::path folder = fs::path(VELL_BINARY_DIR) / "fuzz-seeds" / "fuzz_translate_simple";
-  fs::create_directories(folder);
+  fs::path folder = test_files::FuzzSeedFolder("fuzz_translate_simple");
   auto segment = [](int kind, int first, int last) {
     return std::string{static_cast<char>(kind), static_cast<char>(first & 0xFF),
                        static_cast<char>(first >> 8), static_cast<char>(last & 0xFF),
@@ -263,18 +260,14 @@ TEST(FuzzSeeds, WritesSeedsForTranslateSimple) {
   };
   int n = 0;
   for (const std::string& seed : seeds) {
-    std::ofstream out(folder / ("seed" + std::to_string(n++)), std::ios::binary);
-    out.write(seed.data(), static_cast<std::streamsize>(seed.size()));
-    ASSERT_TRUE(out.good());
+    test_files::WriteFile(folder / ("seed" + std::to_string(n++)), seed);
   }
   EXPECT_TRUE(fs::exists(folder / "seed0"));
 }
 
 // Seeds for the state fuzz target: records of a few translated texts.
 TEST_F(TranslateEntries, WritesSeedsForTheUnitState) {
-  namespace fs = std::filesystem;
-  fs::path folder = fs::path(VELL_BINARY_DIR) / "fuzz-seeds" / "fuzz_unit_state";
-  fs::create_directories(folder);
+  std::filesystem::path folder = test_files::FuzzSeedFolder("fuzz_unit_state");
   const char* texts[] = {"The dog ran.", "He said \"the big dog\" ran (very fast) away.",
                          "1) Push it."};
   int n = 0;
@@ -286,9 +279,9 @@ TEST_F(TranslateEntries, WritesSeedsForTheUnitState) {
     uint8_t source[200], target[200];
     Status length = EngGetInfo(record.data(), kMaxUnitInfo, source, target);
     ASSERT_GT(length, 0);
-    std::ofstream seed(folder / ("seed" + std::to_string(n++)), std::ios::binary);
-    seed.write(reinterpret_cast<const char*>(record.data()), length);
-    ASSERT_TRUE(seed.good());
+    test_files::WriteFile(folder / ("seed" + std::to_string(n++)),
+                          std::string_view(reinterpret_cast<const char*>(record.data()),
+                                           static_cast<size_t>(length)));
   }
 }
 

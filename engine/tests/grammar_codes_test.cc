@@ -1,4 +1,5 @@
 #include "engine/grammar_codes.h"
+#include "platform/tests/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,9 @@ std::string Cp(const char* utf8) { return text_encoding::Cp949(utf8); }
 
 class GrammarFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(VELL_BINARY_DIR) / "test-tmp" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::create_directories(dir_);
-    base_ = (dir_ / "grammar").string();
-  }
   void TearDown() override {
     FreeGrammarRules();
     FreeGrammarCodes();
-    fs::remove_all(dir_);
   }
 
   // Writes |bytes| as the grammar file and loads both halves; the status of
@@ -42,8 +36,8 @@ class GrammarFileTest : public ::testing::Test {
     return LoadGrammarRules();
   }
 
-  fs::path dir_;
-  std::string base_;
+  test_files::ScratchFolder scratch_{"grammar-file"};
+  std::string base_ = scratch_.Path("grammar");
 };
 
 TEST_F(GrammarFileTest, FixtureLoadsWholly) {
@@ -64,7 +58,7 @@ TEST_F(GrammarFileTest, FixtureLoadsWholly) {
 }
 
 TEST_F(GrammarFileTest, MissingFileAndRulesWithoutCodes) {
-  EXPECT_EQ(status::kCannotOpen, LoadGrammarCodes((dir_ / "absent").string().c_str()));
+  EXPECT_EQ(status::kCannotOpen, LoadGrammarCodes(scratch_.Path("absent").c_str()));
   EXPECT_EQ(status::kCannotOpen, LoadGrammarRules());
   // After the codes are freed the open file is gone as well.
   ASSERT_EQ(0, Load(MakeImage().Bytes()));
@@ -359,15 +353,14 @@ TEST_F(GrammarFileTest, ReloadReplacesTheTables) {
 
 // Seeds for the grammar-file fuzzer: the fixture and a few damaged variants.
 TEST(GrammarFuzzSeeds, WriteSeeds) {
-  fs::path dir = fs::path(VELL_BINARY_DIR) / "fuzz-seeds" / "fuzz_grammar_file";
-  fs::create_directories(dir);
+  fs::path dir = test_files::FuzzSeedFolder("fuzz_grammar_file");
   Image g = MakeImage();
   std::string bytes = g.Bytes();
-  WriteFile((dir / "fixture").string(), bytes);
-  WriteFile((dir / "code-half").string(), bytes.substr(0, g.CodeSize()));
+  WriteFile(dir / "fixture", bytes);
+  WriteFile(dir / "code-half", bytes.substr(0, g.CodeSize()));
   Image bad = MakeImage();
   bad.elements[4].category = kElementMarker | 9;
-  WriteFile((dir / "bad-jump").string(), bad.Bytes());
+  WriteFile(dir / "bad-jump", bad.Bytes());
   fs::path built = fs::path(VELL_DATA_DIR) / "sys" / "grammar.dat";
   if (fs::exists(built))
     fs::copy_file(built, dir / "built", fs::copy_options::overwrite_existing);

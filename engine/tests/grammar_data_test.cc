@@ -14,8 +14,7 @@ namespace {
 class BuiltGrammar : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string base = std::string(VELL_DATA_DIR) + "/sys/grammar";
-    codes_status_ = LoadGrammarCodes(base.c_str());
+    codes_status_ = LoadGrammarCodes(VELL_DATA_DIR "/sys/grammar");
     rules_status_ = codes_status_ == 0 ? LoadGrammarRules() : codes_status_;
   }
   static void TearDownTestSuite() {

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/grammar_format.h"
+#include "platform/tests/test_files.h"
 #include "platform/text_encoding.h"
 
 namespace grammar_fixture {
@@ -193,10 +193,7 @@ inline Image MakeImage() {
   return g;
 }
 
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_files::WriteFile;
 
 }  // namespace grammar_fixture
 

@@ -1,11 +1,11 @@
 #include "engine/sentence_split.h"
+#include "platform/tests/test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -283,8 +283,7 @@ TEST_F(SplitSentencesTest, BadArgumentsAndUnterminatedText) {
 // (bit 0 claim switch, bit 1 reset, bits 2-7 the capacity), the rest is text.
 TEST(SplitSentencesFuzzSeeds, WriteSeeds) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::path(VELL_BINARY_DIR) / "fuzz-seeds" / "fuzz_split_sentences";
-  fs::create_directories(dir);
+  fs::path dir = test_files::FuzzSeedFolder("fuzz_split_sentences");
   const std::string seeds[] = {
       std::string("\xFC") + "0Mrs. Smith came. No. Five left. i.e. A thing.\n0Next one.",
       std::string("\x01") + "0What is claimed is:\n01. A device.\n02. The device.",
@@ -295,9 +294,7 @@ TEST(SplitSentencesFuzzSeeds, WriteSeeds) {
   };
   int n = 0;
   for (const std::string& seed : seeds) {
-    std::ofstream out(dir / ("seed" + std::to_string(n++)), std::ios::binary);
-    out << seed;
-    ASSERT_TRUE(out.good());
+    test_files::WriteFile(dir / ("seed" + std::to_string(n++)), seed);
   }
   EXPECT_EQ(static_cast<size_t>(n),
             static_cast<size_t>(

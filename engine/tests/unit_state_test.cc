@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "engine/engine_entry.h"
+#include "platform/little_endian.h"
 
 namespace {
 
 using Record = std::vector<uint8_t>;
 
 int16_t GetI16(const Record& r, size_t at) {
-  return static_cast<int16_t>(r[at] | (r[at + 1] << 8));
+  return little_endian::LoadI16(r.data() + at);
 }
 void PutI16(Record* r, size_t at, int16_t v) {
-  (*r)[at] = static_cast<uint8_t>(v & 0xFF);
-  (*r)[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+  little_endian::StoreI16(r->data() + at, v);
 }
 
 // Where the parts of a record made by SaveUnitState lie.

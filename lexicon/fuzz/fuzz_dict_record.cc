@@ -12,6 +12,9 @@
 
 namespace {
 
+// Where the sums of the texts read go, so that the reads are not optimised away.
+volatile size_t g_sink = 0;
+
 // Reads what a consumer of a validated record reads; the sum only keeps the
 // reads from being optimised away.
 size_t ReadSections(const DictRecordSections& s) {
@@ -57,11 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* record = static_cast<DictRecord*>(std::malloc(size == 0 ? 1 : size));
   if (record == nullptr) return 0;
   std::memcpy(record, data, size);
-  static volatile size_t sink;
   if (ValidateDictRecord(record, size) == 0) {
     DictRecordSections s;
     if (SplitDictRecord(record, &s) != 0) std::abort();
-    sink = ReadSections(s);
+    g_sink = ReadSections(s);
     static uint32_t entry_words[kDictRecordMaxBytes / 4];
     auto* entry = reinterpret_cast<DictRecord*>(entry_words);
     for (int i = 0; i <= record->readingCount; ++i) {
@@ -69,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (BuildWordEntryFromRecord(record, i, entry, sizeof entry_words, &e) != 0)
         continue;
       if (ValidateDictRecord(entry, sizeof entry_words) != 0) std::abort();
-      sink = ReadSections(e);
+      g_sink = ReadSections(e);
     }
   }
   std::free(record);

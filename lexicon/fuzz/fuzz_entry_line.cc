@@ -15,27 +15,13 @@
 #include "lexicon/dict_record.h"
 #include "lexicon/entry_format.h"
 #include "lexicon/entry_text.h"
+#include "lexicon/fuzz/fuzz_symbols.h"
 #include "lexicon/symbol_table.h"
 
 namespace {
 
 constexpr size_t kMaxInput = 2048;
 constexpr size_t kTextSize = 16384;
-
-// The symbols the lines may name, loaded once from a scratch file.
-void LoadSymbols() {
-  static bool loaded = false;
-  if (loaded) return;
-  loaded = true;
-  char path[] = "/tmp/fuzz_entry_line_symbols_XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0) std::abort();
-  std::FILE* f = fdopen(fd, "w");
-  std::fputs("HUMAN 7\nMATTER 9\nUNIT 20\nin 502\nof 501\n", f);
-  std::fclose(f);
-  if (LoadSymbolTable(path) != 0) std::abort();
-  std::remove(path);
-}
 
 // Parses the lines of |text| into a fresh writer and writes the record back
 // into |out|.  False when a line does not parse or the entry makes no record;
@@ -72,7 +58,7 @@ bool RecordText(const char* text, DictEntryWriter* writer, std::string* out) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kMaxInput) return 0;
-  LoadSymbols();
+  fuzz_symbols::Load("fuzz_entry_line");
   static auto* writer = new DictEntryWriter;
   std::string line(reinterpret_cast<const char*>(data), size);
   line = line.substr(0, line.find('\0'));

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "lexicon/byte_text.h"
 #include "lexicon/english_inflection.h"
 #include "lexicon/entry_scan.h"
 #include "lexicon/inflection_class.h"
@@ -46,8 +47,7 @@ void InflectAll(const std::string& word, const std::string& codes,
     const char* irr = irregular.c_str();
     for (int form = 1; form <= 4; ++form) {
       char buffer[24];
-      std::strncpy(buffer, word.c_str(), sizeof buffer - 1);
-      buffer[sizeof buffer - 1] = '\0';
+      CopyTruncated(buffer, sizeof buffer, word.c_str());
       InflectWord(buffer, sizeof buffer, type, form, &c, &irr);
       if (std::strlen(buffer) >= sizeof buffer) std::abort();
     }

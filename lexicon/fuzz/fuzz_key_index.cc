@@ -5,8 +5,6 @@
 // Input: a little-endian u16 n, then n bytes of the block index (".dkp"), then
 // the key file (".dky").
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -22,19 +20,14 @@
 #include "lexicon/result_cache.h"
 #include "lexicon/sys_dict_keys.h"
 #include "lexicon/sys_dict_source.h"
+#include "platform/file_bytes.h"
+#include "platform/process_scratch.h"
 
 namespace {
 
 const std::string& BasePath() {
-  static const std::string base = "/tmp/fuzz_key_index." + std::to_string(getpid());
+  static const std::string base = process_scratch::Path("fuzz_key_index", "keys");
   return base;
-}
-
-void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
 }
 
 // Every step moves on by at least one whole entry or re-reads one entry once.
@@ -77,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (index_size > size) index_size = size;
   const std::string dkp = BasePath() + ".dkp";
   const std::string dky = BasePath() + ".dky";
-  WriteFile(dkp, data, index_size);
-  WriteFile(dky, data + index_size, size - index_size);
+  file_bytes::Write(dkp, data, index_size);
+  file_bytes::Write(dky, data + index_size, size - index_size);
 
   PagedDict* d = nullptr;
   if (LoadPagedDict(BasePath().c_str(), &d) == 0) {

@@ -2,59 +2,22 @@
 // files (see keyed_store_fuzz_input.h), opens the store and reads all of it; a
 // writable store is also written to.  Every outcome must be a status code.
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "lexicon/fuzz/keyed_store_fuzz_input.h"
 #include "lexicon/keyed_store.h"
+#include "lexicon/keyed_store_keys.h"
+#include "platform/file_bytes.h"
+#include "platform/process_scratch.h"
 
 namespace {
 
-int32_t TextKeyLength(const void* key) {
-  return static_cast<int32_t>(std::strlen(static_cast<const char*>(key)) + 1);
-}
-int32_t CompareText(const void* a, const void* b) {
-  return std::strcmp(static_cast<const char*>(a), static_cast<const char*>(b));
-}
-int32_t NumberKeyLength(const void*) { return 4; }
-int32_t CompareNumbers(const void* a, const void* b) {
-  int32_t x;
-  int32_t y;
-  std::memcpy(&x, a, 4);
-  std::memcpy(&y, b, 4);
-  return (x > y) - (x < y);
-}
 int32_t PassOdd(const void*, const void* key) {
   return (static_cast<const uint8_t*>(key)[0] & 1) != 0 ? 1 : 0;
-}
-
-// The scratch folder of this process, removed at exit.  A plain array, so that
-// it outlives every exit handler.
-char g_folder[64] = "/tmp";
-
-const char* Folder() {
-  static const bool made = [] {
-    char pattern[] = "/tmp/fuzz_keyed_store.XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) return false;
-    std::snprintf(g_folder, sizeof g_folder, "%s", pattern);
-    std::atexit([] { std::filesystem::remove_all(g_folder); });
-    return true;
-  }();
-  (void)made;
-  return g_folder;
-}
-
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return;
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
 }
 
 // A key of either kind for number n.
@@ -94,18 +57,19 @@ void Walk(KeyedFile h, std::vector<uint8_t>& buffer, std::vector<char>& stored) 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   keyed_store_fuzz::Files files = keyed_store_fuzz::SplitInput(input, size);
   const keyed_store_fuzz::Config& c = files.config;
-  std::string data_path = std::string(Folder()) + "/store.udc";
-  std::string key_path = std::string(Folder()) + "/store.key";
-  std::string dir_path = std::string(Folder()) + "/store.dir";
-  WriteFile(data_path, files.data);
-  WriteFile(key_path, files.key);
-  WriteFile(dir_path, files.dir);
+  std::string data_path = process_scratch::Path("fuzz_keyed_store", "store.udc");
+  std::string key_path = process_scratch::Path("fuzz_keyed_store", "store.key");
+  std::string dir_path = process_scratch::Path("fuzz_keyed_store", "store.dir");
+  file_bytes::Write(data_path, files.data.data(), files.data.size());
+  file_bytes::Write(key_path, files.key.data(), files.key.size());
+  file_bytes::Write(dir_path, files.dir.data(), files.dir.size());
 
-  KeyedFile h =
-      OpenKeyedFile(keyed_store_fuzz::OpenFlags(c), data_path.c_str(), key_path.c_str(),
-                    keyed_store_fuzz::kPageSizes[c.page_size_index],
-                    c.number_keys ? NumberKeyLength : TextKeyLength,
-                    c.number_keys ? CompareNumbers : CompareText, 2048, 2048, 0);
+  KeyedFile h = OpenKeyedFile(
+      keyed_store_fuzz::OpenFlags(c), data_path.c_str(), key_path.c_str(),
+      keyed_store_fuzz::kPageSizes[c.page_size_index],
+      c.number_keys ? keyed_keys::NumberKeyLength : keyed_keys::TextKeyLength,
+      c.number_keys ? keyed_keys::CompareNumberKeys : keyed_keys::CompareTextKeys, 2048,
+      2048, 0);
   if (h < 0) return 0;
 
   std::vector<uint8_t> buffer(4096);

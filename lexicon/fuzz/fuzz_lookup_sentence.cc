@@ -8,8 +8,6 @@
 // 5 the recognizers' word guesses, bit 6 the default case mode, bit 7 an end
 // beyond the text), then the sentence.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +25,8 @@
 #include "lexicon/symbol_table.h"
 #include "lexicon/sys_dict_writer.h"
 #include "lexicon/token_lookup.h"
+#include "platform/file_bytes.h"
+#include "platform/process_scratch.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -34,7 +34,7 @@ namespace {
 constexpr int32_t kMaxText = 2048;
 
 const std::string& BasePath() {
-  static const std::string base = "/tmp/fuzz_lookup_sentence." + std::to_string(getpid());
+  static const std::string base = process_scratch::Path("fuzz_lookup_sentence", "sys");
   return base;
 }
 
@@ -84,18 +84,12 @@ std::vector<SysDictWord> Words() {
 }
 
 bool StartUp() {
-  std::string grammar = std::string(VELL_DATA_DIR) + "/sys/grammar";
   std::string symbols = BasePath() + ".ft";
-  std::FILE* f = std::fopen(symbols.c_str(), "wb");
-  if (f == nullptr) std::abort();
-  std::fputs("HUMAN 7\nNUMBER 12\nUNIT 20\n", f);
-  std::fclose(f);
+  if (!file_bytes::Write(symbols, "HUMAN 7\nNUMBER 12\nUNIT 20\n")) std::abort();
   // The number units beside the symbols.
-  f = std::fopen((symbols + "n").c_str(), "wb");
-  if (f == nullptr) std::abort();
-  std::fputs(text_encoding::Cp949("HUMAN 명\nUNIT 개\n").c_str(), f);
-  std::fclose(f);
-  if (LoadGrammarCodes(grammar.c_str()) < 0) std::abort();
+  if (!file_bytes::Write(symbols + "n", text_encoding::Cp949("HUMAN 명\nUNIT 개\n")))
+    std::abort();
+  if (LoadGrammarCodes(VELL_DATA_DIR "/sys/grammar") < 0) std::abort();
   if (LoadSymbolTable(symbols.c_str()) < 0) std::abort();
   if (WriteSysDict(BasePath().c_str(), Words(), "99-02-01 00:00:00") < 0) std::abort();
   if (OpenLookUpModules(BasePath().c_str(), "", symbols.c_str()) < 0) std::abort();

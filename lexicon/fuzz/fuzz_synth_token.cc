@@ -8,7 +8,6 @@
 // to its record, and a token written into an entry must come back as the
 // entry's translation whatever bytes it holds.
 
-#include <unistd.h>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +35,8 @@
 #include "lexicon/recognizer_options.h"
 #include "lexicon/word_guess.h"
 #include "platform/dbcs.h"
+#include "platform/file_bytes.h"
+#include "platform/process_scratch.h"
 
 namespace {
 
@@ -86,22 +87,13 @@ Status StandIn(const char* text, TokenSpan* span, ReadingList* list) {
 }
 
 bool Setup() {
-  std::string dict = VELL_DATA_DIR;
-  if (LoadGrammarCodes((dict + "/sys/grammar").c_str()) != 0) return false;
-  if (OpenNumberModule((dict + "/sys/sys.ft").c_str()) != 0) return false;
-  char base[] = "/tmp/fuzz_synth_token_XXXXXX";
-  int fd = mkstemp(base);
-  if (fd < 0) return false;
-  close(fd);
-  std::string records = std::string(base) + ".Dbs";
-  std::FILE* f = std::fopen(records.c_str(), "wb");
-  if (f == nullptr) return false;
+  if (LoadGrammarCodes(VELL_DATA_DIR "/sys/grammar") != 0) return false;
+  if (OpenNumberModule(VELL_DATA_DIR "/sys/sys.ft") != 0) return false;
+  // A record file of the header alone.
+  std::string base = process_scratch::Path("fuzz_synth_token", "sys");
   static const char kHeader[24] = "99-02-0100:00:00";
-  std::fwrite(kHeader, 1, sizeof kHeader, f);
-  std::fclose(f);
-  bool opened = OpenSysDict(base, "", nullptr, 0) == 0;
-  std::remove(records.c_str());
-  std::remove(base);
+  if (!file_bytes::Write(base + ".Dbs", kHeader, sizeof kHeader)) return false;
+  bool opened = OpenSysDict(base.c_str(), "", nullptr, 0) == 0;
   SetPartLookUp(&StandIn);
   return opened;
 }

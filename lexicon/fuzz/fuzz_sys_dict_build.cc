@@ -6,8 +6,6 @@
 //
 // Input: the entry text (UTF-8 expected, anything accepted), at most 16 KB.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,26 +18,20 @@
 #include "engine/grammar_codes.h"
 #include "lexicon/symbol_table.h"
 #include "lexicon/sys_dict_build.h"
+#include "platform/process_scratch.h"
 
 namespace {
 
 constexpr size_t kMaxText = 16384;
 
-// Never destroyed: the exit handler below still needs it.
 const std::string& BasePath() {
-  static const std::string* base =
-      new std::string("/tmp/fuzz_sys_dict_build." + std::to_string(getpid()));
-  return *base;
+  static const std::string base = process_scratch::Path("fuzz_sys_dict_build", "sys");
+  return base;
 }
 
 bool StartUp() {
-  std::string data = std::string(VELL_DATA_DIR) + "/sys/";
-  if (LoadGrammarCodes((data + "grammar").c_str()) < 0) std::abort();
-  if (LoadSymbolTable((data + "sys.ft").c_str()) < 0) std::abort();
-  std::atexit([] {
-    for (const char* ext : {".Dbs", ".dky", ".dkp"})
-      std::remove((BasePath() + ext).c_str());
-  });
+  if (LoadGrammarCodes(VELL_DATA_DIR "/sys/grammar") < 0) std::abort();
+  if (LoadSymbolTable(VELL_DATA_DIR "/sys/sys.ft") < 0) std::abort();
   return true;
 }
 

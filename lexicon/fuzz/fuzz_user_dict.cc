@@ -4,19 +4,17 @@
 // to; the writable dictionary also takes a word and loses one.  Every outcome
 // must be a status code.
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "lexicon/dict_entry_keys.h"
 #include "lexicon/dict_record.h"
+#include "lexicon/fuzz/fuzz_symbols.h"
 #include "lexicon/fuzz/user_dict_fuzz_input.h"
 #include "lexicon/learn_dict.h"
 #include "lexicon/learn_dict_lookup.h"
@@ -26,6 +24,8 @@
 #include "lexicon/user_dict_entries.h"
 #include "lexicon/user_dict_list.h"
 #include "lexicon/user_dict_lookup.h"
+#include "platform/file_bytes.h"
+#include "platform/process_scratch.h"
 
 namespace {
 
@@ -34,35 +34,10 @@ const char* const kWords[] = {"apple", "Apple pie",     "run",
                               "ran",   "##PELL_USR##",  "!!!!TOP!!!!",
                               "a",     "new york city", ","};
 
-// The scratch folder of this process, removed at exit.  A plain array, so that
-// it outlives every exit handler.
-char g_folder[64] = "/tmp";
-
-const char* Folder() {
-  static const bool made = [] {
-    char pattern[] = "/tmp/fuzz_user_dict.XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) return false;
-    std::snprintf(g_folder, sizeof g_folder, "%s", pattern);
-    std::atexit([] { std::filesystem::remove_all(g_folder); });
-    // The symbols that entries may name.
-    std::string symbols = std::string(g_folder) + "/symbols.ft";
-    std::FILE* f = std::fopen(symbols.c_str(), "w");
-    if (f != nullptr) {
-      std::fputs("HUMAN 7\nMATTER 9\nUNIT 20\nin 502\nof 501\n", f);
-      std::fclose(f);
-      LoadSymbolTable(symbols.c_str());
-    }
-    return true;
-  }();
-  (void)made;
-  return g_folder;
-}
+constexpr char kFuzzer[] = "fuzz_user_dict";
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return;
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
+  file_bytes::Write(path, bytes.data(), bytes.size());
 }
 
 void WriteDict(const std::string& base, const char* records,
@@ -126,7 +101,7 @@ void LookUpSources() {
 }
 
 void LearnDict(const user_dict_fuzz::Files& files) {
-  std::string base = std::string(Folder()) + "/learn";
+  std::string base = process_scratch::Path(kFuzzer, "learn");
   WriteDict(base, "ldc", files);
   if (OpenLearnDict(base.c_str()) != 0) return;
   SetLearnFlags(kLearnTranslations | kLearnPartsOfSpeech);
@@ -151,8 +126,9 @@ void LearnDict(const user_dict_fuzz::Files& files) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
+  fuzz_symbols::Load(kFuzzer);
   user_dict_fuzz::Files files = user_dict_fuzz::SplitInput(input, size);
-  std::string base = std::string(Folder()) + "/user";
+  std::string base = process_scratch::Path(kFuzzer, "user");
 
   WriteDict(base, "udc", files);
   GetUserDictKind(base.c_str());

@@ -2,9 +2,7 @@
 // with the test that writes its seed inputs.
 //
 //   byte 0     configuration (below)
-//   bytes 1-4  size of the key file, little-endian, clipped to what follows
-//   bytes 5-8  size of the directory file, likewise
-//   then the key file, the directory file, and the rest is the data file.
+//   then the three files in the framing of store_files_fuzz_input.h.
 //
 // Configuration bits: 0 record directory, 1 unique keys, 2 read only,
 // 3 number keys (else text keys), 4-5 page size (64, 128, 256, 1024),
@@ -13,11 +11,13 @@
 #ifndef VELL_LEXICON_FUZZ_KEYED_STORE_FUZZ_INPUT_H_
 #define VELL_LEXICON_FUZZ_KEYED_STORE_FUZZ_INPUT_H_
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "lexicon/fuzz/store_files_fuzz_input.h"
 #include "lexicon/keyed_store.h"
 
 namespace keyed_store_fuzz {
@@ -60,44 +60,28 @@ inline uint32_t OpenFlags(const Config& c) {
          (c.two_files ? kKeyedTwoFiles : 0) | (c.stored_key_out ? kKeyedStoredKeyOut : 0);
 }
 
-struct Files {
+struct Files : store_files_fuzz::Files {
   Config config;
-  std::vector<uint8_t> key;
-  std::vector<uint8_t> dir;
-  std::vector<uint8_t> data;
 };
 
 inline Files SplitInput(const uint8_t* input, size_t size) {
   Files files;
   if (size == 0) return files;
   files.config = DecodeConfig(input[0]);
-  size_t at = 1;
-  auto take_size = [&]() -> size_t {
-    uint32_t n = 0;
-    for (int i = 0; i < 4 && at < size; ++i, ++at) n |= uint32_t{input[at]} << (8 * i);
-    return n;
-  };
-  size_t key_size = take_size();
-  size_t dir_size = take_size();
-  key_size = std::min(key_size, size - at);
-  files.key.assign(input + at, input + at + key_size);
-  at += key_size;
-  dir_size = std::min(dir_size, size - at);
-  files.dir.assign(input + at, input + at + dir_size);
-  at += dir_size;
-  files.data.assign(input + at, input + size);
+  static_cast<store_files_fuzz::Files&>(files) =
+      store_files_fuzz::SplitInput(input + 1, size - 1);
   return files;
 }
 
 inline std::vector<uint8_t> JoinInput(const Files& files) {
+  auto view = [](const std::vector<uint8_t>& bytes) {
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  };
+  std::string framed =
+      store_files_fuzz::JoinInput(view(files.key), view(files.dir), view(files.data));
   std::vector<uint8_t> out;
   out.push_back(EncodeConfig(files.config));
-  for (size_t n : {files.key.size(), files.dir.size()}) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(n >> (8 * i)));
-  }
-  out.insert(out.end(), files.key.begin(), files.key.end());
-  out.insert(out.end(), files.dir.begin(), files.dir.end());
-  out.insert(out.end(), files.data.begin(), files.data.end());
+  out.insert(out.end(), framed.begin(), framed.end());
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -42,6 +43,27 @@ TEST(Fold, OnlyAsciiLetters) {
     char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : ch;
     EXPECT_EQ(lower, FoldLower(ch)) << c;
     EXPECT_EQ(upper, FoldUpper(ch)) << c;
+  }
+}
+
+TEST(CopyTruncated, CutsToRoomAndPadsWithNul) {
+  struct Case {
+    const char* text;
+    const char* copy;
+  } cases[] = {
+      {"", ""},
+      {"abc", "abc"},
+      {"abcde", "abcde"},  // exactly fits with its NUL
+      {"abcdef", "abcde"},
+      {"abcdefghij", "abcde"},
+  };
+  for (const Case& c : cases) {
+    char out[6];
+    std::memset(out, 'x', sizeof out);
+    CopyTruncated(out, sizeof out, c.text);
+    EXPECT_STREQ(c.copy, out) << c.text;
+    for (size_t i = std::strlen(c.copy); i < sizeof out; ++i)
+      EXPECT_EQ('\0', out[i]) << c.text << " at " << i;
   }
 }
 

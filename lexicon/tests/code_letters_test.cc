@@ -23,8 +23,7 @@ TEST(PosLetterClass, CaseLettersAndOthers) {
 
 // Subclass letters and category names as the built grammar file has them.
 TEST(GrammarNames, ByNameAndNumber) {
-  std::string base = std::string(VELL_DATA_DIR) + "/sys/grammar";
-  ASSERT_EQ(0, LoadGrammarCodes(base.c_str()));
+  ASSERT_EQ(0, LoadGrammarCodes(VELL_DATA_DIR "/sys/grammar"));
   for (char c : std::string(" +-=@&%!?X")) EXPECT_EQ(1, IsPosSubclassLetter(c)) << c;
   for (char c : std::string("Qa*\0", 4)) EXPECT_EQ(0, IsPosSubclassLetter(c)) << int(c);
   struct Case {

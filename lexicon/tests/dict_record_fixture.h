@@ -17,6 +17,7 @@
 #include "lexicon/dict_record.h"
 #include "lexicon/symbol_table.h"
 #include "lexicon/token_readings.h"
+#include "platform/tests/test_files.h"
 #include "platform/text_encoding.h"
 
 namespace dict_fixture {
@@ -34,14 +35,9 @@ inline std::string TestFile(const std::string& suffix) {
          "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix;
 }
 
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(nullptr, f) << path;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
+using test_files::WriteFile;
 
-inline std::string GrammarBase() { return std::string(VELL_DATA_DIR) + "/sys/grammar"; }
+inline std::string GrammarBase() { return VELL_DATA_DIR "/sys/grammar"; }
 
 // Loads the built grammar codes and the fixture's symbols.
 class LexicalTablesTest : public ::testing::Test {

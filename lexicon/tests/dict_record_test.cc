@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,24 @@ TEST_F(DictRecordTest, SplitRefusesSectionsOutsideTheBody) {
   EXPECT_STREQ("book", s.texts);
   out.record()->textsOffset = static_cast<int16_t>(out.record()->length + 4);
   EXPECT_EQ(status::kBadRecord, SplitDictRecord(out.record(), &s));
+}
+
+// A caller's record, at any alignment, is checked and split in a copy.
+TEST_F(DictRecordTest, CopyDictRecordChecksTheCopy) {
+  RecordBytes out;
+  CompileBase(&out);
+  size_t need = kDictRecordHeaderSize + static_cast<size_t>(out.record()->length);
+  std::vector<uint8_t> unaligned(need + 1);
+  std::memcpy(unaligned.data() + 1, out.bytes(), need);
+  auto buffer = std::make_unique<DictRecordBuffer>();
+  DictRecordSections s;
+  ASSERT_EQ(0, CopyDictRecord(unaligned.data() + 1, need, buffer.get(), &s));
+  EXPECT_EQ(buffer->bytes, reinterpret_cast<uint8_t*>(s.record));
+  EXPECT_STREQ("book", s.texts);
+  EXPECT_EQ(status::kBadRecord, CopyDictRecord(out.bytes(), need - 1, buffer.get(), &s));
+  EXPECT_EQ(status::kBadArgument, CopyDictRecord(nullptr, need, buffer.get(), &s));
+  EXPECT_EQ(status::kBadArgument,
+            CopyDictRecord(out.bytes(), kDictRecordMaxBytes + 1, buffer.get(), &s));
 }
 
 TEST_F(DictRecordTest, IrregularFormsOfAHeadAreChecked) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,40 @@ TEST_F(EntryCompilerTest, FifteenWordsInAFrameCompileSixteenDoNot) {
   EXPECT_EQ(0, out.record()->featureCount);
   EXPECT_EQ(0, out.record()->codeCount);
   EXPECT_EQ(0, ValidateDictRecord(out.record(), out.size()));
+}
+
+// The word list in ( ) and the feature list in < > of a case frame: a list
+// that does not close inside the frame or holds too many words drops the
+// frame; an empty one is only warned about.
+TEST_F(EntryCompilerTest, BracketListsOfAFrameReportTheirProblems) {
+  auto many = [](int words) {
+    std::string list;
+    for (int i = 0; i < words; ++i) list += std::string(i ? "," : "") + "HUMAN";
+    return list;
+  };
+  struct Case {
+    std::string frame;
+    const char* report;
+    int feature_count;
+  } cases[] = {
+      {"[S(\"a\"N]", "2 You have to surrounde word by ( )  within [ ]", 0},
+      {"[S(\"a\"]N)", "2 You have to surrounde word by ( )  within [ ]", 0},
+      {"[S(" + many(16) + ")N]", "2 Too many words in ( )", 0},
+      {"[S()N]", "1 You put nothing between ( and )", 1},
+      {"[SN<HUMAN]", "2 FEATURE must be surrounded by < >", 0},
+      {"[SN<+" + many(16) + ">]", "2 Too many FEATURES in < >", 0},
+      {"[SN<->]", "1 No FEATURE in < >", 1},
+  };
+  EntryReportHook previous = SetEntryReportHook(Record);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame);
+    g_reports.clear();
+    RecordBytes out;
+    ASSERT_GT(Compile("w", {" nouc:::: {x} " + c.frame}, &out), 0);
+    EXPECT_EQ(c.feature_count, out.record()->featureCount);
+    EXPECT_NE(std::find(g_reports.begin(), g_reports.end(), c.report), g_reports.end());
+  }
+  SetEntryReportHook(previous);
 }
 
 TEST_F(EntryCompilerTest, GroupsAndSharedFrames) {

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "lexicon/entry_text.h"
 #include "lexicon/tests/entry_text_fixture.h"
+#include "platform/tests/test_files.h"
 
 namespace {
 
@@ -33,18 +33,14 @@ TEST_F(EntryLineSeedsTest, WritesParsingLinesAsSeeds) {
       "call(v):부르다:P:[OC][OW]",
       "x(v,,a,b):가다",
   };
-  std::filesystem::path dir =
-      std::filesystem::path(VELL_BINARY_DIR) / "fuzz-seeds" / "fuzz_entry_line";
-  std::filesystem::create_directories(dir);
+  std::filesystem::path dir = test_files::FuzzSeedFolder("fuzz_entry_line");
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string line = Cp(lines[i].c_str());
     EntryLineMemory memory = {};
     auto parsed = std::make_unique<ParsedEntry>();
     ASSERT_EQ(0, ParseEntryLine(line.c_str(), parsed.get(), &memory, true, false))
         << lines[i];
-    std::ofstream file(dir / ("line_" + std::to_string(i)), std::ios::binary);
-    file << line;
-    ASSERT_TRUE(file.good());
+    test_files::WriteFile(dir / ("line_" + std::to_string(i)), line);
   }
 }
 

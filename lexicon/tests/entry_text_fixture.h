@@ -6,7 +6,6 @@
 #define VELL_LEXICON_TESTS_ENTRY_TEXT_FIXTURE_H_
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "lexicon/entry_text.h"
 #include "lexicon/keyed_store.h"
 #include "lexicon/tests/dict_record_fixture.h"
+#include "platform/tests/test_files.h"
 #include "platform/text_encoding.h"
 
 namespace entry_fixture {
@@ -38,27 +38,18 @@ class EntryTextTest : public dict_fixture::LexicalTablesTest {
  protected:
   void SetUp() override {
     dict_fixture::LexicalTablesTest::SetUp();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("vell-entry-") + info->test_suite_name() + "-" +
-                       info->name() + "-" + std::to_string(::getpid());
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     writer_ = std::make_unique<DictEntryWriter>();
     InitDictEntryWriter(writer_.get());
   }
   void TearDown() override {
     for (KeyedFile h = 0; h < kKeyedFileSlots; ++h) CloseKeyedFile(h);
-    std::filesystem::remove_all(dir_);
     dict_fixture::LexicalTablesTest::TearDown();
   }
 
   // A new user dictionary store named |name|.
   KeyedFile OpenStore(const std::string& name) {
-    std::string data = (dir_ / (name + ".udc")).string();
-    std::string key = (dir_ / (name + ".key")).string();
+    std::string data = scratch_.Path(name + ".udc");
+    std::string key = scratch_.Path(name + ".key");
     return OpenKeyedFile(kUserDictFlags | kCreateFlags, data.c_str(), key.c_str(),
                          kDictKeyPageSize, DictKeyLength, CompareDictKeyTexts, 81920,
                          256000, 102400);
@@ -109,7 +100,7 @@ class EntryTextTest : public dict_fixture::LexicalTablesTest {
     return record;
   }
 
-  std::filesystem::path dir_;
+  test_files::ScratchFolder scratch_{"vell-entry"};
   std::unique_ptr<DictEntryWriter> writer_;
 };
 

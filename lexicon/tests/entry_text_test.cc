@@ -90,8 +90,8 @@ TEST_F(EntryTextTest, LinesRoundTripThroughStoreAndFormat) {
     EXPECT_EQ(written, Find(second, c.headword));
     CloseKeyedFile(first);
     CloseKeyedFile(second);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    std::filesystem::remove_all(scratch_.path());
+    std::filesystem::create_directories(scratch_.path());
   }
 }
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "lexicon/dict_record.h"
 #include "lexicon/tests/dict_record_fixture.h"
+#include "platform/tests/test_files.h"
 
 namespace {
 
@@ -23,17 +23,13 @@ TEST_F(FuzzSeedsTest, WritesValidRecordsAsSeeds) {
        " nouc:::MATTER: {책}", " noun:::MATTER: {서적}"},
       {" pre:::: {안에} [-N]", " npr:::: {안에} [-V]"},
   };
-  std::filesystem::path dir =
-      std::filesystem::path(VELL_BINARY_DIR) / "fuzz-seeds" / "fuzz_dict_record";
-  std::filesystem::create_directories(dir);
+  std::filesystem::path dir = test_files::FuzzSeedFolder("fuzz_dict_record");
   for (size_t i = 0; i < records.size(); ++i) {
     dict_fixture::RecordBytes out;
     ASSERT_GT(dict_fixture::Compile("word", records[i], &out), 0);
     std::string image = out.Image();
     ASSERT_EQ(0, ValidateDictRecord(out.record(), image.size()));
-    std::ofstream file(dir / ("record_" + std::to_string(i)), std::ios::binary);
-    file.write(image.data(), static_cast<std::streamsize>(image.size()));
-    ASSERT_TRUE(file.good());
+    test_files::WriteFile(dir / ("record_" + std::to_string(i)), image);
   }
 }
 

@@ -11,14 +11,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "lexicon/case_mode.h"
 #include "lexicon/key_compare.h"
 #include "lexicon/paged_dict_writer.h"
+#include "platform/tests/test_files.h"
 #include "platform/text_encoding.h"
 
 namespace key_index_fixture {
@@ -35,16 +34,8 @@ inline void RemovePair(const std::string& base) {
   std::remove((base + ".dkp").c_str());
 }
 
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in),
-                     std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_files::ReadFile;
+using test_files::WriteFile;
 
 // The PosCode that the fixture gives the i-th reading of a key: unique per
 // key, so a reading tells which entry it came from.

@@ -14,6 +14,7 @@
 #include "lexicon/keyed_store.h"
 #include "lexicon/keyed_store_format.h"
 #include "lexicon/tests/keyed_store_test_util.h"
+#include "platform/tests/test_files.h"
 
 namespace {
 
@@ -325,9 +326,7 @@ TEST_F(CorruptStoreTest, IndexOrHeapBeyondTheCapacitiesIsRefused) {
 // Small valid stores for the fuzzer to start from.
 TEST_F(CorruptStoreTest, WritesFuzzSeeds) {
   namespace fuzz = keyed_store_fuzz;
-  std::filesystem::path seeds =
-      std::filesystem::path(VELL_BINARY_DIR) / "fuzz-seeds" / "fuzz_keyed_store";
-  std::filesystem::create_directories(seeds);
+  std::filesystem::path seeds = test_files::FuzzSeedFolder("fuzz_keyed_store");
   struct Seed {
     const char* name;
     fuzz::Config config;

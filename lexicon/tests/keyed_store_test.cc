@@ -379,7 +379,7 @@ TEST_F(KeyedStoreTest, OpeningNeverTruncatesAFileThatRefusesUpdate) {
   std::string data = Path("locked.udc");
   keyed_store_test::WriteWholeFile(data, std::vector<uint8_t>(100, 'Z'));
   ASSERT_EQ(0, ::chmod(data.c_str(), 0222));
-  ASSERT_EQ(0, ::chmod(dir_.c_str(), 0777));
+  ASSERT_EQ(0, ::chmod(scratch_.path().c_str(), 0777));
   bool root = ::geteuid() == 0;
   if (root && ::seteuid(65534) != 0) GTEST_SKIP() << "cannot drop root rights";
   KeyedFile h = OpenKeyedFile(0x0004, data.c_str(), nullptr, 256, TextKeyLength,
@@ -393,8 +393,8 @@ TEST_F(KeyedStoreTest, OpeningNeverTruncatesAFileThatRefusesUpdate) {
 }
 
 TEST_F(KeyedStoreTest, DirectoryFileSitsBesideADataFileInADottedFolder) {
-  std::filesystem::create_directories(dir_ / "my.dicts");
-  std::string data = (dir_ / "my.dicts" / "user").string();
+  std::filesystem::create_directories(scratch_.path() / "my.dicts");
+  std::string data = (scratch_.path() / "my.dicts" / "user").string();
   KeyedFile h = OpenKeyedFile(kDictFlags, data.c_str(), (data + ".key").c_str(), 512,
                               TextKeyLength, CompareTextKeys, 1200, 1200, 0);
   ASSERT_GE(h, 0);
@@ -403,8 +403,8 @@ TEST_F(KeyedStoreTest, DirectoryFileSitsBesideADataFileInADottedFolder) {
   ASSERT_EQ(0, GetKeyedFilePath(h, path));
   EXPECT_EQ(data, path);
   ASSERT_EQ(0, CloseKeyedFile(h));
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "my.dicts" / "user.dir"));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "my.dir"));
+  EXPECT_TRUE(std::filesystem::exists(scratch_.path() / "my.dicts" / "user.dir"));
+  EXPECT_FALSE(std::filesystem::exists(scratch_.path() / "my.dir"));
 }
 
 TEST_F(KeyedStoreTest, SharedKeysCountTheirReferences) {

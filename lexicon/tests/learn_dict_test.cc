@@ -212,7 +212,7 @@ TEST_F(LearnDictTest, OpeningByPath) {
   EXPECT_EQ(status::kCannotOpen, OpenLearnDict(""));
   EXPECT_EQ(status::kCannotOpen, OpenLearnDict(nullptr));
   // A path of 251 characters is taken, one of 252 is not.
-  std::string path = dir_.string();
+  std::string path = scratch_.path().string();
   while (path.size() + 1 + 100 < 251) {
     path += "/" + std::string(99, 'd');
     std::filesystem::create_directories(path);

@@ -30,7 +30,7 @@ class LexicalTablesOpenTest : public ::testing::Test {
 };
 
 // The system dictionary of the built dictionary folder.
-std::string SysBase() { return std::string(VELL_DATA_DIR) + "/sys/sys"; }
+std::string SysBase() { return VELL_DATA_DIR "/sys/sys"; }
 
 TEST_F(LexicalTablesOpenTest, LoadsSymbolsThenGrammarCodes) {
   ASSERT_EQ(0, OpenLexicalTables(SysBase().c_str(), "", symbols_.c_str(),

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/tests/test_files.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -24,15 +24,10 @@ TEST(LookUpSeeds, WritesSentencesAsSeeds) {
       {0x1C, "the the the the the the"},
       {0x8C, text_encoding::Cp949("책 \"x\" 'a' (책) [x] {y} ``z'' ")},
   };
-  std::filesystem::path dir =
-      std::filesystem::path(VELL_BINARY_DIR) / "fuzz-seeds" / "fuzz_lookup_sentence";
-  std::filesystem::create_directories(dir);
+  std::filesystem::path dir = test_files::FuzzSeedFolder("fuzz_lookup_sentence");
   for (size_t i = 0; i < seeds.size(); ++i) {
-    std::ofstream file(dir / ("sentence_" + std::to_string(i)), std::ios::binary);
-    file.put(static_cast<char>(seeds[i].first));
-    file.write(seeds[i].second.data(),
-               static_cast<std::streamsize>(seeds[i].second.size()));
-    ASSERT_TRUE(file.good());
+    test_files::WriteFile(dir / ("sentence_" + std::to_string(i)),
+                          static_cast<char>(seeds[i].first) + seeds[i].second);
   }
 }
 

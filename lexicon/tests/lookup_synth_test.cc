@@ -79,7 +79,9 @@ TEST_F(LookUpSynthTest, ContractionsAreReadAsTheirTwoWords) {
   EXPECT_EQ((Texts{" prnc"}), Over(0, 1));
   EXPECT_EQ(2u, Over(1, 2).size());  // "would" and "had"
   for (int32_t i = 0; i < count_; ++i) {
-    if (readings_[i].start == 1) EXPECT_EQ(2, readings_[i].length);
+    if (readings_[i].start == 1) {
+      EXPECT_EQ(2, readings_[i].length);
+    }
   }
 }
 

@@ -72,8 +72,7 @@ TEST_F(NumberUnitsTest, EmptyFileKeepsTheTemplateSlots) {
 
 // The file built from data/number_units/number_units.txt.
 TEST(NumberUnitsDataTest, BuiltFileLoads) {
-  std::string feature_path = std::string(VELL_DATA_DIR) + "/sys/sys.ft";
-  ASSERT_EQ(0, OpenNumberModule(feature_path.c_str()));
+  ASSERT_EQ(0, OpenNumberModule(VELL_DATA_DIR "/sys/sys.ft"));
   EXPECT_GT(NumberUnitCount(), 0);
   EXPECT_STREQ("HUMAN", NumberUnitName(0));
   EXPECT_EQ(text_encoding::Cp949("명"), NumberUnitValue(0));

@@ -1,4 +1,5 @@
 #include "lexicon/paged_dict.h"
+#include "platform/tests/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -219,8 +220,8 @@ void Recount(const std::string& dky, std::string* dkp) {
 TEST_F(PagedDictTest, DamagedFilesAreRefusedWithAStatus) {
   std::vector<std::string> keys = FixtureWords();
   ASSERT_EQ(0, WritePagedDict(base_.c_str(), EntriesFor(keys)));
-  const std::string dky = ReadBytes(base_ + ".dky");
-  const std::string dkp = ReadBytes(base_ + ".dkp");
+  const std::string dky = ReadFile(base_ + ".dky");
+  const std::string dkp = ReadFile(base_ + ".dkp");
   ASSERT_GT(dky.size(), 2048u);
   const size_t first = fmt::kKeyFileHeaderBytes;  // the first entry, key "A"
   ASSERT_EQ("A", keys.front());
@@ -307,8 +308,8 @@ TEST_F(PagedDictTest, DamagedFilesAreRefusedWithAStatus) {
     SCOPED_TRACE(c.name);
     std::string k = dky, p = dkp;
     c.apply(&k, &p);
-    WriteBytes(base_ + ".dky", k);
-    WriteBytes(base_ + ".dkp", p);
+    WriteFile(base_ + ".dky", k);
+    WriteFile(base_ + ".dkp", p);
     PagedDict* d = nullptr;
     Status opened = LoadPagedDict(base_.c_str(), &d);
     EXPECT_EQ(c.open_status, opened);
@@ -331,9 +332,9 @@ TEST_F(PagedDictTest, DamagedFilesAreRefusedWithAStatus) {
 
 TEST_F(PagedDictTest, AReadingNamingAMissingReferenceIsRefused) {
   Open(std::vector<KeyIndexEntry>{{"solo", {10}, {{0x10, 0, 0}}, false}});
-  std::string k = ReadBytes(base_ + ".dky");
+  std::string k = ReadFile(base_ + ".dky");
   k[fmt::kKeyFileHeaderBytes + 4 + 4 + 2] = 1;  // the item's reference index
-  WriteBytes(base_ + ".dky", k);
+  WriteFile(base_ + ".dky", k);
   ClosePagedDict(dict_);
   ASSERT_EQ(0, LoadPagedDict(base_.c_str(), &dict_));
   ASSERT_EQ("solo", FindKey("solo", 4));
@@ -353,8 +354,7 @@ TEST_F(PagedDictTest, AResumePositionOutsideTheEntriesIsRefused) {
 // u16 length, the block index, the key file).
 TEST(KeyIndexFuzzSeeds, WriteSeeds) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::path(VELL_BINARY_DIR) / "fuzz-seeds" / "fuzz_key_index";
-  fs::create_directories(dir);
+  fs::path dir = test_files::FuzzSeedFolder("fuzz_key_index");
   std::string base = BasePath("seed");
   std::vector<std::string> few = {"a",   "new",     "new york", "new york city",
                                   "run", "run away"};
@@ -372,12 +372,12 @@ TEST(KeyIndexFuzzSeeds, WriteSeeds) {
   };
   for (const auto& [name, entries] : seeds) {
     ASSERT_EQ(0, WritePagedDict(base.c_str(), entries));
-    std::string dkp = ReadBytes(base + ".dkp");
+    std::string dkp = ReadFile(base + ".dkp");
     std::string framed;
     framed.push_back(static_cast<char>(dkp.size() & 0xFF));
     framed.push_back(static_cast<char>(dkp.size() >> 8));
-    framed += dkp + ReadBytes(base + ".dky");
-    WriteBytes((dir / name).string(), framed);
+    framed += dkp + ReadFile(base + ".dky");
+    WriteFile(dir / name, framed);
     EXPECT_TRUE(fs::exists(dir / name));
   }
   RemovePair(base);

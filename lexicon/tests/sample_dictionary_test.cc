@@ -29,7 +29,9 @@ using text_encoding::Cp949;
 using text_encoding::Utf8;
 
 std::string DictFile(const char* name) {
-  return std::string(VELL_DATA_DIR) + "/sys/" + name;
+  std::string path = VELL_DATA_DIR "/sys/";
+  path += name;
+  return path;
 }
 
 class SampleDictionary : public ::testing::Test {
@@ -50,8 +52,7 @@ class SampleDictionary : public ::testing::Test {
 
   // The headwords (CP949) of the entry file, read with the entry parser.
   static std::set<std::string> Headwords() {
-    std::ifstream in(std::string(VELL_SOURCE_DIR) +
-                     "/data/system_dictionary/entries.txt");
+    std::ifstream in(VELL_SOURCE_DIR "/data/system_dictionary/entries.txt");
     std::set<std::string> out;
     auto memory = std::make_unique<EntryLineMemory>();
     auto parsed = std::make_unique<ParsedEntry>();

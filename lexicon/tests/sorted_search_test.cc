@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "lexicon/keyed_store_format.h"
+#include "lexicon/keyed_store_keys.h"
 
 namespace {
 
-int32_t CompareText(const void* a, const void* b) {
-  return std::strcmp(static_cast<const char*>(a), static_cast<const char*>(b));
-}
+using keyed_keys::CompareTextKeys;
 
 // Rows over the keys "b", "d", "d", "d", "f" stored in a text area.
 struct Table {
@@ -44,10 +43,10 @@ TEST(SortedSearch, MatchOrNeighbours) {
   };
   for (const auto& c : cases) {
     SortedSearch first = SearchSortedFirst(c.key, table.rows.data(), table.count,
-                                           table.area.data(), CompareText);
+                                           table.area.data(), CompareTextKeys);
     EXPECT_EQ(c.first_match, first.match) << c.key;
     SortedSearch any = SearchSorted(c.key, table.rows.data(), table.count,
-                                    table.area.data(), CompareText);
+                                    table.area.data(), CompareTextKeys);
     if (c.first_match < 0) {
       EXPECT_EQ(-1, any.match) << c.key;
       EXPECT_EQ(c.predecessor, any.predecessor) << c.key;
@@ -61,7 +60,7 @@ TEST(SortedSearch, MatchOrNeighbours) {
 }
 
 TEST(SortedSearch, EmptyTableHasNoNeighbours) {
-  SortedSearch r = SearchSorted("x", nullptr, 0, nullptr, CompareText);
+  SortedSearch r = SearchSorted("x", nullptr, 0, nullptr, CompareTextKeys);
   EXPECT_EQ(-1, r.match);
   EXPECT_EQ(-1, r.predecessor);
   EXPECT_EQ(-1, r.successor);

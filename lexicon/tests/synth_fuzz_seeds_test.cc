@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "lexicon/fuzz/synth_token_fuzz_input.h"
+#include "platform/tests/test_files.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -36,13 +36,9 @@ TEST(SynthTokenFuzzSeedsTest, WritesTokens) {
       Input(63, kFallback, 0, text_encoding::Cp949("가나-다/라")),
       Input(63, kFallback, 0, "ab\x81"),
   };
-  std::filesystem::path dir =
-      std::filesystem::path(VELL_BINARY_DIR) / "fuzz-seeds" / "fuzz_synth_token";
-  std::filesystem::create_directories(dir);
+  std::filesystem::path dir = test_files::FuzzSeedFolder("fuzz_synth_token");
   for (size_t i = 0; i < seeds.size(); ++i) {
-    std::ofstream file(dir / ("token_" + std::to_string(i)), std::ios::binary);
-    file.write(seeds[i].data(), static_cast<std::streamsize>(seeds[i].size()));
-    ASSERT_TRUE(file.good());
+    test_files::WriteFile(dir / ("token_" + std::to_string(i)), seeds[i]);
   }
 }
 

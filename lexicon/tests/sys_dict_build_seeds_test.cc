@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "lexicon/sys_dict_build.h"
 #include "lexicon/tests/dict_record_fixture.h"
+#include "platform/tests/test_files.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ class SysDictBuildSeedsTest : public dict_fixture::LexicalTablesTest {};
 
 // The sample's sections: the runs of lines between the "| ----" headings.
 std::vector<std::string> Sections() {
-  std::ifstream in(std::string(VELL_SOURCE_DIR) + "/data/system_dictionary/entries.txt");
+  std::ifstream in(VELL_SOURCE_DIR "/data/system_dictionary/entries.txt");
   std::vector<std::string> sections(1);
   std::string line;
   while (std::getline(in, line)) {
@@ -35,17 +35,14 @@ std::vector<std::string> Sections() {
 TEST_F(SysDictBuildSeedsTest, WritesTheSampleSectionsAsSeeds) {
   std::vector<std::string> sections = Sections();
   ASSERT_GT(sections.size(), 1u);
-  fs::path dir = fs::path(VELL_BINARY_DIR) / "fuzz-seeds" / "fuzz_sys_dict_build";
-  fs::create_directories(dir);
+  fs::path dir = test_files::FuzzSeedFolder("fuzz_sys_dict_build");
   std::string base = dict_fixture::TestFile("_" + std::to_string(getpid()));
   for (size_t i = 0; i < sections.size(); ++i) {
     std::vector<SysDictBuildProblem> problems;
     EXPECT_EQ(0, BuildSysDictFromEntryText(sections[i], base.c_str(), "99-02-01 00:00:00",
                                            &problems))
         << (problems.empty() ? sections[i] : problems[0].message);
-    std::ofstream file(dir / ("section_" + std::to_string(i)), std::ios::binary);
-    file << sections[i];
-    ASSERT_TRUE(file.good());
+    test_files::WriteFile(dir / ("section_" + std::to_string(i)), sections[i]);
   }
   for (const char* ext : {".Dbs", ".dky", ".dkp"}) std::remove((base + ext).c_str());
 }

@@ -34,7 +34,9 @@ class SysDictKeysTest : public ::testing::Test {
   void Open(const std::vector<KeyIndexEntry>& main,
             const std::vector<KeyIndexEntry>& second = {}) {
     ASSERT_EQ(0, WritePagedDict(main_.c_str(), main));
-    if (!second.empty()) ASSERT_EQ(0, WritePagedDict(second_.c_str(), second));
+    if (!second.empty()) {
+      ASSERT_EQ(0, WritePagedDict(second_.c_str(), second));
+    }
     ASSERT_EQ(0, OpenSysDictKeys(main_.c_str(), second.empty() ? "" : second_.c_str()));
     ASSERT_EQ(!second.empty(), SysDictHasSecondary());
   }
@@ -90,11 +92,11 @@ TEST_F(SysDictKeysTest, OpeningNeedsThePrimaryOnly) {
   EXPECT_STREQ("b", key);
   // A short index is a primary that cannot be opened; a count that does not
   // fit the key file is a damaged one.
-  std::string index = ReadBytes(main_ + ".dkp");
-  WriteBytes(main_ + ".dkp", index.substr(0, 10));
+  std::string index = ReadFile(main_ + ".dkp");
+  WriteFile(main_ + ".dkp", index.substr(0, 10));
   EXPECT_EQ(status::kCannotOpen, OpenSysDictKeys(main_.c_str(), ""));
   index[0] = 9;
-  WriteBytes(main_ + ".dkp", index);
+  WriteFile(main_ + ".dkp", index);
   EXPECT_EQ(status::kBadRecord, OpenSysDictKeys(main_.c_str(), ""));
   EXPECT_EQ(status::kNotInitialized, SysKeyNext(&key));
 }
@@ -241,10 +243,10 @@ TEST_F(SysDictKeysTest, ReadingsOfTheCurrentKeyPassTheLearnedCategoryFilter) {
 TEST_F(SysDictKeysTest, DamageMetDuringASearchIsReported) {
   Open(EntriesFor({"alpha", "beta", "gamma"}));
   CloseSysDictKeys();
-  std::string keys = ReadBytes(main_ + ".dky");
+  std::string keys = ReadFile(main_ + ".dky");
   keys[8] = 0;  // the first entry's length
   keys[9] = 0;
-  WriteBytes(main_ + ".dky", keys);
+  WriteFile(main_ + ".dky", keys);
   ASSERT_EQ(0, OpenSysDictKeys(main_.c_str(), ""));
   EXPECT_EQ(status::kBadRecord, SysDictFirst("alpha", 5, 10));
   const char* key;

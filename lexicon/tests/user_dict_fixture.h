@@ -36,7 +36,7 @@ class UserDictTest : public entry_fixture::EntryTextTest {
   }
 
   // A base path in the scratch folder.
-  std::string Path(const std::string& name) { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) { return scratch_.Path(name); }
 
   // The entry text of a headword in the dictionary (UTF-8 in and out).
   std::string Entry(KeyedFile handle, const std::string& headword) {

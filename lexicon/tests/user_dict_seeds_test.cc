@@ -4,33 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "lexicon/fuzz/user_dict_fuzz_input.h"
 #include "lexicon/tests/user_dict_fixture.h"
+#include "platform/tests/test_files.h"
 
 namespace {
 
 using user_dict_fixture::UserDictTest;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 class UserDictSeedsTest : public UserDictTest {
  protected:
   void WriteSeed(const std::string& base, const char* records, const std::string& name) {
-    std::filesystem::path dir =
-        std::filesystem::path(VELL_BINARY_DIR) / "fuzz-seeds" / "fuzz_user_dict";
-    std::filesystem::create_directories(dir);
+    using test_files::ReadFile;
     std::string seed = user_dict_fuzz::JoinInput(
-        ReadAll(base + ".key"), ReadAll(base + ".dir"), ReadAll(base + "." + records));
-    std::ofstream file(dir / name, std::ios::binary);
-    file.write(seed.data(), static_cast<std::streamsize>(seed.size()));
-    ASSERT_TRUE(file.good());
+        ReadFile(base + ".key"), ReadFile(base + ".dir"), ReadFile(base + "." + records));
+    test_files::WriteFile(test_files::FuzzSeedFolder("fuzz_user_dict") / name, seed);
   }
 };
 

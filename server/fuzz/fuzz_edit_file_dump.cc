@@ -5,44 +5,25 @@
 // stored under the numbers 0, 1, 2, ... through the keyed record store, so
 // that what is exercised is the dump's reading of the records.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "lexicon/keyed_store.h"
+#include "lexicon/keyed_store_keys.h"
+#include "platform/process_scratch.h"
 #include "server/edit_file_dump.h"
 
-namespace {
-
-int32_t KeyLength(const void*) { return 4; }
-int32_t CompareKeys(const void* a, const void* b) {
-  int32_t x;
-  int32_t y;
-  std::memcpy(&x, a, 4);
-  std::memcpy(&y, b, 4);
-  return (x > y) - (x < y);
-}
-
-const std::string& Folder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/fuzz_edit_file_dump_XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    return std::string(made != nullptr ? made : "/tmp");
-  }();
-  return folder;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string base = Folder() + "/doc";
-  KeyedFile store = OpenKeyedFile(
-      kKeyedCreate | kKeyedMarker | kKeyedTwoFiles | kKeyedUniqueKeys,
-      (base + ".edt").c_str(), (base + ".edx").c_str(), kEditFilePageSize, KeyLength,
-      CompareKeys, kEditFileTopCapacity, kEditFileHeapCapacity, 0);
+  const std::string base = process_scratch::Path("fuzz_edit_file_dump", "doc");
+  KeyedFile store =
+      OpenKeyedFile(kKeyedCreate | kKeyedMarker | kKeyedTwoFiles | kKeyedUniqueKeys,
+                    (base + ".edt").c_str(), (base + ".edx").c_str(), kEditFilePageSize,
+                    keyed_keys::NumberKeyLength, keyed_keys::CompareNumberKeys,
+                    kEditFileTopCapacity, kEditFileHeapCapacity, 0);
   if (store < 0) return 0;
   int32_t number = 0;
   for (size_t at = 0; at < size && number < 200;) {

@@ -5,12 +5,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/tests/test_files.h"
 #include "server/tests/edit_file_fixture.h"
 #include "server/tests/fake_engine.h"
 #include "server/tests/server_fixture.h"
@@ -23,28 +22,9 @@ using edit_file_fixture::Record;
 
 class EditFileDumpTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("edit_dump_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return scratch_.Path(name); }
 
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  static std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  static void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
-
-  fs::path dir_;
+  test_files::ScratchFolder scratch_{"edit_dump"};
 };
 
 TEST_F(EditFileDumpTest, WritesLiveRecordsInNumberOrderUpToTheFirstMissingNumber) {
@@ -56,25 +36,25 @@ TEST_F(EditFileDumpTest, WritesLiveRecordsInNumberOrderUpToTheFirstMissingNumber
                                  {5, Record("After the gap.", "x")}}));
   ASSERT_EQ(0, DumpEdtFile(Path("doc.edt").c_str(), Path("out.txt").c_str()));
   EXPECT_EQ("--\nFirst.\n첫째.\n--\nThird.\n셋째.\n--\nFourth.\n\n",
-            ReadText(Path("out.txt")));
+            test_files::ReadFile(Path("out.txt")));
 }
 
 TEST_F(EditFileDumpTest, OnlyTheFileNameLosesItsExtension) {
-  fs::create_directories(dir_ / "b.c");
+  fs::create_directories(scratch_.path() / "b.c");
   ASSERT_EQ(0, edit_file_fixture::Write(Path("b.c/file"), {{0, Record("src", "dst")}}));
   for (const char* name : {"b.c/file.edt", "b.c/file", "b.c/file.txt", "b.c/file.edx"}) {
     SCOPED_TRACE(name);
     fs::remove(Path("out.txt"));
     EXPECT_EQ(0, DumpEdtFile(Path(name).c_str(), Path("out.txt").c_str()));
-    EXPECT_EQ("--\nsrc\ndst\n", ReadText(Path("out.txt")));
+    EXPECT_EQ("--\nsrc\ndst\n", test_files::ReadFile(Path("out.txt")));
   }
 }
 
 TEST_F(EditFileDumpTest, AStoreWithoutRecordsGivesAnEmptyText) {
   ASSERT_EQ(0, edit_file_fixture::Write(Path("empty"), {}));
-  WriteText(Path("out.txt"), "old contents");
+  test_files::WriteFile(Path("out.txt"), "old contents");
   EXPECT_EQ(0, DumpEdtFile(Path("empty.edt").c_str(), Path("out.txt").c_str()));
-  EXPECT_EQ("", ReadText(Path("out.txt")));
+  EXPECT_EQ("", test_files::ReadFile(Path("out.txt")));
 }
 
 TEST_F(EditFileDumpTest, AnEditFileThatCannotBeOpenedGivesCannotOpen) {
@@ -94,7 +74,7 @@ TEST_F(EditFileDumpTest, AnEditFileThatCannotBeOpenedGivesCannotOpen) {
 // through a symbolic link, and never into a pipe, a device or a folder.
 TEST_F(EditFileDumpTest, TheTextFileMustBeARegularFileOrANewOne) {
   ASSERT_EQ(0, edit_file_fixture::Write(Path("doc"), {{0, Record("a", "b")}}));
-  WriteText(Path("victim"), "keep me");
+  test_files::WriteFile(Path("victim"), "keep me");
   fs::create_symlink(Path("victim"), Path("link.txt"));
   fs::create_symlink(Path("nowhere"), Path("dangling.txt"));
   fs::create_directories(Path("folder.txt"));
@@ -105,13 +85,13 @@ TEST_F(EditFileDumpTest, TheTextFileMustBeARegularFileOrANewOne) {
     SCOPED_TRACE(target);
     EXPECT_EQ(status::kCannotOpen, DumpEdtFile(Path("doc.edt").c_str(), target.c_str()));
   }
-  EXPECT_EQ("keep me", ReadText(Path("victim")));
+  EXPECT_EQ("keep me", test_files::ReadFile(Path("victim")));
   EXPECT_FALSE(fs::exists(Path("nowhere")));
   EXPECT_EQ(status::kCannotOpen, DumpEdtFile(Path("doc.edt").c_str(), nullptr));
 
-  WriteText(Path("existing.txt"), std::string(100, 'z'));
+  test_files::WriteFile(Path("existing.txt"), std::string(100, 'z'));
   EXPECT_EQ(0, DumpEdtFile(Path("doc.edt").c_str(), Path("existing.txt").c_str()));
-  EXPECT_EQ("--\na\nb\n", ReadText(Path("existing.txt")));
+  EXPECT_EQ("--\na\nb\n", test_files::ReadFile(Path("existing.txt")));
 }
 
 // Offsets come from the file: one that leaves its record, or points into the
@@ -134,7 +114,7 @@ TEST_F(EditFileDumpTest, OffsetsOutsideTheRecordEndTheDump) {
                                           {{0, Record("ok", "fine")}, {1, c.record}}));
     EXPECT_EQ(status::kBadRecord,
               DumpEdtFile(Path("bad.edt").c_str(), Path("out.txt").c_str()));
-    EXPECT_EQ("--\nok\nfine\n", ReadText(Path("out.txt")));
+    EXPECT_EQ("--\nok\nfine\n", test_files::ReadFile(Path("out.txt")));
   }
 }
 
@@ -144,7 +124,8 @@ TEST_F(EditFileDumpTest, TextsAreBoundedByTheirRecordAndNotCut) {
   ASSERT_EQ(0, edit_file_fixture::Write(Path("doc"), {{0, RawRecord(14, 16, "abcd")},
                                                       {1, Record(long_text, "k")}}));
   EXPECT_EQ(0, DumpEdtFile(Path("doc.edt").c_str(), Path("out.txt").c_str()));
-  EXPECT_EQ("--\nabcd\ncd\n--\n" + long_text + "\nk\n", ReadText(Path("out.txt")));
+  EXPECT_EQ("--\nabcd\ncd\n--\n" + long_text + "\nk\n",
+            test_files::ReadFile(Path("out.txt")));
 }
 
 // Through the server: no session needed, and the result is what Error answers.
@@ -158,7 +139,7 @@ TEST_F(EditFileDumpTest, TheServerMethodKeepsItsResultAsTheLastError) {
   EXPECT_EQ(status::kCannotOpen, server.Error());
   EXPECT_EQ(0, server.EdtToText(Path("doc.edt").c_str(), Path("out.txt").c_str()));
   EXPECT_EQ(0, server.Error());
-  EXPECT_EQ("--\na\nb\n", ReadText(Path("out.txt")));
+  EXPECT_EQ("--\na\nb\n", test_files::ReadFile(Path("out.txt")));
 }
 
 }  // namespace

@@ -13,44 +13,29 @@
 #include <vector>
 
 #include "lexicon/keyed_store.h"
+#include "lexicon/keyed_store_keys.h"
+#include "platform/little_endian.h"
 #include "server/edit_file_dump.h"
 
 namespace edit_file_fixture {
 
-// A record of two texts, the first right behind the header.
-inline std::string Record(const std::string& first, const std::string& second,
-                          uint8_t flags = 0) {
-  std::string record(kEditRecordHeaderBytes, '\0');
-  record[0] = static_cast<char>(flags);
-  int16_t first_at = kEditRecordHeaderBytes;
-  int16_t second_at = static_cast<int16_t>(first_at + first.size() + 1);
-  record[10] = static_cast<char>(first_at & 0xFF);
-  record[11] = static_cast<char>(first_at >> 8);
-  record[12] = static_cast<char>(second_at & 0xFF);
-  record[13] = static_cast<char>(second_at >> 8);
-  record += first;
-  record += '\0';
-  record += second;
-  record += '\0';
-  return record;
-}
-
 // A record whose header offsets are given as they are, whatever they point at.
-inline std::string RawRecord(int16_t first_at, int16_t second_at,
-                             const std::string& body) {
+inline std::string RawRecord(int16_t first_at, int16_t second_at, const std::string& body,
+                             uint8_t flags = 0) {
   std::string record(kEditRecordHeaderBytes, '\0');
-  std::memcpy(&record[10], &first_at, 2);
-  std::memcpy(&record[12], &second_at, 2);
+  auto* header = reinterpret_cast<uint8_t*>(record.data());
+  header[0] = flags;
+  little_endian::StoreI16(header + 10, first_at);
+  little_endian::StoreI16(header + 12, second_at);
   return record + body;
 }
 
-inline int32_t NumberKeyLength(const void*) { return 4; }
-inline int32_t CompareNumberKeys(const void* a, const void* b) {
-  int32_t x;
-  int32_t y;
-  std::memcpy(&x, a, 4);
-  std::memcpy(&y, b, 4);
-  return (x > y) - (x < y);
+// A record of two texts, the first right behind the header.
+inline std::string Record(const std::string& first, const std::string& second,
+                          uint8_t flags = 0) {
+  int16_t first_at = kEditRecordHeaderBytes;
+  auto second_at = static_cast<int16_t>(first_at + first.size() + 1);
+  return RawRecord(first_at, second_at, first + '\0' + second + '\0', flags);
 }
 
 // Writes base + ".edt" and base + ".edx" with the records under their numbers.
@@ -61,7 +46,8 @@ inline Status Write(const std::string& base,
       kKeyedCreate | kKeyedMarker | kKeyedTwoFiles | kKeyedUniqueKeys;
   KeyedFile store = OpenKeyedFile(
       kWriterFlags, (base + ".edt").c_str(), (base + ".edx").c_str(), kEditFilePageSize,
-      NumberKeyLength, CompareNumberKeys, kEditFileTopCapacity, kEditFileHeapCapacity, 0);
+      keyed_keys::NumberKeyLength, keyed_keys::CompareNumberKeys, kEditFileTopCapacity,
+      kEditFileHeapCapacity, 0);
   if (store < 0) return store;
   for (const auto& [number, record] : records) {
     int32_t key = number;

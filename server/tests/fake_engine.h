@@ -22,6 +22,7 @@
 
 #include "engine/server_hooks.h"
 #include "engine/status.h"
+#include "platform/little_endian.h"
 #include "server/engine.h"
 #include "server/segment_table.h"
 
@@ -333,9 +334,8 @@ class FakeEngine : public Engine {
     if (table == nullptr) return;
     std::memset(table, 0, kSegmentTableBytes);
     SetSegmentCount(table, 1);
-    table[2] = 12;                                // kind: a sentence
-    table[6] = static_cast<uint8_t>(length - 1);  // last offset, low byte
-    table[7] = static_cast<uint8_t>((length - 1) >> 8);
+    table[2] = 12;  // kind: a sentence
+    little_endian::StoreI16(table + 6, static_cast<int16_t>(length - 1));  // last offset
   }
 
   mutable std::mutex mu_;

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "platform/tests/test_files.h"
 
 namespace {
 
@@ -17,18 +17,10 @@ namespace fs = std::filesystem;
 
 class SysDictBuilderTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::path(::testing::TempDir()) /
-              ("sys_dict_builder_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    Write("stamp.txt", "99-02-01 00:00:00\n");
-  }
-  void TearDown() override { fs::remove_all(folder_); }
+  void SetUp() override { Write("stamp.txt", "99-02-01 00:00:00\n"); }
 
   void Write(const std::string& name, const std::string& text) {
-    std::ofstream(folder_ / name, std::ios::binary) << text;
+    test_files::WriteFile(scratch_.path() / name, text);
   }
 
   // Runs the builder on |entries| (a file name in the folder) and gives its
@@ -37,9 +29,9 @@ class SysDictBuilderTool : public ::testing::Test {
     std::string data = std::string(VELL_DATA_DIR) + "/sys/";
     std::string command = std::string(VELL_BINARY_DIR) + "/tools/sys_dict_builder " +
                           data + "grammar " + data + "sys.ft " +
-                          (folder_ / entries).string() + " " +
-                          (folder_ / "stamp.txt").string() + " " +
-                          (folder_ / "sys").string() + extra + " 2>&1";
+                          (scratch_.path() / entries).string() + " " +
+                          (scratch_.path() / "stamp.txt").string() + " " +
+                          (scratch_.path() / "sys").string() + extra + " 2>&1";
     output_.clear();
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return -1;
@@ -52,15 +44,17 @@ class SysDictBuilderTool : public ::testing::Test {
   }
 
   bool Written() {
-    return fs::exists(folder_ / "sys.Dbs") && fs::exists(folder_ / "sys.dky") &&
-           fs::exists(folder_ / "sys.dkp");
+    return fs::exists(scratch_.path() / "sys.Dbs") &&
+           fs::exists(scratch_.path() / "sys.dky") &&
+           fs::exists(scratch_.path() / "sys.dkp");
   }
   bool AnyWritten() {
-    return fs::exists(folder_ / "sys.Dbs") || fs::exists(folder_ / "sys.dky") ||
-           fs::exists(folder_ / "sys.dkp");
+    return fs::exists(scratch_.path() / "sys.Dbs") ||
+           fs::exists(scratch_.path() / "sys.dky") ||
+           fs::exists(scratch_.path() / "sys.dkp");
   }
 
-  fs::path folder_;
+  test_files::ScratchFolder scratch_{"sys_dict_builder"};
   std::string output_;
 };
 
@@ -87,7 +81,7 @@ TEST_F(SysDictBuilderTool, NamesEveryBadLineAndLeavesNoDictionary) {
         "| fine\n"
         "run(v)\n");
   EXPECT_EQ(1, Run("entries.txt"));
-  std::string file = (folder_ / "entries.txt").string();
+  std::string file = (scratch_.path() / "entries.txt").string();
   EXPECT_NE(std::string::npos,
             output_.find(file + ":2: unknown part of speech, or an inflection that "
                                 "makes no known form (-10000)"))

@@ -1,0 +1,73 @@
+// Files for the tests of every folder: whole files in and out, a fresh
+// folder per test, and the folders of the fuzz targets' seed inputs.
+
+#ifndef VELL_PLATFORM_TESTS_TEST_FILES_H_
+#define VELL_PLATFORM_TESTS_TEST_FILES_H_
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/file_bytes.h"
+
+namespace test_files {
+
+// The bytes of the whole file; a test failure when it cannot be read.
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::string bytes;
+  EXPECT_TRUE(file_bytes::Read(path.string(), &bytes)) << "cannot read " << path;
+  return bytes;
+}
+
+// Writes |bytes| as the whole file; a test failure when it cannot be written.
+inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  EXPECT_TRUE(file_bytes::Write(path.string(), bytes)) << "cannot write " << path;
+}
+
+// The folder that a fuzz target's seed inputs are written to, made when it is
+// missing: ${VELL_BINARY_DIR}/fuzz-seeds/<fuzzer>, which scripts/test.sh hands
+// to the target.
+inline std::filesystem::path FuzzSeedFolder(const char* fuzzer) {
+  std::filesystem::path folder =
+      std::filesystem::path(VELL_BINARY_DIR) / "fuzz-seeds" / fuzzer;
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// A fresh folder under the temporary folder for the running test, named after
+// the test and the process so that tests may run side by side; removed with
+// the object.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& prefix) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = prefix + "-" + info->test_suite_name() + "-" + info->name() + "-" +
+                       std::to_string(::getpid());
+    for (char& c : name) {
+      if (c == '/') c = '_';  // parameterized tests have "/" in their names
+    }
+    path_ = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // The path of |name| in the folder.
+  std::string Path(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace test_files
+
+#endif  // VELL_PLATFORM_TESTS_TEST_FILES_H_
