@@ -36,10 +36,12 @@ constexpr VerbFormMasks kFormMasks[kFormCount] = {
 //   that syllable in every cell, the connective 고/게 included;
 // - the form-4 cell is the stem before an ending that takes 으 (먹으면서); the
 //   ㅂ-irregulars take 우 there (추우면서) and ㄹ stems take nothing (살면서);
-// - form G of an adjective is its dictionary form (깨끗하다, 푸르다, 파랗다).
+// - form G of an adjective is its dictionary form (깨끗하다, 푸르다, 파랗다);
+// - form F of a 하다 adjective is its adverbial 하게, as of every other
+//   adjective (착하게: not every such adjective has an adverb in 히).
 constexpr std::string_view kRows[static_cast<int>(EndingRow::kCount)] = {
     "|해|했|하다|하는|할|한다|하면|해라|하|하|하|하|합|하고",        // 하다 verb
-    "|해|했|하다|한|할|하다|하면|하라|하|하|하|하|합|히",            // 하다 adjective
+    "|해|했|하다|한|할|하다|하면|하라|하|하|하|하|합|하게",          // 하다 adjective
     "|퍼|펐|푸다|푸는|풀|푼다|푸면|퍼라|푸|푸|푸|푸|풉|푸고",        // 푸다
     "|||다|는||다|면|라||||||고",                                    // type 4 (그러다)
     "|||다||||면|라||||||게",                                        // type 5
@@ -208,7 +210,7 @@ constexpr EntrySource kEntries[kEndingEntryCount] = {
     {kVerbs, 9, 22, "* *지 않고 있"},  // 95
     {kAll, 9, 22, "* *지 않았"},
     {0x255aa800, 9, 25, "게 되"},
-    {0x00000100, 9, 25, "이 되"},
+    {0x00000100, 9, 25, " 되"},  // after 학생이: 학생이 되다, 의사가 되다
     {0x00000290, -1, -1, ""},
     {kAll, 9, 22, "고 있"},  // 100
     {kType0, -1, -1, ""},

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/engine_entry.h"
 #include "engine/korean/korean_text.h"
@@ -26,8 +27,9 @@ namespace {
 struct Texts {
   std::string ha, hae, i, iss, eops, ani, gyesi, anh, o, eun;
   std::string ppunman_ani, ra, seup, ssuiwo, ga, da;
-  std::string i_ani, bare_ani, sp_ani, sp_anin, eo_iss, go_iss;
+  std::string i_ani, bare_ani, sp_ani, sp_anin, sp_doe, eo_iss, go_iss;
   std::string a, eo, wa, wo, glue, two_blanks;
+  std::vector<std::string> ae_stems;  // 그러 이러 저러 어떠
 };
 
 const Texts& T() {
@@ -54,6 +56,7 @@ const Texts& T() {
     x.bare_ani = Cp949("  아니");
     x.sp_ani = Cp949(" 아니");
     x.sp_anin = Cp949(" 아닌");
+    x.sp_doe = Cp949(" 되");
     x.eo_iss = Cp949("어 있");
     x.go_iss = Cp949("고 있");
     x.a = Cp949("아");
@@ -62,6 +65,8 @@ const Texts& T() {
     x.wo = Cp949("워");
     x.glue = "* *";
     x.two_blanks = "  ";
+    for (const char* stem : {"그러", "이러", "저러", "어떠"})
+      x.ae_stems.push_back(Cp949(stem));
     return x;
   }();
   return t;
@@ -78,6 +83,12 @@ char* LastSyllable(char* text) { return const_cast<char*>(korean_text::LastChar(
 
 bool IsSyllable(const char* at, const std::string& syllable) {
   return IsDoubleByte(at) && at[0] == syllable[0] && at[1] == syllable[1];
+}
+
+bool EndsWithAny(const char* text, const std::vector<std::string>& endings) {
+  for (const std::string& e : endings)
+    if (EndsWith(text, e)) return true;
+  return false;
 }
 
 bool IsBright(const char* at) { return at != nullptr && IsBrightSyllable(at) == 1; }
@@ -170,9 +181,13 @@ void InflectHieut(const Stem& s, int form) {
     int vowel = 0;
     int final_consonant = 0;
     if (korean_text::SyllableParts(last, &initial, &vowel, &final_consonant)) {
-      int to = vowel == korean_text::kUnicodeVowelYa    ? korean_text::kUnicodeVowelYae
-               : vowel == korean_text::kUnicodeVowelYeo ? korean_text::kUnicodeVowelYe
-                                                        : korean_text::kUnicodeVowelAe;
+      // ㅑ -> ㅒ (하얘), ㅕ -> ㅖ (허예), ㅏ -> ㅐ (파래); ㅓ -> ㅔ (누레), but the
+      // contractions of 그러하다, 이러하다, 저러하다, 어떠하다 take ㅐ (그래, 어때).
+      int to = korean_text::kUnicodeVowelAe;
+      if (vowel == korean_text::kUnicodeVowelYa) to = korean_text::kUnicodeVowelYae;
+      if (vowel == korean_text::kUnicodeVowelYeo) to = korean_text::kUnicodeVowelYe;
+      if (vowel == korean_text::kUnicodeVowelEo && !EndsWithAny(s.text, T().ae_stems))
+        to = korean_text::kUnicodeVowelE;
       korean_text::RebuildSyllable(
           last, to,
           form == kFormD ? korean_text::kFinalSsangSiot : korean_text::kFinalNone);
@@ -554,10 +569,13 @@ struct Generation {
       } else if (text == CausativeMarker()) {
         if (type == 10 && (data_byte >> 4) == 3) ContractRieulStem(Current());
       }
-      if ((type == 23 || type == 24 || type == 27) &&
+      bool copula = type == 23 || type == 24 || type == 27;
+      if (copula &&
           (StartsWith(text.c_str(), t.sp_ani) || StartsWith(text.c_str(), t.sp_anin)) &&
           IsNegatableCopula(Current(), CurrentSize()))
         option &= ~0x200u;
+      // 되다 takes its complement with 이/가 as 아니다 does.
+      if (copula && text == t.sp_doe) IsNegatableCopula(Current(), CurrentSize());
       if (!in_attachment) {
         class_byte = entry.form;
         in_attachment = true;
@@ -606,12 +624,7 @@ int InflectKorean(int type, int form, char* stem, size_t capacity, uint8_t* mark
       AppendCell(s, EndingRow::kHadaVerb, form);
       break;
     case 2:
-      // 깨끗이, 따뜻이: a stem ending in ㅅ takes 이, not 히.
-      if (form == kFormF && HasFinal(LastSyllable(stem), 19)) {
-        Append(stem, capacity, T().i);
-      } else {
-        AppendCell(s, EndingRow::kHadaAdjective, form);
-      }
+      AppendCell(s, EndingRow::kHadaAdjective, form);
       break;
     case 3:
       InflectMarkerOrPu(s, form, data_byte);
