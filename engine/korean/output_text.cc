@@ -136,6 +136,7 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
         (InSet(p, sets.list_separator) || IsSentencePunctuation(p) || IsAscii(p, ";?!") ||
          IsComma(p) || IsClosing(p))) {
       position = static_cast<int32_t>(end_char - buffer);
+      if (position > 0 && buffer[position - 1] == ' ') --position;
       buffer[position] = '\0';
     }
     if (korean_text::StartsWith(p, "* *")) {

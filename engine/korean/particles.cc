@@ -176,6 +176,13 @@ int Operate(char op, char* text, size_t capacity, size_t at, size_t length,
 // Competition of a newly found auxiliary with the pending one.
 void Compete(const std::string& found, int* pending_index, std::string* pending) {
   int index = AuxiliaryParticleIndex(found.c_str());
+  // With nothing pending there is nothing to compete with: the found text is
+  // pending from now on (밖에 and 인가 would otherwise be lost).
+  if (pending->empty()) {
+    *pending = found;
+    *pending_index = index;
+    return;
+  }
   char op = kCompetition[index][*pending_index];
   switch (op) {
     case '=':

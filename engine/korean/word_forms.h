@@ -106,11 +106,12 @@ struct KoreanInflection {
   char* text;         // NUL-terminated; cut in place
   int32_t data_byte;  // callers pass kWordFormDataEditing
 };
-// Takes the conjugated part off |inflection->text|: generates the endings
-// alone (into empty work buffers, with GenerateWordForm when the option word
-// is non-zero, else InflectKorean) and cuts the text by their length (less two
-// bytes when they replaced a stem syllable; never inside a two-byte
-// character, never below an empty text).  Gives the mark.
+// Takes the conjugated part off |inflection->text|, leaving the stem from
+// which these values generate the text (먹을 수 있다 with type 25, option
+// 0x20000 and modal 1 leaves 먹).  A text that these values do not generate
+// is cut by the length of the endings they make alone (less two bytes when
+// they replace a stem syllable), never inside a two-byte character.  Gives
+// the mark.
 int32_t InflectKoreanWord(KoreanInflection* inflection);
 
 // For a stem without the syllable 않 and without "어 있" or "고 있": a last
