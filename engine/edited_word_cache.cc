@@ -7,8 +7,8 @@
 
 #include "engine/grammar_codes.h"
 #include "engine/translation_unit.h"
-#include "lexicon/dict_record_cache.h"
-#include "lexicon/reading.h"
+#include "lexicon/dictionaries/dict_record_cache.h"
+#include "lexicon/lookup/reading.h"
 
 namespace {
 

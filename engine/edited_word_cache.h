@@ -17,9 +17,9 @@
 
 #include "engine/sentence_result.h"
 #include "engine/status.h"
-#include "lexicon/dict_record.h"
-#include "lexicon/reading_list.h"
-#include "lexicon/token_span.h"
+#include "lexicon/dictionaries/dict_record.h"
+#include "lexicon/lookup/reading_list.h"
+#include "lexicon/lookup/token_span.h"
 
 inline constexpr int32_t kMaxEditedWords = 256;
 

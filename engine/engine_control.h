@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "engine/status.h"
-#include "lexicon/recognizer_options.h"
+#include "lexicon/lookup/recognizer_options.h"
 
 // Size of each system path buffer.
 inline constexpr int32_t kSystemPathSize = 264;

@@ -6,9 +6,9 @@
 #include "engine/engine_entry.h"
 #include "engine/server_hooks.h"
 #include "engine/version_stamp.h"
-#include "lexicon/learn_dict.h"
-#include "lexicon/lookup_caches.h"
-#include "lexicon/user_dict_list.h"
+#include "lexicon/dictionaries/learn_dict.h"
+#include "lexicon/dictionaries/user_dict_list.h"
+#include "lexicon/lookup/lookup_caches.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "engine/input_segmentation.h"
 #include "engine/not_built_yet.h"
 #include "engine/sentence_driver.h"
-#include "lexicon/case_mode.h"
-#include "lexicon/learn_dict.h"
-#include "lexicon/lookup_caches.h"
-#include "lexicon/reading.h"
-#include "lexicon/user_dict_entries.h"
-#include "lexicon/user_dict_list.h"
+#include "lexicon/base/case_mode.h"
+#include "lexicon/dictionaries/learn_dict.h"
+#include "lexicon/dictionaries/user_dict_entries.h"
+#include "lexicon/dictionaries/user_dict_list.h"
+#include "lexicon/lookup/lookup_caches.h"
+#include "lexicon/lookup/reading.h"
 
 namespace {
 

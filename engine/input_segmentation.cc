@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/translation_unit.h"
-#include "lexicon/char_class.h"
+#include "lexicon/base/char_class.h"
 #include "platform/ascii.h"
 #include "platform/dbcs.h"
 

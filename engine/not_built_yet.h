@@ -17,7 +17,7 @@
 
 #include "engine/sentence_result.h"
 #include "engine/status.h"
-#include "lexicon/reading_list.h"
+#include "lexicon/lookup/reading_list.h"
 
 // --- Equivalent lists and dictionary reference. ----------------------------
 // 0, or -1000 when the list cannot be allocated.  Answer: 0.

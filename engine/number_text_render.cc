@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "lexicon/korean_number.h"
-#include "lexicon/number_flags.h"
+#include "lexicon/numbers/korean_number.h"
+#include "lexicon/numbers/number_flags.h"
 #include "platform/ascii.h"
 #include "platform/dbcs.h"
 #include "platform/text_encoding.h"

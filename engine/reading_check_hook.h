@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/status.h"
-#include "lexicon/reading.h"
+#include "lexicon/lookup/reading.h"
 
 // Every reading is accepted: 0.
 Status CheckReadings(const Reading* readings, int32_t count);

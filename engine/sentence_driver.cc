@@ -10,8 +10,8 @@
 #include "engine/not_built_yet.h"
 #include "engine/translation_unit.h"
 #include "engine/unit_state.h"
-#include "lexicon/lookup_pass.h"
-#include "lexicon/reading.h"
+#include "lexicon/lookup/lookup_pass.h"
+#include "lexicon/lookup/reading.h"
 
 namespace {
 

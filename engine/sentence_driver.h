@@ -16,7 +16,7 @@
 #include "engine/segment_table.h"
 #include "engine/sentence_result.h"
 #include "engine/status.h"
-#include "lexicon/reading_list.h"
+#include "lexicon/lookup/reading_list.h"
 
 inline constexpr int32_t kReadingBufferSize = 65536;
 inline constexpr int32_t kParseBufferSize = 65536;

@@ -8,7 +8,7 @@
 #include "engine/not_built_yet.h"
 #include "engine/sentence_driver.h"
 #include "engine/word_spans.h"
-#include "lexicon/char_class.h"
+#include "lexicon/base/char_class.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/grammar_rules.h"
-#include "lexicon/dict_record_cache.h"
+#include "lexicon/dictionaries/dict_record_cache.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "engine/engine_entry.h"
 #include "engine/grammar_codes.h"
 #include "engine/sentence_driver.h"
-#include "lexicon/dict_record_cache.h"
-#include "lexicon/lookup_pass.h"
-#include "lexicon/reading.h"
-#include "lexicon/symbol_table.h"
-#include "lexicon/sys_dict_writer.h"
+#include "lexicon/base/symbol_table.h"
+#include "lexicon/dictionaries/dict_record_cache.h"
+#include "lexicon/dictionaries/sys_dict_writer.h"
+#include "lexicon/lookup/lookup_pass.h"
+#include "lexicon/lookup/reading.h"
 #include "platform/text_encoding.h"
 
 namespace {

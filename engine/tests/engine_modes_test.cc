@@ -6,8 +6,8 @@
 
 #include "engine/engine_control.h"
 #include "engine/engine_entry.h"
-#include "lexicon/case_mode.h"
-#include "lexicon/learn_dict.h"
+#include "lexicon/base/case_mode.h"
+#include "lexicon/dictionaries/learn_dict.h"
 
 namespace {
 

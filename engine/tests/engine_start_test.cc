@@ -9,7 +9,7 @@
 #include "engine/grammar_codes.h"
 #include "engine/grammar_rules.h"
 #include "engine/version_stamp.h"
-#include "lexicon/symbol_table.h"
+#include "lexicon/base/symbol_table.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/engine_entry.h"
-#include "lexicon/learn_dict.h"
-#include "lexicon/user_dict_entries.h"
-#include "lexicon/user_dict_files.h"
-#include "lexicon/user_dict_list.h"
+#include "lexicon/dictionaries/learn_dict.h"
+#include "lexicon/dictionaries/user_dict_entries.h"
+#include "lexicon/dictionaries/user_dict_files.h"
+#include "lexicon/dictionaries/user_dict_list.h"
 #include "platform/tests/test_files.h"
 #include "platform/text_encoding.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lexicon/number_flags.h"
+#include "lexicon/numbers/number_flags.h"
 #include "platform/text_encoding.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "engine/engine_entry.h"
 #include "engine/grammar_codes.h"
-#include "lexicon/dict_record_cache.h"
-#include "lexicon/lookup_pass.h"
-#include "lexicon/reading.h"
+#include "lexicon/dictionaries/dict_record_cache.h"
+#include "lexicon/lookup/lookup_pass.h"
+#include "lexicon/lookup/reading.h"
 #include "platform/text_encoding.h"
 
 namespace {
