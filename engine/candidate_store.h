@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "engine/sentence_result.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 inline constexpr int32_t kMaxCandidates = 10;
 // The smallest store the engine starts with.

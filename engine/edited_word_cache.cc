@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/grammar_codes.h"
 #include "engine/translation_unit.h"
 #include "lexicon/dictionaries/dict_record_cache.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/reading.h"
 
 namespace {

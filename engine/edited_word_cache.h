@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "engine/sentence_result.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/dictionaries/dict_record.h"
 #include "lexicon/lookup/reading_list.h"
 #include "lexicon/lookup/token_span.h"
@@ -66,7 +66,8 @@ void CacheUnitEdits(const SentenceResult* view, int32_t rangeStart);
 Status BuildEditedWordRecord(const SentenceResult* view, int32_t word, DictRecord* out,
                              uint32_t roomBytes);
 
-// --- The look-up's questions.  Spans are positions of the sentence of the
+// --- The look-up's questions, installed as its hooks at start-up
+// (lexicon/lookup/lookup_hooks.h).  Spans are positions of the sentence of the
 // unit under translation; with no unit under translation the cache answers
 // nothing. ----------------------------------------------------------------
 

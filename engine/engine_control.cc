@@ -6,8 +6,11 @@
 #include <cstring>
 
 #include "engine/candidate_store.h"
+#include "engine/edited_word_cache.h"
 #include "engine/not_built_yet.h"
+#include "engine/reading_check_hook.h"
 #include "engine/sentence_driver.h"
+#include "engine/special_expr_not_built_yet.h"
 #include "engine/work_arena.h"
 #include "lexicon/base/case_mode.h"
 #include "lexicon/base/symbol_table.h"
@@ -16,6 +19,7 @@
 #include "lexicon/dictionaries/lexical_tables.h"
 #include "lexicon/dictionaries/user_dict_list.h"
 #include "lexicon/lookup/lookup_caches.h"
+#include "lexicon/lookup/lookup_hooks.h"
 #include "lexicon/lookup/token_lookup.h"
 #include "lexicon/store/file_extension.h"
 #include "lexicon/store/paged_dict.h"
@@ -24,6 +28,11 @@ namespace {
 
 constexpr int16_t kStartParserLimits[3] = {30, 20, 56};
 constexpr int32_t kEquivListReady = 0;
+
+// The engine's answers to the look-up's questions.
+const LookUpHooks kEngineLookUpHooks = {&ClearEditedWords,       &EditedWordCode,
+                                        &LookUpEditedWord,       &FitTokenToEditedWord,
+                                        &LastSpecialExprReading, &CheckReadings};
 
 char g_system_base[kSystemPathSize];
 char g_feature_file[kSystemPathSize];
@@ -91,6 +100,8 @@ const char* GrammarPath() { return g_grammar; }
 const char* SubstitutionTablePath() { return g_substitution_table; }
 
 Status EngineInit(const char* folder) {
+  // From here on the look-up asks the engine; the hooks stay installed.
+  InstallLookUpHooks(&kEngineLookUpHooks);
   // Whatever an earlier start left open, fully or half, is closed first.
   EngineTerm();
   Status s = SetSystemPaths(folder);

@@ -1,16 +1,18 @@
 // Engine start-up and shut-down, the global options and modes, the list codes
 // of the dictionaries, and the dictionary-kind test.
 //
-// EngineInit builds the paths of the system files under the dictionary folder,
-// sets every option to its start value and opens the engine's modules in one
-// fixed order; EngineTerm closes them in the same order.
+// EngineInit installs the engine's answers to the look-up's questions
+// (lexicon/lookup/lookup_hooks.h), builds the paths of the system files under
+// the dictionary folder, sets every option to its start value and opens the
+// engine's modules in one fixed order; EngineTerm closes them in the same
+// order.
 
 #ifndef VELL_ENGINE_ENGINE_CONTROL_H_
 #define VELL_ENGINE_ENGINE_CONTROL_H_
 
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/lookup/recognizer_options.h"
 
 // Size of each system path buffer.

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "engine/sentence_split.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "server/dict_name_record.h"
 
 // Size of the GetEquiv span list: 22 i16 (44 bytes).

@@ -4,8 +4,8 @@
 
 #include "engine/engine_control.h"
 #include "engine/engine_entry.h"
-#include "engine/server_hooks.h"
 #include "engine/version_stamp.h"
+#include "lexicon/base/server_hooks.h"
 #include "lexicon/dictionaries/learn_dict.h"
 #include "lexicon/dictionaries/user_dict_list.h"
 #include "lexicon/lookup/lookup_caches.h"

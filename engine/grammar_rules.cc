@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/grammar_codes.h"
-#include "engine/grammar_file.h"
+#include "lexicon/grammar/grammar_codes.h"
+#include "lexicon/grammar/grammar_file.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include <cstddef>
 
-#include "engine/grammar_format.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
+#include "lexicon/grammar/grammar_format.h"
 
 struct GrammarRuleTables {
   grammar_format::RuleHeader header;

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/segment_table.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // Cuts |text| (at most 2048 bytes) into ranges under the caller's |table|
 // (null: no segments); |work_copy| (kTextBufferSize bytes) receives the text

@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "engine/sentence_result.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/lookup/reading_list.h"
 
 // --- Equivalent lists and dictionary reference. ----------------------------

@@ -1,13 +1,14 @@
 // The chart parser's hook over candidate readings: a reader that builds
 // readings for part of a token (the prefix reading of the letter tokens)
-// hands them here before they stand.
+// hands them here, through the look-up hooks (lexicon/lookup/lookup_hooks.h)
+// that the engine fills at start-up, before they stand.
 
 #ifndef VELL_ENGINE_READING_CHECK_HOOK_H_
 #define VELL_ENGINE_READING_CHECK_HOOK_H_
 
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/lookup/reading.h"
 
 // Every reading is accepted: 0.

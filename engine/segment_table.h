@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/sentence_result.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 inline constexpr int16_t kMaxSegmentCount = 32;
 

@@ -15,7 +15,7 @@
 
 #include "engine/segment_table.h"
 #include "engine/sentence_result.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/lookup/reading_list.h"
 
 inline constexpr int32_t kReadingBufferSize = 65536;

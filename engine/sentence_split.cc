@@ -10,7 +10,7 @@
 #include "engine/sentence_end.h"
 #include "engine/sepa_words.h"
 #include "engine/split_char_class.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "platform/ascii.h"
 #include "platform/dbcs.h"
 

@@ -17,7 +17,7 @@
 
 #include "engine/segment_table.h"
 #include "engine/sentence_result.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 inline constexpr int32_t kMaxUnits = 128;
 inline constexpr int32_t kWordCapacity = 384;

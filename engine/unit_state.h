@@ -16,8 +16,8 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
 #include "engine/translation_unit.h"
+#include "lexicon/base/status.h"
 
 // Where the parts of a checked record lie.
 struct UnitStateLayout {

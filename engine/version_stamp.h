@@ -4,7 +4,7 @@
 #ifndef VELL_ENGINE_VERSION_STAMP_H_
 #define VELL_ENGINE_VERSION_STAMP_H_
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // The date and time of this build of the engine.
 inline constexpr char kEngineBuildStamp[] = "99-03-10 16:10:42";

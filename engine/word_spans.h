@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "engine/sentence_result.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // The span list of WordSpansAt: 11 records of two i16 (44 bytes): record 0 the
 // number of source spans and of output spans, then the source spans and the

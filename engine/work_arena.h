@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 inline constexpr int32_t kWorkArenaASize = 0x40000;
 inline constexpr int32_t kWorkArenaBSize = 0x60000;

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/base/symbol_table.h"
 #include "lexicon/dictionaries/sys_dict_build.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "platform/file_bytes.h"
 
 namespace {

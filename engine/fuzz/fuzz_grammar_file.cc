@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/grammar_codes.h"
 #include "engine/grammar_rules.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "platform/file_bytes.h"
 #include "platform/process_scratch.h"
 

@@ -11,7 +11,7 @@
 
 #include "engine/claim_line.h"
 #include "engine/sentence_split.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

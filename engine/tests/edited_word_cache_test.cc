@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "engine/engine_entry.h"
-#include "engine/grammar_codes.h"
 #include "engine/sentence_driver.h"
 #include "lexicon/base/symbol_table.h"
 #include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/dictionaries/sys_dict_writer.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/lookup_pass.h"
 #include "lexicon/lookup/reading.h"
 #include "platform/text_encoding.h"

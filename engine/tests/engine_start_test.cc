@@ -6,10 +6,10 @@
 
 #include "engine/engine_control.h"
 #include "engine/engine_entry.h"
-#include "engine/grammar_codes.h"
 #include "engine/grammar_rules.h"
 #include "engine/version_stamp.h"
 #include "lexicon/base/symbol_table.h"
+#include "lexicon/grammar/grammar_codes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/grammar_codes.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "platform/tests/test_files.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/grammar_rules.h"
-#include "engine/status.h"
 #include "engine/tests/grammar_fixture.h"
+#include "lexicon/base/status.h"
 #include "platform/text_encoding.h"
 
 namespace {

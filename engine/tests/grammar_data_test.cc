@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/grammar_codes.h"
 #include "engine/grammar_rules.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "platform/text_encoding.h"
 
 namespace {

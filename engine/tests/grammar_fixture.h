@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_format.h"
+#include "lexicon/grammar/grammar_format.h"
 #include "platform/tests/test_files.h"
 #include "platform/text_encoding.h"
 

@@ -13,8 +13,8 @@
 
 #include "engine/candidate_store.h"
 #include "engine/engine_entry.h"
-#include "engine/server_hooks.h"
 #include "engine/translation_unit.h"
+#include "lexicon/base/server_hooks.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/claim_line.h"
 #include "engine/line_classify.h"
 #include "engine/sepa_words.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "platform/text_encoding.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/engine_entry.h"
-#include "engine/grammar_codes.h"
 #include "lexicon/dictionaries/dict_record_cache.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/lookup_pass.h"
 #include "lexicon/lookup/reading.h"
 #include "platform/text_encoding.h"

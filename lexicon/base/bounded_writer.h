@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 class BoundedWriter {
  public:

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
 #include "lexicon/base/hash_table.h"
+#include "lexicon/base/status.h"
 
 inline constexpr int32_t kMaxSymbols = 1200;
 // Longest line of the symbol file, line end not counted.  A longer line is not

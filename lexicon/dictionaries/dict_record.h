@@ -22,7 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 static_assert(std::endian::native == std::endian::little,
               "dictionary records are read in place: little-endian hosts only");

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/base/byte_text.h"
 #include "lexicon/base/case_mode.h"
 #include "lexicon/dictionaries/user_dict_entries.h"
@@ -15,6 +14,7 @@
 #include "lexicon/entries/dict_entry_keys.h"
 #include "lexicon/entries/entry_text.h"
 #include "lexicon/entries/pending_entry.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/lookup_caches.h"
 #include "lexicon/lookup/reading.h"
 #include "lexicon/lookup/store_key_search.h"

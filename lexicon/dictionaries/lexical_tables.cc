@@ -1,7 +1,7 @@
 #include "lexicon/dictionaries/lexical_tables.h"
 
-#include "engine/grammar_codes.h"
 #include "lexicon/base/symbol_table.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/token_lookup.h"
 
 Status OpenLexicalTables(const char* mainDictBase, const char* secondDictBase,

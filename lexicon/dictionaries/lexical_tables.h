@@ -5,7 +5,7 @@
 #ifndef VELL_LEXICON_DICTIONARIES_LEXICAL_TABLES_H_
 #define VELL_LEXICON_DICTIONARIES_LEXICAL_TABLES_H_
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // Loads the symbol table from |symbolPath|, the grammar code tables from
 // |grammarPath| (+ ".dat"), then opens the look-up modules over the two

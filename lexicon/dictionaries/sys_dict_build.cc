@@ -6,13 +6,13 @@
 #include <new>
 #include <unordered_map>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/base/case_mode.h"
 #include "lexicon/base/key_compare.h"
 #include "lexicon/dictionaries/dict_record.h"
 #include "lexicon/dictionaries/sys_dict_writer.h"
 #include "lexicon/entries/dict_entry_writer.h"
 #include "lexicon/entries/entry_text.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "platform/text_encoding.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // One thing wrong with the entry text or the dictionary written from it.
 struct SysDictBuildProblem {

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/store/paged_dict.h"
 
 // Opens the primary from |mainBase| and, when |secondBase| is neither null nor

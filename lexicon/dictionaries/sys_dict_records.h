@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/dictionaries/dict_record.h"
 
 inline constexpr char kSysDictRecordExtension[] = ".Dbs";

@@ -7,11 +7,11 @@
 #include <memory>
 #include <new>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/base/case_mode.h"
 #include "lexicon/base/key_compare.h"
 #include "lexicon/dictionaries/dict_record.h"
 #include "lexicon/dictionaries/sys_dict_records.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/token_readings.h"
 #include "lexicon/store/paged_dict.h"
 #include "lexicon/store/paged_dict_format.h"

@@ -24,7 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/entries/record_keys.h"
 
 // The stamp's form: "YY-MM-DD hh:mm:ss" (8 characters of date, one blank, 8

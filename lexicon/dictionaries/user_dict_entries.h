@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/store/keyed_store.h"
 
 // A line of entry text, its newline included, holds fewer bytes than this.

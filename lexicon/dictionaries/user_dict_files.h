@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/store/keyed_store.h"
 
 // Open flags of both dictionaries: record directory, unique keys, two files,

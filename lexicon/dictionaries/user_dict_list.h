@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/dictionaries/dict_record.h"
 #include "lexicon/dictionaries/user_dict_files.h"
 #include "lexicon/store/keyed_store.h"

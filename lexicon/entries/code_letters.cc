@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "engine/grammar_codes.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "platform/dbcs.h"
 #include "platform/text_encoding.h"
 

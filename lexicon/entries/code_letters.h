@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // Class letter of a case letter: S, O, P -> 'N'; C -> 'A'; V -> 'V'; D -> 'D';
 // 0 for a blank, any other letter and NUL.

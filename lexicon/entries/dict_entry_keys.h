@@ -22,7 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/store/keyed_store.h"
 
 struct DictKeyReference {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // Set in the flag word whenever a position letter was given.
 inline constexpr uint32_t kDictFlagPosition = 0x20000;

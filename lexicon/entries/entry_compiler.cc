@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "engine/grammar_codes.h"
-#include "engine/korean_syllable.h"
+#include "lexicon/base/korean_syllable.h"
 #include "lexicon/base/symbol_table.h"
 #include "lexicon/entries/code_letters.h"
 #include "lexicon/entries/dict_flags.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "platform/ascii.h"
 #include "platform/dbcs.h"
 #include "platform/text_encoding.h"

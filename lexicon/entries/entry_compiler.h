@@ -32,7 +32,7 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/dictionaries/dict_record.h"
 
 // A reading text, NUL-terminated.

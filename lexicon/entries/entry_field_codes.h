@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // The flag words of the letters (ParseDictFlags): 0, or
 // status::kEntryBadFlag when a letter is refused.

@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/dictionaries/dict_record.h"
 #include "lexicon/store/keyed_store.h"
 

@@ -11,7 +11,7 @@
 
 #include <cstddef>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // Scanner flags.
 // Reaching the end of the text without a delimiter is an error.

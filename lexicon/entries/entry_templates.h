@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/lookup/reading_list.h"
 #include "lexicon/lookup/token_span.h"
 

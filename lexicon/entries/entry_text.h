@@ -22,7 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // One entry line, NUL-terminated.
 using DictEntryText = const char*;

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/entries/entry_text.h"
 
 // One state of the case-code automaton: the letters it accepts (NUL-padded)

@@ -4,7 +4,7 @@
 #ifndef VELL_LEXICON_ENTRIES_POS_NAME_TABLE_H_
 #define VELL_LEXICON_ENTRIES_POS_NAME_TABLE_H_
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 struct PosNameRow {
   const char* name;

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/base/byte_text.h"
 #include "lexicon/entries/entry_text.h"
 #include "lexicon/entries/headword_codes.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/inflection/english_inflection.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/dictionaries/dict_record.h"
 
 // A reference of a key to one reading group of a record.

@@ -19,7 +19,7 @@
 
 #include <cstddef>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // Inflection types: the entry's part-of-speech number.
 inline constexpr int kInflectNoun = 0;

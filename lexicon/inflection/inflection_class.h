@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // The class letters in index order; index 0, the blank, is no class.
 inline constexpr char kInflectionClassLetters[] = " IKGSTNBMRWCDEXYZAOVULPQFHJ";

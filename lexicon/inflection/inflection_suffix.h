@@ -13,7 +13,7 @@
 
 #include <cstddef>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 enum EnglishForm : int {
   kFormPast,

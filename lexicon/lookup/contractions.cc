@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/grammar_codes.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/part_lookup.h"
 #include "lexicon/lookup/reading_runs.h"
 #include "platform/ascii.h"

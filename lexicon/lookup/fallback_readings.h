@@ -8,7 +8,7 @@
 #ifndef VELL_LEXICON_LOOKUP_FALLBACK_READINGS_H_
 #define VELL_LEXICON_LOOKUP_FALLBACK_READINGS_H_
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/lookup/reading_list.h"
 #include "lexicon/lookup/token_span.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/dictionaries/learn_dict.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/store_key_search.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/grammar_codes.h"
+#include "lexicon/grammar/grammar_codes.h"
 
 // Mode bits of the filter; the wanted value stands in bits 12-19 (or, for
 // 0x400, in bits 24-31).  The word-class filter is the one that a learnt or

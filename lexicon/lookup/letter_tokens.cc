@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/reading_check_hook.h"
+#include "lexicon/lookup/lookup_hooks.h"
 #include "lexicon/lookup/part_lookup.h"
 #include "lexicon/lookup/reading_runs.h"
 #include "lexicon/lookup/recognizer_options.h"
@@ -128,7 +128,7 @@ Status ReadAsWhole(const char* part, int32_t partLength, TokenSpan* span,
   SetRunStart(run, found, span->start);
   SetRunLength(run, found, span->length);
   if (check) {
-    Status checked = CheckReadings(run, found);
+    Status checked = CurrentLookUpHooks().check_readings(run, found);
     if (checked < 0) return checked;
   }
   span->firstLength = span->length;

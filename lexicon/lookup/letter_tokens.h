@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/lookup/reading_list.h"
 #include "lexicon/lookup/token_span.h"
 
@@ -41,8 +41,8 @@ Status LetterTokenReadings(const char* text, TokenSpan* span, ReadingList* list)
 // Tokens of 3 to 2049 bytes: the first split into two words (a blank after
 // the second byte, the third...) that is a phrase of the dictionary; else
 // the first prefix of PrefixTable whose rest is a word (the readings are then
-// checked by CheckReadings).  Special expressions are not recognized during
-// the look-ups.
+// checked by the chart parser's hook, lookup_hooks.h).  Special expressions are not
+// recognized during the look-ups.
 Status SplitAndPrefixReadings(const char* text, TokenSpan* span, ReadingList* list);
 
 #endif  // VELL_LEXICON_LOOKUP_LETTER_TOKENS_H_

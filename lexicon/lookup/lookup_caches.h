@@ -11,7 +11,7 @@
 
 #include <cstddef>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // The memory that must stay free beside each cache.
 inline constexpr size_t kLookUpCacheHeadroom = 500000;

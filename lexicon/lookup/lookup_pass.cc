@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/edited_word_cache.h"
-#include "engine/grammar_codes.h"
 #include "lexicon/base/char_class.h"
 #include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/dictionaries/user_dict_list.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/contractions.h"
+#include "lexicon/lookup/lookup_hooks.h"
 #include "lexicon/lookup/lookup_sources_not_built_yet.h"
 #include "lexicon/lookup/reading.h"
 #include "lexicon/lookup/reading_list.h"
@@ -322,7 +322,7 @@ void Advance(Pass* pass, int32_t n) {
 // Sets the token's extent after the leading step.
 void SetTokenExtent(Pass* pass) {
   TokenSpan& span = pass->span;
-  int32_t fit = FitTokenToEditedWord(&span, 1);
+  int32_t fit = CurrentLookUpHooks().fit_token_to_edited_word(&span, 1);
   if (fit > 0) return;
   int32_t length = TokenLength(pass->text, span.start, pass->end, pass->quotes);
   if (fit < 0) {
@@ -347,7 +347,7 @@ Status LeadingStep(Pass* pass) {
       Advance(pass, blank);
       continue;
     }
-    if (FitTokenToEditedWord(&span, 0) > 0) return count;
+    if (CurrentLookUpHooks().fit_token_to_edited_word(&span, 0) > 0) return count;
     Recognized r = Leading(pass->text, pass->end, span.start);
     if (r.length == 0) break;
     span.length = static_cast<int16_t>(r.length);

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // The longest sentence that a pass reads.
 inline constexpr int32_t kMaxLookUpText = 2048;

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/lookup/reading.h"
 #include "lexicon/lookup/reading_list.h"
 #include "lexicon/lookup/result_cache.h"

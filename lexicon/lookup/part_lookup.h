@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/lookup/reading_list.h"
 #include "lexicon/lookup/token_span.h"
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 struct ReadingList {
   uint8_t* base;      // the first record

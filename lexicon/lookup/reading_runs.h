@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "engine/grammar_codes.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/reading.h"
 #include "lexicon/lookup/reading_list.h"
 

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // Marks of the sources; a user dictionary's mark carries its list index in
 // the low 4 bits.

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "engine/special_expr_reading.h"
 #include "lexicon/lookup/lookup_sources_not_built_yet.h"
 #include "lexicon/lookup/recognizer_options.h"
 #include "lexicon/numbers/number_entries.h"
+#include "lexicon/numbers/special_expr_reading.h"
 #include "platform/dbcs.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/grammar_codes.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/learned_category_filter.h"
 #include "lexicon/lookup/reading.h"
 

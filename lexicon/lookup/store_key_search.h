@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/entries/dict_entry_keys.h"
 #include "lexicon/lookup/reading_list.h"
 #include "lexicon/lookup/store_key_readings.h"

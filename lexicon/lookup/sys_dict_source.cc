@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/base/key_compare.h"
 #include "lexicon/dictionaries/sys_dict_keys.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/learned_category_filter.h"
 #include "lexicon/store/paged_dict_format.h"
 

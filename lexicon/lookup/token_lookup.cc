@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/edited_word_cache.h"
-#include "engine/grammar_codes.h"
-#include "engine/server_hooks.h"
 #include "lexicon/base/case_mode.h"
+#include "lexicon/base/server_hooks.h"
 #include "lexicon/dictionaries/learn_dict.h"
 #include "lexicon/dictionaries/sys_dict_keys.h"
 #include "lexicon/dictionaries/user_dict_list.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/fallback_readings.h"
 #include "lexicon/lookup/joined_words.h"
 #include "lexicon/lookup/learn_dict_lookup.h"
 #include "lexicon/lookup/learned_category_filter.h"
+#include "lexicon/lookup/lookup_hooks.h"
 #include "lexicon/lookup/lookup_sources_not_built_yet.h"
 #include "lexicon/lookup/multi_word_table.h"
 #include "lexicon/lookup/reading.h"
@@ -293,8 +293,9 @@ Status LookUpToken(const char* text, TokenSpan* span, ReadingList* list) {
 
 Status LookUpWordAt(const char* text, TokenSpan* span, ReadingList* list) {
   span->mode &= 0xFF;
-  EditedWordCode(span);
-  Status n = LookUpEditedWord(span, list);
+  const LookUpHooks& hooks = CurrentLookUpHooks();
+  hooks.edited_word_code(span);
+  Status n = hooks.look_up_edited_word(span, list);
   if (n != 0) return n;
   if (span->flags & kTokenEditedWord) {
     n = EditedWordEntry(text, span, list);
@@ -334,7 +335,7 @@ void CloseLookUpModules() {
   CloseUserDicts();
   CloseSysDictKeys();
   CloseNumberModule();
-  ClearEditedWords();
+  CurrentLookUpHooks().clear_edited_words();
 }
 
 void SetDefaultCaseMode(int32_t mode) { DefaultCaseMode = mode; }

@@ -3,9 +3,9 @@
 #include <climits>
 #include <cstring>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/entries/entry_compiler.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/reading.h"
 
 namespace {

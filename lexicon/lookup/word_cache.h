@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 inline constexpr int kWordCacheSlots = 256;
 inline constexpr int kWordCacheBuckets = 511;

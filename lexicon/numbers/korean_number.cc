@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "platform/text_encoding.h"
 
 namespace {

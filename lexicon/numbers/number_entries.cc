@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "engine/number_text_render.h"
-#include "engine/special_expr_not_built_yet.h"
 #include "lexicon/base/case_mode.h"
 #include "lexicon/entries/entry_templates.h"
+#include "lexicon/lookup/lookup_hooks.h"
 #include "lexicon/numbers/number_expression.h"
+#include "lexicon/numbers/number_text_render.h"
 #include "lexicon/numbers/number_units.h"
 #include "platform/dbcs.h"
 
@@ -270,7 +270,9 @@ Status SpecialExprEntries(ReadingList* list, int32_t length, int32_t start,
 Status AnalyzeNumberToken(ReadingList* list, int32_t length, int32_t start,
                           uint16_t flags, int32_t mode) {
   SpecialExprReading expr = {};
-  if (LastSpecialExprReading(length, &expr) <= 0 || expr.text == nullptr) return 0;
+  if (CurrentLookUpHooks().last_special_expr_reading(length, &expr) <= 0 ||
+      expr.text == nullptr)
+    return 0;
   return SpecialExprEntries(list, length, start, flags, mode, expr);
 }
 

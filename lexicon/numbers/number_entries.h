@@ -13,10 +13,10 @@
 
 #include <cstdint>
 
-#include "engine/special_expr_reading.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/lookup/reading_list.h"
 #include "lexicon/lookup/token_span.h"
+#include "lexicon/numbers/special_expr_reading.h"
 
 // The number entries of |text| (a digit text, rendered with the render bits
 // of |flags|; the text itself when the rendering is empty) with the feature
@@ -33,8 +33,8 @@ Status SpecialExprEntries(ReadingList* list, int32_t length, int32_t start,
                           uint16_t flags, int32_t mode, const SpecialExprReading& expr);
 
 // The readings of the special expression last matched at this position with
-// |length| bytes (LastSpecialExprReading), as SpecialExprEntries.  0 when the
-// recognizer holds none.
+// |length| bytes (the recognizer's hook, lookup_hooks.h), as SpecialExprEntries.  0 when
+// the recognizer holds none.
 Status AnalyzeNumberToken(ReadingList* list, int32_t length, int32_t start,
                           uint16_t flags, int32_t mode);
 

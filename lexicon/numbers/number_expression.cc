@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "engine/status.h"
 #include "lexicon/base/case_mode.h"
+#include "lexicon/base/status.h"
 #include "lexicon/numbers/korean_number.h"
 #include "platform/ascii.h"
 

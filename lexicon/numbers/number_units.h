@@ -20,8 +20,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/grammar_codes.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
+#include "lexicon/grammar/grammar_codes.h"
 
 inline constexpr int32_t kMaxNumberUnits = 256;
 inline constexpr size_t kNumberUnitPoolBytes = 32 * 1024;

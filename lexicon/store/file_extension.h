@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // Copies path into buffer and cuts the copy at its extension's ".".  Returns a
 // pointer into buffer to the extension (the text behind the "."), or nullptr

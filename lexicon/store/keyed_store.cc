@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "engine/server_hooks.h"
+#include "lexicon/base/server_hooks.h"
 #include "lexicon/store/file_extension.h"
 #include "lexicon/store/keyed_store_file.h"
 #include "lexicon/store/keyed_store_format.h"

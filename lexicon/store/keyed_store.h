@@ -26,7 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/store/sorted_search.h"
 
 // A store's handle: its slot number, 0 to 11.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 namespace keyed_store {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/store/keyed_store.h"
 #include "lexicon/store/keyed_store_format.h"
 #include "lexicon/store/sorted_search.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/store/paged_dict_format.h"
 
 // A block index row as kept in memory: the key always NUL-terminated.

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
+#include "lexicon/grammar/grammar_codes.h"
 
 struct KeyIndexReading {
   PosCode posCode;

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/base/symbol_table.h"
 #include "lexicon/dictionaries/sys_dict_build.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "platform/process_scratch.h"
 
 namespace {

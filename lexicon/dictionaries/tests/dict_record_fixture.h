@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/base/symbol_table.h"
 #include "lexicon/dictionaries/dict_record.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/token_readings.h"
 #include "platform/tests/test_files.h"
 #include "platform/text_encoding.h"

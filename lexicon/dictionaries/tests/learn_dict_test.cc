@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/base/case_mode.h"
 #include "lexicon/dictionaries/tests/user_dict_fixture.h"
 #include "lexicon/entries/dict_entry_keys.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/reading.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/base/case_mode.h"
 #include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/dictionaries/sys_dict_keys.h"
 #include "lexicon/dictionaries/tests/dict_record_fixture.h"
 #include "lexicon/dictionaries/tests/generated_entries.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/lookup_caches.h"
 #include "lexicon/lookup/reading_list.h"
 #include "lexicon/lookup/sys_dict_source.h"

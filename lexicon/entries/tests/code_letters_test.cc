@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/grammar_codes.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "platform/text_encoding.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/base/case_mode.h"
 #include "lexicon/entries/dict_entry_keys.h"
 #include "lexicon/entries/dict_entry_writer.h"
 #include "lexicon/entries/entry_format.h"
 #include "lexicon/entries/pending_entry.h"
 #include "lexicon/entries/tests/entry_text_fixture.h"
+#include "lexicon/grammar/grammar_codes.h"
 
 namespace {
 

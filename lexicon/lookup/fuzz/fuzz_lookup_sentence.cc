@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/base/case_mode.h"
 #include "lexicon/base/symbol_table.h"
 #include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/dictionaries/sys_dict_writer.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/lookup_caches.h"
 #include "lexicon/lookup/lookup_pass.h"
 #include "lexicon/lookup/reading.h"

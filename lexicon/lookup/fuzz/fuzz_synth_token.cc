@@ -16,13 +16,12 @@
 #include <cstring>
 #include <string>
 
-#include "engine/grammar_codes.h"
-#include "engine/special_expr_reading.h"
 #include "lexicon/base/case_mode.h"
 #include "lexicon/base/char_class.h"
 #include "lexicon/dictionaries/dict_record.h"
 #include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/entries/entry_templates.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/contractions.h"
 #include "lexicon/lookup/fallback_readings.h"
 #include "lexicon/lookup/fuzz/synth_token_fuzz_input.h"
@@ -34,6 +33,7 @@
 #include "lexicon/lookup/word_guess.h"
 #include "lexicon/numbers/number_entries.h"
 #include "lexicon/numbers/number_units.h"
+#include "lexicon/numbers/special_expr_reading.h"
 #include "platform/dbcs.h"
 #include "platform/file_bytes.h"
 #include "platform/process_scratch.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/reading_runs.h"
 #include "lexicon/lookup/tests/synth_fixture.h"
 

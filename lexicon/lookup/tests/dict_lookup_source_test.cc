@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/base/case_mode.h"
 #include "lexicon/dictionaries/tests/user_dict_fixture.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/learn_dict_lookup.h"
 #include "lexicon/lookup/reading.h"
 #include "lexicon/lookup/reading_list.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/entries/entry_templates.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/reading_runs.h"
 #include "lexicon/lookup/tests/synth_fixture.h"
 

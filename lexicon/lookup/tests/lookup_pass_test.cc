@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/edited_word_cache.h"
 #include "lexicon/lookup/recognizer_options.h"
 #include "lexicon/lookup/tests/lookup_fixture.h"
 #include "lexicon/lookup/token_span.h"

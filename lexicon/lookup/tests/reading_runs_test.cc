@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/dictionaries/tests/dict_record_fixture.h"
+#include "lexicon/grammar/grammar_codes.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/dictionaries/tests/dict_record_fixture.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/reading.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/base/case_mode.h"
 #include "lexicon/base/char_class.h"
 #include "lexicon/base/symbol_table.h"
 #include "lexicon/dictionaries/dict_record.h"
 #include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/dictionaries/tests/dict_record_fixture.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/fallback_readings.h"
 #include "lexicon/lookup/part_lookup.h"
 #include "lexicon/lookup/reading.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
 #include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/dictionaries/tests/dict_record_fixture.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/reading.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "platform/text_encoding.h"
 
 namespace {

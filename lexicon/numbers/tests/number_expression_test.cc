@@ -5,8 +5,8 @@
 #include <climits>
 #include <string>
 
-#include "engine/status.h"
 #include "lexicon/base/case_mode.h"
+#include "lexicon/base/status.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/store/fuzz/keyed_store_fuzz_input.h"
 #include "lexicon/store/keyed_store.h"
 #include "lexicon/store/keyed_store_format.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "lexicon/store/keyed_store_format.h"
 #include "lexicon/store/tests/keyed_store_test_util.h"
 

@@ -5,14 +5,14 @@
 // bytes left in it, so that a count can be checked against the file's size
 // before anything is allocated for it, and reads the tables of both halves.
 
-#ifndef VELL_ENGINE_GRAMMAR_FILE_H_
-#define VELL_ENGINE_GRAMMAR_FILE_H_
+#ifndef VELL_LEXICON_GRAMMAR_GRAMMAR_FILE_H_
+#define VELL_LEXICON_GRAMMAR_GRAMMAR_FILE_H_
 
 #include <cstddef>
 #include <memory>
 #include <new>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 namespace grammar_file {
 
@@ -56,4 +56,4 @@ Status ReadTable(Table<Row>* table, int count) {
 
 }  // namespace grammar_file
 
-#endif  // VELL_ENGINE_GRAMMAR_FILE_H_
+#endif  // VELL_LEXICON_GRAMMAR_GRAMMAR_FILE_H_

@@ -6,8 +6,8 @@
 // no padding; the structs below match the rows byte for byte, so the loader reads
 // them as they stand and the builder under tools/ writes them the same way.
 
-#ifndef VELL_ENGINE_GRAMMAR_FORMAT_H_
-#define VELL_ENGINE_GRAMMAR_FORMAT_H_
+#ifndef VELL_LEXICON_GRAMMAR_GRAMMAR_FORMAT_H_
+#define VELL_LEXICON_GRAMMAR_GRAMMAR_FORMAT_H_
 
 #include <bit>
 #include <cstdint>
@@ -161,4 +161,4 @@ inline constexpr char kVariantLetters[8] = {'\0', 's', 'p', 'c', 'y', 'x', 'z', 
 
 }  // namespace grammar_format
 
-#endif  // VELL_ENGINE_GRAMMAR_FORMAT_H_
+#endif  // VELL_LEXICON_GRAMMAR_GRAMMAR_FORMAT_H_

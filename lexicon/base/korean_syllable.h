@@ -13,10 +13,10 @@
 // The tables are built once from the Hangul syllable arithmetic and the CP949
 // mapping, on first use or by InitSyllableTables at engine start.
 
-#ifndef VELL_ENGINE_KOREAN_SYLLABLE_H_
-#define VELL_ENGINE_KOREAN_SYLLABLE_H_
+#ifndef VELL_LEXICON_BASE_KOREAN_SYLLABLE_H_
+#define VELL_LEXICON_BASE_KOREAN_SYLLABLE_H_
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 inline constexpr int kVowelA = 1;     // ㅏ
 inline constexpr int kVowelYa = 2;    // ㅑ
@@ -114,4 +114,4 @@ int MapVowelRow(char* syllable, VowelRow from, VowelRow to);
 // 1 when |text| is exactly the syllable 돕 or 도.
 int IsDoStem(const char* text);
 
-#endif  // VELL_ENGINE_KOREAN_SYLLABLE_H_
+#endif  // VELL_LEXICON_BASE_KOREAN_SYLLABLE_H_

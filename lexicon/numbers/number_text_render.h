@@ -3,8 +3,8 @@
 // written as Korean numeral text (FormatKoreanNumber); everything else is
 // copied.  The look-up's number entries render their digit texts this way.
 
-#ifndef VELL_ENGINE_NUMBER_TEXT_RENDER_H_
-#define VELL_ENGINE_NUMBER_TEXT_RENDER_H_
+#ifndef VELL_LEXICON_NUMBERS_NUMBER_TEXT_RENDER_H_
+#define VELL_LEXICON_NUMBERS_NUMBER_TEXT_RENDER_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -33,4 +33,4 @@ uint32_t RenderNumberText(const char* source, char* out, size_t outSize,
 // three digits long, or a "," after the ".".  Else 0.
 int IsIrregularNumber(const char* text);
 
-#endif  // VELL_ENGINE_NUMBER_TEXT_RENDER_H_
+#endif  // VELL_LEXICON_NUMBERS_NUMBER_TEXT_RENDER_H_

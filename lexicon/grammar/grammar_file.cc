@@ -1,4 +1,4 @@
-#include "engine/grammar_file.h"
+#include "lexicon/grammar/grammar_file.h"
 
 #include <cstdio>
 

@@ -6,8 +6,8 @@
 // the server: a busy time-out measured from the busy mark, and a stop request
 // that another thread may set at any time.
 
-#ifndef VELL_ENGINE_SERVER_HOOKS_H_
-#define VELL_ENGINE_SERVER_HOOKS_H_
+#ifndef VELL_LEXICON_BASE_SERVER_HOOKS_H_
+#define VELL_LEXICON_BASE_SERVER_HOOKS_H_
 
 #include <atomic>
 #include <chrono>
@@ -75,8 +75,8 @@ void InstallServerHooks(ServerHooks* hooks);
 // The default control, for tools and tests that drive the engine directly.
 TranStopControl& DefaultTranStopControl();
 
-// What the engine calls.  The argument of CheckTranStop is not read.
+// What the engine and the lexicon call.  The argument of CheckTranStop is not read.
 int CheckTranStop(int unused);
 int ReturnZero();
 
-#endif  // VELL_ENGINE_SERVER_HOOKS_H_
+#endif  // VELL_LEXICON_BASE_SERVER_HOOKS_H_

@@ -1,4 +1,4 @@
-#include "engine/korean_syllable.h"
+#include "lexicon/base/korean_syllable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/number_text_render.h"
+#include "lexicon/numbers/number_text_render.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // URL, a number), as the special-expression recognizer gives it to the
 // number entries of the look-up.
 
-#ifndef VELL_ENGINE_SPECIAL_EXPR_READING_H_
-#define VELL_ENGINE_SPECIAL_EXPR_READING_H_
+#ifndef VELL_LEXICON_NUMBERS_SPECIAL_EXPR_READING_H_
+#define VELL_LEXICON_NUMBERS_SPECIAL_EXPR_READING_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -18,4 +18,4 @@ struct SpecialExprReading {
   int32_t matchValue;  // set with each match; 2 or more marks a weaker name
 };
 
-#endif  // VELL_ENGINE_SPECIAL_EXPR_READING_H_
+#endif  // VELL_LEXICON_NUMBERS_SPECIAL_EXPR_READING_H_

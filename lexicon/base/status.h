@@ -10,8 +10,8 @@
 //   -4000s   units, buffers and dictionaries
 //   -10000s  dictionary entry text
 
-#ifndef VELL_ENGINE_STATUS_H_
-#define VELL_ENGINE_STATUS_H_
+#ifndef VELL_LEXICON_BASE_STATUS_H_
+#define VELL_LEXICON_BASE_STATUS_H_
 
 #include <cstdint>
 
@@ -127,4 +127,4 @@ inline constexpr Status kDirEntryUnused = -10100;
 
 }  // namespace status
 
-#endif  // VELL_ENGINE_STATUS_H_
+#endif  // VELL_LEXICON_BASE_STATUS_H_

@@ -1,10 +1,10 @@
-#include "engine/grammar_codes.h"
+#include "lexicon/grammar/grammar_codes.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "engine/grammar_file.h"
+#include "lexicon/grammar/grammar_file.h"
 #include "platform/text_encoding.h"
 
 namespace {

@@ -11,14 +11,14 @@
 // look-ups below never leave their tables.  They never fail: unknown names give
 // 0, unknown numbers "%04x" names, class -1 and the class name "기타".
 
-#ifndef VELL_ENGINE_GRAMMAR_CODES_H_
-#define VELL_ENGINE_GRAMMAR_CODES_H_
+#ifndef VELL_LEXICON_GRAMMAR_GRAMMAR_CODES_H_
+#define VELL_LEXICON_GRAMMAR_GRAMMAR_CODES_H_
 
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/grammar_format.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
+#include "lexicon/grammar/grammar_format.h"
 
 using PosCode = uint16_t;
 
@@ -131,4 +131,4 @@ int ClassifyPosCode(int category);
 // Row of table 5 of a named class, -1 when the file has none.
 int NamedWordClassNumber(NamedWordClass which);
 
-#endif  // VELL_ENGINE_GRAMMAR_CODES_H_
+#endif  // VELL_LEXICON_GRAMMAR_GRAMMAR_CODES_H_

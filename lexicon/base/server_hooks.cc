@@ -1,4 +1,4 @@
-#include "engine/server_hooks.h"
+#include "lexicon/base/server_hooks.h"
 
 namespace {
 
