@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/sentence_result.h"
+#include "engine/units/sentence_result.h"
 #include "lexicon/base/status.h"
 #include "lexicon/lookup/reading_list.h"
 

@@ -6,10 +6,10 @@
 // followed by the category's name of 3 or 4 letters ("+numc", " it1").
 //
 // LoadGrammarCodes reads the code tables and leaves the file open behind them;
-// LoadGrammarRules (grammar_rules.h) goes on from there.  Nothing of a file is
-// kept unless every count and every reference in it has been checked, so the
-// look-ups below never leave their tables.  They never fail: unknown names give
-// 0, unknown numbers "%04x" names, class -1 and the class name "기타".
+// the engine's LoadGrammarRules (engine/grammar/grammar_rules.h) goes on from
+// there.  Nothing of a file is kept unless every count and every reference in
+// it has been checked, so the look-ups below never leave their tables.  They never fail:
+// unknown names give 0, unknown numbers "%04x" names, class -1 and the class name "기타".
 
 #ifndef VELL_LEXICON_GRAMMAR_GRAMMAR_CODES_H_
 #define VELL_LEXICON_GRAMMAR_GRAMMAR_CODES_H_
