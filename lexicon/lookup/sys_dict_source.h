@@ -30,10 +30,11 @@ int32_t SysDictFirstCached(const char* text, int32_t minimum, int32_t room,
 int32_t SysDictNext(const char* text, int32_t room);
 
 // Appends a Reading for each reading item of the current key that the mode's
-// learned-category filter keeps:
+// learned-category filter keeps (LearnedCategoryKeeps, learned_category_filter.h):
 //   no bit of 0x700 set: every item;
-//   0x100: its category's word class equals (mode >> 12) & 0xFF;
-//   0x200: its category's group equals (mode >> 12) & 0xFF (flag 0x4000 added);
+//   0x100: its category's group (ClassifyPosCode) equals (mode >> 12) & 0xFF;
+//   0x200: its category's word class equals (mode >> 12) & 0xFF, and every
+//          reading appended carries kReadingKeptByLearnedCategory (0x4000);
 //   0x400: its PosCode >> 8 equals mode >> 24.
 // The readings cover |length| bytes from |start| and carry |flags|.  The
 // number appended, or status::kNoRoom (list full), or a status of
