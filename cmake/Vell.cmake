@@ -6,10 +6,12 @@
 #   #include "lexicon/hash_table.h".  Every fuzz/fuzz_<x>.cc of the folder
 #   becomes a libFuzzer target fuzz_<x> linked with the library (VELL_FUZZ only).
 #
-# vell_tests(<name> [DEPS <targets...>] [LABELS <labels...>] [DIR <folder>])
+# vell_tests(<name> [DEPS <targets...>] [LABELS <labels...>] [DIR <folder>]
+#            [ENVIRONMENT <VAR=value...>])
 #   One GoogleTest program of every tests/*.cc of the calling folder (or of
 #   every *.cc in DIR, relative to the folder, e.g. tests/threads), registered
-#   with CTest under the given labels (default "unit").  Fixtures are found
+#   with CTest under the given labels (default "unit") and run with the given
+#   environment (widget tests: QT_QPA_PLATFORM=offscreen).  Fixtures are found
 #   through VELL_SOURCE_DIR, VELL_BINARY_DIR and VELL_DATA_DIR (the built
 #   dictionary folder).
 #
@@ -36,7 +38,7 @@ function(vell_tests name)
   if(NOT VELL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "DIR" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;LABELS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR tests)
   endif()
@@ -56,9 +58,13 @@ function(vell_tests name)
   if(NOT labels)
     set(labels unit)
   endif()
+  set(properties LABELS "${labels}" TIMEOUT 300)
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+    PROPERTIES ${properties})
 endfunction()
 
 function(vell_fuzzer name)
