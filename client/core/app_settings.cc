@@ -27,6 +27,62 @@ constexpr int kDefaultBarButtons[] = {7, 8, 9, 10, 15, 16, 17, 18, 20, 23};
 
 QString S(const char* text) { return QString::fromUtf8(text); }
 
+// Integer settings read and written as a group: section, key, field, default.
+struct IntSetting {
+  const char* section;
+  const char* key;
+  int32_t CAppSettings::*field;
+  int32_t fallback;
+};
+
+constexpr IntSetting kModeFlags[] = {
+    {section::kMode, "Up", &CAppSettings::mode_up, 0},
+    {section::kMode, "Long", &CAppSettings::mode_long, 0},
+    {section::kMode, "Meirei", &CAppSettings::mode_meirei, 0},
+    {section::kMode, "Desumasu", &CAppSettings::mode_desumasu, 0},
+    {section::kMode, "Nakaguro", &CAppSettings::mode_nakaguro, 1},
+    {section::kMode, "UseLearn", &CAppSettings::mode_use_learn, 1},
+};
+
+constexpr IntSetting kButtonBarKeys[] = {
+    {section::kBrowser, "BUTTON", &CAppSettings::button_bar, 0},
+    {section::kBrowser, "BTNX", &CAppSettings::button_x, 0},
+    {section::kBrowser, "BTNY", &CAppSettings::button_y, 0},
+    {section::kBrowser, "BUTTONKEEP", &CAppSettings::button_keep, 1},
+    {section::kBrowser, "BDICFUNC", &CAppSettings::button_dict_function, 0},
+};
+
+constexpr IntSetting kWebTranKeys[] = {
+    {section::kBrowser, "Link", &CAppSettings::web_link, 1},
+    {section::kBrowser, "HeadOnly", &CAppSettings::web_head_only, 0},
+    {section::kBrowser, "NewBrws", &CAppSettings::web_new_browser, 1},
+    {section::kBrowser, "AddOrg", &CAppSettings::web_add_original, 0},
+    {section::kBrowser, "UseTranCache", &CAppSettings::use_tran_cache, 1},
+    {section::kBrowser, "TranCacheSize", &CAppSettings::tran_cache_size, 5},
+    {section::kBrowser, "TranCacheDay", &CAppSettings::tran_cache_days, 2},
+    {section::kBrowser, "ClrLoad", &CAppSettings::clear_on_load, 1},
+    {section::kBrowser, "AutoTran", &CAppSettings::auto_translate, 1},
+    {section::kBrowser, "RefCut", &CAppSettings::ref_cut, 0},
+};
+
+constexpr IntSetting kCacheLimitKeys[] = {
+    {section::kBrowser, "DiskFree", &CAppSettings::disk_free, 20},
+    {section::kBrowser, "TranCacheMask", &CAppSettings::tran_cache_mask, 65535},
+};
+
+template <size_t N>
+void LoadInts(CAppSettings& settings, const IntSetting (&keys)[N]) {
+  for (const IntSetting& k : keys)
+    settings.*k.field = settings.store().ReadInt(k.section, k.key, k.fallback);
+}
+
+template <size_t N>
+void SaveInts(CAppSettings& settings, const IntSetting (&keys)[N]) {
+  for (const IntSetting& k : keys)
+    settings.store().WriteInt(k.section, k.key, settings.*k.field);
+  settings.store().Sync();
+}
+
 QByteArray PathBytes(const QString& path) { return QFile::encodeName(path); }
 
 }  // namespace
@@ -221,12 +277,7 @@ uint32_t CAppSettings::HtmlColorRgb() const {
 // MODE.
 
 void CAppSettings::LoadModeSettings() {
-  mode_up = store().ReadInt(section::kMode, "Up", 0);
-  mode_long = store().ReadInt(section::kMode, "Long", 0);
-  mode_meirei = store().ReadInt(section::kMode, "Meirei", 0);
-  mode_desumasu = store().ReadInt(section::kMode, "Desumasu", 0);
-  mode_nakaguro = store().ReadInt(section::kMode, "Nakaguro", 1);
-  mode_use_learn = store().ReadInt(section::kMode, "UseLearn", 1);
+  LoadInts(*this, kModeFlags);
   for (int n = 0; n < kYakuCount; ++n)
     yaku[static_cast<size_t>(n)] =
         store().ReadInt(section::kMode, QStringLiteral("YAKU%1").arg(n), 0);
@@ -249,16 +300,10 @@ QByteArray CAppSettings::ModeString() const {
 
 bool CAppSettings::ApplyModeSettings(bool write) {
   if (write) {
-    store().WriteInt(section::kMode, "Up", mode_up);
-    store().WriteInt(section::kMode, "Long", mode_long);
-    store().WriteInt(section::kMode, "Meirei", mode_meirei);
-    store().WriteInt(section::kMode, "Desumasu", mode_desumasu);
-    store().WriteInt(section::kMode, "Nakaguro", mode_nakaguro);
-    store().WriteInt(section::kMode, "UseLearn", mode_use_learn);
     for (int n = 0; n < kYakuCount; ++n)
       store().WriteInt(section::kMode, QStringLiteral("YAKU%1").arg(n),
                        yaku[static_cast<size_t>(n)]);
-    store().Sync();
+    SaveInts(*this, kModeFlags);
   }
   if (server_ == nullptr) return false;
   Status result = server_->SetMode(ModeString());
@@ -463,63 +508,24 @@ void CAppSettings::ApplyBrowserSettings(bool write) {
   if (hooks_.floating_bar_shown) hooks_.floating_bar_shown(true);
 }
 
-void CAppSettings::LoadButtonBarSettings() {
-  button_bar = store().ReadInt(section::kBrowser, "BUTTON", 0);
-  button_x = store().ReadInt(section::kBrowser, "BTNX", 0);
-  button_y = store().ReadInt(section::kBrowser, "BTNY", 0);
-  button_keep = store().ReadInt(section::kBrowser, "BUTTONKEEP", 1);
-  button_dict_function = store().ReadInt(section::kBrowser, "BDICFUNC", 0);
-}
+void CAppSettings::LoadButtonBarSettings() { LoadInts(*this, kButtonBarKeys); }
 
-void CAppSettings::SaveButtonBarSettings() {
-  store().WriteInt(section::kBrowser, "BUTTON", button_bar);
-  store().WriteInt(section::kBrowser, "BTNX", button_x);
-  store().WriteInt(section::kBrowser, "BTNY", button_y);
-  store().WriteInt(section::kBrowser, "BUTTONKEEP", button_keep);
-  store().WriteInt(section::kBrowser, "BDICFUNC", button_dict_function);
-  store().Sync();
-}
+void CAppSettings::SaveButtonBarSettings() { SaveInts(*this, kButtonBarKeys); }
 
 void CAppSettings::LoadWebTranSettings() {
   oka = store().ReadInt(section::kSystem, "OKA", 0);
-  web_link = store().ReadInt(section::kBrowser, "Link", 1);
-  web_head_only = store().ReadInt(section::kBrowser, "HeadOnly", 0);
-  web_new_browser = store().ReadInt(section::kBrowser, "NewBrws", 1);
-  web_add_original = store().ReadInt(section::kBrowser, "AddOrg", 0);
-  use_tran_cache = store().ReadInt(section::kBrowser, "UseTranCache", 1);
-  tran_cache_size = store().ReadInt(section::kBrowser, "TranCacheSize", 5);
-  tran_cache_days = store().ReadInt(section::kBrowser, "TranCacheDay", 2);
-  clear_on_load = store().ReadInt(section::kBrowser, "ClrLoad", 1);
-  auto_translate = store().ReadInt(section::kBrowser, "AutoTran", 1);
-  ref_cut = store().ReadInt(section::kBrowser, "RefCut", 0);
+  LoadInts(*this, kWebTranKeys);
   ref_str = store().ReadString(section::kBrowser, "RefStr", QStringLiteral(">|"));
 }
 
 void CAppSettings::SaveWebTranSettings() {
-  store().WriteInt(section::kBrowser, "Link", web_link);
-  store().WriteInt(section::kBrowser, "HeadOnly", web_head_only);
-  store().WriteInt(section::kBrowser, "NewBrws", web_new_browser);
-  store().WriteInt(section::kBrowser, "AddOrg", web_add_original);
-  store().WriteInt(section::kBrowser, "UseTranCache", use_tran_cache);
-  store().WriteInt(section::kBrowser, "TranCacheSize", tran_cache_size);
-  store().WriteInt(section::kBrowser, "TranCacheDay", tran_cache_days);
-  store().WriteInt(section::kBrowser, "ClrLoad", clear_on_load);
-  store().WriteInt(section::kBrowser, "AutoTran", auto_translate);
-  store().WriteInt(section::kBrowser, "RefCut", ref_cut);
   store().WriteString(section::kBrowser, "RefStr", ref_str);
-  store().Sync();
+  SaveInts(*this, kWebTranKeys);
 }
 
-void CAppSettings::LoadCacheLimitSettings() {
-  disk_free = store().ReadInt(section::kBrowser, "DiskFree", 20);
-  tran_cache_mask = store().ReadInt(section::kBrowser, "TranCacheMask", 65535);
-}
+void CAppSettings::LoadCacheLimitSettings() { LoadInts(*this, kCacheLimitKeys); }
 
-void CAppSettings::SaveCacheLimitSettings() {
-  store().WriteInt(section::kBrowser, "DiskFree", disk_free);
-  store().WriteInt(section::kBrowser, "TranCacheMask", tran_cache_mask);
-  store().Sync();
-}
+void CAppSettings::SaveCacheLimitSettings() { SaveInts(*this, kCacheLimitKeys); }
 
 // Records of a translation document.
 

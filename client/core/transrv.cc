@@ -69,6 +69,14 @@ Status Transrv::CopyWork(int32_t length, int32_t* size, void* out) const {
   return status::kOk;
 }
 
+Status Transrv::Deliver(Status result, const QByteArray& answer, int32_t length,
+                        int32_t* size, void* out) {
+  if (result < 0) return result;
+  FillWork(answer);
+  Status copied = CopyWork(length, size, out);
+  return copied < 0 ? copied : result;
+}
+
 Status Transrv::Init(const QByteArray& folder, int32_t timeout_ms) {
   if (!connected_) return NotConnected();
   int32_t id = 0;  // the window value goes in as 0 and the id comes back
@@ -102,10 +110,7 @@ Status Transrv::Version(int32_t* size, char* out) {
   int32_t length = kWorkBytes;
   QByteArray answer;
   Status result = server_.Version(&length, kWorkBytes, &answer);
-  if (result < 0) return result;
-  FillWork(answer);
-  Status copied = CopyWork(length, size, out);
-  return copied < 0 ? copied : result;
+  return Deliver(result, answer, length, size, out);
 }
 
 Status Transrv::TranslateSimple(int32_t unit_type, const char* text, int32_t* size,
@@ -125,9 +130,7 @@ Status Transrv::TranslateSimple(int32_t unit_type, const char* text, int32_t* si
     *size = 0;
     return result;
   }
-  FillWork(answer);
-  Status copied = CopyWork(length, size, out);
-  return copied < 0 ? copied : result;
+  return Deliver(result, answer, length, size, out);
 }
 
 Status Transrv::Translate(int32_t count, int32_t unit_type, const char* text,
@@ -138,10 +141,7 @@ Status Transrv::Translate(int32_t count, int32_t unit_type, const char* text,
   QByteArray answer;
   Status result = server_.Translate(client_id_, count, unit_type, Text(text),
                                     segment_count, &length, kWorkBytes, &table, &answer);
-  if (result < 0) return result;
-  FillWork(answer);
-  Status copied = CopyWork(length, size, out);
-  return copied < 0 ? copied : result;
+  return Deliver(result, answer, length, size, out);
 }
 
 Status Transrv::TranStop() { return server_.TranStop(client_id_); }
@@ -219,10 +219,8 @@ Status Transrv::GetEquiv(int32_t selector, int32_t position, int32_t* list_size,
   QByteArray answer;
   Status result = server_.GetEquiv(client_id_, selector, position, &count, &length,
                                    kWorkBytes, &answer);
-  if (result < 0) return result;
-  FillWork(answer);
-  Status copied = CopyWork(length, list_size, out);
-  return copied < 0 ? copied : count;
+  result = Deliver(result, answer, length, list_size, out);
+  return result < 0 ? result : count;
 }
 
 Status Transrv::GetWord(int32_t word, int32_t* size, char* out) {
@@ -230,10 +228,7 @@ Status Transrv::GetWord(int32_t word, int32_t* size, char* out) {
   int32_t length = std::min(*size, kWorkBytes);
   QByteArray answer;
   Status result = server_.GetWord(client_id_, word, &value, &length, kWorkBytes, &answer);
-  if (result < 0) return result;
-  FillWork(answer);
-  Status copied = CopyWork(length, size, out);
-  return copied < 0 ? copied : result;
+  return Deliver(result, answer, length, size, out);
 }
 
 Status Transrv::SetWord(int32_t word, int32_t choice) {
@@ -246,10 +241,7 @@ Status Transrv::GetHinShi(int32_t word, int32_t* size, char* out) {
   QByteArray answer;
   Status result =
       server_.GetHinShi(client_id_, word, &value, &length, kWorkBytes, &answer);
-  if (result < 0) return result;
-  FillWork(answer);
-  Status copied = CopyWork(length, size, out);
-  return copied < 0 ? copied : result;
+  return Deliver(result, answer, length, size, out);
 }
 
 Status Transrv::SetHinShi(int32_t word, int32_t part_of_speech) {
@@ -260,10 +252,7 @@ Status Transrv::GetTrnTxt(int32_t* size, char* out) {
   int32_t length = std::min(*size, kWorkBytes);
   QByteArray answer;
   Status result = server_.GetTrnTxt(client_id_, &length, kWorkBytes, &answer);
-  if (result < 0) return result;
-  FillWork(answer);
-  Status copied = CopyWork(length, size, out);
-  return copied < 0 ? copied : result;
+  return Deliver(result, answer, length, size, out);
 }
 
 Status Transrv::CanLearn() {
@@ -300,10 +289,7 @@ Status Transrv::ReferDict(const char* word, int32_t* size, char* out) {
   int32_t length = std::min(*size, kWorkBytes);
   QByteArray answer;
   Status result = server_.ReferDict(client_id_, Text(word), &length, kWorkBytes, &answer);
-  if (result < 0) return result;
-  FillWork(answer);
-  Status copied = CopyWork(length, size, out);
-  return copied < 0 ? copied : result;
+  return Deliver(result, answer, length, size, out);
 }
 
 Status Transrv::GetDict(const char* headword, int32_t* size, char* out) {

@@ -116,6 +116,10 @@ class Transrv : public QObject {
   // Copies |length| bytes of the work buffer to the caller's |out| of
   // capacity *size.  0, or status::kNoRoom.
   Status CopyWork(int32_t length, int32_t* size, void* out) const;
+  // A failure as it is; else the answer through the work buffer to the
+  // caller's |out|: |result|, or status::kNoRoom.
+  Status Deliver(Status result, const QByteArray& answer, int32_t length, int32_t* size,
+                 void* out);
   // Two reads: a short string first, the work buffer when the answer is
   // longer.  GetInfo and GetTranData.
   template <typename Read>

@@ -14,29 +14,11 @@ client=$3
 work=$4
 dict=$5
 
+source "$(dirname "$0")/../../../server/integration/private_bus.sh"
 rm -rf "$work"
-mkdir -p "$work/services" "$work/config" "$work/data" "$work/cache" "$work/runtime"
+mkdir -p "$work/config" "$work/data" "$work/cache" "$work/runtime"
 chmod 700 "$work/runtime"
-cat >"$work/services/VavOvaZA.Document.k.service" <<SERVICE
-[D-BUS Service]
-Name=VavOvaZA.Document.k
-Exec=$vellsrv --automation --dict-dir $dict
-SERVICE
-cat >"$work/bus.conf" <<CONFIG
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <servicedir>$work/services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONFIG
+write_private_bus "$work" "$vellsrv" "$dict"
 
 export VELL_TEST_WORK="$work" VELL_VORN="$vorn" VELL_DICT="$dict"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
@@ -47,19 +29,7 @@ timeout -k 5 240 dbus-run-session --config-file="$work/bus.conf" -- "$client" \
   >"$work/run.log" 2>&1
 status=$?
 
-for name in server.pid vorn.pid; do
-  pid=$(cat "$work/$name" 2>/dev/null || true)
-  [ -n "$pid" ] || continue
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    echo "${name%.pid} ($pid) did not end when its bus went away" >>"$work/run.log"
-    kill -9 "$pid" 2>/dev/null
-    status=1
-  fi
-done
+end_left_behind "$work" "$work/run.log" server vorn || status=1
 cat "$work/run.log"
 if grep -qE "AddressSanitizer|LeakSanitizer|runtime error:" "$work/run.log"; then
   echo "a sanitizer reported a fault"
