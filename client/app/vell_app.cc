@@ -206,8 +206,10 @@ void CVellApp::BringForward() {
 }
 
 void CVellApp::OnServerLost() {
-  // Whatever waited for the server has been told; the person is too.
-  ReportStatus(status::kCannotConnect);
+  // Whatever waited for the server has been told (Transrv completes it with
+  // an error); the status pane tells the person, and each later call that
+  // needs the server reports the failure where it is made.
+  SetStatusTextById(MapEngineError(status::kCannotConnect, nullptr));
 }
 
 namespace {

@@ -157,6 +157,21 @@ TEST(VornBusTest, AKilledInstanceDoesNotStopTheNextStart) {
   EXPECT_TRUE(runtime.entryList({"*.lock"}, QDir::Files).isEmpty());
 }
 
+// A server that dies leaves vorn running and able to end at once: nothing
+// waits for it, and nothing starts a new one.
+TEST(VornBusTest, AServerThatDiesLeavesVornAbleToEnd) {
+  std::unique_ptr<QProcess> vorn = StartVorn();
+  ASSERT_TRUE(WaitFor([] { return Owned(kVornService); }, kStartMs));
+  QDBusReply<uint> pid = Bus()->servicePid(QLatin1String(kVellsrvService));
+  ASSERT_TRUE(pid.isValid());
+  ::kill(static_cast<pid_t>(pid.value()), SIGKILL);
+  ASSERT_TRUE(WaitFor([] { return !Owned(kVellsrvService); }, kStartMs));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QProcess::Running, vorn->state());
+  Terminate(*vorn);
+  EXPECT_FALSE(Owned(kVellsrvService));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
