@@ -26,18 +26,19 @@
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "vorn_app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    QStandardPaths::setTestModeEnabled(true);
-    auto* created = new QApplication(argc, argv);
-    AddVornTexts();
-    return created;
-  }();
-  return *app;
+// The mouse as a person uses it, without QTest's own pointing device (which
+// outlives the application).
+void Mouse(QWidget* widget, QEvent::Type type, QPoint at) {
+  Qt::MouseButtons buttons =
+      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, buttons,
+                    {});
+  QApplication::sendEvent(widget, &event);
 }
+
+// The application of the test program (test_main.cc).
+QApplication& App() { return *qApp; }
 
 TEST(CommandLineTest, SwitchesAndFiles) {
   const struct {
@@ -189,19 +190,17 @@ TEST_F(FrameTest, TheLogoAnimatesAndAClickMinimises) {
   frame_->show();
   QSignalSpy minimise(bar, &CMainToolBar::minimizeRequested);
   CLogoWnd* logo = bar->logo();
-  QTest::mousePress(logo, Qt::LeftButton, {}, QPoint(5, 5));
+  Mouse(logo, QEvent::MouseButtonPress, QPoint(5, 5));
   EXPECT_EQ(-1, bar->current_frame());
-  QTest::mouseRelease(logo, Qt::LeftButton, {}, QPoint(5, 5));
+  Mouse(logo, QEvent::MouseButtonRelease, QPoint(5, 5));
   EXPECT_EQ(0, bar->current_frame());
   EXPECT_EQ(1, minimise.count());
   EXPECT_EQ(QStringLiteral("레테"), frame_->statusBar()->currentMessage());
   // Released away from the logo: no minimising.
-  QTest::mousePress(logo, Qt::LeftButton, {}, QPoint(5, 5));
-  QMouseEvent away(QEvent::MouseMove, QPointF(500, 500), QPointF(500, 500), Qt::NoButton,
-                   Qt::LeftButton, {});
-  QApplication::sendEvent(logo, &away);
+  Mouse(logo, QEvent::MouseButtonPress, QPoint(5, 5));
+  Mouse(logo, QEvent::MouseMove, QPoint(500, 500));
   EXPECT_EQ(0, bar->current_frame());
-  QTest::mouseRelease(logo, Qt::LeftButton, {}, QPoint(500, 500));
+  Mouse(logo, QEvent::MouseButtonRelease, QPoint(500, 500));
   EXPECT_EQ(1, minimise.count());
 }
 
