@@ -110,8 +110,16 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
     if (window == kMainWindowNumber && frame_ != nullptr) frame_->OnCommand(command);
   });
 
-  if (!command_line_.file.isEmpty())
-    doc_->SetPath(QFileInfo(command_line_.file).absoluteFilePath());
+  // The file named on the command line.
+  if (!command_line_.file.isEmpty()) {
+    QString path = QFileInfo(command_line_.file).absoluteFilePath();
+    if (frame_->view()->OpenDocumentFile(path, command_line_.file_kind)) {
+      doc_->SetPath(path);
+      recent_.Add(path);
+    } else {
+      ShowMessageById(MapEngineError(status::kCannotOpen, nullptr));
+    }
+  }
   if (!command_line_.automation) frame_->show();
   // Started: a second start may hand over to this one from now on.
   if (instance_->locked()) instance_->Serve(bus_);

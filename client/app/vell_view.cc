@@ -13,6 +13,8 @@ void CVellView::OnStopTranslation() {
 
 bool CVellView::OnCommand(int command) { return false; }
 
+bool CVellView::OpenDocumentFile(const QString& path, int kind) { return false; }
+
 void CVellView::SetTranslating(bool translating) {
   if (translating_ == translating) return;
   translating_ = translating;

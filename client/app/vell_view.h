@@ -25,6 +25,9 @@ class CVellView : public QWidget {
   virtual void OnStopTranslation();
   // A command routed to the view; false when it does not handle it.
   virtual bool OnCommand(int command);
+  // Opens |path| as a document of |kind| (0: by its extension); false when
+  // it cannot.  The empty pane opens nothing.
+  virtual bool OpenDocumentFile(const QString& path, int kind);
 
   // The run's state, for the run that the view drives.
   void SetTranslating(bool translating);
