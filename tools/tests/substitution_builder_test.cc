@@ -2,9 +2,7 @@
 // CP949 table out, and a bad line named with its number and no output.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -25,15 +23,7 @@ class SubstitutionBuilderTool : public ::testing::Test {
     std::string command = std::string(VELL_BINARY_DIR) + "/tools/substitution_builder " +
                           (scratch_.path() / "chdb.txt").string() + " " + Table() +
                           " 2>&1";
-    output_.clear();
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return -1;
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-      output_.append(buffer, n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test_files::RunCommand(command, &output_);
   }
   std::string Table() const { return (scratch_.path() / "chdb.tbl").string(); }
 
