@@ -52,7 +52,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 DICT = os.path.join(ROOT, "data", "system_dictionary")
 OUTPUT = os.path.join(DICT, "generated", "glossary.txt")
 
-OBJECT_PARTICLES = ["에게서", "에게", "에서", "으로", "에", "와", "과", "로", "을", "를"]
+OBJECT_PARTICLES = ["에게서", "에게", "에서", "으로", "에", "와", "과", "로", "을", "를", "이", "가"]
 VOWELS = "aeiou"
 
 # WordNet lexicographer files of nouns -> the feature symbols of sys.ft.
