@@ -79,6 +79,14 @@ LEXFILES = ["adj.all", "adj.pert", "adv.all", "noun.Tops", "noun.act", "noun.ani
 # learned one too.
 PREFER_REGULAR = set("formula index antenna syllabus focus octopus cactus fungus "
                      "virus genius apparatus bureau".split())
+# Nouns without a plural: the form in -s would only be a false key.
+UNCOUNTABLE = set("""information software hardware firmware advice equipment furniture
+knowledge news feedback research evidence luggage baggage homework music money
+progress traffic weather wealth welfare health happiness courage electricity
+machinery merchandise documentation stuff garbage rubbish trash mail
+clothing jewelry poetry scenery vocabulary pollution unemployment
+education literature agriculture psychology physics mathematics economics
+ethics politics statistics gymnastics athletics""".split())
 # Nouns in -man whose plural is -mans.
 NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # Verbs that double their last consonant in British spelling only, or not at
@@ -305,11 +313,14 @@ def entry_lines(word, pos, senses, wn, nouns, irregular):
     for sense in senses:
         features, text, cls, frames = parse_sense(sense)
         if pos == "n":
+            feature = "[%s]" % (features or nouns.feature(word) or "")
+            feature = "" if feature == "[]" else feature
+            if word in UNCOUNTABLE or word.endswith("ics"):
+                lines.append("%s(n):%s%s" % (head, feature, text))
+                continue
             code, form = plural(word, wn)
-            feature = features or nouns.feature(word)
             field = code + ("," + form if form else "")
-            lines.append("%s(n,%s):%s%s" % (head, field, "[%s]" % feature if feature else "",
-                                             text))
+            lines.append("%s(n,%s):%s%s" % (head, field, feature, text))
         elif pos == "name":
             feature = "[%s]" % features if features else ""
             lines.append("%s(n: nams):%s%s" % (head, feature, text))
