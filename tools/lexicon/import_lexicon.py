@@ -186,6 +186,8 @@ def verb_codes(word, wn, irregular):
 def comparison_codes(word, wn):
     """The inflection field of an adjective: comparative and superlative
     codes, or "" when it is compared with more and most."""
+    if re.search(r"(first|second|third|[fhnx]th|ieth|eenth)$", word):
+        return ""  # ordinals
     if word in IRREGULAR_COMPARISON:
         return "99,%s,%s" % IRREGULAR_COMPARISON[word]
     exc = {}
@@ -310,10 +312,13 @@ def escape(text):
 def entry_lines(word, pos, senses, wn, nouns, irregular):
     head = escape(word)
     lines = []
-    for sense in senses:
+    for index, sense in enumerate(senses):
         features, text, cls, frames = parse_sense(sense)
         if pos == "n":
-            feature = "[%s]" % (features or nouns.feature(word) or "")
+            # WordNet's feature is that of the commonest sense: it goes with
+            # the first Korean sense only.
+            automatic = nouns.feature(word) if index == 0 else None
+            feature = "[%s]" % (features or automatic or "")
             feature = "" if feature == "[]" else feature
             if word in UNCOUNTABLE or word.endswith("ics"):
                 lines.append("%s(n):%s%s" % (head, feature, text))
@@ -345,6 +350,10 @@ def entry_lines(word, pos, senses, wn, nouns, irregular):
         elif pos == "a":
             if cls == "N" or text.endswith("의"):
                 form, letter = text, "N"
+            elif cls == "T" and text.endswith("이다"):
+                # A noun and the copula: 혼자이다 -> 혼자인.
+                words = text.split()
+                form, letter = " ".join(words[:-1] + [words[-1][:-2] + "인"]), "Z"
             else:
                 if korean.predicate_class(text) is None:
                     raise Problem("%s: the adjective sense %r does not end in 다" % (word, text))
