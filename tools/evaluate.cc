@@ -1,7 +1,8 @@
 // Measures translation quality over a development set or a plain text.
 //
 //   evaluate DICT_FOLDER --dev FILE [--floor FILE] [--no-spell] [--unknown N]
-//   evaluate DICT_FOLDER --text FILE... [--no-spell] [--unknown N]
+//   evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N] [--no-spell]
+//            [--unknown N]
 //
 // The engine runs in this process on the built dictionary folder.
 //
@@ -17,6 +18,10 @@
 //
 // --text translates plain texts (paragraphs cut into pieces the engine
 // takes) and prints the word coverage and the Hunspell share of the output.
+// With --floor, the figure "coverage" of the floor file is a minimum; with
+// --max-unknown N, more than N words without a dictionary reading make the
+// exit status 1 (the list of words that the dictionary must hold is checked
+// with --max-unknown 0).
 //
 // --unknown N lists the N most frequent words without a dictionary reading.
 // --no-spell leaves Hunspell out.  Exit status 2 for a usage or file error.
@@ -47,6 +52,7 @@ struct Options {
   std::vector<std::string> texts;
   bool spell = true;
   int unknown = 0;
+  int64_t max_unknown = -1;
 };
 
 [[noreturn]] void Usage(const std::string& message) {
@@ -54,7 +60,8 @@ struct Options {
   std::fprintf(stderr,
                "usage: evaluate DICT_FOLDER --dev FILE [--floor FILE] [--no-spell] "
                "[--unknown N]\n"
-               "       evaluate DICT_FOLDER --text FILE... [--no-spell] [--unknown N]\n");
+               "       evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N] "
+               "[--no-spell] [--unknown N]\n");
   std::exit(2);
 }
 
@@ -76,6 +83,8 @@ Options ParseOptions(int argc, char** argv) {
       o.spell = false;
     } else if (a == "--unknown") {
       o.unknown = std::atoi(value().c_str());
+    } else if (a == "--max-unknown") {
+      o.max_unknown = std::atoll(value().c_str());
     } else if (a == "--text") {
       while (i + 1 < argc && argv[i + 1][0] != '-') o.texts.push_back(argv[++i]);
       if (o.texts.empty()) Usage("--text needs files");
@@ -164,6 +173,27 @@ std::map<std::string, double> ReadFloor(const std::string& path) {
   return floor;
 }
 
+// Compares the measured figures with the floor file's; 0 when every one
+// holds, 1 when one is below its floor or missing from the file.
+int CheckFloor(const std::string& path,
+               const std::vector<std::pair<std::string, double>>& measured) {
+  int status = 0;
+  std::map<std::string, double> floor = ReadFloor(path);
+  for (const auto& [name, value] : measured) {
+    auto it = floor.find(name);
+    if (it == floor.end()) {
+      std::printf("floor: no %s in %s\n", name.c_str(), path.c_str());
+      status = 1;
+    } else if (value + 1e-9 < it->second) {
+      std::printf("floor: %s %.2f is below its floor %.2f\n", name.c_str(), value,
+                  it->second);
+      status = 1;
+    }
+  }
+  if (status == 0) std::printf("floor: held\n");
+  return status;
+}
+
 int RunDev(const Options& o, EngineRun* engine, const SpellCheck* speller) {
   std::istringstream in(ReadFile(o.dev));
   std::string line;
@@ -205,22 +235,7 @@ int RunDev(const Options& o, EngineRun* engine, const SpellCheck* speller) {
   }
   PrintUnknown(totals, o.unknown);
   if (o.floor.empty()) return 0;
-  int status = 0;
-  std::map<std::string, double> floor = ReadFloor(o.floor);
-  for (const auto& [name, measured] :
-       std::vector<std::pair<std::string, double>>{{"chrF", score}, {"full-parses", full}}) {
-    auto it = floor.find(name);
-    if (it == floor.end()) {
-      std::printf("floor: no %s in %s\n", name.c_str(), o.floor.c_str());
-      status = 1;
-    } else if (measured + 1e-9 < it->second) {
-      std::printf("floor: %s %.2f is below its floor %.2f\n", name.c_str(), measured,
-                  it->second);
-      status = 1;
-    }
-  }
-  if (status == 0) std::printf("floor: held\n");
-  return status;
+  return CheckFloor(o.floor, {{"chrF", score}, {"full-parses", full}});
 }
 
 int RunTexts(const Options& o, EngineRun* engine, const SpellCheck* speller) {
@@ -242,12 +257,19 @@ int RunTexts(const Options& o, EngineRun* engine, const SpellCheck* speller) {
   }
   std::printf("plain text: %zu files, %lld pieces\n", o.texts.size(),
               static_cast<long long>(pieces));
-  std::printf("word coverage: %.2f %% of words have a dictionary reading\n",
-              100.0 - Percent(totals.unknown_words, totals.words));
+  double coverage = 100.0 - Percent(totals.unknown_words, totals.words);
+  std::printf("word coverage: %.2f %% of words have a dictionary reading\n", coverage);
   PrintCommon(totals);
   if (speller != nullptr) PrintSpell("output", spell);
   PrintUnknown(totals, o.unknown);
-  return 0;
+  int status = 0;
+  if (o.max_unknown >= 0 && totals.unknown_words > o.max_unknown) {
+    std::printf("more than %lld words without a dictionary reading\n",
+                static_cast<long long>(o.max_unknown));
+    status = 1;
+  }
+  if (!o.floor.empty() && CheckFloor(o.floor, {{"coverage", coverage}}) != 0) status = 1;
+  return status;
 }
 
 }  // namespace

@@ -8,7 +8,8 @@ Reads, under data/system_dictionary/sources/:
                        (tools/lexicon/word_frequency.py)
   not_words.txt        tokens of those lists that are no English words to
                        translate (people's names, abbreviations, fragments)
-and /work/shared/data/ezcorean-6000.tsv or the file named by $EZCOREAN (the
+data/testset/dev.tsv (every word of the development set), and
+/work/shared/data/ezcorean-6000.tsv or the file named by $EZCOREAN (the
 English glosses of a list of everyday Korean words, MPL 2.0).
 
 Writes everyday_words.txt (the single-word English glosses that WordNet knows
@@ -62,6 +63,21 @@ def everyday_words(wn):
     return words
 
 
+def dev_words(wn):
+    """The words of the development set's English sentences: lower-cased,
+    but kept as written when the lower-case form is no word (names)."""
+    words = set()
+    with open(os.path.join(ROOT, "data", "testset", "dev.tsv"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            for word in re.findall(r"[A-Za-z]+", line.split("\t")[1]):
+                lower = word.lower()
+                known = lower in FUNCTION_WORDS or any(wn.morphy(lower, p) for p in "nvar")
+                words.add(lower if known or word == lower else word)
+    return words
+
+
 def read_words(name, column=0):
     out = []
     with open(os.path.join(SOURCES, name), encoding="utf-8") as f:
@@ -81,11 +97,12 @@ def main():
             f.write(word + "\n")
     frequent = read_words("frequent_words.tsv", 1)
     excluded = set(read_words("not_words.txt"))
-    required = (set(frequent) | everyday | FUNCTION_WORDS) - excluded
+    required = (set(frequent) | everyday | FUNCTION_WORDS | dev_words(wn)) - excluded
     with open(os.path.join(SOURCES, "required_words.txt"), "w", encoding="utf-8") as f:
         f.write("# Words that the system dictionary must hold: the frequent headwords of\n"
-                "# the installed prose, the everyday words and the function words, less\n"
-                "# not_words.txt.  Written by tools/lexicon/word_lists.py.\n")
+                "# the installed prose, the everyday words, the function words and the\n"
+                "# words of the development set, less not_words.txt.  Written by\n"
+                "# tools/lexicon/word_lists.py.\n")
         for word in sorted(required):
             f.write(word + "\n")
     print("%d everyday words, %d required words" % (len(everyday), len(required)),
