@@ -5,7 +5,7 @@
 // GRAMMAR_BASE is the built grammar file without ".dat", SYMBOL_FILE the
 // feature symbol file: the entries' codes and feature names are read against
 // them.  Each ENTRIES file (UTF-8) holds dictionary entry text, one entry a
-// line (lexicon/sys_dict_build.h); the files are read as one text in the
+// line (lexicon/dictionaries/sys_dict_build.h); the files are read as one text in the
 // order given, so the lines of one headword may stand in several files (each
 // file should begin with a line that names its headword).  STAMP holds the
 // build stamp "YY-MM-DD hh:mm:ss" on its first line.  Writes OUTPUT_BASE with
@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
-#include "lexicon/symbol_table.h"
-#include "lexicon/sys_dict_build.h"
+#include "lexicon/base/symbol_table.h"
+#include "lexicon/dictionaries/sys_dict_build.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "platform/file_bytes.h"
 
 namespace {
