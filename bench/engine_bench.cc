@@ -4,8 +4,8 @@
 // translate instead (bench/apertium_compare.sh passes the text it gives
 // Apertium, so both translate the same words).
 //
-// The text is cut into paragraphs (and long paragraphs into pieces) that the
-// engine takes whole; words are blank-separated runs of the text.  The
+// The text is cut into sentences by the engine's sentence splitter, as the
+// client does (not timed); words are blank-separated runs of the sentences.  The
 // counter words_per_cpu_second divides the words of all iterations by the
 // process CPU time they took.
 
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_entry.h"
+#include "engine/control/engine_entry.h"
 #include "platform/text_encoding.h"
 #include "tools/evaluation/engine_run.h"
 
@@ -30,7 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kLicenceFolder = "/usr/share/common-licenses";
 constexpr int kRepeats = 8;
-constexpr size_t kPieceLimit = 1800;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -71,7 +70,7 @@ const Corpus& TheCorpus() {
     Corpus c;
     const char* other = std::getenv("VELL_BENCH_TEXT");
     std::string text = other != nullptr ? ReadFile(other) : LicenceTexts();
-    for (const std::string& piece : TextPieces(text, kPieceLimit)) {
+    for (const std::string& piece : TextSentences(text)) {
       std::string cp949;
       // Characters that CP949 lacks are dropped with their piece.
       if (!text_encoding::Utf8ToCp949(piece, &cp949).ok) continue;
@@ -95,6 +94,7 @@ void BM_EngineOverLicenceTexts(benchmark::State& state) {
     state.SkipWithError("the engine does not start on the built dictionary folder");
     return;
   }
+  EngSetMode("C");  // as tools/evaluate measures: capitals find their entries
   static std::vector<char> output(65536);
   double cpu = 0;
   int64_t words = 0;

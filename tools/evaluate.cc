@@ -1,7 +1,8 @@
 // Measures translation quality over a development set or a plain text.
 //
-//   evaluate DICT_FOLDER --dev FILE [--floor FILE] [--no-spell] [--unknown N]
-//   evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N] [--no-spell]
+//   evaluate DICT_FOLDER --dev FILE [--floor FILE] [--mode STRING] [--no-spell]
+//   [--unknown N] evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N]
+//   [--no-spell]
 //            [--unknown N]
 //
 // The engine runs in this process on the built dictionary folder.
@@ -16,13 +17,16 @@
 // floor file (lines "NAME VALUE", "#" comments) are minimums: a figure below
 // its floor makes the exit status 1.
 //
-// --text translates plain texts (paragraphs cut into pieces the engine
-// takes) and prints the word coverage and the Hunspell share of the output.
-// With --floor, the figure "coverage" of the floor file is a minimum; with
+// --text translates plain texts (cut into sentences by the engine's sentence
+// splitter, as the client does) and prints the word coverage and the Hunspell share of
+// the output. With --floor, the figure "coverage" of the floor file is a minimum; with
 // --max-unknown N, more than N words without a dictionary reading make the
 // exit status 1 (the list of words that the dictionary must hold is checked
 // with --max-unknown 0).
 //
+// --mode STRING is the engine's mode string (SetMode); the default "C" lets
+// any letter of a word be a capital, so that capitalized terms and capitals
+// of headings ("License", "THE SOFTWARE") find their entries.
 // --unknown N lists the N most frequent words without a dictionary reading.
 // --no-spell leaves Hunspell out.  Exit status 2 for a usage or file error.
 
@@ -53,15 +57,17 @@ struct Options {
   bool spell = true;
   int unknown = 0;
   int64_t max_unknown = -1;
+  std::string mode = "C";
 };
 
 [[noreturn]] void Usage(const std::string& message) {
   std::fprintf(stderr, "evaluate: %s\n", message.c_str());
-  std::fprintf(stderr,
-               "usage: evaluate DICT_FOLDER --dev FILE [--floor FILE] [--no-spell] "
-               "[--unknown N]\n"
-               "       evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N] "
-               "[--no-spell] [--unknown N]\n");
+  std::fprintf(
+      stderr,
+      "usage: evaluate DICT_FOLDER --dev FILE [--floor FILE] [--no-spell] "
+      "[--unknown N]\n"
+      "       evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N] "
+      "[--no-spell] [--unknown N]\n");
   std::exit(2);
 }
 
@@ -83,6 +89,8 @@ Options ParseOptions(int argc, char** argv) {
       o.spell = false;
     } else if (a == "--unknown") {
       o.unknown = std::atoi(value().c_str());
+    } else if (a == "--mode") {
+      o.mode = value();
     } else if (a == "--max-unknown") {
       o.max_unknown = std::atoll(value().c_str());
     } else if (a == "--text") {
@@ -140,7 +148,8 @@ void PrintUnknown(const Totals& t, int n) {
   std::sort(list.begin(), list.end());
   std::printf("most frequent words without a dictionary reading:\n");
   for (int i = 0; i < n && i < static_cast<int>(list.size()); ++i)
-    std::printf("  %6lld %s\n", static_cast<long long>(-list[i].first), list[i].second.c_str());
+    std::printf("  %6lld %s\n", static_cast<long long>(-list[i].first),
+                list[i].second.c_str());
 }
 
 void PrintCommon(const Totals& t) {
@@ -207,7 +216,8 @@ int RunDev(const Options& o, EngineRun* engine, const SpellCheck* speller) {
     if (line.empty() || line[0] == '#') continue;
     size_t a = line.find('\t');
     size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
-    if (b == std::string::npos) Usage(o.dev + ":" + std::to_string(number) + ": not three fields");
+    if (b == std::string::npos)
+      Usage(o.dev + ":" + std::to_string(number) + ": not three fields");
     std::string english = line.substr(a + 1, b - a - 1);
     std::string reference = line.substr(b + 1);
     TextRecord record;
@@ -241,22 +251,23 @@ int RunDev(const Options& o, EngineRun* engine, const SpellCheck* speller) {
 int RunTexts(const Options& o, EngineRun* engine, const SpellCheck* speller) {
   Totals totals;
   SpellCounts spell;
-  int64_t pieces = 0;
+  int64_t sentences = 0;
   for (const std::string& path : o.texts) {
-    for (const std::string& piece : TextPieces(ReadFile(path), 1800)) {
+    for (const std::string& sentence : TextSentences(ReadFile(path))) {
       TextRecord record;
       std::string error;
-      if (engine->Translate(piece, &record, &error) < 0) {
-        std::fprintf(stderr, "%s: a piece was refused: %s\n", path.c_str(), error.c_str());
+      if (engine->Translate(sentence, &record, &error) < 0) {
+        std::fprintf(stderr, "%s: a sentence was refused: %s\n", path.c_str(),
+                     error.c_str());
         continue;
       }
-      ++pieces;
+      ++sentences;
       totals.Add(record);
       if (speller != nullptr) spell.Add(*speller, record.output);
     }
   }
-  std::printf("plain text: %zu files, %lld pieces\n", o.texts.size(),
-              static_cast<long long>(pieces));
+  std::printf("plain text: %zu files, %lld sentences\n", o.texts.size(),
+              static_cast<long long>(sentences));
   double coverage = 100.0 - Percent(totals.unknown_words, totals.words);
   std::printf("word coverage: %.2f %% of words have a dictionary reading\n", coverage);
   PrintCommon(totals);
@@ -278,11 +289,11 @@ int main(int argc, char** argv) {
   Options o = ParseOptions(argc, argv);
   EngineRun engine;
   auto t0 = std::chrono::steady_clock::now();
-  int32_t s = engine.Open(o.folder);
+  int32_t s = engine.Open(o.folder, o.mode);
   auto t1 = std::chrono::steady_clock::now();
   if (s < 0) {
-    std::fprintf(stderr, "evaluate: the engine does not start on %s (%d)\n", o.folder.c_str(),
-                 s);
+    std::fprintf(stderr, "evaluate: the engine does not start on %s (%d)\n",
+                 o.folder.c_str(), s);
     return 2;
   }
   std::printf("engine start: %.1f ms\n",

@@ -26,7 +26,8 @@ std::u32string Characters(std::string_view utf8) {
   return out;
 }
 
-void AddSentence(std::string_view hypothesis, std::string_view reference, Counts* counts) {
+void AddSentence(std::string_view hypothesis, std::string_view reference,
+                 Counts* counts) {
   std::u32string hyp = Characters(hypothesis);
   std::u32string ref = Characters(reference);
   for (int k = 0; k < kMaxOrder; ++k) {
@@ -38,22 +39,28 @@ void AddSentence(std::string_view hypothesis, std::string_view reference, Counts
       auto it = r.find(gram);
       if (it != r.end()) matches += std::min(count, it->second);
     }
-    counts->hypothesis[k] += hyp.size() >= n ? static_cast<int64_t>(hyp.size() - n + 1) : 0;
-    counts->reference[k] += ref.size() >= n ? static_cast<int64_t>(ref.size() - n + 1) : 0;
+    counts->hypothesis[k] +=
+        hyp.size() >= n ? static_cast<int64_t>(hyp.size() - n + 1) : 0;
+    counts->reference[k] +=
+        ref.size() >= n ? static_cast<int64_t>(ref.size() - n + 1) : 0;
     counts->matches[k] += matches;
   }
 }
 
 double Score(const Counts& counts) {
   double precision = 0, recall = 0;
+  int orders = 0;
   for (int k = 0; k < kMaxOrder; ++k) {
+    if (counts.hypothesis[k] == 0 && counts.reference[k] == 0) continue;
+    ++orders;
     if (counts.hypothesis[k] > 0)
       precision += static_cast<double>(counts.matches[k]) / counts.hypothesis[k];
     if (counts.reference[k] > 0)
       recall += static_cast<double>(counts.matches[k]) / counts.reference[k];
   }
-  precision /= kMaxOrder;
-  recall /= kMaxOrder;
+  if (orders == 0) return 0;
+  precision /= orders;
+  recall /= orders;
   double b2 = kBeta * kBeta;
   double denominator = b2 * precision + recall;
   if (denominator <= 0) return 0;

@@ -8,8 +8,10 @@
 // 1 to 6 the counts of hypothesis n-grams, reference n-grams and matches
 // (the minimum of the two counts of each distinct n-gram) are summed over the
 // whole corpus.  Precision P_n = matches / hypothesis n-grams and recall
-// R_n = matches / reference n-grams (0 for an order with no n-grams); chrP and
-// chrR are their means over the six orders, and
+// R_n = matches / reference n-grams (0 when that side has no n-grams of the
+// order); chrP and chrR are their means over the orders at which the
+// hypothesis or the reference has n-grams (all six but for texts shorter than
+// six characters), and
 //   chrF = (1 + beta^2) chrP chrR / (beta^2 chrP + chrR),  beta = 2,
 // given as a percentage (0 when chrP and chrR are both 0).
 

@@ -1,13 +1,16 @@
 #include "tools/evaluation/engine_run.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "engine/engine_entry.h"
+#include "engine/control/engine_entry.h"
+#include "engine/control/sentence_driver.h"
 #include "engine/not_built_yet.h"
-#include "engine/sentence_driver.h"
-#include "lexicon/reading.h"
-#include "lexicon/token_span.h"
+#include "engine/text/sentence_split.h"
+#include "lexicon/lookup/reading.h"
+#include "lexicon/lookup/token_span.h"
 #include "platform/text_encoding.h"
+#include "tools/evaluation/utf8_text.h"
 
 namespace {
 
@@ -89,10 +92,11 @@ EngineRun::~EngineRun() {
   EngEnd();
 }
 
-int32_t EngineRun::Open(const std::string& folder) {
+int32_t EngineRun::Open(const std::string& folder, const std::string& mode) {
   Status s = EngInit(folder.c_str());
   if (s < 0) return s;
   open_ = true;
+  EngSetMode(mode.c_str());
   AnalysisStages stages = EngineAnalysisStages();
   stages.look_up_sentence = &WatchLookUp;
   stages.parse_chart = &WatchParse;
@@ -101,7 +105,8 @@ int32_t EngineRun::Open(const std::string& folder) {
   return 0;
 }
 
-int32_t EngineRun::Translate(std::string_view utf8, TextRecord* record, std::string* error) {
+int32_t EngineRun::Translate(std::string_view utf8, TextRecord* record,
+                             std::string* error) {
   *record = TextRecord();
   std::string text;
   text_encoding::Result r = text_encoding::Utf8ToCp949(utf8, &text);
@@ -111,8 +116,8 @@ int32_t EngineRun::Translate(std::string_view utf8, TextRecord* record, std::str
   }
   static char output[kOutputSize];
   g_record = record;
-  Status s = EngTranslateSimple(0, text.c_str(), nullptr, kOutputSize, output, nullptr,
-                                nullptr);
+  Status s =
+      EngTranslateSimple(0, text.c_str(), nullptr, kOutputSize, output, nullptr, nullptr);
   g_record = nullptr;
   if (s < 0) {
     *error = "the engine answered " + std::to_string(s);
@@ -127,49 +132,72 @@ int32_t EngineRun::Translate(std::string_view utf8, TextRecord* record, std::str
   return 0;
 }
 
-std::vector<std::string> TextPieces(std::string_view utf8, size_t limit) {
-  std::vector<std::string> paragraphs;
-  std::string paragraph;
+namespace {
+
+// The line in CP949; characters that CP949 lacks are dropped.
+std::string LineToCp949(std::string_view utf8) {
+  std::string out;
+  if (text_encoding::Utf8ToCp949(utf8, &out).ok) return out;
+  std::string kept;
+  for (char32_t c : utf8_text::CodePoints(utf8)) {
+    std::string one = utf8_text::Encode(std::u32string(1, c)), converted;
+    if (text_encoding::Utf8ToCp949(one, &converted).ok) kept += converted;
+  }
+  return kept;
+}
+
+// Splits one block of lines (CP949, each opened by its indentation code) and
+// appends the pieces to be translated.
+void SplitBlock(const std::string& block, std::vector<std::string>* out) {
+  if (block.empty()) return;
+  std::vector<char> buffer(block.begin(), block.end());
+  buffer.resize(std::max<size_t>(4 * block.size() + 16, sentence_split::kWorkBufferSize));
+  int32_t length = 0;
+  if (SplitSentences(buffer.data(), static_cast<int32_t>(buffer.size()), &length) < 0)
+    return;
+  std::string_view pieces(buffer.data(), strnlen(buffer.data(), buffer.size()));
+  while (!pieces.empty()) {
+    size_t end = pieces.find('\n');
+    std::string_view line = pieces.substr(0, end);
+    pieces.remove_prefix(end == std::string_view::npos ? pieces.size() : end + 1);
+    // "<type><para>text": lower-case types are not to be translated.
+    if (line.size() < 3 || (line[0] >= 'a' && line[0] <= 'z')) continue;
+    std::string utf8;
+    if (text_encoding::Cp949ToUtf8(line.substr(2), &utf8).ok) out->push_back(utf8);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> TextSentences(std::string_view utf8) {
+  // Blocks of whole paragraphs, each at most about kBlockBytes.
+  constexpr size_t kBlockBytes = 1500;
+  SplitSentences(nullptr, 0, nullptr);
+  std::vector<std::string> sentences;
+  std::string block;
   size_t pos = 0;
-  while (pos <= utf8.size()) {
+  while (pos < utf8.size()) {
     size_t nl = utf8.find('\n', pos);
     if (nl == std::string_view::npos) nl = utf8.size();
     std::string_view line = utf8.substr(pos, nl - pos);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-      line.remove_suffix(1);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    if (line.empty()) {
-      if (!paragraph.empty()) paragraphs.push_back(std::move(paragraph));
-      paragraph.clear();
-    } else {
-      if (!paragraph.empty()) paragraph += ' ';
-      paragraph += line;
-    }
     pos = nl + 1;
-  }
-  if (!paragraph.empty()) paragraphs.push_back(std::move(paragraph));
-
-  std::vector<std::string> pieces;
-  for (std::string& p : paragraphs) {
-    // CP949 is never longer than UTF-8 for the same text: |limit| UTF-8 bytes
-    // always fit.
-    std::string_view rest = p;
-    while (rest.size() > limit) {
-      size_t cut = std::string_view::npos;
-      for (const char* end : {". ", "? ", "! ", "; "}) {
-        size_t at = rest.substr(0, limit).rfind(end);
-        if (at != std::string_view::npos && (cut == std::string_view::npos || at > cut))
-          cut = at;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    int column = 0;
+    size_t i = 0;
+    for (; i < line.size() && (line[i] == ' ' || line[i] == '\t'); ++i)
+      column = line[i] == '\t' ? (column / 8 + 1) * 8 : column + 1;
+    std::string text = LineToCp949(line.substr(i));
+    if (text.empty()) {
+      if (block.size() >= kBlockBytes) {
+        SplitBlock(block, &sentences);
+        block.clear();
       }
-      if (cut == std::string_view::npos || cut == 0) cut = rest.substr(0, limit).rfind(' ');
-      if (cut == std::string_view::npos || cut == 0) cut = limit - 1;
-      // Never cut inside a UTF-8 sequence.
-      while (cut > 0 && (static_cast<unsigned char>(rest[cut + 1]) & 0xC0) == 0x80) --cut;
-      pieces.emplace_back(rest.substr(0, cut + 1));
-      rest.remove_prefix(cut + 1);
-      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+      block += "0\n";
+      continue;
     }
-    if (!rest.empty()) pieces.emplace_back(rest);
+    block += static_cast<char>('0' + std::min(column, 70));
+    block += text + "\n";
   }
-  return pieces;
+  SplitBlock(block, &sentences);
+  return sentences;
 }

@@ -36,8 +36,10 @@ class EngineRun {
   EngineRun& operator=(const EngineRun&) = delete;
   ~EngineRun();
 
-  // Starts the engine on the dictionary folder; 0 or the engine's status.
-  int32_t Open(const std::string& folder);
+  // Starts the engine on the dictionary folder and sets the mode string (as
+  // SetMode takes it: "C" lets any letter of a word be a capital, so that
+  // "License" and "THE" find their entries); 0 or the engine's status.
+  int32_t Open(const std::string& folder, const std::string& mode);
   // Translates one text (UTF-8, at most 2048 bytes in CP949); 0 or a
   // negative status, with |*error| telling what went wrong.
   int32_t Translate(std::string_view utf8, TextRecord* record, std::string* error);
@@ -46,10 +48,12 @@ class EngineRun {
   bool open_ = false;
 };
 
-// Cuts a plain text into pieces that the engine takes whole: paragraphs
-// (separated by empty lines, their lines joined by blanks), a paragraph
-// longer than |limit| CP949 bytes split after sentence ends (". ", "? ",
-// "! ", "; ") and, failing that, at blanks.  Pieces are UTF-8.
-std::vector<std::string> TextPieces(std::string_view utf8, size_t limit);
+// The sentences of a plain text, as the client gives them to the engine: the
+// engine's sentence splitter (SeparateSentence) re-breaks the text's lines
+// into one sentence, heading or list item a piece, and pieces that it marks
+// as not to be translated (lines of numbers and signs) are left out.  Lines
+// are converted to CP949 first; characters that CP949 lacks are dropped.
+// Sentences are UTF-8.
+std::vector<std::string> TextSentences(std::string_view utf8);
 
 #endif  // VELL_TOOLS_EVALUATION_ENGINE_RUN_H_

@@ -13,7 +13,10 @@ char32_t Next(std::string_view s, size_t* i) {
     ++*i;
     return b;
   }
-  size_t extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 0;
+  size_t extra = (b & 0xE0) == 0xC0   ? 1
+                 : (b & 0xF0) == 0xE0 ? 2
+                 : (b & 0xF8) == 0xF0 ? 3
+                                      : 0;
   if (extra == 0 || *i + extra >= s.size()) {
     ++*i;
     return kReplacement;
@@ -87,7 +90,8 @@ std::vector<std::string> HangulWords(std::string_view utf8) {
     while (last > first && !IsWordChar(text[last - 1])) --last;
     bool hangul = first < last;
     for (size_t k = first; k < last && hangul; ++k) hangul = IsHangulSyllable(text[k]);
-    if (hangul) words.push_back(Encode(std::u32string_view(text).substr(first, last - first)));
+    if (hangul)
+      words.push_back(Encode(std::u32string_view(text).substr(first, last - first)));
     i = end;
   }
   return words;

@@ -5,7 +5,8 @@
 
 Reads, under data/system_dictionary/:
   entries.txt, curated/*.txt  hand-written entry text; a headword found there
-                            is never written again here (the curated entry wins)
+                            with a part of speech is not written again here with
+                            that part of speech (the curated entry wins)
   sources/glossary/*.txt    the team's glossary: word, part of speech, senses
   sources/irregular_verbs.tsv
 and Debian's WordNet 3.0 (wordnet-base, /usr/share/wordnet): the irregular
@@ -250,20 +251,36 @@ class NounFeatures:
 
 # ---- Sources ------------------------------------------------------------------------
 
-def curated_headwords():
-    heads = set()
+POS_GROUPS = {"n": "n", "name": "n", "int": "n", "v": "v", "vt": "v", "vi": "v",
+              "a": "a", "adv": "adv", "prep": "prep", "conj": "conj", "rel": "n",
+              "aux": "aux", "unit": "n"}
+
+
+def curated_entries():
+    """The parts of speech of each headword of the hand-written entry files:
+    {headword: {"n", "v", "a", "adv", ...}}."""
+    entries = {}
     paths = [os.path.join(DICT, "entries.txt")]
     paths += sorted(glob.glob(os.path.join(DICT, "curated", "*.txt")))
     for path in paths:
+        headword = None
         with open(path, encoding="utf-8") as f:
             for line in f:
                 line = line.rstrip("\n")
-                if not line.strip() or line.lstrip().startswith("|") or line[0] in ":(":
+                if not line.strip() or line.lstrip().startswith("|") or line[0] == ":":
                     continue
-                m = re.match(r"((?:\\.|[^(:\\])+)", line)
-                if m:
-                    heads.add(re.sub(r"\\(.)", r"\1", m.group(1)).strip())
-    return heads
+                m = re.match(r"((?:\\.|[^(:\\])*)(?:\((\w*))?", line)
+                if m.group(1):
+                    headword = re.sub(r"\\(.)", r"\1", m.group(1)).strip()
+                if headword is None:
+                    continue
+                pos = POS_GROUPS.get(m.group(2) or "n", m.group(2))
+                entries.setdefault(headword, set()).add(pos)
+    return entries
+
+
+def curated_headwords():
+    return set(curated_entries())
 
 
 def read_irregular():
@@ -392,10 +409,10 @@ def generate():
     wn = WordNet()
     nouns = NounFeatures(wn.dir)
     irregular = read_irregular()
-    curated = curated_headwords()
+    curated = curated_entries()
     out, problems, skipped, seen = [], [], 0, set()
     for path, number, (word, pos, senses) in read_glossaries():
-        if word in curated:
+        if POS_GROUPS.get(pos, pos) in curated.get(word, ()):
             skipped += 1
             continue
         if (word, pos) in seen:
@@ -409,7 +426,8 @@ def generate():
     text = ["| Written by tools/lexicon/import_lexicon.py from the glossary under",
             "| data/system_dictionary/sources/ and WordNet 3.0 (see",
             "| data/system_dictionary/sources/NOTICE).  Do not edit: change the sources",
-            "| and run the tool again.  Headwords of curated/ are left out here.", ""]
+            "| and run the tool again.  The parts of speech that entries.txt and",
+            "| curated/ give a headword are left out here.", ""]
     return "\n".join(text + out) + "\n", problems, skipped, len(seen)
 
 
@@ -432,7 +450,8 @@ def main():
     os.makedirs(os.path.dirname(OUTPUT), exist_ok=True)
     with open(OUTPUT, "w", encoding="utf-8") as f:
         f.write(text)
-    print("%d glossary words (%d left to curated entries)" % (words, skipped), file=sys.stderr)
+    print("%d glossary words (%d left to curated entries)" % (words, skipped),
+          file=sys.stderr)
     return 0
 
 

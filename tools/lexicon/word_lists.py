@@ -14,8 +14,9 @@ English glosses of a list of everyday Korean words, MPL 2.0).
 
 Writes everyday_words.txt (the single-word English glosses that WordNet knows
 with the gloss's part of speech, one a line, with the source's attribution)
-and required_words.txt (frequent, everyday and function words, less
-not_words.txt), one word a line.  The test lexicon_required_words checks
+and required_words.txt (frequent, everyday and function words and the words
+of the development set, less not_words.txt), one word a line and nothing
+else (the test reads it as a text).  The test lexicon_required_words checks
 that the engine finds a dictionary reading for each of them.
 """
 
@@ -88,6 +89,29 @@ def read_words(name, column=0):
     return out
 
 
+def lexicon_headwords():
+    """The headwords of the hand-written and generated entry files."""
+    from import_lexicon import curated_headwords, OUTPUT
+    heads = curated_headwords()
+    with open(OUTPUT, encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r"((?:\\.|[^(:\\|])+)\(", line)
+            if m:
+                heads.add(m.group(1))
+    return heads
+
+
+def as_written(word, heads):
+    """A word as the lexicon writes it: a name that the frequency count
+    lower-cased ("china") with its capital ("China")."""
+    if word in heads or word[:1].isupper():
+        return word
+    for form in (word[:1].upper() + word[1:], word.upper()):
+        if form in heads or (len(form) > 3 and form.endswith("s") and form[:-1] in heads):
+            return form
+    return word
+
+
 def main():
     wn = WordNet()
     everyday = everyday_words(wn)
@@ -97,12 +121,10 @@ def main():
             f.write(word + "\n")
     frequent = read_words("frequent_words.tsv", 1)
     excluded = set(read_words("not_words.txt"))
-    required = (set(frequent) | everyday | FUNCTION_WORDS | dev_words(wn)) - excluded
+    heads = lexicon_headwords()
+    required = {as_written(w, heads)
+                for w in (set(frequent) | everyday | FUNCTION_WORDS | dev_words(wn))} - excluded
     with open(os.path.join(SOURCES, "required_words.txt"), "w", encoding="utf-8") as f:
-        f.write("# Words that the system dictionary must hold: the frequent headwords of\n"
-                "# the installed prose, the everyday words, the function words and the\n"
-                "# words of the development set, less not_words.txt.  Written by\n"
-                "# tools/lexicon/word_lists.py.\n")
         for word in sorted(required):
             f.write(word + "\n")
     print("%d everyday words, %d required words" % (len(everyday), len(required)),

@@ -33,7 +33,8 @@ class SysDictBuilderTool : public ::testing::Test {
                             (scratch_.path() / entries).string() + " " +
                             (scratch_.path() / "stamp.txt").string() + " " +
                             (scratch_.path() / "sys").string();
-    for (const std::string& name : more) arguments += " " + (scratch_.path() / name).string();
+    for (const std::string& name : more)
+      arguments += " " + (scratch_.path() / name).string();
     return RunWith(arguments);
   }
 

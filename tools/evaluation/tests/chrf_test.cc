@@ -20,10 +20,11 @@ TEST(ChrF, WhiteSpaceIsRemovedBeforeCounting) {
   EXPECT_DOUBLE_EQ(100.0, Corpus({{"학교 에 갔다", "학교에\t갔다"}}));
 }
 
-TEST(ChrF, AveragesPrecisionAndRecallOverSixOrdersBeforeTheFScore) {
-  // "ab" against "abc": P = (1 + 1 + 0 + 0 + 0 + 0) / 6, R = (2/3 + 1/2) / 6,
-  // F2 = 5PR / (4P + R) = 35/165.
-  EXPECT_NEAR(100.0 * 35.0 / 165.0, Corpus({{"ab", "abc"}}), 1e-9);
+TEST(ChrF, AveragesPrecisionAndRecallOverTheOrdersBeforeTheFScore) {
+  // "ab" against "abc": orders 1 to 3 have n-grams on a side, 4 to 6 none.
+  // P = (1 + 1 + 0) / 3, R = (2/3 + 1/2 + 0) / 3, F2 = 5PR / (4P + R).
+  double p = 2.0 / 3, r = 7.0 / 18;
+  EXPECT_NEAR(100.0 * 5 * p * r / (4 * p + r), Corpus({{"ab", "abc"}}), 1e-9);
 }
 
 TEST(ChrF, MatchesAreClippedByTheReferenceCount) {
@@ -47,7 +48,9 @@ TEST(ChrF, CorpusCountsAreSummedBeforeScoring) {
 TEST(ChrF, CharactersAreCodePoints) {
   EXPECT_EQ(U"한국어", chrf::Characters("한 국어"));
   // A stray byte is one character, not dropped.
-  EXPECT_EQ(3u, chrf::Characters("a\xFF" "b").size());
+  EXPECT_EQ(3u, chrf::Characters("a\xFF"
+                                 "b")
+                    .size());
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ namespace {
 
 TEST(HangulWords, StripsPunctuationAndSkipsMixedWords) {
   std::vector<std::string> expected = {"나는", "학교에", "갔다", "책"};
-  EXPECT_EQ(expected, utf8_text::HangulWords("나는 학교에, 갔다. 1990년에 C로 \"책\" the ..."));
+  EXPECT_EQ(expected,
+            utf8_text::HangulWords("나는 학교에, 갔다. 1990년에 C로 \"책\" the ..."));
   EXPECT_TRUE(utf8_text::HangulWords("  \t\n").empty());
 }
 
@@ -18,18 +19,26 @@ TEST(HangulWords, IdeographicSpaceSeparatesWords) {
   EXPECT_EQ(expected, utf8_text::HangulWords("가\u3000나"));
 }
 
-TEST(TextPieces, JoinsTheLinesOfAParagraphAndSplitsLongOnes) {
-  std::vector<std::string> expected = {"One line and its next.", "Second paragraph."};
-  EXPECT_EQ(expected, TextPieces("  One line\nand its next.\n\n\nSecond paragraph.\n", 100));
-
-  std::vector<std::string> split = TextPieces("First one. Second one. Third one.", 24);
-  std::vector<std::string> expected_split = {"First one. Second one.", "Third one."};
-  EXPECT_EQ(expected_split, split);
+TEST(TextSentences, TheSplitterJoinsTheLinesOfASentenceAndSeparatesSentences) {
+  std::vector<std::string> expected = {
+      "This program is free software, you can redistribute it and modify it under the "
+      "terms of the licence that comes with it.",
+      "The second sentence follows on the same line as the end of the first one.",
+      "A new paragraph begins here and says a little more about the program."};
+  EXPECT_EQ(
+      expected,
+      TextSentences("This program is free software, you can redistribute it and modify\n"
+                    "it under the terms of the licence that comes with it.  The second\n"
+                    "sentence follows on the same line as the end of the first one.\n"
+                    "\n"
+                    "A new paragraph begins here and says a little more about the "
+                    "program.\n"));
 }
 
-TEST(TextPieces, APieceWithoutSentenceEndsIsCutAtBlanksWithinTheLimit) {
-  for (const std::string& piece : TextPieces("aaaa bbbb cccc dddd eeee ffff", 10))
-    EXPECT_LE(piece.size(), 10u) << piece;
+TEST(TextSentences, CharactersThatCp949LacksAreDropped) {
+  std::vector<std::string> sentences = TextSentences("A smile \U0001F600 here.\n");
+  ASSERT_EQ(1u, sentences.size());
+  EXPECT_EQ(std::string::npos, sentences[0].find("\xF0"));
 }
 
 TEST(SpellCheck, TheKoreanDictionaryAcceptsWellMadeForms) {
