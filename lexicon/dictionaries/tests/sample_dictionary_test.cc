@@ -132,7 +132,7 @@ TEST_F(SampleDictionary, FindsTheInflectedFormsThroughTheirHeadwords) {
       {"saw", {"saw", "see"}},
       {"better", {"good", "well"}},
       {"worst", {"bad"}},
-      {"more", {"many", "much"}},
+      {"more", {"many", "more", "much"}},
       {"bigger", {"big"}},
       {"happiest", {"happy"}},
       {"stopped", {"stop"}},
