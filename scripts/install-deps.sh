@@ -13,6 +13,11 @@ packages=(
   xvfb xauth
   fonts-nanum
   libhunspell-dev hunspell-ko
+<<<<<<< HEAD
+=======
+  wordnet-base
+  apertium apertium-eng-spa
+>>>>>>> wt/data
 )
 
 missing=()
