@@ -13,11 +13,8 @@ packages=(
   xvfb xauth
   fonts-nanum
   libhunspell-dev hunspell-ko
-<<<<<<< HEAD
-=======
   wordnet-base
   apertium apertium-eng-spa
->>>>>>> wt/data
 )
 
 missing=()
