@@ -171,7 +171,7 @@ TEST(WorkFileTest, ChunksFromAFileAreCheckedAgainstThePool) {
     int result;
     std::string text;
   } cases[] = {{0, 2, "abc"}, {1, 2, "e"}, {2, 2, "ef"}, {3, 2, ""}, {4, 1, ""},
-               {5, 1, ""},    {6, 1, ""},   {7, 0, ""},   {-1, 0, ""}};
+               {5, 1, ""},    {6, 1, ""},  {7, 0, ""},   {-1, 0, ""}};
   for (const Case& c : cases) {
     TextBuf out;
     EXPECT_EQ(WorkFileGetChunk(wf.get(), c.number, &out), c.result) << c.number;
