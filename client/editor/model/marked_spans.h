@@ -167,6 +167,8 @@ class MarkedSpanList {
   // stay as they are).
   static void RenumberSpans(CellString* cells, int by);
 
+  uint16_t flags() const { return flags_; }
+  void* window() const { return window_; }
   uint32_t sentence() const { return sentence_; }
   uint16_t count() const { return count_; }
   uint16_t wordList() const { return wordList_; }
