@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/editor/model/marked_spans.h"
-#include "client/editor/model/text_store.h"
+#include "client/editor/model/editor_model.h"
 #include "client/editor/model/tran_doc_file.h"
 #include "client/editor/model/tran_document.h"
 #include "client/editor/model/work_file.h"
@@ -22,17 +21,10 @@ namespace {
 
 constexpr uint16_t kFlags = kStoreBilingualHtml | kStorePairedSides;
 
-struct Model {
-  explicit Model(uint32_t number) : store(kFlags), spans(&store, kFlags) {
-    work = WorkFileCreate(number, true);
+struct Model : EditorModel {
+  explicit Model(uint32_t number) : EditorModel(kFlags, number) {
     if (work == nullptr) __builtin_trap();
-    store.AttachWorkFile(work);
-    store.AttachSpanList(&spans);
   }
-  ~Model() { WorkFileClose(work); }
-  TextStore store;
-  MarkedSpanList spans;
-  WorkFile* work = nullptr;
 };
 
 struct Sentence {

@@ -402,24 +402,31 @@ int CellString::DeleteCellRange(uint32_t from, uint32_t count) {
   return static_cast<int>(count);
 }
 
-uint16_t CellString::GetAttributeAt(uint32_t position) const {
-  if (attributes_ == nullptr || position == 0 || position > Length())
-    return kPlainAttribute;
-  return attributes_[position];
+uint16_t* CellString::ParallelArray(uint16_t arrayFlag) const {
+  return arrayFlag == kCellAttributes ? attributes_ : user_;
 }
 
-int CellString::SetAttributeAt(uint32_t position, uint16_t value) {
+uint16_t CellString::ParallelAt(uint16_t arrayFlag, uint32_t position,
+                                uint16_t fallback) const {
+  const uint16_t* array = ParallelArray(arrayFlag);
+  if (array == nullptr || position == 0 || position > Length()) return fallback;
+  return array[position];
+}
+
+int CellString::SetParallelAt(uint16_t arrayFlag, uint32_t position, uint16_t value) {
   if (cells_ == nullptr || position == 0 || position > Length()) return -1;
-  if (!attributes_ && ChangeCellStringFlags(Flags() | kCellAttributes) != 0) return -1;
-  attributes_[position] = value;
+  if (!ParallelArray(arrayFlag) && ChangeCellStringFlags(Flags() | arrayFlag) != 0)
+    return -1;
+  ParallelArray(arrayFlag)[position] = value;
   return 0;
 }
 
-int CellString::FillAttributes(uint32_t from, uint32_t count, uint16_t value) {
+int CellString::FillParallel(uint16_t arrayFlag, uint32_t from, uint32_t count,
+                             uint16_t value) {
   if (from == 0) from = 1;
   int set = 0;
   for (uint32_t i = 0; i < count; ++i, ++set) {
-    if (SetAttributeAt(from + i, value) != 0) break;
+    if (SetParallelAt(arrayFlag, from + i, value) != 0) break;
   }
   return set;
 }
@@ -427,27 +434,6 @@ int CellString::FillAttributes(uint32_t from, uint32_t count, uint16_t value) {
 int CellString::SetAttributeLowAt(uint32_t position, uint8_t low) {
   return SetAttributeAt(position,
                         static_cast<uint16_t>(GetAttributeHighAt(position) | low));
-}
-
-uint16_t CellString::GetUserAt(uint32_t position) const {
-  if (user_ == nullptr || position == 0 || position > Length()) return 0;
-  return user_[position];
-}
-
-int CellString::SetUserAt(uint32_t position, uint16_t value) {
-  if (cells_ == nullptr || position == 0 || position > Length()) return -1;
-  if (!user_ && ChangeCellStringFlags(Flags() | kCellUser) != 0) return -1;
-  user_[position] = value;
-  return 0;
-}
-
-int CellString::FillUser(uint32_t from, uint32_t count, uint16_t value) {
-  if (from == 0) from = 1;
-  int set = 0;
-  for (uint32_t i = 0; i < count; ++i, ++set) {
-    if (SetUserAt(from + i, value) != 0) break;
-  }
-  return set;
 }
 
 int CellString::SetAttributeCell0(uint16_t value) {

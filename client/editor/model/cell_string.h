@@ -111,16 +111,28 @@ class CellString {
   // Cells removed.
   int DeleteCellRange(uint32_t from, uint32_t count);
 
-  uint16_t GetAttributeAt(uint32_t position) const;
-  int SetAttributeAt(uint32_t position, uint16_t value);
-  int FillAttributes(uint32_t from, uint32_t count, uint16_t value);
+  uint16_t GetAttributeAt(uint32_t position) const {
+    return ParallelAt(kCellAttributes, position, kPlainAttribute);
+  }
+  int SetAttributeAt(uint32_t position, uint16_t value) {
+    return SetParallelAt(kCellAttributes, position, value);
+  }
+  int FillAttributes(uint32_t from, uint32_t count, uint16_t value) {
+    return FillParallel(kCellAttributes, from, count, value);
+  }
   uint16_t GetAttributeHighAt(uint32_t position) const {
     return GetAttributeAt(position) & 0xFF00;
   }
   int SetAttributeLowAt(uint32_t position, uint8_t low);
-  uint16_t GetUserAt(uint32_t position) const;
-  int SetUserAt(uint32_t position, uint16_t value);
-  int FillUser(uint32_t from, uint32_t count, uint16_t value);
+  uint16_t GetUserAt(uint32_t position) const {
+    return ParallelAt(kCellUser, position, 0);
+  }
+  int SetUserAt(uint32_t position, uint16_t value) {
+    return SetParallelAt(kCellUser, position, value);
+  }
+  int FillUser(uint32_t from, uint32_t count, uint16_t value) {
+    return FillParallel(kCellUser, from, count, value);
+  }
   int SetAttributeCell0(uint16_t value);
   int SetUserCell0(uint16_t value);
   int ResetMarks();
@@ -168,6 +180,13 @@ class CellString {
     cells_[0] = static_cast<Cell>(Flags() | (length & kCellLengthMask));
   }
   bool IsMarked(uint32_t position) const;
+  // The attribute (kCellAttributes) or user (kCellUser) array and its cells:
+  // reads answer |fallback| out of range, writes add the array when missing
+  // and answer -1 out of range; a fill stops at the first failure.
+  uint16_t* ParallelArray(uint16_t arrayFlag) const;
+  uint16_t ParallelAt(uint16_t arrayFlag, uint32_t position, uint16_t fallback) const;
+  int SetParallelAt(uint16_t arrayFlag, uint32_t position, uint16_t value);
+  int FillParallel(uint16_t arrayFlag, uint32_t from, uint32_t count, uint16_t value);
 
   uint16_t capacity_ = 0;
   Cell* cells_ = nullptr;

@@ -82,6 +82,27 @@ LineParts PartsOf(const CellString& source, uint16_t setFlags) {
   return parts;
 }
 
+// Stores |parts| as line |line| of each buffer: a new line (|replace|
+// false) or in place of the old one.  Room has been made in every buffer, so
+// nothing here fails.
+void StoreLine(FieldBuffer* text, FieldBuffer* attributes, FieldBuffer* user,
+               uint32_t line, bool replace, const LineParts& parts) {
+  auto put = [&](FieldBuffer* b, const uint16_t* cells, Cell placeholder) {
+    if (b == nullptr) return;
+    if (cells == nullptr) {
+      replace ? b->ReplaceFilledFieldLine(line, placeholder, 0, 1)
+              : b->InsertFilledFieldLine(line - 1, placeholder, 0, 1);
+    } else {
+      replace ? b->ReplaceFieldLine(line, cells, parts.count)
+              : b->InsertFieldLine(line - 1, cells, parts.count);
+    }
+  };
+  put(text, parts.text, parts.first);
+  if (parts.text) text->SetFieldLineFirstCell(line, parts.first);
+  put(attributes, parts.attributes, 0);
+  put(user, parts.user, 0);
+}
+
 }  // namespace
 
 int FieldSet::FieldSetInsertLine(uint32_t after, const CellString& cells) {
@@ -89,26 +110,7 @@ int FieldSet::FieldSetInsertLine(uint32_t after, const CellString& cells) {
   const LineParts parts = PartsOf(cells, cellFlags_);
   const int reserved = ReserveAll(parts.count);
   if (reserved != 0) return reserved;
-  if (parts.text) {
-    text_->InsertFieldLine(after, parts.text, parts.count);
-    text_->SetFieldLineFirstCell(after + 1, parts.first);
-  } else {
-    text_->InsertFilledFieldLine(after, parts.first, 0, 1);
-  }
-  if (attributes_) {
-    if (parts.attributes) {
-      attributes_->InsertFieldLine(after, parts.attributes, parts.count);
-    } else {
-      attributes_->InsertFilledFieldLine(after, 0, 0, 1);
-    }
-  }
-  if (user_) {
-    if (parts.user) {
-      user_->InsertFieldLine(after, parts.user, parts.count);
-    } else {
-      user_->InsertFilledFieldLine(after, 0, 0, 1);
-    }
-  }
+  StoreLine(text_.get(), attributes_.get(), user_.get(), after + 1, false, parts);
   return static_cast<int>(parts.count);
 }
 
@@ -125,26 +127,7 @@ int FieldSet::FieldSetReplaceLine(uint32_t line, const CellString& cells) {
   const LineParts parts = PartsOf(cells, cellFlags_);
   const int reserved = ReserveAll(parts.count);
   if (reserved != 0) return reserved;
-  if (parts.text) {
-    text_->ReplaceFieldLine(line, parts.text, parts.count);
-    text_->SetFieldLineFirstCell(line, parts.first);
-  } else {
-    text_->ReplaceFilledFieldLine(line, parts.first, 0, 1);
-  }
-  if (attributes_) {
-    if (parts.attributes) {
-      attributes_->ReplaceFieldLine(line, parts.attributes, parts.count);
-    } else {
-      attributes_->ReplaceFilledFieldLine(line, 0, 0, 1);
-    }
-  }
-  if (user_) {
-    if (parts.user) {
-      user_->ReplaceFieldLine(line, parts.user, parts.count);
-    } else {
-      user_->ReplaceFilledFieldLine(line, 0, 0, 1);
-    }
-  }
+  StoreLine(text_.get(), attributes_.get(), user_.get(), line, true, parts);
   return static_cast<int>(parts.count);
 }
 

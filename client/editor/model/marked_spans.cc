@@ -177,30 +177,25 @@ int MarkedSpanList::CollectSpans(uint32_t n) {
     const uint16_t m = marks(p);
     const uint16_t attribute = cells.GetAttributeAt(p);
     const uint16_t user = cells.GetUserAt(p);
+    // A span of the layer whose kind and number sit |shift| bits up in the
+    // user value, running to |last|.
+    auto add = [&](uint32_t last, int shift, uint16_t wordBit) {
+      const auto number = static_cast<uint16_t>((user >> (shift + 3)) & 0x1F);
+      return AddSpan({static_cast<uint16_t>((user >> shift) & 7),
+                      static_cast<uint16_t>((attribute & wordBit) ? number : 0),
+                      static_cast<uint16_t>(p), static_cast<uint16_t>(last),
+                      kSpanNotKnown, kSpanNotKnown});
+    };
     if ((m & kMarkLayer1) && previous == 0) {
       uint32_t last = p;
       while (last < length && marks(last + 1) != 0) ++last;
-      const auto number = static_cast<uint16_t>(Layer1Number(user));
-      MarkedSpan span{static_cast<uint16_t>(user & 7),
-                      static_cast<uint16_t>((attribute & kMarkLayer1Word) ? number : 0),
-                      static_cast<uint16_t>(p),
-                      static_cast<uint16_t>(last),
-                      kSpanNotKnown,
-                      kSpanNotKnown};
-      if (!AddSpan(span)) return editor_status::kSpanLimit;
+      if (!add(last, 0, kMarkLayer1Word)) return editor_status::kSpanLimit;
     }
     if ((m & kMarkLayer2) && (previous == 0 || previous == kMarkLayer1)) {
       uint32_t last = p;
       while (last < length && marks(last + 1) != 0 && marks(last + 1) != kMarkLayer1)
         ++last;
-      const auto number = static_cast<uint16_t>(Layer2Number(user));
-      MarkedSpan span{static_cast<uint16_t>((user >> 8) & 7),
-                      static_cast<uint16_t>((attribute & kMarkLayer2Word) ? number : 0),
-                      static_cast<uint16_t>(p),
-                      static_cast<uint16_t>(last),
-                      kSpanNotKnown,
-                      kSpanNotKnown};
-      if (!AddSpan(span)) return editor_status::kSpanLimit;
+      if (!add(last, 8, kMarkLayer2Word)) return editor_status::kSpanLimit;
     }
     previous = m;
   }

@@ -63,8 +63,8 @@ inline std::string TestWorkBase() {
       .string();
 }
 
-// A work file under the test folder.
-inline WorkFile* PrivateWorkFile(uint32_t number, bool withChunkIndex) {
+// Work files go under the test folder from now on (removed at exit).
+inline void UseTestWorkFolder() {
   static const bool set = [] {
     SetWorkFileFolder(TestWorkBase().c_str());
     std::atexit([] {
@@ -74,6 +74,11 @@ inline WorkFile* PrivateWorkFile(uint32_t number, bool withChunkIndex) {
     return true;
   }();
   (void)set;
+}
+
+// A work file under the test folder.
+inline WorkFile* PrivateWorkFile(uint32_t number, bool withChunkIndex) {
+  UseTestWorkFolder();
   return WorkFileCreate(number, withChunkIndex);
 }
 

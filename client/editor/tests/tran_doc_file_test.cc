@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/editor/model/editor_model.h"
 #include "client/editor/model/editor_status.h"
 #include "client/editor/model/marked_spans.h"
 #include "client/editor/model/text_store.h"
@@ -28,18 +29,11 @@ using text_encoding::Cp949;
 
 constexpr uint16_t kHtmlDocument = kStoreBilingualHtml | kStorePairedSides;
 
-// One editor window's model: the store, its work file and its span list.
-struct Model {
+// An editor window's model (its work file goes to the tests' folder, which
+// the fixture sets).
+struct Model : EditorModel {
   explicit Model(uint16_t flags = kHtmlDocument, uint32_t number = 1)
-      : store(flags), spans(&store, flags) {
-    work = editor_fixtures::PrivateWorkFile(number, true);
-    store.AttachWorkFile(work);
-    store.AttachSpanList(&spans);
-  }
-  ~Model() { WorkFileClose(work); }
-  TextStore store;
-  MarkedSpanList spans;
-  WorkFile* work = nullptr;
+      : EditorModel(flags, number) {}
 };
 
 std::string UnitInfo(int seed, size_t size) {
@@ -137,7 +131,7 @@ uint16_t U16(const std::string& bytes, size_t at) {
 
 class TranDocTest : public ::testing::Test {
  protected:
-  TranDocTest() : scratch_("edp") {}
+  TranDocTest() : scratch_("edp") { editor_fixtures::UseTestWorkFolder(); }
   std::string Path(const std::string& name) const { return scratch_.Path(name); }
   test_files::ScratchFolder scratch_;
 };
