@@ -219,14 +219,19 @@ int FieldSet::FieldSetSetAttribute(uint32_t line, uint32_t cell, uint16_t value)
   return SetParallel(line, kCellAttributes, cell, value);
 }
 
-int FieldSet::FieldSetFillAttributes(uint32_t line, uint32_t fromCell, uint32_t count,
-                                     uint16_t value) {
+int FieldSet::FillParallel(uint32_t line, uint16_t arrayFlag, uint32_t fromCell,
+                           uint32_t count, uint16_t value) {
   int set = 0;
   for (uint32_t i = 0; i < count; ++i, ++set) {
-    if (FieldSetSetAttribute(line, std::max<uint32_t>(fromCell, 1) + i, value) != 0)
+    if (SetParallel(line, arrayFlag, std::max<uint32_t>(fromCell, 1) + i, value) != 0)
       break;
   }
   return set;
+}
+
+int FieldSet::FieldSetFillAttributes(uint32_t line, uint32_t fromCell, uint32_t count,
+                                     uint16_t value) {
+  return FillParallel(line, kCellAttributes, fromCell, count, value);
 }
 
 uint16_t FieldSet::FieldSetGetUser(uint32_t line, uint32_t cell) const {
@@ -239,11 +244,7 @@ int FieldSet::FieldSetSetUser(uint32_t line, uint32_t cell, uint16_t value) {
 
 int FieldSet::FieldSetFillUser(uint32_t line, uint32_t fromCell, uint32_t count,
                                uint16_t value) {
-  int set = 0;
-  for (uint32_t i = 0; i < count; ++i, ++set) {
-    if (FieldSetSetUser(line, std::max<uint32_t>(fromCell, 1) + i, value) != 0) break;
-  }
-  return set;
+  return FillParallel(line, kCellUser, fromCell, count, value);
 }
 
 int FieldSet::FieldSetIsDoubleByte(uint32_t line, uint32_t cell) const {

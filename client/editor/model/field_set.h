@@ -63,6 +63,8 @@ class FieldSet {
   int GetParallel(uint32_t line, uint16_t arrayFlag, uint32_t cell,
                   uint16_t fallback) const;
   int SetParallel(uint32_t line, uint16_t arrayFlag, uint32_t cell, uint16_t value);
+  int FillParallel(uint32_t line, uint16_t arrayFlag, uint32_t fromCell, uint32_t count,
+                   uint16_t value);
 
   uint16_t cellFlags_;
   uint16_t side_;
