@@ -46,8 +46,7 @@ Status SetAffixTexts(SentenceResult*, int32_t, const char*, const char*) {
   return status::kNoEquivalent;
 }
 
-// --- Korean word forms and generation. -------------------------------------
-int32_t InflectKoreanWord(KoreanInflection* inflection) { return inflection->mark; }
+// --- Generation. -----------------------------------------------------------
 int32_t SetGenerationOptions(int32_t option_word) { return option_word; }
 
 // --- Chart parser, parse builder, transfer, generation: no parse. ----------
@@ -64,10 +63,6 @@ Status TransferParseTree(SentenceResult*, const uint8_t*, int32_t) {
   return status::kNoProgress;
 }
 Status GenerateSentence(SentenceResult*, int32_t) { return status::kNoProgress; }
-
-// --- Substitution table: empty. ---------------------------------------------
-Status LoadSubstitutionTable(const char*) { return 0; }
-void FreeSubstitutionTable() {}
 
 // --- Alignment with a corrected translation: the state stays as restored. --
 Status LearnFromCorrection(const char*, const char*, const void*, void*) { return 0; }
