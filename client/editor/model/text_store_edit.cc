@@ -136,8 +136,11 @@ int TextStore::DeleteBlockCore(BlockRange* range, Caret* caret) {
         range->kind = kind = static_cast<uint16_t>(kind | kRangeEmptyInserted);
       }
       ClearUndo();
+      blockUndoExtras_.clear();
       for (uint32_t s = range->firstSentence; s <= range->lastSentence; ++s) {
         if (SaveForUndo(s) != 0) return -1;
+        if (workFile_ != nullptr && static_cast<int64_t>(s) <= workFile_->entryCount)
+          blockUndoExtras_.push_back(workFile_->entries[s - 1]);
       }
       for (uint32_t s = range->lastSentence; s >= range->firstSentence; --s) {
         deleted +=
@@ -508,7 +511,12 @@ int16_t TextStore::UndoDeleteBlock() {
           sentences_->InsertSentenceEntry(after + k, entry.flags, entry.valueA,
                                           entry.valueB);
         }
-        InsertSentenceExtra(after + k + 1, 0);
+        // The sentence's own work-file entry when it was kept, else a new one.
+        if (workFile_ == nullptr || blockUndoExtras_.size() != sentences ||
+            WorkFilePutBackEntry(workFile_, static_cast<int32_t>(after + k),
+                                 blockUndoExtras_[k]) < 0) {
+          InsertSentenceExtra(after + k + 1, 0);
+        }
       }
       changed_ = 1;
     }
@@ -518,5 +526,6 @@ int16_t TextStore::UndoDeleteBlock() {
   }
   lastEditKind_ &= static_cast<uint16_t>(~kEditBlockDelete);
   ClearUndo();
+  blockUndoExtras_.clear();
   return result;
 }

@@ -368,6 +368,67 @@ TEST(TextStoreTest, JoinUndoBringsBackTheSentencesWorkFileEntry) {
   WorkFileClose(work);
 }
 
+// The sentences' translation data and packed spans as their work-file
+// entries hold them ("value:data:spans"), sentence by sentence.
+std::vector<std::string> Extras(TextStore* store) {
+  std::vector<std::string> extras;
+  for (uint32_t n = 1; n <= store->GetSentenceCount(); ++n) {
+    uint16_t value = 0;
+    char data[16];
+    uint32_t data_length = sizeof data;
+    char spans[16];
+    uint32_t spans_length = sizeof spans;
+    if (store->ReadSentenceExtra(n, &value, data, &data_length, spans, &spans_length) !=
+        1) {
+      extras.push_back("<unreadable>");
+      continue;
+    }
+    extras.push_back(std::to_string(value) + ":" + std::string(data, data_length) + ":" +
+                     std::string(spans, spans_length));
+  }
+  return extras;
+}
+
+TEST(TextStoreTest, BlockDeletionUndoBringsBackEachSentencesWorkFileEntry) {
+  struct Case {
+    const char* name;
+    BlockRange range;
+  } cases[] = {
+      {"middle sentences", {19, 2, 0, 0, 3, 0, 1}},
+      {"every sentence", {19, 1, 0, 0, 4, 0, 1}},
+      {"source column", {17, 1, 0, 0, 2, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    TextStore store(kBilingual);
+    WorkFile* work = editor_fixtures::PrivateWorkFile(3, false);
+    ASSERT_NE(work, nullptr);
+    store.AttachWorkFile(work);
+    Fill(&store, {"a|1", "b|2", "c|3", "d|4"});
+    for (uint32_t n = 1; n <= 4; ++n) {
+      const std::string data = "unit" + std::to_string(n);
+      const std::string spans = "sp" + std::to_string(n);
+      ASSERT_EQ(store.WriteSentenceExtra(n, static_cast<uint16_t>(10 + n), data.data(),
+                                         static_cast<uint32_t>(data.size()), spans.data(),
+                                         static_cast<uint32_t>(spans.size())),
+                1);
+    }
+    const std::vector<std::string> before = Extras(&store);
+    Caret caret;
+    ASSERT_GT(store.DeleteBlock(c.range, &caret), 0) << c.name;
+    BlockRange range;
+    ASSERT_EQ(store.UndoLastEdit(&range), 0) << c.name;
+    EXPECT_EQ(Document(store), (std::vector<std::string>{"a|1", "b|2", "c|3", "d|4"}))
+        << c.name;
+    EXPECT_EQ(Extras(&store), before) << c.name;
+    // The entries that came back still own their slots: rewriting one leaves
+    // the others as they were.
+    ASSERT_EQ(store.WriteSentenceExtra(2, 12, "new", 3, "", 0), 1);
+    EXPECT_EQ(Extras(&store)[2], before[2]) << c.name;
+    EXPECT_EQ(Extras(&store)[1], "12:new:") << c.name;
+    WorkFileClose(work);
+  }
+}
+
 TEST(TextStoreTest, OneSidedKinds) {
   struct Case {
     uint16_t kind;
