@@ -133,6 +133,52 @@ TEST(TextStoreTest, SplitAndUndo) {
   }
 }
 
+// The store keeps one step of undo: an undone edit is not undone twice, and
+// doing it again after the undo (the redo) gives the same document and can
+// be undone again.
+TEST(TextStoreTest, UndoneEditsAreDoneAgainAndUndoneAgain) {
+  struct Case {
+    const char* name;
+    int16_t (*edit)(TextStore*);
+    std::vector<std::string> after;
+  } cases[] = {
+      {"split",
+       [](TextStore* s) { return s->SplitSentence(2, 3, 0); },
+       {"one|1", "tw|2", "o|", "three|3"}},
+      {"join",
+       [](TextStore* s) { return s->JoinSentences(3, 0, 0); },
+       {"one|1", "two three|23"}},
+      {"block deletion",
+       [](TextStore* s) {
+         Caret caret;
+         return static_cast<int16_t>(
+             s->DeleteBlock({19, 1, 0, 0, 2, 0, 1}, &caret) > 0 ? 0 : -1);
+       },
+       {"three|3"}},
+      {"typing",
+       [](TextStore* s) {
+         CellInfo info;
+         info.cell = 0x5A00;
+         return s->InsertCellInfo(2, 0, info, 0);
+       },
+       {"one|1", "Ztwo|2", "three|3"}},
+  };
+  const std::vector<std::string> original{"one|1", "two|2", "three|3"};
+  for (const Case& c : cases) {
+    TextStore store(kBilingual);
+    Fill(&store, original);
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_GE(c.edit(&store), 0) << c.name << " round " << round;
+      EXPECT_EQ(Document(store), c.after) << c.name << " round " << round;
+      BlockRange range;
+      ASSERT_EQ(store.UndoLastEdit(&range), 0) << c.name << " round " << round;
+      EXPECT_EQ(Document(store), original) << c.name << " round " << round;
+      EXPECT_EQ(store.UndoLastEdit(&range), -1) << c.name << " round " << round;
+      EXPECT_EQ(Document(store), original) << c.name << " round " << round;
+    }
+  }
+}
+
 TEST(TextStoreTest, SplitOfTheTranslationDropsTheTailsMarks) {
   TextStore store(kBilingual);
   Fill(&store, {"src|abcd"});
