@@ -222,11 +222,29 @@ TEST(TextStoreTest, JoinAndUndo) {
   EXPECT_EQ(store.JoinSentences(1, 0, 0), 0);
   EXPECT_EQ(store.JoinSentences(5, 0, 0), 0);
   EXPECT_EQ(store.GetSentenceCount(), 1u);
-  // A join whose source would pass 1024 bytes is refused whole.
-  TextStore full(kBilingual);
-  Fill(&full, {std::string(600, 'a') + "|x", std::string(500, 'b') + "|y"});
-  EXPECT_EQ(full.JoinSentences(2, 0, 0), -100);
-  EXPECT_EQ(full.GetSentenceCount(), 2u);
+  // A join whose source would pass 1024 bytes is refused whole; the blank
+  // put between the two counts, and only when it is put in.
+  struct Limit {
+    const char* name;
+    std::string first;
+    std::string second;
+    int16_t result;
+  } limits[] = {
+      {"1100 bytes", std::string(600, 'a'), std::string(500, 'b'), -100},
+      {"1024 bytes with the blank", std::string(600, 'a'), std::string(423, 'b'), 0},
+      {"1025 bytes with the blank", std::string(600, 'a'), std::string(424, 'b'), -100},
+      {"1024 bytes, no blank needed", std::string(599, 'a') + " ", std::string(424, 'b'),
+       0},
+  };
+  for (const Limit& c : limits) {
+    TextStore full(kBilingual);
+    Fill(&full, {c.first + "|x", c.second + "|y"});
+    EXPECT_EQ(full.JoinSentences(2, 0, 0), c.result) << c.name;
+    EXPECT_EQ(full.GetSentenceCount(), c.result == 0 ? 1u : 2u) << c.name;
+    if (c.result == 0) {
+      EXPECT_EQ(full.GetSentenceByteLength(1, 1, 0), 1024) << c.name;
+    }
+  }
 }
 
 TEST(TextStoreTest, JoinMergesWordListsUpToThirtyOne) {
