@@ -1,9 +1,10 @@
 // Runs sequences of edits on a bilingual document, as the edit window makes
-// them: typing and deleting cells, marking spans, splitting and joining
-// sentences, deleting blocks, inserting and deleting sentences.  After every
-// edit the store's tables agree with each other and the limits hold; an
-// edit that is undone right away leaves the document exactly as it was:
-// texts, marks, sentence entries and each sentence's work-file data.
+// them: typing, pasting and deleting cells, marking spans, splitting and
+// joining sentences, deleting blocks, pasting, inserting and deleting
+// sentences.  After every edit the store's tables agree with each other and
+// the limits hold; an edit that is undone right away leaves the document
+// exactly as it was: texts, marks, sentence entries and each sentence's
+// work-file data.
 //
 // Input: a byte for the operation, then the bytes its arguments take; a
 // byte of the operation also says whether it is undone at once.
@@ -132,7 +133,7 @@ bool Edit(EditorModel* m, Bytes* in) {
   const auto side = static_cast<uint16_t>(in->Below(2));
   const uint32_t length =
       static_cast<uint32_t>(std::max(store.GetSentenceLength(n, side), 0));
-  switch (in->Below(10)) {
+  switch (in->Below(12)) {
     case 0: {
       CellInfo info;
       info.cell =
@@ -186,6 +187,35 @@ bool Edit(EditorModel* m, Bytes* in) {
                                static_cast<uint32_t>(data.size()), spans.data(),
                                static_cast<uint32_t>(spans.size()));
       return false;
+    }
+    case 9: {
+      // Cells pasted into one sentence, as the edit window records them.
+      const CellString paste = Text(in);
+      const uint32_t after = in->Below(length + 1);
+      if (paste.Length() < 2 || store.InsertCells(n, after, paste, side, 1) != 0)
+        return false;
+      BlockRange range;
+      range.kind = side == 0 ? 1 : 2;
+      range.firstSentence = range.lastSentence = n;
+      range.firstCell = static_cast<uint16_t>(after + 1);
+      range.lastCell = static_cast<uint16_t>(after + paste.Length());
+      range.firstSide = range.lastSide = side;
+      return store.RecordInsertUndo(range) == 0;
+    }
+    case 10: {
+      // Whole sentences pasted after sentence |after|.
+      const uint32_t after = in->Below(count + 1);
+      const uint32_t pasted = 1 + in->Below(3);
+      for (uint32_t k = 0; k < pasted; ++k) {
+        if (store.InsertSentencePair(after + k, Text(in), Text(in), nullptr, 0, 0) != 0)
+          return false;
+      }
+      BlockRange range;
+      range.kind = 19;
+      range.firstSentence = after + 1;
+      range.lastSentence = after + pasted;
+      range.lastSide = 1;
+      return store.RecordInsertUndo(range) == 0;
     }
     default:
       store.ReplaceSentenceCells(n, Text(in), side, 1);
