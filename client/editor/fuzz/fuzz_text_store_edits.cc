@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr uint16_t kFlags = kStoreBilingual | kStorePairedSides;
-
 class Bytes {
  public:
   Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
@@ -159,7 +157,9 @@ bool Edit(EditorModel* m, Bytes* in) {
     case 3:
       return store.SplitSentence(n, in->Below(length + 3), side) >= 0;
     case 4:
-      return store.JoinSentences(n, side, static_cast<int>(in->Below(2))) >= 0;
+      // Sentence 1, or a document of one sentence, has nothing to join.
+      return store.JoinSentences(n, side, static_cast<int>(in->Below(2))) >= 0 &&
+             n >= 2 && count >= 2;
     case 5: {
       static const uint16_t kKinds[] = {1, 2, 17, 18, 19};
       BlockRange range;
@@ -218,8 +218,7 @@ bool Edit(EditorModel* m, Bytes* in) {
       return store.RecordInsertUndo(range) == 0;
     }
     default:
-      store.ReplaceSentenceCells(n, Text(in), side, 1);
-      return true;
+      return store.ReplaceSentenceCells(n, Text(in), side, 1) == 0;
   }
 }
 
@@ -231,7 +230,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
-  EditorModel m(kFlags, 1, false);
+  Bytes in(data, size);
+  // A plain bilingual document or one read from a page (cell storage limit,
+  // bit 0 of the stored flags cleared).
+  const uint16_t kind = in.Next() & 1 ? kStoreBilingualHtml : kStoreBilingual;
+  EditorModel m(kind | kStorePairedSides, 1, false);
   if (m.work == nullptr) __builtin_trap();
   for (const char* s : {"One two.", "Three four five.", "Six"}) {
     CellString source(0, kCellFlagsMask);
@@ -243,23 +246,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();
     }
   }
-  Bytes in(data, size);
+  // The document before a block deletion that was left standing, while the
+  // edit after it is the next one: typing, pasting or a split after a block
+  // deletion are undone together with it.
+  std::vector<Sentence> before_block;
+  bool block_pending = false;
   for (int step = 0; step < 64 && !in.empty(); ++step) {
-    const bool undo_now = in.Next() & 1;
+    const uint8_t how = in.Next();
+    const bool undo_now = how & 1;
+    const bool with_block = block_pending && (how & 2);
     m.store.CommitEditSentence();
     // An edit to undo at once is the only one the undo may take back (an
-    // edit that is refused leaves the kind of the one before it).
-    if (undo_now) m.store.ClearLastEditKind(0);
+    // edit that is refused leaves the kind of the one before it), unless it
+    // is undone with the block deletion before it.
+    if (undo_now && !with_block) m.store.ClearLastEditKind(0);
     const std::vector<Sentence> before = Snapshot(&m.store);
     const bool undoable = Edit(&m, &in);
     CheckTables(&m);
+    const uint16_t kind_after = m.store.GetLastEditKind();
+    block_pending = undoable && kind_after == kEditBlockDelete;
+    if (block_pending) before_block = before;
     if (undo_now && undoable) {
+      // Both together when the edit kept the block deletion's undo.
+      const bool together = with_block && kind_after != kEditBlockDelete &&
+                            (kind_after & kEditBlockDelete) != 0;
       BlockRange range;
       if (m.store.UndoLastEdit(&range) == 0) {
         m.store.CommitEditSentence();
-        if (Snapshot(&m.store) != before) __builtin_trap();
+        if (Snapshot(&m.store) != (together ? before_block : before)) __builtin_trap();
         CheckTables(&m);
       }
+      block_pending = false;
     }
   }
   return 0;
