@@ -3,6 +3,8 @@
 
 #include "engine/not_built_yet.h"
 
+#include <cstring>
+
 // --- Equivalent lists and dictionary reference. ----------------------------
 Status OpenEquivList() { return 0; }
 void CloseEquivList() {}
@@ -19,11 +21,6 @@ Status ListPosChoices(SentenceResult*, int32_t, char*, int32_t* size, int32_t*) 
 }
 Status ApplyPosChoice(SentenceResult*, int32_t, int32_t choice, int32_t, int32_t) {
   return choice == 0 ? 0 : status::kBadArgument;
-}
-
-// --- Template translation: the template's slots cannot be filled yet. -----
-Status TranslateWithTemplate(const char*, const char*, SegmentTable*, SegmentTable*) {
-  return status::kBadArgument;
 }
 
 // --- Word information and word editing: nothing listed. --------------------
@@ -48,6 +45,18 @@ Status SetAffixTexts(SentenceResult*, int32_t, const char*, const char*) {
 
 // --- Korean word forms and generation. -------------------------------------
 int32_t InflectKoreanWord(KoreanInflection* inflection) { return inflection->mark; }
+int GenerateWordForm(int, int* form, uint8_t* mark, uint32_t, int, const WordFormBuffers&,
+                     uint8_t) {
+  if (mark != nullptr) *mark = 0;
+  return form != nullptr ? *form : 3;
+}
+bool AttachWordText(char* buffer, size_t capacity, const char* text) {
+  size_t n = strnlen(buffer, capacity);
+  size_t m = std::strlen(text);
+  if (n + m + 1 > capacity) return false;
+  std::memcpy(buffer + n, text, m + 1);
+  return true;
+}
 int32_t SetGenerationOptions(int32_t option_word) { return option_word; }
 
 // --- Chart parser, parse builder, transfer, generation: no parse. ----------

@@ -40,13 +40,6 @@ Status ListPosChoices(SentenceResult* view, int32_t item, char* out, int32_t* si
 Status ApplyPosChoice(SentenceResult* view, int32_t item, int32_t choice,
                       int32_t learn_mode, int32_t range_start);
 
-// --- Template translation (a Korean frame whose slots take the translations
-// of marked source spans; it stands on the word editing below). -------------
-struct SegmentTable;
-// Answer: status::kBadArgument (no slot can be filled).
-Status TranslateWithTemplate(const char* text, const char* template_text,
-                             SegmentTable* source_table, SegmentTable* target_table);
-
 // --- Word information and word editing. ------------------------------------
 // Answer: nothing done.
 void InitSemanticKeys();
@@ -76,6 +69,19 @@ struct KoreanInflection {
 };
 // Answer: the inflection's mark, the text left as it is.
 int32_t InflectKoreanWord(KoreanInflection* inflection);
+struct WordFormBuffers {
+  char* stem;
+  size_t stem_size;
+  char* attachment;
+  size_t attachment_size;
+  char* particle;
+  size_t particle_size;
+};
+// Answer: the starting form, the stem left as it is and nothing attached.
+int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
+                     int modal_number, const WordFormBuffers& buffers, uint8_t data_byte);
+// Answer: |text| appended as it stands when it fits (true), else false.
+bool AttachWordText(char* buffer, size_t capacity, const char* text);
 // Answer: |option_word| itself.
 int32_t SetGenerationOptions(int32_t option_word);
 
