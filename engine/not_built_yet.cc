@@ -3,8 +3,6 @@
 
 #include "engine/not_built_yet.h"
 
-#include <cstring>
-
 // --- Equivalent lists and dictionary reference. ----------------------------
 Status OpenEquivList() { return 0; }
 void CloseEquivList() {}
@@ -43,20 +41,7 @@ Status SetAffixTexts(SentenceResult*, int32_t, const char*, const char*) {
   return status::kNoEquivalent;
 }
 
-// --- Korean word forms and generation. -------------------------------------
-int32_t InflectKoreanWord(KoreanInflection* inflection) { return inflection->mark; }
-int GenerateWordForm(int, int* form, uint8_t* mark, uint32_t, int, const WordFormBuffers&,
-                     uint8_t) {
-  if (mark != nullptr) *mark = 0;
-  return form != nullptr ? *form : 3;
-}
-bool AttachWordText(char* buffer, size_t capacity, const char* text) {
-  size_t n = strnlen(buffer, capacity);
-  size_t m = std::strlen(text);
-  if (n + m + 1 > capacity) return false;
-  std::memcpy(buffer + n, text, m + 1);
-  return true;
-}
+// --- Generation. -----------------------------------------------------------
 int32_t SetGenerationOptions(int32_t option_word) { return option_word; }
 
 // --- Chart parser, parse builder, transfer, generation: no parse. ----------
@@ -73,10 +58,6 @@ Status TransferParseTree(SentenceResult*, const uint8_t*, int32_t) {
   return status::kNoProgress;
 }
 Status GenerateSentence(SentenceResult*, int32_t) { return status::kNoProgress; }
-
-// --- Substitution table: empty. ---------------------------------------------
-Status LoadSubstitutionTable(const char*) { return 0; }
-void FreeSubstitutionTable() {}
 
 // --- Alignment with a corrected translation: the state stays as restored. --
 Status LearnFromCorrection(const char*, const char*, const void*, void*) { return 0; }

@@ -57,31 +57,7 @@ Status ApplyWordForm(SentenceResult* view, int32_t item, int32_t conjugation_cla
 Status SetAffixTexts(SentenceResult* view, int32_t item, const char* leading,
                      const char* trailing);
 
-// --- Korean word forms and generation. -------------------------------------
-struct KoreanInflection {
-  int32_t ending_type;
-  int32_t verb_form;
-  int32_t mark;
-  int32_t option_word;
-  int32_t modal_number;
-  char* text;
-  int32_t data_byte;
-};
-// Answer: the inflection's mark, the text left as it is.
-int32_t InflectKoreanWord(KoreanInflection* inflection);
-struct WordFormBuffers {
-  char* stem;
-  size_t stem_size;
-  char* attachment;
-  size_t attachment_size;
-  char* particle;
-  size_t particle_size;
-};
-// Answer: the starting form, the stem left as it is and nothing attached.
-int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
-                     int modal_number, const WordFormBuffers& buffers, uint8_t data_byte);
-// Answer: |text| appended as it stands when it fits (true), else false.
-bool AttachWordText(char* buffer, size_t capacity, const char* text);
+// --- Generation. -----------------------------------------------------------
 // Answer: |option_word| itself.
 int32_t SetGenerationOptions(int32_t option_word);
 
@@ -101,11 +77,6 @@ void TermTransfer();
 // The two answer status::kNoProgress (no tree, no sentence).
 Status TransferParseTree(SentenceResult* view, const uint8_t* parse, int32_t option_word);
 Status GenerateSentence(SentenceResult* view, int32_t option_word);
-
-// --- Substitution table. ---------------------------------------------------
-// Answer: 0, an empty table; nothing to free.
-Status LoadSubstitutionTable(const char* path);
-void FreeSubstitutionTable();
 
 // --- Alignment with a corrected translation. -------------------------------
 // Answer: 0, nothing learnt (the state stays as restored).

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/control/sentence_driver.h"
-#include "engine/not_built_yet.h"
+#include "engine/korean/word_forms.h"
 #include "engine/text/segment_table.h"
 #include "engine/units/translation_unit.h"
 #include "lexicon/base/bounded_writer.h"
