@@ -47,6 +47,7 @@ int32_t SetGenerationOptions(int32_t option_word) { return option_word; }
 // --- Chart parser, parse builder, transfer, generation: no parse. ----------
 // An empty chart, from which no parse structure is built.
 Status ParseChart(int16_t, ReadingList*, int32_t, const char*, int32_t) { return 0; }
+bool ChartUsedFragments() { return true; }
 Status InitParseBuilder(const char*) { return 0; }
 void TermParseBuilder() {}
 Status BuildParseStructure(int32_t, ReadingList*, int32_t, uint8_t*, int32_t) {

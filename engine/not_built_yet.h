@@ -65,6 +65,9 @@ int32_t SetGenerationOptions(int32_t option_word);
 // Answer: 0, an empty chart.
 Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_count,
                   const char* text, int32_t rule_switch);
+// Whether the last ParseChart covered its sentence with the fragments
+// analysis (no analysis spanned the whole sentence).  Answer: true.
+bool ChartUsedFragments();
 // Answer: 0; nothing to end.
 Status InitParseBuilder(const char* feature_path);
 void TermParseBuilder();
