@@ -11,7 +11,7 @@
 
 namespace {
 
-// The unit type of the root: a unit built only of its children.
+// The root's form letter index: the dictionary form.
 constexpr int32_t kRootAttribute = 3;
 constexpr int32_t kNoCaseFlag = 0x02;
 constexpr int32_t kDesuBit = 0x0008;
@@ -142,6 +142,7 @@ Status TranslateWithTemplate(const char* text, const char* template_text,
                         kClassWholeText};
   int32_t range_count = 1;
   static TemplateOptions options;
+  static int16_t affix_items[kMaxSegmentCount];
   for (int32_t i = 0; i < source_table->count; ++i) {
     const SegmentEntry& span = source_table->entries[i];
     const SegmentEntry& slot = target_table->entries[i];
@@ -170,10 +171,7 @@ Status TranslateWithTemplate(const char* text, const char* template_text,
     bool has_affix = options.affix[0] != '\0';
     Status second = UnitAppendWord(root, word, item, has_affix ? &affix : nullptr);
     if (second < 0) return second;
-    if (has_affix) {
-      s = UnitSetWordText(root, second, options.affix);
-      if (s < 0) return s;
-    }
+    affix_items[i] = has_affix ? static_cast<int16_t>(second) : -1;
     const TranUnit& u = Units().units[unit];
     ranges[range_count++] = UnitRange{u.start,
                                       u.length,
@@ -190,6 +188,16 @@ Status TranslateWithTemplate(const char* text, const char* template_text,
                                       0,
                                       kClassSegment,
                                       kClassSegment};
+  }
+  // The affixes go in once every slot has its item: writing one moves the
+  // items behind it, which the later slots' items must already be to follow.
+  for (int32_t i = 0; i < source_table->count; ++i) {
+    if (affix_items[i] < 0) continue;
+    const SegmentEntry& slot = target_table->entries[i];
+    ParseTemplateOptions(template_text + slot.first, slot.last - slot.first + 1,
+                         &options);
+    s = UnitSetWordText(root, affix_items[i], options.affix);
+    if (s < 0) return s;
   }
   s = SetTranslationRanges(text, ranges, range_count);
   if (s < 0) return s;
