@@ -108,7 +108,7 @@ Status Build(int32_t, ReadingList*, int32_t, uint8_t* buffer, int32_t) {
   return 1;
 }
 
-Status Transfer(SentenceResult*, const uint8_t*, int32_t) { return 16; }
+Status Transfer(SentenceResult*, const uint8_t*, int32_t, int32_t) { return 16; }
 
 // A span comes out as its entry of the table: one word, one item.
 Status Generate(SentenceResult* view, int32_t) {
