@@ -63,7 +63,8 @@ void ScreenLayout::ComputeGeometry() {
   const int64_t room = int64_t{width_} - markWidth_ - gutterWidth_;
   if (flags_ & kLayoutTwoColumns) {
     if (room <= (int64_t{charWidth_} + twice) * 2) {
-      markWidth_ = static_cast<uint32_t>(std::max<int64_t>(int64_t{width_} - gutterWidth_, 0));
+      markWidth_ =
+          static_cast<uint32_t>(std::max<int64_t>(int64_t{width_} - gutterWidth_, 0));
     } else {
       columnWidth_ = static_cast<uint32_t>(room / 2);
       secondColumnWidth_ = static_cast<uint32_t>(room - columnWidth_);
@@ -109,7 +110,8 @@ void ScreenLayout::SetRow(int row, uint32_t sentence, int line) {
   if (GetBreak(line, &source, &translation) < 0) source = translation = kNoLine;
   rowLine_[row] = static_cast<uint16_t>(line);
   rowSourceCell_[row] = static_cast<uint16_t>(source);
-  if (!rowTranslationCell_.empty()) rowTranslationCell_[row] = static_cast<uint16_t>(translation);
+  if (!rowTranslationCell_.empty())
+    rowTranslationCell_[row] = static_cast<uint16_t>(translation);
 }
 
 int ScreenLayout::ResizeScreenLayout(uint32_t width, uint32_t height) {
@@ -190,8 +192,8 @@ void ScreenLayout::AddBreak(uint32_t sentence, int sourceCell, int translationCe
   if (sourceBreaks_.size() >= kMaxBreaks) return;
   sourceBreaks_.push_back(sourceCell < 0 ? kNoLine : static_cast<uint16_t>(sourceCell));
   if (flags_ & kLayoutTwoColumns) {
-    translationBreaks_.push_back(translationCell < 0 ? kNoLine
-                                                     : static_cast<uint16_t>(translationCell));
+    translationBreaks_.push_back(
+        translationCell < 0 ? kNoLine : static_cast<uint16_t>(translationCell));
   }
 }
 
@@ -294,7 +296,8 @@ int ScreenLayout::ScrollRows(int delta) {
   if (!Wraps()) {
     if (delta > 0) {
       if (top >= count) return -1;
-      LayoutFrom(static_cast<uint32_t>(std::min<int64_t>(int64_t{top} + delta, count)), 1);
+      LayoutFrom(static_cast<uint32_t>(std::min<int64_t>(int64_t{top} + delta, count)),
+                 1);
     } else {
       if (top == 1) return 0;
       LayoutFrom(static_cast<uint32_t>(std::max<int64_t>(int64_t{top} + delta, 1)), 1);
@@ -385,7 +388,8 @@ void ScreenLayout::GetCaret(uint32_t* sentence, uint16_t* column, uint16_t* side
   if (side) *side = caretSide_;
 }
 
-void ScreenLayout::GetCaretCell(uint32_t* sentence, uint16_t* cell, uint16_t* side) const {
+void ScreenLayout::GetCaretCell(uint32_t* sentence, uint16_t* cell,
+                                uint16_t* side) const {
   if (sentence) *sentence = caretSentence_;
   if (cell) *cell = static_cast<uint16_t>((caretColumn_ + 1) / 2);
   if (side) *side = caretSide_;
@@ -410,8 +414,8 @@ int ScreenLayout::SetSelection(const TextPosition& anchor, const TextPosition& c
                                int mode) {
   TextPosition a = anchor;
   TextPosition b = caret;
-  if (b.sentence < a.sentence || (b.sentence == a.sentence && b.side == a.side &&
-                                  b.column < a.column)) {
+  if (b.sentence < a.sentence ||
+      (b.sentence == a.sentence && b.side == a.side && b.column < a.column)) {
     std::swap(a, b);
   }
   BlockRange range;
@@ -437,7 +441,8 @@ int ScreenLayout::SetSelection(const TextPosition& anchor, const TextPosition& c
   }
   const BlockRange& old = selection_;
   const bool same = old.kind == range.kind && old.firstSentence == range.firstSentence &&
-                    old.firstCell == range.firstCell && old.firstSide == range.firstSide &&
+                    old.firstCell == range.firstCell &&
+                    old.firstSide == range.firstSide &&
                     old.lastSentence == range.lastSentence &&
                     old.lastCell == range.lastCell && old.lastSide == range.lastSide;
   if (same) return 0;
@@ -477,7 +482,8 @@ void ScreenLayout::SetHighlights(uint32_t sentence, const int16_t* table) {
   const int16_t* pair = table + 2;
   for (uint16_t side = 0; side < 2; ++side) {
     const int count = side == 0 ? sourceCount : translationCount;
-    std::vector<HighlightRange>& ranges = side == 0 ? highlightSource_ : highlightTranslation_;
+    std::vector<HighlightRange>& ranges =
+        side == 0 ? highlightSource_ : highlightTranslation_;
     CellString cells;
     const bool have = store_->GetSentenceCells(sentence, &cells, side) >= 0;
     bool fits = have;
@@ -496,13 +502,18 @@ void ScreenLayout::SetHighlights(uint32_t sentence, const int16_t* table) {
   }
   const bool onSource =
       (formerSide == 0 && !highlightSource_.empty()) || highlightTranslation_.empty();
-  const std::vector<HighlightRange>& chosen = onSource ? highlightSource_ : highlightTranslation_;
+  const std::vector<HighlightRange>& chosen =
+      onSource ? highlightSource_ : highlightTranslation_;
   const uint16_t side = onSource ? 0 : 1;
   if (!chosen.empty()) {
     const HighlightRange& r = chosen.front();
-    selection_ = {static_cast<uint16_t>(side == 0 ? 1 : 2), sentence,
-                  static_cast<uint16_t>(r.start), side, sentence,
-                  static_cast<uint16_t>(r.start + r.length - 1), side};
+    selection_ = {static_cast<uint16_t>(side == 0 ? 1 : 2),
+                  sentence,
+                  static_cast<uint16_t>(r.start),
+                  side,
+                  sentence,
+                  static_cast<uint16_t>(r.start + r.length - 1),
+                  side};
     SetCaret(sentence, static_cast<uint16_t>(2 * r.start), side);
   }
   selection_.kind |= kSelectionHighlights;
@@ -544,12 +555,13 @@ int ScreenLayout::GetSelectedCells(CellString* out, uint16_t which) const {
   if (!IsWordCell(cells.CellAt(static_cast<uint32_t>(cell)))) {
     last = cell - 1;
   } else {
-    while (last < length && last - cell < kMaxWordCells && IsWordCell(cells.CellAt(last + 1)))
+    while (last < length && last - cell < kMaxWordCells &&
+           IsWordCell(cells.CellAt(last + 1)))
       ++last;
   }
   if (last < first) return -1;
-  return cells.CopyCellRange(static_cast<uint32_t>(first), static_cast<uint32_t>(last - first + 1),
-                             out);
+  return cells.CopyCellRange(static_cast<uint32_t>(first),
+                             static_cast<uint32_t>(last - first + 1), out);
 }
 
 uint16_t ScreenLayout::CellDrawFlags(uint16_t attribute, uint32_t sentence, uint32_t cell,
@@ -625,7 +637,8 @@ int ReportSentenceBreaks(ScreenLayout& layout, const TextStore& store, uint32_t 
   }
   if (two) {
     CellString other;
-    if (store.GetSentenceCells(sentence, &other, 1) >= 0 && (layout.flags() & kLayoutWrap)) {
+    if (store.GetSentenceCells(sentence, &other, 1) >= 0 &&
+        (layout.flags() & kLayoutWrap)) {
       WrapCells(other, translationColumns, &translation);
     } else {
       translation.assign(1, 1);

@@ -70,8 +70,9 @@ class ScreenLayout {
  public:
   // CreateScreenLayout.
   ScreenLayout(LayoutWindow* window, TextStore* store, uint16_t flags, uint16_t style,
-               int16_t charWidth, uint32_t lineHeight, int32_t lineSpacing, uint32_t width,
-               uint32_t height, int16_t margin, uint32_t extraA, uint32_t extraB);
+               int16_t charWidth, uint32_t lineHeight, int32_t lineSpacing,
+               uint32_t width, uint32_t height, int16_t margin, uint32_t extraA,
+               uint32_t extraB);
   ScreenLayout(const ScreenLayout&) = delete;
   ScreenLayout& operator=(const ScreenLayout&) = delete;
 

@@ -18,7 +18,8 @@ constexpr uint16_t kBilingual = kStoreBilingual | kStorePairedSides;
 // A window whose columns hold |columns| character columns on each side.
 class FakeWindow : public LayoutWindow {
  public:
-  explicit FakeWindow(const TextStore& store, int columns) : store_(store), columns_(columns) {}
+  explicit FakeWindow(const TextStore& store, int columns)
+      : store_(store), columns_(columns) {}
   int SentenceRows(ScreenLayout& layout, uint32_t sentence) override {
     ++asked;
     return ReportSentenceBreaks(layout, store_, sentence, columns_, columns_);
@@ -30,7 +31,8 @@ class FakeWindow : public LayoutWindow {
   int columns_;
 };
 
-void Fill(TextStore* store, const std::vector<std::pair<std::string, std::string>>& pairs) {
+void Fill(TextStore* store,
+          const std::vector<std::pair<std::string, std::string>>& pairs) {
   for (const auto& [source, translation] : pairs) {
     ASSERT_EQ(store->InsertSentencePair(store->GetSentenceCount(), Cells(source),
                                         Cells(translation), nullptr, 0, 0),
@@ -59,8 +61,8 @@ TEST(ScreenLayoutTest, RowsFitTheInnerHeight) {
     uint32_t innerHeight, lineHeight;
     int32_t spacing;
     int rows;
-  } cases[] = {{100, 16, 4, 5}, {96, 16, 4, 5}, {95, 16, 4, 4}, {16, 16, 4, 1},
-               {15, 16, 4, 0},  {100, 10, -3, 10}};
+  } cases[] = {{100, 16, 4, 5}, {96, 16, 4, 5}, {95, 16, 4, 4},
+               {16, 16, 4, 1},  {15, 16, 4, 0}, {100, 10, -3, 10}};
   for (const Case& c : cases) {
     TextStore store(kBilingual);
     ScreenLayout layout(nullptr, &store, 0, 8, 8, c.lineHeight, c.spacing, 400,
@@ -175,7 +177,8 @@ TEST(ScreenLayoutTest, SelectionKindsAndCells) {
   };
   for (const Case& c : cases) {
     layout.SetSelection(c.anchor, c.caret, 0);
-    EXPECT_EQ(layout.selection().kind, c.kind) << c.anchor.sentence << "-" << c.caret.sentence;
+    EXPECT_EQ(layout.selection().kind, c.kind)
+        << c.anchor.sentence << "-" << c.caret.sentence;
   }
   // Columns 1 to 5 cover cells 1 and 2, whichever end the anchor is.
   EXPECT_EQ(layout.SetSelection({1, 5, 0}, {1, 1, 0}, 0), 1);
