@@ -645,6 +645,8 @@ int ReportSentenceBreaks(ScreenLayout& layout, const TextStore& store, uint32_t 
     }
   }
   const size_t rows = std::max(source.size(), translation.size());
+  // Measured again, the sentence's breaks replace those it had.
+  layout.ResetBreaks();
   for (size_t k = 0; k < rows; ++k) {
     layout.AddBreak(sentence, k < source.size() ? source[k] : -1,
                     two && k < translation.size() ? translation[k] : -1);

@@ -98,6 +98,10 @@ TEST(ScreenLayoutTest, WrappingMapsRowsToLines) {
   // The Korean side wraps by two columns a syllable: 가나다 in 6 columns is one line.
   EXPECT_EQ(layout.GetRowTranslationCell(1), 1);
   EXPECT_EQ(layout.GetRowTranslationCell(2), kNoLine);
+  // Measuring a sentence again gives the same lines.
+  EXPECT_EQ(window.SentenceRows(layout, 1), 3);
+  EXPECT_EQ(window.SentenceRows(layout, 1), 3);
+  EXPECT_EQ(layout.breakCount(), 3);
   ASSERT_EQ(layout.ScrollRows(2), 2);
   EXPECT_EQ(layout.GetRowSentence(1), 1);
   EXPECT_EQ(layout.GetRowLine(1), 3);

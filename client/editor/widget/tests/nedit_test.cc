@@ -188,7 +188,8 @@ TEST_F(NEditTest, LoadingReportsTheCountNotAnError) {
 }
 
 TEST_F(NEditTest, ClickPlacesTheCaretAndTheNumberColumnSelectsSentences) {
-  edit.LoadBilingual("--\nabcdef\n가나다\n--\nxyz\n\n", 0, 2);
+  edit.LoadBilingual(Cp949("--\nabcdef\n가나다\n--\nxyz\n\n"), 0, 0);
+  ASSERT_EQ(Document(edit)[0], "abcdef|가나다");
   const QRect caret = edit.CaretRect();
   ASSERT_FALSE(caret.isEmpty());
   // A click in the middle of the translation's second syllable.
@@ -211,7 +212,7 @@ TEST_F(NEditTest, TheEditFontDrawsHangulAndLatin) {
   ASSERT_TRUE(raw.isValid());
   EXPECT_TRUE(raw.supportsCharacter(QChar(0xD55C)));  // 한
   EXPECT_TRUE(raw.supportsCharacter(QLatin1Char('A')));
-  edit.LoadBilingual("--\nKorean text\n한국어 문장\n", 0, 0);
+  edit.LoadBilingual(Cp949("--\nKorean text\n한국어 문장\n"), 0, 0);
   QImage image(edit.size(), QImage::Format_RGB32);
   edit.render(&image);
   // Some dark pixels in the translation column's first row.
