@@ -215,6 +215,10 @@ TEST_F(NEditTest, TheEditFontDrawsHangulAndLatin) {
   edit.LoadBilingual(Cp949("--\nKorean text\n한국어 문장\n"), 0, 0);
   QImage image(edit.size(), QImage::Format_RGB32);
   edit.render(&image);
+  // scripts/editor-screenshot.sh runs this test on an X server and keeps
+  // the picture.
+  const QString screenshot = qEnvironmentVariable("VELL_SCREENSHOT");
+  if (!screenshot.isEmpty()) ASSERT_TRUE(image.save(screenshot));
   // Some dark pixels in the translation column's first row.
   const int left =
       static_cast<int>(edit.layout().markWidth() + edit.layout().columnWidth());
