@@ -47,13 +47,17 @@ void ReportFileStatus(int status, int32_t fallback) {
 
 }  // namespace
 
-CTextPane::CTextPane(CVellView* view, QWidget* parent)
-    : NEdit(kEditPaneStyle, 1, parent), view_(view) {
+void AddTextPaneTexts() {
   static const bool texts = [] {
     AddMessageTexts(kPaneTexts);
     return true;
   }();
   (void)texts;
+}
+
+CTextPane::CTextPane(CVellView* view, QWidget* parent)
+    : NEdit(kEditPaneStyle, 1, parent), view_(view) {
+  AddTextPaneTexts();
   setObjectName(QStringLiteral("CTextPane"));
 }
 

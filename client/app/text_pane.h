@@ -20,6 +20,9 @@ inline constexpr int32_t kDictSettingsFailed = 40461;
 inline constexpr int32_t kTakeDocumentDicts = 40462;
 }  // namespace text_pane_text
 
+// Adds the texts of the pane and the document to the string table (once).
+void AddTextPaneTexts();
+
 class CTextPane : public NEdit {
   Q_OBJECT
 

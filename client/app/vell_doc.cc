@@ -25,6 +25,7 @@ void CVellDoc::SetPath(const QString& path) {
 }
 
 bool CVellDoc::OnOpenDocument(const QString& path, int kind) {
+  AddTextPaneTexts();
   if (pane_ == nullptr) return false;
   QFile probe(path);
   if (!probe.open(QIODevice::ReadOnly)) {
@@ -66,6 +67,7 @@ bool CVellDoc::OnSaveDocument(const QString& path) {
 }
 
 QString CVellDoc::SaveAsName(const QString& chosen) {
+  AddTextPaneTexts();
   const QFileInfo info(chosen);
   if (info.suffix().compare(QLatin1String("edp"), Qt::CaseInsensitive) == 0)
     return chosen;
