@@ -636,6 +636,10 @@ Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent, 
   uint8_t category = b.nodes[n].category;
   if (category == kUnset || category >= ic::kFirstNone) category = ic::kRoot;
   t.internal[me] = category;
+  const GrammarCodeTables& codes = Codes();
+  node.category = category < codes.output_category_count
+                      ? codes.output_categories[category].category
+                      : static_cast<uint8_t>('?');
   int32_t leaves[256];
   int leaf_count = 0;
   int32_t kids[256];
