@@ -181,6 +181,7 @@ struct Parser {
 
   MatchEntry stack[kMaxStack];
   int stack_size = 0;
+  uint32_t steps = 0;
   ChartChild match_children[kMaxMatchChildren + 1];
 };
 
@@ -859,6 +860,11 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
   int group = end;
   const int count = rule.element_count;
   while (true) {
+    // A long search that completes no match still hears a stop request.
+    if ((++p->steps & 0xFFF) == 0) {
+      Status st = PollStop();
+      if (st < 0) return st;
+    }
     bool backtrack = false;
     if (element >= count) {
       if (EndAccepted(*p, rule, group)) {

@@ -446,6 +446,30 @@ struct SlotPlan {
   int16_t node;
 };
 
+// Noun and adjective objects and complements that the chosen sense's frame
+// leaves unused cost
+// this much each, so that a word whose frame has no place for a constituent
+// loses against a tree that hangs it elsewhere ("stay home": home is no
+// complement of stay).  Senses without any frame are not charged.
+constexpr int32_t kUnusedArgumentCost = 12;
+
+int32_t UnfilledArguments(const Buckets& b, const DictReading& entry, const SlotPlan* slots,
+                          int slot_count) {
+  if (entry.item_count == 0) return 0;
+  int32_t cost = 0;
+  for (char letter : {'O', 'Q', 'C'}) {
+    int k = BucketOf(letter);
+    for (int16_t i = b.first[k]; i >= 0; i = b.next[i]) {
+      char cls = b.records[i].role_class;
+      if (cls != 'N' && cls != 'A') continue;  // clauses may well be adjuncts
+      bool used = false;
+      for (int j = 0; j < slot_count && !used; ++j) used = slots[j].node == b.records[i].node;
+      if (!used) cost += kUnusedArgumentCost;
+    }
+  }
+  return cost;
+}
+
 // Chooses the entry of word |w| of node |n|.  The best fit is added to
 // |score|.
 Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t w,
@@ -543,6 +567,7 @@ Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t 
     return status::kOk;
   }
   const DictReading& entry = s.readings[cands.entries[chosen]];
+  *score += UnfilledArguments(*buckets, entry, best_slots, best_slot_count);
   word.entry = cands.entries[chosen];
   word.features = (word.features & ~EntryFeatureBits(own)) | EntryFeatureBits(entry);
   if (chosen >= 32) word.candidate_mask = 0;
