@@ -330,6 +330,21 @@ bool SkippableChar(unsigned char c) {
   return (CharClassTable[c] & (kClassControl | kClassQuote)) != 0;
 }
 
+// Puts the readings in ascending position order, in place, keeping the order
+// of readings at one position.  The look-up appends the "-" of a hyphenated
+// word behind the readings of the part after it; the builder and the transfer
+// find the readings by their index in this same list, so it is ordered here
+// once for all of them.
+void OrderReadings(Reading* in, int32_t count) {
+  for (int32_t i = 1; i < count; ++i) {
+    if (in[i].start >= in[i - 1].start) continue;
+    Reading r = in[i];
+    int32_t j = i;
+    for (; j > 0 && in[j - 1].start > r.start; --j) in[j] = in[j - 1];
+    in[j] = r;
+  }
+}
+
 Status BuildGroups(Parser* p, const Reading* in, int32_t count) {
   if (count > kChartMaxReadings) return kInnerTooManyReadings;
   p->group_count = 0;
@@ -1324,6 +1339,8 @@ Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_cou
   p->limit_rule_cost = ParserLimit(1);
   p->limit_reading_cost = ParserLimit(2);
   FindGrammarRows(p);
+  if (reading_count > kChartMaxReadings) return MapStatus(kInnerTooManyReadings);
+  OrderReadings(reinterpret_cast<Reading*>(readings->base), reading_count);
   Status st = BuildGroups(p, p->input, reading_count);
   if (st < 0) return MapStatus(st);
   p->long_sentence = p->group_count > p->limit_groups;

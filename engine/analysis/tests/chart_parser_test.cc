@@ -86,11 +86,20 @@ TEST_F(ChartParser, ASentenceParsesWithoutFragments) {
   EXPECT_EQ(h.Count(), f.reading_count);
 }
 
-TEST_F(ChartParser, ReadingsOutOfOrderAreABrokenStructure) {
+TEST_F(ChartParser, ReadingsOutOfOrderAreOrderedInPlace) {
+  // The look-up appends the "-" of a hyphenated word behind the readings of
+  // the part after it: the parser orders the list it shares with the builder
+  // and the transfer, keeping the order of readings at one position.
   HandReadings h;
   Sentence(&h);
+  h.AddAlternative(" adj");
   std::swap(h.readings()[1], h.readings()[2]);
-  EXPECT_EQ(status::kNoProgress, Parse(&h));
+  ASSERT_EQ(0, Parse(&h));
+  EXPECT_FALSE(ChartUsedFragments());
+  for (size_t i = 1; i < h.readings().size(); ++i)
+    EXPECT_LE(h.readings()[i - 1].start, h.readings()[i].start);
+  EXPECT_EQ(ParsePosTag(" per"), static_cast<PosCode>(h.readings()[5].posCode));
+  EXPECT_EQ(ParsePosTag(" adj"), static_cast<PosCode>(h.readings()[6].posCode));
 }
 
 TEST_F(ChartParser, TooManyReadingsOrPositionsAreTooLong) {
