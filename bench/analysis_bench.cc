@@ -5,7 +5,8 @@
 //
 // What it measures: for every sentence of the corpus (the texts' lines joined,
 // cut after ". ", "? ", "! ", "; " and ": ", at most 2048 bytes), the look-up
-// pass, ParseChart and BuildParseStructure asking for 10 parses, as the
+// pass, ParseChart and BuildParseStructure asking for 1 parse (as
+// TranslateSimple does) or 10 (the most that Translate asks for), as the
 // sentence driver calls them.  Reported per CPU second: sentences and words
 // (blank-separated tokens); besides, the share of sentences that parsed
 // without fragments and the parses' trees per sentence.  Transfer and Korean
@@ -83,8 +84,11 @@ std::vector<Sentence> ReadSentences() {
   return out;
 }
 
+// The argument: the parses asked for (1 as TranslateSimple asks, 10 as the
+// most that Translate asks).
 void BM_LookUpAndParse(benchmark::State& state) {
   static const std::vector<Sentence> sentences = ReadSentences();
+  const auto wanted = static_cast<int32_t>(state.range(0));
   if (EngineInit(VELL_DATA_DIR) != 0) {
     state.SkipWithError("the engine cannot start on the built dictionary folder");
     return;
@@ -95,6 +99,7 @@ void BM_LookUpAndParse(benchmark::State& state) {
   int64_t words = 0;
   int64_t full = 0;
   int64_t trees = 0;
+  int64_t evaluated = 0;
   for (auto _ : state) {
     for (const Sentence& s : sentences) {
       int16_t start = 0;
@@ -108,8 +113,9 @@ void BM_LookUpAndParse(benchmark::State& state) {
       ReadingList list{reading_buffer.data(), static_cast<uint32_t>(reading_buffer.size()),
                        static_cast<uint32_t>(count * sizeof(Reading))};
       if (ParseChart(0, &list, count, s.text.c_str(), 0) < 0) continue;
-      Status built = BuildParseStructure(10, &list, count, parse_buffer.data(),
+      Status built = BuildParseStructure(wanted, &list, count, parse_buffer.data(),
                                          static_cast<int32_t>(parse_buffer.size()));
+      evaluated += LastBuildCounts().trees_built;
       if (built > 0) {
         trees += built;
         if (!ChartUsedFragments()) ++full;
@@ -124,10 +130,12 @@ void BM_LookUpAndParse(benchmark::State& state) {
       sentences_done > 0 ? 100.0 * static_cast<double>(full) / sentences_done : 0;
   state.counters["trees/sentence"] =
       sentences_done > 0 ? static_cast<double>(trees) / sentences_done : 0;
+  state.counters["trees built/sentence"] =
+      sentences_done > 0 ? static_cast<double>(evaluated) / sentences_done : 0;
   state.counters["sentences"] = static_cast<double>(sentences.size());
   EngineTerm();
 }
-BENCHMARK(BM_LookUpAndParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookUpAndParse)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -54,7 +54,7 @@ struct WorkNode {
   uint16_t forest;  // reading | kForestReadingBit for a leaf
   uint8_t category;
   uint8_t marker_placed;
-  int32_t pad;
+  int32_t pad;  // the first reading below the node, once the tree is complete
 };
 static_assert(sizeof(WorkNode) == 16);
 
@@ -351,12 +351,12 @@ Status PlaceChildren(Expansion* x, const ParseForest& f, int32_t first_child, in
         }
       }
       int16_t saved[256];
-      std::memcpy(saved, x->role_node, sizeof saved);
+      std::memcpy(saved, x->role_node, sizeof(int16_t) * x->role_count);
       int32_t saved_run = x->run_node;
       if (run_node >= 0) x->run_node = run_node;
       Status st = PlaceChildren(x, f, first_child, i + 1, run_end, out, count);
       x->run_node = saved_run;
-      std::memcpy(x->role_node, saved, sizeof saved);
+      std::memcpy(x->role_node, saved, sizeof(int16_t) * x->role_count);
       if (st < 0) return st;
       i = run_end - 1;
       continue;
@@ -424,7 +424,7 @@ Status Expand(Builder* b, const ParseForest& f, int32_t node, int32_t alternativ
   x.role_count = std::min(256, RoleRowCount(rule));
   x.run_node = -1;
   x.weight = weight;
-  std::fill(x.role_node, x.role_node + 256, static_cast<int16_t>(-1));
+  std::fill(x.role_node, x.role_node + x.role_count, static_cast<int16_t>(-1));
   WorkNode& n = b->nodes[node];
   if (n.category == kUnset && rule.head_role != kNoRole && rule.head_role < x.role_count &&
       x.roles[rule.head_role].node < ic::kFirstMarker)
@@ -542,13 +542,15 @@ bool NextChoices(Builder* b, const ParseForest& f) {
 
 // ---- From the working tree to the built tree --------------------------------
 
-int32_t FirstReadingBelow(const Builder& b, int32_t n) {
-  const WorkNode& w = b.nodes[n];
-  if (w.category == kLeafCategory) return w.forest & 0x7FFF;
-  int32_t best = 0x7FFFFFFF;
-  for (uint16_t c = w.first_child; c != kNone; c = b.nodes[c].next)
-    best = std::min(best, FirstReadingBelow(b, c));
-  return best;
+// The first reading below each working node, by which children are ordered.
+int32_t ComputeFirstReading(Builder* b, int32_t n, int depth) {
+  WorkNode& w = b->nodes[n];
+  if (w.category == kLeafCategory) return w.pad = w.forest & 0x7FFF;
+  int32_t first = 0x7FFFFFFF;
+  if (depth < kMaxWorkNodes)
+    for (uint16_t c = w.first_child; c != kNone; c = b->nodes[c].next)
+      first = std::min(first, ComputeFirstReading(b, c, depth + 1));
+  return w.pad = first;
 }
 
 bool IsTransparent(const Builder& b, int32_t n) {
@@ -655,7 +657,7 @@ Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent, 
   }
   t.nodes[me].word_count = static_cast<uint8_t>(std::min(leaf_count, 255));
   int32_t first_of[256];
-  for (int i = 0; i < kid_count; ++i) first_of[i] = FirstReadingBelow(b, kids[i]);
+  for (int i = 0; i < kid_count; ++i) first_of[i] = b.nodes[kids[i]].pad;
   int order[256];
   for (int i = 0; i < kid_count; ++i) order[i] = i;
   std::stable_sort(order, order + kid_count,
@@ -744,13 +746,14 @@ Status InitialWordBits(const Builder& b, BuiltTree* t) {
   for (int32_t w = 0; w < t->word_count; ++w) {
     SerializedWord& word = t->words[w];
     const Reading& r = b.readings[word.reading];
-    WordCandidates cands;
-    Status st = ReadWordCandidates(r, &cands);
+    WordCandidates scratch;
+    const WordCandidates* cands = nullptr;
+    Status st = CachedWordCandidates(b.readings, word.reading, &scratch, &cands);
     if (st < 0) return st;
-    word.candidate_mask = FullCandidateMask(cands.count);
-    word.entry = cands.count > 0 ? cands.sections.readings[r.readingIndex].frame_rep : 0;
-    word.features = cands.count > 0 ? EntryFeatureBits(cands.sections.readings[r.readingIndex])
-                                    : 0;
+    word.candidate_mask = FullCandidateMask(cands->count);
+    word.entry = cands->count > 0 ? cands->sections.readings[r.readingIndex].frame_rep : 0;
+    word.features =
+        cands->count > 0 ? EntryFeatureBits(cands->sections.readings[r.readingIndex]) : 0;
     auto code = static_cast<uint16_t>(r.posCode);
     int variant = (code >> 4) & 7;
     if (code < 0x4000 && variant == 5) word.features |= 0x10000;
@@ -1059,6 +1062,7 @@ Status EvaluateTree(Builder* b, const ParseForest& f) {
     if (b->nodes[n].category != kLeafCategory) ++phrase_nodes;
   if (phrase_nodes > kSerializedMaxNodes) return kInnerTooManyNodes;
   NormalizeCoordination(b);
+  ComputeFirstReading(b, 0, 0);
   BuiltTree* t = &g_tree;
   Status st = Serialize(b, t);
   if (st < 0) return st;
@@ -1117,6 +1121,7 @@ Status BuildTrees(Builder* b, const ParseForest& f) {
   b->evaluated = 0;
   b->sentence_type = 0;
   b->root_agreement = 0;
+  ResetCandidateCache();
   ComputeEdgeSpans(b, f);
   while (true) {
     Status st = BuildTree(b, f);
@@ -1163,7 +1168,11 @@ Status InitParseBuilder(const char* feature_path) {
   Status st = LoadSemanticHierarchy(feature_path);
   if (st < 0 && st != status::kCannotOpen) return st;
   st = AllocateParseForest();
-  if (st < 0) return st;
+  if (st == status::kOk) st = AllocateCandidateCache();
+  if (st < 0) {
+    TermParseBuilder();
+    return st;
+  }
   Builder& b = g_builder;
   ResetWorkArenaA();
   b.nodes = static_cast<WorkNode*>(WorkArenaAlloc(sizeof(WorkNode) * kMaxWorkNodes));
@@ -1184,6 +1193,7 @@ Status InitParseBuilder(const char* feature_path) {
 
 void TermParseBuilder() {
   FreeParseForest();
+  FreeCandidateCache();
   g_builder = Builder{};
 }
 

@@ -289,7 +289,7 @@ struct FillerCodes {
 };
 
 void ReadFillerCodes(const BuiltTree& t, const TreeReadings& rd, int16_t word,
-                     WordCandidates* store, FillerCodes* out) {
+                     WordCandidates* scratch, FillerCodes* out) {
   out->count = 0;
   out->text = nullptr;
   out->s = nullptr;
@@ -303,7 +303,8 @@ void ReadFillerCodes(const BuiltTree& t, const TreeReadings& rd, int16_t word,
     return;
   }
   const Reading& r = rd.readings[w.reading];
-  if (ReadWordCandidates(r, store) < 0 || store->count == 0) {
+  const WordCandidates* store = nullptr;
+  if (CachedWordCandidates(rd.readings, w.reading, scratch, &store) < 0 || store->count == 0) {
     out->codes[out->count++] = 0;
     return;
   }
@@ -477,9 +478,11 @@ Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t 
   SerializedWord& word = t->words[w];
   if (word.reading == kSerializedEmptyWord || word.reading >= rd.count) return status::kOk;
   const Reading& reading = rd.readings[word.reading];
-  WordCandidates cands;
-  Status st = ReadWordCandidates(reading, &cands);
+  WordCandidates scratch;
+  const WordCandidates* cached = nullptr;
+  Status st = CachedWordCandidates(rd.readings, word.reading, &scratch, &cached);
   if (st < 0) return st;
+  const WordCandidates& cands = *cached;
   if (cands.count == 0) {
     word.entry = 0;
     word.candidate_mask = 0;

@@ -27,6 +27,19 @@ struct WordCandidates {
 // cannot be read (a record that is missing or malformed gives 0 candidates).
 Status ReadWordCandidates(const Reading& reading, WordCandidates* out);
 
+// The candidates of the sentence's readings, read once per sentence: the
+// builder evaluates many trees over the same readings.  The cache is
+// allocated by the builder's start-up (status::kNoMemory) and emptied for
+// every sentence; without it every call reads the candidates afresh.
+Status AllocateCandidateCache();
+void FreeCandidateCache();
+void ResetCandidateCache();
+// The candidates of reading |index| of |readings| (the record look-up's
+// status as ReadWordCandidates); |out| points into the cache, or at
+// |scratch| when there is no cache.
+Status CachedWordCandidates(const Reading* readings, int32_t index, WordCandidates* scratch,
+                            const WordCandidates** out);
+
 // The feature bits that a sense gives its word: the low 24 bits of its
 // dictionary flag word, and 0x02 when the flag word is negative.
 uint32_t EntryFeatureBits(const DictReading& entry);
