@@ -296,7 +296,7 @@ void Grammar::Cost(const Line& l) {
 
 void Grammar::Feature(const Line& l) {
   if (l.tokens.size() != 2) Fail(l.number, "expected: NAME BITS");
-  uint32_t bits = static_cast<uint32_t>(Number(l.tokens[1], l.number, 1, 0xFFFFFFFFL));
+  uint32_t bits = static_cast<uint32_t>(Number(l.tokens[1], l.number, 0, 0xFFFFFFFFL));
   if (!features_.emplace(l.tokens[0], bits).second)
     Fail(l.number, "feature listed twice: " + l.tokens[0]);
 }

@@ -658,6 +658,13 @@ Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent, 
   t.nodes[me].word_count = static_cast<uint8_t>(std::min(leaf_count, 255));
   int32_t first_of[256];
   for (int i = 0; i < kid_count; ++i) first_of[i] = b.nodes[kids[i]].pad;
+  // In a question the wh-word stands first in English, the subject first in
+  // Korean: the verb of a question clause takes its subject first.
+  uint16_t parent_node = b.nodes[n].parent;
+  if (category == ic::kVerb && parent_node != kNone &&
+      b.nodes[parent_node].category == ic::kQuestion)
+    for (int i = 0; i < kid_count; ++i)
+      if (b.nodes[kids[i]].category == ic::kSubject) first_of[i] = -1;
   int order[256];
   for (int i = 0; i < kid_count; ++i) order[i] = i;
   std::stable_sort(order, order + kid_count,

@@ -72,15 +72,15 @@ because(conj: csb):때문에
 am(aux: auxy):있다
 is(aux: auxy):있다
 are(aux: auxy):있다
-was(aux: auxy):있었다
-were(aux: auxy):있었다
+was(aux: auxc):있었다
+were(aux: auxc):있었다
 been(aux: auxy):있었다
 have(aux: auxz):었다
 has(aux: auxz):었다
-had(aux: auxz):었었다
+had(aux: auxw):었었다
 do(aux):하다
 does(aux):하다
-did(aux):었다
+did(aux: auxx):었다
 can(aux):수 있다
 will(aux):겠다
 must(aux):야 한다

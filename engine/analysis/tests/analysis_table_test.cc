@@ -27,11 +27,11 @@ constexpr Row kRows[] = {
     {"She gave the boy a book.", "(1 (V gave (S She) (Q boy (T the)) (O book (T a)) (Y .)))"},
     {"He is a teacher.", "(1 (V is (S He) (C teacher (T a)) (Y .)))"},
     {"The big dog is happy.", "(1 (V is (S dog (T The) (A big)) (C happy) (Y .)))"},
-    // Questions.
-    {"Did you see him?", "(2 (V see (X Did) (S you) (O him) (Y ?)))"},
+    // Questions: the subject stands first among the verb's children.
+    {"Did you see him?", "(2 (V see (S you) (X Did) (O him) (Y ?)))"},
     {"Is he happy?", "(2 (V Is (S he) (C happy) (Y ?)))"},
-    {"What do you want?", "(2 (V want (O What) (X do) (S you) (Y ?)))"},
-    {"Where do you live?", "(2 (V live (D Where) (X do) (S you) (Y ?)))"},
+    {"What do you want?", "(2 (V want (S you) (O What) (X do) (Y ?)))"},
+    {"Where do you live?", "(2 (V live (S you) (D Where) (X do) (Y ?)))"},
     // Imperatives.
     {"Open the door.", "(3 (V Open (O door (T the)) (Y .)))"},
     {"Do not open the window.", "(3 (V open (X Do) (X not) (O window (T the)) (Y .)))"},
@@ -44,11 +44,11 @@ constexpr Row kRows[] = {
     {"He did not go to school.",
      "(1 (V go (S He) (X did) (X not) (P to (O school)) (Y .)))"},
     {"We will stay home.", "(1 (V stay (S We) (X will) (E home) (Y .)))"},
-    // Relative clauses.
+    // Relative clauses: the relative pronoun is silent.
     {"The book that I read was good.",
-     "(1 (V was (S book (T The) (8 (R that) (V read (S I)))) (C good) (Y .)))"},
+     "(1 (V was (S book (T The) (8 (V read (S I)))) (C good) (Y .)))"},
     {"The man who came is my friend.",
-     "(1 (V is (S man (T The) (8 (R who) (V came))) (C friend (T my)) (Y .)))"},
+     "(1 (V is (S man (T The) (8 (V came))) (C friend (T my)) (Y .)))"},
     // Infinitives, gerunds and that-clauses.
     {"I want to go home.", "(1 (V want (S I) (5 (V go (E home))) (Y .)))"},
     {"He went to school to buy milk.",
