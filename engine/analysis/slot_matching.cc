@@ -5,6 +5,7 @@
 
 #include "engine/analysis/semantic_hierarchy.h"
 #include "engine/analysis/word_entries.h"
+#include "lexicon/symbol_table.h"
 
 namespace {
 
@@ -458,7 +459,8 @@ int32_t UnfilledArguments(const Buckets& b, const DictReading& entry, const Slot
                           int slot_count) {
   if (entry.item_count == 0) return 0;
   int32_t cost = 0;
-  for (char letter : {'O', 'Q', 'C'}) {
+  // A second object is left alone: frames often lack it where English has it.
+  for (char letter : {'O', 'C'}) {
     int k = BucketOf(letter);
     for (int16_t i = b.first[k]; i >= 0; i = b.next[i]) {
       char cls = b.records[i].role_class;
@@ -611,12 +613,37 @@ Status Walk(BuiltTree* t, const TreeReadings& rd, int32_t n, Buckets* buckets, i
 
 Buckets g_buckets;
 
+// A noun phrase that stands as an adverbial ("last year", "every morning")
+// names a time: one whose head noun is no time costs this much.
+constexpr int32_t kTimelessAdverbialCost = 12;
+constexpr uint8_t kAdverbialNoun = 12;
+
+int32_t AdverbialNounCost(const BuiltTree& t, const TreeReadings& rd) {
+  int16_t time = static_cast<int16_t>(SymbolToCode("TIME"));
+  if (time == 0) return 0;
+  int32_t cost = 0;
+  for (int32_t n = 0; n < t.node_count; ++n) {
+    if (t.internal[n] != kAdverbialNoun) continue;
+    WordCandidates scratch;
+    FillerCodes codes;
+    ReadFillerCodes(t, rd, FirstWord(t, n), &scratch, &codes);
+    bool timely = false;
+    for (int k = 0; k < codes.count && !timely; ++k)
+      timely = codes.codes[k] != 0 && MatchSemanticCode(time, codes.codes[k], nullptr, nullptr) < 0;
+    if (!timely) cost += kTimelessAdverbialCost;
+  }
+  return cost;
+}
+
 }  // namespace
 
 Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* score) {
   *score = 0;
   if (tree->node_count == 0) return status::kOk;
-  return Walk(tree, readings, 0, &g_buckets, score, 0);
+  Status st = Walk(tree, readings, 0, &g_buckets, score, 0);
+  if (st < 0) return st;
+  *score += AdverbialNounCost(*tree, readings);
+  return status::kOk;
 }
 
 void NodeRole(const BuiltTree& tree, int32_t node, char* role, char* role_class) {

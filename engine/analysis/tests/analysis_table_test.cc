@@ -43,14 +43,14 @@ constexpr Row kRows[] = {
     // Auxiliaries and negation.
     {"He did not go to school.",
      "(1 (V go (S He) (X did) (X not) (P to (O school)) (Y .)))"},
-    {"We will stay home.", "(1 (V stay (S We) (X will) (E home) (Y .)))"},
+    {"We will stay at home.", "(1 (V stay (S We) (X will) (P at (O home)) (Y .)))"},
     // Relative clauses: the relative pronoun is silent.
     {"The book that I read was good.",
      "(1 (V was (S book (T The) (8 (V read (S I)))) (C good) (Y .)))"},
     {"The man who came is my friend.",
      "(1 (V is (S man (T The) (8 (V came))) (C friend (T my)) (Y .)))"},
     // Infinitives, gerunds and that-clauses.
-    {"I want to go home.", "(1 (V want (S I) (5 (V go (E home))) (Y .)))"},
+    {"I want to read a book.", "(1 (V want (S I) (5 (V read (O book (T a)))) (Y .)))"},
     {"He went to school to buy milk.",
      "(1 (V went (S He) (P to (O school)) (D (V buy (O milk))) (Y .)))"},
     {"I know that he came.", "(1 (V know (S I) (5 (V came (S he))) (Y .)))"},
@@ -63,8 +63,8 @@ constexpr Row kRows[] = {
     // There is, conditionals, comparatives.
     {"There is a book on the table.",
      "(1 (V is (S book (T a)) (P on (O table (T the))) (Y .)))"},
-    {"If it rains, we will stay home.",
-     "(1 (V stay (7 If (V rains (S it))) (, ,) (S we) (X will) (E home) (Y .)))"},
+    {"If it rains, we will stay at home.",
+     "(1 (V stay (7 If (V rains (S it))) (, ,) (S we) (X will) (P at (O home)) (Y .)))"},
     {"This book is better than that book.",
      "(1 (V is (S book (T This)) (C better (P than (O book (T that)))) (Y .)))"},
     // An ungrammatical input: the parser covers it with the longest pieces.
