@@ -156,7 +156,8 @@ Status PrintAnalysis(const char* text, const PrintOptions& options, std::string*
   Analysis a;
   int wanted = options.serialized ? std::max(1, options.count) : 1;
   Status st = Analyse(text, options.mode, wanted, &a);
-  *out += Format("%s\n", text);
+  *out += text;
+  *out += '\n';
   if (options.readings && a.readings != nullptr)
     *out += "readings:\n" + ReadingsText(a.readings, a.reading_count, text);
   if (st < 0) {
