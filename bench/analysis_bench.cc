@@ -110,7 +110,8 @@ void BM_LookUpAndParse(benchmark::State& state) {
       ++sentences_done;
       words += s.words;
       if (count <= 0) continue;
-      ReadingList list{reading_buffer.data(), static_cast<uint32_t>(reading_buffer.size()),
+      ReadingList list{reading_buffer.data(),
+                       static_cast<uint32_t>(reading_buffer.size()),
                        static_cast<uint32_t>(count * sizeof(Reading))};
       if (ParseChart(0, &list, count, s.text.c_str(), 0) < 0) continue;
       Status built = BuildParseStructure(wanted, &list, count, parse_buffer.data(),
@@ -122,8 +123,8 @@ void BM_LookUpAndParse(benchmark::State& state) {
       }
     }
   }
-  state.counters["sentences/s"] =
-      benchmark::Counter(static_cast<double>(sentences_done), benchmark::Counter::kIsRate);
+  state.counters["sentences/s"] = benchmark::Counter(static_cast<double>(sentences_done),
+                                                     benchmark::Counter::kIsRate);
   state.counters["words/s"] =
       benchmark::Counter(static_cast<double>(words), benchmark::Counter::kIsRate);
   state.counters["full parses %"] =

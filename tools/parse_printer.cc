@@ -24,9 +24,10 @@
 namespace {
 
 void Usage(const char* program) {
-  std::fprintf(stderr,
-               "usage: %s [-r] [-t] [-e] [-s] [-n COUNT] [-m MODE] DICT_FOLDER [SENTENCE...]\n",
-               program);
+  std::fprintf(
+      stderr,
+      "usage: %s [-r] [-t] [-e] [-s] [-n COUNT] [-m MODE] DICT_FOLDER [SENTENCE...]\n",
+      program);
   std::exit(2);
 }
 

@@ -184,11 +184,16 @@ bool IsMarker(uint8_t category) {
 // The attachment bit of a marker category: '>' 1, '?' 2, '=' 3, '<' 4.
 int MarkerBit(uint8_t category) {
   switch (category) {
-    case 62: return 1;
-    case 63: return 2;
-    case 61: return 3;
-    case 60: return 4;
-    default: return 7;
+    case 62:
+      return 1;
+    case 63:
+      return 2;
+    case 61:
+      return 3;
+    case 60:
+      return 4;
+    default:
+      return 7;
   }
 }
 
@@ -211,7 +216,8 @@ Status PlaceMarker(Builder* b, int32_t m) {
   int32_t taken = kNone;
   if (b->last_leaf >= 0) {
     int32_t from = b->last_leaf;
-    for (int32_t p = b->nodes[from].parent; p != kNone; from = p, p = b->nodes[p].parent) {
+    for (int32_t p = b->nodes[from].parent; p != kNone;
+         from = p, p = b->nodes[p].parent) {
       if (p == m) continue;
       if (Qualifies(*b, p, bit) || b->nodes[p].first_child != from) {
         taken = p;
@@ -245,9 +251,7 @@ struct Expansion {
   int weight;
 };
 
-int RoleRowCount(const RuleRow& rule) {
-  return Rules().role_count - rule.first_role_row;
-}
+int RoleRowCount(const RuleRow& rule) { return Rules().role_count - rule.first_role_row; }
 
 // The node of role |role|, made on demand as the role table says.
 Status NodeForRole(Expansion* x, int role, int depth, int32_t* out) {
@@ -426,8 +430,8 @@ Status Expand(Builder* b, const ParseForest& f, int32_t node, int32_t alternativ
   x.weight = weight;
   std::fill(x.role_node, x.role_node + x.role_count, static_cast<int16_t>(-1));
   WorkNode& n = b->nodes[node];
-  if (n.category == kUnset && rule.head_role != kNoRole && rule.head_role < x.role_count &&
-      x.roles[rule.head_role].node < ic::kFirstMarker)
+  if (n.category == kUnset && rule.head_role != kNoRole &&
+      rule.head_role < x.role_count && x.roles[rule.head_role].node < ic::kFirstMarker)
     n.category = x.roles[rule.head_role].node;
   Placement placed[256];
   int count = 0;
@@ -513,8 +517,8 @@ Status BuildTree(Builder* b, const ParseForest& f) {
     } else {
       if (b->choice_count >= kMaxChoices) return kInnerChoicesFull;
     }
-    b->choices[b->choice_count++] = {edge, alternative, running, static_cast<uint16_t>(p.node),
-                                     p.weight, 0};
+    b->choices[b->choice_count++] = {
+        edge, alternative, running, static_cast<uint16_t>(p.node), p.weight, 0};
     st = Expand(b, f, p.node, alternative, p.weight);
     if (st < 0) return st;
   }
@@ -622,8 +626,8 @@ Status AddWord(Serializer* s, int32_t leaf, int32_t tree_node) {
 // Writes node |n| and its subtree, pre-order; children ordered by their first
 // word in the text.  A silent node stays out of the chain; its words are
 // kept for the end of the word list.
-Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent, int* silent_count,
-                     int32_t* out) {
+Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent,
+                     int* silent_count, int32_t* out) {
   const Builder& b = *s->b;
   BuiltTree& t = *s->t;
   if (t.node_count >= kSerializedMaxNodes) return kInnerTooManyNodes;
@@ -678,7 +682,8 @@ Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent, 
       int32_t sk[256];
       int skc = 0;
       Gather(b, kid, sl, &slc, sk, &skc);
-      for (int i = 0; i < slc && *silent_count < 256; ++i) silent[(*silent_count)++] = sl[i];
+      for (int i = 0; i < slc && *silent_count < 256; ++i)
+        silent[(*silent_count)++] = sl[i];
       continue;
     }
     int32_t child = 0;
@@ -758,7 +763,8 @@ Status InitialWordBits(const Builder& b, BuiltTree* t) {
     Status st = CachedWordCandidates(b.readings, word.reading, &scratch, &cands);
     if (st < 0) return st;
     word.candidate_mask = FullCandidateMask(cands->count);
-    word.entry = cands->count > 0 ? cands->sections.readings[r.readingIndex].frame_rep : 0;
+    word.entry =
+        cands->count > 0 ? cands->sections.readings[r.readingIndex].frame_rep : 0;
     word.features =
         cands->count > 0 ? EntryFeatureBits(cands->sections.readings[r.readingIndex]) : 0;
     auto code = static_cast<uint16_t>(r.posCode);
@@ -766,7 +772,8 @@ Status InitialWordBits(const Builder& b, BuiltTree* t) {
     if (code < 0x4000 && variant == 5) word.features |= 0x10000;
     if (code < 0x4000 && (variant == 4 || variant == 6)) {
       int32_t n = t->word_node[w];
-      while (n != kSerializedNone && t->internal[n] == ic::kCoordination) n = t->nodes[n].parent;
+      while (n != kSerializedNone && t->internal[n] == ic::kCoordination)
+        n = t->nodes[n].parent;
       if (n != kSerializedNone && t->internal[n] == ic::kAdjective)
         word.features |= variant == 4 ? 0x2000 : 0x4000;
     }
@@ -798,10 +805,10 @@ void TakeSentenceType(Builder* b, const ParseForest& f) {
     if (rule.result >= codes.phrase_count || !(codes.phrases[rule.result].flags & 0x80))
       continue;
     b->sentence_type = rule.sentence_type;
-    b->root_agreement = alt.child_count > 0
-                            ? static_cast<uint8_t>(
-                                  f.children[alt.first_child].weight_agreement >> 5)
-                            : 0;
+    b->root_agreement =
+        alt.child_count > 0
+            ? static_cast<uint8_t>(f.children[alt.first_child].weight_agreement >> 5)
+            : 0;
     return;
   }
 }
@@ -862,7 +869,8 @@ void MarkRelativeClauses(BuiltTree* t) {
     if (parent == kSerializedNone || t->internal[parent] != ic::kRelative) continue;
     int32_t verb = ChildOfCategory(*t, parent, ic::kVerb);
     if (verb >= 0) t->nodes[verb].features |= 0x100000;
-    for (uint16_t a = t->nodes[parent].parent; a != kSerializedNone; a = t->nodes[a].parent) {
+    for (uint16_t a = t->nodes[parent].parent; a != kSerializedNone;
+         a = t->nodes[a].parent) {
       if (t->internal[a] >= 10) continue;
       int32_t outer = ChildOfCategory(*t, a, ic::kVerb);
       if (outer >= 0) t->nodes[outer].features |= 0x80000;
@@ -875,7 +883,8 @@ void MarkRelativeClauses(BuiltTree* t) {
 // flattens parts nested in parts.
 void NormalizeCoordination(Builder* b) {
   for (int32_t n = 1; n < b->node_count; ++n) {
-    if (b->nodes[n].category != ic::kCoordination || b->nodes[n].parent == kNone) continue;
+    if (b->nodes[n].category != ic::kCoordination || b->nodes[n].parent == kNone)
+      continue;
     int32_t parent = b->nodes[n].parent;
     int parts = 0;
     for (uint16_t c = b->nodes[parent].first_child; c != kNone; c = b->nodes[c].next)

@@ -40,7 +40,8 @@ std::string Translation(const Reading& r, int entry) {
 }
 
 void AppendNode(const SerializedTreeView& t, uint16_t n, const Reading* readings,
-                int32_t count, const char* text, bool entries, int depth, std::string* out) {
+                int32_t count, const char* text, bool entries, int depth,
+                std::string* out) {
   if (depth > 256) return;
   const SerializedNode& node = t.nodes[n];
   *out += '(';
@@ -104,15 +105,17 @@ std::string TreeLine(const SerializedTreeView& tree, const Reading* readings,
 
 std::string SerializedTreeText(const SerializedTreeView& t, const Reading* readings,
                                int32_t reading_count, const char* text) {
-  std::string out = Format("tree: %d nodes, %d words, %d slots, score %d, type %d, agreement %d\n",
-                           t.header.node_count, t.header.word_count, t.header.slot_count,
-                           t.header.score, t.header.sentence_type, t.header.agreement);
+  std::string out =
+      Format("tree: %d nodes, %d words, %d slots, score %d, type %d, agreement %d\n",
+             t.header.node_count, t.header.word_count, t.header.slot_count,
+             t.header.score, t.header.sentence_type, t.header.agreement);
   auto link = [](uint16_t v) { return v == kSerializedNone ? -1 : static_cast<int>(v); };
   for (int i = 0; i < t.header.node_count; ++i) {
     const SerializedNode& n = t.nodes[i];
-    out += Format("  node %3d '%c' parent %3d next %3d child %3d word %3d x%d features %08x\n",
-                  i, n.category, link(n.parent), link(n.next), link(n.child),
-                  n.word_count > 0 ? n.word : -1, n.word_count, n.features);
+    out += Format(
+        "  node %3d '%c' parent %3d next %3d child %3d word %3d x%d features %08x\n", i,
+        n.category, link(n.parent), link(n.next), link(n.child),
+        n.word_count > 0 ? n.word : -1, n.word_count, n.features);
   }
   for (int i = 0; i < t.header.word_count; ++i) {
     const SerializedWord& w = t.words[i];
@@ -125,11 +128,11 @@ std::string SerializedTreeText(const SerializedTreeView& t, const Reading* readi
       tag = buffer;
       translation = Translation(readings[w.reading], w.entry);
     }
-    out += Format("  word %3d %-12s %-5s entry %2d slot %3d features %08x mask %08x%s %s\n",
-                  i, shown.c_str(), tag.c_str(), w.entry,
-                  w.first_slot == static_cast<int16_t>(kSerializedNone) ? -1 : w.first_slot,
-                  w.features, w.candidate_mask, w.filler ? " filler" : "",
-                  translation.c_str());
+    out += Format(
+        "  word %3d %-12s %-5s entry %2d slot %3d features %08x mask %08x%s %s\n", i,
+        shown.c_str(), tag.c_str(), w.entry,
+        w.first_slot == static_cast<int16_t>(kSerializedNone) ? -1 : w.first_slot,
+        w.features, w.candidate_mask, w.filler ? " filler" : "", translation.c_str());
   }
   for (int i = 0; i < t.header.slot_count; ++i) {
     const SerializedSlot& s = t.slots[i];

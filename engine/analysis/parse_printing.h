@@ -35,8 +35,8 @@ struct PrintOptions {
   bool tree = false;
   bool serialized = false;
   bool entries = false;  // the chosen senses' translations in the tree
-  int count = 1;  // serialized parses to print
-  int mode = 0;   // parse mode
+  int count = 1;         // serialized parses to print
+  int mode = 0;          // parse mode
 };
 
 // Analyses |text| (CP949) with the engine, which must be open, and appends

@@ -61,7 +61,8 @@ uint32_t FullCandidateMask(int32_t count) {
 
 Status AllocateCandidateCache() {
   FreeCandidateCache();
-  g_cache = static_cast<WordCandidates*>(std::calloc(kCachedReadings, sizeof(WordCandidates)));
+  g_cache =
+      static_cast<WordCandidates*>(std::calloc(kCachedReadings, sizeof(WordCandidates)));
   g_cached = static_cast<bool*>(std::calloc(kCachedReadings, sizeof(bool)));
   if (g_cache == nullptr || g_cached == nullptr) {
     FreeCandidateCache();
@@ -81,8 +82,8 @@ void ResetCandidateCache() {
   if (g_cached != nullptr) std::fill(g_cached, g_cached + kCachedReadings, false);
 }
 
-Status CachedWordCandidates(const Reading* readings, int32_t index, WordCandidates* scratch,
-                            const WordCandidates** out) {
+Status CachedWordCandidates(const Reading* readings, int32_t index,
+                            WordCandidates* scratch, const WordCandidates** out) {
   if (g_cache == nullptr || index < 0 || index >= kCachedReadings) {
     Status st = ReadWordCandidates(readings[index], scratch);
     *out = scratch;

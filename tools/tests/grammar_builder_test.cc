@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 class GrammarBuilderTool : public ::testing::Test {
  protected:
   void SetUp() override {
-    source_ = test_files::ReadFile(fs::path(VELL_SOURCE_DIR) / "data/grammar/grammar.txt");
+    source_ =
+        test_files::ReadFile(fs::path(VELL_SOURCE_DIR) / "data/grammar/grammar.txt");
     ASSERT_FALSE(source_.empty());
   }
 
@@ -35,7 +36,8 @@ class GrammarBuilderTool : public ::testing::Test {
     if (pipe == nullptr) return -1;
     char buffer[512];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output_.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+      output_.append(buffer, n);
     int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -75,7 +77,8 @@ TEST_F(GrammarBuilderTool, TheGrammarOfTheBuildCompiles) {
 TEST_F(GrammarBuilderTool, AParseModePhraseNeedsTheTopFlag) {
   int line = LineOf("TE 0x80");
   EXPECT_EQ(1, Run(Replaced("TE 0x80", "TE 0x00")));
-  EXPECT_NE(std::string::npos, output_.find(Where(line) + "the parse-mode phrase TE needs"))
+  EXPECT_NE(std::string::npos,
+            output_.find(Where(line) + "the parse-mode phrase TE needs"))
       << output_;
   EXPECT_FALSE(Written());
 }
@@ -90,14 +93,17 @@ TEST_F(GrammarBuilderTool, NamesTheEngineLooksForMustExist) {
 
 TEST_F(GrammarBuilderTool, AVerbStemNeedsItsFourFurtherForms) {
   int line = LineOf("vt9       0x1f0 0x00 VT   s p y z w");
-  EXPECT_EQ(1, Run(Replaced("vt9       0x1f0 0x00 VT   s p y z w", "vt9 0x1f0 0x00 VT s p")));
-  EXPECT_NE(std::string::npos, output_.find(Where(line) + "the verb stem vt9 lacks its form"))
+  EXPECT_EQ(
+      1, Run(Replaced("vt9       0x1f0 0x00 VT   s p y z w", "vt9 0x1f0 0x00 VT s p")));
+  EXPECT_NE(std::string::npos,
+            output_.find(Where(line) + "the verb stem vt9 lacks its form"))
       << output_;
 }
 
 TEST_F(GrammarBuilderTool, SomeRuleMustMakeTitles) {
   std::string text = source_;
-  for (size_t at; (at = text.find("rule TE ")) != std::string::npos;) text.replace(at, 8, "rule HP ");
+  for (size_t at; (at = text.find("rule TE ")) != std::string::npos;)
+    text.replace(at, 8, "rule HP ");
   EXPECT_EQ(1, Run(text));
   EXPECT_NE(std::string::npos, output_.find("no rule makes TE")) << output_;
 }
@@ -105,18 +111,21 @@ TEST_F(GrammarBuilderTool, SomeRuleMustMakeTitles) {
 TEST_F(GrammarBuilderTool, RowZeroIsKeptForTheParser) {
   int line = LineOf("[phrases]") + 1;
   EXPECT_EQ(1, Run(Replaced("[phrases]\n", "[phrases]\n-- 0x00\n")));
-  EXPECT_NE(std::string::npos, output_.find(Where(line) + "\"--\" is the fragments edge's row"))
+  EXPECT_NE(std::string::npos,
+            output_.find(Where(line) + "\"--\" is the fragments edge's row"))
       << output_;
 }
 
 TEST_F(GrammarBuilderTool, RoleNodesAboveTheMarkersReachTheFile) {
   // A role of node 200 can get no node; the builder writes it as it stands.
-  EXPECT_EQ(0, Run(Replaced("rule AV head=d\n  phrase DB role=d\n  role d\n",
-                            "rule AV head=d\n  phrase DB role=d\n  role d\n  role x node=200\n")))
+  EXPECT_EQ(0, Run(Replaced(
+                   "rule AV head=d\n  phrase DB role=d\n  role d\n",
+                   "rule AV head=d\n  phrase DB role=d\n  role d\n  role x node=200\n")))
       << output_;
   int line = LineOf("rule AV head=d");
-  EXPECT_EQ(1, Run(Replaced("rule AV head=d\n  phrase DB role=d\n  role d\n",
-                            "rule AV head=d\n  phrase DB role=d\n  role d\n  role x node=255\n")));
+  EXPECT_EQ(1, Run(Replaced(
+                   "rule AV head=d\n  phrase DB role=d\n  role d\n",
+                   "rule AV head=d\n  phrase DB role=d\n  role d\n  role x node=255\n")));
   EXPECT_NE(std::string::npos, output_.find(Where(line + 3))) << output_;
 }
 
@@ -126,14 +135,16 @@ TEST_F(GrammarBuilderTool, AWordWithoutANodeOfItsOwnIsRefused) {
       "rule NP head=h\n  word @DET role=d\n  phrase NN role=h\n  role h\n  role d head=h";
   int line = LineOf(rule);
   EXPECT_EQ(1, Run(Replaced(rule + " node=determiner", rule)));
-  EXPECT_NE(std::string::npos, output_.find(Where(line) + "a word in a role without a node"))
+  EXPECT_NE(std::string::npos,
+            output_.find(Where(line) + "a word in a role without a node"))
       << output_;
 }
 
 TEST_F(GrammarBuilderTool, UnknownNamesAreReportedWhereTheyStand) {
   int line = LineOf("  word @PAST_T role=v");
   EXPECT_EQ(1, Run(Replaced("  word @PAST_T role=v", "  word @PAST_X role=v")));
-  EXPECT_NE(std::string::npos, output_.find(Where(line) + "unknown set: @PAST_X")) << output_;
+  EXPECT_NE(std::string::npos, output_.find(Where(line) + "unknown set: @PAST_X"))
+      << output_;
   line = LineOf("role v node=verb");
   EXPECT_EQ(1, Run(Replaced("role v node=verb", "role v node=verbs")));
   EXPECT_NE(std::string::npos, output_.find(Where(line))) << output_;

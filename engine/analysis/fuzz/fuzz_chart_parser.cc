@@ -72,7 +72,8 @@ void ParseStream(const uint8_t* data, size_t size) {
                    static_cast<uint32_t>(readings.size() * sizeof(Reading)),
                    static_cast<uint32_t>(readings.size() * sizeof(Reading))};
   auto count = static_cast<int32_t>(readings.size());
-  if (ParseChart(static_cast<int16_t>(data[0] % 13), &list, count, text.c_str(), data[0] & 2) < 0)
+  if (ParseChart(static_cast<int16_t>(data[0] % 13), &list, count, text.c_str(),
+                 data[0] & 2) < 0)
     return;
   static std::vector<uint8_t> buffer(65536);
   BuildParseStructure(1 + data[0] % 10, &list, count, buffer.data(),
@@ -118,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
   WithGrammar(data + 1, split - 1, split + 2 <= size ? data + split + 2 : nullptr,
-              split + 2 <= size ? size - split - 2 : 0, static_cast<uint8_t>(data[0] & ~1));
+              split + 2 <= size ? size - split - 2 : 0,
+              static_cast<uint8_t>(data[0] & ~1));
   return 0;
 }

@@ -154,8 +154,8 @@ yesterday(adv):어제
 )";
 
 // The built data files that the folder shares with the build's own.
-inline constexpr const char* kSharedFiles[] = {"grammar.dat", "sys.ft", "sys.fta", "sys.ftm",
-                                               "sys.ftn"};
+inline constexpr const char* kSharedFiles[] = {"grammar.dat", "sys.ft", "sys.fta",
+                                               "sys.ftm", "sys.ftn"};
 
 // Makes the folder and compiles the dictionary; a test failure when it cannot.
 inline void MakeDictionaryFolder(const std::filesystem::path& folder) {

@@ -24,7 +24,8 @@ class AnalysisTable : public AnalysisEngine {};
 constexpr Row kRows[] = {
     // Statements.
     {"I love you.", "(1 (V love (S I) (O you) (Y .)))"},
-    {"She gave the boy a book.", "(1 (V gave (S She) (Q boy (T the)) (O book (T a)) (Y .)))"},
+    {"She gave the boy a book.",
+     "(1 (V gave (S She) (Q boy (T the)) (O book (T a)) (Y .)))"},
     {"He is a teacher.", "(1 (V is (S He) (C teacher (T a)) (Y .)))"},
     {"The big dog is happy.", "(1 (V is (S dog (T The) (A big)) (C happy) (Y .)))"},
     // Questions: the subject stands first among the verb's children.
@@ -39,7 +40,8 @@ constexpr Row kRows[] = {
     {"The window was broken by the boy.",
      "(1 (V broken (S window (T The)) (X was) (P by (O boy (T the))) (Y .)))"},
     {"She is reading a book.", "(1 (V reading (S She) (X is) (O book (T a)) (Y .)))"},
-    {"He has finished his work.", "(1 (V finished (S He) (X has) (O work (T his)) (Y .)))"},
+    {"He has finished his work.",
+     "(1 (V finished (S He) (X has) (O work (T his)) (Y .)))"},
     // Auxiliaries and negation.
     {"He did not go to school.",
      "(1 (V go (S He) (X did) (X not) (P to (O school)) (Y .)))"},
@@ -68,7 +70,8 @@ constexpr Row kRows[] = {
     {"This book is better than that book.",
      "(1 (V is (S book (T This)) (C better (P than (O book (T that)))) (Y .)))"},
     // An ungrammatical input: the parser covers it with the longest pieces.
-    {"Book the the quickly of.", "fragments (z (z Book) (z the) (z the) (z quickly) (z of) (z .))"},
+    {"Book the the quickly of.",
+     "fragments (z (z Book) (z the) (z the) (z quickly) (z of) (z .))"},
 };
 
 TEST_F(AnalysisTable, BestTreesOfTheTable) {

@@ -27,15 +27,17 @@ TEST(FuzzChartParserSeeds, WritesSeeds) {
   std::string grammar = std::string(VELL_DATA_DIR) + "/sys/grammar";
   ASSERT_EQ(0, LoadGrammarCodes(grammar.c_str()));
   // "the dog sees the cat ." and "did you see him ?" as streams.
-  std::string statement = std::string(1, '\0') + Token("ar4", 3, 3) + Token("nous", 3, 3) +
-                          Token("vt1s", 3, 4) + Token("vi1s", 3, 4, true) +
-                          Token("ar4", 3, 3) + Token("nous", 3, 3) + Token("per", 3, 1);
+  std::string statement = std::string(1, '\0') + Token("ar4", 3, 3) +
+                          Token("nous", 3, 3) + Token("vt1s", 3, 4) +
+                          Token("vi1s", 3, 4, true) + Token("ar4", 3, 3) +
+                          Token("nous", 3, 3) + Token("per", 3, 1);
   std::string question = std::string(1, '\0') + Token("aux", 3, 3) + Token("prnp", 3, 3) +
                          Token("it1", 3, 3) + Token("prns", 3, 3) + Token("per", 3, 1);
   FreeGrammarCodes();
   std::string file = test_files::ReadFile(grammar + ".dat");
   ASSERT_FALSE(file.empty());
-  std::string with_grammar = std::string(1, '\1') + file + "\xFF\xFE" + statement.substr(1);
+  std::string with_grammar =
+      std::string(1, '\1') + file + "\xFF\xFE" + statement.substr(1);
   auto folder = test_files::FuzzSeedFolder("fuzz_chart_parser");
   test_files::WriteFile(folder / "statement", statement);
   test_files::WriteFile(folder / "question", question);

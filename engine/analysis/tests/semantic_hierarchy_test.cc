@@ -65,7 +65,8 @@ TEST_F(SemanticHierarchy, DamagedFilesAreRefusedWhole) {
   EXPECT_EQ(status::kBadRecord, Load());
   EXPECT_FALSE(SemanticHierarchyLoaded());
   std::string many = "AGENT ";
-  for (int i = 0; i < kMaxParentListCodes + 1; ++i) many += (i ? "/" : "") + std::string("HUMAN");
+  for (int i = 0; i < kMaxParentListCodes + 1; ++i)
+    many += (i ? "/" : "") + std::string("HUMAN");
   Write("sys.fta", many + "\n");
   EXPECT_EQ(status::kBadRecord, Load());
   WriteGood();
@@ -105,18 +106,18 @@ TEST_F(SemanticHierarchy, CodeTests) {
     const char* filler;
     int32_t strength;
   } cases[] = {
-      {"word", "word", -6},        // equal codes below 256
-      {"HUMAN", "HUMAN", -3},      // equal hierarchy codes
-      {"ANIMATE", "HUMAN", -3},    // below it in the tree
-      {"MATTER", "MACHINE", -3},   // two levels below
-      {"HUMAN", "ANIMATE", 0},     // above it is not below it
-      {"THING", "HUMAN", 0},       // another branch
-      {"AGENT", "HUMAN", -2},      // a category that counts as it
-      {"AGENT", "MACHINE", -2},
-      {"AGENT", "FOOD", 0},
+      {"word", "word", -6},       // equal codes below 256
+      {"HUMAN", "HUMAN", -3},     // equal hierarchy codes
+      {"ANIMATE", "HUMAN", -3},   // below it in the tree
+      {"MATTER", "MACHINE", -3},  // two levels below
+      {"HUMAN", "ANIMATE", 0},    // above it is not below it
+      {"THING", "HUMAN", 0},      // another branch
+      {"AGENT", "HUMAN", -2},     // a category that counts as it
+      {"AGENT", "MACHINE", -2},  {"AGENT", "FOOD", 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.strength, MatchSemanticCode(Code(c.required), Code(c.filler), nullptr, nullptr))
+    EXPECT_EQ(c.strength,
+              MatchSemanticCode(Code(c.required), Code(c.filler), nullptr, nullptr))
         << c.required << " " << c.filler;
   // A filler without codes fits a thing weakly, never a human.
   EXPECT_EQ(-1, MatchSemanticCode(Code("THING"), 0, nullptr, nullptr));
