@@ -50,8 +50,7 @@ Status SetAffixTexts(SentenceResult*, int32_t, const char*, const char*) {
   return status::kNoEquivalent;
 }
 
-// --- Korean word forms and generation. -------------------------------------
-int32_t InflectKoreanWord(KoreanInflection* inflection) { return inflection->mark; }
+// --- Generation. -----------------------------------------------------------
 int32_t SetGenerationOptions(int32_t option_word) { return option_word; }
 
 // --- Transfer, generation: no tree, no sentence. ---------------------------
@@ -70,10 +69,6 @@ Status TransferParseTree(SentenceResult*, const uint8_t* parse, int32_t) {
 Status GenerateSentence(SentenceResult* view, int32_t) {
   return MakeFallbackResult(view, view->text) < 0 ? status::kNoProgress : 0;
 }
-
-// --- Substitution table: empty. ---------------------------------------------
-Status LoadSubstitutionTable(const char*) { return 0; }
-void FreeSubstitutionTable() {}
 
 // --- Alignment with a corrected translation: the state stays as restored. --
 Status LearnFromCorrection(const char*, const char*, const void*, void*) { return 0; }

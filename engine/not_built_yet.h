@@ -64,18 +64,7 @@ Status ApplyWordForm(SentenceResult* view, int32_t item, int32_t conjugation_cla
 Status SetAffixTexts(SentenceResult* view, int32_t item, const char* leading,
                      const char* trailing);
 
-// --- Korean word forms and generation. -------------------------------------
-struct KoreanInflection {
-  int32_t ending_type;
-  int32_t verb_form;
-  int32_t mark;
-  int32_t option_word;
-  int32_t modal_number;
-  char* text;
-  int32_t data_byte;
-};
-// Answer: the inflection's mark, the text left as it is.
-int32_t InflectKoreanWord(KoreanInflection* inflection);
+// --- Generation. -----------------------------------------------------------
 // Answer: |option_word| itself.
 int32_t SetGenerationOptions(int32_t option_word);
 
@@ -87,11 +76,6 @@ void TermTransfer();
 // is generated as its source text (the fallback result).
 Status TransferParseTree(SentenceResult* view, const uint8_t* parse, int32_t option_word);
 Status GenerateSentence(SentenceResult* view, int32_t option_word);
-
-// --- Substitution table. ---------------------------------------------------
-// Answer: 0, an empty table; nothing to free.
-Status LoadSubstitutionTable(const char* path);
-void FreeSubstitutionTable();
 
 // --- Alignment with a corrected translation. -------------------------------
 // Answer: 0, nothing learnt (the state stays as restored).
