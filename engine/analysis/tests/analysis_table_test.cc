@@ -86,4 +86,38 @@ TEST_F(AnalysisTable, BestTreesOfTheTable) {
   }
 }
 
+// The tense, aspect, negation and mood of a clause are bits of its verb's node
+// (and of the clause above it) and of no other: a negated verb's object is no
+// negated noun, the verb of a clause it governs keeps its own tense (a past
+// auxiliary has the past bit of its own form).  Bits:
+// 0x2000 passive, 0x4000 progressive, 0x8000 past perfect, 0x10000 past,
+// 0x40000 negation, 0x200 copula, 0x400000 imperative, 0x800000 question.
+TEST_F(AnalysisTable, VerbBitsStayOnTheVerb) {
+  constexpr Row kBits[] = {
+      {"He did not go to school.",
+       "(1:50000 (V:50000 go (S He) (X:10000 did) (X not) (P to (O school)) (Y .)))"},
+      {"I was reading a book.",
+       "(1:14000 (V:14000 reading (S I) (X was) (O book (T a)) (Y .)))"},
+      {"He has finished his work.",
+       "(1:10000 (V:10000 finished (S He) (X has) (O work (T his)) (Y .)))"},
+      {"The window was broken by the boy.",
+       "(1:12000 (V:12000 broken (S window (T The)) (X was) (P by (O boy (T the))) (Y "
+       ".)))"},
+      {"Do not open the window.",
+       "(3:440000 (V:440000 open (X Do) (X not) (O window (T the)) (Y .)))"},
+      {"Did you see him?",
+       "(2:810000 (V:810000 see (S you) (X:10000 Did) (O him) (Y ?)))"},
+      {"I did not know that he came.",
+       "(1:50000 (V:50000 know (S I) (X:10000 did) (X not) (5:10000 (V:10000 came (S "
+       "he))) (Y "
+       ".)))"},
+  };
+  for (const Row& row : kBits) {
+    std::string text = text_encoding::Cp949(row.english);
+    std::string line;
+    EXPECT_GT(BestTreeLine(text.c_str(), 0, &line, nullptr, kTreeBits), 0) << row.english;
+    EXPECT_EQ(row.tree, text_encoding::Utf8(line)) << row.english;
+  }
+}
+
 }  // namespace
