@@ -46,6 +46,8 @@ constexpr Row kRows[] = {
     {"He did not go to school.",
      "(1 (V go (S He) (X did) (X not) (P to (O school)) (Y .)))"},
     {"We will stay at home.", "(1 (V stay (S We) (X will) (P at (O home)) (Y .)))"},
+    // A noun after a verb whose frame has no complement is an adverbial.
+    {"We will stay home.", "(1 (V stay (S We) (X will) (E home) (Y .)))"},
     // Relative clauses: the relative pronoun is silent.
     {"The book that I read was good.",
      "(1 (V was (S book (T The) (8 (V read (S I)))) (C good) (Y .)))"},
