@@ -33,6 +33,9 @@ constexpr Row kRows[] = {
     {"Is he happy?", "(2 (V Is (S he) (C happy) (Y ?)))"},
     {"What do you want?", "(2 (V want (S you) (O What) (X do) (Y ?)))"},
     {"Where do you live?", "(2 (V live (S you) (D Where) (X do) (Y ?)))"},
+    {"Why are you happy?", "(2 (V are (S you) (D Why) (C happy) (Y ?)))"},
+    {"Where are you going?", "(2 (V going (S you) (D Where) (X are) (Y ?)))"},
+    {"What are you reading?", "(2 (V reading (S you) (O What) (X are) (Y ?)))"},
     // Imperatives.
     {"Open the door.", "(3 (V Open (O door (T the)) (Y .)))"},
     {"Do not open the window.", "(3 (V open (X Do) (X not) (O window (T the)) (Y .)))"},
@@ -62,6 +65,13 @@ constexpr Row kRows[] = {
     {"The book on the table is red.",
      "(1 (V is (S book (T The) (P on (O table (T the)))) (C red) (Y .)))"},
     // Coordination.
+    // Coordinated complements and verb phrases; a prepositional phrase behind
+    // the last verb is shared by both.
+    {"The dog is big and happy.",
+     "(1 (V is (S dog (T The)) (C (* big) (& and) (* happy)) (Y .)))"},
+    {"She opened the door and went to school.",
+     "(1 (V (S She) (* opened (O door (T the))) (& and) (* went) (P to (O school)) (Y "
+     ".)))"},
     {"The cat and the dog are friends.",
      "(1 (V are (S (* cat (T The)) (& and) (* dog (T the))) (C friends) (Y .)))"},
     // There is, conditionals, comparatives.
