@@ -62,6 +62,7 @@ constexpr Row kRows[] = {
      "(1 (V went (S He) (P to (O school)) (D (V buy (O milk))) (Y .)))"},
     {"I know that he came.", "(1 (V know (S I) (5 (V came (S he))) (Y .)))"},
     // Prepositional phrases.
+    {"He thought of the book.", "(1 (V thought (S He) (P of (O book (T the))) (Y .)))"},
     {"The book on the table is red.",
      "(1 (V is (S book (T The) (P on (O table (T the)))) (C red) (Y .)))"},
     // Coordination.
