@@ -60,6 +60,10 @@ constexpr Row kRows[] = {
     {"I want to read a book.", "(1 (V want (S I) (5 (V read (O book (T a)))) (Y .)))"},
     {"He went to school to buy milk.",
      "(1 (V went (S He) (P to (O school)) (D (V buy (O milk))) (Y .)))"},
+    {"I know where to go.", "(1 (V know (S I) (5 (V go (D where))) (Y .)))"},
+    // A fronted infinitive of purpose.
+    {"To read a book, he went to school.",
+     "(1 (V went (D (V read (O book (T a)))) (, ,) (S he) (P to (O school)) (Y .)))"},
     {"I know that he came.", "(1 (V know (S I) (5 (V came (S he))) (Y .)))"},
     // Prepositional phrases.
     {"He thought of the book.", "(1 (V thought (S He) (P of (O book (T the))) (Y .)))"},
