@@ -120,6 +120,10 @@ TEST_F(AnalysisTable, VerbBitsStayOnTheVerb) {
       {"The window was broken by the boy.",
        "(1:12000 (V:12000 broken (S window (T The)) (X was) (P by (O boy (T the))) (Y "
        ".)))"},
+      {"He has been reading a book.",
+       "(1:14000 (V:14000 reading (S He) (X has) (X been) (O book (T a)) (Y .)))"},
+      {"The window can be opened.",
+       "(1:2000 (V:2000 opened (S window (T The)) (X can) (X be) (Y .)))"},
       {"Do not open the window.",
        "(3:440000 (V:440000 open (X Do) (X not) (O window (T the)) (Y .)))"},
       {"Did you see him?",
