@@ -3,6 +3,10 @@
 
 #include "engine/not_built_yet.h"
 
+#include <cstring>
+
+#include "engine/units/candidate_store.h"
+
 // --- Equivalent lists and dictionary reference. ----------------------------
 Status OpenEquivList() { return 0; }
 void CloseEquivList() {}
@@ -44,21 +48,22 @@ Status SetAffixTexts(SentenceResult*, int32_t, const char*, const char*) {
 // --- Generation. -----------------------------------------------------------
 int32_t SetGenerationOptions(int32_t option_word) { return option_word; }
 
-// --- Chart parser, parse builder, transfer, generation: no parse. ----------
-// An empty chart, from which no parse structure is built.
-Status ParseChart(int16_t, ReadingList*, int32_t, const char*, int32_t) { return 0; }
-bool ChartUsedFragments() { return true; }
-Status InitParseBuilder(const char*) { return 0; }
-void TermParseBuilder() {}
-Status BuildParseStructure(int32_t, ReadingList*, int32_t, uint8_t*, int32_t) {
-  return 0;
-}
+// --- Transfer, generation: no tree, no sentence. ---------------------------
 Status InitTransfer() { return 0; }
 void TermTransfer() {}
-Status TransferParseTree(SentenceResult*, const uint8_t*, int32_t) {
-  return status::kNoProgress;
+// The tree is taken whole: the bytes it covers (a serialized parse: a 12-byte
+// header with its three counts, then 16-byte nodes, 20-byte words and 4-byte
+// slots).
+Status TransferParseTree(SentenceResult*, const uint8_t* parse, int32_t) {
+  if (parse == nullptr) return status::kNoProgress;
+  uint16_t counts[3];
+  std::memcpy(counts, parse, sizeof counts);
+  return 12 + 16 * counts[0] + 20 * counts[1] + 4 * counts[2];
 }
-Status GenerateSentence(SentenceResult*, int32_t) { return status::kNoProgress; }
+// A parsed sentence comes back as its source text, as one unparsed would.
+Status GenerateSentence(SentenceResult* view, int32_t) {
+  return MakeFallbackResult(view, view->text) < 0 ? status::kNoProgress : 0;
+}
 
 // --- Alignment with a corrected translation: the state stays as restored. --
 Status LearnFromCorrection(const char*, const char*, const void*, void*) { return 0; }

@@ -61,23 +61,12 @@ Status SetAffixTexts(SentenceResult* view, int32_t item, const char* leading,
 // Answer: |option_word| itself.
 int32_t SetGenerationOptions(int32_t option_word);
 
-// --- Chart parser, parse builder, transfer, generation. --------------------
-// Answer: 0, an empty chart.
-Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_count,
-                  const char* text, int32_t rule_switch);
-// Whether the last ParseChart covered its sentence with the fragments
-// analysis (no analysis spanned the whole sentence).  Answer: true.
-bool ChartUsedFragments();
-// Answer: 0; nothing to end.
-Status InitParseBuilder(const char* feature_path);
-void TermParseBuilder();
-// Answer: 0, no parse structure built.
-Status BuildParseStructure(int32_t wanted, ReadingList* readings, int32_t reading_count,
-                           uint8_t* buffer, int32_t size);
+// --- Transfer, generation. -------------------------------------------------
 // Answer: 0; nothing to end.
 Status InitTransfer();
 void TermTransfer();
-// The two answer status::kNoProgress (no tree, no sentence).
+// Answer: the serialized tree is consumed whole (its size), and the sentence
+// is generated as its source text (the fallback result).
 Status TransferParseTree(SentenceResult* view, const uint8_t* parse, int32_t option_word);
 Status GenerateSentence(SentenceResult* view, int32_t option_word);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/analysis/chart_parser.h"
+#include "engine/analysis/parse_builder.h"
 #include "engine/control/engine_control.h"
 #include "engine/not_built_yet.h"
 #include "engine/text/input_segmentation.h"

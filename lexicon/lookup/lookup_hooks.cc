@@ -21,7 +21,7 @@ int32_t NoSecondReading(char* outText, int32_t*, uint16_t*) {
   return 0;
 }
 int32_t NoMatchValue() { return 0; }
-Status AcceptReadings(const Reading*, int32_t) { return status::kOk; }
+Status AcceptReadings(Reading*, int32_t) { return status::kOk; }
 int32_t NoNestedUnit(const char*, TokenSpan*) { return 0; }
 int32_t NoNestedUnitStart(int32_t) { return -1; }
 Status NoNestedUnitReadings(const char*, TokenSpan*, ReadingList*) { return 0; }

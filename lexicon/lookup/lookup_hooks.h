@@ -52,9 +52,10 @@ struct LookUpHooks {
   int32_t (*special_expr_match_value)();
 
   // --- The chart parser. --------------------------------------------------
-  // 0 when the readings built for part of a token may stand, else a negative
+  // Checks the readings built for part of a token, and may mark some of them
+  // weaker (their subclass) in place; 0 when they may stand, else a negative
   // status.
-  Status (*check_readings)(const Reading* readings, int32_t count);
+  Status (*check_readings)(Reading* readings, int32_t count);
 
   // --- Nested units of the unit under translation. ------------------------
   // 1 when a nested unit starts at span->start (the span is stretched to it

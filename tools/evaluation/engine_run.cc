@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/analysis/chart_parser.h"
 #include "engine/control/engine_entry.h"
 #include "engine/control/sentence_driver.h"
 #include "engine/not_built_yet.h"
