@@ -9,6 +9,7 @@
 
 #include "lexicon/base/key_compare.h"
 #include "platform/ascii.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ int64_t RowOffset(const PagedDict* d, int32_t row) {
 
 Status OpenKeyFile(PagedDict* d) {
   std::string path = d->base + kKeyFileExtension;
-  d->key_file = std::fopen(path.c_str(), "rb");
+  d->key_file = regular_file::OpenStream(path.c_str(), regular_file::Access::kRead);
   if (d->key_file == nullptr) return status::kCannotOpen;
   if (std::fseek(d->key_file, 0, SEEK_END) != 0) return status::kSeekFailed;
   long size = std::ftell(d->key_file);
@@ -179,7 +180,7 @@ Status ReadRows(PagedDict* d, std::FILE* f) {
 
 Status ReadBlockIndex(PagedDict* d) {
   std::string path = d->base + kBlockIndexExtension;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = regular_file::OpenStream(path.c_str(), regular_file::Access::kRead);
   if (f == nullptr) return status::kCannotOpen;
   Status s = ReadRows(d, f);
   std::fclose(f);
