@@ -204,7 +204,7 @@ TEST_F(SessionsTest, GetInfoCopiesOnlyWhatFitsTheCallersString) {
 
 TEST_F(SessionsTest, ARefusedDictionaryListLeavesNoClientCurrent) {
   int32_t a = Open();
-  ASSERT_EQ(0, server_->SetDictName(a, "\tWa", 0));
+  ASSERT_EQ(0, server_->SetDictName(a, "\tW/a", 0));
   ASSERT_EQ(0, server_->SetMode(a, "C"));
   int32_t b = Open();
   ASSERT_EQ(0, server_->SetDictName(b, "\twb", 0));  // stored, not yet checked
@@ -224,18 +224,18 @@ TEST_F(SessionsTest, ARefusedDictionaryListLeavesNoClientCurrent) {
   ASSERT_EQ(0, TranslateNow(a, "cat"));  // a comes back in whole
   EXPECT_EQ("C", engine_.mode());
   ASSERT_EQ(1u, engine_.dicts().size());
-  EXPECT_EQ("a", engine_.dicts()[0].path);
+  EXPECT_EQ("/a", engine_.dicts()[0].path);
 
-  EXPECT_EQ(0, server_->SetDictName(b, "\tWb", 1));  // b mends its list and comes in
+  EXPECT_EQ(0, server_->SetDictName(b, "\tW/b", 1));  // b mends its list and comes in
   EXPECT_EQ("K", engine_.mode());
-  EXPECT_EQ("b", engine_.dicts()[0].path);
+  EXPECT_EQ("/b", engine_.dicts()[0].path);
 }
 
 TEST_F(SessionsTest, ADictionaryTheEngineCannotOpenStillBringsTheClientsMode) {
   int32_t a = Open();
   ASSERT_EQ(0, server_->SetMode(a, "C"));
   int32_t b = Open();
-  ASSERT_EQ(0, server_->SetDictName(b, "\tS\tWmissing", 0));
+  ASSERT_EQ(0, server_->SetDictName(b, "\tS\tW/missing", 0));
   ASSERT_EQ(0, server_->SetMode(b, "K"));
 
   EXPECT_EQ(status::DictListFailed(1), TranslateNow(b, "dog"));
