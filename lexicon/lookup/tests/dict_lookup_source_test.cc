@@ -214,6 +214,11 @@ TEST_F(DictLookUpSourceTest, LearnedSpanFilter) {
 class DictSourcesInLookUpTest : public lookup_fixture::LookUpTest {
  protected:
   void TearDown() override {
+    // The dictionaries and the learning switch are process-wide: the next
+    // test must not look words up in them.
+    CloseUserDicts();
+    CloseLearnDict();
+    SetLearnFlags(0);
     LookUpTest::TearDown();
     for (const char* ext : {".udc", ".ldc", ".key", ".dir"}) {
       std::filesystem::remove(base_ + "_user" + ext);
