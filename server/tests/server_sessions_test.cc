@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,31 @@ TEST_F(SessionsTest, GetInfoCopiesOnlyWhatFitsTheCallersString) {
   EXPECT_EQ(0, answer.result);
   EXPECT_EQ(7, answer.size);  // left as it came
   EXPECT_EQ(InfoOf(long_text), answer.info);
+}
+
+// A client may bring an empty string, whose buffer is no buffer at all: the
+// answer copies nothing into it, also when there is nothing to copy.
+TEST_F(SessionsTest, AnEmptyInfoStringOfASessionNeverSwitchedInGetsNothing) {
+  int32_t a = Open();
+  int32_t b = Open();
+  ASSERT_EQ(0, TranslateNow(a, "dog"));
+  for (int32_t id : {a, b}) {
+    for (int32_t size : {0, -1, 64}) {
+      SCOPED_TRACE(std::to_string(id) + " " + std::to_string(size));
+      int32_t answer = size;
+      SegmentBytes segments{};
+      int32_t result = server_->GetInfo(id, &answer, std::span<uint8_t>(), segments);
+      // The current client's information may not fit the size it states;
+      // b has none to give.
+      if (id == a) {
+        EXPECT_TRUE(result == 0 || result == status::kNoRoom) << result;
+      } else {
+        EXPECT_EQ(0, result);
+        EXPECT_EQ(0, answer);
+      }
+    }
+  }
+  EXPECT_EQ(0, Info(b, 0, 0).size);
 }
 
 TEST_F(SessionsTest, ARefusedDictionaryListLeavesNoClientCurrent) {
