@@ -137,6 +137,8 @@ class Writer {
     return *this;
   }
   Writer& Session(uint8_t choice) { return Byte(choice); }
+  // A byte that the reader takes as it is (Reader::Byte).
+  Writer& Choice(uint8_t byte) { return Byte(byte); }
   Writer& Bytes(std::string_view bytes) {
     Byte(static_cast<uint8_t>(bytes.size()));
     for (char c : bytes.substr(0, 255)) Byte(static_cast<uint8_t>(c));
@@ -151,6 +153,10 @@ class Writer {
     return Byte(249);
   }
   Writer& Path(PathChoice path) { return Byte(path); }
+  Writer& Append(const Writer& more) {
+    bytes_.insert(bytes_.end(), more.bytes_.begin(), more.bytes_.end());
+    return *this;
+  }
 
   const std::vector<uint8_t>& bytes() const { return bytes_; }
 
