@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -100,73 +101,87 @@ class CrashPoints {
   std::vector<bool> split_;
 };
 
-class DictCrashTest : public user_dict_fixture::UserDictTest {};
+class DictCrashTest : public user_dict_fixture::UserDictTest {
+ protected:
+  // One of the dictionaries, as the test fills it and opens it again.
+  struct Dictionary {
+    std::string base;
+    const char* record_extension;       // ".udc" or ".ldc"
+    std::function<void()> open;         // for writing; checks what it opened
+    std::function<KeyedFile()> handle;  // of the open dictionary
+    std::function<void()> close;
+    std::function<void(int)> add_entry;  // stores entry i and checks it was
+    const char* marker = nullptr;        // an entry every open one holds
+  };
+
+  // Fills the dictionary (made and closed before) across three splits,
+  // recording every write, then lays down the files of each crash point and
+  // checks that the dictionary opens and holds every acknowledged entry.
+  void FillAndCrash(const Dictionary& d) {
+    CrashPoints points;
+    store_crash::WriteRecorder recorder(
+        {d.base + d.record_extension, d.base + ".key", d.base + ".dir"});
+    d.open();
+    for (int i = 0, pages = 1; i < kEntries && !HasFatalFailure(); ++i) {
+      d.add_entry(i);
+      int now = PageCount(d.base + ".key");
+      points.Add(recorder.count(), now > pages);
+      pages = now;
+    }
+    recorder.Stop();
+    d.close();
+    ASSERT_GE(points.splits(), 3);
+
+    for (store_crash::CrashReplay replay(recorder); !replay.done(); replay.Next()) {
+      if (!points.Checked(replay.made())) continue;
+      SCOPED_TRACE("crash before write " + std::to_string(replay.made() + 1));
+      replay.WriteFiles();
+      d.open();
+      ASSERT_FALSE(HasFatalFailure());
+      std::set<std::string> stored = StoredHeadwords(d.handle());
+      int acknowledged = points.Acknowledged(replay.made());
+      for (int i = 0; i < acknowledged; ++i)
+        ASSERT_EQ(1u, stored.count(Headword(i))) << i;
+      if (d.marker != nullptr) EXPECT_EQ(1u, stored.count(d.marker));
+      d.close();
+    }
+  }
+};
 
 TEST_F(DictCrashTest, AUserDictionarySurvivesACrashAtAnyWriteOfSetDict) {
-  const std::string base = Path("mine");
-  ASSERT_EQ(0, AddWritableUserDict(base.c_str(), 0, 1, 1));
-  CloseUserDicts();
-
-  CrashPoints points;
-  store_crash::WriteRecorder recorder({base + ".udc", base + ".key", base + ".dir"});
-  ASSERT_EQ(0, AddWritableUserDict(base.c_str(), 0, 1, 1));
-  KeyedFile h = WritableUserDictHandle();
-  for (int i = 0, pages = 1; i < kEntries; ++i) {
-    ASSERT_EQ(0, Add(h, Headword(i) + ":낱말\n")) << i;
-    int now = PageCount(base + ".key");
-    points.Add(recorder.count(), now > pages);
-    pages = now;
-  }
-  recorder.Stop();
-  CloseUserDicts();
-  ASSERT_GE(points.splits(), 3);
-
-  for (store_crash::CrashReplay replay(recorder); !replay.done(); replay.Next()) {
-    if (!points.Checked(replay.made())) continue;
-    SCOPED_TRACE("crash before write " + std::to_string(replay.made() + 1));
-    replay.WriteFiles();
-    // Still a dictionary, opened as it is, never made again.
-    ASSERT_EQ(0, AddWritableUserDict(base.c_str(), 0, 1, 1));
+  Dictionary d;
+  d.base = Path("mine");
+  d.record_extension = ".udc";
+  d.marker = kUserDataMarker;
+  d.open = [&] {
+    // Still a dictionary, with its stamp, opened as it is and never made again.
+    ASSERT_EQ(0, AddWritableUserDict(d.base.c_str(), 0, 1, 1));
     ASSERT_EQ(kDictKindUserFile, UserDictKindAt(CurrentWritableUserDict().list_code));
-    std::set<std::string> stored = StoredHeadwords(WritableUserDictHandle());
-    int acknowledged = points.Acknowledged(replay.made());
-    for (int i = 0; i < acknowledged; ++i) ASSERT_EQ(1u, stored.count(Headword(i))) << i;
-    EXPECT_EQ(1u, stored.count(kUserDataMarker));
-    CloseUserDicts();
-  }
+  };
+  d.handle = [] { return WritableUserDictHandle(); };
+  d.close = [] { CloseUserDicts(); };
+  d.add_entry = [&](int i) {
+    ASSERT_EQ(0, Add(WritableUserDictHandle(), Headword(i) + ":낱말\n")) << i;
+  };
+  d.open();
+  d.close();
+  FillAndCrash(d);
 }
 
 TEST_F(DictCrashTest, TheLearningDictionarySurvivesACrashAtAnyWrite) {
-  const std::string base = Path("learnt");
-  ASSERT_EQ(0, OpenLearnDict(base.c_str()));
-  CloseLearnDict();
   SetLearnFlags(kLearnPartsOfSpeech);
   int32_t noun = FindPosCode("nouc");
   ASSERT_GT(noun, 0);
-
-  CrashPoints points;
-  store_crash::WriteRecorder recorder({base + ".ldc", base + ".key", base + ".dir"});
-  ASSERT_EQ(0, OpenLearnDict(base.c_str()));
-  for (int i = 0, pages = 1; i < kEntries; ++i) {
-    ASSERT_EQ(1, LearnHinShi(Headword(i).c_str(), noun)) << i;
-    int now = PageCount(base + ".key");
-    points.Add(recorder.count(), now > pages);
-    pages = now;
-  }
-  recorder.Stop();
-  CloseLearnDict();
-  ASSERT_GE(points.splits(), 3);
-
-  for (store_crash::CrashReplay replay(recorder); !replay.done(); replay.Next()) {
-    if (!points.Checked(replay.made())) continue;
-    SCOPED_TRACE("crash before write " + std::to_string(replay.made() + 1));
-    replay.WriteFiles();
-    ASSERT_EQ(0, OpenLearnDict(base.c_str()));
-    std::set<std::string> stored = StoredHeadwords(LearnDictStoreHandle());
-    int acknowledged = points.Acknowledged(replay.made());
-    for (int i = 0; i < acknowledged; ++i) ASSERT_EQ(1u, stored.count(Headword(i))) << i;
-    CloseLearnDict();
-  }
+  Dictionary d;
+  d.base = Path("learnt");
+  d.record_extension = ".ldc";
+  d.open = [&] { ASSERT_EQ(0, OpenLearnDict(d.base.c_str())); };
+  d.handle = [] { return LearnDictStoreHandle(); };
+  d.close = [] { CloseLearnDict(); };
+  d.add_entry = [&](int i) { ASSERT_EQ(1, LearnHinShi(Headword(i).c_str(), noun)) << i; };
+  d.open();
+  d.close();
+  FillAndCrash(d);
 }
 
 }  // namespace
