@@ -6,10 +6,13 @@
 // trip the undefined-behaviour checks, hang, or write through the link to the
 // file outside the scratch folder.
 //
-// One session of the fuzzer's own keeps the engine running from input to
-// input; each input starts from the same state (no user or learning
-// dictionary, the feature symbols of the dictionary folder, learning off, a
-// fresh translation) and ends every session it opened.  The server runs
+// The engine runs over a copy of the dictionary folder in the scratch folder,
+// since a client may have the server write wherever it can (a text over the
+// symbol file, a dictionary beside it).  One session of the fuzzer's own
+// keeps the engine running from input to input; each input starts from the
+// same state (the scratch folder's files as they were laid out, no user or
+// learning dictionary, the feature symbols of the dictionary folder, learning
+// off, a fresh translation) and ends every session it opened.  The server runs
 // without its worker, so queued translations end at once and every run of an
 // input takes the same course.
 
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -61,8 +65,10 @@ class Harness {
     paths_[server_call_input::kLearnDict] = work + "/l.ldc";
     paths_[server_call_input::kEditFile] = work + "/doc.edt";
     paths_[server_call_input::kTextFile] = work + "/out.txt";
-    paths_[server_call_input::kSymbolFile] = VELL_DATA_DIR "/sys/sys.ft";
-    paths_[server_call_input::kDictFolder] = VELL_DATA_DIR;
+    std::string dict = folder_ + "/dict";
+    std::filesystem::copy(VELL_DATA_DIR, dict, std::filesystem::copy_options::recursive);
+    paths_[server_call_input::kSymbolFile] = dict + "/sys/sys.ft";
+    paths_[server_call_input::kDictFolder] = dict;
     paths_[server_call_input::kFifo] = work + "/pipe";
     paths_[server_call_input::kFifoDict] = work + "/pipe.udc";
     paths_[server_call_input::kDevZero] = "/dev/zero";
@@ -78,13 +84,14 @@ class Harness {
     std::filesystem::create_directories(paths_[server_call_input::kFolder]);
     std::filesystem::create_symlink(outside_, paths_[server_call_input::kLinkOut]);
     MakeEditFile(work + "/doc");
+    TakeSnapshot();
 
     ServerOptions options;
     options.clock = &StoppedClock;
     options.start_worker = false;
     server_ = new ServerCore(engine_, sink_, options);
     int32_t window = 0;
-    if (server_->Init(VELL_DATA_DIR, kTimeoutMs, &window) != 0) std::abort();
+    if (server_->Init(dict.c_str(), kTimeoutMs, &window) != 0) std::abort();
     keeper_ = window;
   }
 
@@ -120,13 +127,55 @@ class Harness {
       server_->Init(nullptr, kTimeoutMs, &window);
       server_->End(window);
     }
-    for (PathChoice dict :
-         {server_call_input::kUserDict, server_call_input::kLearnDict}) {
-      std::string base = paths_[dict].substr(0, paths_[dict].size() - 4);
-      for (const char* extension : {".udc", ".ldc", ".key", ".dir"})
-        std::remove((base + extension).c_str());
+    RestoreSnapshot();
+  }
+
+  // What tells a file changed: a rename gives another inode, a write in
+  // place another size or time.
+  struct FileStamp {
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t written_ns = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+
+  static FileStamp StampOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    return {st.st_ino, st.st_size,
+            int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec};
+  }
+
+  // The regular files of the scratch folder, links and pipes aside.
+  std::map<std::string, FileStamp> RegularFiles() const {
+    std::map<std::string, FileStamp> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_)) {
+      if (!entry.is_symlink() && entry.is_regular_file())
+        files[entry.path().string()] = StampOf(entry.path().string());
     }
-    std::remove(paths_[server_call_input::kTextFile].c_str());
+    return files;
+  }
+
+  void TakeSnapshot() {
+    for (const auto& [path, stamp] : RegularFiles()) {
+      SnapshotFile& file = snapshot_[path];
+      if (!file_bytes::Read(path, &file.bytes)) std::abort();
+      file.stamp = stamp;
+    }
+  }
+
+  // Removes the files an input made and writes back those it changed.
+  void RestoreSnapshot() {
+    std::map<std::string, FileStamp> now = RegularFiles();
+    for (const auto& [path, stamp] : now) {
+      if (snapshot_.count(path) == 0) std::filesystem::remove(path);
+    }
+    for (auto& [path, file] : snapshot_) {
+      auto found = now.find(path);
+      if (found != now.end() && found->second == file.stamp) continue;
+      if (!file_bytes::Write(path, file.bytes)) std::abort();
+      file.stamp = StampOf(path);
+    }
   }
 
   // A small edit file for EdtToText: two records, numbered 0 and 1, each a
@@ -598,6 +647,11 @@ class Harness {
 
   std::string folder_;
   std::string outside_;
+  struct SnapshotFile {
+    std::string bytes;
+    FileStamp stamp;
+  };
+  std::map<std::string, SnapshotFile> snapshot_;
   std::string paths_[server_call_input::kPathCount];
   EngineBinding engine_;
   NullSink sink_;
