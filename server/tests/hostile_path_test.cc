@@ -168,4 +168,24 @@ TEST_F(HostilePathTest, InitRefusesAFolderItCannotRead) {
   EXPECT_EQ(0, server_->Init(VELL_DATA_DIR, 30000, &window));
 }
 
+// The substitution table of the folder is optional: one that is a pipe, a
+// device or a link is passed over, and the start neither waits nor reads
+// without end.
+TEST_F(HostilePathTest, InitPassesOverASubstitutionTableItCannotRead) {
+  ASSERT_EQ(0, server_->End(id_));
+  for (const char* kind : {"pipe", "zero", "link"}) {
+    SCOPED_TRACE(kind);
+    std::string folder = Path(std::string("table-") + kind);
+    fs::copy(VELL_DATA_DIR, folder, fs::copy_options::recursive);
+    std::string table = folder + "/sys/chdb.tbl";
+    fs::remove(table);
+    if (std::string(kind) == "pipe") ASSERT_EQ(0, ::mkfifo(table.c_str(), 0600));
+    if (std::string(kind) == "zero") fs::create_symlink("/dev/zero", table);
+    if (std::string(kind) == "link") fs::create_symlink(Outside("victim"), table);
+    int32_t window = 0;
+    ASSERT_EQ(0, server_->Init(folder.c_str(), 30000, &window));
+    EXPECT_EQ(0, server_->End(window));
+  }
+}
+
 }  // namespace
