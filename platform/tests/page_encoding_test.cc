@@ -1,0 +1,64 @@
+#include "platform/page_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/text_encoding.h"
+
+namespace {
+
+using page_encoding::Cp949ToUtf8Replacing;
+using page_encoding::Utf8Decoder;
+using page_encoding::Utf8ToCp949KeepingAll;
+using text_encoding::Cp949;
+
+TEST(PageEncoding, DecoderJoinsSequencesCutByChunks) {
+  // "한글 text" in UTF-8, fed one byte at a time.
+  const std::string page = "한글 text";
+  Utf8Decoder decoder;
+  ASSERT_TRUE(decoder.Open("UTF-8"));
+  std::string out;
+  for (size_t i = 0; i < page.size(); ++i) {
+    decoder.Decode(page.substr(i, 1), i + 1 == page.size(), &out);
+  }
+  EXPECT_EQ(page, out);
+}
+
+TEST(PageEncoding, DecoderReadsEucKrAndReplacesBadBytes) {
+  Utf8Decoder decoder;
+  ASSERT_TRUE(decoder.Open("EUC-KR"));
+  std::string out;
+  decoder.Decode(Cp949("가나") + "\xFF" + "x", true, &out);
+  EXPECT_EQ("가나\xEF\xBF\xBDx", out);
+}
+
+TEST(PageEncoding, DecoderFlushesACutSequenceAtTheLastChunk) {
+  Utf8Decoder decoder;
+  ASSERT_TRUE(decoder.Open("UTF-8"));
+  std::string out;
+  decoder.Decode("a\xED\x95", false, &out);  // the first two bytes of 한
+  EXPECT_EQ("a", out);
+  decoder.Decode("", true, &out);
+  EXPECT_EQ("a\xEF\xBF\xBD\xEF\xBF\xBD", out);
+}
+
+TEST(PageEncoding, UnknownCharsetIsRefused) {
+  Utf8Decoder decoder;
+  EXPECT_FALSE(decoder.Open("no-such-charset-at-all"));
+  std::string out;
+  decoder.Decode("abc", true, &out);
+  EXPECT_EQ("", out);
+}
+
+TEST(PageEncoding, CharactersCp949LacksBecomeReferences) {
+  // Thai ko kai and an emoji have no CP949 form; a stray byte is no UTF-8.
+  std::string cp949 = Utf8ToCp949KeepingAll("한 \xE0\xB8\x81 \xF0\x9F\x98\x80 \xFF!");
+  EXPECT_EQ(Cp949("한") + " &#3585; &#128512; &#65533;!", cp949);
+}
+
+TEST(PageEncoding, Cp949BackToUtf8ReplacesWhatIsNotCp949) {
+  EXPECT_EQ("똠 a\xEF\xBF\xBD", Cp949ToUtf8Replacing(Cp949("똠 a") + "\xFF"));
+}
+
+}  // namespace
