@@ -10,7 +10,8 @@ using namespace html_tags;
 // In ascending byte order of the names: FindHtmlTag searches it by halves.
 // "style" is a raw region like "script", so that a style sheet is never
 // read as page text.
-const HtmlTagEntry html_tags::kTags[kTagCount] = {
+namespace {
+constexpr HtmlTagEntry kTagRows[kTagCount] = {
     {"a", kAnchor},       {"abbrev", kInline},    {"acronym", kInline},
     {"address", kInline}, {"au", kInline},        {"b", kInline},
     {"base", kBlock},     {"basefont", kDropped}, {"big", kInline},
@@ -34,13 +35,33 @@ const HtmlTagEntry html_tags::kTags[kTagCount] = {
     {"title", kRaw},      {"tr", kBlock},         {"tt", kInline},
     {"u", kInline},       {"ul", kBlock},         {"var", kInline},
 };
+}  // namespace
+
+const HtmlTagEntry* const html_tags::kTags = kTagRows;
 
 namespace {
 
+// Tags of later HTML, for the page scanner alone: FindHtmlTag and the
+// table's other users keep to the table.
+constexpr HtmlTagEntry kLaterTags[] = {
+    {"abbr", kInline},     {"article", kBlock},  {"aside", kBlock},     {"bdi", kInline},
+    {"bdo", kInline},      {"blockquote", kBlock}, {"button", kBlock},  {"caption", kBlock},
+    {"col", kBlock},       {"colgroup", kBlock}, {"details", kBlock},   {"dir", kBlock},
+    {"div", kBlock},       {"embed", kBlock},    {"fieldset", kBlock},  {"figcaption", kBlock},
+    {"figure", kBlock},    {"footer", kBlock},   {"form", kBlock},      {"header", kBlock},
+    {"iframe", kRaw},      {"input", kBlock},    {"label", kInline},    {"legend", kBlock},
+    {"link", kBlock},      {"main", kBlock},     {"mark", kInline},     {"nav", kBlock},
+    {"nobr", kInline},     {"noscript", kBlock}, {"object", kBlock},    {"optgroup", kBlock},
+    {"option", kBlock},    {"section", kBlock},  {"span", kInline},     {"strike", kInline},
+    {"summary", kBlock},   {"svg", kRaw},        {"tbody", kBlock},     {"template", kRaw},
+    {"textarea", kRaw},    {"tfoot", kBlock},    {"thead", kBlock},     {"time", kInline},
+    {"xmp", kRaw},
+};
+
 constexpr bool TableIsSorted() {
   for (int32_t i = 1; i < kTagCount; ++i) {
-    const char* a = kTags[i - 1].name;
-    const char* b = kTags[i].name;
+    const char* a = kTagRows[i - 1].name;
+    const char* b = kTagRows[i].name;
     while (*a != '\0' && *a == *b) ++a, ++b;
     if (static_cast<unsigned char>(*a) >= static_cast<unsigned char>(*b)) return false;
   }
@@ -128,6 +149,17 @@ int32_t FindHtmlTag(const char* tag, int32_t length, bool* end_tag) {
     }
   }
   return -1;
+}
+
+int32_t PageTagClass(std::string_view name) {
+  if (name.empty() || name.size() > static_cast<size_t>(kMaxNameLength)) return kUnknown;
+  bool end_tag = false;
+  int32_t index = FindHtmlTag(name.data(), static_cast<int32_t>(name.size()), &end_tag);
+  if (index >= 0 && std::strlen(kTags[index].name) == name.size()) return kTags[index].cls;
+  for (const HtmlTagEntry& tag : kLaterTags) {
+    if (name.size() == std::strlen(tag.name) && MatchTagText(name, tag.name)) return tag.cls;
+  }
+  return kUnknown;
 }
 
 int32_t HtmlTagClass(int32_t index) {

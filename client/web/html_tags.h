@@ -39,8 +39,11 @@ inline constexpr int32_t kHeading = 6;
 inline constexpr int32_t kMeta = 7;
 inline constexpr int32_t kFont = 8;
 inline constexpr int32_t kInline = 9;
+// A tag that neither the table nor later HTML (PageTagClass) knows.
+inline constexpr int32_t kUnknown = 0;
 
-extern const HtmlTagEntry kTags[kTagCount];
+// kTagCount entries.
+extern const HtmlTagEntry* const kTags;
 
 // A <CODE> section's end tag must begin within this many bytes of its start
 // tag's end.
@@ -55,6 +58,12 @@ int32_t FindHtmlTag(const char* tag, int32_t length, bool* end_tag);
 
 // The class of a tag index; an unknown tag (index below 0) counts as a block.
 int32_t HtmlTagClass(int32_t index);
+
+// The class the page scanner gives the tag named |name| (any case): the
+// table's class; else, for a tag of later HTML that the table lacks, the class
+// that keeps its page intact (div and form parts are blocks, span and label
+// inline, textarea and svg raw regions); else kUnknown.
+int32_t PageTagClass(std::string_view name);
 
 // True when |text| begins with |pattern|: single bytes without regard to
 // case, double-byte characters exactly.  An empty pattern matches.

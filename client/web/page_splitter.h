@@ -1,0 +1,27 @@
+// vorn's own sentence splitter: re-breaks page and document text into one
+// sentence a line, in vorn's process, without asking the server.
+//
+// It takes and gives what the engine's SplitSentences does (engine's
+// sentence_split.h): lines opened by their indentation code in, lines
+// "<type><para>text\n" out; the same work buffer, statuses, separator-word
+// list and reset.  It shares the engine's splitter and differs from it where
+// page text asks for it (abbreviations, list markers, inline tags, rules).
+// Its state (statistics, indentation, claim state, separator words) belongs
+// to vorn's process.
+
+#ifndef VELL_CLIENT_WEB_PAGE_SPLITTER_H_
+#define VELL_CLIENT_WEB_PAGE_SPLITTER_H_
+
+#include <cstdint>
+
+namespace vorn_split {
+
+int32_t SplitSentences(char* text, int32_t size, int32_t* out_length);
+int32_t LoadSepaWords(const char* text);
+
+// Claim headings are recognised only in patent mode.
+void SetPatentMode(bool on);
+
+}  // namespace vorn_split
+
+#endif  // VELL_CLIENT_WEB_PAGE_SPLITTER_H_
