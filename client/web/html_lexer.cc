@@ -47,8 +47,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool IsNameStart(char c) { return ascii::IsLetter(static_cast<unsigned char>(c)); }
 
 bool IsNameByte(char c) {
-  return ascii::IsAlnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ':' ||
-         c == '.';
+  return ascii::IsAlnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ||
+         c == ':' || c == '.';
 }
 
 std::string LowerName(std::string_view name) {
@@ -104,13 +104,15 @@ size_t EntityLength(std::string_view text) {
     bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
     if (hex) ++i;
     size_t digits = i;
-    while (i < text.size() && (hex ? std::isxdigit(static_cast<unsigned char>(text[i]))
-                                   : ascii::IsDigit(static_cast<unsigned char>(text[i])))) {
+    while (i < text.size() &&
+           (hex ? std::isxdigit(static_cast<unsigned char>(text[i]))
+                : ascii::IsDigit(static_cast<unsigned char>(text[i])))) {
       ++i;
     }
     if (i == digits) return 0;
   } else {
-    if (i >= text.size() || !ascii::IsLetter(static_cast<unsigned char>(text[i]))) return 0;
+    if (i >= text.size() || !ascii::IsLetter(static_cast<unsigned char>(text[i])))
+      return 0;
     while (i < text.size() && ascii::IsAlnum(static_cast<unsigned char>(text[i]))) ++i;
   }
   if (i < text.size() && text[i] == ';') ++i;
@@ -123,7 +125,8 @@ class Lexer {
 
   Fill Run() {
     for (;;) {
-      if (q_->lines.size() >= kHeldLimit || q_->markup.size() >= kHeldLimit) return Ready();
+      if (q_->lines.size() >= kHeldLimit || q_->markup.size() >= kHeldLimit)
+        return Ready();
       if (s_->read_offset >= text_.size()) return AtEnd();
       Step step = Step::kGo;
       switch (L_.state) {
@@ -159,7 +162,9 @@ class Lexer {
 
   bool Final() const { return AllTextMoved(*s_); }
   size_t Left() const { return text_.size() - s_->read_offset; }
-  std::string_view Rest() const { return std::string_view(text_).substr(s_->read_offset); }
+  std::string_view Rest() const {
+    return std::string_view(text_).substr(s_->read_offset);
+  }
 
   Fill Ready() {
     CloseLine(q_);
@@ -181,9 +186,13 @@ class Lexer {
     char c = rest[0];
     if (c == '<') return TagOpen();
     if (c == '&') return Entity();
-    // A run of ordinary characters in one write.
+    // A run of ordinary characters in one write, no longer than the room
+    // left in the queue.
+    size_t room = std::max<size_t>(
+        2,
+        kHeldLimit - std::min(kHeldLimit, std::max(q_->lines.size(), q_->markup.size())));
     size_t n = 0;
-    while (n < rest.size() && rest[n] != '<' && rest[n] != '&') {
+    while (n < rest.size() && n < room && rest[n] != '<' && rest[n] != '&') {
       n += dbcs::IsLeadByte(rest[n]) && n + 1 < rest.size() ? 2 : 1;
     }
     Write(L_.text_target, rest.substr(0, n));
@@ -269,9 +278,10 @@ class Lexer {
       }
     }
 
-    bool ends_segment = cls == kRaw || cls == kBlock || cls == kHeading || cls == kMeta ||
-                        cls == kUnknown ||
-                        (cls == kAnchor && !L_.heading_mode && !s_->option_a && s_->option_b);
+    bool ends_segment =
+        cls == kRaw || cls == kBlock || cls == kHeading || cls == kMeta ||
+        cls == kUnknown ||
+        (cls == kAnchor && !L_.heading_mode && !s_->option_a && s_->option_b);
     if (ends_segment && LineHoldsText(*q_)) return Step::kStop;
 
     BeginTag(cls, is_end, name);
@@ -410,8 +420,9 @@ class Lexer {
     while (n < rest.size() && ascii::IsAlnum(static_cast<unsigned char>(rest[n]))) ++n;
     if (n == rest.size() && n < kWordLookahead && !Final()) return Step::kNeedMore;
     std::string word = LowerName(rest.substr(0, n));
-    bool mask = (L_.font_mask == 1 && word == "charset") ||
-                (L_.font_mask == 2 && L_.state == 1 && (word == "face" || word == "fontname"));
+    bool mask =
+        (L_.font_mask == 1 && word == "charset") ||
+        (L_.font_mask == 2 && L_.state == 1 && (word == "face" || word == "fontname"));
     if (mask) Write(L_.tag_target, "x");
     Write(L_.tag_target, rest.substr(0, n));
     if (mask) Write(L_.tag_target, "x");
@@ -446,7 +457,8 @@ class Lexer {
         break;
       case kAnchor:
         if (!body) {
-          if (s_->option_b) L_.text_target = is_end ? ScanTarget::kMarkup : ScanTarget::kLine;
+          if (s_->option_b)
+            L_.text_target = is_end ? ScanTarget::kMarkup : ScanTarget::kLine;
         } else if (s_->option_b) {
           CloseGroup();
         } else if (is_end) {
@@ -546,7 +558,8 @@ void WriteToLine(SegmentQueue* queue, std::string_view text, char level) {
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c == ' ' || c == '\t' || c == '\n') {
-      if (lines.size() > queue->line_start + 1 && lines.back() != ' ') lines.push_back(' ');
+      if (lines.size() > queue->line_start + 1 && lines.back() != ' ')
+        lines.push_back(' ');
       continue;
     }
     if (dbcs::IsLeadByte(c) && i + 1 < text.size()) {

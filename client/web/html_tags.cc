@@ -44,18 +44,21 @@ namespace {
 // Tags of later HTML, for the page scanner alone: FindHtmlTag and the
 // table's other users keep to the table.
 constexpr HtmlTagEntry kLaterTags[] = {
-    {"abbr", kInline},     {"article", kBlock},  {"aside", kBlock},     {"bdi", kInline},
-    {"bdo", kInline},      {"blockquote", kBlock}, {"button", kBlock},  {"caption", kBlock},
-    {"col", kBlock},       {"colgroup", kBlock}, {"details", kBlock},   {"dir", kBlock},
-    {"div", kBlock},       {"embed", kBlock},    {"fieldset", kBlock},  {"figcaption", kBlock},
-    {"figure", kBlock},    {"footer", kBlock},   {"form", kBlock},      {"header", kBlock},
-    {"iframe", kRaw},      {"input", kBlock},    {"label", kInline},    {"legend", kBlock},
-    {"link", kBlock},      {"main", kBlock},     {"mark", kInline},     {"nav", kBlock},
-    {"nobr", kInline},     {"noscript", kBlock}, {"object", kBlock},    {"optgroup", kBlock},
-    {"option", kBlock},    {"section", kBlock},  {"span", kInline},     {"strike", kInline},
-    {"summary", kBlock},   {"svg", kRaw},        {"tbody", kBlock},     {"template", kRaw},
-    {"textarea", kRaw},    {"tfoot", kBlock},    {"thead", kBlock},     {"time", kInline},
-    {"xmp", kRaw},
+    {"abbr", kInline},      {"article", kBlock},  {"aside", kBlock},
+    {"bdi", kInline},       {"bdo", kInline},     {"blockquote", kBlock},
+    {"button", kBlock},     {"caption", kBlock},  {"col", kBlock},
+    {"colgroup", kBlock},   {"details", kBlock},  {"dir", kBlock},
+    {"div", kBlock},        {"embed", kBlock},    {"fieldset", kBlock},
+    {"figcaption", kBlock}, {"figure", kBlock},   {"footer", kBlock},
+    {"form", kBlock},       {"header", kBlock},   {"iframe", kRaw},
+    {"input", kBlock},      {"label", kInline},   {"legend", kBlock},
+    {"link", kBlock},       {"main", kBlock},     {"mark", kInline},
+    {"nav", kBlock},        {"nobr", kInline},    {"noscript", kBlock},
+    {"object", kBlock},     {"optgroup", kBlock}, {"option", kBlock},
+    {"section", kBlock},    {"span", kInline},    {"strike", kInline},
+    {"summary", kBlock},    {"svg", kRaw},        {"tbody", kBlock},
+    {"template", kRaw},     {"textarea", kRaw},   {"tfoot", kBlock},
+    {"thead", kBlock},      {"time", kInline},    {"xmp", kRaw},
 };
 
 constexpr bool TableIsSorted() {
@@ -155,9 +158,11 @@ int32_t PageTagClass(std::string_view name) {
   if (name.empty() || name.size() > static_cast<size_t>(kMaxNameLength)) return kUnknown;
   bool end_tag = false;
   int32_t index = FindHtmlTag(name.data(), static_cast<int32_t>(name.size()), &end_tag);
-  if (index >= 0 && std::strlen(kTags[index].name) == name.size()) return kTags[index].cls;
+  if (index >= 0 && std::strlen(kTags[index].name) == name.size())
+    return kTags[index].cls;
   for (const HtmlTagEntry& tag : kLaterTags) {
-    if (name.size() == std::strlen(tag.name) && MatchTagText(name, tag.name)) return tag.cls;
+    if (name.size() == std::strlen(tag.name) && MatchTagText(name, tag.name))
+      return tag.cls;
   }
   return kUnknown;
 }

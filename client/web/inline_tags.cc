@@ -15,8 +15,8 @@ namespace {
 
 struct Token {
   bool group = false;
-  bool tag = false;  // a group of markup, not an entity or a code section
-  std::string_view text;  // a group's contents, or one character
+  bool tag = false;        // a group of markup, not an entity or a code section
+  std::string_view text;   // a group's contents, or one character
   std::string_view whole;  // as it stands in the sentence
 };
 
@@ -69,8 +69,9 @@ std::string SingleTagName(std::string_view contents, bool* end_tag, bool* self_c
     ++i;
   }
   size_t start = i;
-  while (i < contents.size() && (ascii::IsAlnum(static_cast<unsigned char>(contents[i])) ||
-                                 contents[i] == '_' || contents[i] == '-' || contents[i] == ':')) {
+  while (i < contents.size() &&
+         (ascii::IsAlnum(static_cast<unsigned char>(contents[i])) || contents[i] == '_' ||
+          contents[i] == '-' || contents[i] == ':')) {
     ++i;
   }
   std::string name(contents.substr(start, i - start));
@@ -97,14 +98,15 @@ std::string_view EntryText(const InlineTagTable& table, int32_t i) {
 // The position |pos| moved forward to a character boundary of |text|.
 size_t CharBoundary(std::string_view text, size_t pos) {
   size_t i = 0;
-  while (i < pos && i < text.size()) i += dbcs::IsLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
+  while (i < pos && i < text.size())
+    i += dbcs::IsLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
   return std::min(i, text.size());
 }
 
 }  // namespace
 
-int32_t ExtractInlineTags(std::string_view sentence, std::string* plain, InlineTagTable* table,
-                          SentenceMarkup* markup) {
+int32_t ExtractInlineTags(std::string_view sentence, std::string* plain,
+                          InlineTagTable* table, SentenceMarkup* markup) {
   plain->clear();
   markup->lead.clear();
   markup->trail.clear();
@@ -167,8 +169,9 @@ int32_t ExtractInlineTags(std::string_view sentence, std::string* plain, InlineT
     return kTableFull;
   }
 
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const PendingEntry& a, const PendingEntry& b) { return a.open < b.open; });
+  std::stable_sort(
+      entries.begin(), entries.end(),
+      [](const PendingEntry& a, const PendingEntry& b) { return a.open < b.open; });
   size_t used = 0;
   for (const PendingEntry& e : entries) {
     size_t need = 1 + e.opening.size() + 1 + e.closing.size() + 1;
@@ -251,12 +254,14 @@ std::string RestoreInlineTags(std::string_view translated, const InlineTagTable&
     char kind = InlineTagKind(table, i);
     std::string_view opening = InlineTagOpening(table, i);
     std::string_view closing = InlineTagClosing(table, i);
-    size_t open = CharBoundary(translated, static_cast<size_t>(std::max<int32_t>(e.open, 0)));
+    size_t open =
+        CharBoundary(translated, static_cast<size_t>(std::max<int32_t>(e.open, 0)));
     if (kind == kPlaceholderKind) {
       std::string_view word = closing.empty() ? std::string_view(kImagePlaceholder)
                                               : std::string_view(kEmptyAnchorPlaceholder);
       size_t at = std::string_view::npos;
-      if (e.open >= 0 && translated.substr(static_cast<size_t>(e.open), word.size()) == word) {
+      if (e.open >= 0 &&
+          translated.substr(static_cast<size_t>(e.open), word.size()) == word) {
         at = static_cast<size_t>(e.open);
       } else {
         at = translated.find(word, search_from);
@@ -286,11 +291,13 @@ std::string RestoreInlineTags(std::string_view translated, const InlineTagTable&
   out.reserve(markup.lead.size() + length + markup.trail.size() + 64);
   size_t next = 0;
   auto flush_until = [&](size_t pos) {
-    while (next < inserts.size() && inserts[next].pos <= pos) out.append(inserts[next++].text);
+    while (next < inserts.size() && inserts[next].pos <= pos)
+      out.append(inserts[next++].text);
   };
   for (size_t i = 0; i < length;) {
     flush_until(i);
-    auto skip = std::find_if(skips.begin(), skips.end(), [&](const Skip& s) { return s.from == i; });
+    auto skip = std::find_if(skips.begin(), skips.end(),
+                             [&](const Skip& s) { return s.from == i; });
     if (skip != skips.end()) {
       i = skip->to;
       continue;

@@ -39,7 +39,7 @@ inline constexpr char kEmptyAnchorPlaceholder[] = "<null>";
 
 // Results of ExtractInlineTags.
 inline constexpr int32_t kOk = 0;
-inline constexpr int32_t kBadGroup = -1001;  // a group that does not close
+inline constexpr int32_t kBadGroup = -1001;   // a group that does not close
 inline constexpr int32_t kTableFull = -1002;  // more tags than the table holds
 
 // The segment list exchanged with the translation server: 200 bytes, a
@@ -78,8 +78,8 @@ struct SentenceMarkup {
 // tags.  inline_tags::kOk, or kBadGroup / kTableFull, after which the
 // sentence is best written as it stands (without group marks): nothing of it
 // is lost that way.
-int32_t ExtractInlineTags(std::string_view sentence, std::string* plain, InlineTagTable* table,
-                          SentenceMarkup* markup);
+int32_t ExtractInlineTags(std::string_view sentence, std::string* plain,
+                          InlineTagTable* table, SentenceMarkup* markup);
 
 // The opening and closing texts of entry |i|.
 std::string_view InlineTagOpening(const InlineTagTable& table, int32_t i);

@@ -19,9 +19,10 @@ constexpr unsigned char kSentenceEndMarks[] = {0xA1, 0xA3, 0xA3, 0xA1, 0xA3, 0xB
                                                0xA3, 0xAE, 0xA3, 0xBB, 0xA3, 0xBA};
 // Bullets and list symbols: ＊ ＠ ＃ ＋ ＝ ☆ ★ ○ ● ◎ ◇ ◆ □ ■ ※.  The minus
 // sign and the katakana middle dot of the same list have no CP949 form.
-constexpr unsigned char kSymbolMarks[] = {
-    0xA3, 0xAA, 0xA3, 0xC0, 0xA3, 0xA3, 0xA3, 0xAB, 0xA3, 0xBD, 0xA1, 0xD9, 0xA1, 0xDA, 0xA1, 0xDB,
-    0xA1, 0xDC, 0xA1, 0xDD, 0xA1, 0xDE, 0xA1, 0xDF, 0xA1, 0xE0, 0xA1, 0xE1, 0xA1, 0xD8};
+constexpr unsigned char kSymbolMarks[] = {0xA3, 0xAA, 0xA3, 0xC0, 0xA3, 0xA3, 0xA3, 0xAB,
+                                          0xA3, 0xBD, 0xA1, 0xD9, 0xA1, 0xDA, 0xA1, 0xDB,
+                                          0xA1, 0xDC, 0xA1, 0xDD, 0xA1, 0xDE, 0xA1, 0xDF,
+                                          0xA1, 0xE0, 0xA1, 0xE1, 0xA1, 0xD8};
 
 // Bytes that may end the text moved to the clean buffer before the end of
 // the input: a line end or a blank.
@@ -30,7 +31,8 @@ bool IsCutByte(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 // The largest n <= |limit| at which a UTF-8 character of |text| begins.
 size_t Utf8Boundary(const std::string& text, size_t limit) {
   size_t n = std::min(limit, text.size());
-  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+    --n;
   return n;
 }
 
@@ -70,12 +72,13 @@ void AppendNormalised(std::string_view cp949, std::string* clean, char* last_bre
 // True when some '<' in |head| opens a tag that the tag table knows, or
 // the head declares an HTML document.
 bool LooksLikeHtml(std::string_view head) {
-  for (size_t i = head.find('<'); i != std::string_view::npos; i = head.find('<', i + 1)) {
+  for (size_t i = head.find('<'); i != std::string_view::npos;
+       i = head.find('<', i + 1)) {
     std::string_view tag = head.substr(i);
     if (MatchTagText(tag, "<!doctype html")) return true;
     bool end_tag = false;
-    int32_t index = FindHtmlTag(tag.data(), static_cast<int32_t>(std::min<size_t>(tag.size(), 44)),
-                                &end_tag);
+    int32_t index = FindHtmlTag(
+        tag.data(), static_cast<int32_t>(std::min<size_t>(tag.size(), 44)), &end_tag);
     if (index < 0) continue;
     size_t after = (end_tag ? 2 : 1) + std::strlen(html_tags::kTags[index].name);
     if (after >= tag.size() ||
@@ -100,7 +103,8 @@ void DecideKind(PageScanner* s) {
   if (!s->decoder.Open(charset.name)) s->decoder.Open("utf-8");
   std::string held = std::move(s->raw);
   s->raw.clear();
-  s->decoder.Decode(std::string_view(held).substr(charset.bom_length), s->end_of_input, &s->raw);
+  s->decoder.Decode(std::string_view(held).substr(charset.bom_length), s->end_of_input,
+                    &s->raw);
 }
 
 // Moves complete text from the raw buffer to the clean buffer: up to the last
@@ -129,7 +133,8 @@ bool MoveToClean(PageScanner* s) {
     if (take == 0 && raw.size() >= room) take = Utf8Boundary(raw, room);
   }
   if (take == 0) return false;
-  std::string cp949 = page_encoding::Utf8ToCp949KeepingAll(std::string_view(raw).substr(0, take));
+  std::string cp949 =
+      page_encoding::Utf8ToCp949KeepingAll(std::string_view(raw).substr(0, take));
   raw.erase(0, take);
   AppendNormalised(cp949, &s->clean, &s->last_break);
   return true;
@@ -265,7 +270,8 @@ size_t LeadingMarkupRun(std::string_view line) {
       bool end_tag = false;
       int32_t index = FindHtmlTag(tag.data(), static_cast<int32_t>(tag.size()), &end_tag);
       int32_t cls = HtmlTagClass(index);
-      if (index < 0 || (cls != html_tags::kAnchor && cls != html_tags::kImage)) return run;
+      if (index < 0 || (cls != html_tags::kAnchor && cls != html_tags::kImage))
+        return run;
       if (cls == html_tags::kAnchor) {
         if (end_tag && in_anchor) counts = true;
         if (end_tag && !in_anchor) counts = true;
@@ -321,9 +327,9 @@ size_t CutPoint(std::string_view line, size_t limit) {
   size_t cut = 0;
   size_t group_start = std::string_view::npos;
   for (size_t i = 0; i < line.size();) {
-    size_t n = dbcs::IsLeadByte(line[i]) && i + 1 < line.size()          ? 2
+    size_t n = dbcs::IsLeadByte(line[i]) && i + 1 < line.size()                ? 2
                : line[i] == '\\' && i + 1 < line.size() && line[i + 1] != '\n' ? 2
-                                                                              : 1;
+                                                                               : 1;
     if (i + n > limit) break;
     if (line.substr(i, 2) == "\\[") group_start = i;
     if (line.substr(i, 2) == "\\]") group_start = std::string_view::npos;
@@ -366,7 +372,8 @@ void SetPageScanOptions(PageScanner* scanner, uint32_t flags, const char* base_u
   if (flags & kOptionC) scanner->option_c = true;
   scanner->has_base_url = base_url != nullptr && base_url[0] != '\0';
   scanner->base_url = scanner->has_base_url ? base_url : "";
-  scanner->lexer.text_target = scanner->option_a ? ScanTarget::kLine : ScanTarget::kMarkup;
+  scanner->lexer.text_target =
+      scanner->option_a ? ScanTarget::kLine : ScanTarget::kMarkup;
   scanner->lexer.raw_region.clear();
 }
 
@@ -379,7 +386,8 @@ int32_t FeedPageScanner(PageScanner* s, const char* chunk, size_t length) {
     s->decoder.Decode(std::string_view(chunk, length), false, &s->raw);
   }
   if (!s->kind_decided) {
-    if (s->options->detect_page_kind && s->raw.size() < kDetectBytes && !s->end_of_input) {
+    if (s->options->detect_page_kind && s->raw.size() < kDetectBytes &&
+        !s->end_of_input) {
       return 0;
     }
     DecideKind(s);
@@ -411,7 +419,8 @@ int32_t SegmentPageText(PageScanner* s, SegmentQueue* q) {
 bool GetNextSegment(SegmentQueue* q, size_t size, std::string* text, SegmentKind* kind) {
   text->clear();
   *kind = SegmentKind();
-  if (q->read_position >= q->lines.size() || (q->line_open && q->read_position >= q->line_start)) {
+  if (q->read_position >= q->lines.size() ||
+      (q->line_open && q->read_position >= q->line_start)) {
     if (!q->line_open) {
       q->lines.clear();
       q->markup.clear();
@@ -481,7 +490,8 @@ bool IsTextBuffer(const char* bytes, size_t length) {
   size_t bad = 0;
   for (size_t i = 0; i < length; ++i) {
     unsigned char c = static_cast<unsigned char>(bytes[i]);
-    bool allowed = c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 27;
+    bool allowed =
+        c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 27;
     if ((c < 32 && !allowed) || c == 127) ++bad;
   }
   return bad * 100 < length;
@@ -493,7 +503,8 @@ std::string StripQuotePrefix(std::string_view text, std::string_view set) {
   size_t i = 0;
   while (i < text.size()) {
     size_t eol = text.find('\n', i);
-    std::string_view line = text.substr(i, eol == std::string_view::npos ? text.npos : eol - i);
+    std::string_view line =
+        text.substr(i, eol == std::string_view::npos ? text.npos : eol - i);
     i += line.size() + (eol == std::string_view::npos ? 0 : 1);
     if (line.empty()) {
       if (eol != std::string_view::npos) out.push_back('\n');
@@ -502,8 +513,8 @@ std::string StripQuotePrefix(std::string_view text, std::string_view set) {
     out.push_back(line[0]);  // the class code
     std::string_view body = line.substr(1);
     size_t k = 0;
-    while (k < body.size() && set.find(body[k]) == std::string_view::npos && body[k] != ' ' &&
-           body[k] != '\t' && !dbcs::IsLeadByte(body[k])) {
+    while (k < body.size() && set.find(body[k]) == std::string_view::npos &&
+           body[k] != ' ' && body[k] != '\t' && !dbcs::IsLeadByte(body[k])) {
       ++k;
     }
     if (k < body.size() && set.find(body[k]) != std::string_view::npos) {

@@ -48,14 +48,14 @@ inline constexpr uint32_t kOptionC = 4;  // keep inline formatting in sentences
 
 struct SegmentOptions {
   // Zero-terminated lists of CP949 two-byte characters.
-  char sentence_end_marks[256];  // characters that end a sentence
-  char symbol_marks[256];        // bullets and list symbols that open a segment
-  int16_t tab_width;             // tab stop for measuring indentation
-  int16_t second_tuning;         // kept with the options; not read here
-  uint8_t convert_full_width;    // read full-width ASCII as single bytes
+  char sentence_end_marks[256];     // characters that end a sentence
+  char symbol_marks[256];           // bullets and list symbols that open a segment
+  int16_t tab_width;                // tab stop for measuring indentation
+  int16_t second_tuning;            // kept with the options; not read here
+  uint8_t convert_full_width;       // read full-width ASCII as single bytes
   uint8_t convert_half_width_kana;  // no effect: CP949 has no half-width kana
   uint8_t third_tuning;             // kept with the options; not read here
-  uint8_t detect_page_kind;  // decide HTML and charset from the first bytes
+  uint8_t detect_page_kind;         // decide HTML and charset from the first bytes
   // The charset that the HTTP header named, or empty.  It decides before the
   // page's own declarations.
   char http_charset[40];
@@ -81,7 +81,7 @@ struct PageLexer {
   std::string tag_name;  // lower case
   int32_t tag_class = 0;
   bool tag_is_end = false;
-  bool after_equals = false;  // a quote here opens an attribute value
+  bool after_equals = false;      // a quote here opens an attribute value
   bool tag_closes_group = false;  // "\]" is written at its '>'
   bool comment_dashes = false;    // the comment opened with "<!--"
 };
@@ -128,7 +128,7 @@ enum class CutState : uint8_t { kNone = 0, kPlain = 1, kMarkup = 2, kHeading = 3
 
 struct SegmentQueue {
   const SegmentOptions* options = nullptr;  // not owned
-  std::string lines;   // segments, one a line
+  std::string lines;                        // segments, one a line
   std::string markup;  // text that stays untranslated, before the segments
   size_t read_position = 0;
   CutState cut = CutState::kNone;
@@ -164,7 +164,8 @@ int32_t SegmentPageText(PageScanner* scanner, SegmentQueue* queue);
 // The next segment, at most |size| - 1 bytes (a longer line is cut at a
 // character boundary and the rest follows as a continuation).  True with a
 // segment, false when the queue is read empty (its buffers are then emptied).
-bool GetNextSegment(SegmentQueue* queue, size_t size, std::string* text, SegmentKind* kind);
+bool GetNextSegment(SegmentQueue* queue, size_t size, std::string* text,
+                    SegmentKind* kind);
 
 // Replaces the queue's lines by |lines| (the sentence splitter's output),
 // to be read from the start.

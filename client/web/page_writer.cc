@@ -54,7 +54,8 @@ class AtomicFile {
 
   bool Write(std::string_view bytes) {
     if (!file_ || failed_) return false;
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    if (!bytes.empty() &&
+        std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
       failed_ = true;
     }
     return !failed_;
@@ -148,8 +149,8 @@ size_t WholeCharacters(const char* text, size_t length) {
 
 class PageJob {
  public:
-  PageJob(const SegmentOptions& options, PageProgressFn progress, void* data, uint32_t flags,
-          const char* base_url)
+  PageJob(const SegmentOptions& options, PageProgressFn progress, void* data,
+          uint32_t flags, const char* base_url)
       : options_(options), progress_(progress), data_(data), flags_(flags) {
     options_.detect_page_kind = 1;
     has_base_url_ = base_url != nullptr && base_url[0] != '\0';
@@ -171,8 +172,8 @@ class PageJob {
     char head[kChunkBytes];
     size_t head_length = std::fread(head, 1, sizeof head, in);
     struct stat info;
-    if (head_length == 0 || !IsTextBuffer(head, head_length) || ::fstat(::fileno(in), &info) != 0 ||
-        info.st_size <= 0) {
+    if (head_length == 0 || !IsTextBuffer(head, head_length) ||
+        ::fstat(::fileno(in), &info) != 0 || info.st_size <= 0) {
       return kNotText;
     }
     input_length_ = static_cast<uint64_t>(info.st_size);
@@ -218,7 +219,8 @@ class PageJob {
       out_->Write("<PLAINTEXT>\n");
     } else if (has_base_url_) {
       out_->Write("<BASE HREF=\"" +
-                  page_encoding::Cp949ToUtf8Replacing(EscapeAttribute(base_url_)) + "\">\n");
+                  page_encoding::Cp949ToUtf8Replacing(EscapeAttribute(base_url_)) +
+                  "\">\n");
     }
   }
 
@@ -268,8 +270,9 @@ class PageJob {
   void PrepareSegmentLines() {
     std::string text;
     if (g_bilingual) {
-      RewriteTagText(queue_->lines, &text,
-                     {.groups = GroupMode::kKeepUnits, .drop_anchors = true, .drop_images = true});
+      RewriteTagText(
+          queue_->lines, &text,
+          {.groups = GroupMode::kKeepUnits, .drop_anchors = true, .drop_images = true});
     } else {
       text = queue_->lines;
     }
@@ -280,15 +283,16 @@ class PageJob {
       work_.assign(capacity, '\0');
       std::memcpy(work_.data(), text.data(), text.size());
       int32_t length = 0;
-      int32_t result =
-          vorn_split::SplitSentences(work_.data(), static_cast<int32_t>(capacity), &length);
+      int32_t result = vorn_split::SplitSentences(
+          work_.data(), static_cast<int32_t>(capacity), &length);
       if (result == 1 && capacity < 16 * text.size() + kWorkBytes) continue;
       if (result < 0) {
         // Without sentences the lines are read as they stand.
         ReplaceQueueLines(queue_.get(), RewriteLinesAsText(text));
         return;
       }
-      ReplaceQueueLines(queue_.get(), std::string(work_.data(), std::strlen(work_.data())));
+      ReplaceQueueLines(queue_.get(),
+                        std::string(work_.data(), std::strlen(work_.data())));
       return;
     }
   }
@@ -299,7 +303,8 @@ class PageJob {
     size_t i = 0;
     while (i < lines.size()) {
       size_t eol = lines.find('\n', i);
-      std::string_view line = lines.substr(i, eol == std::string_view::npos ? lines.npos : eol - i);
+      std::string_view line =
+          lines.substr(i, eol == std::string_view::npos ? lines.npos : eol - i);
       if (line.size() > 1) out += "  " + std::string(line.substr(1)) + "\n";
       i += line.size() + 1;
     }
@@ -317,7 +322,8 @@ class PageJob {
     }
     bytes_done_ += segment.size();
     if (progress_) {
-      int32_t percent = static_cast<int32_t>(std::min(bytes_done_, cap) * 100 / input_length_);
+      int32_t percent =
+          static_cast<int32_t>(std::min(bytes_done_, cap) * 100 / input_length_);
       if (progress_(std::clamp(percent, 0, 100), data_) != 0) {
         Stop();
         return false;
@@ -356,7 +362,8 @@ class PageJob {
     if (!g_hooks.translate || !g_hooks.fetch_positions) return false;
     uint8_t segments[inline_tags::kSegmentTableBytes];
     InlineTagsToSegments(*table, segments);
-    int32_t mode = IsHeadingSegment(*scanner_) || kind.kind == segment_kind::kHeading ? 1 : 0;
+    int32_t mode =
+        IsHeadingSegment(*scanner_) || kind.kind == segment_kind::kHeading ? 1 : 0;
     char out[kTranslationBytes + 1] = {};
     int32_t length = kTranslationBytes;
     int32_t status = g_hooks.translate(mode, plain.c_str(), &length, out, segments);
@@ -417,8 +424,8 @@ void SetPageBilingual(bool on, uint32_t rgb_colour) {
 }
 
 int32_t WritePageOutput(const char* input, const char* output, const char* base_url,
-                        const SegmentOptions& options, PageProgressFn progress, void* data,
-                        uint32_t flags) {
+                        const SegmentOptions& options, PageProgressFn progress,
+                        void* data, uint32_t flags) {
   if (!input || !output) return kOpenFailed;
   PageJob job(options, progress, data, flags, base_url);
   return job.Run(input, output);

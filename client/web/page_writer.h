@@ -77,7 +77,7 @@ using PageProgressFn = int32_t (*)(int32_t percent, void* data);
 // input is empty or its first 4000 bytes are not text), kWriteFailed; on a
 // failure |output| is left as it was.
 int32_t WritePageOutput(const char* input, const char* output, const char* base_url,
-                        const SegmentOptions& options, PageProgressFn progress, void* data,
-                        uint32_t flags);
+                        const SegmentOptions& options, PageProgressFn progress,
+                        void* data, uint32_t flags);
 
 #endif  // VELL_CLIENT_WEB_PAGE_WRITER_H_

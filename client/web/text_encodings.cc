@@ -18,18 +18,19 @@ std::string Lower(std::string_view text) {
 
 // The offset of |word| in |text| without regard to case, from |from| on.
 size_t FindNoCase(std::string_view text, std::string_view word, size_t from = 0) {
-  auto it = std::search(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())),
-                        text.end(), word.begin(), word.end(), [](char a, char b) {
-                          return ascii::Lower(static_cast<unsigned char>(a)) ==
-                                 ascii::Lower(static_cast<unsigned char>(b));
-                        });
+  auto it =
+      std::search(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())),
+                  text.end(), word.begin(), word.end(), [](char a, char b) {
+                    return ascii::Lower(static_cast<unsigned char>(a)) ==
+                           ascii::Lower(static_cast<unsigned char>(b));
+                  });
   return it == text.end() ? std::string_view::npos
                           : static_cast<size_t>(it - text.begin());
 }
 
 bool IsCharsetByte(char c) {
-  return ascii::IsAlnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' ||
-         c == ':';
+  return ascii::IsAlnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ||
+         c == '.' || c == ':';
 }
 
 // The value after "charset" at |at| in |text| ("charset = 'x'", "charset=x"):
@@ -39,8 +40,8 @@ std::string CharsetValueAt(std::string_view text, size_t at) {
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   if (i >= text.size() || text[i] != '=') return {};
   ++i;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '"' ||
-                             text[i] == '\'')) {
+  while (i < text.size() &&
+         (text[i] == ' ' || text[i] == '\t' || text[i] == '"' || text[i] == '\'')) {
     ++i;
   }
   size_t end = i;
@@ -53,7 +54,8 @@ std::string CharsetValueAt(std::string_view text, size_t at) {
 bool IsValidPair(unsigned char lead, unsigned char trail, bool* euc_kr) {
   *euc_kr = lead >= 0xA1 && lead <= 0xFE && trail >= 0xA1 && trail <= 0xFE;
   if (*euc_kr) return true;
-  bool letter_trail = (trail >= 0x41 && trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A) ||
+  bool letter_trail = (trail >= 0x41 && trail <= 0x5A) ||
+                      (trail >= 0x61 && trail <= 0x7A) ||
                       (trail >= 0x81 && trail <= 0xFE);
   return lead >= 0x81 && lead <= 0xC6 && letter_trail;
 }
@@ -66,8 +68,11 @@ bool IsUtf8(const unsigned char* p, size_t length, bool* multi_byte) {
   size_t i = 0;
   while (i < length) {
     unsigned char c = p[i];
-    size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
-             : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    size_t n = c < 0x80                 ? 1
+               : c >= 0xC2 && c <= 0xDF ? 2
+               : c >= 0xE0 && c <= 0xEF ? 3
+               : c >= 0xF0 && c <= 0xF4 ? 4
+                                        : 0;
     if (n == 0) return false;
     for (size_t k = 1; k < n; ++k) {
       if (i + k >= length) return true;
@@ -119,7 +124,8 @@ std::string CharsetFromMeta(std::string_view head) {
   for (size_t at = FindNoCase(head, "<meta"); at != std::string_view::npos;
        at = FindNoCase(head, "<meta", at + 5)) {
     size_t end = head.find('>', at);
-    std::string_view tag = head.substr(at, end == std::string_view::npos ? head.npos : end - at);
+    std::string_view tag =
+        head.substr(at, end == std::string_view::npos ? head.npos : end - at);
     for (size_t c = FindNoCase(tag, "charset"); c != std::string_view::npos;
          c = FindNoCase(tag, "charset", c + 7)) {
       std::string charset = CharsetValueAt(tag, c);
@@ -151,12 +157,12 @@ char MarkOfCharset(std::string_view charset) {
   if (name.empty()) return kNone;
   if (name == "utf-8" || name == "utf8" || name == "unicode-1-1-utf-8") return kUtf8;
   if (name == "euc-kr" || name == "ks_c_5601-1987" || name == "ks_c_5601-1989" ||
-      name == "ksc5601" || name == "ksc_5601" || name == "korean" || name == "iso-ir-149" ||
-      name == "csksc56011987" || name == "cseuckr") {
+      name == "ksc5601" || name == "ksc_5601" || name == "korean" ||
+      name == "iso-ir-149" || name == "csksc56011987" || name == "cseuckr") {
     return kEucKr;
   }
-  if (name == "cp949" || name == "windows-949" || name == "x-windows-949" || name == "uhc" ||
-      name == "ms949") {
+  if (name == "cp949" || name == "windows-949" || name == "x-windows-949" ||
+      name == "uhc" || name == "ms949") {
     return kCp949;
   }
   page_encoding::Utf8Decoder probe;
@@ -166,14 +172,16 @@ char MarkOfCharset(std::string_view charset) {
 PageCharset DecidePageCharset(std::string_view http_charset, std::string_view head) {
   PageCharset page;
   std::string bom = CharsetFromBom(head, &page.bom_length);
-  for (const std::string& declared : {std::string(http_charset), CharsetFromMeta(head), bom}) {
+  for (const std::string& declared :
+       {std::string(http_charset), CharsetFromMeta(head), bom}) {
     char mark = MarkOfCharset(declared);
     if (mark == kNone) continue;
     page.mark = mark;
     page.name = mark == kUtf8 ? "utf-8" : mark == kOther ? Lower(declared) : "cp949";
     return page;
   }
-  char mark = DetectEncoding(head.data() + page.bom_length, head.size() - page.bom_length);
+  char mark =
+      DetectEncoding(head.data() + page.bom_length, head.size() - page.bom_length);
   if (mark == kCp949 || mark == kEucKr) {
     page.mark = mark;
     page.name = "cp949";

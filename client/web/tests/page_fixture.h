@@ -23,7 +23,8 @@ namespace page_fixture {
 // record the sentences they were given.
 class FakeTranslator {
  public:
-  explicit FakeTranslator(std::function<std::string(const std::string&)> translate = nullptr)
+  explicit FakeTranslator(
+      std::function<std::string(const std::string&)> translate = nullptr)
       : translate_(std::move(translate)) {
     PageTranslateHooks hooks;
     hooks.translate = [this](int32_t mode, const char* text, int32_t* length, char* out,
@@ -115,8 +116,8 @@ inline std::vector<std::string> PagePieces(const std::string& page) {
       continue;
     }
     bool tag = page[i] == '<' && i + 1 < page.size() &&
-               (ascii::IsLetter(static_cast<unsigned char>(page[i + 1])) || page[i + 1] == '/' ||
-                page[i + 1] == '!');
+               (ascii::IsLetter(static_cast<unsigned char>(page[i + 1])) ||
+                page[i + 1] == '/' || page[i + 1] == '!');
     if (!tag) {
       text.push_back(page[i++]);
       continue;
@@ -138,7 +139,8 @@ inline std::vector<std::string> PagePieces(const std::string& page) {
     pieces.push_back(t);
     i = end + 1;
     std::string lower;
-    for (char c : t) lower.push_back(static_cast<char>(ascii::Lower(static_cast<unsigned char>(c))));
+    for (char c : t)
+      lower.push_back(static_cast<char>(ascii::Lower(static_cast<unsigned char>(c))));
     for (const char* raw : {"script", "style", "textarea", "pre", "title", "select"}) {
       if (lower.rfind(std::string("<") + raw, 0) == 0 &&
           !ascii::IsAlnum(static_cast<unsigned char>(lower[std::strlen(raw) + 1]))) {

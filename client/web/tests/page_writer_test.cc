@@ -23,11 +23,13 @@ constexpr uint32_t kBodyAndFormatting = 5;  // options A and C, as the page comm
 constexpr char kCharsetLine[] = "<meta charset=\"utf-8\">\n";
 
 std::string Fixture(const std::string& name) {
-  return ReadFile(std::filesystem::path(VELL_SOURCE_DIR) / "client/web/tests/pages" / name);
+  return ReadFile(std::filesystem::path(VELL_SOURCE_DIR) / "client/web/tests/pages" /
+                  name);
 }
 
 void ReplaceAll(std::string* s, const std::string& from, const std::string& to) {
-  for (size_t at = s->find(from); at != std::string::npos; at = s->find(from, at + to.size())) {
+  for (size_t at = s->find(from); at != std::string::npos;
+       at = s->find(from, at + to.size())) {
     s->replace(at, from.size(), to);
   }
 }
@@ -43,7 +45,8 @@ class PageWriterTest : public ::testing::Test {
     WriteFile(in(), page);
     SegmentOptions options;
     InitSegmentOptions(&options);
-    status_ = WritePageOutput(in().c_str(), out().c_str(), base, options, progress, data, flags);
+    status_ = WritePageOutput(in().c_str(), out().c_str(), base, options, progress, data,
+                              flags);
     return std::filesystem::exists(out()) ? ReadFile(out()) : std::string();
   }
 
@@ -124,12 +127,13 @@ TEST_F(PageWriterTest, HeadingsAreTranslatedInHeadingMode) {
 
 TEST_F(PageWriterTest, BaseAddressIsWrittenEscapedAndEmptyOneNot) {
   FakeTranslator translator;
-  std::string with_base =
-      Translate("<html><p>Hi there.</p></html>", kBodyAndFormatting, "http://x.test/a?b=\"c\"");
+  std::string with_base = Translate("<html><p>Hi there.</p></html>", kBodyAndFormatting,
+                                    "http://x.test/a?b=\"c\"");
   EXPECT_NE(std::string::npos,
             with_base.find("<BASE HREF=\"http://x.test/a?b=&quot;c&quot;\">\n"))
       << with_base;
-  std::string empty_base = Translate("<html><p>Hi there.</p></html>", kBodyAndFormatting, "");
+  std::string empty_base =
+      Translate("<html><p>Hi there.</p></html>", kBodyAndFormatting, "");
   EXPECT_EQ(std::string::npos, empty_base.find("<BASE"));
 }
 
@@ -159,12 +163,12 @@ TEST_F(PageWriterTest, MissingInputOrUnwritableOutputFail) {
   SegmentOptions options;
   InitSegmentOptions(&options);
   EXPECT_EQ(page_writer::kOpenFailed,
-            WritePageOutput(folder_.Path("none.html").c_str(), out().c_str(), nullptr, options,
-                            nullptr, nullptr, 5));
+            WritePageOutput(folder_.Path("none.html").c_str(), out().c_str(), nullptr,
+                            options, nullptr, nullptr, 5));
   WriteFile(in(), "<p>Hello.</p>");
   EXPECT_EQ(page_writer::kOpenFailed,
-            WritePageOutput(in().c_str(), folder_.Path("no/such/dir/out.html").c_str(), nullptr,
-                            options, nullptr, nullptr, 5));
+            WritePageOutput(in().c_str(), folder_.Path("no/such/dir/out.html").c_str(),
+                            nullptr, options, nullptr, nullptr, 5));
 }
 
 int32_t StopAtOnce(int32_t, void* calls) {
@@ -194,7 +198,8 @@ TEST_F(PageWriterTest, ProgressRisesToTheEnd) {
   FakeTranslator translator;
   std::vector<int32_t> seen;
   std::string page = "<html><body>";
-  for (int i = 0; i < 400; ++i) page += "<p>Sentence number " + std::to_string(i) + " is here.</p>\n";
+  for (int i = 0; i < 400; ++i)
+    page += "<p>Sentence number " + std::to_string(i) + " is here.</p>\n";
   Translate(page + "</body></html>", kBodyAndFormatting, nullptr, Record, &seen);
   ASSERT_EQ(400u, seen.size());
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
@@ -236,8 +241,9 @@ TEST_F(PageWriterTest, BilingualPageShowsSourceThenTranslationInColour) {
   FakeTranslator translator([](const std::string& s) { return Cp949("번역: ") + s; });
   SetPageBilingual(true, 0x123456);
   std::string result = Translate("<p>Hello <a href=\"x\">world</a>.</p>");
-  EXPECT_NE(std::string::npos,
-            result.find("Hello <a href=\"x\">world</a>.\n\n<BR><FONT COLOR=\"#123456\">\n"))
+  EXPECT_NE(
+      std::string::npos,
+      result.find("Hello <a href=\"x\">world</a>.\n\n<BR><FONT COLOR=\"#123456\">\n"))
       << result;
   EXPECT_NE(std::string::npos, result.find("번역: Hello world.\n</FONT>\n")) << result;
 }
@@ -245,10 +251,12 @@ TEST_F(PageWriterTest, BilingualPageShowsSourceThenTranslationInColour) {
 TEST_F(PageWriterTest, LongRunWithoutBlankIsTranslatedWhole) {
   FakeTranslator translator;
   std::string run(60000, 'a');
-  std::string page = "<html><body><p>Before.</p><img src=\"data:" + run + "\"><p>After.</p>";
+  std::string page =
+      "<html><body><p>Before.</p><img src=\"data:" + run + "\"><p>After.</p>";
   std::string result = Translate(page + "</body></html>");
   ASSERT_EQ(1, status_);
-  EXPECT_NE(std::string::npos, result.find("<img src=\"data:" + run + "\">")) << result.size();
+  EXPECT_NE(std::string::npos, result.find("<img src=\"data:" + run + "\">"))
+      << result.size();
   EXPECT_NE(std::string::npos, result.find("After.\n"));
 }
 
