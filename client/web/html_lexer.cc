@@ -151,7 +151,8 @@ class Lexer {
 
   void Write(ScanTarget target, std::string_view bytes) {
     if (target == ScanTarget::kLine) {
-      WriteToLine(q_, bytes);
+      bool in_group = L_.state != 0 || L_.group_open;
+      WriteToLine(q_, EscapeBackslashes(bytes, in_group));
     } else if (target == ScanTarget::kMarkup) {
       q_->markup.append(bytes);
     }
@@ -329,7 +330,9 @@ class Lexer {
           L_.tag_target = ScanTarget::kLine;
           if (s_->option_b) {
             OpenGroup();
-          } else if (!(is_end && L_.group_open)) {
+          } else if (!L_.group_open) {
+            // The anchor and its text make one group; an anchor inside an
+            // open group opens none of its own, so that groups never nest.
             OpenGroup();
             L_.group_open = true;
           }
@@ -546,6 +549,24 @@ bool AllTextMoved(const PageScanner& scanner) {
 
 Fill LexHtml(PageScanner* scanner, SegmentQueue* queue) {
   return Lexer(scanner, queue).Run();
+}
+
+std::string EscapeBackslashes(std::string_view text, bool in_group) {
+  std::string out;
+  size_t copied = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == '\\') {
+      out.append(text.substr(copied, i - copied));
+      out += in_group ? std::string(kBackslashReference)
+                      : std::string("\\[") + kBackslashReference + "\\]";
+      copied = ++i;
+      continue;
+    }
+    i += dbcs::IsLeadByte(text[i]) && i + 1 < text.size() ? 2 : 1;
+  }
+  if (copied == 0) return std::string(text);
+  out.append(text.substr(copied));
+  return out;
 }
 
 void WriteToLine(SegmentQueue* queue, std::string_view text, char level) {

@@ -4,6 +4,7 @@
 #ifndef VELL_CLIENT_WEB_HTML_LEXER_H_
 #define VELL_CLIENT_WEB_HTML_LEXER_H_
 
+#include <string>
 #include <string_view>
 
 #include "client/web/page_scanner.h"
@@ -26,6 +27,12 @@ Fill LexHtml(PageScanner* scanner, SegmentQueue* queue);
 // is empty; a blank, tab or LF adds one blank, never at the line's start and
 // never after a blank.
 void WriteToLine(SegmentQueue* queue, std::string_view text, char level = '0');
+
+// A backslash of page text in a line would read as a group mark ("\[")
+// there: it is written as the reference "&#92;", which browsers show as the
+// backslash again, and outside a group as a group of its own.
+inline constexpr char kBackslashReference[] = "&#92;";
+std::string EscapeBackslashes(std::string_view text, bool in_group);
 
 // Ends the open line (its trailing blanks dropped) with an LF; a line that
 // holds nothing but its level character is dropped.

@@ -20,7 +20,8 @@ struct Token {
   std::string_view whole;  // as it stands in the sentence
 };
 
-// The sentence as characters and groups; false when a group does not close.
+// The sentence as characters and groups; false when a group does not close
+// or holds another.
 bool Tokenize(std::string_view s, std::vector<Token>* tokens) {
   for (size_t i = 0; i < s.size();) {
     if (s.substr(i, 2) == "\\[") {
@@ -33,6 +34,8 @@ bool Tokenize(std::string_view s, std::vector<Token>* tokens) {
         k += dbcs::IsLeadByte(s[k]) ? 2 : 1;
       }
       if (end == std::string_view::npos) return false;
+      if (s.substr(i + 2, end - i - 2).find("\\[") != std::string_view::npos)
+        return false;
       Token t;
       t.group = true;
       t.text = s.substr(i + 2, end - i - 2);

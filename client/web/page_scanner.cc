@@ -221,7 +221,7 @@ Fill ReadPlain(PageScanner* s, SegmentQueue* q) {
       q->line_open = true;
       text.erase(0, text_at);
     }
-    q->lines.append(text);
+    q->lines.append(EscapeBackslashes(text, false));
     if (complete) CloseLine(q);
   }
   if (AllTextMoved(*s)) CloseLine(q);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "client/web/html_lexer.h"
 #include "client/web/html_tags.h"
 #include "client/web/inline_tags.h"
 #include "client/web/page_splitter.h"
@@ -20,6 +21,7 @@
 #include "platform/page_encoding.h"
 
 using namespace page_writer;
+using page_scan::kBackslashReference;
 
 namespace {
 
@@ -357,6 +359,17 @@ class PageJob {
     return true;
   }
 
+  // A plain page shows no references: its backslashes come back as such.
+  void WriteLine(std::string line) {
+    if (!Html()) {
+      for (size_t at = line.find(kBackslashReference); at != std::string::npos;
+           at = line.find(kBackslashReference, at + 1)) {
+        line.replace(at, std::strlen(kBackslashReference), "\\");
+      }
+    }
+    WriteOutputLine(line);
+  }
+
   bool Translate(const std::string& plain, const SegmentKind& kind, InlineTagTable* table,
                  std::string* translation) {
     if (!g_hooks.translate || !g_hooks.fetch_positions) return false;
@@ -381,7 +394,7 @@ class PageJob {
     return true;
   }
 
-  void WriteLine(const std::string& line) {
+  void WriteOutputLine(const std::string& line) {
     Debug("O:%s\n", line);
     if (debug_) std::fflush(debug_);
     WriteCp949(line);

@@ -111,6 +111,7 @@ TEST(InlineTags, TextAreaNeverOverflows) {
 
 TEST(InlineTags, UnclosedGroupIsRefused) {
   EXPECT_EQ(inline_tags::kBadGroup, Extract("broken \\[<b> text").status);
+  EXPECT_EQ(inline_tags::kBadGroup, Extract("nested \\[<a> \\[<b>\\] text").status);
 }
 
 TEST(InlineTags, PositionsOutsideTheTranslationDropNoTag) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/tests/test_files.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -119,6 +121,10 @@ TEST(PageScanner, LinksAreGroupsByOptionB) {
             AllLines(Scan(page, kAC)));
   EXPECT_EQ("0Read \\[<a href=\"g\">\\]the guide\\[</a>\\] first.\n",
             AllLines(Scan(page, kAC | page_scan::kOptionB)));
+  // An anchor inside an open anchor group opens no group of its own.
+  EXPECT_EQ(
+      "0A \\[<a href=x>one <a href=y>two</a>\\] three.\n",
+      AllLines(Scan("<html><p>A <a href=x>one <a href=y>two</a> three.</p></html>")));
 }
 
 TEST(PageScanner, WithoutOptionAOnlyHeadingsAreText) {
@@ -310,6 +316,37 @@ TEST(PageText, QuotePrefixesAreStripped) {
   EXPECT_EQ("0 quoted\n0|| x\n0plain > no\n",
             StripQuotePrefix("0>> quoted\n0|| x\n0plain > no\n", ">"));
   EXPECT_EQ("0 a\n0 b", StripQuotePrefix("0> a\n0| b", ">|"));
+}
+
+}  // namespace
+
+namespace {
+
+// Seeds for the page scanner's fuzz target: an options byte (bits 0-2 the
+// options A, B, C, bit 3 detection off, bits 4-7 the chunk size), then a page.
+TEST(PageScannerFuzzSeeds, WriteSeeds) {
+  namespace fs = std::filesystem;
+  fs::path dir = test_files::FuzzSeedFolder("fuzz_page_scanner");
+  std::string fixture = test_files::ReadFile(
+      fs::path(VELL_SOURCE_DIR) / "client/web/tests/pages/korean_english.html");
+  const std::string seeds[] = {
+      std::string("\x05") + fixture,
+      std::string("\x37") +
+          Cp949("<meta charset=euc-kr><p>한국어 <b>문장</b>. Next.</p>"),
+      std::string("\xF5") +
+          "<p>a &amp; b &#169; <code>x</code> <img src=y> <a name=z></a>"
+          "<!-- c > d --><script>if (a<b) {}</script><pre> p </pre>",
+      std::string("\x01") + "Plain text\n  indented\tline\n\nNext paragraph.\r\n",
+      std::string("\x05") + "<p>" + std::string(3000, 'w') + " <font face=x>f</font></p>",
+      std::string("\x0D") + "<p>\xFF\xFE\\[ \\] <\x80\xFF<a href=\"x>y\">q</a>",
+  };
+  int n = 0;
+  for (const std::string& seed : seeds) {
+    test_files::WriteFile(dir / ("seed" + std::to_string(n++)), seed);
+  }
+  EXPECT_EQ(static_cast<size_t>(n),
+            static_cast<size_t>(
+                std::distance(fs::directory_iterator(dir), fs::directory_iterator())));
 }
 
 }  // namespace

@@ -269,3 +269,20 @@ TEST_F(PageWriterTest, DebugTraceGoesBesideTheOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+// A backslash of the page never reads as a group mark: an HTML page gets it
+// as a reference, which the browser shows as the backslash, a plain page as
+// it stands.
+TEST_F(PageWriterTest, BackslashesOfThePageAreNoGroupMarks) {
+  FakeTranslator translator;
+  std::string html = Translate("<p>Path C:\\[x\\] and <a title=\"\\]\">y</a> ok.</p>");
+  EXPECT_NE(std::string::npos,
+            html.find("Path C:&#92;[x&#92;] and <a title=\"&#92;]\">y</a> ok.\n"))
+      << html;
+  std::string plain = Translate("Path C:\\[x\\] \\| ok.\n");
+  EXPECT_NE(std::string::npos, plain.find("Path C:\\[x\\] \\| ok.\n")) << plain;
+}
+
+}  // namespace
