@@ -22,6 +22,17 @@ int32_t LoadSepaWords(const char* text);
 // Claim headings are recognised only in patent mode.
 void SetPatentMode(bool on);
 
+// Whether the period that ends |word| (|length| bytes with its closing marks;
+// word[length] is the blank after it) ends a sentence, |next| being the text
+// after that blank.  vorn's abbreviations and rules.
+bool EndsSentence(const char* word, int32_t length, const char* next);
+
+// The length of the list marker at the start of |text|, or 0: the engine's
+// labels, and besides them "1.a word" and "1.Intro word" (the number and its
+// period), runs of rules and dashes, and labels ended by ':' ("Note: ...").
+// *digit_period tells whether it is a number ending in a period.
+int32_t LeadingLabel(const char* text, bool* digit_period);
+
 }  // namespace vorn_split
 
 #endif  // VELL_CLIENT_WEB_PAGE_SPLITTER_H_
