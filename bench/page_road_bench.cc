@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <span>
@@ -116,6 +117,7 @@ void PageRoadServer(benchmark::State& state) {
     return;
   }
   int64_t sentences = 0;
+  int64_t failures = 0;
   std::vector<uint8_t> info(65536);
   PageTranslateHooks hooks;
   hooks.translate = [&](int32_t mode, const char* text, int32_t* length, char* out,
@@ -123,11 +125,14 @@ void PageRoadServer(benchmark::State& state) {
     ++sentences;
     SegmentBytes segments;
     std::memcpy(segments.data(), segs, segments.size());
-    int32_t size = static_cast<int32_t>(std::strlen(text));
+    // In: the capacity; out: the length with its NUL.
+    int32_t size = *length;
     int32_t status = server.TranslateSimple(
         id, mode, text, &size, std::span<char>(out, static_cast<size_t>(*length)),
         segments, 0);
-    *length = size;
+    std::memcpy(segs, segments.data(), segments.size());
+    *length = std::max(0, size - 1);
+    if (status < 0) ++failures;
     return status;
   };
   hooks.fetch_positions = [&](int32_t* length, char*, uint8_t* segs) {
@@ -141,6 +146,8 @@ void PageRoadServer(benchmark::State& state) {
   SetPageTranslateHooks(hooks);
   RunPage(state, &sentences);
   SetPageTranslateHooks({});
+  state.counters["failed"] = benchmark::Counter(static_cast<double>(failures) /
+                                                std::max<int64_t>(1, state.iterations()));
   server.End(id);
 }
 BENCHMARK(PageRoadServer)->Name("PageRoad/Server")->Unit(benchmark::kMillisecond);

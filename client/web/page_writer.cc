@@ -67,7 +67,7 @@ class AtomicFile {
 
   bool Commit() {
     if (!file_) return false;
-    bool ok = !failed_ && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    bool ok = !failed_ && std::fflush(file_) == 0;
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
     if (ok && std::rename(temp_.c_str(), target_.c_str()) == 0) {

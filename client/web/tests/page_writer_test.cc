@@ -90,7 +90,6 @@ TEST_F(PageWriterTest, IdentityTranslationKeepsEucKrPageWhole) {
   std::string utf8 = Fixture("korean_english.html");
   ReplaceAll(&utf8, "charset=utf-8", "charset=euc-kr");
   ReplaceAll(&utf8, "Emoji 😀 and Thai ก have no CP949 form.", "No odd characters here.");
-  ReplaceAll(&utf8, "똠", "");
   std::string result = Translate(Cp949(utf8));
   ASSERT_EQ(1, status_);
   std::string expected = utf8;
