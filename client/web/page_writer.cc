@@ -390,7 +390,8 @@ class PageJob {
     int32_t info_length = kWorkBytes;
     status = g_hooks.fetch_positions(&info_length, work_.data(), segments);
     if (status < 0) return false;
-    ReadInlineTagPositions(segments, table);
+    // A sentence given back as it came keeps its tags where they were.
+    if (*translation != plain) ReadInlineTagPositions(segments, table);
     return true;
   }
 

@@ -1,0 +1,108 @@
+// The fixture page through the translation server with the real engine and
+// dictionaries (the server's core, in this process): every sentence reaches
+// the server and comes back without a failure, and the markup of the page is
+// intact.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "client/web/page_writer.h"
+#include "client/web/tests/page_fixture.h"
+#include "platform/tests/test_files.h"
+#include "server/completion_sink.h"
+#include "server/engine_binding.h"
+#include "server/server_core.h"
+
+namespace {
+
+class NoCompletions : public CompletionSink {
+ public:
+  void CompletionQueued() override {}
+  void DeliverCompletion(const CompletionNotice&) override {}
+};
+
+// The pieces of a page that are markup: every tag, comment and raw region.
+std::vector<std::string> Markup(const std::string& page) {
+  std::vector<std::string> pieces = page_fixture::PagePieces(page);
+  pieces.erase(
+      std::remove_if(pieces.begin(), pieces.end(),
+                     [](const std::string& p) { return p.rfind("text:", 0) == 0; }),
+      pieces.end());
+  return pieces;
+}
+
+TEST(RealServerPage, EverySentenceIsTranslatedAndTheMarkupKept) {
+  EngineBinding engine;
+  NoCompletions sink;
+  ServerCore server(engine, sink);
+  int32_t id = 0;
+  ASSERT_EQ(0, server.Init(VELL_DATA_DIR, 30000, &id));
+  ASSERT_GT(id, 0);
+
+  std::vector<std::string> sentences;
+  int failures = 0;
+  std::vector<uint8_t> info(65536);
+  PageTranslateHooks hooks;
+  hooks.translate = [&](int32_t mode, const char* text, int32_t* length, char* out,
+                        uint8_t* segs) {
+    sentences.push_back(text);
+    SegmentBytes segments;
+    std::memcpy(segments.data(), segs, segments.size());
+    int32_t size = *length;
+    int32_t status = server.TranslateSimple(
+        id, mode, text, &size, std::span<char>(out, static_cast<size_t>(*length)),
+        segments, 0);
+    *length = std::max(0, size - 1);
+    if (status < 0) ++failures;
+    return status;
+  };
+  hooks.fetch_positions = [&](int32_t* length, char*, uint8_t* segs) {
+    SegmentBytes segments{};
+    int32_t size = static_cast<int32_t>(info.size());
+    int32_t status = server.GetInfo(id, &size, info, segments);
+    std::memcpy(segs, segments.data(), segments.size());
+    *length = 0;
+    return status;
+  };
+  SetPageTranslateHooks(hooks);
+
+  test_files::ScratchFolder folder("real-server-page");
+  std::string page = test_files::ReadFile(std::filesystem::path(VELL_SOURCE_DIR) /
+                                          "client/web/tests/pages/korean_english.html");
+  SegmentOptions options;
+  InitSegmentOptions(&options);
+  std::string in = (std::filesystem::path(VELL_SOURCE_DIR) /
+                    "client/web/tests/pages/korean_english.html")
+                       .string();
+  ASSERT_EQ(1, WritePageOutput(in.c_str(), folder.Path("out.html").c_str(), nullptr,
+                               options, nullptr, nullptr, 5));
+  SetPageTranslateHooks({});
+  server.End(id);
+
+  EXPECT_EQ(0, failures);
+  EXPECT_GE(sentences.size(), 15u);
+  std::string out = test_files::ReadFile(folder.Path("out.html"));
+  std::string expected = page;
+  for (auto [from, to] :
+       {std::pair<std::string, std::string>{"charset=utf-8", "xcharsetx=utf-8"},
+        {"face=\"Arial\"", "xfacex=\"Arial\""}}) {
+    expected.replace(expected.find(from), from.size(), to);
+  }
+  // Translation may move tags within their sentence: every tag, comment and
+  // raw region is there, as often as in the page.
+  std::vector<std::string> want = Markup(expected);
+  std::vector<std::string> got =
+      Markup(out.substr(std::strlen("<meta charset=\"utf-8\">\n")));
+  std::sort(want.begin(), want.end());
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(want, got) << out;
+  EXPECT_EQ(std::string::npos, out.find("\\[")) << out;
+}
+
+}  // namespace
