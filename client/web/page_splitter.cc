@@ -2,11 +2,12 @@
 
 #include <string_view>
 
-#include "engine/claim_line.h"
-#include "engine/line_classify.h"
-#include "engine/sentence_split.h"
-#include "engine/sepa_words.h"
-#include "engine/split_char_class.h"
+#include "engine/text/claim_line.h"
+#include "engine/text/line_classify.h"
+#include "engine/text/sentence_split.h"
+#include "engine/text/sepa_words.h"
+#include "engine/text/split_char_class.h"
+#include "engine/text/split_rules.h"
 #include "platform/ascii.h"
 
 using namespace split_class;
@@ -196,11 +197,28 @@ int32_t LeadingLabel(const char* text, bool* digit_period) {
   return ColonLabel(text);
 }
 
+const SplitRules kRules = {
+    .lone_high_byte_is_blank = true,
+    .ends_sentence = &EndsSentence,
+    .leading_label = &LeadingLabel,
+    .short_line_needs_stop = true,
+    .rules_after_signs = true,
+    .labels_in_claim_state = true,
+    .break_escape_after_label = true,
+    .untranslated_lines_drop_groups = true,
+    .period_ends_before_tag = true,
+    .quote_keeps_mark = true,
+};
+
 int32_t SplitSentences(char* text, int32_t size, int32_t* out_length) {
+  SetSplitRules(kRules);
   return ::SplitSentences(text, size, out_length);
 }
 
-int32_t LoadSepaWords(const char* text) { return ::LoadSepaWords(text); }
+int32_t LoadSepaWords(const char* text) {
+  SetSplitRules(kRules);
+  return ::LoadSepaWords(text);
+}
 
 void SetPatentMode(bool on) { SetClaimSwitch(on); }
 

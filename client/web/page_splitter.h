@@ -14,7 +14,12 @@
 
 #include <cstdint>
 
+#include "engine/text/split_rules.h"
+
 namespace vorn_split {
+
+// vorn's rules; SplitSentences and LoadSepaWords install them in the process.
+extern const SplitRules kRules;
 
 int32_t SplitSentences(char* text, int32_t size, int32_t* out_length);
 int32_t LoadSepaWords(const char* text);

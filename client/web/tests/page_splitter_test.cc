@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/text/sentence_split.h"
+#include "engine/text/split_rules.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -75,6 +79,102 @@ TEST(VornListMarker, Shapes) {
         << c.text;
     if (c.length > 0) EXPECT_EQ(c.digit_period, digit_period) << c.text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+struct Split {
+  int32_t result = 0;
+  std::string text;
+};
+
+Split SplitText(const std::string& input, int32_t size = 8192) {
+  std::vector<char> buffer(static_cast<size_t>(size), '\0');
+  std::memcpy(buffer.data(), input.data(), std::min(input.size(), buffer.size()));
+  Split s;
+  int32_t length = 0;
+  s.result = vorn_split::SplitSentences(buffer.data(), size, &length);
+  s.text.assign(buffer.data(), std::strlen(buffer.data()));
+  return s;
+}
+
+class VornSplitter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vorn_split::SplitSentences(nullptr, 0, nullptr);
+    vorn_split::LoadSepaWords("0%define sepaword%");
+    vorn_split::SetPatentMode(false);
+  }
+  void TearDown() override { SetUp(); }
+};
+
+// A line long enough never to count as short.
+const std::string kLong =
+    "This line of text is long enough that it never counts as a short one";
+
+TEST_F(VornSplitter, WhereItDiffersFromTheEngine) {
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"abbreviations", "0Mr. Smith came. No. Five left. No. 5 stayed.",
+       " PMr. Smith came.\n  No.\n  Five left.\n  No. 5 stayed.\n"},
+      {"lower-case abbreviations", "0It is approx. Ten, cf. Smith, etc. The end.",
+       " PIt is approx. Ten, cf. Smith, etc.\n  The end.\n"},
+      {"lone high byte is a blank", "0word\xFFnext one \xB0.", " Pword next one .\n"},
+      {"quote after a question mark", "0He asked \"why?\" and left.",
+       " PHe asked \"why?\"\n  and left.\n"},
+      {"period before an inline tag", "0See Mr. \\[<b>\\]Smith\\[</b>\\] today.",
+       " PSee Mr.\n  \\[<b>\\]Smith\\[</b>\\] today.\n"},
+      {"rule of stars", "0" + kLong + " ****", " P" + kLong + "\n  ****\n"},
+      {"stars inside text", "0" + kLong + " *a* b.", " P" + kLong + " *a* b.\n"},
+      {"numbers and an entity", "0\\[&#169;\\] 1999", "iP&#169; 1999\n"},
+      {"letter stuck to a number",
+       "01.a word that follows here and goes on for a long while.",
+       "LP1. a word that follows here and goes on for a long while.\n"},
+      {"label ended by a colon",
+       "0Note: read the manual before you begin to work with it.",
+       "LPNote: read the manual before you begin to work with it.\n"},
+      {"label before a break", "0Note: \\|read the manual.",
+       " PNote:\n  read the manual.\n"},
+      {"short line without a mark joins", "0Short line here\n0next one.",
+       " PShort line here next one.\n"},
+      {"short line with a mark stays", "0Short line here:\n0next one.",
+       " PShort line here:\n  next one.\n"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    EXPECT_EQ(c.out, SplitText(c.in).text) << c.name;
+  }
+}
+
+TEST_F(VornSplitter, EngineRulesStayTheEnginesInItsOwnProcess) {
+  // The engine's splitter, under its own rules, keeps the quote with the
+  // text after it; vorn's installs its rules again at each call.
+  SetSplitRules(kEngineSplitRules);
+  std::vector<char> buffer(256, '\0');
+  std::string in = "0He asked \"why?\" and left.";
+  std::memcpy(buffer.data(), in.data(), in.size());
+  int32_t length = 0;
+  ::SplitSentences(buffer.data(), 256, &length);
+  EXPECT_STREQ(" PHe asked \"why?\" and left.\n", buffer.data());
+  EXPECT_EQ(" PHe asked \"why?\"\n  and left.\n", SplitText(in).text);
+}
+
+TEST_F(VornSplitter, ClaimStateLooksForEveryMarker) {
+  vorn_split::SetPatentMode(true);
+  std::string out = SplitText(
+                        "0What is claimed is:\n"
+                        "01. A device comprising a part that is long enough for a line,\n"
+                        "0(a) a first part that is also long enough to be a line, and\n"
+                        "0(b) a second part.")
+                        .text;
+  EXPECT_NE(std::string::npos, out.find("L 1. A device")) << out;
+  EXPECT_NE(std::string::npos, out.find("L (a) a first part")) << out;
+  EXPECT_NE(std::string::npos, out.find("L (b) a second part.")) << out;
 }
 
 }  // namespace

@@ -96,9 +96,12 @@ TEST_F(PageWriterTest, IdentityTranslationKeepsEucKrPageWhole) {
   ReplaceAll(&expected, "charset=euc-kr", "xcharsetx=euc-kr");
   ReplaceAll(&expected, "face=\"Arial\"", "xfacex=\"Arial\"");
   EXPECT_EQ(PagePieces(expected), PagePieces(result.substr(std::strlen(kCharsetLine))));
-  EXPECT_NE(translator.sentences.end(),
-            std::find(translator.sentences.begin(), translator.sentences.end(),
-                      Cp949("한국어 문장도 있습니다.")));
+  EXPECT_NE(
+      translator.sentences.end(),
+      std::find(
+          translator.sentences.begin(), translator.sentences.end(),
+          Cp949(
+              "한국어 문장도 있습니다. Korean text stays as it is, and so does 漢字.")));
 }
 
 // Each sentence comes back translated, its tags around the words that
