@@ -21,9 +21,7 @@
 #include <vector>
 
 #include "client/web/page_writer.h"
-#include "server/completion_sink.h"
-#include "server/engine_binding.h"
-#include "server/server_core.h"
+#include "client/web/tests/server_core_hooks.h"
 
 namespace {
 
@@ -53,11 +51,13 @@ std::string Output() {
       .string();
 }
 
-void RunPage(benchmark::State& state, int64_t* sentences) {
+// Writes the page over and over with the hooks installed; false when it
+// could not.
+bool RunPage(benchmark::State& state) {
   std::string page = FindPage();
   if (page.empty()) {
     state.SkipWithError("no Debian HTML manual of 80-200 KB under /usr/share/doc");
-    return;
+    return false;
   }
   std::string out = Output();
   SegmentOptions options;
@@ -66,14 +66,21 @@ void RunPage(benchmark::State& state, int64_t* sentences) {
     if (WritePageOutput(page.c_str(), out.c_str(), nullptr, options, nullptr, nullptr,
                         5) != 1) {
       state.SkipWithError("the page writer failed");
-      break;
+      fs::remove(out);
+      return false;
     }
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(page)));
-  state.counters["sentences"] = benchmark::Counter(
-      static_cast<double>(*sentences) / std::max<int64_t>(1, state.iterations()));
   state.SetLabel(page);
   fs::remove(out);
+  return true;
+}
+
+// A count per written page.
+benchmark::Counter PerPage(benchmark::State& state, int64_t count) {
+  return benchmark::Counter(
+      static_cast<double>(count) /
+      static_cast<double>(std::max<int64_t>(1, state.iterations())));
 }
 
 void PageRoadIdentity(benchmark::State& state) {
@@ -96,59 +103,21 @@ void PageRoadIdentity(benchmark::State& state) {
     return 0;
   };
   SetPageTranslateHooks(hooks);
-  RunPage(state, &sentences);
+  if (RunPage(state)) state.counters["sentences"] = PerPage(state, sentences);
   SetPageTranslateHooks({});
 }
 BENCHMARK(PageRoadIdentity)->Name("PageRoad/Identity")->Unit(benchmark::kMillisecond);
 
-class NoCompletions : public CompletionSink {
- public:
-  void CompletionQueued() override {}
-  void DeliverCompletion(const CompletionNotice&) override {}
-};
-
 void PageRoadServer(benchmark::State& state) {
-  EngineBinding engine;
-  NoCompletions sink;
-  ServerCore server(engine, sink);
-  int32_t id = 0;  // no window: every translation is answered in the call
-  if (server.Init(VELL_DATA_DIR, 30000, &id) != 0 || id <= 0) {
+  ServerCorePageHooks server(VELL_DATA_DIR);
+  if (!server.ok()) {
     state.SkipWithError("the server could not start the engine");
     return;
   }
-  int64_t sentences = 0;
-  int64_t failures = 0;
-  std::vector<uint8_t> info(65536);
-  PageTranslateHooks hooks;
-  hooks.translate = [&](int32_t mode, const char* text, int32_t* length, char* out,
-                        uint8_t* segs) {
-    ++sentences;
-    SegmentBytes segments;
-    std::memcpy(segments.data(), segs, segments.size());
-    // In: the capacity; out: the length with its NUL.
-    int32_t size = *length;
-    int32_t status = server.TranslateSimple(
-        id, mode, text, &size, std::span<char>(out, static_cast<size_t>(*length)),
-        segments, 0);
-    std::memcpy(segs, segments.data(), segments.size());
-    *length = std::max(0, size - 1);
-    if (status < 0) ++failures;
-    return status;
-  };
-  hooks.fetch_positions = [&](int32_t* length, char*, uint8_t* segs) {
-    SegmentBytes segments{};
-    int32_t size = static_cast<int32_t>(info.size());
-    int32_t status = server.GetInfo(id, &size, info, segments);
-    std::memcpy(segs, segments.data(), segments.size());
-    *length = 0;
-    return status;
-  };
-  SetPageTranslateHooks(hooks);
-  RunPage(state, &sentences);
-  SetPageTranslateHooks({});
-  state.counters["failed"] = benchmark::Counter(static_cast<double>(failures) /
-                                                std::max<int64_t>(1, state.iterations()));
-  server.End(id);
+  server.Install();
+  if (!RunPage(state)) return;
+  state.counters["sentences"] = PerPage(state, server.sentences());
+  state.counters["failed"] = PerPage(state, server.failures());
 }
 BENCHMARK(PageRoadServer)->Name("PageRoad/Server")->Unit(benchmark::kMillisecond);
 

@@ -108,16 +108,6 @@ size_t AnchorOrImageTag(std::string_view text, bool* anchor) {
   return end < text.size() && text[end] == '>' ? end + 1 : end;
 }
 
-// The "\]" that closes the group whose contents begin at |from|, or npos.
-size_t GroupEnd(std::string_view text, size_t from) {
-  for (size_t i = from; i + 1 < text.size();) {
-    if (text[i] == '\\' && text[i + 1] == ']') return i;
-    if (text[i] == '\n') return std::string_view::npos;
-    i += dbcs::IsLeadByte(text[i]) ? 2 : 1;
-  }
-  return std::string_view::npos;
-}
-
 }  // namespace
 
 static_assert(TableIsSorted(), "the tag table must stay in byte order");
@@ -242,15 +232,14 @@ int32_t RewriteTagText(std::string_view in, std::string* out,
         continue;
       }
       if (options.groups == GroupMode::kKeepUnits && in[i + 1] == '[') {
-        size_t end = GroupEnd(in, i + 2);
-        std::string_view contents = end == std::string_view::npos
-                                        ? std::string_view()
-                                        : in.substr(i + 2, end - i - 2);
+        size_t group = GroupLength(in.substr(i));
+        std::string_view contents =
+            group > 0 ? in.substr(i + 2, group - 4) : std::string_view();
         if (!contents.empty() &&
             (contents[0] == '&' ||
              CodeSectionLength(contents) == static_cast<int32_t>(contents.size()))) {
-          out->append(in.substr(i, end + 2 - i));
-          i = end + 2;
+          out->append(in.substr(i, group));
+          i += group;
           continue;
         }
       }
@@ -261,6 +250,16 @@ int32_t RewriteTagText(std::string_view in, std::string* out,
     ++i;
   }
   return static_cast<int32_t>(out->size());
+}
+
+size_t GroupLength(std::string_view text) {
+  if (text.substr(0, 2) != "\\[") return 0;
+  for (size_t i = 2; i + 1 < text.size();) {
+    if (text[i] == '\n') return 0;
+    if (text[i] == '\\' && text[i + 1] == ']') return i + 2;
+    i += dbcs::IsLeadByte(text[i]) ? 2 : 1;
+  }
+  return 0;
 }
 
 std::string RemoveGroupMarks(std::string_view text) {

@@ -15,6 +15,7 @@
 #ifndef VELL_CLIENT_WEB_HTML_TAGS_H_
 #define VELL_CLIENT_WEB_HTML_TAGS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -97,6 +98,11 @@ struct RewriteOptions {
 // Copies segment text line by line as |options| say; the output's length.
 int32_t RewriteTagText(std::string_view in, std::string* out,
                        const RewriteOptions& options);
+
+// The length of the group at |text| ("\[" first) through its "\]",
+// stepping over double-byte characters; 0 when no "\]" closes it before a
+// line end.
+size_t GroupLength(std::string_view text);
 
 // |text| without its "\[" and "\]" marks.
 std::string RemoveGroupMarks(std::string_view text);

@@ -25,15 +25,9 @@ struct Token {
 bool Tokenize(std::string_view s, std::vector<Token>* tokens) {
   for (size_t i = 0; i < s.size();) {
     if (s.substr(i, 2) == "\\[") {
-      size_t end = std::string_view::npos;
-      for (size_t k = i + 2; k + 1 < s.size();) {
-        if (s[k] == '\\' && s[k + 1] == ']') {
-          end = k;
-          break;
-        }
-        k += dbcs::IsLeadByte(s[k]) ? 2 : 1;
-      }
-      if (end == std::string_view::npos) return false;
+      size_t group = GroupLength(s.substr(i));
+      if (group == 0) return false;
+      size_t end = i + group - 2;
       if (s.substr(i + 2, end - i - 2).find("\\[") != std::string_view::npos)
         return false;
       Token t;

@@ -232,18 +232,6 @@ bool QueueHasContent(const SegmentQueue& q) {
   return q.read_position < q.lines.size() || !q.markup.empty();
 }
 
-// The length of the group ("\[" ... "\]") at |text|, or 0 when none closes
-// on the line.
-size_t GroupLength(std::string_view text) {
-  if (text.substr(0, 2) != "\\[") return 0;
-  for (size_t i = 2; i + 1 < text.size();) {
-    if (text[i] == '\n') return 0;
-    if (text[i] == '\\' && text[i + 1] == ']') return i + 2;
-    i += dbcs::IsLeadByte(text[i]) ? 2 : 1;
-  }
-  return 0;
-}
-
 // The leading run of groups of |line| that belongs to the sentence before:
 // groups of anchor and image tags and blanks, up to the last group that
 // closes an anchor or holds an image outside an anchor.  Its length, or 0.
@@ -287,33 +275,23 @@ size_t LeadingMarkupRun(std::string_view line) {
   return run;
 }
 
+// The kind of a sentence line by its class character; any other is text.
+struct LineClass {
+  char cls;
+  int16_t kind;
+  uint16_t flags;
+};
+constexpr LineClass kLineClasses[] = {
+    {'C', segment_kind::kCode, 0},       {'L', segment_kind::kList, 0x40},
+    {'T', segment_kind::kHeading, 0x20}, {'i', segment_kind::kMarkup, 0},
+    {'l', segment_kind::kMarkup, 0x40},  {'t', segment_kind::kMarkup, 0x20},
+};
+
+// The mark character adds 0x10 for 'P' (a paragraph) and 0x80 for 'S'.
 SegmentKind KindOfLine(char cls, char mark) {
   SegmentKind kind;
-  switch (cls) {
-    case 'C':
-      kind.kind = segment_kind::kCode;
-      break;
-    case 'L':
-      kind.kind = segment_kind::kList;
-      kind.flags = 0x40;
-      break;
-    case 'T':
-      kind.kind = segment_kind::kHeading;
-      kind.flags = 0x20;
-      break;
-    case 'i':
-      kind.kind = segment_kind::kMarkup;
-      break;
-    case 'l':
-      kind.kind = segment_kind::kMarkup;
-      kind.flags = 0x40;
-      break;
-    case 't':
-      kind.kind = segment_kind::kMarkup;
-      kind.flags = 0x20;
-      break;
-    default:
-      break;
+  for (const LineClass& c : kLineClasses) {
+    if (c.cls == cls) kind = SegmentKind{c.kind, c.flags};
   }
   if (mark == 'P') kind.flags |= 0x10;
   if (mark == 'S') kind.flags |= 0x80;

@@ -123,17 +123,9 @@ bool IsOnlyMarkup(std::string_view text) {
       ++i;
       continue;
     }
-    if (text.substr(i, 2) != "\\[") return false;
-    size_t end = std::string_view::npos;
-    for (size_t k = i + 2; k + 1 < text.size();) {
-      if (text[k] == '\\' && text[k + 1] == ']') {
-        end = k;
-        break;
-      }
-      k += dbcs::IsLeadByte(text[k]) ? 2 : 1;
-    }
-    if (end == std::string_view::npos) return false;
-    i = end + 2;
+    size_t group = GroupLength(text.substr(i));
+    if (group == 0) return false;
+    i += group;
   }
   return true;
 }

@@ -14,18 +14,10 @@
 
 #include "client/web/page_writer.h"
 #include "client/web/tests/page_fixture.h"
+#include "client/web/tests/server_core_hooks.h"
 #include "platform/tests/test_files.h"
-#include "server/completion_sink.h"
-#include "server/engine_binding.h"
-#include "server/server_core.h"
 
 namespace {
-
-class NoCompletions : public CompletionSink {
- public:
-  void CompletionQueued() override {}
-  void DeliverCompletion(const CompletionNotice&) override {}
-};
 
 // The pieces of a page that are markup: every tag, comment and raw region.
 std::vector<std::string> Markup(const std::string& page) {
@@ -38,39 +30,9 @@ std::vector<std::string> Markup(const std::string& page) {
 }
 
 TEST(RealServerPage, EverySentenceIsTranslatedAndTheMarkupKept) {
-  EngineBinding engine;
-  NoCompletions sink;
-  ServerCore server(engine, sink);
-  int32_t id = 0;
-  ASSERT_EQ(0, server.Init(VELL_DATA_DIR, 30000, &id));
-  ASSERT_GT(id, 0);
-
-  std::vector<std::string> sentences;
-  int failures = 0;
-  std::vector<uint8_t> info(65536);
-  PageTranslateHooks hooks;
-  hooks.translate = [&](int32_t mode, const char* text, int32_t* length, char* out,
-                        uint8_t* segs) {
-    sentences.push_back(text);
-    SegmentBytes segments;
-    std::memcpy(segments.data(), segs, segments.size());
-    int32_t size = *length;
-    int32_t status = server.TranslateSimple(
-        id, mode, text, &size, std::span<char>(out, static_cast<size_t>(*length)),
-        segments, 0);
-    *length = std::max(0, size - 1);
-    if (status < 0) ++failures;
-    return status;
-  };
-  hooks.fetch_positions = [&](int32_t* length, char*, uint8_t* segs) {
-    SegmentBytes segments{};
-    int32_t size = static_cast<int32_t>(info.size());
-    int32_t status = server.GetInfo(id, &size, info, segments);
-    std::memcpy(segs, segments.data(), segments.size());
-    *length = 0;
-    return status;
-  };
-  SetPageTranslateHooks(hooks);
+  ServerCorePageHooks server(VELL_DATA_DIR);
+  ASSERT_TRUE(server.ok());
+  server.Install();
 
   test_files::ScratchFolder folder("real-server-page");
   std::string page = test_files::ReadFile(std::filesystem::path(VELL_SOURCE_DIR) /
@@ -82,11 +44,8 @@ TEST(RealServerPage, EverySentenceIsTranslatedAndTheMarkupKept) {
                        .string();
   ASSERT_EQ(1, WritePageOutput(in.c_str(), folder.Path("out.html").c_str(), nullptr,
                                options, nullptr, nullptr, 5));
-  SetPageTranslateHooks({});
-  server.End(id);
-
-  EXPECT_EQ(0, failures);
-  EXPECT_GE(sentences.size(), 15u);
+  EXPECT_EQ(0, server.failures());
+  EXPECT_GE(server.sentences(), 15);
   std::string out = test_files::ReadFile(folder.Path("out.html"));
   std::string expected = page;
   for (auto [from, to] :

@@ -3,8 +3,8 @@
 // into out.html, and a program that calls TranHtml itself gets the progress
 // and completion notices, which no other program sees.
 //
-// Run by run_page_bus_test.sh inside dbus-run-session: VELL_TEST_WORK names
-// the test's folder and VELL_VORN the built program.
+// Run by run_vorn_bus_test.sh inside dbus-run-session
+// (client/app/integration/bus_test_support.h).
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "client/app/integration/bus_test_support.h"
+
 namespace {
 
 constexpr char kVornService[] = "OrvaneEK.Document";
@@ -32,26 +34,12 @@ constexpr int kStartMs = 60000;
 constexpr int kPageMs = 60000;
 constexpr int kBodyAndFormatting = 5;
 
-QString Work() { return QString::fromLocal8Bit(qgetenv("VELL_TEST_WORK")); }
+using bus_test::Owned;
+using bus_test::StartVorn;
+using bus_test::WaitFor;
+using bus_test::Work;
+
 QString Pages() { return Work() + "/pages"; }
-
-bool Owned(const char* name) {
-  QDBusReply<bool> owned =
-      QDBusConnection::sessionBus().interface()->isServiceRegistered(QLatin1String(name));
-  return owned.isValid() && owned.value();
-}
-
-template <typename Done>
-bool WaitFor(Done done, int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(20);
-  }
-  return true;
-}
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -99,16 +87,11 @@ class NoticeSink : public QObject {
 class PageBusTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    vorn_ = new QProcess;
-    vorn_->setProcessChannelMode(QProcess::ForwardedChannels);
-    vorn_->start(QString::fromLocal8Bit(qgetenv("VELL_VORN")), {"--automation"});
-    ASSERT_TRUE(vorn_->waitForStarted(10000));
-    QFile pid(Work() + "/vorn.pid");
-    if (pid.open(QIODevice::WriteOnly)) pid.write(QByteArray::number(vorn_->processId()));
+    ASSERT_TRUE(QDir().mkpath(Pages()));
+    vorn_ = StartVorn({"--automation"}).release();
     ASSERT_TRUE(WaitFor([] { return Owned(kVornService); }, kStartMs));
     ASSERT_TRUE(Owned(kVellsrvService));
-    QDBusReply<uint> server = QDBusConnection::sessionBus().interface()->servicePid(
-        QLatin1String(kVellsrvService));
+    QDBusReply<uint> server = bus_test::Bus()->servicePid(QLatin1String(kVellsrvService));
     QFile server_pid(Work() + "/server.pid");
     if (server.isValid() && server_pid.open(QIODevice::WriteOnly)) {
       server_pid.write(QByteArray::number(server.value()));

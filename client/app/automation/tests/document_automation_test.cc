@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTimer>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,23 @@ QCoreApplication* App() {
   static char* argv[] = {name, nullptr};
   static QCoreApplication* app = new QCoreApplication(argc, argv);
   return app;
+}
+
+// Hooks that give each sentence back as it came, telling |seen| of it.
+PageTranslateHooks EchoHooks(std::function<void(const char*)> seen) {
+  PageTranslateHooks hooks;
+  hooks.translate = [seen](int32_t, const char* text, int32_t* length, char* out,
+                           uint8_t*) {
+    seen(text);
+    std::strncpy(out, text, static_cast<size_t>(*length));
+    *length = static_cast<int32_t>(std::strlen(out));
+    return 0;
+  };
+  hooks.fetch_positions = [](int32_t* length, char*, uint8_t*) {
+    *length = 0;
+    return 0;
+  };
+  return hooks;
 }
 
 class DocumentAutomationTest : public ::testing::Test {
@@ -138,18 +157,9 @@ TEST_F(DocumentAutomationTest, PageStopEndsTheRunningPage) {
   for (int i = 0; i < 50; ++i) page += "<p>Sentence " + std::to_string(i) + " here.</p>";
   test_files::WriteFile(folder.Path("in.html"), page);
   int sentences = 0;
-  PageTranslateHooks hooks;
-  hooks.translate = [&](int32_t, const char* text, int32_t* length, char* out, uint8_t*) {
+  SetPageTranslateHooks(EchoHooks([&](const char*) {
     if (++sentences == 3) doc_.WM_PAGETRANSSTOP();
-    std::strncpy(out, text, static_cast<size_t>(*length));
-    *length = static_cast<int32_t>(std::strlen(out));
-    return 0;
-  };
-  hooks.fetch_positions = [](int32_t* length, char*, uint8_t*) {
-    *length = 0;
-    return 0;
-  };
-  SetPageTranslateHooks(hooks);
+  }));
   QSignalSpy completed(&doc_.pages(), &PageRunner::completed);
   int view = 0;
   doc_.TranHtml(QByteArray::fromStdString(folder.Path("in.html")),
@@ -166,18 +176,7 @@ TEST_F(DocumentAutomationTest, PagesAskedTogetherRunOneAfterTheOther) {
   test_files::WriteFile(folder.Path("a.html"), "<p>First page.</p>");
   test_files::WriteFile(folder.Path("b.html"), "<p>Second page.</p>");
   std::vector<std::string> seen;
-  PageTranslateHooks hooks;
-  hooks.translate = [&](int32_t, const char* text, int32_t* length, char* out, uint8_t*) {
-    seen.push_back(text);
-    std::strncpy(out, text, static_cast<size_t>(*length));
-    *length = static_cast<int32_t>(std::strlen(out));
-    return 0;
-  };
-  hooks.fetch_positions = [](int32_t* length, char*, uint8_t*) {
-    *length = 0;
-    return 0;
-  };
-  SetPageTranslateHooks(hooks);
+  SetPageTranslateHooks(EchoHooks([&](const char* text) { seen.push_back(text); }));
   QSignalSpy completed(&doc_.pages(), &PageRunner::completed);
   int view = 0;
   doc_.TranHtml(QByteArray::fromStdString(folder.Path("a.html")),
