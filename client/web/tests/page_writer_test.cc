@@ -288,3 +288,30 @@ TEST_F(PageWriterTest, BackslashesOfThePageAreNoGroupMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sentence of only numbers and signs passes translation whole, wrapped in
+// group marks, when it fits the 1024-byte segment buffer with them and its
+// NUL; a longer one goes to translation as it stands.
+TEST_F(PageWriterTest, NumbersOnlySentenceIsWrappedWhenItFits) {
+  FakeTranslator translator;
+  auto numbers = [](size_t length) {
+    std::string s;
+    for (int i = 0; s.size() < length; ++i) s += std::to_string(i % 10) + " ";
+    s.resize(length);
+    if (s.back() == ' ') s.back() = '7';
+    return s;
+  };
+  std::string fits = numbers(1019);
+  std::string result = Translate("<p>" + fits + "</p>");
+  EXPECT_TRUE(translator.sentences.empty());
+  EXPECT_NE(std::string::npos, result.find(fits + "\n"));
+  std::string too_long = numbers(1020);
+  result = Translate("<p>" + too_long + "</p>");
+  ASSERT_EQ(1u, translator.sentences.size());
+  EXPECT_EQ(too_long, translator.sentences[0]);
+  EXPECT_NE(std::string::npos, result.find(too_long + "\n"));
+}
+
+}  // namespace
