@@ -64,18 +64,7 @@ Status ApplyWordForm(SentenceResult* view, int32_t item, int32_t conjugation_cla
 Status SetAffixTexts(SentenceResult* view, int32_t item, const char* leading,
                      const char* trailing);
 
-// --- Korean word forms and generation. -------------------------------------
-struct KoreanInflection {
-  int32_t ending_type;
-  int32_t verb_form;
-  int32_t mark;
-  int32_t option_word;
-  int32_t modal_number;
-  char* text;
-  int32_t data_byte;
-};
-// Answer: the inflection's mark, the text left as it is.
-int32_t InflectKoreanWord(KoreanInflection* inflection);
+// --- Generation. -----------------------------------------------------------
 // Answer: |option_word| itself.
 int32_t SetGenerationOptions(int32_t option_word);
 
@@ -83,6 +72,9 @@ int32_t SetGenerationOptions(int32_t option_word);
 // Answer: 0, an empty chart.
 Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_count,
                   const char* text, int32_t rule_switch);
+// Whether the last ParseChart covered its sentence with the fragments
+// analysis (no analysis spanned the whole sentence).  Answer: true.
+bool ChartUsedFragments();
 // Answer: 0; nothing to end.
 Status InitParseBuilder(const char* feature_path);
 void TermParseBuilder();
@@ -95,11 +87,6 @@ void TermTransfer();
 // The two answer status::kNoProgress (no tree, no sentence).
 Status TransferParseTree(SentenceResult* view, const uint8_t* parse, int32_t option_word);
 Status GenerateSentence(SentenceResult* view, int32_t option_word);
-
-// --- Substitution table. ---------------------------------------------------
-// Answer: 0, an empty table; nothing to free.
-Status LoadSubstitutionTable(const char* path);
-void FreeSubstitutionTable();
 
 // --- Alignment with a corrected translation. -------------------------------
 // Answer: 0, nothing learnt (the state stays as restored).

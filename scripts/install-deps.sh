@@ -12,6 +12,9 @@ packages=(
   dbus dbus-bin dbus-daemon
   xvfb xauth
   fonts-nanum
+  libhunspell-dev hunspell-ko
+  wordnet-base
+  apertium apertium-eng-spa
 )
 
 missing=()

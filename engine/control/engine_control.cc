@@ -8,6 +8,7 @@
 #include "engine/analysis/reading_check_hook.h"
 #include "engine/analysis/work_arena.h"
 #include "engine/control/sentence_driver.h"
+#include "engine/korean/substitution_table.h"
 #include "engine/not_built_yet.h"
 #include "engine/special_expr_not_built_yet.h"
 #include "engine/units/candidate_store.h"
