@@ -51,7 +51,8 @@ int32_t DecodeUtf8(const unsigned char* p, size_t left, size_t* length) {
 // Runs |cd| over |in|, appending to |out|.  At a byte it cannot convert it
 // calls on_bad(position, bytes left) for the text to put in its place and the
 // bytes to skip (at least 1).  |on_cut| says whether a sequence cut at the end
-// is kept back: its length is then returned, else it goes to on_bad.
+// is kept back: its length is then returned, else it goes to on_bad.  The
+// converter keeps its shift state for the next call; the caller resets it.
 template <typename OnBad>
 size_t Run(iconv_t cd, std::string_view in, bool keep_cut, std::string* out,
            OnBad on_bad) {
@@ -88,7 +89,6 @@ size_t Run(iconv_t cd, std::string_view in, bool keep_cut, std::string* out,
     dst_left = out->size() - used;
   }
   out->resize(static_cast<size_t>(dst - out->data()));
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
   return kept;
 }
 
@@ -119,6 +119,9 @@ void Utf8Decoder::Decode(std::string_view chunk, bool last, std::string* out) {
                       return size_t{1};
                     });
   if (kept > 0) carry_.assign(in, in.size() - kept, kept);
+  // A stateful charset (ISO-2022-KR) keeps its shift state from one chunk to
+  // the next; the page's end puts the converter back to its initial state.
+  if (last) iconv(static_cast<iconv_t>(cd_), nullptr, nullptr, nullptr, nullptr);
 }
 
 std::string Utf8ToCp949KeepingAll(std::string_view utf8) {

@@ -257,7 +257,7 @@ std::string RestoreInlineTags(std::string_view translated, const InlineTagTable&
       std::string_view word = closing.empty() ? std::string_view(kImagePlaceholder)
                                               : std::string_view(kEmptyAnchorPlaceholder);
       size_t at = std::string_view::npos;
-      if (e.open >= 0 &&
+      if (e.open >= 0 && static_cast<size_t>(e.open) <= length &&
           translated.substr(static_cast<size_t>(e.open), word.size()) == word) {
         at = static_cast<size_t>(e.open);
       } else {

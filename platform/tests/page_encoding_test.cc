@@ -25,6 +25,20 @@ TEST(PageEncoding, DecoderJoinsSequencesCutByChunks) {
   EXPECT_EQ(page, out);
 }
 
+// ISO-2022-KR shifts into Korean with SO and back with SI: a chunk that ends
+// inside a shifted run leaves the next chunk in Korean.
+TEST(PageEncoding, DecoderKeepsTheShiftStateFromChunkToChunk) {
+  const std::string page = "\x1B$)C\x0EGQ19>n\x0F text \x0E\x39.@e\x0F";
+  for (size_t cut = 1; cut < page.size(); ++cut) {
+    Utf8Decoder decoder;
+    ASSERT_TRUE(decoder.Open("ISO-2022-KR"));
+    std::string out;
+    decoder.Decode(page.substr(0, cut), false, &out);
+    decoder.Decode(page.substr(cut), true, &out);
+    EXPECT_EQ("한국어 text 문장", out) << "cut at " << cut;
+  }
+}
+
 TEST(PageEncoding, DecoderReadsEucKrAndReplacesBadBytes) {
   Utf8Decoder decoder;
   ASSERT_TRUE(decoder.Open("EUC-KR"));

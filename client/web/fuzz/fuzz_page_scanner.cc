@@ -6,7 +6,7 @@
 // goes through the inline tags and back unchanged.  The checks: segments fit
 // the reader's buffer, the queue never holds much more than its limit, and a
 // sentence restored at its own positions keeps every byte of its text and
-// tags.
+// tags, and one restored into a shorter translation keeps every tag.
 
 #include <algorithm>
 #include <cstdint>
@@ -51,6 +51,15 @@ void ReadQueue(SegmentQueue* queue) {
     std::sort(restored.begin(), restored.end());
     std::sort(expected.begin(), expected.end());
     Check(restored == expected);
+    // A translation that kept a third of the sentence, read at the sentence's
+    // own positions: every tag still comes back.
+    size_t tag_bytes = markup.lead.size() + markup.trail.size();
+    for (int32_t i = 0; i < table.count; ++i) {
+      tag_bytes += InlineTagOpening(table, i).size() + InlineTagClosing(table, i).size();
+    }
+    std::string shorter =
+        RestoreInlineTags(plain.substr(0, plain.size() / 3), table, markup);
+    Check(shorter.size() >= tag_bytes);
   }
 }
 

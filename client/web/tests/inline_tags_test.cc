@@ -137,6 +137,18 @@ TEST(InlineTags, PositionsOutsideTheTranslationDropNoTag) {
   EXPECT_EQ(korean, stripped);
 }
 
+// A translation shorter than the sentence, with the positions the sentence
+// had: the image and the empty anchor still come back, at its end.
+TEST(InlineTags, PlaceholdersPastAShortTranslationComeBackAtItsEnd) {
+  Extracted e = Extract(
+      "An image \\[<img src=\"logo.png\">\\] sits in \\[<a name=x>\\]\\[</a>\\] this "
+      "sentence.");
+  ASSERT_EQ(2, e.table.count);
+  std::string korean = Cp949("번역");
+  EXPECT_EQ(korean + "<img src=\"logo.png\"><a name=x></a>",
+            RestoreInlineTags(korean, e.table, e.markup));
+}
+
 TEST(InlineTags, PositionInsideACharacterMovesToItsEnd) {
   Extracted e = Extract("A \\[<b>\\]x\\[</b>\\] b");
   uint8_t segments[inline_tags::kSegmentTableBytes];
