@@ -92,6 +92,29 @@ size_t Run(iconv_t cd, std::string_view in, bool keep_cut, std::string* out,
   return kept;
 }
 
+// Replaces, from |from| on, every byte of |text| that does not begin a valid
+// UTF-8 sequence by U+FFFD.  iconv's own UTF-8 reader lets code points past
+// U+10FFFF through.
+void ReplaceInvalidUtf8(std::string* text, size_t from) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text->data());
+  size_t i = from;
+  size_t length = 1;
+  while (i < text->size() && DecodeUtf8(p + i, text->size() - i, &length) >= 0)
+    i += length;
+  if (i == text->size()) return;
+  std::string fixed(*text, 0, i);
+  while (i < text->size()) {
+    if (DecodeUtf8(p + i, text->size() - i, &length) >= 0) {
+      fixed.append(*text, i, length);
+      i += length;
+    } else {
+      fixed.append(kReplacementUtf8);
+      ++i;
+    }
+  }
+  text->swap(fixed);
+}
+
 }  // namespace
 
 Utf8Decoder::~Utf8Decoder() { Close(); }
@@ -113,12 +136,14 @@ void Utf8Decoder::Decode(std::string_view chunk, bool last, std::string* out) {
   std::string in = std::move(carry_);
   carry_.clear();
   in.append(chunk);
+  size_t start = out->size();
   size_t kept = Run(static_cast<iconv_t>(cd_), in, !last, out,
                     [](const unsigned char*, size_t, std::string* instead) {
                       *instead = kReplacementUtf8;
                       return size_t{1};
                     });
   if (kept > 0) carry_.assign(in, in.size() - kept, kept);
+  ReplaceInvalidUtf8(out, start);
   // A stateful charset (ISO-2022-KR) keeps its shift state from one chunk to
   // the next; the page's end puts the converter back to its initial state.
   if (last) iconv(static_cast<iconv_t>(cd_), nullptr, nullptr, nullptr, nullptr);

@@ -47,6 +47,29 @@ TEST(PageEncoding, DecoderReadsEucKrAndReplacesBadBytes) {
   EXPECT_EQ("가나\xEF\xBF\xBDx", out);
 }
 
+// What the decoder gives is UTF-8 through and through: a code point past
+// U+10FFFF or a surrogate is replaced byte by byte, in any chunking.
+TEST(PageEncoding, DecoderGivesOnlyValidUtf8) {
+  const std::string page =
+      "a\xF4\x90\x80\x80"
+      "b\xED\xA0\x80"
+      "c";
+  const std::string replacement = "\xEF\xBF\xBD";
+  std::string want = "a";
+  for (int i = 0; i < 4; ++i) want += replacement;
+  want += "b";
+  for (int i = 0; i < 3; ++i) want += replacement;
+  want += "c";
+  for (size_t cut = 0; cut <= page.size(); ++cut) {
+    Utf8Decoder decoder;
+    ASSERT_TRUE(decoder.Open("UTF-8"));
+    std::string out;
+    decoder.Decode(page.substr(0, cut), false, &out);
+    decoder.Decode(page.substr(cut), true, &out);
+    EXPECT_EQ(want, out) << "cut at " << cut;
+  }
+}
+
 TEST(PageEncoding, DecoderFlushesACutSequenceAtTheLastChunk) {
   Utf8Decoder decoder;
   ASSERT_TRUE(decoder.Open("UTF-8"));
