@@ -24,8 +24,10 @@ CVellDocAutomation::CVellDocAutomation(AutomationHost& host, const QDBusConnecti
             Notify(caller, "WM_PAGETRANSRATE", window, percent, 0);
           });
   connect(&pages_, &PageRunner::completed, this,
-          [this](const QString& caller, int window, int) {
-            Notify(caller, "WM_PAGETRANSCOMPLETE", window, 0, 0);
+          [this](const QString& caller, int window, int status) {
+            // The first parameter stays 0; the second tells the caller whether
+            // the page was written (1) or why not (a page writer status).
+            Notify(caller, "WM_PAGETRANSCOMPLETE", window, 0, status);
           });
 }
 

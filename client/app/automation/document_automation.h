@@ -8,7 +8,9 @@
 // (WM_TRANSCOMPLETE, WM_QENTRIXCLOSE, WM_TRNSSETUPCLOSE) to the program that
 // called TranOpen, those of a page translation (WM_PAGETRANSRATE,
 // WM_PAGETRANSCOMPLETE) to the program that called TranHtml; each carries
-// the caller's window number and the message's two parameters.
+// the caller's window number and the message's two parameters.  The second
+// parameter of WM_PAGETRANSCOMPLETE is the page writer's status: 1 when the
+// page was written (also after a stop), else why it was not.
 // WM_PAGETRANSSTOP is a method: it stops the running page translation.
 //
 // TranHtml writes the translated page only to the file the caller names (a

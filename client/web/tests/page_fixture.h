@@ -7,6 +7,7 @@
 #define VELL_CLIENT_WEB_TESTS_PAGE_FIXTURE_H_
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,8 +16,22 @@
 #include "client/web/page_writer.h"
 #include "platform/ascii.h"
 #include "platform/little_endian.h"
+#include "platform/tests/test_files.h"
 
 namespace page_fixture {
+
+// The bytes of a fixture page of client/web/tests/pages.
+inline std::string Fixture(const std::string& name) {
+  return test_files::ReadFile(std::filesystem::path(VELL_SOURCE_DIR) /
+                              "client/web/tests/pages" / name);
+}
+
+inline void ReplaceAll(std::string* s, const std::string& from, const std::string& to) {
+  for (size_t at = s->find(from); at != std::string::npos;
+       at = s->find(from, at + to.size())) {
+    s->replace(at, from.size(), to);
+  }
+}
 
 // Installs hooks that translate every sentence by |translate| (CP949 in,
 // CP949 out; identity by default), keep the inline tags where they were, and

@@ -12,7 +12,9 @@
 namespace {
 
 using page_fixture::FakeTranslator;
+using page_fixture::Fixture;
 using page_fixture::PagePieces;
+using page_fixture::ReplaceAll;
 using test_files::ReadFile;
 using test_files::ScratchFolder;
 using test_files::WriteFile;
@@ -21,18 +23,6 @@ using text_encoding::Utf8;
 
 constexpr uint32_t kBodyAndFormatting = 5;  // options A and C, as the page commands give
 constexpr char kCharsetLine[] = "<meta charset=\"utf-8\">\n";
-
-std::string Fixture(const std::string& name) {
-  return ReadFile(std::filesystem::path(VELL_SOURCE_DIR) / "client/web/tests/pages" /
-                  name);
-}
-
-void ReplaceAll(std::string* s, const std::string& from, const std::string& to) {
-  for (size_t at = s->find(from); at != std::string::npos;
-       at = s->find(from, at + to.size())) {
-    s->replace(at, from.size(), to);
-  }
-}
 
 class PageWriterTest : public ::testing::Test {
  protected:

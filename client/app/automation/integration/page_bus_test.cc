@@ -75,10 +75,14 @@ class NoticeSink : public QObject {
 
   QList<int> rates;
   QList<int> completed_windows;
+  QList<int> statuses;
 
  public slots:
   void Rate(int, int percent, int) { rates.append(percent); }
-  void Complete(int window, int, int) { completed_windows.append(window); }
+  void Complete(int window, int, int status) {
+    completed_windows.append(window);
+    statuses.append(status);
+  }
 
  private:
   QDBusConnection bus_;
@@ -166,6 +170,7 @@ TEST_F(PageBusTest, NoticesReachTheCallerAlone) {
 
   ASSERT_TRUE(WaitFor([&] { return !mine.completed_windows.isEmpty(); }, kPageMs));
   EXPECT_EQ(QList<int>{42}, mine.completed_windows);
+  EXPECT_EQ(QList<int>{1}, mine.statuses);
   ASSERT_FALSE(mine.rates.isEmpty());
   EXPECT_TRUE(std::is_sorted(mine.rates.begin(), mine.rates.end()));
   EXPECT_LE(mine.rates.back(), 100);
@@ -177,6 +182,24 @@ TEST_F(PageBusTest, NoticesReachTheCallerAlone) {
   EXPECT_TRUE(theirs.completed_windows.isEmpty());
   EXPECT_TRUE(theirs.rates.isEmpty());
   QDBusConnection::disconnectFromBus("bystander");
+}
+
+// A page that cannot be read is not written, and its completion says why.
+TEST_F(PageBusTest, CompletionTellsAFailedPage) {
+  QDBusConnection caller = QDBusConnection::sessionBus();
+  NoticeSink sink(caller);
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kVornService, kPath, kInterface, "TranHtml");
+  call << (Pages() + "/missing.html").toLocal8Bit()
+       << (Pages() + "/missing.out").toLocal8Bit() << QByteArray() << kBodyAndFormatting
+       << 9 << 0;
+  QDBusMessage reply = caller.call(call, QDBus::Block, kStartMs);
+  ASSERT_EQ(QDBusMessage::ReplyMessage, reply.type()) << qPrintable(reply.errorMessage());
+  EXPECT_EQ(0, reply.arguments().at(0).toInt());
+  ASSERT_TRUE(WaitFor([&] { return !sink.completed_windows.isEmpty(); }, kPageMs));
+  EXPECT_EQ(QList<int>{9}, sink.completed_windows);
+  EXPECT_EQ(QList<int>{-2000}, sink.statuses);
+  EXPECT_FALSE(QFile::exists(Pages() + "/missing.out"));
 }
 
 }  // namespace

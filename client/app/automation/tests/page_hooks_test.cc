@@ -16,24 +16,14 @@
 
 namespace {
 
+using page_fixture::Fixture;
 using page_fixture::PagePieces;
+using page_fixture::ReplaceAll;
 using text_encoding::Cp949;
 
 constexpr uint32_t kBodyAndFormatting = 5;
 constexpr uint32_t kBodyLinksAndFormatting = 7;
 constexpr char kCharsetLine[] = "<meta charset=\"utf-8\">\n";
-
-std::string Fixture(const std::string& name) {
-  return test_files::ReadFile(std::filesystem::path(VELL_SOURCE_DIR) /
-                              "client/web/tests/pages" / name);
-}
-
-void ReplaceAll(std::string* s, const std::string& from, const std::string& to) {
-  for (size_t at = s->find(from); at != std::string::npos;
-       at = s->find(from, at + to.size())) {
-    s->replace(at, from.size(), to);
-  }
-}
 
 bool IsText(const std::string& piece) { return piece.rfind("text:", 0) == 0; }
 
