@@ -179,11 +179,9 @@ int32_t ExtractInlineTags(std::string_view sentence, std::string* plain,
     entry.text_offset = static_cast<int16_t>(used);
     char* p = table->text + used;
     *p++ = e.kind;
-    std::memcpy(p, e.opening.data(), e.opening.size());
-    p += e.opening.size();
+    p = std::copy(e.opening.begin(), e.opening.end(), p);
     *p++ = '\t';
-    std::memcpy(p, e.closing.data(), e.closing.size());
-    p += e.closing.size();
+    p = std::copy(e.closing.begin(), e.closing.end(), p);
     *p = '\0';
     used += need;
   }
