@@ -76,7 +76,8 @@ int32_t g_option_word = 0;
 struct NodeTail {
   bool spoken;
   bool silent;
-  int32_t particle;  // offset in g_tail_pool, -1 none
+  int32_t particle;   // offset in g_tail_pool, -1 none
+  int32_t word_text;  // the text the word was spoken as, -1 none
 };
 NodeTail g_tails[kMaxTreeNodes];
 // Every particle is at most one buffer long and the whole text at most one
@@ -183,7 +184,7 @@ bool StartsSilent(const char* particle) {
 // Builds and emits node |n|'s word; fills the node's tail record.
 void BuildNodeWord(SentenceResult* r, int16_t n) {
   NodeTail& tail = g_tails[n];
-  tail = NodeTail{false, false, -1};
+  tail = NodeTail{false, false, -1, -1};
   int16_t w = WordOf(n);
   if (w < 0) return;
   const GenerationTexts& texts = Texts();
@@ -214,9 +215,9 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
     korean_text::Append(work.stem, sizeof work.stem, texts.plural);
   RenderWordText(work.stem, sizeof work.stem, static_cast<uint16_t>(word.form));
   if (texts.conjunction == work.stem) {
-    char wa[kParticleBufferSize];
+    char wa[16];
     std::snprintf(wa, sizeof wa, "%s", texts.wa.c_str());
-    ChooseNodeParticleForm(PrevSibling(n), wa, sizeof wa);
+    ChooseNodeParticleForm(PrevSibling(n), nullptr, wa, sizeof wa);
     std::snprintf(work.stem, sizeof work.stem, "* *%s", wa);
   }
   if (word.particleText != nullptr) {
@@ -252,6 +253,7 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
     int mode = TagIs(word.tag, "unt") ? kJoinUnitWord : kJoinWord;
     int32_t added = Append(work.stem, mode);
     AddOutputItem(r, added, w);
+    tail.word_text = StoreTail(work.stem);
     tw.verb_form = static_cast<uint8_t>(form);
     ApplyFormMasks(&tw.form_flags, form);
   } else {
@@ -260,6 +262,7 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
     tw.verb_form = static_cast<uint8_t>(class_byte);
     ApplyFormMasks(&tw.form_flags, class_byte);
     added = Append(work.attachment, kJoinWord);
+    tail.word_text = StoreTail(work.attachment[0] != '\0' ? work.attachment : work.stem);
     int16_t moved = Node(n).movedFrom;
     int16_t m = WordOf(moved);
     if (m >= 0) {
@@ -304,7 +307,8 @@ void EmitNodeTail(SentenceResult* r, int16_t n, bool tail_walked) {
     if (!skip) {
       int32_t added = 0;
       if (!tail.silent) {
-        ChooseNodeParticleForm(n, particle, sizeof particle);
+        const char* spoken = tail.word_text >= 0 ? g_tail_pool + tail.word_text : nullptr;
+        ChooseNodeParticleForm(n, spoken, particle, sizeof particle);
         added = Append(particle, kJoinAttached);
       }
       int16_t raised = node.raisedFrom;

@@ -44,8 +44,9 @@ int16_t CoordinatingMark(int16_t n) {
 
 }  // namespace
 
-void ChooseNodeParticleForm(int16_t n, char* text, size_t size) {
-  int final_class = ::ChooseParticleByFinal(NodeKorean(n), text, size);
+void ChooseNodeParticleForm(int16_t n, const char* word_text, char* text, size_t size) {
+  int final_class = ::ChooseParticleByFinal(
+      word_text != nullptr ? word_text : NodeKorean(n), text, size);
   if (IsNode(n)) Node(n).entryKind = static_cast<uint8_t>(final_class);
 }
 

@@ -19,9 +19,10 @@
 inline constexpr size_t kParticleBufferSize = 2048;
 
 // Rewrites the particle at the start of |text| into the form that fits the
-// last syllable of node |n|'s word, and stores that syllable's final class
-// in the node's entryKind.
-void ChooseNodeParticleForm(int16_t n, char* text, size_t size);
+// last syllable of |word_text|, the text node |n|'s word was spoken as (its
+// dictionary text when null), and stores that syllable's final class in the
+// node's entryKind.
+void ChooseNodeParticleForm(int16_t n, const char* word_text, char* text, size_t size);
 
 // Combines the case particle in |buffer| with the auxiliary particles found
 // for node |n| (word |w|); the verb form to start the word from: |form|, or 0

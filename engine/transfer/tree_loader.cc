@@ -67,7 +67,7 @@ void LoadWord(const SentenceResult& result, const uint8_t* serialized,
   uint16_t code = static_cast<uint16_t>(r.posCode);
   word->slotClass = static_cast<uint8_t>((code >> 4) & 7);
   word->wordType = code >= kSpecialCodeBase ? static_cast<uint8_t>(code >> 13) : 0;
-  FormatPosTag(code, word->tag);
+  PosCodeName(code >> 4, word->tag);
   word->category = static_cast<int16_t>(code >> 4);
   word->form = static_cast<int16_t>(r.flags);
   word->source = r.sourceKind;

@@ -77,7 +77,7 @@ struct TreeWord {
   uint8_t conjClass;  // row of the conjugation-class table
   uint8_t source;     // source kind of the reading; kSourceAddedWord; 32 learnt
   uint8_t wordType;   // top 3 bits of a special category code, else 0
-  char tag[6];        // PosTag of the reading's category
+  char tag[6];        // name of the reading's category ("noup", "ar4")
   int16_t first;      // source byte span, -1 none
   int16_t last;
   int16_t slots;           // first slot in the tree's slot list, -1 none
