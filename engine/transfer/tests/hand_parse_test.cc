@@ -42,28 +42,31 @@ TEST_F(HandParseTranslation, SimpleSentences) {
     const char* tree;
     const char* korean;
   };
+  // Trees of the shapes the grammar writes: the clause node at the root, the
+  // predicate V under it with its subject, objects, complements, auxiliaries
+  // and final punctuation as children; node bits as the parse builder sets
+  // them (0x10000 past, 0x4000 progressive, 0x40000 negation, 0x200 copula,
+  // 0x800000 question).
   const Case cases[] = {
-      {"I love you.", "z(1(V=love:vt(S=I O=you)) .=.)", "나는 당신을 사랑한다."},
-      {"The boy ate an apple.", "z(1(V=ate:vt{10000}(S=boy(T=The) O=apple(T=an))) .=.)",
-       ""},
-      {"The boy did not eat the apples.",
-       "z(1(V=eat:vt(S=boy(T=The) X=did:aux{8000} X=not{40000} O=apples(T=the))) .=.)",
-       ""},
-      {"He is a student.", "z(1(V=is:vi{200}(S=He C=student(T=a))) .=.)", ""},
-      {"She was happy.", "z(1(V=was:vi{8200}(S=She C=happy)) .=.)", ""},
-      {"He is not a student.", "z(1(V=is:vi{200}(S=He X=not{40000} C=student(T=a))) .=.)",
-       ""},
-      {"Can you swim?", "z(2{800000}(V=swim:vi(X=Can:aux S=you)) .=?)", ""},
-      {"I have 3 books.", "z(1(V=have:vt(S=I O=books(T=3))) .=.)", ""},
-      {"I live in London.", "z(1(V=live:vi(S=I P=in(O=London))) .=.)", ""},
-      {"I am eating an apple.", "z(1(V=eating(S=I X=am:aux{4000} O=apple(T=an))) .=.)",
-       ""},
-      {"The dog runs.", "z(1(V=runs(S=dog(T=The))) .=.)", ""},
-      {"I gave him a book.", "z(1(V=gave:vt{10000}(S=I Q=him O=book(T=a))) .=.)", ""},
-      {"Where do you live?", "z(2{800000}(V=live:vi(D=Where X=do:aux S=you)) .=?)", ""},
-      {"What did you eat?", "z(2{800000}(V=eat:vt(O=What X=did:aux{8000} S=you)) .=?)",
-       ""},
-      {"I will go.", "z(1(V=go:vi(S=I X=will:aux)) .=.)", ""},
+      {"I love you.", "1(V=love:vt(S=I O=you Y=.))", "나는 당신을 사랑한다."},
+      {"I loved you.", "1(V=loved:vt{10000}(S=I O=you Y=.))", "나는 당신을 사랑했다."},
+      {"I did not love you.",
+       "1(V=love:vt(S=I X=did:aux{10000} X=not{40000} O=you Y=.))",
+       "나는 당신을 사랑하지 않았다."},
+      {"I do not love you.", "1(V=love:vt(S=I X=do:aux X=not{40000} O=you Y=.))",
+       "나는 당신을 사랑하지 않는다."},
+      {"He is a student.", "1(V=is:vi{200}(S=He C=student Y=.))", "그는 학생이다."},
+      {"He is not a student.", "1(V=is:vi{200}(S=He X=not{40000} C=student Y=.))",
+       "그는 학생이 아니다."},
+      {"She was happy.", "1(V=was:vi{10200}(S=She C=happy Y=.))", "그녀는 행복했다."},
+      {"I am eating an apple.", "1(V=eating(S=I X=am:aux{4000} O=apple Y=.))",
+       "나는 사과를 먹고 있다."},
+      {"The boys eat apples.", "1(V=eat:vt(S=boys O=apples Y=.))",
+       "소년들은 사과들을 먹는다."},
+      {"Do you love me?", "2{800000}(V=love:vt{800000}(X=Do:aux S=you O=me Y=?))",
+       "당신은 나를 사랑하느냐?"},
+      {"Where do you live?", "2{800000}(V=live:vi{800000}(S=you D=Where X=do:aux Y=?))",
+       "당신은 어디에 사느냐?"},
   };
   for (const Case& c : cases) {
     std::string korean = Translate(c.english, {c.tree});
