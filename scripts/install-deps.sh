@@ -12,6 +12,7 @@ packages=(
   dbus dbus-bin dbus-daemon
   xvfb xauth
   fonts-nanum
+  libhunspell-dev hunspell-ko
 )
 
 missing=()

@@ -1,0 +1,250 @@
+#include "engine/korean/output_text.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "engine/korean/korean_text.h"
+#include "engine/number_text_render.h"
+#include "platform/dbcs.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+// The joiner's classes of two-byte characters, CP949, two bytes each.
+struct CharSets {
+  std::string sentence_punctuation;
+  std::string commas;
+  std::string closing;  // closing brackets and quotes
+  std::string dashes;
+  std::string spacing_punctuation;
+  std::string bullet;
+  std::string box;
+  std::string list_separator;
+  std::string full_width_space;
+};
+
+const CharSets& Sets() {
+  static const CharSets sets = [] {
+    using text_encoding::Cp949;
+    CharSets s;
+    s.sentence_punctuation = Cp949("．；？！：°。");
+    s.commas = Cp949("，、");
+    s.closing = Cp949("）〕〉＞》」』】≫］｝＇＂」』");
+    s.dashes = Cp949("－―∼");
+    s.spacing_punctuation =
+        Cp949("．；？！：°。，、（〔〈＜《「『【≪［｛）〕〉＞》」』】≫］｝‘“＇＂’”－―∼·");
+    s.bullet = Cp949("·");
+    s.box = Cp949("□");
+    s.list_separator = Cp949("∥");
+    s.full_width_space = Cp949("　");
+    return s;
+  }();
+  return sets;
+}
+
+bool InSet(const char* p, const std::string& set) {
+  if (!korean_text::IsDoubleByte(p)) return false;
+  for (size_t i = 0; i + 1 < set.size(); i += 2)
+    if (p[0] == set[i] && p[1] == set[i + 1]) return true;
+  return false;
+}
+
+bool IsAscii(const char* p, std::string_view chars) {
+  return p[0] != '\0' && !dbcs::IsLeadByte(p[0]) &&
+         chars.find(p[0]) != std::string_view::npos;
+}
+
+bool IsSentencePunctuation(const char* p) {
+  return InSet(p, Sets().sentence_punctuation) || IsAscii(p, ".:;?!");
+}
+bool IsComma(const char* p) { return InSet(p, Sets().commas) || IsAscii(p, ","); }
+bool IsClosing(const char* p) {
+  return InSet(p, Sets().closing) || IsAscii(p, ")}]\"'`");
+}
+bool IsDash(const char* p) { return InSet(p, Sets().dashes) || IsAscii(p, "-"); }
+bool IsSpacingPunctuation(const char* p) {
+  auto c = static_cast<unsigned char>(p[0]);
+  return InSet(p, Sets().spacing_punctuation) || (c != 0 && c < '0');
+}
+bool IsFullWidthAlnum(const char* p) {
+  if (!korean_text::IsDoubleByte(p)) return false;
+  unsigned code =
+      (static_cast<unsigned char>(p[0]) << 8) | static_cast<unsigned char>(p[1]);
+  return code >= 0xA3B0 && code <= 0xA3FA;
+}
+bool IsLatinOrDigit(const char* p) {
+  auto c = static_cast<unsigned char>(p[0]);
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsHangulSyllable(const char* p) {
+  int initial = 0;
+  int vowel = 0;
+  int final_consonant = 0;
+  return korean_text::SyllableParts(p, &initial, &vowel, &final_consonant);
+}
+// A text that takes no blank before it.
+bool RefusesBlank(const char* p) {
+  return IsSentencePunctuation(p) || IsAscii(p, ";?!,") || IsComma(p) || p[0] == ' ';
+}
+// " － " and the like stay as they stand.
+bool IsDashBetweenBlanks(const char* p) {
+  if (p[0] != ' ' || !IsDash(p + 1)) return false;
+  const char* after = dbcs::NextChar(p + 1);
+  return *after == ' ' || *after == '\0';
+}
+
+// The start of the last character of the first |position| bytes; null when
+// there is none.
+const char* LastCharBefore(const char* buffer, int32_t position) {
+  const char* last = nullptr;
+  for (const char* p = buffer; p < buffer + position; p = dbcs::NextChar(p)) last = p;
+  return last;
+}
+
+struct JoinResult {
+  int32_t end;   // new end position
+  int32_t base;  // where the text's own bytes begin (after any blank removed)
+  bool cut;
+};
+
+JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* text,
+                int32_t* dropped, int32_t* inserted, int mode) {
+  const CharSets& sets = Sets();
+  int32_t drop = 0;
+  bool blank = false;
+  const char* p = text;
+  const int original_mode = mode;
+  auto last = [&]() { return LastCharBefore(buffer, position); };
+  auto ends_blank = [&]() {
+    const char* c = last();
+    return c != nullptr && (*c == ' ' || InSet(c, sets.full_width_space));
+  };
+
+  if (p[0] == ' ' && p[1] == ' ') {
+    p += 2;
+    drop += 2;
+    blank = position > 0 && !ends_blank();
+  } else {
+    const char* end_char = last();
+    if ((mode == kJoinWord || mode == kJoinUnitWord) &&
+        (IsSpacingPunctuation(p) ||
+         (end_char != nullptr && IsSpacingPunctuation(end_char))))
+      mode = kJoinAttached;
+    // A list separator gives way to punctuation and to another separator.
+    if (end_char != nullptr && InSet(end_char, sets.list_separator) &&
+        (InSet(p, sets.list_separator) || IsSentencePunctuation(p) || IsAscii(p, ";?!") ||
+         IsComma(p) || IsClosing(p))) {
+      position = static_cast<int32_t>(end_char - buffer);
+      if (position > 0 && buffer[position - 1] == ' ') --position;
+      buffer[position] = '\0';
+    }
+    if (korean_text::StartsWith(p, "* *")) {
+      p += 3;
+      drop += 3;
+      if (position > 0 && buffer[position - 1] == ' ') buffer[--position] = '\0';
+      mode = kJoinAttached;
+    } else if (mode != kJoinAttached && position >= 2 && !ends_blank() &&
+               !RefusesBlank(p)) {
+      blank = true;
+    }
+    if ((InSet(p, sets.bullet) && IsHangulSyllable(p + 2)) ||
+        (InSet(p, sets.box) && IsFullWidthAlnum(p + 2))) {
+      p += 2;
+      drop += 2;
+    }
+    if (p[0] == ' ' && mode != kJoinKeepBlank && !IsDashBetweenBlanks(p)) {
+      ++p;
+      ++drop;
+      // A word or auxiliary that begins with a blank stands apart from the
+      // word before it.
+      const char* c = last();
+      if ((original_mode == kJoinWord || original_mode == kJoinUnitWord) &&
+          c != nullptr && !ends_blank() && !IsSpacingPunctuation(c))
+        blank = true;
+    }
+    if (mode == kJoinWord && !blank && (IsLatinOrDigit(p) || IsFullWidthAlnum(p)) &&
+        position > 0 && !ends_blank() && buffer[position - 1] != '-' &&
+        buffer[position - 1] != '/' && !RefusesBlank(p))
+      blank = true;
+  }
+
+  if (dropped != nullptr) *dropped = drop;
+  if (inserted != nullptr) *inserted = blank ? 1 : 0;
+  JoinResult result{position, position, false};
+  size_t room = capacity > static_cast<size_t>(position) + 1
+                    ? capacity - static_cast<size_t>(position) - 1
+                    : 0;
+  if (blank) {
+    if (room == 0) {
+      result.cut = true;
+      return result;
+    }
+    buffer[result.end++] = ' ';
+    --room;
+  }
+  size_t length = std::strlen(p);
+  size_t take = length <= room ? length : korean_text::CutAtCharacter(p, length, room);
+  std::memcpy(buffer + result.end, p, take);
+  result.end += static_cast<int32_t>(take);
+  buffer[result.end] = '\0';
+  result.cut = take < length;
+  return result;
+}
+
+char g_output[kOutputTextLimit + 1];
+int32_t g_output_length = 0;
+bool g_output_overflowed = false;
+
+}  // namespace
+
+void ResetOutputText() {
+  g_output[0] = '\0';
+  g_output_length = 0;
+  g_output_overflowed = false;
+}
+
+const char* OutputText() { return g_output; }
+int32_t OutputTextLength() { return g_output_length; }
+
+Status OutputTextStatus() {
+  return g_output_overflowed || g_output_length >= static_cast<int32_t>(kOutputTextLimit)
+             ? status::kTextTooLong
+             : status::kOk;
+}
+
+int32_t AppendOutputText(const char* text, int mode) {
+  if (text == nullptr || text[0] == '\0') return 0;
+  if (g_output_overflowed) return 0;
+  JoinResult r =
+      Join(g_output, sizeof g_output, g_output_length, text, nullptr, nullptr, mode);
+  if (r.cut) g_output_overflowed = true;
+  g_output_length = r.end;
+  return r.end - r.base;
+}
+
+int32_t JoinOutputText(char* buffer, size_t capacity, int32_t position, const char* text,
+                       int32_t* dropped, int32_t* inserted, int mode) {
+  if (dropped != nullptr) *dropped = 0;
+  if (inserted != nullptr) *inserted = 0;
+  if (buffer == nullptr || capacity == 0 || position < 0 ||
+      static_cast<size_t>(position) >= capacity)
+    return status::kTextTooLong;
+  if (text == nullptr || text[0] == '\0') return position;
+  JoinResult r = Join(buffer, capacity, position, text, dropped, inserted, mode);
+  return r.cut ? status::kTextTooLong : r.end;
+}
+
+void RenderWordText(char* text, size_t capacity, uint32_t render_flags) {
+  if (text == nullptr || capacity == 0 || (render_flags & kRenderKeepText) != 0) return;
+  char rendered[kRenderedTextSize];
+  size_t size = capacity < sizeof rendered ? capacity : sizeof rendered;
+  RenderNumberText(text, rendered, size, render_flags);
+  size_t length = korean_text::CutAtCharacter(rendered, std::strlen(rendered), size - 1);
+  std::memcpy(text, rendered, length);
+  text[length] = '\0';
+}
+
+size_t CompleteCharacters(const char* text, size_t length) {
+  return korean_text::CutAtCharacter(text, length, length);
+}

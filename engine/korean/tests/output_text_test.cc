@@ -1,0 +1,122 @@
+#include "engine/korean/output_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/number_text_render.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+using text_encoding::Cp949;
+using text_encoding::Utf8;
+
+struct Piece {
+  const char* text;  // UTF-8
+  int mode;
+};
+
+std::string Join(std::initializer_list<Piece> pieces) {
+  ResetOutputText();
+  for (const Piece& p : pieces) AppendOutputText(Cp949(p.text).c_str(), p.mode);
+  return Utf8(OutputText());
+}
+
+TEST(AppendOutputText, BlanksBetweenPieces) {
+  EXPECT_EQ("책을 읽는다",
+            Join({{"책", kJoinWord}, {"을", kJoinAttached}, {"읽는다", kJoinWord}}));
+  // A text with two leading blanks is set off by exactly one.
+  EXPECT_EQ("먹을 수 있다", Join({{"먹을", kJoinWord}, {"  수 있다", kJoinWord}}));
+  EXPECT_EQ("먹을 수 있다", Join({{"먹을 ", kJoinWord}, {"  수 있다", kJoinWord}}));
+  // The glue mark takes away the blank before it.
+  EXPECT_EQ("먹지 않았다", Join({{"먹 ", kJoinWord}, {"* *지 않았다", kJoinWord}}));
+  EXPECT_EQ("먹지 않았다", Join({{"먹", kJoinWord}, {"* *지 않았다", kJoinWord}}));
+  // Punctuation takes no blank; a word after a comma does.
+  EXPECT_EQ("그는 왔다.",
+            Join({{"그는", kJoinWord}, {"왔다", kJoinWord}, {".", kJoinWord}}));
+  EXPECT_EQ("“책”",
+            Join({{"“", kJoinAttached}, {"책", kJoinWord}, {"”", kJoinAttached}}));
+  EXPECT_EQ("(책)", Join({{"(", kJoinWord}, {"책", kJoinWord}, {")", kJoinWord}}));
+  // A Latin word after Korean gets its blank; not in the "unt" mode after a
+  // text of one byte.
+  EXPECT_EQ("책 CPU", Join({{"책", kJoinWord}, {"CPU", kJoinWord}}));
+  // An auxiliary that begins with a blank stays apart from its word.
+  EXPECT_EQ("먹어 주세요", Join({{"먹어", kJoinWord}, {" 주세요", kJoinWord}}));
+  // A particle in mode -1 loses a leading blank.
+  EXPECT_EQ("책을", Join({{"책", kJoinWord}, {" 을", kJoinAttached}}));
+  // A list separator gives way to punctuation, with its blank; after
+  // punctuation no blank is inserted.
+  EXPECT_EQ(
+      "사과,배",
+      Join({{"사과", kJoinWord}, {"∥", kJoinWord}, {",", kJoinWord}, {"배", kJoinWord}}));
+}
+
+TEST(AppendOutputText, GivesTheBytesThePieceOccupies) {
+  ResetOutputText();
+  EXPECT_EQ(0, AppendOutputText("", kJoinWord));
+  EXPECT_EQ(2, AppendOutputText(Cp949("책").c_str(), kJoinWord));
+  EXPECT_EQ(2, AppendOutputText(Cp949("을").c_str(), kJoinAttached));
+  EXPECT_EQ(7, AppendOutputText(Cp949("읽는다").c_str(), kJoinWord));  // blank + 6
+  int32_t length = OutputTextLength();
+  EXPECT_EQ(11, length);
+  EXPECT_EQ(2, AppendOutputText(Cp949("* *고").c_str(), kJoinWord));
+  EXPECT_EQ("책을 읽는다고", Utf8(OutputText()));
+}
+
+TEST(AppendOutputText, BoundedAtEveryWrite) {
+  ResetOutputText();
+  std::string word = Cp949("가나다라마바사아자차");  // 20 bytes
+  for (int i = 0; i < 200; ++i) AppendOutputText(word.c_str(), kJoinWord);
+  EXPECT_EQ(status::kTextTooLong, OutputTextStatus());
+  EXPECT_LE(OutputTextLength(), static_cast<int32_t>(kOutputTextLimit));
+  EXPECT_EQ(static_cast<size_t>(OutputTextLength()), std::strlen(OutputText()));
+  // The cut never splits a two-byte character.
+  EXPECT_EQ(static_cast<size_t>(OutputTextLength()),
+            CompleteCharacters(OutputText(), OutputTextLength()));
+  ResetOutputText();
+  EXPECT_EQ(status::kOk, OutputTextStatus());
+}
+
+TEST(JoinOutputText, SmallBuffer) {
+  char buffer[8] = "";
+  int32_t dropped = -1;
+  int32_t inserted = -1;
+  int32_t end = JoinOutputText(buffer, sizeof buffer, 0, Cp949("책").c_str(), &dropped,
+                               &inserted, kJoinWord);
+  EXPECT_EQ(2, end);
+  EXPECT_EQ(0, dropped);
+  EXPECT_EQ(0, inserted);
+  end = JoinOutputText(buffer, sizeof buffer, end, Cp949("  수 있").c_str(), &dropped,
+                       &inserted, kJoinWord);
+  EXPECT_EQ(status::kTextTooLong, end);  // 책 수 있 is 8 bytes
+  EXPECT_LT(std::strlen(buffer), sizeof buffer);
+  EXPECT_EQ("책 수 ", Utf8(buffer));
+}
+
+TEST(CompleteCharacters, ScansFromTheStart) {
+  // 각 is 0xB0 0xA2: its trail byte is itself in the lead-byte range, so
+  // looking at the last byte alone would cut a whole character off.
+  std::string text = Cp949("각각");
+  EXPECT_EQ(4u, CompleteCharacters(text.c_str(), 4));
+  EXPECT_EQ(2u, CompleteCharacters(text.c_str(), 3));
+  EXPECT_EQ(0u, CompleteCharacters(text.c_str(), 1));
+}
+
+TEST(RenderWordText, NumbersAndKeptText) {
+  char text[64];
+  std::strcpy(text, Cp949("2,000년").c_str());
+  RenderWordText(text, sizeof text, kRenderSeparators);
+  EXPECT_EQ("2000년", Utf8(text));
+  std::strcpy(text, "1,234");
+  RenderWordText(text, sizeof text, kRenderKeepText);
+  EXPECT_EQ("1,234", std::string(text));
+  char small[4];
+  std::strcpy(small, Cp949("책").c_str());
+  RenderWordText(small, sizeof small, 0);
+  EXPECT_EQ("책", Utf8(small));
+}
+
+}  // namespace

@@ -1,0 +1,328 @@
+#include "engine/korean/word_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "lexicon/code_letters.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+using korean_forms::VerbForm;
+using text_encoding::Cp949;
+using text_encoding::Utf8;
+
+// |stem| conjugated by |type| into |form|, in UTF-8.
+std::string Inflect(int type, const char* stem, int form, uint8_t data = 0) {
+  char text[kWordTextSize];
+  std::strcpy(text, Cp949(stem).c_str());
+  InflectKorean(type, form, text, sizeof text, nullptr, data);
+  return Utf8(text);
+}
+
+struct FormCase {
+  int type;
+  const char* stem;
+  int form;
+  const char* expected;
+};
+
+TEST(InflectKorean, RegularAndHadaVerbs) {
+  const FormCase cases[] = {
+      {1, "공부", VerbForm::kFormS, "공부하다"}, {1, "공부", VerbForm::kFormY, "공부해"},
+      {1, "공부", VerbForm::kFormB, "공부합"},   {25, "먹", VerbForm::kFormY, "먹어"},
+      {25, "먹", VerbForm::kFormD, "먹었"},      {25, "먹", VerbForm::kFormK, "먹으면"},
+      {25, "먹", VerbForm::kFormB, "먹습"},      {25, "먹", VerbForm::kFormG, "먹는다"},
+      {25, "가", VerbForm::kFormY, "가"},        {25, "가", VerbForm::kFormD, "갔"},
+      {25, "가", VerbForm::kFormM, "갈"},        {25, "가", VerbForm::kFormG, "간다"},
+      {25, "주", VerbForm::kFormY, "줘"},        {25, "주", VerbForm::kFormD, "줬"},
+      {25, "주", VerbForm::kFormR, "줘라"},      {25, "오", VerbForm::kFormY, "와"},
+      {25, "오", VerbForm::kFormR, "와라"},      {25, "기", VerbForm::kFormY, "겨"},
+      {25, "마시", VerbForm::kFormD, "마셨"},    {25, "잡", VerbForm::kFormY, "잡아"},
+      {25, "보", VerbForm::kFormY, "보아"},      {25, "되", VerbForm::kFormD, "되었"},
+      {25, "웃", VerbForm::kForm4, "웃으"},      {25, "가", VerbForm::kFormF, "가고"},
+  };
+  for (const FormCase& c : cases)
+    EXPECT_EQ(c.expected, Inflect(c.type, c.stem, c.form))
+        << c.stem << " form " << c.form;
+}
+
+TEST(InflectKorean, IrregularClasses) {
+  const FormCase cases[] = {
+      {21, "듣", VerbForm::kFormY, "들어"},  // ㄷ
+      {21, "걷", VerbForm::kFormK, "걸으면"},
+      {21, "듣", VerbForm::kFormG, "듣는다"},
+      {17, "돕", VerbForm::kFormY, "도와"},  // ㅂ verbs
+      {17, "눕", VerbForm::kFormY, "누워"},
+      {17, "눕", VerbForm::kFormF, "눕고"},
+      {17, "눕", VerbForm::kForm4, "누우"},
+      {18, "추", VerbForm::kFormY, "추워"},  // ㅂ adjectives, stored 추운
+      {18, "추", VerbForm::kFormS, "춥다"},
+      {18, "추", VerbForm::kFormT, "추운"},
+      {18, "추", VerbForm::kFormF, "춥게"},
+      {18, "추", VerbForm::kFormB, "춥습"},
+      {16, "고", VerbForm::kFormY, "고와"},  // 곱다
+      {16, "고", VerbForm::kFormM, "고울"},
+      {13, "짓", VerbForm::kFormY, "지어"},  // ㅅ
+      {13, "짓", VerbForm::kFormF, "짓고"},
+      {13, "낫", VerbForm::kFormY, "나아"},
+      {14, "나", VerbForm::kFormS, "낫다"},  // 낫다, stored 나은
+      {14, "나", VerbForm::kFormT, "나은"},
+      {19, "살", VerbForm::kFormT, "사는"},  // ㄹ verbs
+      {19, "살", VerbForm::kFormG, "산다"},
+      {19, "살", VerbForm::kFormB, "삽"},
+      {19, "살", VerbForm::kForm4, "살"},
+      {20, "긴", VerbForm::kFormY, "길어"},  // ㄹ adjectives, stored 긴
+      {20, "긴", VerbForm::kFormB, "깁"},
+      {20, "긴", VerbForm::kFormT, "긴"},
+      {6, "쓰", VerbForm::kFormY, "써"},  // ㅡ
+      {6, "아프", VerbForm::kFormD, "아팠"},
+      {6, "쓰", VerbForm::kFormG, "쓴다"},
+      {7, "바쁜", VerbForm::kFormY, "바빠"},
+      {7, "바쁜", VerbForm::kFormS, "바쁘다"},
+      {10, "흐르", VerbForm::kFormY, "흘러"},  // 르
+      {10, "모르", VerbForm::kFormD, "몰랐"},
+      {11, "다른", VerbForm::kFormY, "달라"},
+      {8, "이르", VerbForm::kFormY, "이르러"},  // 러
+      {9, "푸른", VerbForm::kFormY, "푸르러"},
+      {9, "푸른", VerbForm::kFormF, "푸르게"},
+      {3, "푸", VerbForm::kFormY, "퍼"},  // 우
+      {3, "푸", VerbForm::kFormF, "푸고"},
+      {4, "그러", VerbForm::kFormY, "그래"},  // 어
+      {4, "그러", VerbForm::kFormG, "그런다"},
+      {12, "파란", VerbForm::kFormY, "파래"},  // ㅎ
+      {12, "파란", VerbForm::kFormS, "파랗다"},
+      {12, "하얀", VerbForm::kFormD, "하얬"},
+      {12, "누런", VerbForm::kFormY, "누레"},
+      {12, "그런", VerbForm::kFormY, "그래"},
+      {12, "파란", VerbForm::kFormF, "파랗게"},
+      {26, "좋은", VerbForm::kFormY, "좋아"},  // regular adjectives
+      {26, "작은", VerbForm::kFormB, "작습"},
+      {26, "싼", VerbForm::kFormD, "쌌"},
+      {26, "시린", VerbForm::kFormY, "시려"},
+      {26, "높은", VerbForm::kFormT, "높은"},
+      {2, "깨끗", VerbForm::kFormT, "깨끗한"},  // 하다 adjectives
+      {2, "착", VerbForm::kFormF, "착하게"},
+  };
+  for (const FormCase& c : cases)
+    EXPECT_EQ(c.expected, Inflect(c.type, c.stem, c.form))
+        << c.stem << " form " << c.form;
+}
+
+TEST(InflectKorean, ExistentialsAndCopulas) {
+  const FormCase cases[] = {
+      {22, "있", VerbForm::kFormG, "있다"},
+      {22, "없", VerbForm::kFormT, "없는"},
+      {22, "재미있", VerbForm::kFormK, "재미있으면"},
+      {22, "아니", VerbForm::kFormS, "아니다"},
+      {22, "계시", VerbForm::kFormY, "계셔"},
+      {22, "이", VerbForm::kFormK, "이라면"},
+      // A past stem ends like 있: 먹지 않았다, not 먹지 않았.
+      {22, "먹지 않았", VerbForm::kFormS, "먹지 않았다"},
+      {22, "않", VerbForm::kFormB, "않습"},
+      {22, " 뿐만 아니", VerbForm::kFormY, " 뿐만 아니라"},
+      {23, "학생", VerbForm::kFormS, "학생이다"},
+      {23, "학생", VerbForm::kFormT, "학생인"},
+      {24, "나라", VerbForm::kFormT, "나라의"},
+      {27, "때문", VerbForm::kFormB, "때문입"},
+  };
+  for (const FormCase& c : cases)
+    EXPECT_EQ(c.expected, Inflect(c.type, c.stem, c.form))
+        << c.stem << " form " << c.form;
+}
+
+// The ending type of a class letter is the letter's row of the class table.
+// Taken as the row plus one, every class would conjugate as its neighbour:
+// 먹 as an adjective (먹다, not 먹는다), 살 keeping its stored adnominal form.
+TEST(InflectKorean, EndingTypeIsTheClassRow) {
+  struct LetterCase {
+    const char* letter;
+    const char* stored;
+    int form;
+    const char* expected;
+  };
+  const LetterCase cases[] = {
+      {"K", "먹다", VerbForm::kFormG, "먹는다"},
+      {"k", "좋은", VerbForm::kFormY, "좋아"},
+      {"H", "공부하다", VerbForm::kFormG, "공부한다"},
+      {"h", "깨끗한", VerbForm::kFormY, "깨끗해"},
+      {"L", "살다", VerbForm::kFormT, "사는"},
+      {"D", "듣다", VerbForm::kFormY, "들어"},
+      {"B", "돕다", VerbForm::kFormY, "도와"},
+      {"b", "추운", VerbForm::kFormY, "추워"},
+      {"T", "있다", VerbForm::kFormT, "있는"},
+      {"W", "푸다", VerbForm::kFormY, "퍼"},
+      {"E", "흐르다", VerbForm::kFormY, "흘러"},
+      {"f", "파란", VerbForm::kFormY, "파래"},
+  };
+  for (const LetterCase& c : cases) {
+    int type = ConjClassIndex(c.letter);
+    char stem[kWordTextSize];
+    ConjEndingMatches(type, Cp949(c.stored).c_str(), stem, sizeof stem);
+    InflectKorean(type, c.form, stem, sizeof stem, nullptr, 0);
+    EXPECT_EQ(c.expected, Utf8(stem)) << c.letter << " " << c.stored;
+  }
+}
+
+TEST(InflectKorean, OutOfRangeAndShortStems) {
+  char text[kWordTextSize];
+  std::strcpy(text, Cp949("먹").c_str());
+  EXPECT_EQ(0, InflectKorean(28, 1, text, sizeof text, nullptr, 0));
+  EXPECT_EQ(0, InflectKorean(25, 15, text, sizeof text, nullptr, 0));
+  EXPECT_EQ(0, InflectKorean(0, 1, text, sizeof text, nullptr, 0));
+  EXPECT_EQ("먹", Utf8(text));
+  // 르-irregulars need two syllables; an empty stem is too short for any type.
+  std::strcpy(text, Cp949("르").c_str());
+  EXPECT_EQ(10, InflectKorean(10, 1, text, sizeof text, nullptr, 0));
+  EXPECT_EQ("르", Utf8(text));
+  text[0] = '\0';
+  EXPECT_EQ(25, InflectKorean(25, 1, text, sizeof text, nullptr, 0));
+  // A non-Hangul last character stays; the ending still follows.
+  std::strcpy(text, "OK");
+  InflectKorean(25, VerbForm::kFormS, text, sizeof text, nullptr, 0);
+  EXPECT_EQ("OK다", Utf8(text));
+}
+
+TEST(InflectKorean, NeverOverrunsTheBuffer) {
+  char text[5];
+  std::strcpy(text, Cp949("공부").c_str());  // 4 bytes: no room for 하다
+  InflectKorean(1, VerbForm::kFormS, text, sizeof text, nullptr, 0);
+  EXPECT_EQ("공부", Utf8(text));
+}
+
+struct Generated {
+  std::string stem;
+  std::string attachment;
+  std::string joined;
+  int form;
+  int class_byte;
+};
+
+Generated Generate(int type, const char* stem, int form, uint32_t options, int modal = 0,
+                   uint8_t data = 0) {
+  char s[kWordTextSize];
+  char a[kWordTextSize] = "";
+  char p[kWordTextSize] = "";
+  std::strcpy(s, Cp949(stem).c_str());
+  WordFormBuffers buffers{s, sizeof s, a, sizeof a, p, sizeof p};
+  Generated g;
+  g.form = form;
+  g.class_byte = GenerateWordForm(type, &g.form, nullptr, options, modal, buffers, data);
+  g.stem = Utf8(s);
+  g.attachment = Utf8(a);
+  AttachWordText(s, sizeof s, a);
+  g.joined = Utf8(s);
+  return g;
+}
+
+TEST(GenerateWordForm, DictionaryFormOfAVerbIsThePlainDeclarative) {
+  Generated g = Generate(25, "먹", VerbForm::kFormS, 0);
+  EXPECT_EQ("먹는다", g.joined);
+  EXPECT_EQ(VerbForm::kFormG, g.form);
+  // Not for an adjective.
+  EXPECT_EQ("좋다", Generate(26, "좋은", VerbForm::kFormS, 0).joined);
+}
+
+TEST(GenerateWordForm, ModalAttachment) {
+  Generated g = Generate(25, "먹", VerbForm::kFormS, 0x20000, 1);
+  EXPECT_EQ("먹을", g.stem);
+  EXPECT_EQ("  수 있다", g.attachment);
+  EXPECT_EQ("먹을 수 있다", g.joined);
+  EXPECT_EQ(VerbForm::kFormM, g.class_byte);
+}
+
+TEST(GenerateWordForm, RuleTable) {
+  struct RuleCase {
+    int type;
+    const char* stem;
+    uint32_t options;
+    uint8_t data;
+    const char* expected;
+  };
+  const RuleCase cases[] = {
+      {25, "먹", 0x00200000, 0, "먹었다"},         // past
+      {25, "먹", 0x00000200, 0, "먹지 않는다"},    // negation
+      {25, "먹", 0x00200200, 0, "먹지 않았다"},    // negated past
+      {26, "예쁜", 0x00000200, 0, "예쁘지 않다"},  // negated adjective
+      {25, "먹", 0x00000010, 0, "먹습니다"},       // formal
+      {25, "먹", 0x00002000, 0, "먹고 있다"},      // progressive
+      {22, "있", 0x00000200, 0, "없다"},           // 있 negated is 없
+      {23, "학생", 0x00000200, 0, "학생이 아니다"},
+      {23, "의사", 0x00000200, 0, "의사가 아니다"},
+      {23, "의사", 0x00002000, 0, "의사가 되다"},
+      {1, "공부", 0x00001000, 5, "공부해진다"},  // passive, 지다
+      {1, "공부", 0x00001000, 6, "공부된다"},    // passive, 되다
+      {25, "먹", 0x00001000, 4, "먹힌다"},       // passive, 히
+      {1, "공격", 0x00001000, 7, "공격당한다"},  // passive, 당하다
+  };
+  for (const RuleCase& c : cases) {
+    EXPECT_EQ(c.expected,
+              Generate(c.type, c.stem, VerbForm::kFormS, c.options, 0, c.data).joined)
+        << c.stem << " " << std::hex << c.options;
+  }
+}
+
+TEST(AttachWordText, GlueMarkAndBlanks) {
+  char text[64];
+  std::strcpy(text, Cp949("먹 ").c_str());
+  AttachWordText(text, sizeof text, Cp949("* *지").c_str());
+  EXPECT_EQ("먹지", Utf8(text));
+  AttachWordText(text, sizeof text, Cp949("  수 있다").c_str());
+  EXPECT_EQ("먹지 수 있다", Utf8(text));
+  text[0] = '\0';
+  AttachWordText(text, sizeof text, Cp949("* *지").c_str());
+  EXPECT_EQ("* *지", Utf8(text));  // kept for whoever joins it later
+}
+
+TEST(InflectKoreanWord, TakesTheEndingsOff) {
+  struct WordCase {
+    int type;
+    int form;
+    uint32_t options;
+    int modal;
+    const char* text;
+    const char* stem;
+  };
+  const WordCase cases[] = {
+      {25, VerbForm::kFormS, 0x20000, 1, "먹을 수 있다", "먹"},
+      {25, VerbForm::kFormG, 0, 0, "먹는다", "먹"},
+      {1, VerbForm::kFormS, 0, 0, "공부하다", "공부"},
+      {25, VerbForm::kFormS, 0x200200, 0, "먹지 않았다", "먹"},
+  };
+  for (const WordCase& c : cases) {
+    char text[kWordTextSize];
+    std::strcpy(text, Cp949(c.text).c_str());
+    KoreanInflection inflection{c.type,
+                                c.form,
+                                0,
+                                static_cast<int32_t>(c.options),
+                                c.modal,
+                                text,
+                                kWordFormDataEditing};
+    InflectKoreanWord(&inflection);
+    EXPECT_EQ(c.stem, Utf8(text)) << c.text;
+  }
+}
+
+TEST(WordFormHelpers, NegationContractionAndSuffixes) {
+  char text[64];
+  std::strcpy(text, Cp949(" 것이").c_str());
+  EXPECT_EQ(1, NegateExistential(text, sizeof text));
+  EXPECT_EQ(" 것이 아니", Utf8(text));
+  std::strcpy(text, Cp949("먹고 있").c_str());
+  EXPECT_EQ(0, NegateExistential(text, sizeof text));
+  std::strcpy(text, Cp949("흐르").c_str());
+  EXPECT_EQ(1, ContractRieulStem(text));
+  EXPECT_EQ("흘", Utf8(text));
+  std::strcpy(text, Cp949("가").c_str());
+  EXPECT_EQ(1, SuffixBaseForm(text));
+  EXPECT_EQ("개", Utf8(text));
+  std::strcpy(text, Cp949("먹").c_str());
+  EXPECT_TRUE(SuffixedForm(text, sizeof text, 4, VerbForm::kFormG));
+  EXPECT_EQ("먹힌다", Utf8(text));
+  EXPECT_FALSE(SuffixedForm(text, sizeof text, 10, VerbForm::kFormG));
+}
+
+}  // namespace

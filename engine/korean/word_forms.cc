@@ -1,0 +1,922 @@
+#include "engine/korean/word_forms.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/engine_entry.h"
+#include "engine/korean/korean_text.h"
+#include "engine/korean_syllable.h"
+#include "lexicon/code_letters.h"
+#include "platform/dbcs.h"
+#include "platform/text_encoding.h"
+
+using namespace korean_forms;
+using korean_text::Append;
+using korean_text::CharBefore;
+using korean_text::CharCount;
+using korean_text::EndsWith;
+using korean_text::IsDoubleByte;
+using korean_text::ReplaceTail;
+using korean_text::StartsWith;
+
+namespace {
+
+// The Korean texts the conjugation tests and writes, in CP949.
+struct Texts {
+  std::string ha, hae, i, iss, eops, ani, gyesi, anh, o, eun;
+  std::string ppunman_ani, ra, seup, ssuiwo, ga, da;
+  std::string i_ani, bare_ani, sp_ani, sp_anin, sp_doe, eo_iss, go_iss;
+  std::string a, eo, wa, wo, glue, two_blanks;
+  std::vector<std::string> ae_stems;  // 그러 이러 저러 어떠
+};
+
+const Texts& T() {
+  static const Texts t = [] {
+    using text_encoding::Cp949;
+    Texts x;
+    x.ha = Cp949("하");
+    x.hae = Cp949("해");
+    x.i = Cp949("이");
+    x.iss = Cp949("있");
+    x.eops = Cp949("없");
+    x.ani = Cp949("아니");
+    x.gyesi = Cp949("계시");
+    x.anh = Cp949("않");
+    x.o = Cp949("오");
+    x.eun = Cp949("은");
+    x.ppunman_ani = Cp949("뿐만 아니");
+    x.ra = Cp949("라");
+    x.seup = Cp949("습");
+    x.ssuiwo = Cp949("씌워");
+    x.ga = Cp949("가");
+    x.da = Cp949("다");
+    x.i_ani = Cp949("이 아니");
+    x.bare_ani = Cp949("  아니");
+    x.sp_ani = Cp949(" 아니");
+    x.sp_anin = Cp949(" 아닌");
+    x.sp_doe = Cp949(" 되");
+    x.eo_iss = Cp949("어 있");
+    x.go_iss = Cp949("고 있");
+    x.a = Cp949("아");
+    x.eo = Cp949("어");
+    x.wa = Cp949("와");
+    x.wo = Cp949("워");
+    x.glue = "* *";
+    x.two_blanks = "  ";
+    for (const char* stem : {"그러", "이러", "저러", "어떠"})
+      x.ae_stems.push_back(Cp949(stem));
+    return x;
+  }();
+  return t;
+}
+
+// A stem being conjugated: its buffer and the mark it reports.
+struct Stem {
+  char* text;
+  size_t capacity;
+  uint8_t* mark;
+};
+
+char* LastSyllable(char* text) { return const_cast<char*>(korean_text::LastChar(text)); }
+
+bool IsSyllable(const char* at, const std::string& syllable) {
+  return IsDoubleByte(at) && at[0] == syllable[0] && at[1] == syllable[1];
+}
+
+bool EndsWithAny(const char* text, const std::vector<std::string>& endings) {
+  for (const std::string& e : endings)
+    if (EndsWith(text, e)) return true;
+  return false;
+}
+
+bool IsBright(const char* at) { return at != nullptr && IsBrightSyllable(at) == 1; }
+
+bool HasFinal(const char* at, int final_consonant) {
+  int initial = 0;
+  int vowel = 0;
+  int final_index = 0;
+  return korean_text::SyllableParts(at, &initial, &vowel, &final_index) &&
+         final_index == final_consonant;
+}
+
+void Mark(const Stem& s, uint8_t bits) {
+  if (s.mark != nullptr) *s.mark |= bits;
+}
+
+void AppendCell(const Stem& s, EndingRow row, int form) {
+  Append(s.text, s.capacity, EndingCell(row, form));
+}
+
+// Rows that replace the stem's last syllable: an empty cell keeps it.
+void ReplaceLastByCell(const Stem& s, EndingRow row, int form) {
+  const std::string& cell = EndingCell(row, form);
+  if (cell.empty()) return;
+  if (ReplaceTail(s.text, s.capacity, LastSyllable(s.text), cell))
+    Mark(s, kMarkStemSyllableReplaced);
+}
+
+bool FormIn(int form, std::initializer_list<int> forms) {
+  for (int f : forms)
+    if (f == form) return true;
+  return false;
+}
+
+void AddFinal(char* syllable, FinalConsonantTable table) {
+  AddFinalConsonant(syllable, table);
+}
+
+// ㅡ-dropping: the ㅡ of the last syllable becomes ㅏ after a bright syllable,
+// else ㅓ (forms 1 and 8), with ㅆ for form 2.
+void DropEu(char* last, const char* before, int form) {
+  bool bright = IsBright(before);
+  if (form == kFormY || form == kFormR) {
+    MapVowelRow(last, VowelRow::kEu, bright ? VowelRow::kA : VowelRow::kEo);
+  } else if (form == kFormD) {
+    MapVowelRow(last, VowelRow::kEu,
+                bright ? VowelRow::kASsangSiot : VowelRow::kEoSsangSiot);
+  }
+}
+
+// Types 6 (verbs) and, through it, 10.
+void InflectEuVerb(const Stem& s, int form) {
+  char* last = LastSyllable(s.text);
+  DropEu(last, CharBefore(s.text, last), form);
+  if (form == kFormM) AddFinal(last, FinalConsonantTable::kAddRieul);
+  if (form == kFormG) AddFinal(last, FinalConsonantTable::kAddNieun);
+  if (form == kFormB) AddFinal(last, FinalConsonantTable::kAddBieup);
+}
+
+// Types 7 (adjectives) and, through it, 11: stored in the adnominal form.
+void InflectEuAdjective(const Stem& s, int form) {
+  char* last = LastSyllable(s.text);
+  AddFinal(last, FinalConsonantTable::kRemoveNieun);
+  DropEu(last, CharBefore(s.text, last), form);
+  if (form == kFormM) AddFinal(last, FinalConsonantTable::kAddRieul);
+  if (form == kFormB) AddFinal(last, FinalConsonantTable::kAddBieup);
+}
+
+// 르-irregulars: 흐르 -> 흘러, 다른 -> 달라.
+void InflectReu(const Stem& s, int form, bool adjective) {
+  char* last = LastSyllable(s.text);
+  char* before = const_cast<char*>(CharBefore(s.text, last));
+  if (adjective) {
+    InflectEuAdjective(s, form);
+    AppendCell(s, EndingRow::kType7, form);
+  } else {
+    InflectEuVerb(s, form);
+    AppendCell(s, EndingRow::kType6, form);
+  }
+  if (FormIn(form, {kFormY, kFormD, kFormR}) && before != nullptr)
+    AddFinal(before, FinalConsonantTable::kAddRieul);
+}
+
+// ㅎ-irregular adjectives, stored in the adnominal form: 파란 -> 파래, 파랗다.
+void InflectHieut(const Stem& s, int form) {
+  char* last = LastSyllable(s.text);
+  AddFinal(last, FinalConsonantTable::kRemoveNieun);
+  if (form == kFormY || form == kFormD) {
+    int initial = 0;
+    int vowel = 0;
+    int final_consonant = 0;
+    if (korean_text::SyllableParts(last, &initial, &vowel, &final_consonant)) {
+      // ㅑ -> ㅒ (하얘), ㅕ -> ㅖ (허예), ㅏ -> ㅐ (파래); ㅓ -> ㅔ (누레), but the
+      // contractions of 그러하다, 이러하다, 저러하다, 어떠하다 take ㅐ (그래, 어때).
+      int to = korean_text::kUnicodeVowelAe;
+      if (vowel == korean_text::kUnicodeVowelYa) to = korean_text::kUnicodeVowelYae;
+      if (vowel == korean_text::kUnicodeVowelYeo) to = korean_text::kUnicodeVowelYe;
+      if (vowel == korean_text::kUnicodeVowelEo && !EndsWithAny(s.text, T().ae_stems))
+        to = korean_text::kUnicodeVowelE;
+      korean_text::RebuildSyllable(
+          last, to,
+          form == kFormD ? korean_text::kFinalSsangSiot : korean_text::kFinalNone);
+    }
+    return;
+  }
+  if (form == kFormM) {
+    AddFinal(last, FinalConsonantTable::kAddRieul);
+    return;
+  }
+  if (FormIn(form, {kFormS, kFormG, kForm1, kForm2, kFormB, kFormF}))
+    AddFinal(last, FinalConsonantTable::kAddHieut);
+  AppendCell(s, EndingRow::kType12, form);
+}
+
+// Types 13 to 18: ㅅ and ㅂ stems.  |keep| lists the forms that keep (or, for
+// the stems stored without it, add) the final.
+void InflectDroppingFinal(const Stem& s, int form, FinalConsonantTable remove,
+                          std::initializer_list<int> keep, EndingRow row) {
+  char* last = LastSyllable(s.text);
+  if (!FormIn(form, keep)) AddFinal(last, remove);
+  AppendCell(s, row, form);
+}
+
+void InflectAddingFinal(const Stem& s, int form, FinalConsonantTable add,
+                        std::initializer_list<int> adding, EndingRow row) {
+  if (FormIn(form, adding)) AddFinal(LastSyllable(s.text), add);
+  AppendCell(s, row, form);
+}
+
+// ㅂ-irregular verbs: 눕 -> 누워, 돕 -> 도와.
+void InflectBieupVerb(const Stem& s, int form) {
+  char* last = LastSyllable(s.text);
+  char syllable[3] = {last[0], IsDoubleByte(last) ? last[1] : '\0', '\0'};
+  EndingRow row = IsDoStem(syllable) ? EndingRow::kType17Do : EndingRow::kType17;
+  InflectDroppingFinal(s, form, FinalConsonantTable::kRemoveBieup,
+                       {kFormS, kFormT, kFormG, kForm1, kForm2, kFormB, kFormF}, row);
+}
+
+// ㄹ stems: 살 -> 사는, 산다.
+void InflectRieulVerb(const Stem& s, int form) {
+  char* last = LastSyllable(s.text);
+  if (FormIn(form, {kFormT, kFormG, kForm2, kForm3, kFormB}))
+    AddFinal(last, FinalConsonantTable::kRemoveRieul);
+  if (form == kFormG) AddFinal(last, FinalConsonantTable::kAddNieun);
+  if (form == kFormB) AddFinal(last, FinalConsonantTable::kAddBieup);
+  AppendCell(s, IsBright(last) ? EndingRow::kType19Bright : EndingRow::kType19Dark, form);
+}
+
+// ㄹ adjectives, stored in the adnominal form: 긴 -> 길어, 기니.
+void InflectRieulAdjective(const Stem& s, int form) {
+  char* last = LastSyllable(s.text);
+  AddFinal(last, FinalConsonantTable::kRemoveNieun);
+  if (form == kFormB) {
+    AddFinal(last, FinalConsonantTable::kAddBieup);
+  } else if (form != kForm2 && form != kForm3) {
+    AddFinal(last, FinalConsonantTable::kAddRieul);
+  }
+  AppendCell(s, IsBright(last) ? EndingRow::kType20Bright : EndingRow::kType20Dark, form);
+}
+
+// ㄷ-irregulars: 듣 -> 들어.
+void InflectDigeut(const Stem& s, int form) {
+  char* last = LastSyllable(s.text);
+  if (FormIn(form, {kFormY, kFormD, kFormM, kFormK, kFormR, kForm3, kForm4})) {
+    if (AddFinalConsonant(last, FinalConsonantTable::kRemoveDigeut))
+      AddFinal(last, FinalConsonantTable::kAddRieul);
+  }
+  AppendCell(s, IsBright(last) ? EndingRow::kType21Bright : EndingRow::kType21Dark, form);
+}
+
+// Existential and copula stems: 있, 없, 이, 아니, 계시.
+void InflectExistential(const Stem& s, int form) {
+  const Texts& t = T();
+  if (form == kFormY && EndsWith(s.text, t.ppunman_ani)) {
+    std::string before(s.text, std::strlen(s.text) - t.ppunman_ani.size());
+    if (CharCount(before.c_str()) <= 1) {
+      Append(s.text, s.capacity, t.ra);
+      return;
+    }
+  }
+  char* last = LastSyllable(s.text);
+  if (form == kFormB && IsSyllable(last, t.anh)) {
+    Append(s.text, s.capacity, t.seup);
+    return;
+  }
+  EndingRow row;
+  if (EndsWith(s.text, t.ani)) {
+    row = EndingRow::kExistAni;
+  } else if (EndsWith(s.text, t.gyesi)) {
+    row = EndingRow::kExistGyesi;
+  } else if (IsSyllable(last, t.i)) {
+    row = EndingRow::kExistI;
+  } else if (IsSyllable(last, t.iss)) {
+    row = EndingRow::kExistIss;
+  } else if (IsSyllable(last, t.eops)) {
+    row = EndingRow::kExistEops;
+  } else {
+    // A past or future stem (않았, 아니었, 있었, 하겠) ends like 있: the 있 row
+    // without its own syllable.
+    if (HasFinal(last, korean_text::kFinalSsangSiot)) {
+      const std::string& cell = EndingCell(EndingRow::kExistIss, form);
+      if (cell.size() >= 2) Append(s.text, s.capacity, std::string_view(cell).substr(2));
+    }
+    return;
+  }
+  ReplaceLastByCell(s, row, form);
+}
+
+// Regular verbs.
+void InflectRegularVerb(const Stem& s, int form) {
+  const Texts& t = T();
+  char* last = LastSyllable(s.text);
+  if (StartsWith(last, RetrospectiveMarker()) && IsDoubleByte(last)) {
+    std::string cell = EndingCell(EndingRow::kRegularMarker, form);
+    if (CharCount(s.text) > 1 && cell.size() > 2 && StartsWith(cell.c_str(), t.glue))
+      cell.erase(0, t.glue.size());
+    ReplaceTail(s.text, s.capacity, last, cell);
+    return;
+  }
+  int vowel = OpenSyllableVowel(last);
+  if (vowel == 0) {
+    if (form == kFormB) Append(s.text, s.capacity, t.seup);
+    AppendCell(
+        s,
+        IsBright(last) ? EndingRow::kRegularClosedBright : EndingRow::kRegularClosedDark,
+        form);
+    return;
+  }
+  if (form == kFormM) {
+    AddFinal(last, FinalConsonantTable::kAddRieul);
+    return;
+  }
+  if (form == kFormB) {
+    AddFinal(last, FinalConsonantTable::kAddBieup);
+    return;
+  }
+  if (IsSyllable(last, t.o) && FormIn(form, {kFormY, kFormD, kFormR})) {
+    ReplaceLastByCell(s, EndingRow::kRegularSyllableO, form);
+    return;
+  }
+  EndingRow row = EndingRow::kRegularOpenOther;
+  switch (vowel) {
+    case kVowelA:
+    case kVowelEo:
+      if (form == kFormD) {
+        AddFinal(last, FinalConsonantTable::kAddSsangSiot);
+        return;
+      }
+      row = EndingRow::kRegularOpenAEo;
+      break;
+    case kVowelU:
+      if (form == kFormY || form == kFormR) {
+        MapVowelRow(last, VowelRow::kGeneralU, VowelRow::kGeneralWo);
+        if (form == kFormR) Append(s.text, s.capacity, t.ra);
+        return;
+      }
+      if (form == kFormD) {
+        MapVowelRow(last, VowelRow::kGeneralU, VowelRow::kGeneralWoSsangSiot);
+        return;
+      }
+      break;
+    case kVowelI:
+      if (form == kFormY || form == kFormR) {
+        MapVowelRow(last, VowelRow::kGeneralI, VowelRow::kGeneralYeo);
+      } else if (form == kFormD) {
+        MapVowelRow(last, VowelRow::kGeneralI, VowelRow::kGeneralYeoSsangSiot);
+      }
+      row = EndingRow::kRegularOpenI;
+      break;
+    case kVowelO:
+      row = EndingRow::kRegularOpenO;
+      break;
+    default:
+      break;
+  }
+  if (form == kFormG) AddFinal(last, FinalConsonantTable::kAddNieun);
+  AppendCell(s, row, form);
+}
+
+// Regular adjectives, stored in the adnominal form: 좋은, 싼, 시린.
+void InflectRegularAdjective(const Stem& s, int form) {
+  if (form == kFormT) return;
+  const Texts& t = T();
+  char* last = LastSyllable(s.text);
+  if (IsSyllable(last, t.eun) && CharCount(s.text) >= 2) {
+    const char* before = CharBefore(s.text, last);
+    EndingRow row =
+        IsBright(before) ? EndingRow::kAdjectiveEunBright : EndingRow::kAdjectiveEunDark;
+    ReplaceTail(s.text, s.capacity, last, EndingCell(row, form));
+    return;
+  }
+  AddFinal(last, FinalConsonantTable::kRemoveNieun);
+  if (form == kFormB) {
+    AddFinal(last, FinalConsonantTable::kAddBieup);
+    return;
+  }
+  if (form == kFormM) {
+    AddFinal(last, FinalConsonantTable::kAddRieul);
+    return;
+  }
+  EndingRow row = EndingRow::kAdjectiveOpenOther;
+  switch (OpenSyllableVowel(last)) {
+    case kVowelA:
+    case kVowelEo:
+      if (form == kFormD) {
+        AddFinal(last, FinalConsonantTable::kAddSsangSiot);
+        return;
+      }
+      row = EndingRow::kAdjectiveOpenAEo;
+      break;
+    case kVowelO:
+      row = EndingRow::kAdjectiveOpenO;
+      break;
+    case kVowelI:
+      if (form == kFormY) MapVowelRow(last, VowelRow::kGeneralI, VowelRow::kGeneralYeo);
+      if (form == kFormD)
+        MapVowelRow(last, VowelRow::kGeneralI, VowelRow::kGeneralYeoSsangSiot);
+      row = EndingRow::kAdjectiveOpenI;
+      break;
+    default:
+      break;
+  }
+  AppendCell(s, row, form);
+}
+
+// Type 3: 푸다, and the passive and causative marker stems.
+void InflectMarkerOrPu(const Stem& s, int form, uint8_t data_byte) {
+  const Texts& t = T();
+  if (StartsWith(s.text, CausativeMarker())) {
+    s.text[0] = '\0';
+    return;
+  }
+  if (StartsWith(s.text, PassiveMarker())) {
+    int suffix = data_byte & 0x0F;
+    s.text[0] = '\0';
+    const std::string& text = PassiveSuffix(suffix);
+    if (text.empty()) return;
+    if (!WordSettingActive()) Append(s.text, s.capacity, t.glue);
+    Append(s.text, s.capacity, text);
+    if (suffix == 7) {
+      AppendCell(s, EndingRow::kHadaVerb, form);
+    } else {
+      InflectKorean(25, form, s.text, s.capacity, s.mark, data_byte);
+    }
+    return;
+  }
+  ReplaceLastByCell(s, EndingRow::kUIrregular, form);
+}
+
+// The stem before a passive suffix, for data kind 5 (해지다, 써지다, 지어지다).
+void PassiveStemChange(char* text, size_t capacity, int type, uint8_t data_byte) {
+  const Texts& t = T();
+  char* last = LastSyllable(text);
+  if (!IsDoubleByte(last)) return;
+  if (type == 1 || IsSyllable(last, t.ha)) {
+    last[0] = t.hae[0];
+    last[1] = t.hae[1];
+    return;
+  }
+  const char* before = CharBefore(text, last);
+  auto eu_row = [&]() {
+    if (before == nullptr || *before == ' ') {
+      MapVowelRow(last, VowelRow::kEu, VowelRow::kEo);
+    } else if (dbcs::IsLeadByte(before[0])) {
+      MapVowelRow(last, VowelRow::kEu, IsBright(before) ? VowelRow::kA : VowelRow::kEo);
+    }
+  };
+  const std::string& harmony = IsBright(last) ? t.a : t.eo;
+  switch (type) {
+    case 6:
+      if ((data_byte >> 4) == 5) {
+        ReplaceTail(text, capacity, last, t.ssuiwo);
+      } else {
+        eu_row();
+      }
+      return;
+    case 17: {
+      char syllable[3] = {last[0], last[1], '\0'};
+      bool dop = IsDoStem(syllable) == 1;
+      AddFinal(last, FinalConsonantTable::kRemoveBieup);
+      Append(text, capacity, dop ? t.wa : t.wo);
+      return;
+    }
+    case 13:
+      AddFinal(last, FinalConsonantTable::kRemoveSiot);
+      Append(text, capacity, harmony);
+      return;
+    case 21:
+      if (AddFinalConsonant(last, FinalConsonantTable::kRemoveDigeut))
+        AddFinal(last, FinalConsonantTable::kAddRieul);
+      Append(text, capacity, harmony);
+      return;
+    default:
+      break;
+  }
+  switch (OpenSyllableVowel(last)) {
+    case 0:
+      Append(text, capacity, harmony);
+      return;
+    case kVowelA:
+    case kVowelEo:
+    case kVowelAe:
+    case kVowelE:
+    case kVowelYeo:
+      return;
+    case kVowelU:
+      MapVowelRow(last, VowelRow::kGeneralU, VowelRow::kGeneralWo);
+      return;
+    case kVowelI:
+      MapVowelRow(last, VowelRow::kGeneralI, VowelRow::kGeneralYeo);
+      return;
+    case kVowelO:
+      Append(text, capacity, t.a);
+      return;
+    case kVowelEu:
+      eu_row();
+      return;
+    default:
+      Append(text, capacity, t.eo);
+      return;
+  }
+}
+
+bool RuleFires(const EndingRule& rule, uint32_t option) {
+  return (option & rule.required) == rule.required &&
+         (rule.any_of == 0 || (option & rule.any_of) != 0) &&
+         (option & rule.excluded) == 0;
+}
+
+bool SwitchesToPlainDeclarative(int type) {
+  switch (type) {
+    case 1:
+    case 3:
+    case 4:
+    case 6:
+    case 8:
+    case 10:
+    case 13:
+    case 15:
+    case 16:
+    case 17:
+    case 19:
+    case 21:
+    case 22:
+    case 25:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The state of one GenerateWordForm run.
+struct Generation {
+  const WordFormBuffers* buffers;
+  uint8_t* mark;
+  uint8_t data_byte;
+  int type;
+  uint32_t option;
+  int class_byte;
+  bool in_attachment = false;
+
+  char* Current() const { return in_attachment ? buffers->attachment : buffers->stem; }
+  size_t CurrentSize() const {
+    return in_attachment ? buffers->attachment_size : buffers->stem_size;
+  }
+
+  void Apply(const EndingEntry& entry) {
+    const Texts& t = T();
+    const std::string& text = *entry.text;
+    if (entry.form >= 0) {
+      InflectKorean(type, entry.form, Current(), CurrentSize(), mark, data_byte);
+      int kind = data_byte & 0x0F;
+      if (text == PassiveMarker()) {
+        if (type == 1 && kind != 6 && kind != 7 && kind != 8)
+          Append(Current(), CurrentSize(), t.ha);
+        if (kind == 5) PassiveStemChange(Current(), CurrentSize(), type, data_byte);
+        if (kind == 3 && type == 10) ContractRieulStem(Current());
+      } else if (text == CausativeMarker()) {
+        if (type == 10 && (data_byte >> 4) == 3) ContractRieulStem(Current());
+      }
+      bool copula = type == 23 || type == 24 || type == 27;
+      if (copula &&
+          (StartsWith(text.c_str(), t.sp_ani) || StartsWith(text.c_str(), t.sp_anin)) &&
+          IsNegatableCopula(Current(), CurrentSize()))
+        option &= ~0x200u;
+      // 되다 takes its complement with 이/가 as 아니다 does.
+      if (copula && text == t.sp_doe) IsNegatableCopula(Current(), CurrentSize());
+      if (!in_attachment) {
+        class_byte = entry.form;
+        in_attachment = true;
+      }
+    }
+    if (!text.empty() && !(entry.form < 0 && text == RetrospectiveMarker()))
+      AttachWordText(Current(), CurrentSize(), text.c_str());
+    if (entry.next_type >= 0) type = entry.next_type;
+  }
+
+  void RunRules(int modal_number) {
+    for (int r = 0; r < kEndingRuleCount; ++r) {
+      const EndingRule& rule = EndingRuleAt(r);
+      if (!RuleFires(rule, option)) continue;
+      if ((option & 0x200) != 0 && type == 22 &&
+          NegateExistential(Current(), CurrentSize()) == 1) {
+        option &= ~0x200u;
+        continue;
+      }
+      int first = rule.modal_column >= 0 ? ModalStart(rule.modal_column, modal_number)
+                                         : rule.first;
+      if (first >= 0) {
+        for (int i = first; i <= rule.last; ++i) {
+          const EndingEntry& entry = EndingEntryAt(i);
+          if ((entry.class_mask & TypeBit(type)) == 0) continue;
+          Apply(entry);
+          break;
+        }
+      }
+      if (rule.step == kStopRules) break;
+      r += rule.step;
+    }
+  }
+};
+
+}  // namespace
+
+int InflectKorean(int type, int form, char* stem, size_t capacity, uint8_t* mark,
+                  uint8_t data_byte) {
+  if (type <= 0 || type >= kEndingTypeCount || form < 0 || form >= kFormCount) return 0;
+  if (stem == nullptr || stem[0] == '\0') return type;
+  if ((type == 10 || type == 11) && CharCount(stem) < 2) return type;
+  Stem s{stem, capacity, mark};
+  switch (type) {
+    case 1:
+      AppendCell(s, EndingRow::kHadaVerb, form);
+      break;
+    case 2:
+      AppendCell(s, EndingRow::kHadaAdjective, form);
+      break;
+    case 3:
+      InflectMarkerOrPu(s, form, data_byte);
+      break;
+    case 4:
+    case 5: {
+      char* last = LastSyllable(stem);
+      if (type == 5) {
+        if (form == kFormT) break;
+        AddFinal(last, FinalConsonantTable::kRemoveNieun);
+      }
+      if (form == kFormY || (type == 4 && form == kFormR))
+        MapVowelRow(last, VowelRow::kEo, VowelRow::kAe);
+      if (form == kFormD) MapVowelRow(last, VowelRow::kEo, VowelRow::kAeSsangSiot);
+      if (form == kFormM) AddFinal(last, FinalConsonantTable::kAddRieul);
+      if (form == kFormG && type == 4) AddFinal(last, FinalConsonantTable::kAddNieun);
+      if (form == kFormB) AddFinal(last, FinalConsonantTable::kAddBieup);
+      AppendCell(s, type == 4 ? EndingRow::kType4 : EndingRow::kType5, form);
+      break;
+    }
+    case 6:
+      InflectEuVerb(s, form);
+      AppendCell(s, EndingRow::kType6, form);
+      break;
+    case 7:
+      if (form == kFormT) break;
+      InflectEuAdjective(s, form);
+      AppendCell(s, EndingRow::kType7, form);
+      break;
+    case 8:
+      ReplaceLastByCell(s, EndingRow::kReoVerb, form);
+      break;
+    case 9:
+      ReplaceLastByCell(s, EndingRow::kReoAdjective, form);
+      break;
+    case 10:
+      InflectReu(s, form, false);
+      break;
+    case 11:
+      if (form == kFormT) break;
+      InflectReu(s, form, true);
+      break;
+    case 12:
+      if (form == kFormT) break;
+      InflectHieut(s, form);
+      break;
+    case 13: {
+      EndingRow row = IsBright(LastSyllable(stem)) ? EndingRow::kType13Bright
+                                                   : EndingRow::kType13Dark;
+      InflectDroppingFinal(s, form, FinalConsonantTable::kRemoveSiot,
+                           {kFormS, kFormT, kFormG, kForm1, kForm2, kFormB, kFormF}, row);
+      break;
+    }
+    case 14:
+      InflectAddingFinal(s, form, FinalConsonantTable::kAddSiot,
+                         {kFormS, kFormG, kForm1, kForm2, kFormB, kFormF},
+                         EndingRow::kType14);
+      break;
+    case 15: {
+      char* last = LastSyllable(stem);
+      if (!FormIn(form, {kFormS, kFormT, kFormG, kForm1, kForm2, kFormB}))
+        AddFinal(last, FinalConsonantTable::kRemoveBieup);
+      if (form == kFormM) {
+        AddFinal(last, FinalConsonantTable::kAddRieul);
+        break;
+      }
+      AppendCell(s, EndingRow::kType15, form);
+      break;
+    }
+    case 16:
+      InflectAddingFinal(s, form, FinalConsonantTable::kAddBieup,
+                         {kFormS, kFormG, kForm1, kForm2, kFormB, kFormF},
+                         EndingRow::kType16);
+      break;
+    case 17:
+      InflectBieupVerb(s, form);
+      break;
+    case 18:
+      InflectAddingFinal(s, form, FinalConsonantTable::kAddBieup,
+                         {kFormS, kFormG, kForm1, kForm2, kFormB, kFormF},
+                         EndingRow::kType18);
+      break;
+    case 19:
+      InflectRieulVerb(s, form);
+      break;
+    case 20:
+      if (form == kFormT) break;
+      InflectRieulAdjective(s, form);
+      break;
+    case 21:
+      InflectDigeut(s, form);
+      break;
+    case 22:
+      InflectExistential(s, form);
+      break;
+    case 23:
+      AppendCell(s, EndingRow::kCopulaIn, form);
+      break;
+    case 24:
+      AppendCell(s, EndingRow::kCopulaUi, form);
+      break;
+    case 25:
+      InflectRegularVerb(s, form);
+      break;
+    case 26:
+      InflectRegularAdjective(s, form);
+      break;
+    case 27:
+      AppendCell(s, EndingRow::kType27, form);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+bool AttachWordText(char* buffer, size_t capacity, const char* text) {
+  const Texts& t = T();
+  if (text[0] == '\0') return true;
+  size_t length = std::strlen(buffer);
+  if (length == 0) return Append(buffer, capacity, text);
+  if (StartsWith(text, t.glue)) {
+    std::string_view rest(text + t.glue.size());
+    bool blank = buffer[length - 1] == ' ';
+    if (length - (blank ? 1 : 0) + rest.size() + 1 > capacity) return false;
+    if (blank) buffer[length - 1] = '\0';
+    return Append(buffer, capacity, rest);
+  }
+  if (StartsWith(text, t.two_blanks)) {
+    bool blank = buffer[length - 1] == ' ';
+    return Append(buffer, capacity, std::string_view(text + (blank ? 2 : 1)));
+  }
+  return Append(buffer, capacity, text);
+}
+
+int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
+                     int modal_number, const WordFormBuffers& buffers,
+                     uint8_t data_byte) {
+  uint8_t local_mark = 0;
+  if (mark == nullptr) mark = &local_mark;
+  *mark = 0;
+  int start = *form >= 0 && *form < kFormCount ? *form : kFormS;
+  if (type != 0 && buffers.particle != nullptr) {
+    const char* rest = SkipFormPrefix(type, buffers.particle);
+    if (rest != buffers.particle)
+      std::memmove(buffers.particle, rest, std::strlen(rest) + 1);
+  }
+  VerbFormMasks masks = FormMasks(start);
+  Generation g{&buffers, mark, data_byte, type, (masks.set | option_bits) & ~masks.clear,
+               start};
+  if (g.option != 0 && type != 0) g.RunRules(modal_number);
+
+  int final_form = start;
+  if (final_form == kFormS && !WordListingActive()) {
+    bool plain = SwitchesToPlainDeclarative(g.type) && (g.option & 0x60702010) == 0 &&
+                 modal_number != kModalKeepingDictionaryForm;
+    if (plain || (g.option & 0x800000) != 0) final_form = kFormG;
+  }
+  InflectKorean(g.type, final_form, g.Current(), g.CurrentSize(), mark, data_byte);
+  *form = final_form;
+  return g.class_byte;
+}
+
+namespace {
+
+// Generates the word of |inflection|'s values from |stem| into |out| (stem and
+// attachment joined); gives the mark.
+uint8_t GenerateWhole(const KoreanInflection& inflection, const char* stem, char* out,
+                      size_t capacity) {
+  char attachment[kWordTextSize] = "";
+  char particle[kWordTextSize] = "";
+  uint8_t mark = 0;
+  int form = inflection.verb_form;
+  auto data = static_cast<uint8_t>(inflection.data_byte);
+  out[0] = '\0';
+  Append(out, capacity, stem);
+  if (inflection.option_word != 0) {
+    WordFormBuffers buffers{out,      capacity,       attachment, sizeof attachment,
+                            particle, sizeof particle};
+    GenerateWordForm(inflection.ending_type, &form, &mark,
+                     static_cast<uint32_t>(inflection.option_word),
+                     inflection.modal_number, buffers, data);
+  } else {
+    InflectKorean(inflection.ending_type, form, out, capacity, &mark, data);
+  }
+  AttachWordText(out, capacity, attachment);
+  return mark;
+}
+
+}  // namespace
+
+int32_t InflectKoreanWord(KoreanInflection* inflection) {
+  if (inflection == nullptr || inflection->text == nullptr) return 0;
+  char* text = inflection->text;
+  size_t length = std::strlen(text);
+  if (length >= kWordTextSize) return 0;
+  // The stem is the shortest start of the text from which these values
+  // generate the whole text again.
+  char probe[kWordTextSize];
+  char whole[kWordTextSize];
+  for (const char* p = dbcs::NextChar(text); p <= text + length; p = dbcs::NextChar(p)) {
+    auto n = static_cast<size_t>(p - text);
+    std::memcpy(probe, text, n);
+    probe[n] = '\0';
+    uint8_t mark = GenerateWhole(*inflection, probe, whole, sizeof whole);
+    if (std::strcmp(whole, text) == 0) {
+      text[n] = '\0';
+      return mark;
+    }
+    if (*p == '\0') break;
+  }
+  // Not generated by these values: take off as many bytes as the endings
+  // alone make (less the stem syllable they replaced).
+  uint8_t mark = GenerateWhole(*inflection, "", whole, sizeof whole);
+  size_t generated = std::strlen(whole);
+  if ((mark & kMarkStemSyllableReplaced) != 0)
+    generated = generated >= 2 ? generated - 2 : 0;
+  size_t keep = generated < length ? length - generated : 0;
+  text[korean_text::CutAtCharacter(text, length, keep)] = '\0';
+  return mark;
+}
+
+int NegateExistential(char* stem, size_t capacity) {
+  const Texts& t = T();
+  if (stem[0] == '\0') return 0;
+  for (const char* p = stem; *p != '\0'; p = dbcs::NextChar(p)) {
+    if (IsSyllable(p, t.anh) || StartsWith(p, t.eo_iss) || StartsWith(p, t.go_iss))
+      return 0;
+  }
+  char* last = LastSyllable(stem);
+  if (IsSyllable(last, t.iss)) {
+    last[0] = t.eops[0];
+    last[1] = t.eops[1];
+    return 1;
+  }
+  if (IsSyllable(last, t.i)) {
+    const char* before = CharBefore(stem, last);
+    bool bare = before == nullptr || *before == ' ';
+    return ReplaceTail(stem, capacity, last, bare ? t.bare_ani : t.i_ani) ? 1 : 0;
+  }
+  return 0;
+}
+
+int IsNegatableCopula(char* buffer, size_t capacity) {
+  const Texts& t = T();
+  char* last = LastSyllable(buffer);
+  if (!IsSyllable(last, t.i)) return 0;
+  const char* before = CharBefore(buffer, last);
+  if (before == nullptr || !IsDoubleByte(before)) return 0;
+  if (OpenSyllableVowel(before) != 0) ReplaceTail(buffer, capacity, last, t.ga);
+  return 1;
+}
+
+int ContractRieulStem(char* stem) {
+  if (CharCount(stem) < 2) return 0;
+  char* last = LastSyllable(stem);
+  char* before = const_cast<char*>(CharBefore(stem, last));
+  if (before == nullptr || !IsDoubleByte(before)) return 0;
+  if (AddFinalConsonant(before, FinalConsonantTable::kAddRieul) == 0) return 0;
+  *last = '\0';
+  return 1;
+}
+
+int SuffixBaseForm(char* text) {
+  if (text[0] == '\0') return 0;
+  char* last = LastSyllable(text);
+  switch (OpenSyllableVowel(last)) {
+    case kVowelA:
+      return MapVowelRow(last, VowelRow::kA, VowelRow::kAe);
+    case kVowelEu:
+      return MapVowelRow(last, VowelRow::kEu,
+                         IsBright(CharBefore(text, last)) ? VowelRow::kA : VowelRow::kEo);
+    default:
+      return 0;
+  }
+}
+
+bool SuffixedForm(char* text, size_t capacity, int suffix, int form) {
+  const std::string& base = PassiveSuffix(suffix);
+  if (base.empty()) return false;
+  char piece[64] = "";
+  Append(piece, sizeof piece, base);
+  if (suffix == 7) {
+    Append(piece, sizeof piece, EndingCell(EndingRow::kHadaVerb, form));
+  } else {
+    InflectKorean(25, form, piece, sizeof piece, nullptr, 0);
+  }
+  return Append(text, capacity, piece);
+}
+
+Status InitKoreanWordForms() {
+  InitEndingTables();
+  T();
+  return status::kOk;
+}
