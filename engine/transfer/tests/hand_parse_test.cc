@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,7 @@ TEST_F(HandParseTranslation, SimpleSentences) {
   const Case cases[] = {
       {"I love you.", "1(V=love:vt(S=I O=you Y=.))", "나는 당신을 사랑한다."},
       {"I loved you.", "1(V=loved:vt{10000}(S=I O=you Y=.))", "나는 당신을 사랑했다."},
-      {"I did not love you.",
-       "1(V=love:vt(S=I X=did:aux{10000} X=not{40000} O=you Y=.))",
+      {"I did not love you.", "1(V=love:vt(S=I X=did:aux{10000} X=not{40000} O=you Y=.))",
        "나는 당신을 사랑하지 않았다."},
       {"I do not love you.", "1(V=love:vt(S=I X=do:aux X=not{40000} O=you Y=.))",
        "나는 당신을 사랑하지 않는다."},
@@ -78,6 +78,28 @@ TEST_F(HandParseTranslation, SimpleSentences) {
 }  // namespace
 
 namespace {
+
+TEST_F(HandParseTranslation, CandidatesAreTheDistinctTextsInParseOrder) {
+  const std::string english = "I saw her dog.";
+  // "her" as the pronoun and as the possessive; the third tree says the same
+  // as the first.
+  parses_.Set(english, {"1(V=saw:vt{10000}(S=I O=dog(T=her:prn) Y=.))",
+                        "1(V=saw:vt{10000}(S=I O=dog(T=her:pos) Y=.))",
+                        "1(V=saw:vt{10000}(S=I O=dog(T=her:prn) Y=.))"});
+  char out[4096];
+  int32_t size = sizeof out;
+  Status count = EngTranslate(10, 0, english.c_str(), &size, out, nullptr);
+  ASSERT_GE(count, 1) << parses_.error() << DescribeReadings(english.c_str());
+  std::vector<std::string> texts;
+  for (int32_t at = 0, i = 0; i < count; ++i) {
+    texts.push_back(text_encoding::Utf8(out + at));
+    at += static_cast<int32_t>(std::strlen(out + at)) + 1;
+  }
+  ASSERT_EQ(2u, texts.size());
+  EXPECT_EQ("나는 그녀 개를 보았다.", texts[0]);
+  EXPECT_EQ("나는 그녀의 개를 보았다.", texts[1]);
+}
+
 TEST_F(HandParseTranslation, DISABLED_ShowReadings) {
   const char* text = std::getenv("VELL_SHOW");
   if (text != nullptr) std::printf("%s", DescribeReadings(text).c_str());
