@@ -100,6 +100,14 @@ TEST_F(HandParseTranslation, CandidatesAreTheDistinctTextsInParseOrder) {
   EXPECT_EQ("나는 그녀의 개를 보았다.", texts[1]);
 }
 
+TEST_F(HandParseTranslation, DISABLED_ShowTranslation) {
+  const char* text = std::getenv("VELL_SHOW");
+  const char* tree = std::getenv("VELL_TREE");
+  if (text != nullptr && tree != nullptr) {
+    std::printf("%s\n", Translate(text, {tree}).c_str());
+  }
+}
+
 TEST_F(HandParseTranslation, DISABLED_ShowReadings) {
   const char* text = std::getenv("VELL_SHOW");
   if (text != nullptr) std::printf("%s", DescribeReadings(text).c_str());
