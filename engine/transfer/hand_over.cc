@@ -70,8 +70,8 @@ CaseSlot NewItem(uint8_t letter, uint8_t cls, uint8_t style, uint8_t flags) {
 
 // Splits a pattern text at "//": the text before it is the pattern's particle,
 // the text behind it a note on the filler.
-void StorePatternText(SentenceResult* r, const char* text, const DictFeatureItem& pattern,
-                      int16_t filler, int16_t item, int16_t w) {
+void StorePatternText(const char* text, const DictFeatureItem& pattern, int16_t filler,
+                      int16_t item, int16_t w) {
   std::string main(text);
   size_t note = main.find("//");
   if (note != std::string::npos) {
@@ -107,13 +107,13 @@ void StorePatternText(SentenceResult* r, const char* text, const DictFeatureItem
       Node(filler).preItem = item;
       break;
   }
-  (void)r;
 }
 
-// The slot of word |w| that a pattern item with |letter| takes, or -1.
-int32_t TakeSlot(const TreeWord& w, uint8_t letter, int32_t* cursor) {
+// The slot of word |w| that a pattern item with |letter| takes (its letter is
+// cleared, so that no later item takes it again), or -1.
+int32_t TakeSlot(const TreeWord& w, uint8_t letter) {
   TransferTree& t = Tree();
-  for (int32_t i = *cursor; i >= 0 && i < t.slotCount; ++i) {
+  for (int32_t i = w.slots; i >= 0 && i < t.slotCount; ++i) {
     TreeSlot& slot = t.slots[i];
     bool more = (slot.flags & kSlotMoreFollow) != 0;
     if (slot.letter == letter && (slot.flags & kSlotSatisfied) == 0) {
@@ -122,7 +122,6 @@ int32_t TakeSlot(const TreeWord& w, uint8_t letter, int32_t* cursor) {
     }
     if (!more) break;
   }
-  (void)w;
   return -1;
 }
 
@@ -137,12 +136,11 @@ void BuildNodeItems(SentenceResult* r, int16_t n) {
   TranWord& tw = r->words[wi];
   tw.first_entry = r->header.entry_count;
   bool seen[128] = {};
-  int32_t cursor = w.slots;
   for (int32_t p = 0; p < w.patternCount; ++p) {
     const DictFeatureItem& pattern = w.patterns[p];
     uint8_t letter = static_cast<uint8_t>(pattern.label);
     if (letter < 128) seen[letter] = true;
-    int32_t slot = w.slots >= 0 ? TakeSlot(w, letter, &cursor) : -1;
+    int32_t slot = TakeSlot(w, letter);
     int16_t filler = slot >= 0 ? Tree().slots[slot].node : kNoNode;
     if (!IsNode(filler)) filler = kNoNode;
     const char* text = pattern.text >= 0 ? w.texts + pattern.text : nullptr;
@@ -167,7 +165,7 @@ void BuildNodeItems(SentenceResult* r, int16_t n) {
     if (text == nullptr) {
       if (filler != kNoNode) Node(filler).preItem = index;
     } else {
-      StorePatternText(r, text, pattern, filler, index, wi);
+      StorePatternText(text, pattern, filler, index, wi);
     }
   }
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {

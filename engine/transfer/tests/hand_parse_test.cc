@@ -12,6 +12,7 @@
 
 #include "engine/engine_entry.h"
 #include "engine/transfer/tests/parse_fixture.h"
+#include "engine/transfer/tree_table.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -111,5 +112,44 @@ TEST_F(HandParseTranslation, DISABLED_ShowTranslation) {
 TEST_F(HandParseTranslation, DISABLED_ShowReadings) {
   const char* text = std::getenv("VELL_SHOW");
   if (text != nullptr) std::printf("%s", DescribeReadings(text).c_str());
+}
+}  // namespace
+
+namespace {
+void DumpNode(int16_t n, int depth, std::string* out) {
+  if (!IsNode(n) || depth > 40) return;
+  const TreeNode& node = Node(n);
+  char line[512];
+  std::snprintf(line, sizeof line, "%*s%c role %c%c feat %x word %s/%s%s\n", depth * 2,
+                "", node.cat, node.role, node.roleClass, node.features, NodeEnglish(n),
+                text_encoding::Utf8(NodeKorean(n)).c_str(),
+                node.groupLink >= 0 ? " (group)" : "");
+  *out += line;
+  if (node.groupLink >= 0) DumpNode(node.groupLink, depth + 1, out);
+  for (int16_t c = node.child; IsNode(c); c = Node(c).next) DumpNode(c, depth + 1, out);
+}
+
+TEST(RealTranslation, DISABLED_Show) {
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  std::string all = std::getenv("VELL_SHOW") != nullptr ? std::getenv("VELL_SHOW") : "";
+  size_t at = 0;
+  while (at < all.size()) {
+    size_t end = all.find('|', at);
+    if (end == std::string::npos) end = all.size();
+    std::string english = all.substr(at, end - at);
+    at = end + 1;
+    char out[4096];
+    std::vector<uint8_t> source(200, 0);
+    std::vector<uint8_t> target(200, 0);
+    Status s = EngTranslateSimple(0, english.c_str(), nullptr, sizeof out, out,
+                                  source.data(), target.data());
+    std::printf("%s => [%d] %s\n", english.c_str(), s, text_encoding::Utf8(out).c_str());
+    if (std::getenv("VELL_TREES") != nullptr) {
+      std::string tree;
+      DumpNode(0, 1, &tree);
+      std::printf("%s", tree.c_str());
+    }
+  }
+  EngEnd();
 }
 }  // namespace
