@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
-#include "lexicon/dict_record_cache.h"
-#include "lexicon/lookup_caches.h"
-#include "lexicon/lookup_pass.h"
-#include "lexicon/reading.h"
-#include "lexicon/symbol_table.h"
-#include "lexicon/sys_dict_writer.h"
-#include "lexicon/token_lookup.h"
+#include "lexicon/base/symbol_table.h"
+#include "lexicon/dictionaries/dict_record_cache.h"
+#include "lexicon/dictionaries/sys_dict_writer.h"
+#include "lexicon/grammar/grammar_codes.h"
+#include "lexicon/lookup/lookup_caches.h"
+#include "lexicon/lookup/lookup_pass.h"
+#include "lexicon/lookup/reading.h"
+#include "lexicon/lookup/token_lookup.h"
 
 namespace {
 

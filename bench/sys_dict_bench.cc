@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
-#include "lexicon/case_mode.h"
-#include "lexicon/reading_list.h"
-#include "lexicon/symbol_table.h"
-#include "lexicon/sys_dict_build.h"
-#include "lexicon/sys_dict_keys.h"
-#include "lexicon/sys_dict_source.h"
-#include "lexicon/tests/generated_entries.h"
+#include "lexicon/base/case_mode.h"
+#include "lexicon/base/symbol_table.h"
+#include "lexicon/dictionaries/sys_dict_build.h"
+#include "lexicon/dictionaries/sys_dict_keys.h"
+#include "lexicon/dictionaries/tests/generated_entries.h"
+#include "lexicon/grammar/grammar_codes.h"
+#include "lexicon/lookup/reading_list.h"
+#include "lexicon/lookup/sys_dict_source.h"
 
 namespace {
 

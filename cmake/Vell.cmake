@@ -1,31 +1,41 @@
 # Helpers shared by every folder's CMakeLists.txt.
 #
-# vell_library(<name> [DEPS <targets...>])
-#   A static library of every *.cc in the calling folder (tests/ and fuzz/ are
-#   separate).  Include paths are relative to the repository root, so code says
-#   #include "lexicon/hash_table.h".  Every fuzz/fuzz_<x>.cc of the folder
-#   becomes a libFuzzer target fuzz_<x> linked with the library (VELL_FUZZ only).
+# vell_library(<name> [DEPS <targets...>] [SUBDIRS <folders...>])
+#   A static library of every *.cc in the calling folder and in each of its
+#   SUBDIRS (tests/ and fuzz/ are separate).  Include paths are relative to the
+#   repository root, so code says #include "lexicon/base/hash_table.h".  Every
+#   fuzz/fuzz_<x>.cc of the folder or of a subfolder becomes a libFuzzer target
+#   fuzz_<x> linked with the library (VELL_FUZZ only).
 #
-# vell_tests(<name> [DEPS <targets...>] [LABELS <labels...>] [DIR <folder>])
-#   One GoogleTest program of every tests/*.cc of the calling folder (or of
-#   every *.cc in DIR, relative to the folder, e.g. tests/threads), registered
-#   with CTest under the given labels (default "unit").  Fixtures are found
-#   through VELL_SOURCE_DIR, VELL_BINARY_DIR and VELL_DATA_DIR (the built
-#   dictionary folder).
+# vell_tests(<name> [DEPS <targets...>] [LABELS <labels...>] [DIR <folder>]
+#            [SUBDIRS <folders...>] [ENVIRONMENT <VAR=value...>])
+#   One GoogleTest program of every tests/*.cc of the calling folder and of
+#   each of its SUBDIRS (or of every *.cc in DIR, relative to the folder, e.g.
+#   tests/threads), registered with CTest under the given labels (default
+#   "unit") and with the given environment.  Fixtures are found through
+#   VELL_SOURCE_DIR, VELL_BINARY_DIR and VELL_DATA_DIR (the built dictionary
+#   folder).
 #
 # vell_fuzzer(<name> SOURCE <file> [DEPS <targets...>])
 #   A libFuzzer target, only when VELL_FUZZ is on.  A target that opens the
 #   built dictionary folder finds it through VELL_DATA_DIR.
 
 function(vell_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cc")
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
+  set(srcs "")
+  set(fuzzers "")
+  foreach(dir "." ${ARG_SUBDIRS})
+    file(GLOB dir_srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cc")
+    file(GLOB dir_fuzzers CONFIGURE_DEPENDS
+         "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/fuzz/fuzz_*.cc")
+    list(APPEND srcs ${dir_srcs})
+    list(APPEND fuzzers ${dir_fuzzers})
+  endforeach()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
-  file(GLOB fuzzers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_*.cc")
   foreach(src ${fuzzers})
     get_filename_component(target ${src} NAME_WE)
     vell_fuzzer(${target} SOURCE ${src} DEPS ${name})
@@ -36,11 +46,19 @@ function(vell_tests name)
   if(NOT VELL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "DIR" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;LABELS;SUBDIRS;ENVIRONMENT" ${ARGN})
+  set(dirs "${ARG_DIR}")
   if(NOT ARG_DIR)
-    set(ARG_DIR tests)
+    set(dirs tests)
+    foreach(sub ${ARG_SUBDIRS})
+      list(APPEND dirs "${sub}/tests")
+    endforeach()
   endif()
-  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cc")
+  set(srcs "")
+  foreach(dir ${dirs})
+    file(GLOB dir_srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cc")
+    list(APPEND srcs ${dir_srcs})
+  endforeach()
   if(NOT srcs)
     return()
   endif()
@@ -56,9 +74,11 @@ function(vell_tests name)
   if(NOT labels)
     set(labels unit)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+  set(properties LABELS "${labels}" TIMEOUT 300)
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 function(vell_fuzzer name)

@@ -15,9 +15,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/sentence_result.h"
-#include "engine/status.h"
-#include "lexicon/reading_list.h"
+#include "engine/units/sentence_result.h"
+#include "lexicon/base/status.h"
+#include "lexicon/lookup/reading_list.h"
 
 // --- Equivalent lists and dictionary reference. ----------------------------
 // 0, or -1000 when the list cannot be allocated.  Answer: 0.

@@ -26,8 +26,8 @@ build() {
 }
 
 run_ctest() {
-  # QT_QPA_PLATFORM lets widget tests run without a display.
-  QT_QPA_PLATFORM=offscreen ctest --preset "$1" -j "$jobs" --timeout 600
+  # Window tests set QT_QPA_PLATFORM=offscreen themselves (a CTest property).
+  ctest --preset "$1" -j "$jobs" --timeout 600
 }
 
 run_fuzzers() {

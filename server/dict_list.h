@@ -4,7 +4,7 @@
 #ifndef VELL_SERVER_DICT_LIST_H_
 #define VELL_SERVER_DICT_LIST_H_
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "server/dict_name_record.h"
 
 // The longest list accepted, in bytes without its NUL.

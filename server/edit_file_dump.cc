@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "lexicon/file_extension.h"
-#include "lexicon/keyed_store.h"
-#include "lexicon/keyed_store_keys.h"
+#include "lexicon/store/file_extension.h"
+#include "lexicon/store/keyed_store.h"
+#include "lexicon/store/keyed_store_keys.h"
 #include "platform/little_endian.h"
 
 namespace {

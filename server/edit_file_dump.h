@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 inline constexpr uint32_t kEditFileOpenFlags = 92;  // read only, two files, unique keys
 inline constexpr int32_t kEditFilePageSize = 16384;

@@ -6,7 +6,7 @@
 // the buffer beside it and takes back what the entry says.  Segment tables are
 // kSegmentTableBytes-byte blocks (segment_table.h); a UnitInfo is an opaque
 // block of at most kUnitInfoBytes bytes.  Results are 0 or a count on success
-// and a negative status (engine/status.h) on failure.
+// and a negative status (lexicon/base/status.h) on failure.
 
 #ifndef VELL_SERVER_ENGINE_H_
 #define VELL_SERVER_ENGINE_H_

@@ -2,8 +2,8 @@
 
 #include <type_traits>
 
-#include "engine/engine_entry.h"
-#include "engine/sentence_split.h"
+#include "engine/control/engine_entry.h"
+#include "engine/text/sentence_split.h"
 
 // The buffers the server hands the engine are the sizes the engine expects.
 static_assert(kUnitInfoBytes == kMaxUnitInfo);

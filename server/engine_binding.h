@@ -1,5 +1,5 @@
 // The translation engine behind the server's Engine interface: each virtual
-// calls the engine's entry point of the same name (engine/engine_entry.h).
+// calls the engine's entry point of the same name (engine/control/engine_entry.h).
 // The engine's state is process-wide: one binding per process.
 
 #ifndef VELL_SERVER_ENGINE_BINDING_H_

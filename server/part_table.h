@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 inline constexpr int kPartCount = 8;
 

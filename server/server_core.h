@@ -27,8 +27,8 @@
 #include <span>
 #include <thread>
 
-#include "engine/server_hooks.h"
-#include "engine/status.h"
+#include "lexicon/base/server_hooks.h"
+#include "lexicon/base/status.h"
 #include "server/busy_grace.h"
 #include "server/client_session.h"
 #include "server/completion_sink.h"

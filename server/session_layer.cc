@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/server_hooks.h"
+#include "lexicon/base/server_hooks.h"
 #include "server/dict_list.h"
 #include "server/edit_file_dump.h"
 

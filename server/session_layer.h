@@ -22,7 +22,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "server/dict_name_record.h"
 #include "server/engine.h"
 #include "server/part_table.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_format.h"
+#include "lexicon/grammar/grammar_format.h"
 #include "platform/text_encoding.h"
 #include "tools/builder_io.h"
 

@@ -5,7 +5,7 @@
 // GRAMMAR_BASE is the built grammar file without ".dat", SYMBOL_FILE the
 // feature symbol file: the entries' codes and feature names are read against
 // them.  ENTRIES (UTF-8) holds dictionary entry text, one entry a line
-// (lexicon/sys_dict_build.h).  STAMP holds the build stamp "YY-MM-DD
+// (lexicon/dictionaries/sys_dict_build.h).  STAMP holds the build stamp "YY-MM-DD
 // hh:mm:ss" on its first line.  Writes OUTPUT_BASE with ".Dbs", ".dky" and
 // ".dkp", and reads them back.  Every bad line is reported on stderr as
 // "ENTRIES:LINE: reason"; then no dictionary is left and the exit status is 1.
@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar_codes.h"
-#include "lexicon/symbol_table.h"
-#include "lexicon/sys_dict_build.h"
+#include "lexicon/base/symbol_table.h"
+#include "lexicon/dictionaries/sys_dict_build.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "platform/file_bytes.h"
 
 namespace {

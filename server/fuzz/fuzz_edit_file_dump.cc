@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "lexicon/keyed_store.h"
-#include "lexicon/keyed_store_keys.h"
+#include "lexicon/store/keyed_store.h"
+#include "lexicon/store/keyed_store_keys.h"
 #include "platform/process_scratch.h"
 #include "server/edit_file_dump.h"
 

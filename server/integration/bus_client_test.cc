@@ -23,7 +23,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 #include "server/proxy/document_proxy.h"
 #include "server/tests/edit_file_fixture.h"
 

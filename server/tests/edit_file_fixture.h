@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "lexicon/keyed_store.h"
-#include "lexicon/keyed_store_keys.h"
+#include "lexicon/store/keyed_store.h"
+#include "lexicon/store/keyed_store_keys.h"
 #include "platform/little_endian.h"
 #include "server/edit_file_dump.h"
 

@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/server_hooks.h"
-#include "engine/status.h"
+#include "lexicon/base/server_hooks.h"
+#include "lexicon/base/status.h"
 #include "platform/little_endian.h"
 #include "server/engine.h"
 #include "server/segment_table.h"

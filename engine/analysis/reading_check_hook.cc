@@ -1,0 +1,3 @@
+#include "engine/analysis/reading_check_hook.h"
+
+Status CheckReadings(const Reading*, int32_t) { return status::kOk; }

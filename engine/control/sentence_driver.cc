@@ -1,0 +1,198 @@
+#include "engine/control/sentence_driver.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/control/engine_control.h"
+#include "engine/not_built_yet.h"
+#include "engine/text/input_segmentation.h"
+#include "engine/units/candidate_store.h"
+#include "engine/units/edited_word_cache.h"
+#include "engine/units/translation_unit.h"
+#include "engine/units/unit_state.h"
+#include "lexicon/lookup/lookup_pass.h"
+#include "lexicon/lookup/reading.h"
+
+namespace {
+
+constexpr int32_t kReadingSize = sizeof(Reading);
+constexpr int32_t kParseModeOne = 1;
+constexpr int32_t kUnitTypeNumbers = 3;
+
+const AnalysisStages kEngineStages = {&LookUpSentence, &ParseChart, &BuildParseStructure,
+                                      &TransferParseTree, &GenerateSentence};
+AnalysisStages g_stages = kEngineStages;
+
+uint8_t* g_reading_buffer = nullptr;
+uint8_t* g_parse_buffer = nullptr;
+
+char g_source_copy[kTextBufferSize];
+char g_work_copy[kTextBufferSize];
+UnitRange g_ranges[kMaxRanges];
+int32_t g_range_count = 0;
+int32_t g_type3 = 0;
+
+}  // namespace
+
+const AnalysisStages& EngineAnalysisStages() { return kEngineStages; }
+
+void InstallAnalysisStages(const AnalysisStages* stages) {
+  g_stages = stages != nullptr ? *stages : kEngineStages;
+}
+
+const AnalysisStages& CurrentAnalysisStages() { return g_stages; }
+
+void SetDriverBuffers(uint8_t* reading_buffer, uint8_t* parse_buffer) {
+  g_reading_buffer = reading_buffer;
+  g_parse_buffer = parse_buffer;
+}
+
+UnitRange* CurrentRanges(int32_t* count) {
+  *count = g_range_count;
+  return g_ranges;
+}
+
+int32_t Type3Flag() { return g_type3; }
+const char* SourceCopy() { return g_source_copy; }
+
+Status TranslateText(const char* text, int32_t unit_type, int32_t count,
+                     const SegmentTable* table) {
+  if (text == nullptr || table == nullptr) return status::kBadArgument;
+  size_t length = strnlen(text, kTextBufferSize);
+  if (length > static_cast<size_t>(kMaxTextLength)) return status::kTextTooLong;
+  Status s = CheckSegmentTable(*table, static_cast<int32_t>(length));
+  if (s < 0) return s;
+  int32_t lookup_flags = GetLookUpFlags();
+  int32_t option_word = GetOptionWord();
+  if (unit_type == 1 || unit_type == kUnitTypeParseModeOne) {
+    lookup_flags |= kLookUpFoldEvery;
+  }
+  std::memcpy(g_source_copy, text, length + 1);
+  s = SegmentInput(g_source_copy, g_work_copy, unit_type, table, g_ranges);
+  if (s < 0) return s;
+  g_range_count = s;
+  ClearEditedWords();
+  ResetUnits(g_work_copy);
+  Status root =
+      BuildUnits(g_work_copy, g_ranges, g_range_count, lookup_flags, option_word);
+  SetCurrentUnit(root);
+  if (root < 0) return root;
+  g_type3 = unit_type == kUnitTypeNumbers ? 1 : 0;
+  return TranslateUnit(root, count, g_source_copy, g_ranges, g_range_count);
+}
+
+Status TranslateSentence(SentenceResult* view, int32_t count) {
+  int32_t n = 0;
+  if (view->header.unit_type != kUnitTypeNoTranslation) {
+    int32_t parse_mode = view->header.unit_type == kUnitTypeParseModeOne
+                             ? kParseModeOne
+                             : view->header.unit_type;
+    n = std::min(count, kMaxCandidates);
+    if (n > 0) {
+      Status a = AnalyzeSentence(view->text, n, parse_mode, view->lookup_flags,
+                                 view->option_word);
+      n = std::min(n, a);
+    }
+    if (n > 0) n = GenerateCandidates(view, n, view->option_word);
+  }
+  if (n <= 0) {
+    Status s = MakeFallbackResult(view, view->text);
+    if (s < 0) {
+      // No room left in the shared arrays: the source text stands alone.
+      view->header.word_count = view->header.item_count = 0;
+      view->header.entry_count = view->header.byte_count = 0;
+      std::strcpy(view->output, view->text);
+      n = s;
+    } else if (n == 0) {
+      n = 1;
+    }
+  }
+  SetStoredCandidateCount(n);
+  return n;
+}
+
+Status AnalyzeSentence(const char* text, int32_t count, int32_t parse_mode,
+                       int32_t lookup_flags, int32_t option_word) {
+  if (g_reading_buffer == nullptr || g_parse_buffer == nullptr) return 0;
+  int16_t start = 0;
+  int16_t length = static_cast<int16_t>(strnlen(text, kMaxTextLength));
+  Status readings = g_stages.look_up_sentence(text, g_reading_buffer, kReadingBufferSize,
+                                              &start, &length, lookup_flags, 1);
+  if (readings < 1) return readings;
+  if (readings > kReadingBufferSize / kReadingSize) return status::kNoProgress;
+  ReadingList list = {g_reading_buffer, static_cast<uint32_t>(kReadingBufferSize),
+                      static_cast<uint32_t>(readings * kReadingSize)};
+  Status s = g_stages.parse_chart(static_cast<int16_t>(parse_mode), &list, readings, text,
+                                  option_word & kOptionO);
+  if (s < 0) return s;
+  return g_stages.build_parse_structure(count, &list, readings, g_parse_buffer,
+                                        kParseBufferSize);
+}
+
+Status GenerateCandidates(SentenceResult* view, int32_t count, int32_t option_word) {
+  ResetCandidates();
+  int32_t consumed = 0;
+  for (int32_t j = 0; j < count; ++j) {
+    if (consumed >= kParseBufferSize) break;
+    Status r = g_stages.transfer_parse_tree(view, g_parse_buffer + consumed, option_word);
+    if (r < 0) return r;
+    consumed += r;
+    Status g = g_stages.generate_sentence(view, option_word);
+    if (g < 0) {
+      if (j == 0) return g;
+      continue;
+    }
+    if (AppendCandidate(*view) < 0) break;
+  }
+  return WrittenCandidateCount();
+}
+
+Status RestoreTranslationState(const uint8_t* record, int32_t length,
+                               const SegmentTable* table) {
+  if (table == nullptr) return status::kBadArgument;
+  static UnitStateLayout layout;
+  Status s = CheckUnitState(record, length, &layout);
+  if (s < 0) return s;
+  s = CheckSegmentTable(*table, layout.source_length);
+  if (s < 0) return s;
+  ApplyUnitState(record, layout);
+  SetCurrentUnit(0);
+  const UnitTable& t = Units();
+  std::memcpy(g_source_copy, t.source, layout.source_length + 1);
+  int32_t unit_type = t.header.unit_count > 0 ? t.units[0].result.unit_type : 0;
+  ClearEditedWords();
+  s = SegmentInput(g_source_copy, g_work_copy, unit_type, table, g_ranges);
+  if (s < 0) return s;
+  g_range_count = s;
+  // The restored text is already a work copy; segmenting it again only finds
+  // its ranges.  It stays as restored: blanking an escape mark that the first
+  // segmentation left (a "\}" inside an unclosed "\[") would change the state.
+  g_type3 = unit_type == kUnitTypeNumbers ? 1 : 0;
+  for (int32_t k = 0; k < t.header.unit_count; ++k) {
+    const TranUnit& u = t.units[k];
+    for (int32_t i = 0; i < g_range_count; ++i) {
+      UnitRange& r = g_ranges[i];
+      if (r.own_unit < 0 && r.start == u.start && r.length == u.length) {
+        r.own_unit = static_cast<int16_t>(k);
+        r.parent_unit = u.parent == kNoParent ? -1 : u.parent;
+        break;
+      }
+    }
+  }
+  for (int32_t i = 0; i < g_range_count; ++i) {
+    UnitRange& r = g_ranges[i];
+    if (r.own_unit >= 0) continue;
+    Status unit = FindParentUnit(CurrentUnit(), r.start, r.length);
+    r.own_unit = static_cast<int16_t>(unit < 0 ? -1 : unit);
+    r.parent_unit = -1;
+  }
+  return g_range_count;
+}
+
+Status SaveTranslationState(uint8_t* record, int32_t size, SegmentTable* source_table,
+                            SegmentTable* target_table) {
+  Status length = SaveUnitState(record, size);
+  if (length < 0) return length;
+  Status s = FillSegmentTables(g_ranges, g_range_count, source_table, target_table);
+  return s < 0 ? s : length;
+}

@@ -1,0 +1,288 @@
+// The entries as the server calls them, on the engine as it ships: sentences
+// that cannot be analysed yet come back as their source text.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/control/engine_entry.h"
+#include "platform/little_endian.h"
+#include "platform/tests/test_files.h"
+
+namespace {
+
+struct Segment {
+  int16_t kind, first, last;
+};
+
+constexpr int kCountOfEntries = -100000;
+
+// A table block of |segments|, with |count| as its count when given.
+std::vector<uint8_t> Table(const std::vector<Segment>& segments,
+                           int count = kCountOfEntries) {
+  std::vector<uint8_t> t(200, 0);
+  int16_t n = static_cast<int16_t>(count != kCountOfEntries ? count : segments.size());
+  auto put = [&](size_t at, int16_t v) { little_endian::StoreI16(&t[at], v); };
+  put(0, n);
+  for (size_t i = 0; i < segments.size() && i < 33; ++i) {
+    put(2 + 6 * i, segments[i].kind);
+    put(4 + 6 * i, segments[i].first);
+    put(6 + 6 * i, segments[i].last);
+  }
+  return t;
+}
+
+std::vector<Segment> Entries(const std::vector<uint8_t>& t) {
+  auto get = [&](size_t at) { return little_endian::LoadI16(&t[at]); };
+  std::vector<Segment> out;
+  for (int i = 0; i < get(0); ++i) {
+    out.push_back({get(2 + 6 * i), get(4 + 6 * i), get(6 + 6 * i)});
+  }
+  return out;
+}
+
+bool operator==(const Segment& a, const Segment& b) {
+  return a.kind == b.kind && a.first == b.first && a.last == b.last;
+}
+
+class TranslateEntries : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(0, EngInit(VELL_DATA_DIR)); }
+  void TearDown() override { EngEnd(); }
+};
+
+TEST_F(TranslateEntries, NothingIsThereBeforeTheFirstTranslation) {
+  char out[16];
+  int16_t spans[kEquivSpanValues];
+  EXPECT_EQ(status::kNotTranslated, EngSetTran(0));
+  EXPECT_EQ(status::kNotTranslated, EngGetTrnTxt(sizeof out, out));
+  EXPECT_EQ(status::kNotTranslated, EngGetEquiv(0, 0, spans));
+  EXPECT_EQ(0, spans[0]);
+  EXPECT_EQ(0, spans[1]);
+}
+
+TEST_F(TranslateEntries, SentencesComeBackAsTheirSource) {
+  for (const char* text : {"The dog ran home.", "He said \"yes, sir\" and left.",
+                           "The (very big) dog, the [small] cat.", "It's 'quoted' text.",
+                           "", "\xC7\xD1\xB1\xDB text"}) {
+    char out[256];
+    std::vector<uint8_t> source = Table({});
+    std::vector<uint8_t> target = Table({});
+    ASSERT_EQ(0, EngTranslateSimple(0, text, nullptr, sizeof out, out, source.data(),
+                                    target.data()))
+        << text;
+    EXPECT_STREQ(text, out);
+    EXPECT_TRUE(Entries(source).empty());
+    ASSERT_EQ(0, EngGetTrnTxt(sizeof out, out));
+    EXPECT_STREQ(text, out);
+
+    std::vector<char> list(256);
+    int32_t size = 256;
+    ASSERT_EQ(1, EngTranslate(3, 0, text, &size, list.data(), nullptr)) << text;
+    EXPECT_EQ(static_cast<int32_t>(std::strlen(text)) + 1, size);
+    EXPECT_STREQ(text, list.data());
+  }
+}
+
+TEST_F(TranslateEntries, UnitsNestedAsDeepAsTheTableHoldsAreTranslated) {
+  std::string text = "x";
+  for (int i = 0; i < 127; ++i) text = "(a " + text + " b)";
+  char out[1024];
+  ASSERT_EQ(
+      0, EngTranslateSimple(0, text.c_str(), nullptr, sizeof out, out, nullptr, nullptr));
+  EXPECT_EQ(text, out);
+  // One more level needs a 129th unit.
+  text = "(a " + text + " b)";
+  EXPECT_EQ(status::kNoRoom, EngTranslateSimple(0, text.c_str(), nullptr, sizeof out, out,
+                                                nullptr, nullptr));
+}
+
+TEST_F(TranslateEntries, TheCallersSegmentsComeBackWithTheirSpans) {
+  std::string text = "Push the red button now.";
+  std::vector<uint8_t> source = Table({{6, 5, 18}, {4, 20, 22}});
+  std::vector<uint8_t> target(200, 0xEE);
+  char out[64];
+  ASSERT_EQ(0, EngTranslateSimple(0, text.c_str(), nullptr, sizeof out, out,
+                                  source.data(), target.data()));
+  EXPECT_EQ(text, out);
+  std::vector<Segment> want_source = {{6, 5, 18}, {4, 20, 22}};
+  EXPECT_EQ(want_source, Entries(source));
+  // The whole sentence is one word until it is analysed: each segment lies in it.
+  std::vector<Segment> want_target = {{6, 0, 23}, {4, 0, 23}};
+  EXPECT_EQ(want_target, Entries(target));
+
+  // GetInfo gives the same tables again.
+  std::vector<uint8_t> record(kMaxUnitInfo);
+  std::vector<uint8_t> source2(200), target2(200);
+  ASSERT_GT(EngGetInfo(record.data(), kMaxUnitInfo, source2.data(), target2.data()), 0);
+  EXPECT_EQ(want_source, Entries(source2));
+  EXPECT_EQ(want_target, Entries(target2));
+
+  // A segment over the whole text.
+  source = Table({{6, 0, static_cast<int16_t>(text.size() - 1)}});
+  ASSERT_EQ(0, EngTranslateSimple(0, text.c_str(), nullptr, sizeof out, out,
+                                  source.data(), target.data()));
+  std::vector<Segment> whole = {{6, 0, 23}};
+  EXPECT_EQ(whole, Entries(source));
+  EXPECT_EQ(whole, Entries(target));
+}
+
+TEST_F(TranslateEntries, TextsAndTablesThatDoNotFitAreRefusedWhereTheyEnter) {
+  char out[4096];
+  std::string first = "A sentence that stays.";
+  std::vector<uint8_t> none = Table({});
+  ASSERT_EQ(0, EngTranslateSimple(0, first.c_str(), nullptr, sizeof out, out, none.data(),
+                                  nullptr));
+  std::string longest(2048, 'a');
+  std::string too_long(2049, 'a');
+  std::string text = "Short text.";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<uint8_t> table;
+    Status want;
+  } cases[] = {
+      {"2049 bytes", too_long, Table({}), status::kTextTooLong},
+      {"33 segments", text, Table({}, 33), status::kBadArgument},
+      {"a negative count", text, Table({}, -1), status::kBadArgument},
+      {"a segment past the end", text, Table({{6, 3, 40}}), status::kBadArgument},
+      {"a segment before the start", text, Table({{6, -2, 3}}), status::kBadArgument},
+      {"a segment turned round", text, Table({{6, 5, 3}}), status::kBadArgument},
+      {"a segment far out", text, Table({{6, 30000, 30001}}), status::kBadArgument},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> table = c.table;
+    EXPECT_EQ(c.want, EngTranslateSimple(0, c.text.c_str(), nullptr, sizeof out, out,
+                                         table.data(), nullptr))
+        << c.what;
+    int32_t size = sizeof out;
+    EXPECT_EQ(c.want, EngTranslate(1, 0, c.text.c_str(), &size, out, table.data()))
+        << c.what;
+    std::vector<uint8_t> record(kMaxUnitInfo);
+    std::vector<uint8_t> source(200), target(200);
+    Status length = EngGetInfo(record.data(), kMaxUnitInfo, source.data(), target.data());
+    ASSERT_GT(length, 0);
+    EXPECT_EQ(
+        c.want == status::kTextTooLong ? status::kTextTooLong : status::kBadArgument,
+        EngSetInfo(c.text.c_str(), c.text.c_str(), record.data(), length, table.data(),
+                   nullptr))
+        << c.what;
+    // The last text's state is untouched.
+    ASSERT_EQ(0, EngGetTrnTxt(sizeof out, out)) << c.what;
+    EXPECT_EQ(first, out) << c.what;
+  }
+  // 2048 bytes are taken, and an output buffer must hold the text and its NUL.
+  EXPECT_EQ(0, EngTranslateSimple(0, longest.c_str(), nullptr, sizeof out, out,
+                                  none.data(), nullptr));
+  EXPECT_EQ(status::kTextTooLong,
+            EngTranslateSimple(0, text.c_str(), nullptr, 11, out, none.data(), nullptr));
+  EXPECT_EQ(0,
+            EngTranslateSimple(0, text.c_str(), nullptr, 12, out, none.data(), nullptr));
+  EXPECT_EQ(status::kBadArgument, EngTranslateSimple(0, nullptr, nullptr, sizeof out, out,
+                                                     none.data(), nullptr));
+}
+
+TEST_F(TranslateEntries, GetInfoNeedsRoomForTheWholeRecord) {
+  char out[64];
+  ASSERT_EQ(0, EngTranslateSimple(0, "A (big dog) here.", nullptr, sizeof out, out,
+                                  nullptr, nullptr));
+  std::vector<uint8_t> record(kMaxUnitInfo);
+  std::vector<uint8_t> source(200), target(200);
+  Status length = EngGetInfo(record.data(), kMaxUnitInfo, source.data(), target.data());
+  ASSERT_GT(length, 0);
+  EXPECT_EQ(status::kNoRoom,
+            EngGetInfo(record.data(), length - 4, source.data(), target.data()));
+  EXPECT_EQ(length, EngGetInfo(record.data(), length, source.data(), target.data()));
+  EXPECT_EQ(status::kBadArgument,
+            EngGetInfo(record.data(), length, nullptr, target.data()));
+}
+
+TEST_F(TranslateEntries, DictionaryEntriesAnswerThatNothingIsThere) {
+  char out[64] = "x";
+  int32_t size = sizeof out;
+  EXPECT_EQ(status::kEntryAbsent, EngGetDict("dog", &size, out));
+  EXPECT_EQ(0, size);
+  char order[1024] = "";
+  size = sizeof out;
+  EXPECT_EQ(status::kEntryAbsent, EngGetDictTop(order, &size, out));
+  EXPECT_EQ(status::kEntryAbsent, EngDelDict("dog"));
+  int32_t number = 0;
+  EXPECT_EQ(status::kBadArgument,
+            EngSetDict("dog", std::string(4096, 'e').c_str(), &number));
+  EXPECT_EQ(-1, number);
+  EXPECT_EQ(-1, EngGetUserDicFD());
+  EXPECT_EQ(0, EngClearCache());
+  EXPECT_EQ(0, EngGetDicKind("/some/file.txt"));
+  EXPECT_EQ(0, EngGetDicKind("/some/file"));
+}
+
+TEST_F(TranslateEntries, SearchUnregSkipsWhatIsNotToBeTranslated) {
+  int16_t position = 0;
+  int16_t length = 0;
+  char word[256];
+  // No dictionary is open yet: every token is unknown, one after the other.
+  ASSERT_EQ(1, EngSearchUnreg("  alpha beta", &position, &length, word));
+  EXPECT_EQ(2, position);
+  EXPECT_EQ(5, length);
+  EXPECT_STREQ("alpha", word);
+  position = static_cast<int16_t>(position + length);
+  ASSERT_EQ(1, EngSearchUnreg(nullptr, &position, &length, word));
+  EXPECT_STREQ("beta", word);
+  position = static_cast<int16_t>(position + length);
+  EXPECT_EQ(0, EngSearchUnreg(nullptr, &position, &length, word));
+  EXPECT_STREQ("", word);
+  // A passage marked not to be translated is passed over.
+  ASSERT_EQ(1, EngSearchUnreg("\\[skip\\] gamma", &position, &length, word));
+  EXPECT_STREQ("gamma", word);
+  EXPECT_EQ(status::kTextTooLong,
+            EngSearchUnreg(std::string(3000, 'z').c_str(), &position, &length, word));
+}
+
+// Seeds for the fuzz target: a plain text, segments, escapes and quotes.
+TEST(FuzzSeeds, WritesSeedsForTranslateSimple) {
+  namespace fs = std::filesystem;
+  fs::path folder = test_files::FuzzSeedFolder("fuzz_translate_simple");
+  auto segment = [](int kind, int first, int last) {
+    return std::string{static_cast<char>(kind), static_cast<char>(first & 0xFF),
+                       static_cast<char>(first >> 8), static_cast<char>(last & 0xFF),
+                       static_cast<char>(last >> 8)};
+  };
+  std::vector<std::string> seeds = {
+      std::string("\x00\x20\x00", 3) + "The dog ran home.",
+      std::string("\x00\x20\x01", 3) + segment(6, 4, 6) + "The big dog ran.",
+      std::string("\x00\x20\x00", 3) + "He said \"yes (very much)\" and -- well -- left.",
+      std::string("\x02\x20\x00", 3) + "1) Keep \\[this\\] and \\{that\\} apart.",
+      std::string("\x05\x02\x02", 3) + segment(4, 0, 9) + segment(6, 2, 4) +
+          "It's 'Tis '99",
+  };
+  int n = 0;
+  for (const std::string& seed : seeds) {
+    test_files::WriteFile(folder / ("seed" + std::to_string(n++)), seed);
+  }
+  EXPECT_TRUE(fs::exists(folder / "seed0"));
+}
+
+// Seeds for the state fuzz target: records of a few translated texts.
+TEST_F(TranslateEntries, WritesSeedsForTheUnitState) {
+  std::filesystem::path folder = test_files::FuzzSeedFolder("fuzz_unit_state");
+  const char* texts[] = {"The dog ran.", "He said \"the big dog\" ran (very fast) away.",
+                         "1) Push it."};
+  int n = 0;
+  for (const char* text : texts) {
+    char out[256];
+    ASSERT_EQ(0, EngTranslateSimple(n == 2 ? 2 : 0, text, nullptr, sizeof out, out,
+                                    nullptr, nullptr));
+    std::vector<uint8_t> record(kMaxUnitInfo);
+    uint8_t source[200], target[200];
+    Status length = EngGetInfo(record.data(), kMaxUnitInfo, source, target);
+    ASSERT_GT(length, 0);
+    test_files::WriteFile(folder / ("seed" + std::to_string(n++)),
+                          std::string_view(reinterpret_cast<const char*>(record.data()),
+                                           static_cast<size_t>(length)));
+  }
+}
+
+}  // namespace

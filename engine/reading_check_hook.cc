@@ -1,3 +1,0 @@
-#include "engine/reading_check_hook.h"
-
-Status CheckReadings(const Reading*, int32_t) { return status::kOk; }

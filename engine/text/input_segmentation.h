@@ -1,0 +1,33 @@
+// Segmentation of an input text into nested ranges: the whole text, the
+// caller's segments, quoted, bracketed and escaped passages.  Each range that
+// deserves it becomes a translation unit; after translation the same ranges
+// give the client the positions of its segments in the source and in the
+// translation.
+
+#ifndef VELL_ENGINE_TEXT_INPUT_SEGMENTATION_H_
+#define VELL_ENGINE_TEXT_INPUT_SEGMENTATION_H_
+
+#include <cstdint>
+
+#include "engine/text/segment_table.h"
+#include "lexicon/base/status.h"
+
+// Cuts |text| (at most 2048 bytes) into ranges under the caller's |table|
+// (null: no segments); |work_copy| (kTextBufferSize bytes) receives the text
+// with the escape marks blanked.  The number of ranges (at least 1, range 0 the
+// whole text), or status::kBadArgument / status::kTextTooLong for a table or
+// text that does not fit (nothing is written then).
+Status SegmentInput(const char* text, char* work_copy, int32_t unit_type,
+                    const SegmentTable* table, UnitRange* ranges);
+
+// Makes the units of the ranges over the unit table's text; the root unit or a
+// negative status.
+Status BuildUnits(const char* work_copy, UnitRange* ranges, int32_t range_count,
+                  int32_t lookup_flags, int32_t option_word);
+
+// Writes the source and target spans of every range with a segment number; the
+// number of segments written, status::kBadArgument when either table is null.
+Status FillSegmentTables(const UnitRange* ranges, int32_t range_count,
+                         SegmentTable* source, SegmentTable* target);
+
+#endif  // VELL_ENGINE_TEXT_INPUT_SEGMENTATION_H_

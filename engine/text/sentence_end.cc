@@ -1,0 +1,55 @@
+#include "engine/text/sentence_end.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "engine/text/split_char_class.h"
+#include "platform/ascii.h"
+
+namespace {
+
+// Capitalised abbreviations after which a capitalised word does not start a
+// new sentence.
+constexpr std::string_view kCapitalisedAbbreviations[] = {
+    "Mrs.", "Jan.", "Feb.", "Mar.", "Apr.", "Jun.", "Jul.",
+    "Aug.", "Sep.", "Oct.", "Nov.", "Dec.", "Prof."};
+constexpr std::string_view kLowerCaseAbbreviations[] = {"i.e.", "e.g.", "f.g."};
+
+template <size_t N>
+bool IsOneOf(std::string_view word, const std::string_view (&list)[N]) {
+  for (std::string_view w : list)
+    if (w == word) return true;
+  return false;
+}
+
+using ascii::IsUpper;
+
+}  // namespace
+
+namespace sentence_split {
+
+bool EndsSentence(const char* word, int32_t length, const char* next) {
+  using namespace split_class;
+  if (length <= 2) return true;
+  int32_t n = CharClassAt(next);
+  if (n == kEnd || n == kBlank || n == kTab || IsDoubleByte(n)) return true;
+  if (n == kLower) return false;
+  std::string_view w(word, static_cast<size_t>(length));
+  char last = w.back();
+  if (last == '"' || last == '\'' || last == ')' || last == ']') return n == kUpper;
+  if (length >= 6) return true;
+  bool capitalised = IsUpper(w[0]);
+  if (length == 3) return n == kUpper && (!capitalised || w == "No.");
+  if (capitalised) return n == kUpper && !IsOneOf(w, kCapitalisedAbbreviations);
+  if (length == 4) return !IsOneOf(w, kLowerCaseAbbreviations);
+  return true;
+}
+
+}  // namespace sentence_split
+
+int32_t IsSentenceEnd(const char* word, int32_t length, int32_t /*unused*/) {
+  if (!word || length <= 0) return 0;
+  // word[length] is the blank; a text that ends there has nothing after it.
+  const char* next = word[length] == '\0' ? word + length : word + length + 1;
+  return sentence_split::EndsSentence(word, length, next) ? 1 : 0;
+}

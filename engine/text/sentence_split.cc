@@ -1,0 +1,437 @@
+#include "engine/text/sentence_split.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "engine/text/claim_line.h"
+#include "engine/text/line_classify.h"
+#include "engine/text/sentence_end.h"
+#include "engine/text/sepa_words.h"
+#include "engine/text/split_char_class.h"
+#include "lexicon/base/status.h"
+#include "platform/ascii.h"
+#include "platform/dbcs.h"
+
+using namespace split_class;
+
+namespace {
+
+char g_work_buffer[sentence_split::kWorkBufferSize];
+bool g_fail_next_allocation = false;
+
+// Indentation levels, kept across calls.
+constexpr int32_t kMaxLevels = 10;
+int32_t g_levels[kMaxLevels] = {};
+int32_t g_level_index = 0;
+
+void ResetLevels() {
+  std::fill(std::begin(g_levels), std::end(g_levels), 0);
+  g_level_index = 0;
+}
+
+// Room kept free at the end of the output: the end of the pending line, the
+// NUL, and a little slack for the separator words.
+constexpr size_t kReserve = 6;
+
+bool IsClosingMark(int32_t c) {
+  return c == kApostrophe || c == kDoubleQuote || IsClosing(c) || IsWideClosing(c);
+}
+
+// The first text character of the line after |eol| (past its blanks and its
+// indentation code), or |eol| itself at the end of the text.
+const char* NextLineText(const char* eol) {
+  if (*eol == '\0') return eol;
+  const char* p = eol + 1;
+  while (CharClassAt(p) == kBlank) ++p;
+  if (CharClassAt(p) != kEnd && !dbcs::IsLeadByte(*p)) ++p;
+  while (CharClassAt(p) == kBlank) ++p;
+  return p;
+}
+
+class Splitter {
+ public:
+  Splitter(char* out, size_t capacity) : out_(out), cap_(capacity) {}
+
+  // 0, or 1 when the output filled the buffer.
+  int32_t Run(const char* text) {
+    const char* p = text;
+    while (!full_) {
+      const char* eol = p;
+      while (*eol != '\0' && *eol != '\n') ++eol;
+      ProcessLine(p, eol);
+      if (*eol == '\0') break;
+      p = eol + 1;
+    }
+    if (!full_) FinishLine(line_flags_);
+    out_[len_] = '\0';
+    return full_ ? 1 : 0;
+  }
+
+  size_t length() const { return len_; }
+
+ private:
+  // ---- Input lines ---------------------------------------------------------
+
+  void ProcessLine(const char* line, const char* eol) {
+    const char* p = line;
+    while (p < eol && CharClassAt(p) == kBlank) ++p;
+    bool empty = p == eol;
+    // The indentation code; a double-byte character is text, never a code.
+    if (!empty && !dbcs::IsLeadByte(*p)) {
+      unsigned char code = static_cast<unsigned char>(*p++);
+      ApplyIndentation(code < '0' ? 0 : code - '0');
+    }
+    const char* text = p;
+    uint32_t flags = empty ? kLineNewBlock : ClassifyLine(g_levels[g_level_index], text);
+
+    // The pending piece ends with the previous input line.
+    uint32_t previous_flags = line_flags_;
+    if (flags & (kLineNewBlock | kLineNoLetters | kLineTitle)) FinishLine(previous_flags);
+    line_flags_ = flags;
+    if (flags & kLineNewBlock) para_ = 'P';
+    if (flags & kLineTitle) type_ = 'T';
+
+    bool list = false;
+    const char* q = text;
+    while (q < eol && CharClassAt(q) == kBlank) ++q;
+    bool digit_period = false;
+    int32_t label = LeadingLabel(q, &digit_period);
+    if (label > 0 && ((flags & kLineTitle) || previous_list_ || !LineHasText() ||
+                      (ClaimState() && digit_period))) {
+      FinishLine(previous_flags);
+      type_ = 'L';
+      Put(q, static_cast<size_t>(label));
+      PutBlank();
+      text = q + label + 1;
+      list = true;
+    }
+    CopyText(text, eol, flags);
+    EndOfInputLine(eol, flags);
+    previous_list_ = list;
+  }
+
+  void ApplyIndentation(int32_t level) {
+    int32_t& top = g_levels[g_level_index];
+    if (level > top) {
+      if (g_level_index + 1 < kMaxLevels) ++g_level_index;
+      g_levels[g_level_index] = level;
+      if (!LineHasText()) para_ = 'P';
+    } else if (level < top) {
+      while (g_level_index > 0 && g_levels[g_level_index - 1] >= level) --g_level_index;
+      g_levels[g_level_index] = level;
+    }
+  }
+
+  void EndOfInputLine(const char* eol, uint32_t flags) {
+    if (full_) return;
+    bool finish = pending_wide_stop_ || pending_mark_;
+    if (pending_period_ && !finish) {
+      size_t begin = WordBegin(period_word_end_);
+      finish = sentence_split::EndsSentence(
+          out_ + begin, static_cast<int32_t>(period_word_end_ - begin),
+          NextLineText(eol));
+    }
+    if (flags & (kLineShort | kLineTitle | kLineNoLetters | kLineNewBlock)) finish = true;
+    if (finish) {
+      FinishLine(flags);
+      // Text after a heading, a rule or an empty line opens a paragraph.
+      if (flags & (kLineTitle | kLineNewBlock)) para_ = 'P';
+      return;
+    }
+    pending_period_ = false;
+    if (LineHasText()) {
+      line_break_blank_ = true;
+      hyphen_at_break_ = out_[len_ - 1] == '-' && ascii::IsLetter(out_[len_ - 2]);
+    }
+  }
+
+  // ---- Characters ----------------------------------------------------------
+
+  void CopyText(const char* p, const char* eol, uint32_t flags) {
+    bool line_start = true;
+    while (p < eol && !full_) {
+      int32_t c = CharClassAt(p);
+      size_t n = CharLength(p, c);
+      // A wide full stop ends the piece after the closing marks that follow it.
+      if (pending_wide_stop_ && !IsClosingMark(c)) FinishLine(0);
+      switch (c) {
+        case kBlank:
+          p = Blanks(p, eol, line_start && (flags & kLineNewBlock));
+          break;
+        case kTab:
+          FinishLine(0);
+          if (para_ != 'P') para_ = 'S';
+          ++p;
+          break;
+        case kPeriod:
+        case kMark:
+          p = EndMark(p, eol, c);
+          break;
+        case kEscOpenTag:
+        case kEscOpenBrace:
+          p = Passage(p, eol, c);
+          break;
+        case kEscBreak:
+          FinishLine(0);
+          p += n;
+          break;
+        case kRule:
+          p = RuleRun(p, eol, flags);
+          break;
+        default:
+          p = Character(p, c, n);
+          break;
+      }
+      line_start = false;
+    }
+  }
+
+  const char* Blanks(const char* p, const char* eol, bool keep) {
+    const char* q = p;
+    while (q < eol && CharClassAt(q) == kBlank) ++q;
+    if (!LineHasText()) {
+      // Blanks that open a block keep its layout; elsewhere a piece starts at text.
+      if (keep) Put(p, static_cast<size_t>(q - p));
+      return q;
+    }
+    if (q == eol) return q;  // the line end decides
+    if (pending_period_) {
+      pending_period_ = false;
+      size_t begin = WordBegin(period_word_end_);
+      if (sentence_split::EndsSentence(
+              out_ + begin, static_cast<int32_t>(period_word_end_ - begin), p + 1)) {
+        FinishLine(0);
+        return q;
+      }
+    }
+    if (pending_mark_) {
+      FinishLine(0);
+      return q;
+    }
+    PutBlank();
+    return q;
+  }
+
+  // "." or one of "!:;?"; a link end after it (past blanks) goes with it.
+  const char* EndMark(const char* p, const char* eol, int32_t c) {
+    pending_mark_ = false;
+    Put(p, 1);
+    if (c == kPeriod) {
+      pending_period_ = true;
+      period_word_end_ = len_;
+    } else {
+      pending_period_ = false;
+      pending_mark_ = true;
+    }
+    const char* q = p + 1;
+    while (q < eol && CharClassAt(q) == kBlank) ++q;
+    if (q < eol && CharClassAt(q) == kEscLinkEnd) {
+      Put(q, CharLength(q, kEscLinkEnd));
+      return q + CharLength(q, kEscLinkEnd);
+    }
+    return p + 1;
+  }
+
+  // "\[" ... "\]" or "\{" ... "\}", copied as it stands.
+  const char* Passage(const char* p, const char* eol, int32_t c) {
+    ClearPending();
+    char close = c == kEscOpenTag ? ']' : '}';
+    const char* end = p + 2;
+    while (end < eol && !(end[0] == '\\' && end + 1 < eol && end[1] == close)) ++end;
+    end = end < eol ? end + 2 : eol;
+    Put(p, static_cast<size_t>(end - p));
+    return end;
+  }
+
+  // A run of "-" "=" "_" after a blank that is longer than 3, or that only
+  // blanks and signs follow on the line, is a piece of its own.
+  const char* RuleRun(const char* p, const char* eol, uint32_t flags) {
+    const char* run_end = p;
+    while (run_end < eol && CharClassAt(run_end) == kRule) ++run_end;
+    bool after_blank = !LineHasText() || out_[len_ - 1] == ' ';
+    if (after_blank) {
+      bool only_signs = true;
+      for (const char* r = run_end; r < eol && only_signs; ++r) {
+        int32_t c = CharClassAt(r);
+        only_signs = c == kBlank || c == kTab || c == kRule || c == kSign;
+      }
+      if (run_end - p > 3 || only_signs) {
+        FinishLine(0);
+        const char* end = only_signs ? eol : run_end;
+        Put(p, static_cast<size_t>(end - p));
+        FinishLine(only_signs ? flags : 0);
+        return end;
+      }
+    }
+    ClearPending();
+    Put(p, static_cast<size_t>(run_end - p));
+    return run_end;
+  }
+
+  const char* Character(const char* p, int32_t c, size_t n) {
+    bool closing = IsClosingMark(c);
+    if (!closing) ClearPending();
+    // A quote after "!:;?" returns to ordinary text; after "." it is part of
+    // the word that the period ends.
+    if (c == kApostrophe || c == kDoubleQuote) pending_mark_ = false;
+    if (c == kLower && hyphen_at_break_ && line_break_blank_) {
+      --len_;  // the word was broken at the line end: join it
+      line_break_blank_ = false;
+    }
+    hyphen_at_break_ = false;
+    bool opens_piece = !LineHasText();
+    Put(p, n);
+    if (pending_period_ && closing) period_word_end_ = len_;
+    if (opens_piece && (c == kOpenSquare || c == kOpenCurly || c == kOpenAngle)) {
+      closing_bracket_ = c + (kCloseParen - kOpenParen);
+    } else if (closing_bracket_ != 0 && c == closing_bracket_) {
+      FinishLine(0);
+    }
+    if (c == kWideFullStop || c == kWideSentenceMark) pending_wide_stop_ = true;
+    return p + n;
+  }
+
+  void ClearPending() {
+    pending_period_ = false;
+    pending_mark_ = false;
+  }
+
+  // ---- Output --------------------------------------------------------------
+
+  bool LineHasText() const { return line_open_ && len_ > line_begin_ + 2; }
+
+  // Where the word ending at |end| starts (after the blank before it).
+  size_t WordBegin(size_t end) const {
+    size_t begin = end;
+    while (begin > line_begin_ + 2 && out_[begin - 1] != ' ') --begin;
+    return begin;
+  }
+
+  bool Put(const char* p, size_t n) {
+    if (full_) return false;
+    if (!line_open_) {
+      if (cap_ - len_ < kReserve + 2 + n) {
+        full_ = true;
+        return false;
+      }
+      line_begin_ = len_;
+      out_[len_++] = ' ';
+      out_[len_++] = ' ';
+      line_open_ = true;
+      line_break_blank_ = false;
+    }
+    bool blank = line_break_blank_ && out_[len_ - 1] != ' ';
+    size_t need = n + (blank ? 1 : 0);
+    if (cap_ - len_ < kReserve + need) {
+      FinishLine(0);
+      full_ = true;
+      return false;
+    }
+    line_break_blank_ = false;
+    if (blank) out_[len_++] = ' ';
+    std::memcpy(out_ + len_, p, n);
+    len_ += n;
+    return true;
+  }
+
+  // One blank between words; a pending line break already stands for one.
+  void PutBlank() {
+    if (LineHasText() && !line_break_blank_ && out_[len_ - 1] != ' ') Put(" ", 1);
+  }
+
+  // Ends the pending piece.  |cut_flags|: the flags of the input line at whose
+  // end the piece is cut, or 0 when it is cut inside a line.
+  void FinishLine(uint32_t cut_flags) {
+    pending_period_ = pending_mark_ = pending_wide_stop_ = false;
+    closing_bracket_ = 0;
+    line_break_blank_ = hyphen_at_break_ = false;
+    if (!line_open_) return;
+    line_open_ = false;
+    while (len_ > line_begin_ + 2 && out_[len_ - 1] == ' ') --len_;
+    if (len_ == line_begin_ + 2) {  // nothing but blanks
+      len_ = line_begin_;
+      return;
+    }
+    char type = type_;
+    if (cut_flags & (kLineNewBlock | kLineNoLetters))
+      type = type == ' ' ? 'i' : static_cast<char>(type - 'A' + 'a');
+    out_[line_begin_] = type;
+    out_[line_begin_ + 1] = para_;
+    out_[len_] = '\0';
+    IsClaimLine(out_ + line_begin_ + 2);
+    out_[len_++] = '\n';
+    SplitAtSepaWords(out_, line_begin_, &len_, cap_ > kReserve ? cap_ - kReserve : 0);
+    type_ = ' ';
+    para_ = ' ';
+  }
+
+  char* out_;
+  size_t cap_;
+  size_t len_ = 0;
+  bool full_ = false;
+
+  bool line_open_ = false;
+  size_t line_begin_ = 0;  // the type letter of the open line
+  char type_ = ' ';
+  char para_ = 'P';  // a text starts a paragraph
+
+  uint32_t line_flags_ = 0;  // of the input line being read
+  bool previous_list_ = false;
+
+  bool pending_period_ = false;  // a "." waits for the blank after its word
+  size_t period_word_end_ = 0;
+  bool pending_mark_ = false;       // "!:;?" ends the piece at the next blank
+  bool pending_wide_stop_ = false;  // a wide full stop ends it after closing marks
+  int32_t closing_bracket_ = 0;     // the class that closes a bracketed piece
+  bool line_break_blank_ = false;   // a newline inside the piece, not yet written
+  bool hyphen_at_break_ = false;    // ... after a word broken by "-"
+};
+
+}  // namespace
+
+namespace sentence_split {
+
+void FailNextAllocationForTesting() { g_fail_next_allocation = true; }
+
+}  // namespace sentence_split
+
+int32_t SplitSentences(char* text, int32_t size, int32_t* out_length) {
+  if (out_length) *out_length = 0;
+  if (!text) {
+    ResetSplitterStats();
+    ResetLevels();
+    ResetClaimState();
+    return 0;
+  }
+  if (size < 1) return status::kBadArgument;
+  size_t capacity = static_cast<size_t>(size);
+  if (!std::memchr(text, '\0', capacity)) text[capacity - 1] = '\0';
+  if (LoadSepaWords(text)) {
+    text[0] = '\0';
+    return 0;
+  }
+
+  std::unique_ptr<char[]> owned;
+  char* work = g_work_buffer;
+  if (std::strlen(text) > sentence_split::kLongInput) {
+    if (!g_fail_next_allocation) owned.reset(new (std::nothrow) char[capacity]);
+    g_fail_next_allocation = false;
+    if (!owned) {
+      text[0] = '\0';
+      return status::kNoMemory;
+    }
+    work = owned.get();
+  } else {
+    capacity = std::min(capacity, sentence_split::kWorkBufferSize);
+  }
+
+  Splitter splitter(work, capacity);
+  int32_t result = splitter.Run(text);
+  size_t copied = std::min(splitter.length() + 1, static_cast<size_t>(size));
+  std::memcpy(text, work, copied);
+  text[copied - 1] = '\0';
+  if (out_length) *out_length = static_cast<int32_t>(copied);
+  return result;
+}

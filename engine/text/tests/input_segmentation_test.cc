@@ -1,0 +1,209 @@
+#include "engine/text/input_segmentation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/units/translation_unit.h"
+
+namespace {
+
+struct Segmented {
+  std::vector<UnitRange> ranges;
+  std::string work;
+  Status status;
+};
+
+Segmented Segment(const std::string& text, int32_t unit_type = 0,
+                  const SegmentTable* table = nullptr) {
+  Segmented out;
+  out.ranges.resize(kMaxRanges);
+  char work[kTextBufferSize] = {};
+  out.status = SegmentInput(text.c_str(), work, unit_type, table, out.ranges.data());
+  out.ranges.resize(out.status > 0 ? out.status : 0);
+  out.work = work;
+  return out;
+}
+
+// The content texts of the ranges after range 0.
+std::vector<std::string> Contents(const std::string& text, const Segmented& s) {
+  std::vector<std::string> contents;
+  for (size_t i = 1; i < s.ranges.size(); ++i) {
+    contents.push_back(text.substr(s.ranges[i].start, s.ranges[i].length));
+  }
+  return contents;
+}
+
+SegmentTable Table(std::vector<SegmentEntry> entries) {
+  SegmentTable t = {};
+  t.count = static_cast<int16_t>(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) t.entries[i] = entries[i];
+  return t;
+}
+
+TEST(InputSegmentation, FindsQuotedBracketedAndEscapedPassages) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> contents;
+  } cases[] = {
+      {"The dog ran.", {}},
+      {"He said \"yes sir\".", {"yes sir"}},
+      {"He said \"yes, \" and left.", {"yes"}},    // cut back over blank and ','
+      {"It's John's, don't you 'Tis.", {"Tis."}},  // only the quote before a word
+      {"She said 'go home' to him.", {"go home"}},
+      {"The (big dog) ran.", {"big dog"}},
+      {"A f(x) value.", {}},                  // "(" inside a word
+      {"See (this)x now.", {"this)x now."}},  // ")" before a letter: no close
+      {"Well -- said he -- fine.", {" said he "}},
+      {"Keep \\[this part\\] here.", {"this part"}},
+      {"Make \\{this part\\} apart.", {"this part"}},
+      {"In '99 and \"the end\"", {"the end"}},  // a year is not a quote
+      {"Open [a b] and {c d}.", {"a b", "c d"}},
+  };
+  for (const Case& c : cases) {
+    Segmented s = Segment(c.text);
+    ASSERT_GT(s.status, 0) << c.text;
+    EXPECT_EQ(0, s.ranges[0].start) << c.text;
+    EXPECT_EQ(static_cast<int16_t>(c.text.size()), s.ranges[0].length) << c.text;
+    EXPECT_EQ(c.contents, Contents(c.text, s)) << c.text;
+  }
+}
+
+TEST(InputSegmentation, EscapedPassagesAreBlankedAndKeptFromTranslation) {
+  std::string text = "Keep \\[this part\\] here.";
+  Segmented s = Segment(text);
+  ASSERT_EQ(2, s.status);
+  EXPECT_EQ("Keep   this part   here.", s.work);
+  EXPECT_EQ(kUnitTypeNoTranslation, s.ranges[1].kind);
+  EXPECT_EQ(kRangeNoTranslation, s.ranges[1].flags);
+  // The other escape is translated as a unit of its own.
+  s = Segment("Make \\{this part\\} apart.");
+  ASSERT_EQ(2, s.status);
+  EXPECT_EQ(kUnitTypePhrase, s.ranges[1].kind);
+  EXPECT_EQ("Make   this part   apart.", s.work);
+}
+
+TEST(InputSegmentation, AnUnmatchedClosingMarkOpensAtTheEnclosingStart) {
+  std::string text = "(Big dog\" ran) away";
+  Segmented s = Segment(text);
+  ASSERT_EQ(3, s.status);
+  // The quote closes an implicit range from the start of the "(" passage.
+  EXPECT_EQ("Big dog", text.substr(s.ranges[2].start, s.ranges[2].length));
+  EXPECT_EQ(kClassDoubleQuote, s.ranges[2].open_class);
+  EXPECT_EQ("Big dog\" ran", text.substr(s.ranges[1].start, s.ranges[1].length));
+}
+
+TEST(InputSegmentation, TakesTheCallersSegments) {
+  std::string text = "The big dog ran home.";
+  SegmentTable t = Table({{6, 4, 10}, {11, 12, 19}});
+  Segmented s = Segment(text, 0, &t);
+  ASSERT_EQ(3, s.status);
+  EXPECT_EQ(0, s.ranges[1].segment);
+  EXPECT_EQ(6, s.ranges[1].kind);
+  EXPECT_EQ("big dog", text.substr(s.ranges[1].start, s.ranges[1].length));
+  EXPECT_EQ(1, s.ranges[2].segment);
+  EXPECT_EQ("ran home", text.substr(s.ranges[2].start, s.ranges[2].length));
+  EXPECT_EQ(2, s.ranges[2].word_count);
+}
+
+TEST(InputSegmentation, ASegmentOverTheWholeTextIsTheWholeText) {
+  std::string text = "Do not translate this.";
+  SegmentTable t =
+      Table({{kUnitTypeNoTranslation, 0, static_cast<int16_t>(text.size() - 1)}});
+  Segmented s = Segment(text, 0, &t);
+  ASSERT_EQ(1, s.status);
+  EXPECT_EQ(kUnitTypeNoTranslation, s.ranges[0].kind);
+  EXPECT_EQ(0, s.ranges[0].segment);
+  EXPECT_EQ(kClassWholeText | kClassSegment, s.ranges[0].open_class);
+}
+
+TEST(InputSegmentation, UnitTypeTwoKeepsItsLabelApart) {
+  std::string text = "1) Push the button.";
+  Segmented s = Segment(text, kUnitTypeParseModeOne);
+  ASSERT_GT(s.status, 0);
+  EXPECT_EQ(3, s.ranges[0].start);
+  EXPECT_EQ("Push the button.", text.substr(s.ranges[0].start, s.ranges[0].length));
+  EXPECT_EQ(kClassLabelledText, s.ranges[0].open_class);
+  EXPECT_EQ(3, s.ranges[0].open_length);
+}
+
+TEST(InputSegmentation, RefusesTablesAndTextsThatDoNotFit) {
+  std::string text = "The big dog.";
+  std::vector<SegmentTable> bad = {
+      Table({{6, 4, 12}}),  // last offset at the text's end
+      Table({{6, -1, 3}}),  // before the start
+      Table({{6, 5, 4}}),   // last before first
+  };
+  SegmentTable too_many = {};
+  too_many.count = 33;
+  bad.push_back(too_many);
+  SegmentTable negative = {};
+  negative.count = -1;
+  bad.push_back(negative);
+  for (const SegmentTable& t : bad) {
+    EXPECT_EQ(status::kBadArgument, Segment(text, 0, &t).status);
+  }
+  EXPECT_EQ(status::kTextTooLong, Segment(std::string(2049, 'a')).status);
+  EXPECT_GT(Segment(std::string(2048, 'a')).status, 0);
+}
+
+TEST(InputSegmentation, StopsAtTheLastRangeItCanHold) {
+  std::string text;
+  for (int i = 0; i < 400; ++i) text += "(a b) ";
+  Segmented s = Segment(text.substr(0, 2048));
+  EXPECT_EQ(kMaxRanges, s.status);
+  EXPECT_EQ(2048, s.ranges[0].length);
+}
+
+TEST(BuildUnits, AUnitForEachPhraseOfMoreThanOneWord) {
+  struct Case {
+    std::string text;
+    int units;
+  } cases[] = {
+      {"The (dog) ran.", 1},      // one word: no unit of its own
+      {"The (big dog) ran.", 2},  // two words
+      {"The (3rd) one.", 2},      // one word, but number-like
+      {"Call (5551234) now.", 1}, {"A \"b c\" and (d e) f.", 3},
+  };
+  for (const Case& c : cases) {
+    Segmented s = Segment(c.text);
+    ASSERT_EQ(0, ResetUnits(s.work.c_str()));
+    Status root = BuildUnits(s.work.c_str(), s.ranges.data(),
+                             static_cast<int32_t>(s.ranges.size()), 8, 1);
+    EXPECT_EQ(0, root) << c.text;
+    EXPECT_EQ(c.units, Units().header.unit_count) << c.text;
+    EXPECT_EQ(0, s.ranges[0].own_unit) << c.text;
+    EXPECT_EQ(-1, s.ranges[0].parent_unit) << c.text;
+    for (size_t i = 1; i < s.ranges.size(); ++i) {
+      EXPECT_EQ(0, s.ranges[i].parent_unit) << c.text;
+    }
+  }
+}
+
+TEST(BuildUnits, TheLabelOfUnitTypeTwoIsTheRootsLeadingFrame) {
+  Segmented s = Segment("1) Push it.", kUnitTypeParseModeOne);
+  ASSERT_EQ(0, ResetUnits(s.work.c_str()));
+  ASSERT_EQ(0, BuildUnits(s.work.c_str(), s.ranges.data(),
+                          static_cast<int32_t>(s.ranges.size()), 8, 1));
+  EXPECT_STREQ("1) ", Units().leading[0]);
+  EXPECT_EQ(3, Units().units[0].leading_length);
+  EXPECT_EQ(3, Units().units[0].start);
+}
+
+TEST(BuildUnits, NestedPhrasesHangUnderTheirInnermostUnit) {
+  std::string text = "He said \"the (very big) dog ran\" away.";
+  Segmented s = Segment(text);
+  ASSERT_EQ(0, ResetUnits(s.work.c_str()));
+  ASSERT_EQ(0, BuildUnits(s.work.c_str(), s.ranges.data(),
+                          static_cast<int32_t>(s.ranges.size()), 8, 1));
+  const UnitTable& t = Units();
+  ASSERT_EQ(3, t.header.unit_count);
+  EXPECT_EQ(0, t.units[1].parent);  // the quotation
+  EXPECT_EQ(1, t.units[2].parent);  // the parenthesis inside it
+  EXPECT_EQ(1, t.units[0].child_count);
+  EXPECT_EQ(1, t.units[1].child_count);
+  EXPECT_EQ(2, t.children[1][0]);
+}
+
+}  // namespace

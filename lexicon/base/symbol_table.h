@@ -1,0 +1,45 @@
+// The feature symbol table: semantic feature names and their numbers.
+//
+// Loaded from the feature-symbol file, a text of one "NAME NUMBER" a line in
+// ascending byte order of the names (names are found by binary search over the
+// file order; numbers through a hash table).  Lines that are empty or begin
+// with '|' are comments.  One table per process.
+
+#ifndef VELL_LEXICON_BASE_SYMBOL_TABLE_H_
+#define VELL_LEXICON_BASE_SYMBOL_TABLE_H_
+
+#include <cstdint>
+
+#include "lexicon/base/hash_table.h"
+#include "lexicon/base/status.h"
+
+inline constexpr int32_t kMaxSymbols = 1200;
+// Longest line of the symbol file, line end not counted.  A longer line is not
+// a symbol line: it is skipped whole.
+inline constexpr int32_t kMaxSymbolLine = 1024;
+
+struct SymbolEntry {
+  int32_t number;
+  char* name;  // NUL-terminated copy
+};
+
+struct SymbolTable {
+  HashTable* by_number;  // slots {number, index into entries}, 977 buckets
+  SymbolEntry* entries;  // in file order
+  int32_t count;         // 0 = not loaded
+};
+
+// 0, also when a table is loaded already (it is kept) or the file holds no
+// symbols (the table stays empty); status::kCannotOpen when the file cannot be
+// opened; status::kNoRoom for more than kMaxSymbols symbols; status::kNoMemory.
+// A failed load leaves no table.
+Status LoadSymbolTable(const char* path);
+void FreeSymbolTable();
+
+// The number of |name|; 0 when absent.
+int32_t SymbolToCode(const char* name);
+// The name of |number|; an empty text for 0 or an unknown number.  The text
+// stays valid until FreeSymbolTable.
+const char* CodeToSymbol(int32_t number);
+
+#endif  // VELL_LEXICON_BASE_SYMBOL_TABLE_H_

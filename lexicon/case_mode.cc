@@ -1,4 +1,0 @@
-#include "lexicon/case_mode.h"
-
-int32_t KeyCaseMode = kCaseExact;
-int32_t DefaultCaseMode = kCaseExact;

@@ -1,0 +1,519 @@
+#include "lexicon/lookup/lookup_pass.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "lexicon/base/char_class.h"
+#include "lexicon/dictionaries/dict_record_cache.h"
+#include "lexicon/dictionaries/user_dict_list.h"
+#include "lexicon/grammar/grammar_codes.h"
+#include "lexicon/lookup/contractions.h"
+#include "lexicon/lookup/lookup_hooks.h"
+#include "lexicon/lookup/lookup_sources_not_built_yet.h"
+#include "lexicon/lookup/reading.h"
+#include "lexicon/lookup/reading_list.h"
+#include "lexicon/lookup/reading_runs.h"
+#include "lexicon/lookup/recognizer_options.h"
+#include "lexicon/lookup/token_lookup.h"
+#include "lexicon/lookup/token_span.h"
+#include "platform/dbcs.h"
+
+namespace {
+
+constexpr int kWeakerReading = 5;
+constexpr int kPosFlagEndsSentence = 1;
+constexpr uint8_t kIdeographicSpaceByte = 0xA1;
+
+// What a trailing recognizer does with the bytes it takes.
+enum class Action { kNone, kLookUp, kPossessive };
+
+struct Recognized {
+  int32_t length = 0;  // 0: nothing recognized
+  QuoteState quoteBits = 0;
+  uint16_t flagBits = 0;
+  bool fallback = false;
+  Action action = Action::kNone;
+};
+
+// One look-up pass over one sentence.
+struct Pass {
+  const char* text;
+  int32_t end;  // the sentence's end
+  ReadingList list;
+  TokenSpan span;
+  QuoteState quotes;
+  int32_t mode;  // the caller's
+};
+
+bool IsAsciiAlnum(unsigned char c) { return (CharClassTable[c] & kClassAlnum) != 0; }
+
+bool IsSpaceByte(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The byte at |p|, NUL at or beyond the end.
+unsigned char At(const Pass& pass, int32_t p) {
+  return p >= 0 && p < pass.end ? static_cast<unsigned char>(pass.text[p]) : 0;
+}
+
+unsigned char ByteAt(const char* text, int32_t end, int32_t p) {
+  return p >= 0 && p < end ? static_cast<unsigned char>(text[p]) : 0;
+}
+
+bool DelimiterAt(const char* text, int32_t end, int32_t p) {
+  return (CharClassTable[ByteAt(text, end, p)] & kDelimiterMask) != 0;
+}
+
+// The bytes of white space at |p|: 1, 2 for the ideographic space, else 0.
+int32_t BlankLength(const char* text, int32_t end, int32_t p) {
+  unsigned char c = ByteAt(text, end, p);
+  if (IsSpaceByte(c)) return 1;
+  if (c == kIdeographicSpaceByte && ByteAt(text, end, p + 1) == kIdeographicSpaceByte)
+    return 2;
+  return 0;
+}
+
+int32_t RunOf(const char* text, int32_t end, int32_t p, const char* bytes) {
+  int32_t n = 0;
+  while (ByteAt(text, end, p + n) != 0 &&
+         std::strchr(bytes, ByteAt(text, end, p + n)) != nullptr)
+    ++n;
+  return n;
+}
+
+int32_t RunOfEqual(const char* text, int32_t end, int32_t p) {
+  unsigned char c = ByteAt(text, end, p);
+  int32_t n = 0;
+  while (c != 0 && ByteAt(text, end, p + n) == c) ++n;
+  return n;
+}
+
+// --- Recognizers. ----------------------------------------------------------
+
+Recognized Leading(const char* text, int32_t end, int32_t p) {
+  unsigned char c = ByteAt(text, end, p);
+  unsigned char next = ByteAt(text, end, p + 1);
+  Recognized r;
+  if ((c == '\'' && next == '\'') || (c == '`' && next == '`')) {
+    r.length = 2;
+    r.flagBits = kTokenFirstWord;
+  } else if (c == '"') {
+    r.length = 1;
+    r.flagBits = kTokenFirstWord;
+  } else if (c == '\'' || c == '`') {
+    r.length = 1;
+    r.quoteBits = kSingleQuoteOpen;
+    r.flagBits = kTokenFirstWord;
+  } else if (c == '(' || c == '[' || c == '{') {
+    r.length = 1;
+    r.fallback = true;
+  } else if (c == '-' && next == '-') {
+    r.length = RunOf(text, end, p, "-");
+    r.fallback = true;
+  }
+  return r;
+}
+
+Recognized Trailing(const char* text, int32_t end, int32_t p, QuoteState quotes) {
+  unsigned char c = ByteAt(text, end, p);
+  unsigned char next = ByteAt(text, end, p + 1);
+  Recognized r;
+  auto take = [&r](int32_t length, Action action) {
+    r.length = length;
+    r.action = action;
+    return r;
+  };
+  if (c == '"' && DelimiterAt(text, end, p + 1)) return take(1, Action::kNone);
+  if (((c == '\'' && next == '\'') || (c == '`' && next == '`')) &&
+      DelimiterAt(text, end, p + 2))
+    return take(2, Action::kNone);
+  if ((quotes & kSingleQuoteOpen) && (c == '\'' || c == '`') &&
+      DelimiterAt(text, end, p + 1)) {
+    r.quoteBits = kSingleQuoteOpen;
+    return take(1, Action::kNone);
+  }
+  if ((c == ')' || c == ']' || c == '}') && DelimiterAt(text, end, p + 1))
+    return take(1, Action::kLookUp);
+  if (c == '-' && next == '-') return take(RunOf(text, end, p, "-"), Action::kLookUp);
+  if (c == '.') {
+    if (next == 0 ||
+        (CharClassTable[next] & (kClassControl | kClassQuote | kClassCloseBracket)) != 0)
+      return take(1, Action::kLookUp);
+    int32_t run = RunOf(text, end, p, ".");
+    if (run >= 3) return take(run, Action::kLookUp);
+  }
+  if (c == '?' || c == '!') return take(RunOf(text, end, p, "?!"), Action::kLookUp);
+  if (c == ':' || c == ';') return take(1, Action::kLookUp);
+  if (c == ',' && !IsAsciiAlnum(next)) return take(1, Action::kLookUp);
+  if (c == '\'' && (next == 's' || next == 'S') && DelimiterAt(text, end, p + 2))
+    return take(2, Action::kPossessive);
+  if ((quotes & kSingleQuoteOpen) == 0 && c == '\'' && p > 0 &&
+      (ByteAt(text, end, p - 1) == 's' || ByteAt(text, end, p - 1) == 'S') &&
+      DelimiterAt(text, end, p + 1))
+    return take(1, Action::kNone);
+  return r;
+}
+
+// --- The readings of the current token. ------------------------------------
+
+int32_t Count(const ReadingList& list) { return ReadingCount(&list); }
+
+int32_t EndOf(const Reading& r) { return r.start + r.length; }
+
+// The reading lies inside the sentence (readers place readings themselves).
+bool InText(const Pass& pass, const Reading& r) {
+  return r.start >= 0 && r.length >= 0 && EndOf(r) <= pass.end;
+}
+
+void RaiseSubclass(Reading* r, int n) {
+  r->posCode =
+      static_cast<int16_t>(ShiftPosSubclass(static_cast<PosCode>(r->posCode), n));
+}
+
+// Inserts a copy of readings [first, first + n) right behind them; the copies'
+// index.
+Status CopyRun(ReadingList* list, int32_t first, int32_t n) {
+  // The run is copied out first: BufInsert copies a source inside its own
+  // buffer only up to a limit.
+  Reading run[64];
+  int32_t done = 0;
+  while (done < n) {
+    int32_t chunk = std::min<int32_t>(n - done, 64);
+    std::memcpy(run, RunAt(list, first + done), chunk * sizeof(Reading));
+    Status s = BufInsert(list, RunAt(list, first + n + done), run,
+                         static_cast<uint32_t>(chunk * sizeof(Reading)));
+    if (s < 0) return s;
+    done += chunk;
+  }
+  return first + n;
+}
+
+// A possessive "'s" or plural "'" right after each group of equal length.
+Status MarkPossessives(Pass* pass, int32_t first) {
+  int32_t i = first;
+  while (i < Count(pass->list)) {
+    Reading head = *RunAt(&pass->list, i);
+    int32_t n = 1;
+    while (i + n < Count(pass->list) && RunAt(&pass->list, i + n)->length == head.length)
+      ++n;
+    int32_t after = EndOf(head);
+    if (!InText(*pass, head) || At(*pass, after) != '\'') {
+      i += n;
+      continue;
+    }
+    unsigned char s = At(*pass, after + 1);
+    if ((s == 's' || s == 'S') && DelimiterAt(pass->text, pass->end, after + 2)) {
+      Status copies = CopyRun(&pass->list, i, n);
+      if (copies < 0) return copies;
+      for (int32_t k = 0; k < n; ++k) {
+        Reading* r = RunAt(&pass->list, copies + k);
+        r->length = static_cast<int16_t>(r->length + 2);
+        r->flags |= kReadingPossessiveCopy;
+      }
+      i += 2 * n;
+      continue;
+    }
+    unsigned char last = At(*pass, after - 1);
+    if ((last == 's' || last == 'S') && DelimiterAt(pass->text, pass->end, after + 1) &&
+        (pass->quotes & kSingleQuoteOpen) == 0) {
+      for (int32_t k = 0; k < n; ++k) {
+        Reading* r = RunAt(&pass->list, i + k);
+        r->length = static_cast<int16_t>(r->length + 1);
+        r->flags |= kReadingPluralPossessive;
+      }
+    }
+    i += n;
+  }
+  return 0;
+}
+
+// A match that ends the sentence with its own final period ("etc.") is also
+// read without it, so that the period can end the sentence.
+Status SplitFinalPeriod(Pass* pass, int32_t first) {
+  int32_t count = Count(pass->list);
+  if (first >= count || (RunAt(&pass->list, first)->flags & kTokenNestedUnit)) return 0;
+  const int32_t end = pass->span.end;
+  int32_t longest_end = -1;
+  for (int32_t i = first; i < count; ++i) {
+    const Reading& r = *RunAt(&pass->list, i);
+    if (InText(*pass, r)) longest_end = std::max(longest_end, EndOf(r));
+  }
+  if (longest_end != end || longest_end - pass->span.start <= 1) return 0;
+  int32_t q = longest_end - 1;
+  while (q > pass->span.start && (CharClassTable[At(*pass, q)] & kClassQuote)) --q;
+  if (At(*pass, q) != '.' || q <= pass->span.start) return 0;
+
+  int32_t run = first;
+  while (run < count && EndOf(*RunAt(&pass->list, run)) != end) ++run;
+  if (run == count) return 0;
+  const Reading head = *RunAt(&pass->list, run);
+  if (q <= head.start) return 0;
+  int32_t n = 1;
+  while (run + n < count) {
+    const Reading& r = *RunAt(&pass->list, run + n);
+    if (EndOf(r) != end || r.start != head.start) break;
+    ++n;
+  }
+  if (TestPosFlags(static_cast<PosCode>(head.posCode), kPosFlagEndsSentence) != 0)
+    return 0;
+  Status copies = CopyRun(&pass->list, run, n);
+  if (copies < 0) return copies;
+  for (int32_t k = 0; k < n; ++k)
+    RunAt(&pass->list, run + k)->length = static_cast<int16_t>(q - head.start);
+  int32_t offset = q - pass->span.start;
+  if (pass->span.length > offset) pass->span.length = static_cast<int16_t>(offset);
+  if (pass->span.firstLength > offset)
+    pass->span.firstLength = static_cast<int16_t>(offset);
+  return 0;
+}
+
+void MarkPunctuation(Pass* pass, int32_t first) {
+  for (int32_t i = first; i < Count(pass->list); ++i) {
+    Reading* r = RunAt(&pass->list, i);
+    if (!InText(*pass, *r)) continue;
+    for (int32_t p = r->start; p < EndOf(*r); ++p) {
+      unsigned char c = At(*pass, p);
+      if (c == ',') r->flags |= kReadingHoldsComma;
+      if (c == '.') r->flags |= kReadingHoldsPeriod;
+      if (c == '/') r->flags |= kReadingHoldsSlash;
+    }
+  }
+}
+
+// Weakens readings that lie inside a longer learnt or user match, and sets
+// the span's shortest and longest lengths from the new readings.
+void FinishReadings(Pass* pass, int32_t first) {
+  LookUpMatchSpan learnt = LongestLearnMatch();
+  int32_t shortest = -1;
+  int32_t longest = 0;
+  for (int32_t i = first; i < Count(pass->list); ++i) {
+    Reading* r = RunAt(&pass->list, i);
+    int32_t s = r->start;
+    int32_t e = EndOf(*r);
+    if (r->sourceKind == kSourceLearnDict && learnt.end > 0 &&
+        ((s >= learnt.start && e < learnt.end) || (s > learnt.start && e <= learnt.end)))
+      RaiseSubclass(r, kWeakerReading);
+    int32_t demotion = UserDictSpanRelation(r->sourceKind, s, e);
+    if (demotion > 0) RaiseSubclass(r, demotion);
+    if (shortest < 0 || r->length < shortest) shortest = r->length;
+    longest = std::max<int32_t>(longest, r->length);
+  }
+  pass->span.firstLength = static_cast<int16_t>(std::max(shortest, 0));
+  pass->span.longestLength = static_cast<int16_t>(longest);
+  if (pass->span.length < pass->span.firstLength)
+    pass->span.length = pass->span.firstLength;
+}
+
+// --- Steps of one turn. ----------------------------------------------------
+
+void ResetSpan(Pass* pass) {
+  pass->span.mode = pass->mode;
+  pass->span.length = 0;
+  pass->span.firstLength = 0;
+  pass->span.longestLength = 0;
+  pass->span.end = static_cast<int16_t>(pass->end);
+  pass->span.flags = 0;
+}
+
+void Advance(Pass* pass, int32_t n) {
+  int32_t to = std::min(pass->end, pass->span.start + std::max(n, 0));
+  pass->span.start = static_cast<int16_t>(to);
+}
+
+// Sets the token's extent after the leading step.
+void SetTokenExtent(Pass* pass) {
+  TokenSpan& span = pass->span;
+  int32_t fit = CurrentLookUpHooks().fit_token_to_edited_word(&span, 1);
+  if (fit > 0) return;
+  int32_t length = TokenLength(pass->text, span.start, pass->end, pass->quotes);
+  if (fit < 0) {
+    span.length = static_cast<int16_t>(std::min(length, span.end - span.start));
+    return;
+  }
+  int32_t next_unit = NextNestedUnitStart(span.start);
+  if (next_unit > span.start && next_unit < span.end)
+    span.end = static_cast<int16_t>(next_unit);
+  span.length = static_cast<int16_t>(std::min(length, span.end - span.start));
+}
+
+// Opening quotes, brackets and dashes; the readings appended.
+Status LeadingStep(Pass* pass) {
+  TokenSpan& span = pass->span;
+  int32_t count = 0;
+  for (;;) {
+    if (At(*pass, span.start) == 0) return count;
+    if (MatchNestedUnit(pass->text, &span)) return count;
+    int32_t blank = BlankLength(pass->text, pass->end, span.start);
+    if (blank > 0) {
+      Advance(pass, blank);
+      continue;
+    }
+    if (CurrentLookUpHooks().fit_token_to_edited_word(&span, 0) > 0) return count;
+    Recognized r = Leading(pass->text, pass->end, span.start);
+    if (r.length == 0) break;
+    span.length = static_cast<int16_t>(r.length);
+    int32_t mode = span.mode;
+    span.mode = r.fallback ? (mode | kModeFallback) : (mode & ~kModeFallback);
+    Status n = LookUpToken(pass->text, &span, &pass->list);
+    span.mode = mode;
+    if (n < 0) return n;
+    pass->quotes |= r.quoteBits;
+    span.flags |= r.flagBits;
+    int32_t step = std::max<int32_t>(r.length, span.firstLength);
+    bool by_longest =
+        (RecognizerOptions & kRecognizeWordGuesses) == 0 && span.longestLength > step;
+    Advance(pass, by_longest ? span.longestLength : step);
+    span.length = 0;
+    span.firstLength = 0;
+    span.longestLength = 0;
+    count += n;
+  }
+  SetTokenExtent(pass);
+  return count;
+}
+
+// Closing quotes, brackets and punctuation; the readings appended.
+Status TrailingStep(Pass* pass) {
+  TokenSpan& span = pass->span;
+  int32_t count = 0;
+  for (;;) {
+    if (At(*pass, span.start) == 0) return count;
+    TokenSpan probe = span;
+    if (MatchNestedUnit(pass->text, &probe)) return count;
+    Recognized r = Trailing(pass->text, pass->end, span.start, pass->quotes);
+    if (r.length == 0) return count;
+    Status n = 0;
+    if (r.action == Action::kLookUp) {
+      span.length = static_cast<int16_t>(r.length);
+      n = LookUpToken(pass->text, &span, &pass->list);
+    } else if (r.action == Action::kPossessive) {
+      span.length = static_cast<int16_t>(r.length);
+      n = PossessiveSReadings(&span, &pass->list);
+    }
+    if (n < 0) return n;
+    pass->quotes &= static_cast<QuoteState>(~r.quoteBits);
+    Advance(pass, r.length);
+    span.length = 0;
+    span.firstLength = 0;
+    span.longestLength = 0;
+    count += n;
+  }
+}
+
+// The token step and what follows it.  1 when the token was read, 0 when it
+// got no reading, or a negative status.
+Status TokenStep(Pass* pass) {
+  TokenSpan& span = pass->span;
+  int32_t first = Count(pass->list);
+  Status n = LookUpWordAt(pass->text, &span, &pass->list);
+  if (n < 0) return n;
+  if (Count(pass->list) == first) return 0;
+  Status s = MarkPossessives(pass, first);
+  if (s < 0) return s;
+  s = SplitFinalPeriod(pass, first);
+  if (s < 0) return s;
+  MarkPunctuation(pass, first);
+  FinishReadings(pass, first);
+  int32_t step = span.length;
+  if ((RecognizerOptions & kRecognizeWordGuesses) == 0 && span.longestLength > step)
+    step = span.longestLength;
+  Advance(pass, step);
+  return 1;
+}
+
+}  // namespace
+
+int32_t TokenLength(const char* text, int32_t position, int32_t end, QuoteState quotes) {
+  unsigned char c = ByteAt(text, end, position);
+  if (!IsAsciiAlnum(c) && !dbcs::IsLeadByte(c)) {
+    int32_t run = RunOfEqual(text, end, position);
+    if (run > 4) return run;
+  }
+  // Brackets ( [ { opened inside the token close inside it.
+  static constexpr char kOpen[] = "([{";
+  static constexpr char kClose[] = ")]}";
+  int32_t depth[3] = {0, 0, 0};
+  int32_t p = position;
+  while ((c = ByteAt(text, end, p)) != 0) {
+    if (BlankLength(text, end, p) > 0) break;
+    if (dbcs::IsLeadByte(c)) {
+      p += ByteAt(text, end, p + 1) != 0 ? 2 : 1;
+      continue;
+    }
+    const char* open = std::strchr(kOpen, c);
+    if (open != nullptr) {
+      ++depth[open - kOpen];
+      ++p;
+      continue;
+    }
+    const char* close = std::strchr(kClose, c);
+    if (close != nullptr && depth[close - kClose] > 0) {
+      --depth[close - kClose];
+      ++p;
+      continue;
+    }
+    if (Trailing(text, end, p, quotes).length > 0) break;
+    ++p;
+  }
+  return p - position;
+}
+
+Status LookUpSentence(const char* text, void* readingBuffer, int32_t bufferBytes,
+                      int16_t* inOutStart, int16_t* inOutLength, int32_t mode,
+                      int32_t firstWord) {
+  if (text == nullptr || readingBuffer == nullptr || inOutStart == nullptr ||
+      inOutLength == nullptr || bufferBytes < 0)
+    return status::kBadArgument;
+  if (reinterpret_cast<uintptr_t>(readingBuffer) % alignof(Reading) != 0)
+    return status::kBadArgument;
+  int32_t start = *inOutStart;
+  int32_t end = *inOutLength;
+  if (end > kMaxLookUpText) return status::kTextTooLong;
+  if (start < 0 || end < start) return status::kBadArgument;
+  // The text ends at its NUL when that comes first.
+  end = static_cast<int32_t>(strnlen(text, static_cast<size_t>(end)));
+  if (start > end) return status::kBadArgument;
+
+  ResetSentenceCaches();
+  Pass pass{};
+  pass.text = text;
+  pass.end = end;
+  pass.mode = mode;
+  pass.quotes = 0;
+  InitReadingList(&pass.list, readingBuffer, static_cast<uint32_t>(bufferBytes));
+  ResetSpan(&pass);
+  pass.span.start = static_cast<int16_t>(start);
+  pass.span.flags = firstWord ? kTokenFirstWord : 0;
+  ResetLookUpState();
+
+  while (pass.span.start < pass.end) {
+    int32_t turn_start = pass.span.start;
+    pass.span.length = 0;
+    pass.span.firstLength = 0;
+    pass.span.longestLength = 0;
+    pass.span.end = static_cast<int16_t>(pass.end);
+    Status s = LeadingStep(&pass);
+    if (s < 0) return s;
+    if (At(pass, pass.span.start) == 0) break;
+    if (pass.span.length == 0) pass.span.length = 1;
+    s = TokenStep(&pass);
+    if (s < 0) return s;
+    if (s == 0) {
+      *inOutStart = pass.span.start;
+      *inOutLength = pass.span.length;
+      return 0;
+    }
+    ResetSpan(&pass);
+    s = TrailingStep(&pass);
+    if (s < 0) return s;
+    if (pass.span.start == turn_start) return status::kNoProgress;
+  }
+  int32_t total = Count(pass.list);
+  if (total > 0) {
+    *inOutStart = 0;
+    *inOutLength = 0;
+  } else {
+    *inOutStart = pass.span.start;
+    *inOutLength = pass.span.length;
+  }
+  return total;
+}

@@ -1,0 +1,3 @@
+#include "lexicon/lookup/recognizer_options.h"
+
+int16_t RecognizerOptions = kRecognizerStartOptions;

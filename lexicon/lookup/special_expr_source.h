@@ -1,0 +1,30 @@
+// Special expressions as a source of the token look-up: the expression that
+// the recognizer finds at a position (a number, a date, a URL...), or a single
+// quoted character, with at most two readings (the first token alone and the
+// whole expression), each within the look-up's bounds.
+
+#ifndef VELL_LEXICON_LOOKUP_SPECIAL_EXPR_SOURCE_H_
+#define VELL_LEXICON_LOOKUP_SPECIAL_EXPR_SOURCE_H_
+
+#include <cstdint>
+
+#include "lexicon/base/status.h"
+#include "lexicon/lookup/reading_list.h"
+
+// Classes the look-up itself tests.
+inline constexpr int32_t kSpecialTitledName = 1002;
+inline constexpr int32_t kSpecialCapitalName = 1003;
+inline constexpr int32_t kSpecialQuotedCharacter = 1304;
+
+// The length of the first special reading at |position| of |text| that is at
+// least |minimum| and at most |room| bytes long; 0 when none.
+int32_t SpecialExprFirst(const char* text, int32_t position, int32_t minimum,
+                         int32_t room);
+// The length of the next one (within the same bounds); 0 when none.
+int32_t SpecialExprNext(int32_t minimum, int32_t room);
+// Appends the entries of the current special reading: |length| bytes at
+// |start| with |flags| under |mode|.  The number appended or a negative status.
+Status SpecialExprSourceReadings(ReadingList* list, int32_t length, int32_t start,
+                                 uint16_t flags, int32_t mode);
+
+#endif  // VELL_LEXICON_LOOKUP_SPECIAL_EXPR_SOURCE_H_

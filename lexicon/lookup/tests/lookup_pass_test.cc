@@ -1,0 +1,190 @@
+#include "lexicon/lookup/lookup_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lexicon/lookup/recognizer_options.h"
+#include "lexicon/lookup/tests/lookup_fixture.h"
+#include "lexicon/lookup/token_span.h"
+
+namespace {
+
+using lookup_fixture::LookUpTest;
+using Texts = std::vector<std::string>;
+
+class LookUpPassTest : public LookUpTest {};
+
+TEST_F(LookUpPassTest, QuotesAroundAWordAndTheFinalPeriod) {
+  ASSERT_EQ(5, LookUp("He said \"yes\"."));
+  EXPECT_EQ((Texts{"He/prnc", "said/vt1c", "\"/sym", "yes/int", "./per"}), Shown());
+  EXPECT_EQ(0, start_);
+  EXPECT_EQ(0, length_);
+  // The first word and the word after the opening quote have their first
+  // letter folded; the quote itself does not.
+  EXPECT_EQ(kTokenFirstWord, readings_[0].flags);
+  EXPECT_EQ(0, readings_[1].flags);
+  EXPECT_EQ(0, readings_[2].flags);
+  EXPECT_EQ(kTokenFirstWord, readings_[3].flags);
+  EXPECT_EQ("예", Translation(readings_[3]));
+}
+
+TEST_F(LookUpPassTest, APluralPossessiveOnlyWhileNoSingleQuoteIsOpen) {
+  ASSERT_EQ(4, LookUp("The dogs' bone."));
+  EXPECT_EQ((Texts{"The/det", "dogs'/noup", "bone/nouc", "./per"}), Shown());
+  EXPECT_EQ(kReadingPluralPossessive, readings_[1].flags & kReadingPluralPossessive);
+
+  // 'Tis opens a single quote: the "'" after dogs closes it instead.
+  ASSERT_EQ(6, LookUp("'Tis the dogs' bone."));
+  EXPECT_EQ((Texts{"'/sym", "Tis/vi1s", "the/det", "dogs/noup", "bone/nouc", "./per"}),
+            Shown());
+  EXPECT_EQ(0, readings_[3].flags & kReadingPluralPossessive);
+  EXPECT_EQ(kTokenFirstWord, readings_[1].flags);
+}
+
+TEST_F(LookUpPassTest, APossessiveSCopiesTheWordOverIt) {
+  ASSERT_GT(LookUp("John's bone"), 0);
+  Texts shown = Shown();
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ("John/namc", shown[0]);
+  EXPECT_EQ("John's/namc", shown[1]);
+  EXPECT_EQ(kReadingPossessiveCopy, readings_[1].flags & kReadingPossessiveCopy);
+  EXPECT_EQ(0, readings_[0].flags & kReadingPossessiveCopy);
+  EXPECT_EQ("bone/nouc", shown.back());
+}
+
+TEST_F(LookUpPassTest, ARunOfFiveEqualSignsIsATokenAndOfFourIsNot) {
+  // Five: "=====" is a token, and the bracket behind it opens the next one.
+  ASSERT_EQ(4, LookUp("=====(x)"));
+  EXPECT_EQ((Texts{"=====/sym", "(/prl", "x/nouc", ")/prr"}), Shown());
+  // Four: the token runs on over the brackets, and no word is that long.
+  EXPECT_EQ(0, LookUp("====(x)"));
+  EXPECT_EQ(0, start_);
+  EXPECT_EQ(7, length_);
+  EXPECT_EQ(5, TokenLength("=====(x)", 0, 8, 0));
+  EXPECT_EQ(7, TokenLength("====(x) y", 0, 9, 0));
+}
+
+TEST_F(LookUpPassTest, BracketsInsideATokenStayInIt) {
+  ASSERT_EQ(1, LookUp("f(x)"));
+  EXPECT_EQ((Texts{"f(x)/nouc"}), Shown());
+  ASSERT_EQ(3, LookUp("(x)"));
+  EXPECT_EQ((Texts{"(/prl", "x/nouc", ")/prr"}), Shown());
+  EXPECT_EQ(4, TokenLength("f(x) y", 0, 6, 0));
+  EXPECT_EQ(1, TokenLength("x) y", 0, 4, 0));
+  EXPECT_EQ(3, TokenLength("a)b c", 0, 5, 0));  // a closer that ends nothing
+}
+
+TEST_F(LookUpPassTest, AFinalPeriodInsideAWordIsAlsoReadApart) {
+  ASSERT_EQ(4, LookUp("Fruit etc."));
+  EXPECT_EQ((Texts{"Fruit/nouc", "etc/av1", "etc./av1", "./per"}), Shown());
+  EXPECT_EQ(0, readings_[1].flags & kReadingHoldsPeriod);
+  EXPECT_EQ(kReadingHoldsPeriod, readings_[2].flags & kReadingHoldsPeriod);
+  // Not at the sentence's end: no copy.
+  ASSERT_EQ(2, LookUp("etc. fruit"));
+  EXPECT_EQ((Texts{"etc./av1", "fruit/nouc"}), Shown());
+}
+
+TEST_F(LookUpPassTest, AWordThatEndsASentenceKeepsItsPeriod) {
+  // A category that ends a sentence by itself is not split before its period.
+  Reopen(
+      {{"fruit", " nouc:::: {과일}"}, {"etc.", " per:::: {등}"}, {".", " per:::: {.}"}});
+  ASSERT_EQ(2, LookUp("Fruit etc."));
+  EXPECT_EQ((Texts{"Fruit/nouc", "etc./per"}), Shown());
+}
+
+TEST_F(LookUpPassTest, AdvancingByTheLongestMatchWithoutWordGuesses) {
+  ScopedRecognizerOptions options(RecognizerOptions & ~kRecognizeWordGuesses);
+  ASSERT_EQ(3, LookUp("Fruit etc."));
+  EXPECT_EQ((Texts{"Fruit/nouc", "etc/av1", "etc./av1"}), Shown());
+  ASSERT_EQ(3, LookUp("new york city"));
+  EXPECT_EQ((Texts{"new/adj", "new york/namc", "new york city/namc"}), Shown());
+}
+
+TEST_F(LookUpPassTest, AdvancingByTheTokenReadsTheWordsInsideAPhrase) {
+  ScopedRecognizerOptions options(RecognizerOptions | kRecognizeWordGuesses);
+  ASSERT_EQ(5, LookUp("new york city"));
+  EXPECT_EQ(
+      (Texts{"new/adj", "new york/namc", "new york city/namc", "york/namc", "city/nouc"}),
+      Shown());
+}
+
+TEST_F(LookUpPassTest, MarksForCommasAndPeriods) {
+  Reopen(
+      {{"a,b", " nouc:::: {가}"}, {"U.S.", " namc:::: {미국}"}, {".", " per:::: {.}"}});
+  ASSERT_GT(LookUp("a,b U.S. a,b"), 0);
+  EXPECT_EQ(kReadingHoldsComma, readings_[0].flags & 0x70);
+  EXPECT_EQ(kReadingHoldsPeriod, readings_[1].flags & 0x70);
+}
+
+TEST_F(LookUpPassTest, ASpacesOnlyTextGivesNothingAtItsEnd) {
+  EXPECT_EQ(0, LookUp("   "));
+  EXPECT_EQ(3, start_);
+  EXPECT_EQ(0, length_);
+}
+
+TEST_F(LookUpPassTest, AnUnreadTokenIsReported) {
+  // Without the fallback mode nothing is synthesized.
+  EXPECT_EQ(0, LookUp("He said zzz."));
+  EXPECT_EQ(8, start_);
+  EXPECT_EQ(3, length_);
+}
+
+TEST_F(LookUpPassTest, ACachedLookUpGivesWhatAnUncachedOneGave) {
+  const char* text = "The dogs' bone, new york city etc.";
+  ASSERT_GT(LookUp(text), 0);
+  Texts uncached = Shown();
+  ASSERT_EQ(0, OpenLookUpCaches());
+  ASSERT_GT(LookUp(text), 0);
+  EXPECT_EQ(uncached, Shown());  // a miss that records
+  ASSERT_GT(LookUp(text), 0);
+  EXPECT_EQ(uncached, Shown());  // a hit
+  std::vector<std::string> translations;
+  for (int32_t i = 0; i < count_; ++i) translations.push_back(Translation(readings_[i]));
+  EXPECT_EQ(std::count(translations.begin(), translations.end(), "?"), 0);
+}
+
+TEST_F(LookUpPassTest, AFullBufferIsReported) {
+  text_ = "He said \"yes\".";
+  int16_t start = 0;
+  int16_t length = static_cast<int16_t>(text_.size());
+  alignas(Reading) Reading few[3];
+  EXPECT_EQ(status::kNoRoom,
+            LookUpSentence(text_.c_str(), few, sizeof few, &start, &length, 0, 1));
+}
+
+TEST_F(LookUpPassTest, ArgumentsOutsideTheLimitsAreRefused) {
+  std::string long_text(2049, 'a');
+  int16_t start = 0;
+  int16_t length = 2049;
+  EXPECT_EQ(status::kTextTooLong,
+            LookUpSentence(long_text.c_str(), readings_, sizeof readings_, &start,
+                           &length, 0, 1));
+  start = 5;
+  length = 3;
+  EXPECT_EQ(status::kBadArgument,
+            LookUpSentence("abc", readings_, sizeof readings_, &start, &length, 0, 1));
+  start = 0;
+  length = 3;
+  EXPECT_EQ(status::kBadArgument,
+            LookUpSentence(nullptr, readings_, sizeof readings_, &start, &length, 0, 1));
+  auto* odd = reinterpret_cast<uint8_t*>(readings_) + 1;
+  EXPECT_EQ(status::kBadArgument, LookUpSentence("abc", odd, 64, &start, &length, 0, 1));
+}
+
+TEST_F(LookUpPassTest, ATokenAsLongAsTheSentenceLimitIsReadSafely) {
+  ASSERT_EQ(0, OpenLookUpCaches());
+  std::string word(2048, 'q');
+  EXPECT_EQ(0, LookUp(word));
+  EXPECT_EQ(0, start_);
+  EXPECT_EQ(2048, length_);
+  std::string words = std::string(1023, 'q') + " " + std::string(1024, 'r');
+  EXPECT_EQ(0, LookUp(words));
+  EXPECT_EQ(0, start_);
+  EXPECT_EQ(1023, length_);
+}
+
+}  // namespace

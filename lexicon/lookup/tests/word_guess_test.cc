@@ -1,0 +1,128 @@
+#include "lexicon/lookup/word_guess.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lexicon/entries/entry_templates.h"
+#include "lexicon/grammar/grammar_codes.h"
+#include "lexicon/lookup/tests/synth_fixture.h"
+
+namespace {
+
+using TagList = std::vector<std::string>;
+
+class WordGuessTest : public synth_fixture::SynthTest {
+ protected:
+  // The guesses of |token| standing alone, mid-sentence.
+  std::vector<std::string> Guess(const std::string& token, int32_t mode = kModeFallback,
+                                 uint16_t flags = 0) {
+    list_.used = 0;
+    TokenSpan span =
+        Span("x " + token + " y", 2, static_cast<int>(token.size()), flags, mode);
+    Status added = UnknownWordEntries(text(), &span, &list_);
+    EXPECT_EQ(Count(), added);
+    return Tags();
+  }
+};
+
+TEST_F(WordGuessTest, ByShape) {
+  struct Case {
+    std::string token;
+    TagList tags;
+  };
+  const std::vector<Case> cases = {
+      {"1234", {"+numc", "-nouc"}},      {"12kg", {"+numc", " uex", "-nouc"}},
+      {"A380", {"+namc", "-nouc"}},      {"R&D", {"+namc", "=nouc"}},
+      {"qux", {"+untc", "@nouc"}},       {"blorp", {"+nouc", "=adj", "=av1"}},
+      {std::string(32, 'q'), {" nouc"}}, {"Zorbo", {"+namc", "=nouc"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    EXPECT_EQ(c.tags, Guess(c.token));
+  }
+}
+
+TEST_F(WordGuessTest, ByEnding) {
+  struct Case {
+    const char* token;
+    TagList tags;
+  };
+  const std::vector<Case> cases = {
+      {"blorping", {" rt1", " gt1s", " ri1", " gi1s", "-no3s"}},
+      {"blorpize", {" it1", " vt1p", "&ii1", "&vi1p", "=nouc"}},
+      {"blorply", {"!av1", "@adj", "%it1", "-vt1p", "=nouc"}},
+      {"blorpable", {" adj", "-nous"}},
+      {"blorpance", {" nous", "&it1", "&vt1p", "-ii1", "-vi1p"}},
+      {"blorpies", {" noup", "-vt1s", "-vi1s"}},
+      {"blorped", {" vt1c", " pt1", " vi1c", " pi1", " ad1", "-no6c"}},
+      {"blorpest", {" adj", "@av1", "%no6s", "-vt1p", "-it1", "-vi1p", "-ii1"}},
+      {"blorpate", {" vt1p", " it1", "&vi1p", "&ii1", "%adj", "=nous"}},
+      {"blorpant", {"+adj", "%vt1p", "%it1", "-vi1p", "-ii1", "-nouc"}},
+      {"blorpan", {" nous", "&adj"}},
+      // The ending must be shorter than the word: "ing" alone is a short word.
+      {"ing", {"+untc", "@nouc"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    EXPECT_EQ(c.tags, Guess(c.token));
+  }
+}
+
+TEST_F(WordGuessTest, CapitalizedWordMidSentence) {
+  // Case mode 0: the first ending table, else a name; the second table is
+  // not tried.
+  EXPECT_EQ((TagList{" rt1", " gt1s", " ri1", " gi1s", "-no3s"}), Guess("Blorping"));
+  EXPECT_EQ((TagList{"+namc", "=nouc"}), Guess("Blorpate"));
+  // Folded case (the first word of a sentence): read as a lower-case word.
+  KeyCaseMode = 1;
+  EXPECT_EQ((TagList{" vt1p", " it1", "&vi1p", "&ii1", "%adj", "=nous"}),
+            Guess("Blorpate"));
+}
+
+TEST_F(WordGuessTest, TranslationIsTheWord) {
+  Guess("blorping");
+  EXPECT_EQ("blorping", Translation(At(0)));
+  EXPECT_EQ(kSourceGuessed, At(0).sourceKind);
+  EXPECT_EQ(0x100, At(0).flags);
+  Guess("1234");
+  EXPECT_EQ(kSourceSynthesized, At(0).sourceKind);
+}
+
+TEST_F(WordGuessTest, LearnedWordClassDecides) {
+  auto mode = [](int word_class) {
+    return kModeFallback | 0x200 | word_class << kModeLearnedClassShift;
+  };
+  EXPECT_EQ((TagList{" vt1p", " it1", " vi1p", " ii1"}), Guess("blorpable", mode(0)));
+  EXPECT_EQ((TagList{" adj"}), Guess("blorping", mode(2)));
+  EXPECT_EQ((TagList{" av1"}), Guess("blorping", mode(3)));
+  EXPECT_EQ((TagList{" no3c"}), Guess("blorping", mode(4)));
+  // Another class: the word's own guesses.
+  EXPECT_EQ((TagList{" rt1", " gt1s", " ri1", " gi1s", "-no3s"}),
+            Guess("blorping", mode(5)));
+}
+
+TEST_F(WordGuessTest, EditedWordIsANoun) {
+  TokenSpan span = Span("a zork b", 2, 4, kTokenEditedWord);
+  ASSERT_EQ(1, EditedWordEntry(text(), &span, &list_));
+  EXPECT_EQ("!nouc", Tag(At(0)));
+  EXPECT_EQ("zork", Translation(At(0)));
+  span = Span("a zork b", 2, 4, 0);
+  EXPECT_EQ(0, EditedWordEntry(text(), &span, &list_));
+}
+
+TEST_F(WordGuessTest, PartGuesses) {
+  TokenSpan span = Span("well-blorping", 5, 8);
+  ASSERT_EQ(5, GuessPartByEnding(text(), &span, &list_));
+  EXPECT_EQ(" rt1", Tag(At(0)));
+  EXPECT_EQ(5, At(0).start);
+  EXPECT_EQ(8, At(0).length);
+  list_.used = 0;
+  span = Span("and/zz", 3, 3);
+  ASSERT_EQ(1, GuessPartAsNoun(text(), &span, &list_));
+  EXPECT_EQ("=nouc", Tag(At(0)));
+  EXPECT_EQ("/zz", Translation(At(0)));
+}
+
+}  // namespace

@@ -1,0 +1,352 @@
+#include "lexicon/lookup/token_lookup.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "lexicon/base/case_mode.h"
+#include "lexicon/base/server_hooks.h"
+#include "lexicon/dictionaries/learn_dict.h"
+#include "lexicon/dictionaries/sys_dict_keys.h"
+#include "lexicon/dictionaries/user_dict_list.h"
+#include "lexicon/grammar/grammar_codes.h"
+#include "lexicon/lookup/fallback_readings.h"
+#include "lexicon/lookup/joined_words.h"
+#include "lexicon/lookup/learn_dict_lookup.h"
+#include "lexicon/lookup/learned_category_filter.h"
+#include "lexicon/lookup/lookup_hooks.h"
+#include "lexicon/lookup/lookup_sources_not_built_yet.h"
+#include "lexicon/lookup/multi_word_table.h"
+#include "lexicon/lookup/reading.h"
+#include "lexicon/lookup/reading_runs.h"
+#include "lexicon/lookup/result_cache.h"
+#include "lexicon/lookup/special_expr_source.h"
+#include "lexicon/lookup/sys_dict_source.h"
+#include "lexicon/lookup/user_dict_lookup.h"
+#include "lexicon/lookup/word_guess.h"
+#include "lexicon/numbers/number_units.h"
+
+int32_t NumcCategory = 0;
+
+namespace {
+
+// Flags of a token that a longer match no longer carries.
+constexpr uint16_t kShortSpanFlags = 0x0002 | 0x0008;
+// Subclass steps by which a weaker reading is marked.
+constexpr int kWeakerReading = 5;
+
+// The cursors of one LookUpToken call: the length of each source's current
+// match (0: no further match).
+struct Cursors {
+  int32_t multi = 0;
+  int32_t learn = 0;
+  int32_t user = 0;
+  int32_t sys = 0;
+  int32_t special = 0;
+  int32_t current = 0;
+  int32_t smallest_dict = 0;
+  // The word class that the learning dictionary gave, and where.
+  int32_t learned_index = -1;
+  int32_t learned_length = -1;
+  int32_t learned_position = -1;
+};
+
+// What one call looks at.
+struct Request {
+  const char* text;  // the whole sentence
+  const char* at;    // the token's position in it
+  int32_t start;
+  int32_t minimum;
+  int32_t room;
+};
+
+LookUpMatchSpan g_longest_learn{0, 0};
+LookUpMatchSpan g_longest_sys{0, 0};
+LookUpMatchSpan g_longest_special{0, 0};
+
+int32_t SmallestPositive(std::initializer_list<int32_t> values) {
+  int32_t best = 0;
+  for (int32_t v : values) {
+    if (v > 0 && (best == 0 || v < best)) best = v;
+  }
+  return best;
+}
+
+void Widen(LookUpMatchSpan* span, int32_t start, int32_t length) {
+  if (length > 0 && start + length > span->end) *span = {start, start + length};
+}
+
+void RecordLongest(const Request& r, const Cursors& c) {
+  Widen(&g_longest_learn, r.start, c.learn);
+  Widen(&g_longest_sys, r.start, c.sys);
+  Widen(&g_longest_special, r.start, c.special);
+}
+
+void RaiseSubclass(Reading* r, int n) {
+  r->posCode =
+      static_cast<int16_t>(ShiftPosSubclass(static_cast<PosCode>(r->posCode), n));
+}
+
+// Runs the learned-span filter over readings [first, end of list); the number
+// left of them, or a status of BufDelete.
+Status FilterLearnedSpan(ReadingList* list, int32_t first) {
+  int32_t n = ReadingCount(list) - first;
+  if (g_longest_learn.end <= 0) return n;
+  int32_t i = first;
+  while (i < ReadingCount(list)) {
+    Reading* r = RunAt(list, i);
+    int32_t verdict = LearnedSpanFilter(*r, g_longest_learn.start, g_longest_learn.end);
+    if (verdict == 2) {
+      Status s = BufDelete(list, r, sizeof(Reading));
+      if (s < 0) return s;
+      continue;
+    }
+    if (verdict == 1) RaiseSubclass(r, kWeakerReading);
+    ++i;
+  }
+  return ReadingCount(list) - first;
+}
+
+// The special readings of one length against those the dictionaries gave for
+// it: a number stays, a category that a dictionary already gave goes, any
+// other stays weaker.
+Status WeighSpecialReadings(ReadingList* list, int32_t earlier, int32_t first) {
+  if (first == earlier) return 0;
+  int32_t i = first;
+  while (i < ReadingCount(list)) {
+    Reading* r = RunAt(list, i);
+    auto code = static_cast<uint16_t>(r->posCode);
+    if ((code & 0xFF0) == NumcCategory) {
+      ++i;
+      continue;
+    }
+    bool same = false;
+    for (int32_t k = earlier; k < first && !same; ++k) {
+      auto other = static_cast<uint16_t>(RunAt(list, k)->posCode);
+      same = ((code & 0xFF00) >> 4) == ((other & 0xFF00) >> 4);
+    }
+    if (same) {
+      Status s = BufDelete(list, r, sizeof(Reading));
+      if (s < 0) return s;
+      continue;
+    }
+    RaiseSubclass(r, kWeakerReading);
+    ++i;
+  }
+  return 0;
+}
+
+// Appends the readings of the matches of length |length|; their number or a
+// negative status.
+Status ReadingsOfLength(const Request& r, ReadingList* list, int32_t length,
+                        uint16_t flags, int32_t mode, Cursors* c) {
+  int32_t before = ReadingCount(list);
+  bool multi = c->multi == length;
+  if (multi) {
+    Status s = MultiWordReadings(list, length, r.start, flags);
+    if (s < 0) return s;
+  }
+  if (!multi && c->learn == length) {
+    int32_t category = -1;
+    Status s = LearnDictAddReadings(list, r.start, length, flags, mode, &category);
+    if (s < 0) return s;
+    if (category >= 0) {
+      c->learned_index = category;
+      c->learned_length = length;
+      c->learned_position = r.start;
+    }
+    if (s == 0) g_longest_learn.end = -1;
+  }
+  // A part of speech that the learning dictionary remembers for this word
+  // narrows what the other sources give for it.
+  int32_t source_mode = mode;
+  if (c->learned_index >= 0 && c->learned_length == length &&
+      c->learned_position == r.start && (mode & 0x10) == 0 && (mode & kFilterBits) == 0)
+    source_mode = (mode & 0xFF) | kFilterWordClass | (c->learned_index << 12);
+
+  if (!multi && c->user == length) {
+    int32_t first = ReadingCount(list);
+    Status s = UserDictsAddReadings(list, r.start, length, flags, source_mode);
+    if (s < 0) return s;
+    s = FilterLearnedSpan(list, first);
+    if (s < 0) return s;
+  }
+  if (!multi && c->sys == length && length >= c->smallest_dict) {
+    int32_t first = ReadingCount(list);
+    Status s = SysDictReadings(list, length, r.start, flags, source_mode);
+    if (s < 0) return s;
+    s = FilterLearnedSpan(list, first);
+    if (s < 0) return s;
+  }
+  if (!multi && c->special == length) {
+    int32_t first = ReadingCount(list);
+    Status s = SpecialExprSourceReadings(list, length, r.start, flags, source_mode);
+    if (s < 0) return s;
+    s = WeighSpecialReadings(list, before, first);
+    if (s < 0) return s;
+    s = FilterLearnedSpan(list, first);
+    if (s < 0) return s;
+  }
+  return ReadingCount(list) - before;
+}
+
+Status FirstMatch(const Request& r, Cursors* c) {
+  c->multi = MultiWordFirst(r.at, r.minimum);
+  const ResultCacheEntry* found = nullptr;
+  int32_t marks =
+      r.minimum <= kResultCacheMaxMinimum ? ResultCacheFind(r.at, r.minimum, &found) : 0;
+  if (marks != 0 && found != nullptr) {
+    // The entry may move when a source records; each source gets a copy.
+    ResultCacheEntry cached = *found;
+    c->learn = (marks & kMarkLearnDict)
+                   ? LearnDictMatchFirstAlt(r.at, r.minimum, r.room, r.start, &cached)
+                   : 0;
+    c->user = (marks & kMarkUserDict)
+                  ? UserDictsMatchFirstAlt(r.at, r.minimum, r.room, r.start, &cached)
+                  : 0;
+    c->sys = (marks & (kMarkPrimaryDict | kMarkSecondaryDict))
+                 ? SysDictFirstCached(r.at, r.minimum, r.room, &cached)
+                 : 0;
+  } else {
+    c->learn = LearnDictMatchFirst(r.at, r.minimum, r.room, r.start, 1);
+    c->user = UserDictsMatchFirst(r.at, r.minimum, r.room, r.start);
+    c->sys = SysDictFirst(r.at, r.minimum, r.room);
+  }
+  if (c->learn < 0) return c->learn;
+  if (c->user < 0) return c->user;
+  if (c->sys < 0) return c->sys;
+  c->smallest_dict = SmallestPositive({c->learn, c->user, c->sys});
+  c->special = SpecialExprFirst(r.text, r.start, r.minimum, r.room);
+  if (c->special < 0) return c->special;
+  c->current = SmallestPositive({c->smallest_dict, c->special});
+  if (c->multi > 0) return c->multi;
+  RecordLongest(r, *c);
+  return c->current;
+}
+
+// Moves every source that stands at or below the current length to its next
+// match; the new current length or a negative status.
+Status NextMatch(const Request& r, Cursors* c) {
+  auto due = [c](int32_t length) { return length > 0 && length <= c->current; };
+  if (due(c->multi)) c->multi = MultiWordNext(r.at, c->multi);
+  if (due(c->learn)) c->learn = LearnDictMatchNext(r.at, r.room, r.start);
+  if (c->learn < 0) return c->learn;
+  if (due(c->user)) c->user = UserDictsMatchNext(r.at, r.room, r.start);
+  if (c->user < 0) return c->user;
+  if (due(c->sys)) c->sys = SysDictNext(r.at, r.room);
+  if (c->sys < 0) return c->sys;
+  if (due(c->special)) c->special = SpecialExprNext(r.minimum, r.room);
+  if (c->special < 0) return c->special;
+  c->current = SmallestPositive({c->special, c->learn, c->sys, c->user, c->multi});
+  RecordLongest(r, *c);
+  return c->current;
+}
+
+void SetTokenCaseMode(const TokenSpan& span, int32_t mode) {
+  if (span.flags & kTokenFirstWord) mode |= kModeFoldFirst;
+  int32_t token_mode = (mode & kModeFoldAll) ? kCaseAnyLetter : (mode & kModeFoldFirst);
+  KeyCaseMode = (mode & kModeDefaultCase) && DefaultCaseMode > token_mode
+                    ? DefaultCaseMode
+                    : token_mode;
+}
+
+}  // namespace
+
+Status LookUpToken(const char* text, TokenSpan* span, ReadingList* list) {
+  if (text == nullptr || span == nullptr || list == nullptr) return status::kBadArgument;
+  if (span->start < 0 || span->length < 0) return status::kBadArgument;
+  SetTokenCaseMode(*span, span->mode);
+  span->firstLength = 0;
+  span->longestLength = 0;
+  Request r{text, text + span->start, span->start, std::max<int32_t>(span->length, 1),
+            span->end - span->start};
+  Cursors c;
+  int32_t count = 0;
+  int32_t first = 0;
+  int32_t longest = 0;
+  if (r.room > 0) {
+    Status length = FirstMatch(r, &c);
+    if (length < 0) return length;
+    uint16_t flags = span->flags;
+    if (length > 0 && (flags & kShortSpanFlags) && length > span->length)
+      flags &= static_cast<uint16_t>(~kShortSpanFlags);
+    first = length;
+    while (length > 0) {
+      Status n = ReadingsOfLength(r, list, length, flags, span->mode, &c);
+      if (n < 0) return n;
+      count += n;
+      longest = std::max(longest, length);
+      length = NextMatch(r, &c);
+      if (length < 0) return length;
+    }
+  }
+  if (count == 0 && (span->mode & kModeFallback)) {
+    Status n = FallbackReadings(text, span, list);
+    if (n < 0) return n;
+    span->firstLength = span->length;
+    span->longestLength = span->length;
+    return n;
+  }
+  span->firstLength = static_cast<int16_t>(first);
+  span->longestLength = static_cast<int16_t>(longest);
+  return count;
+}
+
+Status LookUpWordAt(const char* text, TokenSpan* span, ReadingList* list) {
+  span->mode &= 0xFF;
+  const LookUpHooks& hooks = CurrentLookUpHooks();
+  hooks.edited_word_code(span);
+  Status n = hooks.look_up_edited_word(span, list);
+  if (n != 0) return n;
+  if (span->flags & kTokenEditedWord) {
+    n = EditedWordEntry(text, span, list);
+    if (n != 0) return n;
+  }
+  if (span->flags & kTokenNestedUnit) {
+    n = LookUpNestedUnit(text, span, list);
+    if (n != 0) return n;
+  }
+  int16_t length = span->length;
+  n = JoinedWordReadings(text, span, list);
+  if (n != 0) return n;
+  n = SlashWordReadings(text, span, list);
+  if (n != 0) return n;
+  if ((span->mode & kModeFallback) == 0 && span->length != length) return 0;
+  return LookUpToken(text, span, list);
+}
+
+Status OpenLookUpModules(const char* mainDictBase, const char* secondDictBase,
+                         const char* featurePath) {
+  if (mainDictBase == nullptr || featurePath == nullptr) return status::kBadArgument;
+  ClearMultiWordTable();
+  ReturnZero();
+  Status s = ClearUserDictList();
+  if (s < 0) return s;
+  s = OpenSysDictKeys(mainDictBase, secondDictBase);
+  if (s < 0) return s;
+  s = OpenNumberModule(featurePath);
+  if (s < 0) return s;
+  NumcCategory = (FindPosCode("numc") << kPosCategoryShift) & 0xFF0;
+  return 0;
+}
+
+void CloseLookUpModules() {
+  ClearMultiWordTable();
+  CloseLearnDict();
+  CloseUserDicts();
+  CloseSysDictKeys();
+  CloseNumberModule();
+  CurrentLookUpHooks().clear_edited_words();
+}
+
+void SetDefaultCaseMode(int32_t mode) { DefaultCaseMode = mode; }
+
+void ResetLookUpState() {
+  g_longest_learn = {0, 0};
+  g_longest_sys = {0, 0};
+  g_longest_special = {0, 0};
+  ResetUserDictSpans();
+}
+
+LookUpMatchSpan LongestLearnMatch() { return g_longest_learn; }
+LookUpMatchSpan LongestSysDictMatch() { return g_longest_sys; }
+LookUpMatchSpan LongestSpecialExprMatch() { return g_longest_special; }

@@ -1,0 +1,249 @@
+#include "lexicon/lookup/word_guess.h"
+
+#include <cstring>
+
+#include "lexicon/base/case_mode.h"
+#include "lexicon/entries/entry_templates.h"
+#include "platform/ascii.h"
+#include "platform/dbcs.h"
+
+namespace {
+
+// Template lists, each with the source kind of its readings.
+enum Guess {
+  kVerbClass,
+  kAdjectiveClass,
+  kAdverbClass,
+  kNounClass,
+  kPlainNumber,
+  kNumberWithLetters,
+  kNameWithDigits,
+  kNameWithSymbols,
+  kShortWord,
+  kPlainWord,
+  kLongWord,
+  kCapitalName,
+  kAdjectiveEnding,
+  kAnceEnding,
+  kNounEnding,
+  kPluralEnding,
+  kIngEnding,
+  kIveEnding,
+  kIzeEnding,
+  kEdEnding,
+  kErEnding,
+  kFyEnding,
+  kLyEnding,
+  kAteEnding,
+  kEstEnding,
+  kAnEnding,
+  kEditedWord,
+  kNounPart,
+  kGuessCount
+};
+
+const TemplateList& Templates(Guess guess) {
+  static const TemplateList lists[kGuessCount] = {
+      // kVerbClass
+      {" vt1p::::VHSS{%s하다} [ON]{을}", " it1::::VHSS{%s하다} [ON]{을}",
+       " vi1p::::VHSS{%s하다}", " ii1::::VHSS{%s하다}"},
+      {" adj::::AH{%s한}"},                                       // kAdjectiveClass
+      {" av1:::: {%s히}"},                                        // kAdverbClass
+      {" no3c:::: {%s}"},                                         // kNounClass
+      {"+numc:::: {%s}", "-nouc:::: {%s}"},                       // kPlainNumber
+      {"+numc:::: {%s}", " uex:::: {%s}", "-nouc:::: {%s}"},      // kNumberWithLetters
+      {"+namc:::: {%s}", "-nouc:::: {%s}"},                       // kNameWithDigits
+      {"+namc:::: {%s}", "=nouc:::: {%s}"},                       // kNameWithSymbols
+      {"+untc:::UNIT: {%s}", "@nouc:::: {%s}"},                   // kShortWord
+      {"+nouc:::: {%s}", "=adj::::AH{%s한}", "=av1:::: {%s히}"},  // kPlainWord
+      {" nouc:::: {%s}"},                                         // kLongWord
+      {"+namc:::: {%s}", "=nouc:::: {%s}"},                       // kCapitalName
+      {" adj::::AH{%s한}", "-nous:::: {%s}"},                     // kAdjectiveEnding
+      // kAnceEnding
+      {" nous:::: {%s}", "&it1::::VHSS{%s하다} [ON]{을}",
+       "&vt1p::::VHSS{%s하다} [ON]{을}", "-ii1::::VHSS{%s하다}", "-vi1p::::VHSS{%s하다}"},
+      {" nous:::: {%s}"},  // kNounEnding
+      // kPluralEnding
+      {" noup:::: {%s}", "-vt1s::::VHSS{%s하다} [ON]{을}", "-vi1s::::VHSS{%s하다}"},
+      // kIngEnding
+      {" rt1::::VHSS{%s하다} [ON]{을}", " gt1s::::VHSS{%s하다} [ON]{을}",
+       " ri1::::VHSS{%s하다}", " gi1s::::VHSS{%s하다}", "-no3s:::: {%s}"},
+      // kIveEnding
+      {"+adj::::AH{%s한}", "%%vt1p::::VHSS{%s하다} [ON]{을}",
+       "%%it1::::VHSS{%s하다} [ON]{을}", "-vi1p::::VHSS{%s하다}", "-ii1::::VHSS{%s하다}",
+       "-nouc:::: {%s}"},
+      // kIzeEnding
+      {" it1::::VHSS{%s하다} [ON]{을}", " vt1p::::VHSS{%s하다} [ON]{을}",
+       "&ii1::::VHSS{%s하다}", "&vi1p::::VHSS{%s하다}", "=nouc:::: {%s}"},
+      // kEdEnding
+      {" vt1c::::VHSS{%s하다} [ON]{을}", " pt1::::VHSS{%s하다} [ON]{을}",
+       " vi1c::::VHSS{%s하다}", " pi1::::VHSS{%s하다}", " ad1::::A0{%s하게 된}",
+       "-no6c:::: {%s}"},
+      {" nous:::: {%s}", "-adk::::AH{%s한}", "=av6:::: {%s히}"},  // kErEnding
+      // kFyEnding
+      {" it1::::VHSS{%s하다} [ON]{을}", " vt1p::::VHSS{%s하다} [ON]{을}",
+       "-nouc:::: {%s}"},
+      // kLyEnding
+      {"!av1:::: {%s히}", "@adj::::AH{%s한}", "%%it1::::VHSS{%s하다} [ON]{을}",
+       "-vt1p::::VHSS{%s하다} [ON]{을}", "=nouc:::: {%s}"},
+      // kAteEnding
+      {" vt1p::::VHSS{%s하다} [ON]{을}", " it1::::VHSS{%s하다} [ON]{을}",
+       "&vi1p::::VHSS{%s하다}", "&ii1::::VHSS{%s하다}", "%%adj::::AH{%s한}",
+       "=nous:::: {%s}"},
+      // kEstEnding
+      {" adj::::AH{%s한}", "@av1:::: {%s히}", "%%no6s:::: {%s}",
+       "-vt1p::::VHSS{%s하다} [ON]{을}", "-it1::::VHSS{%s하다} [ON]{을}",
+       "-vi1p::::VHSS{%s하다}", "-ii1::::VHSS{%s하다}"},
+      {" nous:::: {%s}", "&adj::::AN{%s의}"},  // kAnEnding
+      {"!nouc:::: {%s}"},                      // kEditedWord
+      {"=nouc:::: {%s}"},                      // kNounPart
+  };
+  return lists[guess];
+}
+
+struct Ending {
+  const char* text;
+  Guess guess;
+};
+
+// Tried in this order for every unknown word of letters.
+constexpr Ending kFirstEndings[] = {
+    {"able", kAdjectiveEnding}, {"ance", kAnceEnding},      {"ible", kAdjectiveEnding},
+    {"land", kNounEnding},      {"less", kAdjectiveEnding}, {"ment", kNounEnding},
+    {"tion", kNounEnding},      {"cks", kPluralEnding},     {"ful", kAdjectiveEnding},
+    {"ies", kPluralEnding},     {"ing", kIngEnding},        {"ity", kNounEnding},
+    {"ive", kIveEnding},        {"ize", kIzeEnding},        {"ous", kAdjectiveEnding},
+    {"ed", kEdEnding},          {"er", kErEnding},          {"fy", kFyEnding},
+    {"ic", kAdjectiveEnding},   {"ly", kLyEnding},
+};
+
+// Tried after the first for a word in lower case.
+constexpr Ending kSecondEndings[] = {
+    {"ate", kAteEnding}, {"est", kEstEnding}, {"al", kAdjectiveEnding},
+    {"an", kAnEnding},   {"cy", kNounEnding}, {"ey", kNounEnding},
+    {"ia", kNounEnding}, {"nt", kIveEnding},  {"th", kAdjectiveEnding},
+};
+
+// Words of fewer bytes are guessed as units; of more, as plain nouns.
+constexpr int kShortWordLimit = 4;
+constexpr int kLongWordLimit = 32;
+
+template <size_t N>
+bool FindEnding(const char* word, size_t length, const Ending (&table)[N], Guess* guess) {
+  for (const Ending& e : table) {
+    size_t n = std::strlen(e.text);
+    if (length > n && std::memcmp(word + length - n, e.text, n) == 0) {
+      *guess = e.guess;
+      return true;
+    }
+  }
+  return false;
+}
+
+struct Shape {
+  bool digit = false;
+  bool letter = false;
+  bool other = false;  // a double-byte character or a byte that is no letter
+};
+
+Shape ShapeOf(const char* word, size_t length) {
+  Shape s;
+  for (size_t i = 0; i < length;) {
+    if (dbcs::IsLeadByte(word[i])) {
+      s.other = true;
+      i += 2;
+      continue;
+    }
+    if (ascii::IsDigit(word[i])) {
+      s.digit = true;
+    } else if (ascii::IsLetter(word[i])) {
+      s.letter = true;
+    } else {
+      s.other = true;
+    }
+    ++i;
+  }
+  return s;
+}
+
+// The guess of a learned word class, when the span's filter names one.
+bool LearnedGuess(int32_t mode, Guess* guess) {
+  if ((mode & kModeLearnedFilter) == 0) return false;
+  switch ((mode >> kModeLearnedClassShift) & 0xFF) {
+    case 0:
+      *guess = kVerbClass;
+      return true;
+    case 2:
+      *guess = kAdjectiveClass;
+      return true;
+    case 3:
+      *guess = kAdverbClass;
+      return true;
+    case 4:
+      *guess = kNounClass;
+      return true;
+    default:
+      return false;
+  }
+}
+
+Guess ShapeGuess(const char* word, size_t length) {
+  Shape s = ShapeOf(word, length);
+  if (s.digit) {
+    if (!ascii::IsDigit(word[0])) return kNameWithDigits;
+    return s.letter ? kNumberWithLetters : kPlainNumber;
+  }
+  if (s.other) return kNameWithSymbols;
+  Guess guess;
+  bool lower = (word[0] >= 'a' && word[0] <= 'z') || KeyCaseMode != 0;
+  if (!lower)
+    return FindEnding(word, length, kFirstEndings, &guess) ? guess : kCapitalName;
+  if (length < kShortWordLimit) return kShortWord;
+  if (length >= kLongWordLimit) return kLongWord;
+  if (FindEnding(word, length, kFirstEndings, &guess)) return guess;
+  if (FindEnding(word, length, kSecondEndings, &guess)) return guess;
+  return kPlainWord;
+}
+
+Status Readings(Guess guess, const char* text, TokenSpan* span, ReadingList* list,
+                int32_t kind) {
+  const TemplateList& t = Templates(guess);
+  return EntryTemplateReadings(t.data(), t.size(), text, span, list, kind);
+}
+
+bool SpanOk(const char* text, const TokenSpan* span, const ReadingList* list) {
+  return text != nullptr && span != nullptr && list != nullptr && span->start >= 0 &&
+         span->length > 0;
+}
+
+}  // namespace
+
+Status EditedWordEntry(const char* text, TokenSpan* span, ReadingList* list) {
+  if (!SpanOk(text, span, list)) return status::kBadArgument;
+  if ((span->flags & kTokenEditedWord) == 0) return 0;
+  return Readings(kEditedWord, text, span, list, kSourceSynthesized);
+}
+
+Status UnknownWordEntries(const char* text, TokenSpan* span, ReadingList* list) {
+  if (!SpanOk(text, span, list)) return status::kBadArgument;
+  Guess guess;
+  if (!LearnedGuess(span->mode, &guess))
+    guess = ShapeGuess(text + span->start, static_cast<size_t>(span->length));
+  int32_t kind = guess == kPlainNumber ? kSourceSynthesized : kSourceGuessed;
+  return Readings(guess, text, span, list, kind);
+}
+
+Status GuessPartByEnding(const char* text, TokenSpan* span, ReadingList* list) {
+  if (!SpanOk(text, span, list)) return status::kBadArgument;
+  const char* word = text + span->start;
+  auto length = static_cast<size_t>(span->length);
+  Guess guess = kPlainWord;
+  if (!FindEnding(word, length, kFirstEndings, &guess))
+    FindEnding(word, length, kSecondEndings, &guess);
+  return Readings(guess, text, span, list, kSourceGuessed);
+}
+
+Status GuessPartAsNoun(const char* text, TokenSpan* span, ReadingList* list) {
+  if (!SpanOk(text, span, list)) return status::kBadArgument;
+  return Readings(kNounPart, text, span, list, kSourceGuessed);
+}

@@ -1,0 +1,30 @@
+// Reading English number expressions: digits (1,250  3.5  21st  1990s  007),
+// words (twenty-one, three hundred and five, a quarter, three fifths, half a
+// million) and Roman numerals (IV, xii).
+
+#ifndef VELL_LEXICON_NUMBERS_NUMBER_EXPRESSION_H_
+#define VELL_LEXICON_NUMBERS_NUMBER_EXPRESSION_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "lexicon/numbers/number_flags.h"
+
+// An output buffer of this size holds every rendering ParseNumberExpression can
+// make: a sign and a fraction of two numbers of kMaxNumberDigits digits each in
+// their integer and decimal parts.
+inline constexpr size_t kNumberTextCapacity = 1 + 2 * (2 * kMaxNumberDigits + 1) + 1 + 1;
+
+// Reads the number expression that starts at |text|.  Gives the number of bytes
+// read (0 when no number starts here), or status::kTextTooLong when the
+// rendering did not fit in out_size bytes.
+//
+// |out| receives a leading sign and the rendering in the parsed style (a Roman
+// numeral is copied as it stands); when no number is read it is left as it was
+// but for a sign.  *flags receives the number flags, *value the integer value
+// of the integer part (of the numerator for a fraction), saturated at INT32_MAX.
+// Either pointer may be null.
+int32_t ParseNumberExpression(const char* text, char* out, size_t out_size,
+                              uint32_t* flags, int32_t* value);
+
+#endif  // VELL_LEXICON_NUMBERS_NUMBER_EXPRESSION_H_

@@ -1,3 +1,0 @@
-#include "lexicon/recognizer_options.h"
-
-int16_t RecognizerOptions = kRecognizerStartOptions;
