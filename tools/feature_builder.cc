@@ -72,7 +72,9 @@ int BitLength(int v) {
   return n;
 }
 
-char PathChar(int child) { return child < 10 ? static_cast<char>('0' + child) : 'a' + child - 10; }
+char PathChar(int child) {
+  return child < 10 ? static_cast<char>('0' + child) : 'a' + child - 10;
+}
 
 }  // namespace
 
@@ -94,7 +96,8 @@ int main(int argc, char** argv) {
     char name[256];
     long number = 0;
     char extra = 0;
-    if (l.size() > 200 || std::sscanf(l.c_str(), "%255s %ld %c", name, &number, &extra) != 2 ||
+    if (l.size() > 200 ||
+        std::sscanf(l.c_str(), "%255s %ld %c", name, &number, &extra) != 2 ||
         !IsName(name))
       Fail(symbols_path, i + 1, "expected: NAME NUMBER");
     if (number <= 0 || (number & kHierarchyBits) != 0)
@@ -128,13 +131,15 @@ int main(int argc, char** argv) {
     node.parent = open.back();
     int index = static_cast<int>(nodes.size());
     if (eq != std::string::npos) {
-      if (depth != 1) Fail(hierarchy_path, line, "a category of others stands at the top");
+      if (depth != 1)
+        Fail(hierarchy_path, line, "a category of others stands at the top");
       Union u{name, line, {}};
       std::string members = rest.substr(eq + 1);
       size_t from = 0;
       while (from <= members.size()) {
         size_t slash = members.find('/', from);
-        std::string m = members.substr(from, slash == std::string::npos ? slash : slash - from);
+        std::string m =
+            members.substr(from, slash == std::string::npos ? slash : slash - from);
         size_t b = m.find_first_not_of(" \t");
         size_t e = m.find_last_not_of(" \t");
         m = b == std::string::npos ? "" : m.substr(b, e - b + 1);
@@ -161,7 +166,8 @@ int main(int argc, char** argv) {
            "more than " + std::to_string(limit) + " categories under one");
     int f = BitLength(count);
     if (f > node.remaining)
-      Fail(hierarchy_path, nodes[node.children[0]].line, "the tree is too deep for 15 bits");
+      Fail(hierarchy_path, nodes[node.children[0]].line,
+           "the tree is too deep for 15 bits");
     int below = node.remaining - f;
     for (int k = 0; k < count; ++k) {
       Node& child = nodes[node.children[k]];
@@ -176,7 +182,8 @@ int main(int argc, char** argv) {
     if (!by_name.emplace(node.name, static_cast<int>(n)).second)
       Fail(hierarchy_path, node.line, "category listed twice: " + node.name);
     if (symbols.count(node.name))
-      Fail(hierarchy_path, node.line, "also a plain symbol of " + symbols_path + ": " + node.name);
+      Fail(hierarchy_path, node.line,
+           "also a plain symbol of " + symbols_path + ": " + node.name);
     if (node.parent == 0 && (node.code & 0x4000) == 0 &&
         std::any_of(unions.begin(), unions.end(),
                     [&](const Union& u) { return u.name == node.name; }))

@@ -169,7 +169,8 @@ class Grammar {
   }
   uint32_t Features(const std::string& text, int line) const;
   uint8_t RoleNode(const std::string& text, int line) const;
-  void ExpandSet(const std::string& name, int line, std::vector<int>* rows, int depth) const;
+  void ExpandSet(const std::string& name, int line, std::vector<int>* rows,
+                 int depth) const;
 
   CodeHeader header_{};
   RuleHeader rule_header_{};
@@ -296,7 +297,7 @@ void Grammar::Cost(const Line& l) {
 
 void Grammar::Feature(const Line& l) {
   if (l.tokens.size() != 2) Fail(l.number, "expected: NAME BITS");
-  uint32_t bits = static_cast<uint32_t>(Number(l.tokens[1], l.number, 1, 0xFFFFFFFFL));
+  uint32_t bits = static_cast<uint32_t>(Number(l.tokens[1], l.number, 0, 0xFFFFFFFFL));
   if (!features_.emplace(l.tokens[0], bits).second)
     Fail(l.number, "feature listed twice: " + l.tokens[0]);
 }
@@ -318,7 +319,8 @@ void Grammar::Phrase(const Line& l) {
 void Grammar::Output(const Line& l) {
   if (l.tokens.size() != 4) Fail(l.number, "expected: ROW NAME 'LETTER' MASK");
   long index = Number(l.tokens[0], l.number, 0, kFirstMarkerNode - 1);
-  if (index != static_cast<long>(outputs_.size())) Fail(l.number, "rows must be in order");
+  if (index != static_cast<long>(outputs_.size()))
+    Fail(l.number, "rows must be in order");
   if (!output_rows_.emplace(l.tokens[1], static_cast<int>(index)).second)
     Fail(l.number, "output name listed twice: " + l.tokens[1]);
   OutputCategoryRow row{};
@@ -357,12 +359,14 @@ void Grammar::Category(const Line& l) {
     if (index_.size() <= number) index_.resize(number + 1, {kNoCategory, 0, 0});
     if (index_[number].row != kNoCategory)
       Fail(l.number, "category number used twice: " + std::to_string(number));
-    index_[number] = {static_cast<uint16_t>(row_number), static_cast<uint8_t>(variant), 0};
+    index_[number] = {static_cast<uint16_t>(row_number), static_cast<uint8_t>(variant),
+                      0};
     NameRow name{};
     name.number = static_cast<int16_t>(number);
     std::memcpy(name.name, stem.data(), 3);
     name.name[3] = kVariantLetters[variant];
-    std::string key = stem + (variant == 0 ? "" : std::string(1, kVariantLetters[variant]));
+    std::string key =
+        stem + (variant == 0 ? "" : std::string(1, kVariantLetters[variant]));
     if (!name_numbers_.emplace(key, static_cast<int>(number)).second)
       Fail(l.number, "category name listed twice: " + key);
     names_.push_back(name);
@@ -492,11 +496,13 @@ void Grammar::ElementLine(const Line& l, std::vector<std::string> t) {
   } else if (t[0] == "phrase") {
     e.kind = SourceElement::kPhrase;
     e.name = t[1];
-    e.row.category = static_cast<uint16_t>(FindIn(phrase_rows_, t[1], l.number, "phrase"));
+    e.row.category =
+        static_cast<uint16_t>(FindIn(phrase_rows_, t[1], l.number, "phrase"));
   } else if (t[0] == "jump") {
     if (!repeat.empty()) Fail(l.number, "a jump cannot be optional");
     e.kind = SourceElement::kJump;
-    e.row.category = kElementMarker | static_cast<uint16_t>(Number(t[1], l.number, 0, 255));
+    e.row.category =
+        kElementMarker | static_cast<uint16_t>(Number(t[1], l.number, 0, 255));
   } else {
     Fail(l.number, "unknown line in a rule: " + t[0]);
   }
@@ -587,7 +593,8 @@ void Grammar::RoleLine(const Line& l) {
 void Grammar::CheckRule(const FlatRule& r) const {
   if (r.elements.empty()) Fail(r.line, "a rule without elements");
   if (r.elements.size() > 255) Fail(r.line, "a rule with more than 255 elements");
-  if (r.elements[0].category & kElementMarker) Fail(r.line, "a rule cannot begin with a jump");
+  if (r.elements[0].category & kElementMarker)
+    Fail(r.line, "a rule cannot begin with a jump");
   if (r.row.result == 0) Fail(r.line, "no rule may make the fragments row");
   for (size_t j = 0; j < r.elements.size(); ++j) {
     const RuleElementRow& e = r.elements[j];
@@ -627,7 +634,8 @@ void Grammar::Flatten() {
       int head = base.roles[i].head;
       for (int steps = 0; head != kNoRole; ++steps) {
         if (steps > 255 || head == static_cast<int>(i))
-          Fail(rule.roles[i].line, "the heads of role " + rule.roles[i].name + " go round");
+          Fail(rule.roles[i].line,
+               "the heads of role " + rule.roles[i].name + " go round");
         head = base.roles[head].head;
       }
     }
@@ -683,23 +691,24 @@ void Grammar::CheckNames() {
     const char* id;
     uint8_t flags;  // flags it must have
   };
-  static const Stem kStems[] = {{"POS", 0}, {"AV2", 0}, {"ar1", 0}, {"ar4", 0}, {"ar6", 0},
-                                {"avm", 0}, {"cow", 0}, {"br1", 0}, {"aux", 0}, {"pls", 0},
-                                {"npr", 0}, {"pre", 0}, {"btw", 0}, {"slh", 0}, {"cma", 0},
-                                {"rco", 0}, {"prd", 0}, {"per", 0x01}};
+  static const Stem kStems[] = {
+      {"POS", 0}, {"AV2", 0}, {"ar1", 0}, {"ar4", 0}, {"ar6", 0}, {"avm", 0},
+      {"cow", 0}, {"br1", 0}, {"aux", 0}, {"pls", 0}, {"npr", 0}, {"pre", 0},
+      {"btw", 0}, {"slh", 0}, {"cma", 0}, {"rco", 0}, {"prd", 0}, {"per", 0x01}};
   for (const Stem& s : kStems) {
     auto it = category_rows_.find(s.id);
-    if (it == category_rows_.end()) Fail(0, std::string("the category ") + s.id + " is missing");
+    if (it == category_rows_.end())
+      Fail(0, std::string("the category ") + s.id + " is missing");
     if ((categories_[it->second].flags & s.flags) != s.flags)
-      Fail(category_lines_.at(s.id), std::string("the category ") + s.id + " needs flags " +
-                                         std::to_string(s.flags));
+      Fail(category_lines_.at(s.id), std::string("the category ") + s.id +
+                                         " needs flags " + std::to_string(s.flags));
   }
   // The names that other parts of the engine test or write.
-  for (const char* name : {"numc", "untc", "unts", "nous", "noup", "nouc", "no7s", "it1",
-                           "ii1", "vt1p", "vt1s", "vt1c", "vi1p", "vi1s", "vi1c", "pt1", "pi1",
-                           "gt1s", "gi1s", "rt1", "ri1"})
-    if (!name_numbers_.count(name)) Fail(0, std::string("the category name ") + name +
-                                                " is missing");
+  for (const char* name : {"numc", "untc", "unts", "nous", "noup", "nouc", "no7s",
+                           "it1",  "ii1",  "vt1p", "vt1s", "vt1c", "vi1p", "vi1s",
+                           "vi1c", "pt1",  "pi1",  "gt1s", "gi1s", "rt1",  "ri1"})
+    if (!name_numbers_.count(name))
+      Fail(0, std::string("the category name ") + name + " is missing");
   // Every verb stem has its y, x, z and w forms.
   for (const auto& [id, row] : category_rows_) {
     if (id.size() != 3 || (id[0] != 'v') || (id[1] != 'i' && id[1] != 't')) continue;
@@ -732,7 +741,8 @@ void Grammar::Finish() {
       too_many(costs_.size(), 255) || too_many(word_classes_.size(), 255) ||
       too_many(outputs_.size(), 60) || too_many(names_.size(), 32767))
     Fail(0, "a table has too many rows");
-  if (std::count_if(rules_.begin(), rules_.end(), [](const Rule& r) { return r.top; }) != 1)
+  if (std::count_if(rules_.begin(), rules_.end(), [](const Rule& r) { return r.top; }) !=
+      1)
     Fail(0, "exactly one rule must be marked top");
   Flatten();
   CheckNames();
@@ -769,12 +779,14 @@ std::string Grammar::Write() const {
   auto group = [&](uint16_t category, RuleIndexRow* index) {
     index->first_rule = static_cast<int16_t>(order.size());
     auto it = by_first.find(category);
-    if (it != by_first.end()) order.insert(order.end(), it->second.begin(), it->second.end());
+    if (it != by_first.end())
+      order.insert(order.end(), it->second.begin(), it->second.end());
     index->rule_count = static_cast<int16_t>(order.size() - index->first_rule);
   };
   for (size_t i = 0; i < categories_.size(); ++i)
     group(static_cast<uint16_t>(kElementWord | i), &word_index[i]);
-  for (size_t i = 0; i < phrases_.size(); ++i) group(static_cast<uint16_t>(i), &phrase_index[i]);
+  for (size_t i = 0; i < phrases_.size(); ++i)
+    group(static_cast<uint16_t>(i), &phrase_index[i]);
 
   std::vector<RuleRow> rules;
   std::vector<RuleElementRow> elements;
@@ -834,7 +846,8 @@ std::vector<Line> ExpandTemplates(const std::vector<Line>& lines) {
     }
     auto eq = std::find(l.tokens.begin(), l.tokens.end(), "=");
     std::vector<std::string> names(l.tokens.begin() + 1, eq);
-    if (eq == l.tokens.end() || names.empty()) Fail(l.number, "expected: each NAME... = VALUE...");
+    if (eq == l.tokens.end() || names.empty())
+      Fail(l.number, "expected: each NAME... = VALUE...");
     std::vector<std::vector<std::string>> groups(1);
     for (auto it = eq + 1; it != l.tokens.end(); ++it) {
       if (*it == "|") {
@@ -847,7 +860,8 @@ std::vector<Line> ExpandTemplates(const std::vector<Line>& lines) {
       if (g.size() != names.size()) Fail(l.number, "each group needs one value per name");
     size_t end = i + 1;
     while (end < lines.size() && lines[end].tokens[0] != "end") {
-      if (lines[end].tokens[0] == "each") Fail(lines[end].number, "each blocks do not nest");
+      if (lines[end].tokens[0] == "each")
+        Fail(lines[end].number, "each blocks do not nest");
       ++end;
     }
     if (end == lines.size()) Fail(l.number, "each without end");

@@ -16,6 +16,7 @@ inline constexpr uint8_t kRoot = 0;
 inline constexpr uint8_t kQuestion = 2;
 inline constexpr uint8_t kRelative = 8;
 inline constexpr uint8_t kVerb = 16;
+inline constexpr uint8_t kSubject = 21;
 inline constexpr uint8_t kAdjectival = 26;
 inline constexpr uint8_t kAdjective = 30;
 inline constexpr uint8_t kTransparent = 34;

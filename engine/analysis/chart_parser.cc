@@ -181,6 +181,7 @@ struct Parser {
 
   MatchEntry stack[kMaxStack];
   int stack_size = 0;
+  uint32_t steps = 0;
   ChartChild match_children[kMaxMatchChildren + 1];
 };
 
@@ -329,6 +330,21 @@ bool SkippableChar(unsigned char c) {
   return (CharClassTable[c] & (kClassControl | kClassQuote)) != 0;
 }
 
+// Puts the readings in ascending position order, in place, keeping the order
+// of readings at one position.  The look-up appends the "-" of a hyphenated
+// word behind the readings of the part after it; the builder and the transfer
+// find the readings by their index in this same list, so it is ordered here
+// once for all of them.
+void OrderReadings(Reading* in, int32_t count) {
+  for (int32_t i = 1; i < count; ++i) {
+    if (in[i].start >= in[i - 1].start) continue;
+    Reading r = in[i];
+    int32_t j = i;
+    for (; j > 0 && in[j - 1].start > r.start; --j) in[j] = in[j - 1];
+    in[j] = r;
+  }
+}
+
 Status BuildGroups(Parser* p, const Reading* in, int32_t count) {
   if (count > kChartMaxReadings) return kInnerTooManyReadings;
   p->group_count = 0;
@@ -379,7 +395,8 @@ Status BuildChartReadings(Parser* p) {
   std::fill(marked_start, marked_start + p->group_count, -1);
   for (int g = 0; g < p->group_count; ++g) {
     const ChartGroup& group = p->groups[g];
-    for (int i = group.first_reading; i < group.first_reading + group.reading_count; ++i) {
+    for (int i = group.first_reading; i < group.first_reading + group.reading_count;
+         ++i) {
       const Reading& in = p->input[i];
       ChartReading& r = p->readings[i];
       r = ChartReading{};
@@ -397,7 +414,8 @@ Status BuildChartReadings(Parser* p) {
       if (row < 0 || row >= rules.word_index_count) row = 0;
       uint8_t flags = row > 0 ? codes.categories[row].flags : 0;
       if ((in.flags & kReadingPossessive) != 0 && row > 0) {
-        row = (flags & kCatFallback) && p->fallback_category > 0 ? p->fallback_category : 0;
+        row =
+            (flags & kCatFallback) && p->fallback_category > 0 ? p->fallback_category : 0;
         flags = row > 0 ? codes.categories[row].flags : 0;
       }
       r.category = static_cast<int16_t>(row);
@@ -482,9 +500,10 @@ void PassOnImprovement(Parser* p, int group, int32_t improved, int32_t improveme
       if (e == w.edge || p->edges[e].first_alternative == kNoAlternative) continue;
       uint16_t lowered[kMaxMatchChildren];
       int n = 0;
-      for (uint16_t a = p->edges[e].first_alternative; a != kNoAlternative && n < kMaxMatchChildren;
-           a = p->alternatives[a].next)
-        if (ChildCountOf(*p, a) > 0 && p->children[p->alternatives[a].first_child].node == w.edge)
+      for (uint16_t a = p->edges[e].first_alternative;
+           a != kNoAlternative && n < kMaxMatchChildren; a = p->alternatives[a].next)
+        if (ChildCountOf(*p, a) > 0 &&
+            p->children[p->alternatives[a].first_child].node == w.edge)
           lowered[n++] = a;
       if (n == 0) continue;
       int old_best = BestScore(*p, e);
@@ -502,7 +521,8 @@ void PassOnImprovement(Parser* p, int group, int32_t improved, int32_t improveme
   }
 }
 
-bool SameChildren(const Parser& p, int32_t alternative, const ChartChild* children, int n) {
+bool SameChildren(const Parser& p, int32_t alternative, const ChartChild* children,
+                  int n) {
   if (ChildCountOf(p, alternative) != n) return false;
   const ChartChild* have = p.children + p.alternatives[alternative].first_child;
   for (int i = 0; i < n; ++i)
@@ -514,8 +534,8 @@ bool SameChildren(const Parser& p, int32_t alternative, const ChartChild* childr
 
 // Appends a new alternative with the match's children; the table status
 // when one of the two tables is full.
-Status NewAlternative(Parser* p, int rule, int32_t score, const ChartChild* children, int n,
-                      bool reserve, int32_t* out) {
+Status NewAlternative(Parser* p, int rule, int32_t score, const ChartChild* children,
+                      int n, bool reserve, int32_t* out) {
   int32_t alt_limit = kChartMaxAlternatives - (reserve ? 1 : 0);
   int32_t child_limit = kChartMaxChildren - (reserve ? kFragmentReserveChildren : 0);
   if (p->alternative_count >= alt_limit) return kInnerAlternativesFull;
@@ -571,7 +591,8 @@ Status AddEdge(Parser* p, int group, int category, int agreement, int end, int f
   edge.flags |= static_cast<int16_t>(flags);
   int old_best = BestScore(*p, found);
   int32_t same = -1;
-  for (uint16_t a = edge.first_alternative; a != kNoAlternative; a = p->alternatives[a].next)
+  for (uint16_t a = edge.first_alternative; a != kNoAlternative;
+       a = p->alternatives[a].next)
     if (p->alternatives[a].rule == rule && SameChildren(*p, a, children, n)) {
       same = a;
       break;
@@ -617,7 +638,8 @@ bool FeatureCheckPasses(const Parser& p, int position) {
   const ChartReading& r = p.readings[p.stack[position].node];
   for (int k = position + 1; k < p.stack_size; ++k) {
     const MatchEntry& later = p.stack[k];
-    if (later.kind == kEntryReading && ShareCode(p, r, p.readings[later.node])) return true;
+    if (later.kind == kEntryReading && ShareCode(p, r, p.readings[later.node]))
+      return true;
     if (later.kind == kEntryEdge && p.edges[later.node].category == p.db_phrase &&
         LaterShares(p, r, later.node, 0))
       return true;
@@ -692,7 +714,7 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
     }
     if (n >= kMaxMatchChildren) return kInnerTooManyChildren;
     uint16_t node = m.kind == kEntryReading ? static_cast<uint16_t>(m.node | kReadingNode)
-                                             : static_cast<uint16_t>(m.node);
+                                            : static_cast<uint16_t>(m.node);
     p->match_children[n++] = {node, m.element, agreement};
   }
   while (open > 0) {
@@ -721,7 +743,9 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
 
 // ---- Matching ------------------------------------------------------------------
 
-int ElementMask(uint8_t cost_code) { return (cost_code & 0x80) ? 7 : (cost_code >> 5) & 3; }
+int ElementMask(uint8_t cost_code) {
+  return (cost_code & 0x80) ? 7 : (cost_code >> 5) & 3;
+}
 
 // The word-flag tests of element flags 0x03 (at |group|) and 0x0C (at the last
 // group a constituent ending before |end| covers).
@@ -743,13 +767,15 @@ bool LastGroupFlagsPass(const Parser& p, uint8_t element_flags, int end) {
 
 bool EdgeFlagsPass(uint8_t element_flags, const ChartEdge& e) {
   if ((element_flags & 0x20) && !(e.flags & kEdgeEndsAtMark)) return false;
-  if (e.end - 1 > 0 && (element_flags & 0x10) && (e.flags & kEdgeHasEmptyable)) return false;
+  if (e.end - 1 > 0 && (element_flags & 0x10) && (e.flags & kEdgeHasEmptyable))
+    return false;
   return true;
 }
 
 // The first candidate for element |el| at |group| from index |from| on (a
 // reading or an edge index); -1 when there is none.
-int32_t NextCandidate(const Parser& p, const RuleElementRow& el, int group, int32_t from) {
+int32_t NextCandidate(const Parser& p, const RuleElementRow& el, int group,
+                      int32_t from) {
   if (group >= p.group_count) return -1;
   const ChartGroup& g = p.groups[group];
   int mask = ElementMask(el.cost_code);
@@ -780,7 +806,8 @@ int CandidateEnd(const Parser& p, const RuleElementRow& el, int32_t node) {
 }
 
 uint8_t CandidateAgreement(const Parser& p, const RuleElementRow& el, int32_t node) {
-  return (el.category & kElementWord) ? p.readings[node].agreement : p.edges[node].agreement;
+  return (el.category & kElementWord) ? p.readings[node].agreement
+                                      : p.edges[node].agreement;
 }
 
 bool MayBeNothing(const Parser& p, const RuleElementRow& el, int group) {
@@ -814,7 +841,8 @@ bool RuleAllowed(const Parser& p, const RuleRow& rule, int start) {
     int need = p.mode == 0 ? 0x01 : p.mode == 1 ? 0x02 : p.mode == 5 ? 0x08 : 0x04;
     if (!(rule.flags & need)) return false;
   }
-  if (p.long_sentence && codes.costs[rule.cost_row].cost > p.limit_rule_cost) return false;
+  if (p.long_sentence && codes.costs[rule.cost_row].cost > p.limit_rule_cost)
+    return false;
   uint8_t pf = codes.phrases[rule.result].flags;
   if ((pf & 0x10) && start != 0) return false;
   if (start > 0) {
@@ -832,8 +860,8 @@ bool RuleAllowed(const Parser& p, const RuleRow& rule, int start) {
 
 // Matches rule |rule_index| with its first element filled by |node| (a
 // reading or an edge) from |start| to |end|.
-Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int start, int end,
-                 uint8_t agreement) {
+Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int start,
+                 int end, uint8_t agreement) {
   const GrammarRuleTables& rules = Rules();
   const RuleRow& rule = rules.rules[rule_index];
   if (!RuleAllowed(*p, rule, start)) return status::kOk;
@@ -851,14 +879,22 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
   if (end - 1 > 0 && !LastGroupFlagsPass(*p, first.flags, end)) return status::kOk;
 
   p->stack_size = 0;
-  p->stack[p->stack_size++] = {0,     is_reading ? kEntryReading : kEntryEdge,
-                               false, static_cast<int16_t>(start),
-                               static_cast<int16_t>(end), node,
+  p->stack[p->stack_size++] = {0,
+                               is_reading ? kEntryReading : kEntryEdge,
+                               false,
+                               static_cast<int16_t>(start),
+                               static_cast<int16_t>(end),
+                               node,
                                static_cast<uint8_t>(agreement)};
   int element = 1;
   int group = end;
   const int count = rule.element_count;
   while (true) {
+    // A long search that completes no match still hears a stop request.
+    if ((++p->steps & 0xFFF) == 0) {
+      Status st = PollStop();
+      if (st < 0) return st;
+    }
     bool backtrack = false;
     if (element >= count) {
       if (EndAccepted(*p, rule, group)) {
@@ -902,13 +938,10 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
           if (p->stack_size >= kMaxStack) return kInnerStackFull;
           bool word = (el.category & kElementWord) != 0;
           int c_end = CandidateEnd(*p, el, c);
-          p->stack[p->stack_size++] = {static_cast<uint8_t>(element),
-                                       word ? kEntryReading : kEntryEdge,
-                                       false,
-                                       static_cast<int16_t>(group),
-                                       static_cast<int16_t>(c_end),
-                                       c,
-                                       CandidateAgreement(*p, el, c)};
+          p->stack[p->stack_size++] = {
+              static_cast<uint8_t>(element), word ? kEntryReading : kEntryEdge, false,
+              static_cast<int16_t>(group),   static_cast<int16_t>(c_end),       c,
+              CandidateAgreement(*p, el, c)};
           ++element;
           group = c_end;
         } else if (MayBeNothing(*p, el, group)) {
@@ -949,8 +982,8 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
   }
 }
 
-Status ApplyRules(Parser* p, int first_rule, int rule_count, bool is_reading, int32_t node,
-                  int start, int end, uint8_t agreement) {
+Status ApplyRules(Parser* p, int first_rule, int rule_count, bool is_reading,
+                  int32_t node, int start, int end, uint8_t agreement) {
   for (int r = first_rule + rule_count - 1; r >= first_rule; --r) {
     Status st = ApplyRule(p, r, is_reading, node, start, end, agreement);
     if (st < 0) return st;
@@ -980,7 +1013,8 @@ Status BuildChart(Parser* p) {
     group.edge_count = 0;
     p->agenda = p->edge_count;
     int previous_next = -2;
-    for (int i = group.first_reading; i < group.first_reading + group.reading_count; ++i) {
+    for (int i = group.first_reading; i < group.first_reading + group.reading_count;
+         ++i) {
       const ChartReading& r = p->readings[i];
       if (r.next < 0) continue;
       if (group.reading_count > 1) {
@@ -1012,14 +1046,16 @@ Status BuildChart(Parser* p) {
     const ChartEdge& edge = p->edges[e];
     if (edge.category != p->top_category || edge.end != p->group_count) continue;
     if (top < 0) {
-      Status st = NewEdge(p, top_rule.result, edge.agreement, p->group_count,
-                          edge.flags, false, &top);
+      Status st = NewEdge(p, top_rule.result, edge.agreement, p->group_count, edge.flags,
+                          false, &top);
       if (st < 0) return st;
     }
-    int32_t score = codes.costs[top_rule.cost_row].cost + (BestScore(*p, e) * weight + 3) / 4;
+    int32_t score =
+        codes.costs[top_rule.cost_row].cost + (BestScore(*p, e) * weight + 3) / 4;
     ChartChild child = {static_cast<uint16_t>(e), 0, edge.agreement};
     int32_t a = 0;
-    Status st = NewAlternative(p, 0, std::min(score, kMaxMatchScore), &child, 1, false, &a);
+    Status st =
+        NewAlternative(p, 0, std::min(score, kMaxMatchScore), &child, 1, false, &a);
     if (st < 0) return st;
     InsertByScore(p, top, a);
   }
@@ -1036,7 +1072,8 @@ Status BuildFragments(Parser* p) {
   while (g < p->group_count) {
     const ChartGroup& group = p->groups[g];
     int32_t best_reading = -1;
-    for (int i = group.first_reading; i < group.first_reading + group.reading_count; ++i) {
+    for (int i = group.first_reading; i < group.first_reading + group.reading_count;
+         ++i) {
       const ChartReading& r = p->readings[i];
       if (r.next < 0) continue;
       if (best_reading < 0 || r.next > p->readings[best_reading].next ||
@@ -1128,9 +1165,9 @@ Status EmitEdge(Collector* c, int32_t e) {
     if (f.alternative_count > first_alternative)
       f.alternatives[f.alternative_count - 1].more = 1;
     const RuleRow& rule = rules.rules[alt.rule];
-    f.alternatives[f.alternative_count++] = {static_cast<uint16_t>(alt.score - best), alt.rule,
-                                             static_cast<uint16_t>(f.child_count),
-                                             static_cast<uint8_t>(n), 0};
+    f.alternatives[f.alternative_count++] = {
+        static_cast<uint16_t>(alt.score - best), alt.rule,
+        static_cast<uint16_t>(f.child_count), static_cast<uint8_t>(n), 0};
     for (int i = 0; i < n; ++i) {
       const ChartChild& k = kids[i];
       ForestChild out = {};
@@ -1196,7 +1233,8 @@ Status Collect(Collector* c, int32_t root) {
         break;
       }
       if (descended) break;
-      top.alternative = c->best_only ? kNoAlternative : p.alternatives[top.alternative].next;
+      top.alternative =
+          c->best_only ? kNoAlternative : p.alternatives[top.alternative].next;
       top.child = 0;
     }
     if (descended) continue;
@@ -1233,7 +1271,8 @@ Status CollectParses(Parser* p) {
 }
 
 Status MapStatus(Status st) {
-  if (st == kInnerTooManyGroups || st == kInnerTooManyReadings) return status::kTextTooLong;
+  if (st == kInnerTooManyGroups || st == kInnerTooManyReadings)
+    return status::kTextTooLong;
   if (st == kInnerNoRoot || st == kInnerOutOfOrder) return status::kNoProgress;
   if (st >= kInnerForestFull && st <= -1) return status::kNoMemory;
   return st;
@@ -1295,7 +1334,9 @@ void TermChartParser() {
   g_used_fragments = false;
 }
 
-uint8_t* ChartArray(int which) { return which >= 0 && which < 3 ? g_arrays[which] : nullptr; }
+uint8_t* ChartArray(int which) {
+  return which >= 0 && which < 3 ? g_arrays[which] : nullptr;
+}
 
 Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_count,
                   const char* text, int32_t rule_switch) {
@@ -1306,7 +1347,8 @@ Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_cou
   p->code_count = 0;
   p->pool_used = 1;
   g_counts = {};
-  if (p->edges == nullptr || readings == nullptr || text == nullptr || reading_count < 0 ||
+  if (p->edges == nullptr || readings == nullptr || text == nullptr ||
+      reading_count < 0 ||
       static_cast<uint64_t>(reading_count) * sizeof(Reading) > readings->used)
     return status::kBadArgument;
   p->mode = parse_mode;
@@ -1318,6 +1360,8 @@ Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_cou
   p->limit_rule_cost = ParserLimit(1);
   p->limit_reading_cost = ParserLimit(2);
   FindGrammarRows(p);
+  if (reading_count > kChartMaxReadings) return MapStatus(kInnerTooManyReadings);
+  OrderReadings(reinterpret_cast<Reading*>(readings->base), reading_count);
   Status st = BuildGroups(p, p->input, reading_count);
   if (st < 0) return MapStatus(st);
   p->long_sentence = p->group_count > p->limit_groups;

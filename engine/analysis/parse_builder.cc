@@ -54,7 +54,7 @@ struct WorkNode {
   uint16_t forest;  // reading | kForestReadingBit for a leaf
   uint8_t category;
   uint8_t marker_placed;
-  int32_t pad;
+  int32_t pad;  // the first reading below the node, once the tree is complete
 };
 static_assert(sizeof(WorkNode) == 16);
 
@@ -184,11 +184,16 @@ bool IsMarker(uint8_t category) {
 // The attachment bit of a marker category: '>' 1, '?' 2, '=' 3, '<' 4.
 int MarkerBit(uint8_t category) {
   switch (category) {
-    case 62: return 1;
-    case 63: return 2;
-    case 61: return 3;
-    case 60: return 4;
-    default: return 7;
+    case 62:
+      return 1;
+    case 63:
+      return 2;
+    case 61:
+      return 3;
+    case 60:
+      return 4;
+    default:
+      return 7;
   }
 }
 
@@ -211,7 +216,8 @@ Status PlaceMarker(Builder* b, int32_t m) {
   int32_t taken = kNone;
   if (b->last_leaf >= 0) {
     int32_t from = b->last_leaf;
-    for (int32_t p = b->nodes[from].parent; p != kNone; from = p, p = b->nodes[p].parent) {
+    for (int32_t p = b->nodes[from].parent; p != kNone;
+         from = p, p = b->nodes[p].parent) {
       if (p == m) continue;
       if (Qualifies(*b, p, bit) || b->nodes[p].first_child != from) {
         taken = p;
@@ -245,9 +251,7 @@ struct Expansion {
   int weight;
 };
 
-int RoleRowCount(const RuleRow& rule) {
-  return Rules().role_count - rule.first_role_row;
-}
+int RoleRowCount(const RuleRow& rule) { return Rules().role_count - rule.first_role_row; }
 
 // The node of role |role|, made on demand as the role table says.
 Status NodeForRole(Expansion* x, int role, int depth, int32_t* out) {
@@ -351,12 +355,12 @@ Status PlaceChildren(Expansion* x, const ParseForest& f, int32_t first_child, in
         }
       }
       int16_t saved[256];
-      std::memcpy(saved, x->role_node, sizeof saved);
+      std::memcpy(saved, x->role_node, sizeof(int16_t) * x->role_count);
       int32_t saved_run = x->run_node;
       if (run_node >= 0) x->run_node = run_node;
       Status st = PlaceChildren(x, f, first_child, i + 1, run_end, out, count);
       x->run_node = saved_run;
-      std::memcpy(x->role_node, saved, sizeof saved);
+      std::memcpy(x->role_node, saved, sizeof(int16_t) * x->role_count);
       if (st < 0) return st;
       i = run_end - 1;
       continue;
@@ -424,10 +428,10 @@ Status Expand(Builder* b, const ParseForest& f, int32_t node, int32_t alternativ
   x.role_count = std::min(256, RoleRowCount(rule));
   x.run_node = -1;
   x.weight = weight;
-  std::fill(x.role_node, x.role_node + 256, static_cast<int16_t>(-1));
+  std::fill(x.role_node, x.role_node + x.role_count, static_cast<int16_t>(-1));
   WorkNode& n = b->nodes[node];
-  if (n.category == kUnset && rule.head_role != kNoRole && rule.head_role < x.role_count &&
-      x.roles[rule.head_role].node < ic::kFirstMarker)
+  if (n.category == kUnset && rule.head_role != kNoRole &&
+      rule.head_role < x.role_count && x.roles[rule.head_role].node < ic::kFirstMarker)
     n.category = x.roles[rule.head_role].node;
   Placement placed[256];
   int count = 0;
@@ -513,8 +517,8 @@ Status BuildTree(Builder* b, const ParseForest& f) {
     } else {
       if (b->choice_count >= kMaxChoices) return kInnerChoicesFull;
     }
-    b->choices[b->choice_count++] = {edge, alternative, running, static_cast<uint16_t>(p.node),
-                                     p.weight, 0};
+    b->choices[b->choice_count++] = {
+        edge, alternative, running, static_cast<uint16_t>(p.node), p.weight, 0};
     st = Expand(b, f, p.node, alternative, p.weight);
     if (st < 0) return st;
   }
@@ -542,13 +546,15 @@ bool NextChoices(Builder* b, const ParseForest& f) {
 
 // ---- From the working tree to the built tree --------------------------------
 
-int32_t FirstReadingBelow(const Builder& b, int32_t n) {
-  const WorkNode& w = b.nodes[n];
-  if (w.category == kLeafCategory) return w.forest & 0x7FFF;
-  int32_t best = 0x7FFFFFFF;
-  for (uint16_t c = w.first_child; c != kNone; c = b.nodes[c].next)
-    best = std::min(best, FirstReadingBelow(b, c));
-  return best;
+// The first reading below each working node, by which children are ordered.
+int32_t ComputeFirstReading(Builder* b, int32_t n, int depth) {
+  WorkNode& w = b->nodes[n];
+  if (w.category == kLeafCategory) return w.pad = w.forest & 0x7FFF;
+  int32_t first = 0x7FFFFFFF;
+  if (depth < kMaxWorkNodes)
+    for (uint16_t c = w.first_child; c != kNone; c = b->nodes[c].next)
+      first = std::min(first, ComputeFirstReading(b, c, depth + 1));
+  return w.pad = first;
 }
 
 bool IsTransparent(const Builder& b, int32_t n) {
@@ -620,8 +626,8 @@ Status AddWord(Serializer* s, int32_t leaf, int32_t tree_node) {
 // Writes node |n| and its subtree, pre-order; children ordered by their first
 // word in the text.  A silent node stays out of the chain; its words are
 // kept for the end of the word list.
-Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent, int* silent_count,
-                     int32_t* out) {
+Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent,
+                     int* silent_count, int32_t* out) {
   const Builder& b = *s->b;
   BuiltTree& t = *s->t;
   if (t.node_count >= kSerializedMaxNodes) return kInnerTooManyNodes;
@@ -655,7 +661,14 @@ Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent, 
   }
   t.nodes[me].word_count = static_cast<uint8_t>(std::min(leaf_count, 255));
   int32_t first_of[256];
-  for (int i = 0; i < kid_count; ++i) first_of[i] = FirstReadingBelow(b, kids[i]);
+  for (int i = 0; i < kid_count; ++i) first_of[i] = b.nodes[kids[i]].pad;
+  // In a question the wh-word stands first in English, the subject first in
+  // Korean: the verb of a question clause takes its subject first.
+  uint16_t parent_node = b.nodes[n].parent;
+  if (category == ic::kVerb && parent_node != kNone &&
+      b.nodes[parent_node].category == ic::kQuestion)
+    for (int i = 0; i < kid_count; ++i)
+      if (b.nodes[kids[i]].category == ic::kSubject) first_of[i] = -1;
   int order[256];
   for (int i = 0; i < kid_count; ++i) order[i] = i;
   std::stable_sort(order, order + kid_count,
@@ -669,7 +682,8 @@ Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent, 
       int32_t sk[256];
       int skc = 0;
       Gather(b, kid, sl, &slc, sk, &skc);
-      for (int i = 0; i < slc && *silent_count < 256; ++i) silent[(*silent_count)++] = sl[i];
+      for (int i = 0; i < slc && *silent_count < 256; ++i)
+        silent[(*silent_count)++] = sl[i];
       continue;
     }
     int32_t child = 0;
@@ -744,19 +758,22 @@ Status InitialWordBits(const Builder& b, BuiltTree* t) {
   for (int32_t w = 0; w < t->word_count; ++w) {
     SerializedWord& word = t->words[w];
     const Reading& r = b.readings[word.reading];
-    WordCandidates cands;
-    Status st = ReadWordCandidates(r, &cands);
+    WordCandidates scratch;
+    const WordCandidates* cands = nullptr;
+    Status st = CachedWordCandidates(b.readings, word.reading, &scratch, &cands);
     if (st < 0) return st;
-    word.candidate_mask = FullCandidateMask(cands.count);
-    word.entry = cands.count > 0 ? cands.sections.readings[r.readingIndex].frame_rep : 0;
-    word.features = cands.count > 0 ? EntryFeatureBits(cands.sections.readings[r.readingIndex])
-                                    : 0;
+    word.candidate_mask = FullCandidateMask(cands->count);
+    word.entry =
+        cands->count > 0 ? cands->sections.readings[r.readingIndex].frame_rep : 0;
+    word.features =
+        cands->count > 0 ? EntryFeatureBits(cands->sections.readings[r.readingIndex]) : 0;
     auto code = static_cast<uint16_t>(r.posCode);
     int variant = (code >> 4) & 7;
     if (code < 0x4000 && variant == 5) word.features |= 0x10000;
     if (code < 0x4000 && (variant == 4 || variant == 6)) {
       int32_t n = t->word_node[w];
-      while (n != kSerializedNone && t->internal[n] == ic::kCoordination) n = t->nodes[n].parent;
+      while (n != kSerializedNone && t->internal[n] == ic::kCoordination)
+        n = t->nodes[n].parent;
       if (n != kSerializedNone && t->internal[n] == ic::kAdjective)
         word.features |= variant == 4 ? 0x2000 : 0x4000;
     }
@@ -788,10 +805,10 @@ void TakeSentenceType(Builder* b, const ParseForest& f) {
     if (rule.result >= codes.phrase_count || !(codes.phrases[rule.result].flags & 0x80))
       continue;
     b->sentence_type = rule.sentence_type;
-    b->root_agreement = alt.child_count > 0
-                            ? static_cast<uint8_t>(
-                                  f.children[alt.first_child].weight_agreement >> 5)
-                            : 0;
+    b->root_agreement =
+        alt.child_count > 0
+            ? static_cast<uint8_t>(f.children[alt.first_child].weight_agreement >> 5)
+            : 0;
     return;
   }
 }
@@ -852,7 +869,8 @@ void MarkRelativeClauses(BuiltTree* t) {
     if (parent == kSerializedNone || t->internal[parent] != ic::kRelative) continue;
     int32_t verb = ChildOfCategory(*t, parent, ic::kVerb);
     if (verb >= 0) t->nodes[verb].features |= 0x100000;
-    for (uint16_t a = t->nodes[parent].parent; a != kSerializedNone; a = t->nodes[a].parent) {
+    for (uint16_t a = t->nodes[parent].parent; a != kSerializedNone;
+         a = t->nodes[a].parent) {
       if (t->internal[a] >= 10) continue;
       int32_t outer = ChildOfCategory(*t, a, ic::kVerb);
       if (outer >= 0) t->nodes[outer].features |= 0x80000;
@@ -865,7 +883,8 @@ void MarkRelativeClauses(BuiltTree* t) {
 // flattens parts nested in parts.
 void NormalizeCoordination(Builder* b) {
   for (int32_t n = 1; n < b->node_count; ++n) {
-    if (b->nodes[n].category != ic::kCoordination || b->nodes[n].parent == kNone) continue;
+    if (b->nodes[n].category != ic::kCoordination || b->nodes[n].parent == kNone)
+      continue;
     int32_t parent = b->nodes[n].parent;
     int parts = 0;
     for (uint16_t c = b->nodes[parent].first_child; c != kNone; c = b->nodes[c].next)
@@ -1059,6 +1078,7 @@ Status EvaluateTree(Builder* b, const ParseForest& f) {
     if (b->nodes[n].category != kLeafCategory) ++phrase_nodes;
   if (phrase_nodes > kSerializedMaxNodes) return kInnerTooManyNodes;
   NormalizeCoordination(b);
+  ComputeFirstReading(b, 0, 0);
   BuiltTree* t = &g_tree;
   Status st = Serialize(b, t);
   if (st < 0) return st;
@@ -1117,6 +1137,7 @@ Status BuildTrees(Builder* b, const ParseForest& f) {
   b->evaluated = 0;
   b->sentence_type = 0;
   b->root_agreement = 0;
+  ResetCandidateCache();
   ComputeEdgeSpans(b, f);
   while (true) {
     Status st = BuildTree(b, f);
@@ -1163,7 +1184,11 @@ Status InitParseBuilder(const char* feature_path) {
   Status st = LoadSemanticHierarchy(feature_path);
   if (st < 0 && st != status::kCannotOpen) return st;
   st = AllocateParseForest();
-  if (st < 0) return st;
+  if (st == status::kOk) st = AllocateCandidateCache();
+  if (st < 0) {
+    TermParseBuilder();
+    return st;
+  }
   Builder& b = g_builder;
   ResetWorkArenaA();
   b.nodes = static_cast<WorkNode*>(WorkArenaAlloc(sizeof(WorkNode) * kMaxWorkNodes));
@@ -1184,6 +1209,7 @@ Status InitParseBuilder(const char* feature_path) {
 
 void TermParseBuilder() {
   FreeParseForest();
+  FreeCandidateCache();
   g_builder = Builder{};
 }
 

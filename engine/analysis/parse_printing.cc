@@ -29,19 +29,33 @@ std::string WordText(const SerializedWord& w, const Reading* readings, int32_t c
   return std::string(text + r.start, n);
 }
 
+std::string Translation(const Reading& r, int entry) {
+  DictRecord* record = nullptr;
+  DictRecordSections s;
+  if (GetDictRecord(r.sourceKind, r.recordRef, &record) < 0 ||
+      SplitDictRecord(record, &s) != 0 || entry < 0 || entry >= record->readingCount)
+    return "";
+  const char* t = DictRecordText(s, s.readings[entry].translation);
+  return t == nullptr ? "" : t;
+}
+
 void AppendNode(const SerializedTreeView& t, uint16_t n, const Reading* readings,
-                int32_t count, const char* text, int depth, std::string* out) {
+                int32_t count, const char* text, bool entries, int depth,
+                std::string* out) {
   if (depth > 256) return;
   const SerializedNode& node = t.nodes[n];
   *out += '(';
   *out += static_cast<char>(node.category);
   for (int w = 0; w < node.word_count; ++w) {
+    const SerializedWord& word = t.words[node.word + w];
     *out += w == 0 ? ' ' : '+';
-    *out += WordText(t.words[node.word + w], readings, count, text);
+    *out += WordText(word, readings, count, text);
+    if (entries && word.reading != kSerializedEmptyWord && word.reading < count)
+      *out += "/" + Translation(readings[word.reading], word.entry);
   }
   for (uint16_t c = node.child; c != kSerializedNone; c = t.nodes[c].next) {
     *out += ' ';
-    AppendNode(t, c, readings, count, text, depth + 1, out);
+    AppendNode(t, c, readings, count, text, entries, depth + 1, out);
   }
   *out += ')';
 }
@@ -54,16 +68,6 @@ std::string Format(const char* format, ...) {
   std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
   return buffer;
-}
-
-std::string Translation(const Reading& r, int entry) {
-  DictRecord* record = nullptr;
-  DictRecordSections s;
-  if (GetDictRecord(r.sourceKind, r.recordRef, &record) < 0 ||
-      SplitDictRecord(record, &s) != 0 || entry < 0 || entry >= record->readingCount)
-    return "";
-  const char* t = DictRecordText(s, s.readings[entry].translation);
-  return t == nullptr ? "" : t;
 }
 
 struct Analysis {
@@ -93,23 +97,25 @@ Status Analyse(const char* text, int mode, int wanted, Analysis* a) {
 }  // namespace
 
 std::string TreeLine(const SerializedTreeView& tree, const Reading* readings,
-                     int32_t reading_count, const char* text) {
+                     int32_t reading_count, const char* text, bool entries) {
   std::string out;
-  AppendNode(tree, 0, readings, reading_count, text, 0, &out);
+  AppendNode(tree, 0, readings, reading_count, text, entries, 0, &out);
   return out;
 }
 
 std::string SerializedTreeText(const SerializedTreeView& t, const Reading* readings,
                                int32_t reading_count, const char* text) {
-  std::string out = Format("tree: %d nodes, %d words, %d slots, score %d, type %d, agreement %d\n",
-                           t.header.node_count, t.header.word_count, t.header.slot_count,
-                           t.header.score, t.header.sentence_type, t.header.agreement);
+  std::string out =
+      Format("tree: %d nodes, %d words, %d slots, score %d, type %d, agreement %d\n",
+             t.header.node_count, t.header.word_count, t.header.slot_count,
+             t.header.score, t.header.sentence_type, t.header.agreement);
   auto link = [](uint16_t v) { return v == kSerializedNone ? -1 : static_cast<int>(v); };
   for (int i = 0; i < t.header.node_count; ++i) {
     const SerializedNode& n = t.nodes[i];
-    out += Format("  node %3d '%c' parent %3d next %3d child %3d word %3d x%d features %08x\n",
-                  i, n.category, link(n.parent), link(n.next), link(n.child),
-                  n.word_count > 0 ? n.word : -1, n.word_count, n.features);
+    out += Format(
+        "  node %3d '%c' parent %3d next %3d child %3d word %3d x%d features %08x\n", i,
+        n.category, link(n.parent), link(n.next), link(n.child),
+        n.word_count > 0 ? n.word : -1, n.word_count, n.features);
   }
   for (int i = 0; i < t.header.word_count; ++i) {
     const SerializedWord& w = t.words[i];
@@ -122,11 +128,11 @@ std::string SerializedTreeText(const SerializedTreeView& t, const Reading* readi
       tag = buffer;
       translation = Translation(readings[w.reading], w.entry);
     }
-    out += Format("  word %3d %-12s %-5s entry %2d slot %3d features %08x mask %08x%s %s\n",
-                  i, shown.c_str(), tag.c_str(), w.entry,
-                  w.first_slot == static_cast<int16_t>(kSerializedNone) ? -1 : w.first_slot,
-                  w.features, w.candidate_mask, w.filler ? " filler" : "",
-                  translation.c_str());
+    out += Format(
+        "  word %3d %-12s %-5s entry %2d slot %3d features %08x mask %08x%s %s\n", i,
+        shown.c_str(), tag.c_str(), w.entry,
+        w.first_slot == static_cast<int16_t>(kSerializedNone) ? -1 : w.first_slot,
+        w.features, w.candidate_mask, w.filler ? " filler" : "", translation.c_str());
   }
   for (int i = 0; i < t.header.slot_count; ++i) {
     const SerializedSlot& s = t.slots[i];
@@ -153,7 +159,8 @@ Status PrintAnalysis(const char* text, const PrintOptions& options, std::string*
   Analysis a;
   int wanted = options.serialized ? std::max(1, options.count) : 1;
   Status st = Analyse(text, options.mode, wanted, &a);
-  *out += Format("%s\n", text);
+  *out += text;
+  *out += '\n';
   if (options.readings && a.readings != nullptr)
     *out += "readings:\n" + ReadingsText(a.readings, a.reading_count, text);
   if (st < 0) {
@@ -171,7 +178,7 @@ Status PrintAnalysis(const char* text, const PrintOptions& options, std::string*
     }
     if (options.tree && i == 0)
       *out += (ChartUsedFragments() ? "fragments " : "") +
-              TreeLine(view, a.readings, a.reading_count, text) + "\n";
+              TreeLine(view, a.readings, a.reading_count, text, options.entries) + "\n";
     if (options.serialized && i < options.count)
       *out += SerializedTreeText(view, a.readings, a.reading_count, text);
     at += size;
@@ -180,7 +187,8 @@ Status PrintAnalysis(const char* text, const PrintOptions& options, std::string*
   return st;
 }
 
-Status BestTreeLine(const char* text, int mode, std::string* line, bool* fragments) {
+Status BestTreeLine(const char* text, int mode, std::string* line, bool* fragments,
+                    bool entries) {
   line->clear();
   Analysis a;
   Status st = Analyse(text, mode, 1, &a);
@@ -189,6 +197,6 @@ Status BestTreeLine(const char* text, int mode, std::string* line, bool* fragmen
   SerializedTreeView view;
   if (ViewSerializedTree(a.parse_buffer.data(), kParseBytes, &view) < 0)
     return status::kBadRecord;
-  *line = TreeLine(view, a.readings, a.reading_count, text);
+  *line = TreeLine(view, a.readings, a.reading_count, text, entries);
   return st;
 }

@@ -17,9 +17,11 @@
 #include "engine/status.h"
 #include "lexicon/reading.h"
 
-// The one-line form of a serialized tree over the sentence's readings.
+// The one-line form of a serialized tree over the sentence's readings; with
+// |entries|, each word is followed by "/" and the translation of the sense
+// that the builder chose for it.
 std::string TreeLine(const SerializedTreeView& tree, const Reading* readings,
-                     int32_t reading_count, const char* text);
+                     int32_t reading_count, const char* text, bool entries = false);
 
 // Every field of a serialized tree, one node, word or slot a line.
 std::string SerializedTreeText(const SerializedTreeView& tree, const Reading* readings,
@@ -32,8 +34,9 @@ struct PrintOptions {
   bool readings = false;
   bool tree = false;
   bool serialized = false;
-  int count = 1;  // serialized parses to print
-  int mode = 0;   // parse mode
+  bool entries = false;  // the chosen senses' translations in the tree
+  int count = 1;         // serialized parses to print
+  int mode = 0;          // parse mode
 };
 
 // Analyses |text| (CP949) with the engine, which must be open, and appends
@@ -44,6 +47,7 @@ Status PrintAnalysis(const char* text, const PrintOptions& options, std::string*
 // Analyses |text| and gives the best tree's one-line form in |line| ("" when
 // nothing parsed); the status as PrintAnalysis's.  |fragments| (may be null)
 // says whether the parser fell back to fragments.
-Status BestTreeLine(const char* text, int mode, std::string* line, bool* fragments);
+Status BestTreeLine(const char* text, int mode, std::string* line, bool* fragments,
+                    bool entries = false);
 
 #endif  // VELL_ENGINE_ANALYSIS_PARSE_PRINTING_H_

@@ -65,52 +65,50 @@ bool ReadLine(FILE* file, std::string* line, bool* too_long) {
 
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
-Status LoadParentLists(const std::string& path, Hierarchy* h) {
+// Calls |handle| with each line of the file at |path| while it gives 0; a
+// line longer than the limit gives status::kBadRecord.
+template <class Handle>
+Status ForEachLine(const std::string& path, Handle handle) {
   FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) return status::kCannotOpen;
   std::string line;
   bool too_long = false;
   Status st = status::kOk;
-  while (st == status::kOk && ReadLine(file, &line, &too_long)) {
-    if (too_long) {
-      st = status::kBadRecord;
-      break;
-    }
-    size_t n = 0;
-    while (n < line.size() && IsNameChar(line[n])) ++n;
-    if (n == 0 || n >= line.size()) continue;
-    if (h->list_count >= kMaxParentLists) {
-      st = status::kBadRecord;
-      break;
-    }
-    ParentList& row = h->lists[h->list_count];
-    row.name = static_cast<int16_t>(SymbolToCode(line.substr(0, n).c_str()));
-    row.count = 0;
-    std::string rest = line.substr(n + 1);
-    size_t from = 0;
-    while (from <= rest.size()) {
-      size_t slash = rest.find('/', from);
-      std::string part =
-          rest.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-      // Blanks around a part are not part of its name.
-      size_t b = part.find_first_not_of(" \t");
-      size_t e = part.find_last_not_of(" \t");
-      part = b == std::string::npos ? std::string() : part.substr(b, e - b + 1);
-      if (!part.empty()) {
-        if (row.count >= kMaxParentListCodes) {
-          st = status::kBadRecord;
-          break;
-        }
-        row.codes[row.count++] = static_cast<int16_t>(SymbolToCode(part.c_str()));
-      }
-      if (slash == std::string::npos) break;
-      from = slash + 1;
-    }
-    ++h->list_count;
-  }
+  while (st == status::kOk && ReadLine(file, &line, &too_long))
+    st = too_long ? status::kBadRecord : handle(line);
   if (st == status::kOk && std::ferror(file)) st = status::kShortRead;
   std::fclose(file);
   return st;
+}
+
+// One parent-list row per line: a name, one separator, names split at "/".
+Status ParentListLine(const std::string& line, Hierarchy* h) {
+  size_t n = 0;
+  while (n < line.size() && IsNameChar(line[n])) ++n;
+  if (n == 0 || n >= line.size()) return status::kOk;
+  if (h->list_count >= kMaxParentLists) return status::kBadRecord;
+  ParentList& row = h->lists[h->list_count];
+  row.name = static_cast<int16_t>(SymbolToCode(line.substr(0, n).c_str()));
+  row.count = 0;
+  std::string rest = line.substr(n + 1);
+  size_t from = 0;
+  while (from <= rest.size()) {
+    size_t slash = rest.find('/', from);
+    std::string part =
+        rest.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+    // Blanks around a part are not part of its name.
+    size_t b = part.find_first_not_of(" \t");
+    size_t e = part.find_last_not_of(" \t");
+    part = b == std::string::npos ? std::string() : part.substr(b, e - b + 1);
+    if (!part.empty()) {
+      if (row.count >= kMaxParentListCodes) return status::kBadRecord;
+      row.codes[row.count++] = static_cast<int16_t>(SymbolToCode(part.c_str()));
+    }
+    if (slash == std::string::npos) break;
+    from = slash + 1;
+  }
+  ++h->list_count;
+  return status::kOk;
 }
 
 int BitLength(int v) {
@@ -128,55 +126,30 @@ int ChildOfPathChar(char c) {
   return -1;
 }
 
-Status LoadCodeTree(const std::string& path, Hierarchy* h) {
-  FILE* file = std::fopen(path.c_str(), "r");
-  if (file == nullptr) return status::kCannotOpen;
-  h->node_count = 1;
-  h->nodes[0] = {0, kRootBits, -1, 0};
-  std::string line;
-  bool too_long = false;
-  Status st = status::kOk;
-  while (st == status::kOk && ReadLine(file, &line, &too_long)) {
-    if (too_long) {
-      st = status::kBadRecord;
-      break;
-    }
-    size_t blank = line.find(' ');
-    if (blank == std::string::npos || blank == 0) continue;
-    long count = std::strtol(line.c_str() + blank + 1, nullptr, 10);
-    if (count <= 0) continue;
-    int node = 0;
-    bool found = true;
-    for (size_t i = 1; i < blank && found; ++i) {
-      int v = ChildOfPathChar(line[i]);
-      const CodeNode& n = h->nodes[node];
-      if (v < 1 || v > n.child_count) {
-        found = false;
-      } else {
-        node = n.first_child + v - 1;
-      }
-    }
-    if (!found) continue;
-    CodeNode& n = h->nodes[node];
-    int f = BitLength(static_cast<int>(count));
-    if (count > 35 || f > n.remaining || n.first_child >= 0) {
-      st = status::kBadRecord;
-      break;
-    }
-    if (h->node_count + count > kMaxCodeNodes) {
-      st = status::kBadArgument;
-      break;
-    }
-    int below = n.remaining - f;
-    n.child_mask = static_cast<int16_t>(((1 << f) - 1) << below);
-    n.first_child = static_cast<int16_t>(h->node_count);
-    n.child_count = static_cast<int16_t>(count);
-    for (long i = 0; i < count; ++i)
-      h->nodes[h->node_count++] = {0, static_cast<int16_t>(below), -1, 0};
+// One line "PATH COUNT": the node at PATH gets a block of COUNT children.
+Status CodeTreeLine(const std::string& line, Hierarchy* h) {
+  size_t blank = line.find(' ');
+  if (blank == std::string::npos || blank == 0) return status::kOk;
+  long count = std::strtol(line.c_str() + blank + 1, nullptr, 10);
+  if (count <= 0) return status::kOk;
+  int node = 0;
+  for (size_t i = 1; i < blank; ++i) {
+    int v = ChildOfPathChar(line[i]);
+    const CodeNode& n = h->nodes[node];
+    if (v < 1 || v > n.child_count) return status::kOk;  // names no child
+    node = n.first_child + v - 1;
   }
-  if (st == status::kOk && std::ferror(file)) st = status::kShortRead;
-  std::fclose(file);
-  return st;
+  CodeNode& n = h->nodes[node];
+  int f = BitLength(static_cast<int>(count));
+  if (count > 35 || f > n.remaining || n.first_child >= 0) return status::kBadRecord;
+  if (h->node_count + count > kMaxCodeNodes) return status::kBadArgument;
+  int below = n.remaining - f;
+  n.child_mask = static_cast<int16_t>(((1 << f) - 1) << below);
+  n.first_child = static_cast<int16_t>(h->node_count);
+  n.child_count = static_cast<int16_t>(count);
+  for (long i = 0; i < count; ++i)
+    h->nodes[h->node_count++] = {0, static_cast<int16_t>(below), -1, 0};
+  return status::kOk;
 }
 
 bool IsHierarchyCode(int16_t code) { return code > 0 && (code & kHierarchyBits) != 0; }
@@ -214,7 +187,8 @@ int32_t Match(int16_t required, int16_t filler, const char* required_text,
     return IsHierarchyCode(required) ? -3 : -5;
   }
   if (!g_h.loaded) return 0;
-  if (IsHierarchyCode(required) && IsHierarchyCode(filler) && UnderInTree(required, filler))
+  if (IsHierarchyCode(required) && IsHierarchyCode(filler) &&
+      UnderInTree(required, filler))
     return -3;
   if (filler == 0 && IsHierarchyCode(required) && required != g_h.human &&
       required != g_h.animate)
@@ -243,8 +217,13 @@ Status LoadSemanticHierarchy(const char* feature_path) {
   if (feature_path == nullptr) return status::kBadArgument;
   std::string base = feature_path;
   Hierarchy* h = &g_h;
-  Status st = LoadParentLists(base + "a", h);
-  if (st == status::kOk) st = LoadCodeTree(base + "m", h);
+  h->node_count = 1;
+  h->nodes[0] = {0, kRootBits, -1, 0};
+  Status st =
+      ForEachLine(base + "a", [h](const std::string& l) { return ParentListLine(l, h); });
+  if (st == status::kOk)
+    st =
+        ForEachLine(base + "m", [h](const std::string& l) { return CodeTreeLine(l, h); });
   if (st < 0) {
     FreeSemanticHierarchy();
     return st;

@@ -4,11 +4,14 @@
 
 namespace {
 
-bool LinkOk(uint16_t link, int32_t count) { return link == kSerializedNone || link < count; }
+bool LinkOk(uint16_t link, int32_t count) {
+  return link == kSerializedNone || link < count;
+}
 
 }  // namespace
 
-Status ViewSerializedTree(const uint8_t* data, int32_t available, SerializedTreeView* out) {
+Status ViewSerializedTree(const uint8_t* data, int32_t available,
+                          SerializedTreeView* out) {
   if (data == nullptr || out == nullptr ||
       available < static_cast<int32_t>(sizeof(SerializedTreeHeader)))
     return status::kBadRecord;
@@ -27,7 +30,8 @@ Status ViewSerializedTree(const uint8_t* data, int32_t available, SerializedTree
     if (!LinkOk(n.parent, h.node_count) || !LinkOk(n.next, h.node_count) ||
         !LinkOk(n.child, h.node_count))
       return status::kBadRecord;
-    if (n.word_count > 0 && (n.word >= h.word_count || n.word + n.word_count > h.word_count))
+    if (n.word_count > 0 &&
+        (n.word >= h.word_count || n.word + n.word_count > h.word_count))
       return status::kBadRecord;
   }
   for (int32_t i = 0; i < h.word_count; ++i) {

@@ -92,6 +92,7 @@ struct SerializedTreeView {
 // Views the tree at |data| (|available| bytes).  Its size, or
 // status::kBadRecord when the counts pass the limits or the bytes, or a link
 // names no node of the tree.  |data| must be 4-byte aligned.
-Status ViewSerializedTree(const uint8_t* data, int32_t available, SerializedTreeView* out);
+Status ViewSerializedTree(const uint8_t* data, int32_t available,
+                          SerializedTreeView* out);
 
 #endif  // VELL_ENGINE_ANALYSIS_SERIALIZED_PARSE_H_

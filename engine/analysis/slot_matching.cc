@@ -5,6 +5,7 @@
 
 #include "engine/analysis/semantic_hierarchy.h"
 #include "engine/analysis/word_entries.h"
+#include "lexicon/symbol_table.h"
 
 namespace {
 
@@ -124,7 +125,8 @@ bool ComputeRole(const BuiltTree& t, int32_t n, RoleRecord* r) {
       break;
     case 11:
     case 16:
-      if (parent == 8 || parent == 5) role = c == 11 ? 'D' : 'V', cls = c == 11 ? 'D' : 'V';
+      if (parent == 8 || parent == 5)
+        role = c == 11 ? 'D' : 'V', cls = c == 11 ? 'D' : 'V';
       break;
     case 21:
     case 22:
@@ -231,8 +233,8 @@ Status FillBuckets(const BuiltTree& t, int32_t n, Buckets* b) {
     if (c >= 21 && c <= 24) cls = 'N';
     if (c == 26 || (c >= 28 && c <= 31)) cls = 'A';
     if (cls != 0) {
-      RoleRecord r = {static_cast<int16_t>(p), static_cast<int16_t>(p), FirstWord(t, p), '=',
-                      cls, 0};
+      RoleRecord r = {
+          static_cast<int16_t>(p), static_cast<int16_t>(p), FirstWord(t, p), '=', cls, 0};
       st = AddRecord(b, r);
       if (st < 0) return st;
     }
@@ -270,7 +272,8 @@ bool FeatureTest(const DictFeatureItem& item, const Candidate& c, uint32_t f, bo
   uint8_t a = item.a_marks;
   uint8_t b = item.b_marks;
   if (a & 0x10) return *met = (f & 0x40000) != 0, true;
-  if ((a & 0x20) && !((c.flags & 0x08) && (f & 0x04))) return *met = (f & 0x800000) != 0, true;
+  if ((a & 0x20) && !((c.flags & 0x08) && (f & 0x04)))
+    return *met = (f & 0x800000) != 0, true;
   if (a & 0x40) return *met = (f & 0x400000) && !(f & 0x40000), true;
   if (a & 0x80) return *met = (f & 0x100000) != 0, true;
   if (b & 0x10) return *met = (f & 0x10000) != 0, true;
@@ -289,7 +292,7 @@ struct FillerCodes {
 };
 
 void ReadFillerCodes(const BuiltTree& t, const TreeReadings& rd, int16_t word,
-                     WordCandidates* store, FillerCodes* out) {
+                     WordCandidates* scratch, FillerCodes* out) {
   out->count = 0;
   out->text = nullptr;
   out->s = nullptr;
@@ -303,7 +306,9 @@ void ReadFillerCodes(const BuiltTree& t, const TreeReadings& rd, int16_t word,
     return;
   }
   const Reading& r = rd.readings[w.reading];
-  if (ReadWordCandidates(r, store) < 0 || store->count == 0) {
+  const WordCandidates* store = nullptr;
+  if (CachedWordCandidates(rd.readings, w.reading, scratch, &store) < 0 ||
+      store->count == 0) {
     out->codes[out->count++] = 0;
     return;
   }
@@ -332,8 +337,8 @@ int32_t SemanticStrength(const Candidate& c, const DictFeatureItem& item,
       const char* filler_text = filler.codes[k] < 0 && filler.s != nullptr
                                     ? DictRecordText(*filler.s, -filler.codes[k])
                                     : filler.text;
-      best = std::min(best, MatchSemanticCode(required, filler.codes[k], required_text,
-                                              filler_text));
+      best = std::min(
+          best, MatchSemanticCode(required, filler.codes[k], required_text, filler_text));
     }
   }
   return best;
@@ -394,8 +399,8 @@ ItemResult MatchItem(const BuiltTree& t, const TreeReadings& rd, const Buckets& 
     int s = BucketOf('S');
     const char* text = item.text >= 0 ? DictRecordText(*c->s, item.text) : nullptr;
     bool marked = text != nullptr && (text[0] == '*' || text[0] == '+' || text[0] == '-');
-    if ((item.label == 'O' || item.label == 'Q') && item.category == 'N' && (c->flags & 0x01) &&
-        b.first[s] >= 0) {
+    if ((item.label == 'O' || item.label == 'Q') && item.category == 'N' &&
+        (c->flags & 0x01) && b.first[s] >= 0) {
       if (marked) {
         out.cost = 8;
         return out;
@@ -446,16 +451,45 @@ struct SlotPlan {
   int16_t node;
 };
 
+// Noun and adjective objects and complements that the chosen sense's frame
+// leaves unused cost
+// this much each, so that a word whose frame has no place for a constituent
+// loses against a tree that hangs it elsewhere ("stay home": home is no
+// complement of stay).  Senses without any frame are not charged.
+constexpr int32_t kUnusedArgumentCost = 12;
+
+int32_t UnfilledArguments(const Buckets& b, const DictReading& entry,
+                          const SlotPlan* slots, int slot_count) {
+  if (entry.item_count == 0) return 0;
+  int32_t cost = 0;
+  // A second object is left alone: frames often lack it where English has it.
+  for (char letter : {'O', 'C'}) {
+    int k = BucketOf(letter);
+    for (int16_t i = b.first[k]; i >= 0; i = b.next[i]) {
+      char cls = b.records[i].role_class;
+      if (cls != 'N' && cls != 'A') continue;  // clauses may well be adjuncts
+      bool used = false;
+      for (int j = 0; j < slot_count && !used; ++j)
+        used = slots[j].node == b.records[i].node;
+      if (!used) cost += kUnusedArgumentCost;
+    }
+  }
+  return cost;
+}
+
 // Chooses the entry of word |w| of node |n|.  The best fit is added to
 // |score|.
 Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t w,
                        Buckets* buckets, int32_t* score) {
   SerializedWord& word = t->words[w];
-  if (word.reading == kSerializedEmptyWord || word.reading >= rd.count) return status::kOk;
+  if (word.reading == kSerializedEmptyWord || word.reading >= rd.count)
+    return status::kOk;
   const Reading& reading = rd.readings[word.reading];
-  WordCandidates cands;
-  Status st = ReadWordCandidates(reading, &cands);
+  WordCandidates scratch;
+  const WordCandidates* cached = nullptr;
+  Status st = CachedWordCandidates(rd.readings, word.reading, &scratch, &cached);
   if (st < 0) return st;
+  const WordCandidates& cands = *cached;
   if (cands.count == 0) {
     word.entry = 0;
     word.candidate_mask = 0;
@@ -475,7 +509,8 @@ Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t 
   SlotPlan slots[64];
   for (int i = 0; i < cands.count; ++i) {
     const DictReading& entry = s.readings[cands.entries[i]];
-    bool bit = i < 32 ? (word.candidate_mask >> i) & 1 : word.candidate_mask == 0xFFFFFFFFu;
+    bool bit =
+        i < 32 ? (word.candidate_mask >> i) & 1 : word.candidate_mask == 0xFFFFFFFFu;
     int32_t start = bit ? 2 : 6;
     int32_t sc = start;
     if (word_category[3] == 'p') {
@@ -543,6 +578,7 @@ Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t 
     return status::kOk;
   }
   const DictReading& entry = s.readings[cands.entries[chosen]];
+  *score += UnfilledArguments(*buckets, entry, best_slots, best_slot_count);
   word.entry = cands.entries[chosen];
   word.features = (word.features & ~EntryFeatureBits(own)) | EntryFeatureBits(entry);
   if (chosen >= 32) word.candidate_mask = 0;
@@ -565,8 +601,8 @@ Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t 
   return status::kOk;
 }
 
-Status Walk(BuiltTree* t, const TreeReadings& rd, int32_t n, Buckets* buckets, int32_t* score,
-            int depth) {
+Status Walk(BuiltTree* t, const TreeReadings& rd, int32_t n, Buckets* buckets,
+            int32_t* score, int depth) {
   if (depth > 128) return status::kOk;
   uint8_t c = t->internal[n];
   if (c != 0 && c != ic::kTransparent && c != ic::kGroup && c != ic::kCoordination &&
@@ -583,12 +619,38 @@ Status Walk(BuiltTree* t, const TreeReadings& rd, int32_t n, Buckets* buckets, i
 
 Buckets g_buckets;
 
+// A noun phrase that stands as an adverbial ("last year", "every morning")
+// names a time: one whose head noun is no time costs this much.
+constexpr int32_t kTimelessAdverbialCost = 12;
+constexpr uint8_t kAdverbialNoun = 12;
+
+int32_t AdverbialNounCost(const BuiltTree& t, const TreeReadings& rd) {
+  int16_t time = static_cast<int16_t>(SymbolToCode("TIME"));
+  if (time == 0) return 0;
+  int32_t cost = 0;
+  for (int32_t n = 0; n < t.node_count; ++n) {
+    if (t.internal[n] != kAdverbialNoun) continue;
+    WordCandidates scratch;
+    FillerCodes codes;
+    ReadFillerCodes(t, rd, FirstWord(t, n), &scratch, &codes);
+    bool timely = false;
+    for (int k = 0; k < codes.count && !timely; ++k)
+      timely = codes.codes[k] != 0 &&
+               MatchSemanticCode(time, codes.codes[k], nullptr, nullptr) < 0;
+    if (!timely) cost += kTimelessAdverbialCost;
+  }
+  return cost;
+}
+
 }  // namespace
 
 Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* score) {
   *score = 0;
   if (tree->node_count == 0) return status::kOk;
-  return Walk(tree, readings, 0, &g_buckets, score, 0);
+  Status st = Walk(tree, readings, 0, &g_buckets, score, 0);
+  if (st < 0) return st;
+  *score += AdverbialNounCost(*tree, readings);
+  return status::kOk;
 }
 
 void NodeRole(const BuiltTree& tree, int32_t node, char* role, char* role_class) {

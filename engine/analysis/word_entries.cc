@@ -1,6 +1,18 @@
 #include "engine/analysis/word_entries.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "lexicon/dict_record_cache.h"
+
+namespace {
+
+constexpr int32_t kCachedReadings = 2048;
+
+WordCandidates* g_cache = nullptr;
+bool* g_cached = nullptr;
+
+}  // namespace
 
 Status ReadWordCandidates(const Reading& reading, WordCandidates* out) {
   out->count = 0;
@@ -45,4 +57,43 @@ uint32_t FullCandidateMask(int32_t count) {
   if (count <= 0) return 0;
   if (count >= 32) return 0xFFFFFFFFu;
   return (1u << count) - 1;
+}
+
+Status AllocateCandidateCache() {
+  FreeCandidateCache();
+  g_cache =
+      static_cast<WordCandidates*>(std::calloc(kCachedReadings, sizeof(WordCandidates)));
+  g_cached = static_cast<bool*>(std::calloc(kCachedReadings, sizeof(bool)));
+  if (g_cache == nullptr || g_cached == nullptr) {
+    FreeCandidateCache();
+    return status::kNoMemory;
+  }
+  return status::kOk;
+}
+
+void FreeCandidateCache() {
+  std::free(g_cache);
+  std::free(g_cached);
+  g_cache = nullptr;
+  g_cached = nullptr;
+}
+
+void ResetCandidateCache() {
+  if (g_cached != nullptr) std::fill(g_cached, g_cached + kCachedReadings, false);
+}
+
+Status CachedWordCandidates(const Reading* readings, int32_t index,
+                            WordCandidates* scratch, const WordCandidates** out) {
+  if (g_cache == nullptr || index < 0 || index >= kCachedReadings) {
+    Status st = ReadWordCandidates(readings[index], scratch);
+    *out = scratch;
+    return st;
+  }
+  if (!g_cached[index]) {
+    Status st = ReadWordCandidates(readings[index], &g_cache[index]);
+    if (st < 0) return st;
+    g_cached[index] = true;
+  }
+  *out = &g_cache[index];
+  return status::kOk;
 }

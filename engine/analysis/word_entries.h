@@ -17,8 +17,8 @@
 inline constexpr int32_t kMaxWordCandidates = 255;
 
 struct WordCandidates {
-  DictRecordSections sections;  // valid while the sentence's record cache is
-  int32_t count;                // 0: the reading has no record or no senses
+  DictRecordSections sections;          // valid while the sentence's record cache is
+  int32_t count;                        // 0: the reading has no record or no senses
   uint8_t entries[kMaxWordCandidates];  // frame representatives, rising
   uint8_t own;                          // the reading's own sense
 };
@@ -26,6 +26,19 @@ struct WordCandidates {
 // The candidates of |reading|; the record look-up's status when its record
 // cannot be read (a record that is missing or malformed gives 0 candidates).
 Status ReadWordCandidates(const Reading& reading, WordCandidates* out);
+
+// The candidates of the sentence's readings, read once per sentence: the
+// builder evaluates many trees over the same readings.  The cache is
+// allocated by the builder's start-up (status::kNoMemory) and emptied for
+// every sentence; without it every call reads the candidates afresh.
+Status AllocateCandidateCache();
+void FreeCandidateCache();
+void ResetCandidateCache();
+// The candidates of reading |index| of |readings| (the record look-up's
+// status as ReadWordCandidates); |out| points into the cache, or at
+// |scratch| when there is no cache.
+Status CachedWordCandidates(const Reading* readings, int32_t index,
+                            WordCandidates* scratch, const WordCandidates** out);
 
 // The feature bits that a sense gives its word: the low 24 bits of its
 // dictionary flag word, and 0x02 when the flag word is negative.
