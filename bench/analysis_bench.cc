@@ -23,10 +23,10 @@
 
 #include "engine/analysis/chart_parser.h"
 #include "engine/analysis/parse_builder.h"
-#include "engine/engine_control.h"
-#include "lexicon/lookup_pass.h"
-#include "lexicon/reading.h"
-#include "lexicon/reading_list.h"
+#include "engine/control/engine_control.h"
+#include "lexicon/lookup/lookup_pass.h"
+#include "lexicon/lookup/reading.h"
+#include "lexicon/lookup/reading_list.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/analysis/parse_printing.h"
-#include "engine/engine_control.h"
+#include "engine/control/engine_control.h"
 #include "platform/text_encoding.h"
 
 namespace {

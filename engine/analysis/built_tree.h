@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/analysis/serialized_parse.h"
-#include "lexicon/reading.h"
+#include "lexicon/lookup/reading.h"
 
 // Internal categories that the builder and the annotation treat specially.
 namespace internal_category {

@@ -5,14 +5,14 @@
 #include <cstring>
 
 #include "engine/analysis/parse_forest.h"
-#include "engine/engine_control.h"
-#include "engine/grammar_codes.h"
-#include "engine/grammar_rules.h"
-#include "engine/server_hooks.h"
-#include "lexicon/char_class.h"
-#include "lexicon/dict_record.h"
-#include "lexicon/dict_record_cache.h"
-#include "lexicon/reading.h"
+#include "engine/control/engine_control.h"
+#include "lexicon/grammar/grammar_codes.h"
+#include "engine/grammar/grammar_rules.h"
+#include "lexicon/base/server_hooks.h"
+#include "lexicon/base/char_class.h"
+#include "lexicon/dictionaries/dict_record.h"
+#include "lexicon/dictionaries/dict_record_cache.h"
+#include "lexicon/lookup/reading.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
-#include "lexicon/reading_list.h"
+#include "lexicon/base/status.h"
+#include "lexicon/lookup/reading_list.h"
 
 inline constexpr int32_t kChartMaxReadings = 2048;
 inline constexpr int32_t kChartMaxGroups = 256;

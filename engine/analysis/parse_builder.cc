@@ -9,11 +9,11 @@
 #include "engine/analysis/serialized_parse.h"
 #include "engine/analysis/slot_matching.h"
 #include "engine/analysis/word_entries.h"
-#include "engine/grammar_codes.h"
-#include "engine/grammar_rules.h"
-#include "engine/server_hooks.h"
-#include "engine/work_arena.h"
-#include "lexicon/reading.h"
+#include "lexicon/grammar/grammar_codes.h"
+#include "engine/grammar/grammar_rules.h"
+#include "lexicon/base/server_hooks.h"
+#include "engine/analysis/work_arena.h"
+#include "lexicon/lookup/reading.h"
 
 namespace {
 

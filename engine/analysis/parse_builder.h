@@ -20,8 +20,8 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
-#include "lexicon/reading_list.h"
+#include "lexicon/base/status.h"
+#include "lexicon/lookup/reading_list.h"
 
 inline constexpr int32_t kMaxParseTrees = 10;
 

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 inline constexpr int32_t kForestMaxEdges = 8192;
 inline constexpr int32_t kForestMaxAlternatives = 0x3000;

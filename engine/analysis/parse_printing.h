@@ -14,8 +14,8 @@
 #include <string>
 
 #include "engine/analysis/serialized_parse.h"
-#include "engine/status.h"
-#include "lexicon/reading.h"
+#include "lexicon/base/status.h"
+#include "lexicon/lookup/reading.h"
 
 // The one-line form of a serialized tree over the sentence's readings; with
 // |entries|, each word is followed by "/" and the translation of the sense

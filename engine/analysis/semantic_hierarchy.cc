@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "lexicon/symbol_table.h"
+#include "lexicon/base/symbol_table.h"
 
 namespace {
 

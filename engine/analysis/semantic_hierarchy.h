@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 inline constexpr int32_t kHierarchyAreaBytes = 6496;
 inline constexpr int32_t kMaxParentLists = 1024;

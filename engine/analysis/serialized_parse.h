@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 static_assert(std::endian::native == std::endian::little,
               "serialized parses are written in place: little-endian hosts only");

@@ -5,7 +5,7 @@
 
 #include "engine/analysis/semantic_hierarchy.h"
 #include "engine/analysis/word_entries.h"
-#include "lexicon/symbol_table.h"
+#include "lexicon/base/symbol_table.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "engine/analysis/built_tree.h"
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // Chooses the entries of the tree's words and writes their slots; |score|
 // receives the sum of the best fit of every word that was chosen for.  The

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "lexicon/dict_record_cache.h"
+#include "lexicon/dictionaries/dict_record_cache.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
-#include "lexicon/dict_record.h"
-#include "lexicon/reading.h"
+#include "lexicon/base/status.h"
+#include "lexicon/dictionaries/dict_record.h"
+#include "lexicon/lookup/reading.h"
 
 inline constexpr int32_t kMaxWordCandidates = 255;
 

@@ -1,9 +1,6 @@
 #include "engine/analysis/work_arena.h"
 
-#include <cstdlib>
-#include <initializer_list>
-
-#include "engine/grammar/grammar_rules.h"
+#include "engine/analysis/chart_parser.h"
 
 namespace {
 
@@ -26,41 +23,24 @@ void* Take(Arena* arena, int32_t size) {
   return block;
 }
 
-void FreeArrays() {
-  for (Arena* arena : {&g_a, &g_b, &g_c}) {
-    std::free(arena->base);
-    arena->base = nullptr;
-    arena->used = 0;
-  }
-}
+// The arenas lie over the chart parser's three arrays.
+void Bind(Arena* arena, int which) { arena->base = ChartArray(which); }
 
 }  // namespace
 
-Status InitChartParser() {
-  Status s = LoadGrammarRules();
-  if (s < 0) return s;
-  FreeArrays();
-  for (Arena* arena : {&g_a, &g_b, &g_c}) {
-    arena->base = static_cast<uint8_t*>(std::malloc(arena->size));
-    if (arena->base == nullptr) {
-      FreeArrays();
-      return status::kNoMemory;
-    }
-  }
-  return 0;
-}
-
-void TermChartParser() {
-  FreeGrammarRules();
-  FreeArrays();
-}
-
 void* ResetWorkArenaA() {
+  Bind(&g_a, 0);
   g_a.used = 0;
   return g_a.base;
 }
-void ResetWorkArenaB() { g_b.used = 0; }
-void ResetWorkArenaC() { g_c.used = 0; }
+void ResetWorkArenaB() {
+  Bind(&g_b, 1);
+  g_b.used = 0;
+}
+void ResetWorkArenaC() {
+  Bind(&g_c, 2);
+  g_c.used = 0;
+}
 
 void* WorkArenaAlloc(int32_t size) { return Take(&g_a, size); }
 void* WorkArenaAllocB(int32_t size) { return Take(&g_b, size); }

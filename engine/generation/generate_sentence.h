@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "engine/sentence_result.h"
-#include "engine/status.h"
+#include "engine/units/sentence_result.h"
+#include "lexicon/base/status.h"
 
 // Generates the transferred tree into |result|: 0, or status::kTextTooLong
 // when the text does not fit the output buffer (the result's text is then

@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "engine/sentence_result.h"
-#include "engine/status.h"
+#include "engine/units/sentence_result.h"
+#include "lexicon/base/status.h"
 
 // The new length of the item; status::kNoEquivalent for an item that is not
 // below the item count, status::kTextTooLong when the text would not fit.

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 namespace korean_forms {
 

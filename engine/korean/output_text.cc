@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/korean/korean_text.h"
-#include "engine/number_text_render.h"
+#include "lexicon/numbers/number_text_render.h"
 #include "platform/dbcs.h"
 #include "platform/text_encoding.h"
 

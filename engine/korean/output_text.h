@@ -22,7 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // A sentence's text is shorter than this; the buffer holds it and the NUL.
 inline constexpr size_t kOutputTextLimit = 2048;

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/korean/korean_text.h"
-#include "engine/korean_syllable.h"
-#include "lexicon/entry_compiler.h"
+#include "lexicon/base/korean_syllable.h"
+#include "lexicon/entries/entry_compiler.h"
 #include "platform/dbcs.h"
 #include "platform/text_encoding.h"
 

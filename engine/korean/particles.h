@@ -22,7 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 // The final class of a word that ChooseParticleByFinal reports for the node's
 // entryKind: 0 a closed last syllable, kFinalRieulClass a last syllable with

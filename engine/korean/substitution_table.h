@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
+#include "lexicon/base/status.h"
 
 struct SubstitutionEntry {
   char* from;  // NUL-terminated CP949

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/engine_entry.h"
+#include "engine/control/engine_entry.h"
 #include "engine/korean/korean_text.h"
-#include "engine/korean_syllable.h"
-#include "lexicon/code_letters.h"
+#include "lexicon/base/korean_syllable.h"
+#include "lexicon/entries/code_letters.h"
 #include "platform/dbcs.h"
 #include "platform/text_encoding.h"
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "engine/engine_control.h"
+#include "engine/control/engine_control.h"
 #include "engine/transfer/node_particles.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
-#include "lexicon/code_letters.h"
-#include "lexicon/dict_record.h"
+#include "lexicon/dictionaries/dict_record.h"
+#include "lexicon/entries/code_letters.h"
 #include "platform/text_encoding.h"
 
 namespace {

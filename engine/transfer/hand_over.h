@@ -9,8 +9,8 @@
 #ifndef VELL_ENGINE_TRANSFER_HAND_OVER_H_
 #define VELL_ENGINE_TRANSFER_HAND_OVER_H_
 
-#include "engine/sentence_result.h"
-#include "engine/status.h"
+#include "engine/units/sentence_result.h"
+#include "lexicon/base/status.h"
 
 // 0, or status::kNoRoom when the result cannot hold the tree's words.
 Status HandOverTree(SentenceResult* result);

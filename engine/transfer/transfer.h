@@ -14,9 +14,9 @@
 
 #include <cstdint>
 
-#include "engine/sentence_result.h"
-#include "engine/status.h"
 #include "engine/transfer/tree_loader.h"
+#include "engine/units/sentence_result.h"
+#include "lexicon/base/status.h"
 
 // Mode bits of the driver's option word that the passes read.
 inline constexpr int32_t kModePlacing = 0x2;  // clauses split off, complements placed

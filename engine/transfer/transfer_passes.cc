@@ -6,7 +6,7 @@
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
-#include "lexicon/dict_flags.h"
+#include "lexicon/entries/dict_flags.h"
 #include "platform/text_encoding.h"
 
 namespace {

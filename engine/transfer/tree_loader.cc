@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "engine/grammar_codes.h"
 #include "engine/transfer/tree_table.h"
-#include "lexicon/case_mode.h"
-#include "lexicon/dict_record_cache.h"
-#include "lexicon/learn_dict.h"
-#include "lexicon/reading.h"
+#include "lexicon/base/case_mode.h"
+#include "lexicon/dictionaries/dict_record_cache.h"
+#include "lexicon/dictionaries/learn_dict.h"
+#include "lexicon/grammar/grammar_codes.h"
+#include "lexicon/lookup/reading.h"
 #include "platform/little_endian.h"
 
 using little_endian::LoadI16;

@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
-#include "engine/sentence_result.h"
-#include "engine/status.h"
-#include "lexicon/reading_list.h"
+#include "engine/units/sentence_result.h"
+#include "lexicon/base/status.h"
+#include "lexicon/lookup/reading_list.h"
 
 inline constexpr int32_t kParseHeaderBytes = 12;
 inline constexpr int32_t kParseNodeBytes = 16;

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "engine/work_arena.h"
-#include "lexicon/code_letters.h"
-#include "lexicon/dict_flags.h"
+#include "engine/analysis/work_arena.h"
+#include "lexicon/entries/code_letters.h"
+#include "lexicon/entries/dict_flags.h"
 
 namespace {
 

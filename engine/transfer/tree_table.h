@@ -21,8 +21,8 @@
 
 #include <cstdint>
 
-#include "engine/status.h"
-#include "lexicon/dict_record.h"
+#include "lexicon/base/status.h"
+#include "lexicon/dictionaries/dict_record.h"
 
 inline constexpr int16_t kNoNode = INT16_MIN;  // 0x8000
 // The node table's size.  The parse builder writes at most one node fewer, so

@@ -19,12 +19,12 @@
 
 #include "engine/analysis/chart_parser.h"
 #include "engine/analysis/parse_builder.h"
-#include "engine/engine_control.h"
-#include "engine/grammar_codes.h"
-#include "engine/grammar_rules.h"
-#include "engine/server_hooks.h"
-#include "lexicon/reading.h"
-#include "lexicon/reading_list.h"
+#include "engine/control/engine_control.h"
+#include "lexicon/grammar/grammar_codes.h"
+#include "engine/grammar/grammar_rules.h"
+#include "lexicon/base/server_hooks.h"
+#include "lexicon/lookup/reading.h"
+#include "lexicon/lookup/reading_list.h"
 #include "platform/file_bytes.h"
 #include "platform/process_scratch.h"
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_control.h"
-#include "engine/grammar_codes.h"
-#include "lexicon/symbol_table.h"
-#include "lexicon/sys_dict_build.h"
+#include "engine/control/engine_control.h"
+#include "lexicon/grammar/grammar_codes.h"
+#include "lexicon/base/symbol_table.h"
+#include "lexicon/dictionaries/sys_dict_build.h"
 #include "platform/tests/test_files.h"
 
 namespace analysis_fixture {

@@ -13,10 +13,10 @@
 #include "engine/analysis/parse_forest.h"
 #include "engine/analysis/serialized_parse.h"
 #include "engine/analysis/tests/analysis_fixture.h"
-#include "engine/grammar_codes.h"
-#include "engine/server_hooks.h"
-#include "lexicon/reading.h"
-#include "lexicon/reading_list.h"
+#include "lexicon/grammar/grammar_codes.h"
+#include "lexicon/base/server_hooks.h"
+#include "lexicon/lookup/reading.h"
+#include "lexicon/lookup/reading_list.h"
 
 namespace {
 

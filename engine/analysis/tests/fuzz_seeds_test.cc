@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/grammar_codes.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "platform/tests/test_files.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "lexicon/symbol_table.h"
+#include "lexicon/base/symbol_table.h"
 #include "platform/tests/test_files.h"
 
 namespace {

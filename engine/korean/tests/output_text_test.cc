@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/number_text_render.h"
+#include "lexicon/numbers/number_text_render.h"
 #include "platform/text_encoding.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "lexicon/code_letters.h"
+#include "lexicon/entries/code_letters.h"
 #include "platform/text_encoding.h"
 
 namespace {

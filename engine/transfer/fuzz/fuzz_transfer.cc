@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_entry.h"
-#include "engine/sentence_driver.h"
+#include "engine/control/engine_entry.h"
+#include "engine/control/sentence_driver.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_entry.h"
+#include "engine/control/engine_entry.h"
 #include "engine/transfer/tests/parse_fixture.h"
 #include "engine/transfer/tree_table.h"
 #include "platform/text_encoding.h"

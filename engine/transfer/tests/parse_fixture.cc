@@ -3,11 +3,11 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/grammar_codes.h"
-#include "lexicon/dict_record.h"
-#include "lexicon/dict_record_cache.h"
-#include "lexicon/lookup_pass.h"
-#include "lexicon/reading.h"
+#include "lexicon/dictionaries/dict_record.h"
+#include "lexicon/dictionaries/dict_record_cache.h"
+#include "lexicon/grammar/grammar_codes.h"
+#include "lexicon/lookup/lookup_pass.h"
+#include "lexicon/lookup/reading.h"
 #include "platform/little_endian.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/sentence_driver.h"
-#include "lexicon/reading_list.h"
+#include "engine/control/sentence_driver.h"
+#include "lexicon/lookup/reading_list.h"
 
 // The serialized parse of |notation| over the readings of |text|; empty, with
 // the reason in |*error|, when a word has no reading or the notation is bad.

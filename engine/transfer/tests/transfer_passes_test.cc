@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/engine_entry.h"
+#include "engine/control/engine_entry.h"
 #include "engine/transfer/transfer.h"
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"

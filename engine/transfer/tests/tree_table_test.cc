@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_entry.h"
+#include "engine/control/engine_entry.h"
 #include "engine/transfer/tree_walk.h"
 
 namespace {

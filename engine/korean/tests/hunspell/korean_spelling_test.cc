@@ -26,7 +26,7 @@
 
 #include "engine/korean/particles.h"
 #include "engine/korean/word_forms.h"
-#include "lexicon/code_letters.h"
+#include "lexicon/entries/code_letters.h"
 #include "platform/text_encoding.h"
 
 namespace {
