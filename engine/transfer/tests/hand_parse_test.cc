@@ -132,6 +132,19 @@ void DumpNode(int16_t n, int depth, std::string* out) {
 TEST(RealTranslation, DISABLED_Show) {
   ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
   std::string all = std::getenv("VELL_SHOW") != nullptr ? std::getenv("VELL_SHOW") : "";
+  if (const char* file = std::getenv("VELL_FILE")) {
+    FILE* f = std::fopen(file, "r");
+    char line[4096];
+    while (f != nullptr && std::fgets(line, sizeof line, f) != nullptr) {
+      std::string l(line);
+      while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+      for (char& c : l) {
+        if (c == '|') c = ' ';
+      }
+      all += l + "|";
+    }
+    if (f != nullptr) std::fclose(f);
+  }
   size_t at = 0;
   while (at < all.size()) {
     size_t end = all.find('|', at);
