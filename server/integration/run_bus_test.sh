@@ -14,28 +14,9 @@ work=$3
 dict=$4
 shift 4
 
+source "$(dirname "$0")/private_bus.sh"
 rm -rf "$work"
-mkdir -p "$work/services"
-cat >"$work/services/VavOvaZA.Document.k.service" <<SERVICE
-[D-BUS Service]
-Name=VavOvaZA.Document.k
-Exec=$vellsrv --automation --dict-dir $dict
-SERVICE
-cat >"$work/bus.conf" <<CONFIG
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <servicedir>$work/services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONFIG
+write_private_bus "$work" "$vellsrv" "$dict"
 
 # The output goes to a file, never to a pipe that the server could hold open.
 export VELL_TEST_WORK="$work" VELL_VELLSRV="$vellsrv"
@@ -43,18 +24,7 @@ timeout -k 5 150 dbus-run-session --config-file="$work/bus.conf" -- "$client" "$
   >"$work/run.log" 2>&1
 status=$?
 
-pid=$(cat "$work/server.pid" 2>/dev/null || true)
-if [ -n "$pid" ]; then
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    echo "vellsrv ($pid) did not end when its bus went away" >>"$work/run.log"
-    kill -9 "$pid" 2>/dev/null
-    status=1
-  fi
-fi
+end_left_behind "$work" "$work/run.log" server || status=1
 cat "$work/run.log"
 if grep -qE "AddressSanitizer|LeakSanitizer|runtime error:|ThreadSanitizer" "$work/run.log"; then
   echo "a sanitizer reported a fault"

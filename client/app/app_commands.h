@@ -1,0 +1,30 @@
+// The workbench's command ids.  Menus, the tool bar and the translation
+// server's completions all reach a window's OnCommand with one of these.
+
+#ifndef VELL_CLIENT_APP_APP_COMMANDS_H_
+#define VELL_CLIENT_APP_APP_COMMANDS_H_
+
+enum AppCommand : int {
+  kCommandNew = 57600,
+  kCommandOpen = 57601,
+  kCommandPrintSetup = 57606,
+  kCommandMruFirst = 57616,
+  kCommandMruLast = 57631,
+  kCommandAbout = 57664,
+  kCommandExit = 57665,
+  kCommandHelpIndex = 57666,
+  kCommandContextHelp = 57667,
+  kCommandHelpUsing = 57668,
+  kCommandHelp = 57669,
+  kCommandDefaultHelp = 57670,
+  kCommandHelpFinder = 57671,
+  // Completions of the translation server for the document view.
+  kCommandSentenceDone = 32788,
+  kCommandNextSentence = 32789,
+};
+
+// The window number under which the main window receives the server's
+// completions.
+inline constexpr int kMainWindowNumber = 1;
+
+#endif  // VELL_CLIENT_APP_APP_COMMANDS_H_

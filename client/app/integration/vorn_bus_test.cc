@@ -1,0 +1,185 @@
+// vorn as a person starts it, against the real vellsrv on a private session
+// bus: vorn reaches the server by bus activation and holds a session on it;
+// a second plain start hands over to the first and ends; the window's place
+// is written to the settings on exit and the session ended; a lock left by a
+// vorn that was killed does not stop the next start.
+//
+// Run by run_vorn_bus_test.sh inside dbus-run-session: VELL_TEST_WORK names
+// the test's folder (settings, data and runtime folders beneath it) and
+// VELL_VORN the built program.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QThread>
+#include <csignal>
+#include <memory>
+
+#include "server/proxy/document_proxy.h"
+
+namespace {
+
+constexpr char kVornService[] = "OrvaneEK.Document";
+// Generous: the sanitizer builds start slowly.
+constexpr int kStartMs = 60000;
+constexpr int kBusyTimeoutMs = 30000;
+
+QString Work() { return QString::fromLocal8Bit(qgetenv("VELL_TEST_WORK")); }
+QString SettingsFile() { return Work() + "/config/Orvane/Orvane EK.ini"; }
+
+QDBusConnectionInterface* Bus() { return QDBusConnection::sessionBus().interface(); }
+
+bool Owned(const char* name) {
+  QDBusReply<bool> owned = Bus()->isServiceRegistered(QLatin1String(name));
+  return owned.isValid() && owned.value();
+}
+
+// Lets the event loop run until |done| or |ms| pass.
+template <typename Done>
+bool WaitFor(Done done, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(20);
+  }
+  return true;
+}
+
+std::unique_ptr<QProcess> StartVorn(const QStringList& arguments = {}) {
+  auto vorn = std::make_unique<QProcess>();
+  vorn->setProcessChannelMode(QProcess::ForwardedChannels);
+  vorn->start(QString::fromLocal8Bit(qgetenv("VELL_VORN")), arguments);
+  EXPECT_TRUE(vorn->waitForStarted(10000));
+  QFile pid(Work() + "/vorn.pid");
+  if (pid.open(QIODevice::WriteOnly)) pid.write(QByteArray::number(vorn->processId()));
+  return vorn;
+}
+
+// Opens a session of the test's own; its id.
+int32_t OpenSession(VellsrvDocumentProxy& server) {
+  int32_t id = 0;
+  QDBusReply<int> reply = server.Init(QByteArray(), kBusyTimeoutMs, 0, id);
+  EXPECT_TRUE(reply.isValid()) << qPrintable(reply.error().message());
+  EXPECT_EQ(0, reply.value());
+  return id;
+}
+
+void Terminate(QProcess& vorn) {
+  vorn.terminate();  // SIGTERM: vorn closes as from its exit command
+  ASSERT_TRUE(vorn.waitForFinished(kStartMs));
+  EXPECT_EQ(QProcess::NormalExit, vorn.exitStatus());
+  EXPECT_EQ(0, vorn.exitCode());
+}
+
+QByteArray Settings() {
+  QFile file(SettingsFile());
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(VornBusTest, StartsTheServerHandsOverAndKeepsItsPlace) {
+  ASSERT_FALSE(Owned(kVellsrvService));
+  ASSERT_TRUE(QDir().mkpath(Work() + "/config/Orvane"));
+  {
+    QFile ini(SettingsFile());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[CORDINATE]\nMAINWNDPLACE=\"1,1,0,0,0,0,60,70,700,560\"\n");
+  }
+
+  std::unique_ptr<QProcess> first = StartVorn();
+  ASSERT_TRUE(WaitFor([] { return Owned(kVornService); }, kStartMs));
+  // vorn had the bus start the server, and holds session 1 on it.
+  ASSERT_TRUE(Owned(kVellsrvService));
+  QDBusReply<uint> pid = Bus()->servicePid(QLatin1String(kVellsrvService));
+  ASSERT_TRUE(pid.isValid());
+  {
+    QFile file(Work() + "/server.pid");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::number(pid.value()));
+  }
+  VellsrvDocumentProxy server(kVellsrvService, kVellsrvPath,
+                              QDBusConnection::sessionBus());
+  SetServerCallTimeout(server, kBusyTimeoutMs);
+  int32_t mine = OpenSession(server);
+  EXPECT_EQ(2, mine);
+  EXPECT_EQ(0, server.End(mine).value());
+
+  // A second plain start tells the first and ends.
+  QDBusInterface instance(kVornService, "/Instance", "OrvaneEK.Instance",
+                          QDBusConnection::sessionBus());
+  ASSERT_TRUE(instance.isValid()) << qPrintable(instance.lastError().message());
+  QSignalSpy activated(&instance, SIGNAL(Activated()));
+  ASSERT_TRUE(activated.isValid());
+  std::unique_ptr<QProcess> second = StartVorn();
+  ASSERT_TRUE(second->waitForFinished(kStartMs));
+  EXPECT_EQ(QProcess::NormalExit, second->exitStatus());
+  EXPECT_EQ(0, second->exitCode());
+  EXPECT_TRUE(activated.count() > 0 || activated.wait(10000));
+  EXPECT_EQ(QProcess::Running, first->state());
+  // The second start opened no session: the next free one is still 2.
+  mine = OpenSession(server);
+  EXPECT_EQ(2, mine);
+  EXPECT_EQ(0, server.End(mine).value());
+
+  // The exit writes the place and ends the session: the next one is 1.
+  Terminate(*first);
+  EXPECT_TRUE(Settings().contains("MAINWNDPLACE=\"1,1,0,0,0,0,60,70,700,560\""))
+      << Settings().constData();
+  EXPECT_TRUE(Settings().contains("DISPBWIN=0"));
+  mine = OpenSession(server);
+  EXPECT_EQ(1, mine);
+  EXPECT_EQ(0, server.End(mine).value());
+}
+
+TEST(VornBusTest, AKilledInstanceDoesNotStopTheNextStart) {
+  std::unique_ptr<QProcess> crashed = StartVorn();
+  ASSERT_TRUE(WaitFor([] { return Owned(kVornService); }, kStartMs));
+  ::kill(static_cast<pid_t>(crashed->processId()), SIGKILL);
+  ASSERT_TRUE(crashed->waitForFinished(kStartMs));
+  ASSERT_TRUE(WaitFor([] { return !Owned(kVornService); }, kStartMs));
+  QDir runtime(Work() + "/runtime");
+  EXPECT_FALSE(runtime.entryList({"*.lock"}, QDir::Files).isEmpty());  // left behind
+
+  std::unique_ptr<QProcess> next = StartVorn();
+  ASSERT_TRUE(WaitFor([] { return Owned(kVornService); }, kStartMs));
+  EXPECT_EQ(QProcess::Running, next->state());
+  Terminate(*next);
+  EXPECT_TRUE(runtime.entryList({"*.lock"}, QDir::Files).isEmpty());
+}
+
+// A server that dies leaves vorn running and able to end at once: nothing
+// waits for it, and nothing starts a new one.
+TEST(VornBusTest, AServerThatDiesLeavesVornAbleToEnd) {
+  std::unique_ptr<QProcess> vorn = StartVorn();
+  ASSERT_TRUE(WaitFor([] { return Owned(kVornService); }, kStartMs));
+  QDBusReply<uint> pid = Bus()->servicePid(QLatin1String(kVellsrvService));
+  ASSERT_TRUE(pid.isValid());
+  ::kill(static_cast<pid_t>(pid.value()), SIGKILL);
+  ASSERT_TRUE(WaitFor([] { return !Owned(kVellsrvService); }, kStartMs));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QProcess::Running, vorn->state());
+  Terminate(*vorn);
+  EXPECT_FALSE(Owned(kVellsrvService));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  if (Work().isEmpty()) {
+    std::fprintf(stderr, "run me through run_vorn_bus_test.sh\n");
+    return 2;
+  }
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,5 @@
+// vorn: the English-to-Korean translation workbench.
+
+#include "client/app/vell_app.h"
+
+int main(int argc, char** argv) { return RunVorn(argc, argv); }

@@ -1,0 +1,158 @@
+#include "client/app/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+
+#include "client/app/app_commands.h"
+#include "client/app/vorn_texts.h"
+#include "client/core/messages.h"
+
+CMainFrame::CMainFrame(CVellDoc& doc, CAppSettings& settings, bool patent_mode,
+                       QWidget* parent)
+    : QMainWindow(parent),
+      doc_(doc),
+      settings_(settings),
+      patent_mode_(patent_mode),
+      tool_bar_(new CMainToolBar(this)),
+      view_(new CVellView(doc, this)) {
+  setObjectName(QStringLiteral("CMainFrame"));
+  addToolBar(Qt::TopToolBarArea, tool_bar_);
+  BuildMenus();
+  BuildStatusBar();
+  CVellView* view = view_;
+  view_ = nullptr;
+  SetView(view);
+  connect(&doc_, &CVellDoc::titleChanged, this, &CMainFrame::UpdateTitle);
+  connect(tool_bar_, &CMainToolBar::minimizeRequested, this, &QWidget::showMinimized);
+  UpdateTitle();
+  SetMessageWindow(this, VornText(vorn_text::kAppTitle));
+  SetMessageStatusBar(statusBar());
+}
+
+CMainFrame::~CMainFrame() {
+  SetMessageStatusBar(nullptr);
+  SetMessageWindow(nullptr, QString());
+}
+
+void CMainFrame::SetView(CVellView* view) {
+  if (view_ != nullptr) view_->disconnect(this);
+  view_ = view;
+  setCentralWidget(view_);  // deletes the view it replaces
+  connect(view_, &CVellView::runStarted, this, [this] { tool_bar_->Animate(true); });
+  connect(view_, &CVellView::runEnded, this, [this] { tool_bar_->Animate(false); });
+}
+
+QAction* CMainFrame::AddCommand(int command, const QString& text,
+                                const QKeySequence& shortcut) {
+  auto* action = new QAction(text, this);
+  action->setShortcut(shortcut);
+  action->setData(command);
+  connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+  actions_.insert(command, action);
+  return action;
+}
+
+void CMainFrame::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("파일(&F)"));
+  file->addAction(
+      AddCommand(kCommandNew, QStringLiteral("새 문서(&N)"), QKeySequence::New));
+  file->addSeparator();
+  file->addAction(AddCommand(kCommandExit, QStringLiteral("끝내기(&X)")));
+  QMenu* help = menuBar()->addMenu(QStringLiteral("도움말(&H)"));
+  help->addAction(AddCommand(kCommandAbout, QStringLiteral("Orvane EK 정보(&A)...")));
+
+  action(kCommandNew)->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+  action(kCommandAbout)->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+  tool_bar_->addAction(action(kCommandNew));
+  tool_bar_->addAction(action(kCommandAbout));
+  // The logo stands at the right end of the bar.
+  auto* spacer = new QWidget(tool_bar_);
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  tool_bar_->addWidget(spacer);
+  tool_bar_->addWidget(tool_bar_->logo());
+}
+
+void CMainFrame::BuildStatusBar() {
+  statusBar()->setObjectName(QStringLiteral("statusbar59393"));
+  statusBar()->showMessage(QString::fromUtf8(kReady));
+  // The input-mode and lock-key panes: shown as the frame's panes, unlit.
+  for (const char* indicator : {"KANA", "CAP", "NUM", "SCRL"}) {
+    auto* pane = new QLabel(QLatin1String(indicator), this);
+    pane->setEnabled(false);
+    pane->setFrameShape(QFrame::StyledPanel);
+    statusBar()->addPermanentWidget(pane);
+  }
+}
+
+void CMainFrame::UpdateTitle() {
+  QString title = doc_.Title() + QStringLiteral(" - ") + VornText(vorn_text::kAppTitle);
+  if (patent_mode_) title += VornText(vorn_text::kPatentSuffix);
+  setWindowTitle(title);
+}
+
+void CMainFrame::OnCommand(int command) {
+  if (view_->OnCommand(command)) return;
+  if (command == kCommandNew) {
+    if (!view_->IsTranslating()) doc_.OnNewDocument();
+    return;
+  }
+  if (handler_) handler_(command);
+}
+
+bool CMainFrame::IsMainWndEnabled() const {
+  return isEnabled() && QApplication::activeModalWidget() == nullptr;
+}
+
+void CMainFrame::ApplyPlacement(const WindowPlacement& placement) {
+  QRect normal = placement.normal;
+  // A place on a screen that is no longer there gives way to the default.
+  bool on_screen = false;
+  for (QScreen* screen : QGuiApplication::screens())
+    on_screen |= screen->availableGeometry().intersects(normal);
+  if (!on_screen || normal.width() < 100 || normal.height() < 80) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QSize size =
+        screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
+    normal = QRect(QPoint(50, 50), QSize(std::max(size.width() / 2 - 50, 400),
+                                         std::max(size.height() / 2 - 50, 300)));
+  }
+  setGeometry(normal);
+  if (placement.show_command == kShowMaximized) setWindowState(Qt::WindowMaximized);
+}
+
+WindowPlacement CMainFrame::CurrentPlacement() const {
+  WindowPlacement placement;
+  placement.show_command = isMaximized()   ? kShowMaximized
+                           : isMinimized() ? kShowMinimized
+                                           : kShowNormal;
+  // Maximised or minimised, the rectangle it goes back to.
+  QRect normal = normalGeometry();
+  placement.normal = normal.isValid() && !normal.isEmpty() ? normal : geometry();
+  return placement;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (!closing_ && IsMainWndEnabled()) {
+    // Through the exit command, which closes again when the loop is idle.
+    event->ignore();
+    emit exitRequested();
+    return;
+  }
+  if (view_->IsTranslating()) {
+    QEventLoop wait;
+    connect(view_, &CVellView::runEnded, &wait, &QEventLoop::quit);
+    view_->OnStopTranslation();
+    if (view_->IsTranslating()) wait.exec();
+  }
+  settings_.SaveMainWndPlacement(CurrentPlacement());
+  event->accept();
+  emit closed();
+}

@@ -1,0 +1,81 @@
+// CMainFrame: the main window of vorn: the tool bar with the logo, the
+// status bar whose message pane the message functions write, and the view.
+//
+// Closing it stops a running translation first and waits for the run to
+// end, then saves the window's place (CORDINATE/MAINWNDPLACE).  A close
+// asked by the window manager while no modal dialog is open goes through the
+// exit command, so the application ends the same way as from the menu.
+
+#ifndef VELL_CLIENT_APP_MAIN_FRAME_H_
+#define VELL_CLIENT_APP_MAIN_FRAME_H_
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+
+#include "client/app/main_toolbar.h"
+#include "client/app/vell_doc.h"
+#include "client/app/vell_view.h"
+#include "client/core/app_settings.h"
+
+class QAction;
+class QLabel;
+
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  CMainFrame(CVellDoc& doc, CAppSettings& settings, bool patent_mode,
+             QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  CVellView* view() { return view_; }
+  // Puts |view| (owned from now on) in place of the current view.
+  void SetView(CVellView* view);
+  CMainToolBar* tool_bar() { return tool_bar_; }
+  QAction* action(int command) { return actions_.value(command); }
+
+  // Runs a command by its id: the view first, then the frame and the
+  // application (set_command_handler).
+  void OnCommand(int command);
+  // Commands that the frame leaves to the application.
+  void set_command_handler(std::function<bool(int)> handler) {
+    handler_ = std::move(handler);
+  }
+
+  // The window's place, read and applied; and as it is now.
+  void ApplyPlacement(const WindowPlacement& placement);
+  WindowPlacement CurrentPlacement() const;
+  // Whether no modal dialog stands in front of the window.
+  bool IsMainWndEnabled() const;
+  // The next close ends the window without going through the exit command.
+  void set_closing(bool closing) { closing_ = closing; }
+
+  void UpdateTitle();
+
+ signals:
+  // The window manager asked to close: the application's exit command.
+  void exitRequested();
+  // The window closed (its place saved).
+  void closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QAction* AddCommand(int command, const QString& text,
+                      const QKeySequence& shortcut = {});
+  void BuildMenus();
+  void BuildStatusBar();
+
+  CVellDoc& doc_;
+  CAppSettings& settings_;
+  bool patent_mode_;
+  CMainToolBar* tool_bar_;
+  CVellView* view_;
+  QHash<int, QAction*> actions_;
+  std::function<bool(int)> handler_;
+  bool closing_ = false;
+};
+
+#endif  // VELL_CLIENT_APP_MAIN_FRAME_H_

@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "client/app/app_commands.h"
+#include "client/app/command_line.h"
+#include "client/app/main_frame.h"
+#include "client/app/small_dialogs.h"
+#include "client/app/vorn_texts.h"
+#include "client/core/settings_store.h"
+#include "client/core/tests/fake_translation_server.h"
+#include "client/core/tests/message_recorder.h"
+#include "client/core/transrv.h"
+
+namespace {
+
+// The mouse as a person uses it, without QTest's own pointing device (which
+// outlives the application).
+void Mouse(QWidget* widget, QEvent::Type type, QPoint at) {
+  Qt::MouseButtons buttons =
+      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, buttons,
+                    {});
+  QApplication::sendEvent(widget, &event);
+}
+
+// The application of the test program (test_main.cc).
+QApplication& App() { return *qApp; }
+
+TEST(CommandLineTest, SwitchesAndFiles) {
+  const struct {
+    QStringList arguments;
+    FileKind kind;
+    bool patent, clipboard, no_web, automation;
+    const char* file;
+    bool hands_over;
+  } cases[] = {
+      {{"vorn"}, kFileKindByExtension, false, false, false, false, "", true},
+      {{"vorn", "FILE_TEXT", "a.txt"},
+       kFileKindText,
+       false,
+       false,
+       false,
+       false,
+       "a.txt",
+       false},
+      // Lower case is no switch: it names the file.
+      {{"vorn", "file_text"},
+       kFileKindByExtension,
+       false,
+       false,
+       false,
+       false,
+       "file_text",
+       false},
+      // The last kind wins.
+      {{"vorn", "FILE_HTML", "FILE_TIRK"},
+       kFileKindEdp,
+       false,
+       false,
+       false,
+       false,
+       "",
+       true},
+      {{"vorn", "FILE_VELL", "FILE_OUT", "FILE_OXAL"},
+       kFileKindEdt,
+       false,
+       false,
+       false,
+       false,
+       "",
+       true},
+      {{"vorn", "Super", "c", "QR"},
+       kFileKindByExtension,
+       true,
+       true,
+       true,
+       false,
+       "",
+       false},
+      {{"vorn", "super"},
+       kFileKindByExtension,
+       false,
+       false,
+       false,
+       false,
+       "super",
+       false},
+      {{"vorn", "-Embedding"},
+       kFileKindByExtension,
+       false,
+       false,
+       false,
+       true,
+       "",
+       false},
+      {{"vorn", "--automation", "qr"},
+       kFileKindByExtension,
+       false,
+       false,
+       true,
+       true,
+       "",
+       false},
+  };
+  for (const auto& c : cases) {
+    CTranCmdLineInfo info = CTranCmdLineInfo::Parse(c.arguments);
+    SCOPED_TRACE(qPrintable(c.arguments.join(' ')));
+    EXPECT_EQ(c.kind, info.file_kind);
+    EXPECT_EQ(c.patent, info.patent_mode);
+    EXPECT_EQ(c.clipboard, info.clipboard_run);
+    EXPECT_EQ(c.no_web, info.no_web);
+    EXPECT_EQ(c.automation, info.automation);
+    EXPECT_EQ(QString::fromUtf8(c.file), info.file);
+    EXPECT_EQ(c.hands_over, info.HandsOver());
+    EXPECT_TRUE(info.error.isEmpty());
+  }
+  EXPECT_FALSE(CTranCmdLineInfo::Parse({"vorn", "a", "b"}).error.isEmpty());
+}
+
+class FrameTest : public ::testing::Test {
+ protected:
+  FrameTest() {
+    App();
+    NewFrame(false);
+  }
+
+  void NewFrame(bool patent) {
+    frame_.reset();
+    store_ = std::make_unique<SettingsStore>(dir_.filePath("user.ini"), QString());
+    settings_.set_store(store_.get());
+    frame_ = std::make_unique<CMainFrame>(doc_, settings_, patent);
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<SettingsStore> store_;
+  CAppSettings settings_;
+  CVellDoc doc_;
+  std::unique_ptr<CMainFrame> frame_;
+};
+
+TEST_F(FrameTest, TitleToolBarAndStatusBar) {
+  EXPECT_EQ(QStringLiteral("제목 없음 - Orvane EK"), frame_->windowTitle());
+  NewFrame(true);
+  EXPECT_EQ(QStringLiteral("제목 없음 - Orvane EK (특허용)"), frame_->windowTitle());
+  doc_.SetPath("/tmp/편지.edp");
+  EXPECT_EQ(QStringLiteral("편지.edp - Orvane EK (특허용)"), frame_->windowTitle());
+  EXPECT_EQ(QStringLiteral("준비"), frame_->statusBar()->currentMessage());
+  EXPECT_NE(nullptr, frame_->tool_bar()->findChild<QTimer*>(QStringLiteral("BarTimer")));
+  EXPECT_EQ(kLogoFrameCount, frame_->tool_bar()->frame_count());
+  EXPECT_NE(nullptr, frame_->action(kCommandAbout));
+}
+
+// The status functions write the main window's status pane.
+TEST_F(FrameTest, MessagesGoToTheStatusPane) {
+  SetStatusTextById(41091);
+  EXPECT_EQ(QStringLiteral("번역이 사용자에 의해 중단되었습니다."),
+            frame_->statusBar()->currentMessage());
+}
+
+// While a translation runs the logo moves, frame after frame, never back to
+// frame 0; clicking it tells "레테" and minimises the window.
+TEST_F(FrameTest, TheLogoAnimatesAndAClickMinimises) {
+  CMainToolBar* bar = frame_->tool_bar();
+  frame_->view()->SetTranslating(true);
+  EXPECT_TRUE(bar->bar_timer().isActive());
+  QList<int> seen;
+  for (int tick = 0; tick < 8; ++tick) {
+    bar->OnBarTimer();
+    seen << bar->current_frame();
+  }
+  EXPECT_EQ((QList<int>{1, 2, 3, 4, 5, 1, 2, 3}), seen);
+  frame_->view()->SetTranslating(false);
+  EXPECT_FALSE(bar->bar_timer().isActive());
+  EXPECT_EQ(0, bar->current_frame());
+
+  frame_->show();
+  QSignalSpy minimise(bar, &CMainToolBar::minimizeRequested);
+  CLogoWnd* logo = bar->logo();
+  Mouse(logo, QEvent::MouseButtonPress, QPoint(5, 5));
+  EXPECT_EQ(-1, bar->current_frame());
+  Mouse(logo, QEvent::MouseButtonRelease, QPoint(5, 5));
+  EXPECT_EQ(0, bar->current_frame());
+  EXPECT_EQ(1, minimise.count());
+  EXPECT_EQ(QStringLiteral("레테"), frame_->statusBar()->currentMessage());
+  // Released away from the logo: no minimising.
+  Mouse(logo, QEvent::MouseButtonPress, QPoint(5, 5));
+  Mouse(logo, QEvent::MouseMove, QPoint(500, 500));
+  EXPECT_EQ(0, bar->current_frame());
+  Mouse(logo, QEvent::MouseButtonRelease, QPoint(500, 500));
+  EXPECT_EQ(1, minimise.count());
+}
+
+// A close from the window manager goes through the exit command; the
+// application's close saves the place, which the next start applies.
+TEST_F(FrameTest, ClosingSavesThePlaceForTheNextStart) {
+  frame_->ApplyPlacement(settings_.LoadMainWndPlacement(QSize(1600, 1000)));
+  frame_->show();
+  frame_->setGeometry(QRect(130, 90, 640, 480));
+  QSignalSpy exit(frame_.get(), &CMainFrame::exitRequested);
+  EXPECT_FALSE(frame_->close());
+  EXPECT_EQ(1, exit.count());
+
+  frame_->set_closing(true);
+  QSignalSpy closed(frame_.get(), &CMainFrame::closed);
+  EXPECT_TRUE(frame_->close());
+  EXPECT_EQ(1, closed.count());
+
+  NewFrame(false);
+  WindowPlacement placement = settings_.LoadMainWndPlacement(QSize(1600, 1000));
+  EXPECT_EQ(QRect(130, 90, 640, 480), placement.normal);
+  frame_->ApplyPlacement(placement);
+  EXPECT_EQ(QRect(130, 90, 640, 480), frame_->geometry());
+}
+
+// Closing during a run asks the run to stop and waits for its end before the
+// place is saved.
+TEST_F(FrameTest, ClosingDuringARunWaitsForItsEnd) {
+  struct SlowView : CVellView {
+    using CVellView::CVellView;
+    void OnStopTranslation() override {
+      ++stops;
+      QTimer::singleShot(20, this, [this] { SetTranslating(false); });
+    }
+    int stops = 0;
+  };
+  auto* view = new SlowView(doc_);
+  frame_->SetView(view);
+  EXPECT_EQ(view, frame_->view());
+  view->SetTranslating(true);
+  EXPECT_TRUE(frame_->tool_bar()->bar_timer().isActive());
+  frame_->set_closing(true);
+  EXPECT_TRUE(frame_->close());
+  EXPECT_EQ(1, view->stops);
+  EXPECT_FALSE(view->IsTranslating());
+  EXPECT_FALSE(frame_->tool_bar()->bar_timer().isActive());
+  EXPECT_TRUE(store_->ReadString("CORDINATE", "MAINWNDPLACE", "").startsWith("1,"));
+}
+
+TEST(AboutTest, TheAboutBoxShowsTheServersVersion) {
+  App();
+  FakeTranslationServer server;
+  Transrv transrv(server);
+  ASSERT_EQ(0, transrv.Init("", 30000));
+  CAboutDlg about(&transrv, true);
+  EXPECT_EQ(QStringLiteral("Orvane EK (특허용)"), about.title_text());
+  EXPECT_EQ(QStringLiteral("Orvane EK Ver1.00"), about.version_text());
+  EXPECT_EQ(QStringLiteral("번역 엔진: SWGUDJ-DAAAA-RAAAA"), about.server_version_text());
+
+  server.lost = true;
+  transrv.OnServerLost();
+  CAboutDlg without(&transrv, false);
+  EXPECT_EQ(QStringLiteral("번역 엔진: 번역 엔진과 접속할 수 없었습니다."),
+            without.server_version_text());
+}
+
+TEST(SmallDialogsTest, GoToAndPrintRange) {
+  App();
+  CGotoDlg go(12000);
+  EXPECT_EQ(9999, go.number());
+  CGotoDlg again(0);
+  EXPECT_EQ(1, again.number());
+
+  CPrintSelectDlg print(20);
+  EXPECT_EQ(CPrintSelectDlg::kAll, print.choice());
+  QTest::keyClicks(print.first_field(), "0", Qt::NoModifier);
+  print.first_field()->clear();
+  QTest::keyClicks(print.first_field(), "0");
+  EXPECT_EQ(1, print.first());
+  EXPECT_EQ(CPrintSelectDlg::kRange, print.choice());
+  print.last_field()->clear();
+  QTest::keyClicks(print.last_field(), "99");
+  EXPECT_EQ(20, print.last());
+  print.first_field()->clear();
+  QTest::keyClicks(print.first_field(), "25");
+  EXPECT_EQ(20, print.first());
+  print.last_field()->clear();
+  QTest::keyClicks(print.last_field(), "5");
+  EXPECT_EQ(5, print.last());
+  EXPECT_EQ(5, print.first());
+}
+
+TEST(SmallDialogsTest, PictureButtonAndPopupMenu) {
+  App();
+  CBitmapButtonWnd::SetBitmapSource([](const QString& name) {
+    if (name == "missing") return QPixmap();
+    QPixmap pixmap(55, 39);
+    pixmap.fill(name == "UPU" ? Qt::red : name == "UPD" ? Qt::green : Qt::blue);
+    return pixmap;
+  });
+  CBitmapButtonWnd button;
+  EXPECT_FALSE(button.LoadBitmaps("missing", "UPD"));
+  EXPECT_TRUE(button.LoadBitmaps("UPU", "UPD", "UPF"));
+  EXPECT_EQ(QColor(Qt::red), button.CurrentBitmap().toImage().pixelColor(1, 1));
+  button.setDown(true);
+  EXPECT_EQ(QColor(Qt::green), button.CurrentBitmap().toImage().pixelColor(1, 1));
+  EXPECT_FALSE(button.LoadBitmaps("UPU", "missing"));
+
+  CPopupMenuWnd edit([](QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->addAction(QStringLiteral("복사"))->setData(CPopupMenuWnd::kSelectionCommand);
+    menu->addAction(QStringLiteral("모두 선택"))->setData(1006);
+    return menu;
+  });
+  edit.setText(QStringLiteral("dictionary"));
+  std::unique_ptr<QMenu> menu(edit.BuildMenu());
+  EXPECT_FALSE(menu->actions()[0]->isEnabled());
+  EXPECT_TRUE(menu->actions()[1]->isEnabled());
+  edit.setSelection(0, 4);
+  menu.reset(edit.BuildMenu());
+  EXPECT_TRUE(menu->actions()[0]->isEnabled());
+}
+
+}  // namespace

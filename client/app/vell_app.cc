@@ -1,0 +1,265 @@
+#include "client/app/vell_app.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QProcess>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+
+#include "client/app/app_commands.h"
+#include "client/app/main_frame.h"
+#include "client/app/single_instance.h"
+#include "client/app/small_dialogs.h"
+#include "client/app/vell_doc.h"
+#include "client/app/vorn_texts.h"
+#include "client/core/app_settings.h"
+#include "client/core/engine_errors.h"
+#include "client/core/messages.h"
+#include "client/core/server_binding.h"
+#include "client/core/settings_store.h"
+#include "client/core/transrv.h"
+#include "opener/art/product_art.h"
+
+namespace {
+
+constexpr int32_t kDefaultBusyTimeoutMs = 30000;
+constexpr char kOpenerProgram[] = "vorn-opener";
+
+}  // namespace
+
+CVellApp::CVellApp(const QDBusConnection& bus, const QString& program_dir,
+                   SettingsStore& store)
+    : bus_(bus), program_dir_(program_dir), store_(store), recent_(store) {}
+
+CVellApp::~CVellApp() { ExitInstance(); }
+
+bool CVellApp::InitInstance(const QStringList& arguments) {
+  AddVornTexts();
+  theSettings.set_store(&store_);
+  SetAppSettingsStore(&store_);
+  exit_status_ = 1;
+
+  // 1. The bus, in place of the automation library.
+  if (!bus_.isConnected()) {
+    ShowErrorById(vorn_text::kNoSessionBus);
+    return false;
+  }
+  // 2. The recent files and the installation.
+  recent_.Load();
+  if (!theSettings.InitAppFolders(program_dir_)) return false;
+
+  // 3. The command line.
+  command_line_ = CTranCmdLineInfo::Parse(arguments);
+  if (!command_line_.error.isEmpty()) {
+    std::fprintf(stderr, "vorn: %s\n", qPrintable(command_line_.error));
+    exit_status_ = 2;
+    return false;
+  }
+  theSettings.super_mode = command_line_.patent_mode;
+
+  // 4. One instance.
+  instance_ =
+      std::make_unique<SingleInstance>(InstanceLockPath(VornText(vorn_text::kVersion)));
+  if (instance_->TryLock()) {
+    connect(instance_.get(), &SingleInstance::Activated, this, &CVellApp::BringForward);
+  } else if (command_line_.HandsOver()) {
+    SingleInstance::HandOver(bus_);
+    exit_status_ = 0;
+    return false;
+  }
+
+  // 5. The server and the session.
+  int32_t timeout =
+      ReadSettingInt(section::kSystem, "TrnsTimeOut", kDefaultBusyTimeoutMs);
+  server_ =
+      ConnectTransrv(bus_, program_dir_ + QLatin1Char('/') + kServerProgramName, timeout);
+  if (server_ == nullptr) return false;
+  theSettings.set_server(server_.get());
+  if (!OpenServerSession()) return false;
+  connect(server_.get(), &Transrv::serverLost, this, &CVellApp::OnServerLost);
+
+  // 6. The opening screen, not waited for.
+  if (start_opener_ && !command_line_.automation)
+    QProcess::startDetached(program_dir_ + QLatin1Char('/') + kOpenerProgram, {});
+
+  // 7. The work folder.
+  QDir().mkpath(theSettings.work_folder());
+
+  // 8. The document and its windows.
+  doc_ = std::make_unique<CVellDoc>();
+  frame_ = std::make_unique<CMainFrame>(*doc_, theSettings, command_line_.patent_mode);
+  frame_->setWindowIcon(QIcon(QPixmap::fromImage(DrawProgramMark(64))));
+  frame_->set_command_handler([this](int command) { return OnCommand(command); });
+  connect(frame_.get(), &CMainFrame::exitRequested, this, &CVellApp::OnAppExit);
+  connect(frame_.get(), &CMainFrame::closed, this, [] { QCoreApplication::quit(); });
+
+  // 9. The settings.
+  LoadSettings();
+
+  // 10. The main window receives the server's completions.
+  server_->SetClientWnd(kMainWindowNumber, nullptr);
+  connect(server_.get(), &Transrv::completed, this, [this](int window, int command) {
+    if (window == kMainWindowNumber && frame_ != nullptr) frame_->OnCommand(command);
+  });
+
+  // The file named on the command line.
+  if (!command_line_.file.isEmpty()) {
+    QString path = QFileInfo(command_line_.file).absoluteFilePath();
+    if (frame_->view()->OpenDocumentFile(path, command_line_.file_kind)) {
+      doc_->SetPath(path);
+      recent_.Add(path);
+    } else {
+      ShowMessageById(MapEngineError(status::kCannotOpen, nullptr));
+    }
+  }
+  if (!command_line_.automation) frame_->show();
+  // Started: a second start may hand over to this one from now on.
+  if (instance_->locked()) instance_->Serve(bus_);
+  exit_status_ = 0;
+  return true;
+}
+
+bool CVellApp::OpenServerSession() {
+  int32_t timeout =
+      ReadSettingInt(section::kSystem, "TrnsTimeOut", kDefaultBusyTimeoutMs);
+  Status result = server_->Init(QFile::encodeName(theSettings.dict_folder()), timeout);
+  if (result != 0) {
+    ShowMessageById(vorn_text::kServerSessionFailed);
+    return false;
+  }
+  return true;
+}
+
+void CVellApp::LoadSettings() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  QSize screen_size = screen != nullptr ? screen->size() : QSize(1024, 768);
+  frame_->ApplyPlacement(theSettings.LoadMainWndPlacement(screen_size));
+  theSettings.LoadToolBarSettings();
+  theSettings.LoadSpellSettings();
+  theSettings.ApplySpellSettings(false);
+  theSettings.LoadFontColorSettings();
+  theSettings.SaveFontColorSettings(false);
+  theSettings.LoadModeSettings();
+  theSettings.LoadDictSettings();
+  theSettings.ApplyDictSettings(false, 0);
+  theSettings.ApplyModeSettings(false);
+  theSettings.LoadBrowserSettings();
+  theSettings.LoadButtonBarSettings();
+  theSettings.LoadWebTranSettings();
+  theSettings.LoadCacheLimitSettings();
+  bar_shown_ = ReadSettingInt(section::kSystem, "DISPBWIN", 0) != 0;
+}
+
+void CVellApp::ExitInstance() {
+  if (exited_) return;
+  exited_ = true;
+  theSettings.set_server(nullptr);
+  frame_.reset();
+  doc_.reset();
+  server_.reset();  // ends the session
+  if (exit_status_ == 0 && instance_ != nullptr && instance_->locked()) {
+    store_.WriteInt(section::kSystem, "DISPBWIN", bar_shown_ ? 1 : 0);
+    store_.Sync();
+  }
+  instance_.reset();  // releases the lock
+}
+
+bool CVellApp::IsMainWndEnabled() const {
+  return frame_ != nullptr && frame_->IsMainWndEnabled();
+}
+
+bool CVellApp::OnCommand(int command) {
+  switch (command) {
+    case kCommandAbout:
+      OnAppAbout();
+      return true;
+    case kCommandExit:
+      OnAppExit();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CVellApp::OnAppExit() {
+  if (close_when_idle_) return;
+  close_when_idle_ = true;
+  QTimer::singleShot(0, this, [this] {
+    close_when_idle_ = false;
+    if (frame_ == nullptr) return;
+    frame_->set_closing(true);
+    frame_->close();
+  });
+}
+
+void CVellApp::OnAppAbout() {
+  CAboutDlg about(server_.get(), command_line_.patent_mode, frame_.get());
+  about.exec();
+}
+
+void CVellApp::BringForward() {
+  if (frame_ == nullptr) return;
+  if (frame_->isMinimized()) frame_->showNormal();
+  frame_->show();
+  frame_->raise();
+  frame_->activateWindow();
+}
+
+void CVellApp::OnServerLost() {
+  // Whatever waited for the server has been told (Transrv completes it with
+  // an error); the status pane tells the person, and each later call that
+  // needs the server reports the failure where it is made.
+  SetStatusTextById(MapEngineError(status::kCannotConnect, nullptr));
+}
+
+namespace {
+
+// A termination signal closes the program as the exit command does.
+int g_signal_pipe[2] = {-1, -1};
+
+void OnSignal(int) {
+  char byte = 1;
+  [[maybe_unused]] ssize_t written = ::write(g_signal_pipe[1], &byte, 1);
+}
+
+void CloseOnSignals(CVellApp& app) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signal_pipe) != 0) return;
+  auto* notifier = new QSocketNotifier(g_signal_pipe[0], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+    char byte;
+    [[maybe_unused]] ssize_t got = ::read(g_signal_pipe[0], &byte, 1);
+    app.OnAppExit();
+  });
+  struct sigaction action = {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+}
+
+}  // namespace
+
+int RunVorn(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QCoreApplication::setOrganizationName(QLatin1String(kSettingsOrganization));
+  QCoreApplication::setApplicationName(QLatin1String(kSettingsApplication));
+  QApplication::setQuitOnLastWindowClosed(false);
+  SettingsStore store;
+  CVellApp vell(QDBusConnection::sessionBus(), QCoreApplication::applicationDirPath(),
+                store);
+  CloseOnSignals(vell);
+  if (!vell.InitInstance(QCoreApplication::arguments())) return vell.exit_status();
+  int status = app.exec();
+  vell.ExitInstance();
+  return status;
+}

@@ -1,0 +1,108 @@
+// CVellApp: the application object of vorn.  It starts the program in a
+// fixed order, keeps what the other parts reach through it (Transrv, the
+// main window), and takes everything down at exit.
+//
+// Start-up (InitInstance), each failing step ending the start:
+//  1. the session bus (message 101 without one);
+//  2. the recent-file list; the installation folder (theSettings);
+//  3. the command line (command_line.h);
+//  4. one instance (single_instance.h): a second plain start hands over to
+//     the first and ends quietly; one that opens a file, runs for
+//     automation or translates the clipboard goes on as an instance of its
+//     own;
+//  5. the translation server, found or started (server_binding.h), and the
+//     session opened with SYSTEM/TrnsTimeOut (30000 ms; message 40421 when
+//     the server refuses);
+//  6. the opening screen vorn-opener, started beside the program and not
+//     waited for;
+//  7. the work folder (application data, never the installation);
+//  8. the document, the main window and the view;
+//  9. the settings, in order: the window's place (applied), tool bar,
+//     spelling (applied), font and colours (applied), mode, dictionaries
+//     (sent), the mode string (sent), browser, floating bar, web
+//     translation, cache limits;
+// 10. the main window becomes the server's client window: completions reach
+//     it as commands;
+// 11. the main window shows, and the instance answers a second start.
+// Started for automation the main window stays hidden.
+//
+// Exit (ExitInstance): the session ends (Transrv), the floating bar's shown
+// flag is written (SYSTEM/DISPBWIN), the instance lock is released.
+
+#ifndef VELL_CLIENT_APP_VELL_APP_H_
+#define VELL_CLIENT_APP_VELL_APP_H_
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+#include "client/app/command_line.h"
+#include "client/app/recent_files.h"
+
+class CMainFrame;
+class CVellDoc;
+class SettingsStore;
+class SingleInstance;
+class Transrv;
+
+class CVellApp : public QObject {
+  Q_OBJECT
+
+ public:
+  // |program_dir| is where vorn, vorn-opener and vorn.srv lie; |store| the
+  // settings (not owned).
+  CVellApp(const QDBusConnection& bus, const QString& program_dir, SettingsStore& store);
+  ~CVellApp() override;
+
+  // The start; false when the program ends (exit_status() tells how).
+  bool InitInstance(const QStringList& arguments);
+  void ExitInstance();
+  int exit_status() const { return exit_status_; }
+
+  Transrv* server() { return server_.get(); }
+  CMainFrame* main_frame() { return frame_.get(); }
+  const CTranCmdLineInfo& command_line() const { return command_line_; }
+  RecentFileList& recent_files() { return recent_; }
+  bool IsMainWndEnabled() const;
+
+  // The commands of the application.
+  bool OnCommand(int command);
+  // Exit: the main window closes once the event loop is idle.
+  void OnAppExit();
+  void OnAppAbout();
+
+  // The floating bar's shown flag (the bar itself comes with the web
+  // translation).
+  void ShowButtonBar() { bar_shown_ = true; }
+  void HideButtonBar() { bar_shown_ = false; }
+
+  // Whether to start vorn-opener (tests turn it off).
+  void set_start_opener(bool start) { start_opener_ = start; }
+
+ private:
+  bool OpenServerSession();
+  void LoadSettings();
+  void BringForward();
+  void OnServerLost();
+
+  QDBusConnection bus_;
+  QString program_dir_;
+  SettingsStore& store_;
+  RecentFileList recent_;
+  CTranCmdLineInfo command_line_;
+  std::unique_ptr<SingleInstance> instance_;
+  std::unique_ptr<Transrv> server_;
+  std::unique_ptr<CVellDoc> doc_;
+  std::unique_ptr<CMainFrame> frame_;
+  bool bar_shown_ = false;
+  bool close_when_idle_ = false;
+  bool start_opener_ = true;
+  bool exited_ = false;
+  int exit_status_ = 0;
+};
+
+// The program vorn; its exit status.
+int RunVorn(int argc, char** argv);
+
+#endif  // VELL_CLIENT_APP_VELL_APP_H_

@@ -1,0 +1,218 @@
+#include "client/core/bus_translation_server.h"
+
+#include <QDBusReply>
+
+#include "server/proxy/document_proxy.h"
+
+namespace {
+
+// Runs one call of the proxy: the server's status, or the status of the call
+// that failed.  Output arguments are written by the proxy only on success.
+template <typename Call>
+Status Run(bool lost, VellsrvDocumentProxy& proxy, Call call,
+           const std::function<Status(const QDBusError&)>& failed) {
+  if (lost) return status::kCannotConnect;
+  QDBusReply<int> reply = call(proxy);
+  if (!reply.isValid()) return failed(reply.error());
+  return reply.value();
+}
+
+}  // namespace
+
+#define VORN_BUS_CALL(...)                                                  \
+  return Run(                                                               \
+      lost_, *proxy_, [&](VellsrvDocumentProxy& p) { return __VA_ARGS__; }, \
+      [this](const QDBusError& e) { return Failed(e); })
+
+BusTranslationServer::BusTranslationServer(const QDBusConnection& bus,
+                                           int32_t busy_timeout_ms)
+    : proxy_(std::make_unique<VellsrvDocumentProxy>(kVellsrvService, kVellsrvPath, bus)),
+      watcher_(kVellsrvService, bus, QDBusServiceWatcher::WatchForUnregistration) {
+  SetServerCallTimeout(*proxy_, busy_timeout_ms);
+  connect(&watcher_, &QDBusServiceWatcher::serviceUnregistered, this,
+          &BusTranslationServer::OnUnregistered);
+  connect(proxy_.get(), &VellsrvDocumentProxy::Completion, this,
+          [this](int window, int command_id) { emit completion(window, command_id); });
+}
+
+BusTranslationServer::~BusTranslationServer() = default;
+
+void BusTranslationServer::SetBusyTimeout(int32_t busy_timeout_ms) {
+  SetServerCallTimeout(*proxy_, busy_timeout_ms);
+}
+
+Status BusTranslationServer::StatusOfError(const QDBusError& error) {
+  switch (error.type()) {
+    case QDBusError::ServiceUnknown:
+    case QDBusError::NoServer:
+    case QDBusError::NoReply:
+    case QDBusError::Disconnected:
+    case QDBusError::Timeout:
+    case QDBusError::TimedOut:
+      return status::kCannotConnect;
+    default:
+      return status::kConnectFailed;
+  }
+}
+
+void BusTranslationServer::OnUnregistered() {
+  if (lost_) return;
+  lost_ = true;
+  emit serverLost();
+}
+
+Status BusTranslationServer::Failed(const QDBusError& error) {
+  // A server that is gone from the bus: the watcher may not have told yet.
+  if (error.type() == QDBusError::ServiceUnknown ||
+      error.type() == QDBusError::Disconnected)
+    OnUnregistered();
+  return StatusOfError(error);
+}
+
+Status BusTranslationServer::Init(const QByteArray& dict_folder, int32_t busy_timeout_ms,
+                                  int32_t* window_in_id_out) {
+  SetBusyTimeout(busy_timeout_ms);
+  VORN_BUS_CALL(
+      p.Init(dict_folder, busy_timeout_ms, *window_in_id_out, *window_in_id_out));
+}
+
+Status BusTranslationServer::End(int32_t id) { VORN_BUS_CALL(p.End(id)); }
+Status BusTranslationServer::Lock(int32_t id) { VORN_BUS_CALL(p.Lock(id)); }
+Status BusTranslationServer::UnLock(int32_t id) { VORN_BUS_CALL(p.UnLock(id)); }
+
+Status BusTranslationServer::SetClientWnd(int32_t id, int32_t* window) {
+  VORN_BUS_CALL(p.SetClientWnd(id, *window, *window));
+}
+
+Status BusTranslationServer::SetMode(int32_t id, const QByteArray& modes) {
+  VORN_BUS_CALL(p.SetMode(id, modes));
+}
+
+Status BusTranslationServer::SetDictName(int32_t id, const QByteArray& list,
+                                         int32_t switch_now) {
+  VORN_BUS_CALL(p.SetDictName(id, list, switch_now));
+}
+
+Status BusTranslationServer::Version(int32_t* size, int32_t out_capacity,
+                                     QByteArray* out) {
+  VORN_BUS_CALL(p.Version(*size, out_capacity, *size, *out));
+}
+
+Status BusTranslationServer::TranslateSimple(int32_t id, int32_t unit_type,
+                                             const QByteArray& text, int32_t* size,
+                                             int32_t out_capacity, QByteArray* segments,
+                                             int32_t command_id, QByteArray* out) {
+  VORN_BUS_CALL(p.TranslateSimple(id, unit_type, text, *size, out_capacity, *segments,
+                                  command_id, *size, *out, *segments));
+}
+
+Status BusTranslationServer::Translate(int32_t id, int32_t count, int32_t unit_type,
+                                       const QByteArray& text, int32_t* segment_count,
+                                       int32_t* size, int32_t out_capacity,
+                                       QByteArray* segments, QByteArray* out) {
+  VORN_BUS_CALL(p.Translate(id, count, unit_type, text, *segment_count, *size,
+                            out_capacity, *segments, *segment_count, *size, *out,
+                            *segments));
+}
+
+Status BusTranslationServer::TranStop(int32_t id) { VORN_BUS_CALL(p.TranStop(id)); }
+
+Status BusTranslationServer::GetTranData(int32_t id, int32_t* size, int32_t out_capacity,
+                                         QByteArray* out) {
+  VORN_BUS_CALL(p.GetTranData(id, *size, out_capacity, *size, *out));
+}
+
+Status BusTranslationServer::SetTran(int32_t id, int32_t choice) {
+  VORN_BUS_CALL(p.SetTran(id, choice));
+}
+
+Status BusTranslationServer::SetInfo(int32_t id, const QByteArray& source,
+                                     const QByteArray& translation, int32_t info_length,
+                                     const QByteArray& info, QByteArray* segments,
+                                     int32_t learn_out_capacity, QByteArray* learn_out) {
+  VORN_BUS_CALL(p.SetInfo(id, source, translation, info_length, info, *segments,
+                          learn_out_capacity, *segments, *learn_out));
+}
+
+Status BusTranslationServer::GetInfo(int32_t id, int32_t* size, int32_t info_capacity,
+                                     QByteArray* segments, QByteArray* info) {
+  VORN_BUS_CALL(p.GetInfo(id, *size, info_capacity, *segments, *size, *info, *segments));
+}
+
+Status BusTranslationServer::GetEquiv(int32_t id, int32_t selector, int32_t position,
+                                      int32_t* count, int32_t* list_size,
+                                      int32_t list_capacity, QByteArray* list) {
+  VORN_BUS_CALL(p.GetEquiv(id, selector, position, *count, *list_size, list_capacity,
+                           *count, *list_size, *list));
+}
+
+Status BusTranslationServer::GetWord(int32_t id, int32_t word, int32_t* value,
+                                     int32_t* size, int32_t out_capacity,
+                                     QByteArray* out) {
+  VORN_BUS_CALL(p.GetWord(id, word, *value, *size, out_capacity, *value, *size, *out));
+}
+
+Status BusTranslationServer::SetWord(int32_t id, int32_t word, int32_t choice) {
+  VORN_BUS_CALL(p.SetWord(id, word, choice));
+}
+
+Status BusTranslationServer::GetHinShi(int32_t id, int32_t word, int32_t* value,
+                                       int32_t* size, int32_t out_capacity,
+                                       QByteArray* out) {
+  VORN_BUS_CALL(p.GetHinShi(id, word, *value, *size, out_capacity, *value, *size, *out));
+}
+
+Status BusTranslationServer::SetHinShi(int32_t id, int32_t word, int32_t part_of_speech) {
+  VORN_BUS_CALL(p.SetHinShi(id, word, part_of_speech));
+}
+
+Status BusTranslationServer::GetTrnTxt(int32_t id, int32_t* size, int32_t out_capacity,
+                                       QByteArray* out) {
+  VORN_BUS_CALL(p.GetTrnTxt(id, *size, out_capacity, *size, *out));
+}
+
+Status BusTranslationServer::CanLearn(int32_t id, int32_t* answer) {
+  VORN_BUS_CALL(p.CanLearn(id, *answer, *answer));
+}
+
+Status BusTranslationServer::SetLearn(int32_t id, int32_t mode) {
+  VORN_BUS_CALL(p.SetLearn(id, mode));
+}
+
+Status BusTranslationServer::DelLearn(int32_t id, const QByteArray& word) {
+  VORN_BUS_CALL(p.DelLearn(id, word));
+}
+
+Status BusTranslationServer::SearchUnreg(int32_t id, const QByteArray& text,
+                                         int32_t* position, int32_t* length) {
+  VORN_BUS_CALL(p.SearchUnreg(id, text, *position, *length, *position, *length));
+}
+
+Status BusTranslationServer::SetDict(int32_t id, const QByteArray& headword,
+                                     const QByteArray& entry_text, int32_t* number) {
+  VORN_BUS_CALL(p.SetDict(id, headword, entry_text, *number, *number));
+}
+
+Status BusTranslationServer::DelDict(int32_t id, const QByteArray& headword) {
+  VORN_BUS_CALL(p.DelDict(id, headword));
+}
+
+Status BusTranslationServer::ReferDict(int32_t id, const QByteArray& word, int32_t* size,
+                                       int32_t out_capacity, QByteArray* out) {
+  VORN_BUS_CALL(p.ReferDict(id, word, *size, out_capacity, *size, *out));
+}
+
+Status BusTranslationServer::GetDict(int32_t id, const QByteArray& headword,
+                                     int32_t* size, int32_t out_capacity,
+                                     QByteArray* out) {
+  VORN_BUS_CALL(p.GetDict(id, headword, *size, out_capacity, *size, *out));
+}
+
+Status BusTranslationServer::GetDicKind(int32_t id, const QByteArray& file) {
+  VORN_BUS_CALL(p.GetDicKind(id, file));
+}
+
+Status BusTranslationServer::EdtToText(const QByteArray& edit_file,
+                                       const QByteArray& text_file) {
+  VORN_BUS_CALL(p.EdtToText(edit_file, text_file));
+}

@@ -1,0 +1,106 @@
+// The translation server vellsrv on the session bus, through the proxy
+// generated from its interface description.
+//
+// A server that leaves the bus (it ended or crashed) is noticed by a service
+// watcher: serverLost() is emitted once and from then on every method answers
+// status::kCannotConnect at once, without a call: a server that the bus would
+// start anew under the same name holds none of this client's session.  The
+// server's Completion signal, addressed to this connection alone, is passed
+// on as completion().
+
+#ifndef VELL_CLIENT_CORE_BUS_TRANSLATION_SERVER_H_
+#define VELL_CLIENT_CORE_BUS_TRANSLATION_SERVER_H_
+
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusServiceWatcher>
+#include <QObject>
+#include <memory>
+
+#include "client/core/translation_server.h"
+
+class VellsrvDocumentProxy;
+
+class BusTranslationServer : public QObject, public TranslationServer {
+  Q_OBJECT
+
+ public:
+  // Talks to the owner of the server's bus name on |bus|.  Calls wait for
+  // their reply at most as long as a client with |busy_timeout_ms| must.
+  BusTranslationServer(const QDBusConnection& bus, int32_t busy_timeout_ms);
+  ~BusTranslationServer() override;
+
+  // False once the server has left the bus.
+  bool connected() const { return !lost_; }
+  // Sets the reply time-out for a new busy time-out.
+  void SetBusyTimeout(int32_t busy_timeout_ms);
+
+  // The status that a failed call stands for.
+  static Status StatusOfError(const QDBusError& error);
+
+  Status Init(const QByteArray& dict_folder, int32_t busy_timeout_ms,
+              int32_t* window_in_id_out) override;
+  Status End(int32_t id) override;
+  Status Lock(int32_t id) override;
+  Status UnLock(int32_t id) override;
+  Status SetClientWnd(int32_t id, int32_t* window) override;
+  Status SetMode(int32_t id, const QByteArray& modes) override;
+  Status SetDictName(int32_t id, const QByteArray& list, int32_t switch_now) override;
+  Status Version(int32_t* size, int32_t out_capacity, QByteArray* out) override;
+  Status TranslateSimple(int32_t id, int32_t unit_type, const QByteArray& text,
+                         int32_t* size, int32_t out_capacity, QByteArray* segments,
+                         int32_t command_id, QByteArray* out) override;
+  Status Translate(int32_t id, int32_t count, int32_t unit_type, const QByteArray& text,
+                   int32_t* segment_count, int32_t* size, int32_t out_capacity,
+                   QByteArray* segments, QByteArray* out) override;
+  Status TranStop(int32_t id) override;
+  Status GetTranData(int32_t id, int32_t* size, int32_t out_capacity,
+                     QByteArray* out) override;
+  Status SetTran(int32_t id, int32_t choice) override;
+  Status SetInfo(int32_t id, const QByteArray& source, const QByteArray& translation,
+                 int32_t info_length, const QByteArray& info, QByteArray* segments,
+                 int32_t learn_out_capacity, QByteArray* learn_out) override;
+  Status GetInfo(int32_t id, int32_t* size, int32_t info_capacity, QByteArray* segments,
+                 QByteArray* info) override;
+  Status GetEquiv(int32_t id, int32_t selector, int32_t position, int32_t* count,
+                  int32_t* list_size, int32_t list_capacity, QByteArray* list) override;
+  Status GetWord(int32_t id, int32_t word, int32_t* value, int32_t* size,
+                 int32_t out_capacity, QByteArray* out) override;
+  Status SetWord(int32_t id, int32_t word, int32_t choice) override;
+  Status GetHinShi(int32_t id, int32_t word, int32_t* value, int32_t* size,
+                   int32_t out_capacity, QByteArray* out) override;
+  Status SetHinShi(int32_t id, int32_t word, int32_t part_of_speech) override;
+  Status GetTrnTxt(int32_t id, int32_t* size, int32_t out_capacity,
+                   QByteArray* out) override;
+  Status CanLearn(int32_t id, int32_t* answer) override;
+  Status SetLearn(int32_t id, int32_t mode) override;
+  Status DelLearn(int32_t id, const QByteArray& word) override;
+  Status SearchUnreg(int32_t id, const QByteArray& text, int32_t* position,
+                     int32_t* length) override;
+  Status SetDict(int32_t id, const QByteArray& headword, const QByteArray& entry_text,
+                 int32_t* number) override;
+  Status DelDict(int32_t id, const QByteArray& headword) override;
+  Status ReferDict(int32_t id, const QByteArray& word, int32_t* size,
+                   int32_t out_capacity, QByteArray* out) override;
+  Status GetDict(int32_t id, const QByteArray& headword, int32_t* size,
+                 int32_t out_capacity, QByteArray* out) override;
+  Status GetDicKind(int32_t id, const QByteArray& file) override;
+  Status EdtToText(const QByteArray& edit_file, const QByteArray& text_file) override;
+
+ signals:
+  // The server left the bus; emitted once.
+  void serverLost();
+  // A queued translation or a stop of this connection's session is done.
+  void completion(int window, int command_id);
+
+ private:
+  void OnUnregistered();
+  // Notices a call that failed because the server is gone.
+  Status Failed(const QDBusError& error);
+
+  std::unique_ptr<VellsrvDocumentProxy> proxy_;
+  QDBusServiceWatcher watcher_;
+  bool lost_ = false;
+};
+
+#endif  // VELL_CLIENT_CORE_BUS_TRANSLATION_SERVER_H_

@@ -1,0 +1,336 @@
+#include "client/core/app_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "client/core/settings_store.h"
+#include "client/core/tests/fake_translation_server.h"
+#include "client/core/tests/message_recorder.h"
+#include "client/core/transrv.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+// Nothing of the tests lands in the person's own folders.
+const bool kTestPaths = (QStandardPaths::setTestModeEnabled(true), true);
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
+  file.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  SettingsTest()
+      : user_file_(dir_.filePath("user/Orvane EK.ini")),
+        system_file_(dir_.filePath("system/Orvane EK.ini")) {
+    QDir().mkpath(dir_.filePath("user"));
+    QDir().mkpath(dir_.filePath("system"));
+  }
+
+  // A fresh store over the two files, as at a start.
+  SettingsStore& Store() {
+    store_ = std::make_unique<SettingsStore>(user_file_, system_file_);
+    settings_.set_store(store_.get());
+    return *store_;
+  }
+
+  QTemporaryDir dir_;
+  QString user_file_;
+  QString system_file_;
+  std::unique_ptr<SettingsStore> store_;
+  CAppSettings settings_;
+};
+
+TEST_F(SettingsTest, TheUsersFileThenTheSystemsThenTheDefault) {
+  WriteFile(system_file_, "[MODE]\nUp=1\nLong=1\n[BROWSER]\nRefStr=\"<>\"\n");
+  WriteFile(user_file_, "[MODE]\nLong=0\nMeirei=abc\n");
+  SettingsStore& store = Store();
+  EXPECT_EQ(1, store.ReadInt("MODE", "Up", 0));        // system only
+  EXPECT_EQ(0, store.ReadInt("MODE", "Long", 1));      // user over system
+  EXPECT_EQ(7, store.ReadInt("MODE", "Meirei", 7));    // not a number: default
+  EXPECT_EQ(5, store.ReadInt("MODE", "Desumasu", 5));  // nowhere: default
+  EXPECT_EQ("<>", store.ReadString("BROWSER", "RefStr", ">|"));
+
+  store.WriteInt("MODE", "Up", 0);
+  ASSERT_TRUE(store.Sync());
+  EXPECT_TRUE(ReadFile(user_file_).contains("Up=0"));
+  EXPECT_FALSE(ReadFile(system_file_).contains("Up=0"));
+  EXPECT_EQ(0, Store().ReadInt("MODE", "Up", 1));
+}
+
+TEST_F(SettingsTest, ModeStrings) {
+  Store();
+  const struct {
+    std::array<int32_t, 6> flags;  // Up Long Meirei Desumasu Nakaguro UseLearn
+    int32_t yaku0;
+    int32_t yaku13;
+    bool super_mode;
+    const char* expected;
+  } cases[] = {
+      {{0, 0, 0, 0, 1, 1}, 0, 0, false, "WPKN/00000000000000"},
+      {{1, 1, 1, 1, 1, 1}, 0, 0, false, "WPCOIDKN/00000000000000"},
+      {{0, 0, 0, 0, 0, 0}, 0, 0, true, "SN/00000000000000"},
+      {{0, 0, 0, 0, 1, 1}, 26, 0, false, "WPKN/1a0000000000000"},
+      {{0, 0, 1, 0, 0, 1}, 0, 255, false, "WPIN/0000000000000ff"},
+  };
+  for (const auto& c : cases) {
+    settings_.mode_up = c.flags[0];
+    settings_.mode_long = c.flags[1];
+    settings_.mode_meirei = c.flags[2];
+    settings_.mode_desumasu = c.flags[3];
+    settings_.mode_nakaguro = c.flags[4];
+    settings_.mode_use_learn = c.flags[5];
+    settings_.yaku.fill(0);
+    settings_.yaku[0] = c.yaku0;
+    settings_.yaku[13] = c.yaku13;
+    settings_.super_mode = c.super_mode;
+    EXPECT_EQ(QByteArray(c.expected), settings_.ModeString());
+  }
+  // The defaults of an empty file.
+  settings_.super_mode = false;
+  settings_.LoadModeSettings();
+  EXPECT_EQ(QByteArray("WPKN/00000000000000"), settings_.ModeString());
+}
+
+TEST_F(SettingsTest, ApplyingTheModeSendsItAndReportsARefusal) {
+  Store();
+  FakeTranslationServer server;
+  Transrv transrv(server);
+  settings_.set_server(&transrv);
+  settings_.LoadModeSettings();
+  MessageRecorder messages;
+  EXPECT_TRUE(settings_.ApplyModeSettings(false));
+  EXPECT_EQ(QByteArray("WPKN/00000000000000"), server.modes.back());
+  server.mode_answer = -104;
+  EXPECT_FALSE(settings_.ApplyModeSettings(false));
+  EXPECT_EQ(QStringList{"x 번역 엔진은 사용중입니다."}, messages.boxes);
+}
+
+TEST(FileKindTest, KindsByExtension) {
+  const struct {
+    const char* path;
+    FileKind kind;
+  } cases[] = {
+      {"a.edp", kFileKindEdp},          {"/d/A.EDP", kFileKindEdp},
+      {"a.edk", kFileKindEdk},          {"a.out", kFileKindOut},
+      {"a.htm", kFileKindHtml},         {"a.HTML", kFileKindHtml},
+      {"a.ht", kFileKindHtml},          {"a.edt", kFileKindEdt},
+      {"a.txt", kFileKindText},         {"noext", kFileKindText},
+      {"dir.edp/noext", kFileKindText}, {"a.h", kFileKindText},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.kind, GetFileKind(c.path)) << c.path;
+}
+
+// The window's place survives a restart, and a broken text gives the default.
+TEST_F(SettingsTest, MainWindowPlacementRoundTrips) {
+  Store();
+  WindowPlacement placement = settings_.LoadMainWndPlacement(QSize(1600, 1000));
+  EXPECT_EQ(1u, placement.flags);
+  EXPECT_EQ(kShowNormal, placement.show_command);
+  EXPECT_EQ(QRect(QPoint(50, 50), QPoint(799, 499)), placement.normal);
+
+  placement.show_command = kShowMaximized;
+  placement.normal = QRect(120, 80, 700, 500);
+  settings_.SaveMainWndPlacement(placement);
+  EXPECT_TRUE(
+      ReadFile(user_file_).contains("MAINWNDPLACE=\"1,3,0,0,0,0,120,80,820,580\""));
+  Store();
+  EXPECT_EQ(placement, settings_.LoadMainWndPlacement(QSize(1600, 1000)));
+
+  for (const char* broken :
+       {"1,1,0,0", "1,1,0,0,0,0,500,500,100,100", "a,b,c,d,e,f,g,h,i,j"}) {
+    Store().WriteString("CORDINATE", "MAINWNDPLACE", broken);
+    EXPECT_EQ(QRect(50, 50, 750, 450),
+              settings_.LoadMainWndPlacement(QSize(1600, 1000)).normal)
+        << broken;
+  }
+}
+
+class DictSettingsTest : public SettingsTest {
+ protected:
+  DictSettingsTest() : transrv_(server_) {
+    Store();
+    settings_.set_server(&transrv_);
+    QDir().mkpath(dir_.filePath("bin"));
+    EXPECT_TRUE(settings_.InitAppFolders(dir_.filePath("bin")));
+    Store().WriteString("DICT", "LearnDic", dir_.filePath("learn"));
+  }
+
+  void List(const QList<CDictEntry>& entries) {
+    for (int n = 0; n < entries.size(); ++n) {
+      store_->WriteString("DICT", QStringLiteral("PATH%1").arg(n), entries[n].path);
+      store_->WriteInt("DICT", QStringLiteral("KIND%1").arg(n), entries[n].kind);
+    }
+    store_->Sync();
+    settings_.LoadDictSettings();
+  }
+
+  QByteArray Path(const char* name) { return QFile::encodeName(dir_.filePath(name)); }
+
+  FakeTranslationServer server_;
+  Transrv transrv_;
+  MessageRecorder messages_;
+};
+
+TEST_F(DictSettingsTest, AnEmptyListGivesTheLearningAndTheBaseDictionary) {
+  settings_.LoadDictSettings();
+  ASSERT_EQ(2, settings_.dict_list.size());
+  EXPECT_EQ(QString::fromUtf8("기본어 사전"), settings_.dict_list[0].path);
+  EXPECT_EQ(kDictBase, settings_.dict_list[0].kind);
+  EXPECT_EQ(kDictEnd, settings_.dict_list[1].kind);
+  ASSERT_TRUE(settings_.ApplyDictSettings(false, 0));
+  EXPECT_EQ("\tL" + Path("learn") + "\tS", server_.dict_lists.back());
+  EXPECT_TRUE(messages_.boxes.isEmpty());
+}
+
+// The server cannot open the second dictionary of the list (the learning
+// dictionary is item 0): that entry alone is dropped, the rest sent again,
+// and the saved list brought in line.
+TEST_F(DictSettingsTest, ARefusedDictionaryIsDroppedAndTheRestSentAgain) {
+  WriteFile(dir_.filePath("mine.udc"), "x");
+  List({{dir_.filePath("mine"), kDictWritable},
+        {dir_.filePath("gone"), kDictUser},
+        {QString::fromUtf8("기본어 사전"), kDictBase},
+        {dir_.filePath("tech"), kDictTechnical}});
+  server_.dict_answers = {-4022};
+  ASSERT_TRUE(settings_.ApplyDictSettings(false, 1));
+  ASSERT_EQ(2, server_.dict_lists.size());
+  EXPECT_EQ("\tL" + Path("learn") + "\tW" + Path("mine.udc") + "\tU" + Path("gone") +
+                "\tS" + "\tO" + Path("tech"),
+            server_.dict_lists[0]);
+  EXPECT_EQ("\tL" + Path("learn") + "\tW" + Path("mine.udc") + "\tS\tO" + Path("tech"),
+            server_.dict_lists[1]);
+  EXPECT_EQ((QStringList{
+                "i 사전(" + dir_.filePath("gone") + ")을 열 수 없습니다.\n재 설정합니다.",
+                "i 사전 설정은 변경되었습니다."}),
+            messages_.boxes);
+  EXPECT_TRUE(settings_.has_writable_dict);
+  Store();
+  settings_.LoadDictSettings();
+  ASSERT_EQ(4, settings_.dict_list.size());
+  EXPECT_EQ(dir_.filePath("tech"), settings_.dict_list[2].path);
+  EXPECT_EQ(kDictEnd, settings_.dict_list[3].kind);
+}
+
+TEST_F(DictSettingsTest, TheLearningAndTheBaseDictionaryRefused) {
+  List({{dir_.filePath("a"), kDictUser}, {QString::fromUtf8("기본어 사전"), kDictBase}});
+  server_.dict_answers = {-4020, -4021};
+  EXPECT_FALSE(settings_.ApplyDictSettings(false, 0));
+  EXPECT_EQ("\tU" + Path("a") + "\tS", server_.dict_lists.back());
+  EXPECT_EQ((QStringList{"i 사전(" + dir_.filePath("learn") +
+                             ")을 열 수 없습니다.\n재 설정합니다.",
+                         "! 기본 사전을 열 수 없습니다."}),
+            messages_.boxes);
+}
+
+// An entry that sends nothing does not shift the place that a refusal names.
+TEST_F(DictSettingsTest, ARefusalNamesTheItemThatWasSent) {
+  List({{dir_.filePath("unsent"), kDictUnsent},
+        {dir_.filePath("b"), kDictUser},
+        {QString::fromUtf8("기본어 사전"), kDictBase}});
+  server_.dict_answers = {-4021};
+  ASSERT_TRUE(settings_.ApplyDictSettings(false, 0));
+  EXPECT_EQ("\tL" + Path("learn") + "\tS", server_.dict_lists.back());
+  EXPECT_TRUE(messages_.boxes[0].contains(dir_.filePath("b")));
+  EXPECT_EQ(kDictUnsent, settings_.dict_list[0].kind);
+}
+
+// "a.UDC" in the settings and "a.udc" on disk are one dictionary: no
+// question, and the server opens the file that is there.
+TEST_F(DictSettingsTest, TheExtensionsCaseDoesNotMakeANewDictionary) {
+  WriteFile(dir_.filePath("a.udc"), "x");
+  List({{dir_.filePath("a.UDC"), kDictWritable},
+        {QString::fromUtf8("기본어 사전"), kDictBase}});
+  ASSERT_TRUE(settings_.ApplyDictSettings(false, 0));
+  EXPECT_TRUE(messages_.boxes.isEmpty()) << qPrintable(messages_.boxes.join('|'));
+  EXPECT_EQ("\tL" + Path("learn") + "\tW" + Path("a.udc") + "\tS",
+            server_.dict_lists.back());
+
+  bool exists = false;
+  WriteFile(dir_.filePath("b.UDC"), "x");
+  EXPECT_EQ(dir_.filePath("b.UDC"), UserDictFile(dir_.filePath("b"), &exists));
+  EXPECT_TRUE(exists);
+  EXPECT_EQ(dir_.filePath("c.udc"), UserDictFile(dir_.filePath("c.Udc"), &exists));
+  EXPECT_FALSE(exists);
+}
+
+TEST_F(DictSettingsTest, AMissingUserDictionaryIsCreatedOnlyWhenThePersonSaysSo) {
+  List({{dir_.filePath("new"), kDictWritable},
+        {QString::fromUtf8("기본어 사전"), kDictBase}});
+  messages_.answers = {MessageAnswer::kNo};
+  ASSERT_TRUE(settings_.ApplyDictSettings(false, 0));
+  EXPECT_EQ("\tL" + Path("learn") + "\tS", server_.dict_lists.back());
+  EXPECT_EQ(QStringList{"? 사용자 사전(" + dir_.filePath("new") +
+                        ")을 찾을 수 없습니다. 새로 작성하겠습니까?"},
+            messages_.boxes);
+  EXPECT_EQ(kDictWritable, settings_.dict_list[0].kind);  // kept for the next time
+
+  messages_.answers = {MessageAnswer::kYes};
+  ASSERT_TRUE(settings_.ApplyDictSettings(false, 0));
+  EXPECT_EQ("\tL" + Path("learn") + "\tW" + Path("new.udc") + "\tS",
+            server_.dict_lists.back());
+}
+
+TEST_F(DictSettingsTest, ADeadServerIsReported) {
+  settings_.LoadDictSettings();
+  server_.lost = true;
+  EXPECT_FALSE(settings_.ApplyDictSettings(false, 0));
+  EXPECT_EQ(QStringList{"x 번역 엔진과 접속할 수 없었습니다."}, messages_.boxes);
+}
+
+TEST_F(DictSettingsTest, DictionaryFileKinds) {
+  WriteFile(dir_.filePath("x.udc"), "x");
+  const struct {
+    Status answer;
+    int32_t kind;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 4}, {5, 6}, {-2000, 0}};
+  for (const auto& c : cases) {
+    server_.dic_kind_answer = c.answer;
+    EXPECT_EQ(c.kind, settings_.GetDictFileKind(dir_.filePath("x.udc"))) << c.answer;
+  }
+  EXPECT_EQ(QStringList{"! 파일을 열 수 없습니다."}, messages_.boxes);
+  EXPECT_EQ(5, settings_.GetDictFileKind(dir_.filePath("none.udc")));
+}
+
+TEST_F(SettingsTest, DocumentRecordsRoundTrip) {
+  Store();
+  settings_.mode_up = 1;
+  settings_.yaku[3] = 9;
+  QByteArray modes = settings_.PackModeSettings();
+  ASSERT_EQ(kModeRecordBytes, modes.size());
+  EXPECT_EQ(QByteArray("\xff\xff\xff\xff", 4), modes.right(4));
+  CAppSettings other;
+  ASSERT_TRUE(other.UnpackModeSettings(modes));
+  EXPECT_EQ(1, other.mode_up);
+  EXPECT_EQ(9, other.yaku[3]);
+  modes[80] = 0;
+  EXPECT_FALSE(other.UnpackModeSettings(modes));
+
+  settings_.dict_list = {{"/d/user", kDictWritable},
+                         {QString::fromUtf8("기본어 사전"), kDictBase},
+                         {QString(), kDictEnd}};
+  QByteArray list = settings_.PackDictList();
+  EXPECT_EQ(0, list.size() % 4);
+  // The heading in CP949, its count first.
+  std::string heading = text_encoding::Cp949("사전 설정");
+  EXPECT_EQ(static_cast<char>(heading.size() + 1), list[0]);
+  EXPECT_EQ(QByteArray::fromStdString(heading), list.mid(4, qsizetype(heading.size())));
+  ASSERT_TRUE(other.UnpackDictList(list));
+  EXPECT_EQ(settings_.dict_list, other.dict_list);
+  list[0] = 3;  // the count no longer matches the text
+  EXPECT_FALSE(other.UnpackDictList(list));
+  EXPECT_FALSE(other.UnpackDictList(list.left(7)));
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// What vorn calls of the translation server: one virtual per server method
+// that the workbench uses, with the method's own name and arguments as they
+// cross the bus.  BusTranslationServer (bus_translation_server.h) calls the
+// real server; tests put a fake in its place behind Transrv.
+//
+// Conventions, once for all methods:
+// - Text is CP949 without a final NUL going in; a string that the server
+//   fills comes back up to and with its NUL, never longer than the capacity
+//   passed beside it (an argument named ..._capacity).
+// - A by-reference argument (a pointer) brings its value in and takes the
+//   server's value back.
+// - Segment tables are kSegmentTableBytes-byte blocks; a UnitInfo is an
+//   opaque block.
+// - Every method returns the server's status: 0 or a count on success, a
+//   negative status on failure.  A server that cannot be reached answers
+//   status::kCannotConnect, any other failure of the call itself
+//   status::kConnectFailed; the call never waits longer than the reply
+//   time-out set for it.
+
+#ifndef VELL_CLIENT_CORE_TRANSLATION_SERVER_H_
+#define VELL_CLIENT_CORE_TRANSLATION_SERVER_H_
+
+#include <QByteArray>
+#include <cstdint>
+
+#include "lexicon/base/status.h"
+
+class TranslationServer {
+ public:
+  virtual ~TranslationServer() = default;
+
+  // Sessions.
+  virtual Status Init(const QByteArray& dict_folder, int32_t busy_timeout_ms,
+                      int32_t* window_in_id_out) = 0;
+  virtual Status End(int32_t id) = 0;
+  virtual Status Lock(int32_t id) = 0;
+  virtual Status UnLock(int32_t id) = 0;
+  virtual Status SetClientWnd(int32_t id, int32_t* window) = 0;
+  virtual Status SetMode(int32_t id, const QByteArray& modes) = 0;
+  virtual Status SetDictName(int32_t id, const QByteArray& list, int32_t switch_now) = 0;
+  virtual Status Version(int32_t* size, int32_t out_capacity, QByteArray* out) = 0;
+
+  // Translation.
+  virtual Status TranslateSimple(int32_t id, int32_t unit_type, const QByteArray& text,
+                                 int32_t* size, int32_t out_capacity,
+                                 QByteArray* segments, int32_t command_id,
+                                 QByteArray* out) = 0;
+  virtual Status Translate(int32_t id, int32_t count, int32_t unit_type,
+                           const QByteArray& text, int32_t* segment_count, int32_t* size,
+                           int32_t out_capacity, QByteArray* segments,
+                           QByteArray* out) = 0;
+  virtual Status TranStop(int32_t id) = 0;
+  virtual Status GetTranData(int32_t id, int32_t* size, int32_t out_capacity,
+                             QByteArray* out) = 0;
+  virtual Status SetTran(int32_t id, int32_t choice) = 0;
+  virtual Status SetInfo(int32_t id, const QByteArray& source,
+                         const QByteArray& translation, int32_t info_length,
+                         const QByteArray& info, QByteArray* segments,
+                         int32_t learn_out_capacity, QByteArray* learn_out) = 0;
+  virtual Status GetInfo(int32_t id, int32_t* size, int32_t info_capacity,
+                         QByteArray* segments, QByteArray* info) = 0;
+
+  // Words of the last translation.
+  virtual Status GetEquiv(int32_t id, int32_t selector, int32_t position, int32_t* count,
+                          int32_t* list_size, int32_t list_capacity,
+                          QByteArray* list) = 0;
+  virtual Status GetWord(int32_t id, int32_t word, int32_t* value, int32_t* size,
+                         int32_t out_capacity, QByteArray* out) = 0;
+  virtual Status SetWord(int32_t id, int32_t word, int32_t choice) = 0;
+  virtual Status GetHinShi(int32_t id, int32_t word, int32_t* value, int32_t* size,
+                           int32_t out_capacity, QByteArray* out) = 0;
+  virtual Status SetHinShi(int32_t id, int32_t word, int32_t part_of_speech) = 0;
+  virtual Status GetTrnTxt(int32_t id, int32_t* size, int32_t out_capacity,
+                           QByteArray* out) = 0;
+
+  // Learning and dictionaries.
+  virtual Status CanLearn(int32_t id, int32_t* answer) = 0;
+  virtual Status SetLearn(int32_t id, int32_t mode) = 0;
+  virtual Status DelLearn(int32_t id, const QByteArray& word) = 0;
+  virtual Status SearchUnreg(int32_t id, const QByteArray& text, int32_t* position,
+                             int32_t* length) = 0;
+  virtual Status SetDict(int32_t id, const QByteArray& headword,
+                         const QByteArray& entry_text, int32_t* number) = 0;
+  virtual Status DelDict(int32_t id, const QByteArray& headword) = 0;
+  virtual Status ReferDict(int32_t id, const QByteArray& word, int32_t* size,
+                           int32_t out_capacity, QByteArray* out) = 0;
+  virtual Status GetDict(int32_t id, const QByteArray& headword, int32_t* size,
+                         int32_t out_capacity, QByteArray* out) = 0;
+  virtual Status GetDicKind(int32_t id, const QByteArray& file) = 0;
+
+  // Files.
+  virtual Status EdtToText(const QByteArray& edit_file, const QByteArray& text_file) = 0;
+};
+
+#endif  // VELL_CLIENT_CORE_TRANSLATION_SERVER_H_

@@ -1,0 +1,326 @@
+#include "client/core/transrv.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "server/segment_table.h"
+
+namespace {
+
+QByteArray Text(const char* text) {
+  return text == nullptr ? QByteArray() : QByteArray(text);
+}
+
+// The bytes of a caller's segment table that travel: count x 6 + 2 of them,
+// when that lies between 1 and 199.  0 otherwise.
+int TableBytes(const uint8_t* table) {
+  if (table == nullptr) return 0;
+  int bytes = SegmentCount(table) * 6 + 2;
+  return bytes >= 1 && bytes <= kSegmentTableBytes - 1 ? bytes : 0;
+}
+
+// A caller's table as the 200-byte string that crosses to the server.
+QByteArray TableString(const uint8_t* table) {
+  QByteArray string(kSegmentTableBytes, '\0');
+  int bytes = TableBytes(table);
+  if (bytes > 0) std::memcpy(string.data(), table, static_cast<size_t>(bytes));
+  return string;
+}
+
+// Copies a table that came back into the caller's table.
+void CopyTableBack(const QByteArray& string, uint8_t* table) {
+  if (table == nullptr || string.size() < 2) return;
+  int bytes = TableBytes(reinterpret_cast<const uint8_t*>(string.constData()));
+  if (bytes > 0 && bytes <= string.size()) std::memcpy(table, string.constData(), bytes);
+}
+
+}  // namespace
+
+Transrv::Transrv(TranslationServer& server, QObject* parent)
+    : QObject(parent), server_(server), work_(kWorkBytes, '\0') {}
+
+Transrv::Transrv(std::unique_ptr<TranslationServer> server, QObject* parent)
+    : QObject(parent),
+      owned_(std::move(server)),
+      server_(*owned_),
+      work_(kWorkBytes, '\0') {}
+
+Transrv::~Transrv() {
+  if (client_id_ != 0 && connected_) server_.End(client_id_);
+}
+
+Status Transrv::NotConnected() const { return status::kCannotConnect; }
+
+void Transrv::FillWork(const QByteArray& answer) {
+  work_.fill('\0');
+  std::memcpy(work_.data(), answer.constData(),
+              static_cast<size_t>(std::min<qsizetype>(answer.size(), kWorkBytes)));
+}
+
+Status Transrv::CopyWork(int32_t length, int32_t* size, void* out) const {
+  int32_t capacity = *size;
+  if (length < 0) length = 0;
+  if (length > kWorkBytes || length > capacity) {
+    *size = length;
+    return status::kNoRoom;
+  }
+  if (length > 0) std::memcpy(out, work_.constData(), static_cast<size_t>(length));
+  *size = length;
+  return status::kOk;
+}
+
+Status Transrv::Deliver(Status result, const QByteArray& answer, int32_t length,
+                        int32_t* size, void* out) {
+  if (result < 0) return result;
+  FillWork(answer);
+  Status copied = CopyWork(length, size, out);
+  return copied < 0 ? copied : result;
+}
+
+Status Transrv::Init(const QByteArray& folder, int32_t timeout_ms) {
+  if (!connected_) return NotConnected();
+  int32_t id = 0;  // the window value goes in as 0 and the id comes back
+  Status result = server_.Init(folder, timeout_ms, &id);
+  if (result == status::kOk) client_id_ = id;
+  return result;
+}
+
+Status Transrv::Lock() { return server_.Lock(client_id_); }
+Status Transrv::UnLock() { return server_.UnLock(client_id_); }
+
+Status Transrv::SetClientWnd(int32_t window, int32_t* previous) {
+  int32_t value = window;
+  Status result = server_.SetClientWnd(client_id_, &value);
+  if (result == status::kOk) {
+    client_window_ = window;
+    if (previous != nullptr) *previous = value;
+  }
+  return result;
+}
+
+Status Transrv::SetMode(const QByteArray& modes) {
+  return server_.SetMode(client_id_, modes);
+}
+
+Status Transrv::SetDictName(const QByteArray& list, int32_t switch_now) {
+  return server_.SetDictName(client_id_, list, switch_now);
+}
+
+Status Transrv::Version(int32_t* size, char* out) {
+  int32_t length = kWorkBytes;
+  QByteArray answer;
+  Status result = server_.Version(&length, kWorkBytes, &answer);
+  return Deliver(result, answer, length, size, out);
+}
+
+Status Transrv::TranslateSimple(int32_t unit_type, const char* text, int32_t* size,
+                                char* out, const uint8_t* segments, int32_t command_id) {
+  bool queued = client_id_ != 0 && command_id != 0;
+  int32_t length = std::min(*size, kWorkBytes);
+  QByteArray table = TableString(segments);
+  QByteArray answer;
+  // A queued translation's answer comes later through GetTranData: the
+  // output string is a short dummy.
+  int32_t capacity = queued ? static_cast<int32_t>(sizeof kDummyOutput) : kWorkBytes;
+  Status result = server_.TranslateSimple(client_id_, unit_type, Text(text), &length,
+                                          capacity, &table, command_id, &answer);
+  if (result < 0) return result;
+  if (queued) {
+    waiting_.append(command_id);
+    *size = 0;
+    return result;
+  }
+  return Deliver(result, answer, length, size, out);
+}
+
+Status Transrv::Translate(int32_t count, int32_t unit_type, const char* text,
+                          int32_t* segment_count, int32_t* size, char* out,
+                          const uint8_t* segments) {
+  int32_t length = std::min(*size, kWorkBytes);
+  QByteArray table = TableString(segments);
+  QByteArray answer;
+  Status result = server_.Translate(client_id_, count, unit_type, Text(text),
+                                    segment_count, &length, kWorkBytes, &table, &answer);
+  return Deliver(result, answer, length, size, out);
+}
+
+Status Transrv::TranStop() { return server_.TranStop(client_id_); }
+
+template <typename Read>
+Status Transrv::ReadTwice(int32_t* length, Read read) {
+  QByteArray answer;
+  Status result = read(kShortReadBytes, &answer);
+  if (result >= 0 && *length > kShortReadBytes) {
+    answer.clear();
+    result = read(kWorkBytes, &answer);
+    if (result < 0) return result;
+    FillWork(answer);
+    return result;
+  }
+  if (result >= 0) FillWork(answer);
+  return result;
+}
+
+Status Transrv::GetTranData(int32_t* size, char* out) {
+  if (!connected_) return NotConnected();
+  int32_t length = kWorkBytes;
+  Status result = ReadTwice(&length, [&](int32_t capacity, QByteArray* answer) {
+    length = kWorkBytes;
+    return server_.GetTranData(client_id_, &length, capacity, answer);
+  });
+  if (result < 0) return result;
+  Status copied = CopyWork(length, size, out);
+  return copied < 0 ? copied : result;
+}
+
+Status Transrv::SetTran(int32_t choice) { return server_.SetTran(client_id_, choice); }
+
+Status Transrv::SetInfo(const char* source, const char* translation, int32_t info_length,
+                        const uint8_t* info, const uint8_t* segments,
+                        uint8_t* learn_segments) {
+  if (info_length < 0 || info_length > kWorkBytes) return status::kBadArgument;
+  QByteArray record(reinterpret_cast<const char*>(info),
+                    info == nullptr ? 0 : info_length);
+  QByteArray table = TableString(segments);
+  QByteArray learnt;
+  Status result =
+      server_.SetInfo(client_id_, Text(source), Text(translation), info_length, record,
+                      &table, kSegmentTableBytes, &learnt);
+  if (result >= 0) CopyTableBack(learnt, learn_segments);
+  return result;
+}
+
+Status Transrv::GetInfo(int32_t* size, uint8_t* info, uint8_t* segments) {
+  QByteArray table(kSegmentTableBytes, '\0');
+  // Only the caller's count goes to the server.
+  if (segments != nullptr) std::memcpy(table.data(), segments, 2);
+  QByteArray returned_table;
+  int32_t length = 0;
+  int32_t used = kShortReadBytes;
+  Status result = ReadTwice(&length, [&](int32_t capacity, QByteArray* answer) {
+    used = capacity;
+    length = 0;
+    returned_table = table;
+    return server_.GetInfo(client_id_, &length, capacity, &returned_table, answer);
+  });
+  if (result < 0) return result;
+  // Longer than the string that received it.
+  if (length > used) return status::kNoMemory;
+  Status copied = CopyWork(length, size, info);
+  if (copied < 0) return copied;
+  CopyTableBack(returned_table, segments);
+  return result;
+}
+
+Status Transrv::GetEquiv(int32_t selector, int32_t position, int32_t* list_size,
+                         uint8_t* out) {
+  int32_t count = 0;
+  int32_t length = *list_size;
+  QByteArray answer;
+  Status result = server_.GetEquiv(client_id_, selector, position, &count, &length,
+                                   kWorkBytes, &answer);
+  result = Deliver(result, answer, length, list_size, out);
+  return result < 0 ? result : count;
+}
+
+Status Transrv::GetWord(int32_t word, int32_t* size, char* out) {
+  int32_t value = 0;
+  int32_t length = std::min(*size, kWorkBytes);
+  QByteArray answer;
+  Status result = server_.GetWord(client_id_, word, &value, &length, kWorkBytes, &answer);
+  return Deliver(result, answer, length, size, out);
+}
+
+Status Transrv::SetWord(int32_t word, int32_t choice) {
+  return server_.SetWord(client_id_, word, choice);
+}
+
+Status Transrv::GetHinShi(int32_t word, int32_t* size, char* out) {
+  int32_t value = 0;
+  int32_t length = std::min(*size, kWorkBytes);
+  QByteArray answer;
+  Status result =
+      server_.GetHinShi(client_id_, word, &value, &length, kWorkBytes, &answer);
+  return Deliver(result, answer, length, size, out);
+}
+
+Status Transrv::SetHinShi(int32_t word, int32_t part_of_speech) {
+  return server_.SetHinShi(client_id_, word, part_of_speech);
+}
+
+Status Transrv::GetTrnTxt(int32_t* size, char* out) {
+  int32_t length = std::min(*size, kWorkBytes);
+  QByteArray answer;
+  Status result = server_.GetTrnTxt(client_id_, &length, kWorkBytes, &answer);
+  return Deliver(result, answer, length, size, out);
+}
+
+Status Transrv::CanLearn() {
+  int32_t answer = 0;
+  Status result = server_.CanLearn(client_id_, &answer);
+  return result < 0 ? result : answer;
+}
+
+Status Transrv::SetLearn(int32_t mode) { return server_.SetLearn(client_id_, mode); }
+Status Transrv::DelLearn(const char* word) {
+  return server_.DelLearn(client_id_, Text(word));
+}
+
+Status Transrv::SearchUnreg(const char* text, int32_t* position, int32_t* length) {
+  return server_.SearchUnreg(client_id_, Text(text), position, length);
+}
+
+Status Transrv::SetDict(const char* headword, int32_t length, const char* entry_text,
+                        int32_t* number) {
+  if (length < 0 || length > kWorkBytes || (entry_text == nullptr && length > 0))
+    return status::kBadArgument;
+  QByteArray entry(entry_text, length);
+  // The entry is a text: it ends at its first NUL, if it has one.
+  qsizetype end = entry.indexOf('\0');
+  if (end >= 0) entry.truncate(end);
+  return server_.SetDict(client_id_, Text(headword), entry, number);
+}
+
+Status Transrv::DelDict(const char* headword) {
+  return server_.DelDict(client_id_, Text(headword));
+}
+
+Status Transrv::ReferDict(const char* word, int32_t* size, char* out) {
+  int32_t length = std::min(*size, kWorkBytes);
+  QByteArray answer;
+  Status result = server_.ReferDict(client_id_, Text(word), &length, kWorkBytes, &answer);
+  return Deliver(result, answer, length, size, out);
+}
+
+Status Transrv::GetDict(const char* headword, int32_t* size, char* out) {
+  int32_t length = std::min(*size, kWorkBytes);
+  QByteArray answer;
+  Status result =
+      server_.GetDict(client_id_, Text(headword), &length, kWorkBytes, &answer);
+  // The text is copied whatever the status, when it fits.
+  FillWork(answer);
+  Status copied = CopyWork(length, size, out);
+  return result < 0 ? result : (copied < 0 ? copied : result);
+}
+
+Status Transrv::GetDicKind(const QByteArray& file) {
+  return server_.GetDicKind(client_id_, file);
+}
+
+Status Transrv::EdtToText(const QByteArray& edit_file, const QByteArray& text_file) {
+  return server_.EdtToText(edit_file, text_file);
+}
+
+void Transrv::OnCompletion(int window, int command_id) {
+  waiting_.removeOne(command_id);
+  emit completed(window, command_id);
+}
+
+void Transrv::OnServerLost() {
+  if (!connected_) return;
+  connected_ = false;
+  QList<int> waiting;
+  waiting.swap(waiting_);
+  emit serverLost();
+  for (int command_id : waiting) emit completed(client_window_, command_id);
+}

@@ -1,0 +1,139 @@
+// Transrv: the workbench's one handle on the translation server.
+//
+// It keeps the session (the client id that Init gives) and forwards each
+// server call that vorn makes, copying text and tables between the caller's
+// byte buffers and what crosses the bus.  Every answer from the server passes
+// through one 64 KB work buffer, as the server's result buffer of a session is
+// 64 KB.  Build it with ConnectTransrv (server_binding.h) or over any
+// TranslationServer; its destruction ends the session.
+//
+// Caller buffers: an argument "size" beside an output buffer brings the
+// buffer's capacity in bytes and takes back the length written.  Nothing is
+// ever copied past that capacity: an answer that does not fit gives
+// status::kNoRoom, with *size set to the length that would be needed and the
+// buffer untouched.  Text goes in as CP949 ending in NUL.  Segment tables are
+// kSegmentTableBytes bytes (server/segment_table.h); of a caller's table only
+// count x 6 + 2 bytes travel, and only when that lies between 1 and 199.
+//
+// A queued translation (a command id with a client window) ends with
+// completed(window, command id).  When the server is lost, every queued
+// translation still waiting is completed at once, and its GetTranData gives
+// status::kCannotConnect, so no caller waits for a completion that cannot
+// come.
+
+#ifndef VELL_CLIENT_CORE_TRANSRV_H_
+#define VELL_CLIENT_CORE_TRANSRV_H_
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <cstdint>
+#include <memory>
+
+#include "client/core/translation_server.h"
+
+class Transrv : public QObject {
+  Q_OBJECT
+
+ public:
+  // The work buffer, and the first, short read of GetInfo and GetTranData.
+  static constexpr int32_t kWorkBytes = 65536;
+  static constexpr int32_t kShortReadBytes = 1024;
+  // What an asynchronous TranslateSimple passes as its output string.
+  static constexpr char kDummyOutput[] = "dumy";
+
+  // Uses |server| for every call; |server| outlives this object.
+  explicit Transrv(TranslationServer& server, QObject* parent = nullptr);
+  // Owns |server|.
+  explicit Transrv(std::unique_ptr<TranslationServer> server, QObject* parent = nullptr);
+  // Ends the session.
+  ~Transrv() override;
+  Transrv(const Transrv&) = delete;
+  Transrv& operator=(const Transrv&) = delete;
+
+  int32_t GetClientId() const { return client_id_; }
+  // False once the server was lost.
+  bool connected() const { return connected_; }
+
+  // Opens the session on |folder| (file-system bytes; empty: the server's own
+  // dictionary folder) with the busy time-out.
+  Status Init(const QByteArray& folder, int32_t timeout_ms);
+  Status Lock();
+  Status UnLock();
+  // |previous| (may be null) receives the window that the server held.
+  Status SetClientWnd(int32_t window, int32_t* previous);
+  Status SetMode(const QByteArray& modes);
+  Status SetDictName(const QByteArray& list, int32_t switch_now);
+  Status Version(int32_t* size, char* out);
+
+  Status TranslateSimple(int32_t unit_type, const char* text, int32_t* size, char* out,
+                         const uint8_t* segments, int32_t command_id);
+  Status Translate(int32_t count, int32_t unit_type, const char* text,
+                   int32_t* segment_count, int32_t* size, char* out,
+                   const uint8_t* segments);
+  Status TranStop();
+  Status GetTranData(int32_t* size, char* out);
+  Status SetTran(int32_t choice);
+  // |learn_segments| (may be null) receives the table of what was learnt.
+  Status SetInfo(const char* source, const char* translation, int32_t info_length,
+                 const uint8_t* info, const uint8_t* segments, uint8_t* learn_segments);
+  // |segments| (may be null) brings its count and receives the table.
+  Status GetInfo(int32_t* size, uint8_t* info, uint8_t* segments);
+
+  // The equivalents of a word as a list of 16-bit values; returns their count.
+  Status GetEquiv(int32_t selector, int32_t position, int32_t* list_size, uint8_t* out);
+  Status GetWord(int32_t word, int32_t* size, char* out);
+  Status SetWord(int32_t word, int32_t choice);
+  Status GetHinShi(int32_t word, int32_t* size, char* out);
+  Status SetHinShi(int32_t word, int32_t part_of_speech);
+  Status GetTrnTxt(int32_t* size, char* out);
+
+  Status CanLearn();
+  Status SetLearn(int32_t mode);
+  Status DelLearn(const char* word);
+  Status SearchUnreg(const char* text, int32_t* position, int32_t* length);
+  Status SetDict(const char* headword, int32_t length, const char* entry_text,
+                 int32_t* number);
+  Status DelDict(const char* headword);
+  Status ReferDict(const char* word, int32_t* size, char* out);
+  Status GetDict(const char* headword, int32_t* size, char* out);
+  Status GetDicKind(const QByteArray& file);
+  Status EdtToText(const QByteArray& edit_file, const QByteArray& text_file);
+
+ public slots:
+  // The server's completion for this session.
+  void OnCompletion(int window, int command_id);
+  // The server has gone.
+  void OnServerLost();
+
+ signals:
+  void completed(int window, int command_id);
+  void serverLost();
+
+ private:
+  // Takes the server's answer into the work buffer, zeroed first.
+  void FillWork(const QByteArray& answer);
+  // Copies |length| bytes of the work buffer to the caller's |out| of
+  // capacity *size.  0, or status::kNoRoom.
+  Status CopyWork(int32_t length, int32_t* size, void* out) const;
+  // A failure as it is; else the answer through the work buffer to the
+  // caller's |out|: |result|, or status::kNoRoom.
+  Status Deliver(Status result, const QByteArray& answer, int32_t length, int32_t* size,
+                 void* out);
+  // Two reads: a short string first, the work buffer when the answer is
+  // longer.  GetInfo and GetTranData.
+  template <typename Read>
+  Status ReadTwice(int32_t* length, Read read);
+  Status NotConnected() const;
+
+  std::unique_ptr<TranslationServer> owned_;
+  TranslationServer& server_;
+  int32_t client_id_ = 0;
+  int32_t client_window_ = 0;
+  bool connected_ = true;
+  QByteArray work_;
+  // Command ids of queued translations and stops not yet completed.
+  QList<int> waiting_;
+};
+
+#endif  // VELL_CLIENT_CORE_TRANSRV_H_
