@@ -239,20 +239,20 @@ TEST_F(TranslateEntries, SearchUnregSkipsWhatIsNotToBeTranslated) {
   int16_t position = 0;
   int16_t length = 0;
   char word[256];
-  // No dictionary is open yet: every token is unknown, one after the other.
-  ASSERT_EQ(1, EngSearchUnreg("  alpha beta", &position, &length, word));
+  // Words that no dictionary holds are unknown, one after the other.
+  ASSERT_EQ(1, EngSearchUnreg("  zorblax quimbet", &position, &length, word));
   EXPECT_EQ(2, position);
-  EXPECT_EQ(5, length);
-  EXPECT_STREQ("alpha", word);
+  EXPECT_EQ(7, length);
+  EXPECT_STREQ("zorblax", word);
   position = static_cast<int16_t>(position + length);
   ASSERT_EQ(1, EngSearchUnreg(nullptr, &position, &length, word));
-  EXPECT_STREQ("beta", word);
+  EXPECT_STREQ("quimbet", word);
   position = static_cast<int16_t>(position + length);
   EXPECT_EQ(0, EngSearchUnreg(nullptr, &position, &length, word));
   EXPECT_STREQ("", word);
   // A passage marked not to be translated is passed over.
-  ASSERT_EQ(1, EngSearchUnreg("\\[skip\\] gamma", &position, &length, word));
-  EXPECT_STREQ("gamma", word);
+  ASSERT_EQ(1, EngSearchUnreg("\\[skip\\] vexlorp", &position, &length, word));
+  EXPECT_STREQ("vexlorp", word);
   EXPECT_EQ(status::kTextTooLong,
             EngSearchUnreg(std::string(3000, 'z').c_str(), &position, &length, word));
 }
