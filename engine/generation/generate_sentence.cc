@@ -215,10 +215,23 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
     korean_text::Append(work.stem, sizeof work.stem, texts.plural);
   RenderWordText(work.stem, sizeof work.stem, static_cast<uint16_t>(word.form));
   if (texts.conjunction == work.stem) {
-    char wa[16];
-    std::snprintf(wa, sizeof wa, "%s", texts.wa.c_str());
-    ChooseNodeParticleForm(PrevSibling(n), nullptr, wa, sizeof wa);
-    std::snprintf(work.stem, sizeof work.stem, "* *%s", wa);
+    // The conjunction 와 joins nouns and takes the form that fits the word
+    // spoken before it; after a predicate, whose own ending joins the
+    // clauses (하고), it says nothing.
+    int16_t prev = PrevSibling(n);
+    int16_t prev_word = WordOf(prev);
+    if (prev_word >= 0 && Tree().outputWords[prev_word].conjClass != 0) {
+      work.stem[0] = '\0';
+    } else {
+      char wa[16];
+      std::snprintf(wa, sizeof wa, "%s", texts.wa.c_str());
+      const NodeTail* before = IsNode(prev) ? &g_tails[prev] : nullptr;
+      const char* spoken = before != nullptr && before->word_text >= 0
+                               ? g_tail_pool + before->word_text
+                               : nullptr;
+      ChooseNodeParticleForm(prev, spoken, wa, sizeof wa);
+      std::snprintf(work.stem, sizeof work.stem, "* *%s", wa);
+    }
   }
   if (word.particleText != nullptr) {
     std::snprintf(work.particle, sizeof work.particle, "%s", word.particleText);
@@ -556,6 +569,8 @@ Status GenerateSentence(SentenceResult* r, int32_t option_word) {
   SetGenerationOptions(option_word);
   g_tail_used = 0;
   g_overflow = false;
+  for (int32_t i = 0; i < tree.nodeCount; ++i)
+    g_tails[i] = NodeTail{false, false, -1, -1};
   r->header.item_count = 0;
   if (head >= 0) tree.outputWords[head].particleClass = r->header.sentence_form;
   r->root_word = head;
