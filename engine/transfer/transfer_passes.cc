@@ -129,7 +129,12 @@ bool StarPassesOn(int16_t star) {
   return false;
 }
 
-int16_t FindFeatureHost(int16_t n, uint32_t bits) {
+// Walks up from |n|'s parent to the node that takes its bits: a '*' member
+// is the host unless it passes the walk on; ',', ':' and ';' give the node
+// the walk came from; |decide| names the host at any other node (kNoNode:
+// go on up).  kNoNode at the top.
+template <typename Decide>
+int16_t WalkUpToHost(int16_t n, Decide decide) {
   int16_t from = n;
   int32_t steps = 0;
   for (int16_t cur = ParentOf(n); IsNode(cur) && steps++ < kMaxTreeNodes;
@@ -139,14 +144,23 @@ int16_t FindFeatureHost(int16_t n, uint32_t bits) {
       if (!StarPassesOn(cur)) return cur;
       continue;
     }
-    if (cat == '+' && HasNodeBits(cur, 0x80)) {
-      int16_t clause = FirstSiblingOf(cur, '1');
-      int16_t subject = FindChild(FindChild(clause, 'V'), 'S');
-      if (subject != kNoNode) return subject;
-      continue;
-    }
     if (IsOneOf(cat, ",:;")) return from;
+    int16_t host = decide(cur, cat);
+    if (host != kNoNode) return host;
+  }
+  return kNoNode;
+}
+
+int16_t FindFeatureHost(int16_t n, uint32_t bits) {
+  return WalkUpToHost(n, [bits](int16_t cur, uint8_t cat) -> int16_t {
+    if (cat == '+') {
+      if (!HasNodeBits(cur, 0x80)) return kNoNode;
+      int16_t clause = FirstSiblingOf(cur, '1');
+      return FindChild(FindChild(clause, 'V'), 'S');
+    }
     if (IsNounCat(cat)) {
+      // A noun under a noun-attached preposition hands bit 0x4000000 on to
+      // the noun the preposition hangs on.
       int16_t p = ParentOf(cur);
       if ((bits & 0x4000000) != 0 && CatOf(p) == 'P' && NodeTagIs(p, "npr") &&
           IsNounCat(CatOf(ParentOf(p)))) {
@@ -154,25 +168,14 @@ int16_t FindFeatureHost(int16_t n, uint32_t bits) {
       }
       return cur;
     }
-    if (IsOneOf(cat, "GHIMPV")) return cur;
-  }
-  return kNoNode;
+    return IsOneOf(cat, "GHIMPV") ? cur : kNoNode;
+  });
 }
 
 int16_t FindModifierHost(int16_t n) {
-  int16_t from = n;
-  int32_t steps = 0;
-  for (int16_t cur = ParentOf(n); IsNode(cur) && steps++ < kMaxTreeNodes;
-       from = cur, cur = ParentOf(cur)) {
-    uint8_t cat = CatOf(cur);
-    if (cat == '*') {
-      if (!StarPassesOn(cur)) return cur;
-      continue;
-    }
-    if (IsOneOf(cat, ",:;")) return from;
-    if (IsPredicateCat(cat)) return cur;
-  }
-  return kNoNode;
+  return WalkUpToHost(n, [](int16_t cur, uint8_t cat) -> int16_t {
+    return IsPredicateCat(cat) ? cur : kNoNode;
+  });
 }
 
 void MoveWordBits(int16_t n, int16_t host, uint32_t bits) {
