@@ -19,17 +19,20 @@ TEST(EngineStart, OpensEveryModuleInOrderAndClosesThem) {
   ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
   EXPECT_TRUE(EngineIsOpen());
   // The symbol table, the grammar's codes and its rules are loaded.
-  EXPECT_EQ(309, SymbolToCode("HUMAN"));
+  EXPECT_EQ(311, SymbolToCode("it"));
   EXPECT_GT(GrammarCodes().category_count, 0);
   EXPECT_GT(GrammarRules().rule_count, 0);
-  // The semantic features took their codes from the symbol table.
+  // The semantic features took their codes from the symbol table (the
+  // categories of the hierarchy have the codes of their paths).
   const SemanticFeature* features = SemanticFeatureTable();
   EXPECT_STREQ("ACTION", features[0].name);
-  EXPECT_EQ(300, features[0].code);
   EXPECT_STREQ("it", features[11].name);
   EXPECT_EQ(311, features[11].code);
   EXPECT_STREQ("WEATHER", features[kSemanticFeatureCount - 1].name);
-  EXPECT_EQ(335, features[kSemanticFeatureCount - 1].code);
+  for (int i = 0; i < kSemanticFeatureCount; ++i) {
+    EXPECT_EQ(SymbolToCode(features[i].name), features[i].code) << features[i].name;
+  }
+  EXPECT_NE(0, features[0].code);
   // Start values.
   EXPECT_EQ(63, RecognizerOptions);
   EXPECT_EQ(kOptionK, GetOptionWord());
@@ -45,13 +48,13 @@ TEST(EngineStart, OpensEveryModuleInOrderAndClosesThem) {
 
   EngEnd();
   EXPECT_FALSE(EngineIsOpen());
-  EXPECT_EQ(0, SymbolToCode("HUMAN"));
+  EXPECT_EQ(0, SymbolToCode("it"));
   EXPECT_EQ(0, GrammarCodes().category_count);
   EXPECT_EQ(0, GrammarRules().rule_count);
 
   // And it starts again.
   ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
-  EXPECT_EQ(309, SymbolToCode("HUMAN"));
+  EXPECT_EQ(311, SymbolToCode("it"));
   EngEnd();
 }
 
@@ -72,7 +75,7 @@ TEST(EngineStart, AMissingFileEndsTheStartWithItsStatus) {
     fs::remove(folder / "sys" / c.missing);
     EXPECT_EQ(status::kCannotOpen, EngInit(folder.c_str())) << c.missing;
     EXPECT_FALSE(EngineIsOpen());
-    EXPECT_EQ(c.symbols_loaded, SymbolToCode("HUMAN") == 309) << c.missing;
+    EXPECT_EQ(c.symbols_loaded, SymbolToCode("it") == 311) << c.missing;
     EXPECT_EQ(c.grammar_loaded, GrammarCodes().category_count > 0) << c.missing;
     EngEnd();
     fs::remove_all(folder);
