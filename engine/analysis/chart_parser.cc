@@ -6,12 +6,12 @@
 
 #include "engine/analysis/parse_forest.h"
 #include "engine/control/engine_control.h"
-#include "lexicon/grammar/grammar_codes.h"
 #include "engine/grammar/grammar_rules.h"
-#include "lexicon/base/server_hooks.h"
 #include "lexicon/base/char_class.h"
+#include "lexicon/base/server_hooks.h"
 #include "lexicon/dictionaries/dict_record.h"
 #include "lexicon/dictionaries/dict_record_cache.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/reading.h"
 
 namespace {
@@ -1158,7 +1158,7 @@ Status EmitEdge(Collector* c, int32_t e) {
     bool ready = true;
     for (int i = 0; i < n && ready; ++i) ready = ChildReady(*c, kids[i].node);
     if (!ready) continue;
-    if (n > 254) return kInnerTooManyChildren;
+    if (n > kMaxMatchChildren && !fragments_edge) return kInnerTooManyChildren;
     if (f.alternative_count >= kForestMaxAlternatives) return kInnerForestFull;
     if (f.child_count + n > kForestMaxChildren) return kInnerForestFull;
     if (best < 0) best = alt.score;
@@ -1167,7 +1167,7 @@ Status EmitEdge(Collector* c, int32_t e) {
     const RuleRow& rule = rules.rules[alt.rule];
     f.alternatives[f.alternative_count++] = {
         static_cast<uint16_t>(alt.score - best), alt.rule,
-        static_cast<uint16_t>(f.child_count), static_cast<uint8_t>(n), 0};
+        static_cast<uint16_t>(f.child_count), static_cast<uint16_t>(n), 0};
     for (int i = 0; i < n; ++i) {
       const ChartChild& k = kids[i];
       ForestChild out = {};

@@ -9,10 +9,10 @@
 #include "engine/analysis/serialized_parse.h"
 #include "engine/analysis/slot_matching.h"
 #include "engine/analysis/word_entries.h"
-#include "lexicon/grammar/grammar_codes.h"
+#include "engine/analysis/work_arena.h"
 #include "engine/grammar/grammar_rules.h"
 #include "lexicon/base/server_hooks.h"
-#include "engine/analysis/work_arena.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/reading.h"
 
 namespace {

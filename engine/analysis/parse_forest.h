@@ -25,14 +25,15 @@ inline constexpr int32_t kForestMaxChildren = 0x4000;
 inline constexpr uint16_t kForestReadingBit = 0x8000;
 inline constexpr uint16_t kForestEmptyChild = 0xFFFF;
 
+// The child count is 16-bit: the fragments analysis of a sentence of 256
+// word positions has as many children, one more than a byte holds.
 struct ForestAlternative {
   uint16_t score_above_best;  // 0 for the edge's first alternative
   uint16_t rule;              // row of the rule table
   uint16_t first_child;       // row of the child table
-  uint8_t child_count;
+  uint16_t child_count;
   uint8_t more;  // 1 when another alternative of the same edge follows
 };
-static_assert(sizeof(ForestAlternative) == 8);
 
 struct ForestChild {
   uint16_t node;

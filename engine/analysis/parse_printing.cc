@@ -8,9 +8,9 @@
 
 #include "engine/analysis/chart_parser.h"
 #include "engine/analysis/parse_builder.h"
-#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/dictionaries/dict_record.h"
 #include "lexicon/dictionaries/dict_record_cache.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/lookup_pass.h"
 #include "lexicon/lookup/reading_list.h"
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/analysis/chart_parser.h"
 #include "engine/analysis/parse_builder.h"
 #include "engine/analysis/reading_check_hook.h"
 #include "engine/analysis/work_arena.h"

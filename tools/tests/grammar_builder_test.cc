@@ -84,10 +84,11 @@ TEST_F(GrammarBuilderTool, AParseModePhraseNeedsTheTopFlag) {
 }
 
 TEST_F(GrammarBuilderTool, NamesTheEngineLooksForMustExist) {
-  EXPECT_EQ(1, Run(Replaced("\nAV2 ", "\nAV3 ")));
-  EXPECT_NE(std::string::npos, output_.find("the category AV2 is missing")) << output_;
-  EXPECT_EQ(1, Run(Replaced("DB 0x00", "DC 0x00")));
-  EXPECT_NE(std::string::npos, output_.find("the phrase DB is missing")) << output_;
+  // Names that no rule of the grammar uses, so that nothing else goes wrong.
+  EXPECT_EQ(1, Run(Replaced("\npls ", "\nplz ")));
+  EXPECT_NE(std::string::npos, output_.find("the category pls is missing")) << output_;
+  EXPECT_EQ(1, Run(Replaced("4X 0x00", "4Y 0x00")));
+  EXPECT_NE(std::string::npos, output_.find("the phrase 4X is missing")) << output_;
   EXPECT_FALSE(Written());
 }
 
@@ -109,8 +110,8 @@ TEST_F(GrammarBuilderTool, SomeRuleMustMakeTitles) {
 }
 
 TEST_F(GrammarBuilderTool, RowZeroIsKeptForTheParser) {
-  int line = LineOf("[phrases]") + 1;
-  EXPECT_EQ(1, Run(Replaced("[phrases]\n", "[phrases]\n-- 0x00\n")));
+  int line = LineOf("\n[phrases]\n") + 2;
+  EXPECT_EQ(1, Run(Replaced("\n[phrases]\n", "\n[phrases]\n-- 0x00\n")));
   EXPECT_NE(std::string::npos,
             output_.find(Where(line) + "\"--\" is the fragments edge's row"))
       << output_;

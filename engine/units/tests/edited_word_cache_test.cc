@@ -290,7 +290,7 @@ TEST_F(EditedWordLookUpTest, AChosenTranslationIsTheWordsOnlyReading) {
   EXPECT_EQ(kSourceEditedChoice, r.sourceKind);
   EXPECT_EQ(0, r.start);
   EXPECT_EQ(4, r.length);
-  EXPECT_EQ((category << 4) + 2, r.posCode);
+  EXPECT_EQ((category << 4) + 2, static_cast<PosCode>(r.posCode));
   DictRecord* found = nullptr;
   ASSERT_EQ(0, GetDictRecord(r.sourceKind, r.recordRef, &found));
   DictRecordSections s;
