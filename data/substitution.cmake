@@ -11,5 +11,3 @@ add_custom_command(
 add_custom_target(substitution_data ALL DEPENDS "${VELL_DICT_DIR}/sys/chdb.tbl")
 
 install(FILES "${VELL_DICT_DIR}/sys/chdb.tbl" DESTINATION share/orvane/dict/sys)
-
-vell_data_needed_by(substitution_data engine_tests)

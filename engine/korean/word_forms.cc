@@ -775,7 +775,7 @@ int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
   VerbFormMasks masks = FormMasks(start);
   Generation g{&buffers, mark, data_byte, type, (masks.set | option_bits) & ~masks.clear,
                start};
-  if (g.option != 0 && type != 0) g.RunRules(modal_number);
+  if (g.option != 0 && type > 0 && type < kEndingTypeCount) g.RunRules(modal_number);
 
   int final_form = start;
   if (final_form == kFormS && !WordListingActive()) {

@@ -5,8 +5,10 @@
 #define VELL_PLATFORM_TESTS_TEST_FILES_H_
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,6 +22,20 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   std::string bytes;
   EXPECT_TRUE(file_bytes::Read(path.string(), &bytes)) << "cannot read " << path;
   return bytes;
+}
+
+// Runs |command| through the shell (add "2>&1" to catch its errors too) and
+// gives its exit status, -1 when it did not run or exit, with what it printed
+// in |*output|.
+inline int RunCommand(const std::string& command, std::string* output) {
+  output->clear();
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char buffer[512];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output->append(buffer, n);
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Writes |bytes| as the whole file; a test failure when it cannot be written.

@@ -3,7 +3,6 @@
 // with a non-zero exit.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -41,15 +40,7 @@ class SysDictBuilderTool : public ::testing::Test {
   int RunWith(const std::string& arguments) {
     std::string command =
         std::string(VELL_BINARY_DIR) + "/tools/sys_dict_builder " + arguments + " 2>&1";
-    output_.clear();
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return -1;
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-      output_.append(buffer, n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test_files::RunCommand(command, &output_);
   }
 
   bool Written() {

@@ -2,24 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "platform/file_bytes.h"
+#include "platform/tests/test_files.h"
 
 namespace {
 
 class SubstitutionTableTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    FreeSubstitutionTable();
-    std::remove(path_.c_str());
-  }
+  void TearDown() override { FreeSubstitutionTable(); }
   const char* Write(const std::string& bytes) {
     EXPECT_TRUE(file_bytes::Write(path_, bytes));
     return path_.c_str();
   }
-  std::string path_ = ::testing::TempDir() + "chdb_test.tbl";
+  test_files::ScratchFolder scratch_{"substitution_table"};
+  std::string path_ = (scratch_.path() / "chdb.tbl").string();
 };
 
 TEST_F(SubstitutionTableTest, SkipsEmptyAndOneTokenLines) {
@@ -61,7 +59,8 @@ TEST_F(SubstitutionTableTest, ReloadFreesTheOldTable) {
 }
 
 TEST(SubstitutionTableData, TheShippedTableLoads) {
-  std::string path = std::string(VELL_DATA_DIR) + "/sys/chdb.tbl";
+  std::string path = VELL_DATA_DIR;
+  path += "/sys/chdb.tbl";
   EXPECT_GT(LoadSubstitutionTable(path.c_str()), 10);
   FreeSubstitutionTable();
 }

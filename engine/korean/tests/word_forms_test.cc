@@ -225,6 +225,12 @@ TEST(GenerateWordForm, DictionaryFormOfAVerbIsThePlainDeclarative) {
   EXPECT_EQ("좋다", Generate(26, "좋은", VerbForm::kFormS, 0).joined);
 }
 
+TEST(GenerateWordForm, TypeOutsideTheTable) {
+  EXPECT_EQ("먹", Generate(40, "먹", VerbForm::kFormS, 0x200).joined);
+  EXPECT_EQ("먹", Generate(-1, "먹", VerbForm::kFormS, 0x200).joined);
+  EXPECT_EQ("먹", Generate(0, "먹", VerbForm::kFormS, 0x200).joined);
+}
+
 TEST(GenerateWordForm, ModalAttachment) {
   Generated g = Generate(25, "먹", VerbForm::kFormS, 0x20000, 1);
   EXPECT_EQ("먹을", g.stem);
