@@ -104,19 +104,16 @@ TEST_F(TranslateEntries, SentencesWithoutParseComeBackAsTheirSource) {
 }
 
 TEST_F(TranslateEntries, UnitsNestedAsDeepAsTheTableHoldsAreTranslated) {
-  // Each level adds two brackets only, so that the outermost sentence keeps
-  // within the chart's 256 word positions.
   std::string text = "x";
-  for (int i = 0; i < 127; ++i) text = "(" + text + ")";
+  for (int i = 0; i < 127; ++i) text = "(a " + text + " b)";
   char out[1024];
   ASSERT_EQ(
       0, EngTranslateSimple(0, text.c_str(), nullptr, sizeof out, out, nullptr, nullptr));
   EXPECT_EQ(text, out);
-  // One more level needs a 129th unit, and its sentence more word positions
-  // than the chart holds: the chart's limit is met first.
-  text = "(" + text + ")";
-  EXPECT_EQ(status::kTextTooLong, EngTranslateSimple(0, text.c_str(), nullptr, sizeof out,
-                                                     out, nullptr, nullptr));
+  // One more level needs a 129th unit.
+  text = "(a " + text + " b)";
+  EXPECT_EQ(status::kNoRoom, EngTranslateSimple(0, text.c_str(), nullptr, sizeof out, out,
+                                                nullptr, nullptr));
 }
 
 TEST_F(TranslateEntries, TheCallersSegmentsComeBackWithTheirSpans) {
