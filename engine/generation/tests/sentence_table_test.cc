@@ -46,7 +46,7 @@ const Row kTable[] = {
     {"Is he happy?", "그는 행복하냐?", nullptr},
     {"Can you help me?", "당신은 나를 도울 수 있냐?", "data: can flag c"},
     {"What do you want?", "당신은 무엇을 원하느냐?", nullptr},
-    {"Where do you live?", "당신은 어디에 사느냐?", "data: where (adv: rad)"},
+    {"Where do you live?", "당신은 어디에 사느냐?", nullptr},
     {"When did you arrive?", "당신은 언제 도착했느냐?", "data: when (adv: rad) 언제"},
     {"Why are you sad?", "당신은 왜 슬프냐?", "grammar: subject before why"},
     {"Who is that man?", "저 남자는 누구이냐?", nullptr},
