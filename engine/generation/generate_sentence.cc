@@ -45,7 +45,9 @@ struct GenerationTexts {
   std::string list_separator;  // ∥
   std::string no_particle, no_mark;
   std::string closing_brackets;
-  std::string ji, doe;  // last syllables of a translation that is passive in form
+  std::string ji, doe;
+  std::string
+      clause_and;  // 그리고  // last syllables of a translation that is passive in form
 };
 
 const GenerationTexts& Texts() {
@@ -68,7 +70,8 @@ const GenerationTexts& Texts() {
                                         Cp949("귡"),
                                         Cp949("）〕〉＞》」』】≫］｝"),
                                         Cp949("지"),
-                                        Cp949("되")};
+                                        Cp949("되"),
+                                        Cp949("그리고")};
   return texts;
 }
 
@@ -185,6 +188,12 @@ bool StartsSilent(const char* particle) {
 }
 
 // Builds and emits node |n|'s word; fills the node's tail record.
+// A clause of its own: its words end in their final form.
+bool IsClauseNode(int16_t n) {
+  uint8_t cat = CatOf(n);
+  return (cat >= '1' && cat <= '9') || cat == 'z' || cat == 'V';
+}
+
 // The passive suffix of a word generated as a passive.  An entry that names
 // none takes the productive one: 되다 after a 하다 verb (건설되다), -어지다
 // after the others (지어지다); a translation that is passive in its own form
@@ -240,11 +249,14 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
   if (texts.conjunction == work.stem) {
     // The conjunction 와 joins nouns and takes the form that fits the word
     // spoken before it; after a predicate, whose own ending joins the
-    // clauses (하고), it says nothing.
+    // clauses (하고), it says nothing; after a whole clause, which ends in
+    // its final form, it is spoken as the adverb 그리고.
     int16_t prev = PrevSibling(n);
     int16_t prev_word = WordOf(prev);
     if (prev_word >= 0 && Tree().outputWords[prev_word].conjClass != 0) {
       work.stem[0] = '\0';
+    } else if (prev_word < 0 && IsNode(prev) && IsClauseNode(prev)) {
+      std::snprintf(work.stem, sizeof work.stem, "%s", texts.clause_and.c_str());
     } else {
       char wa[16];
       std::snprintf(wa, sizeof wa, "%s", texts.wa.c_str());

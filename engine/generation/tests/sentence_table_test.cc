@@ -99,10 +99,8 @@ const Row kTable[] = {
     {"This book is better than that book.", "이 책은 저 책보다 더 좋다.",
      "data: better -> 좋다"},
     // Coordination.
-    {"The cat and the dog are friends.", "고양이와 개는 친구이다.",
-     "data: and (conj: rco) * *와"},
-    {"I like apples and oranges.", "나는 사과들과 오렌지들을 좋아한다.",
-     "data: and (conj: rco) * *와"},
+    {"The cat and the dog are friends.", "고양이와 개는 친구이다.", nullptr},
+    {"I like apples and oranges.", "나는 사과들과 오렌지들을 좋아한다.", nullptr},
     {"She sings and dances.", "그녀는 노래하고 춤춘다.", "grammar: coordinated verbs"},
     {"The children are playing in the park.", "아이들은 공원에서 놀고 있다.",
      "data: in -> 에서"},
