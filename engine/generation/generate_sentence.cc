@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/korean/ending_table.h"
 #include "engine/korean/korean_text.h"
@@ -188,6 +189,28 @@ bool StartsSilent(const char* particle) {
 }
 
 // Builds and emits node |n|'s word; fills the node's tail record.
+// A numeral that counts the noun after it takes its adnominal form: 하나 한,
+// 둘 두, 셋 세, 넷 네, 스물 스무 (also at the end of 스물하나 and the like).
+void AdnominalNumeral(char* stem, size_t capacity) {
+  static const std::pair<std::string, std::string> kForms[] = {
+      {text_encoding::Cp949("하나"), text_encoding::Cp949("한")},
+      {text_encoding::Cp949("둘"), text_encoding::Cp949("두")},
+      {text_encoding::Cp949("셋"), text_encoding::Cp949("세")},
+      {text_encoding::Cp949("넷"), text_encoding::Cp949("네")},
+      {text_encoding::Cp949("스물"), text_encoding::Cp949("스무")},
+  };
+  size_t length = std::strlen(stem);
+  for (const auto& [counted, adnominal] : kForms) {
+    if (length < counted.size() ||
+        std::memcmp(stem + length - counted.size(), counted.data(), counted.size()) != 0)
+      continue;
+    size_t keep = length - counted.size();
+    if (keep + adnominal.size() < capacity)
+      std::memcpy(stem + keep, adnominal.c_str(), adnominal.size() + 1);
+    return;
+  }
+}
+
 // A clause of its own: its words end in their final form.
 bool IsClauseNode(int16_t n) {
   uint8_t cat = CatOf(n);
@@ -245,6 +268,8 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
   korean_text::Append(work.stem, sizeof work.stem, word.text != nullptr ? word.text : "");
   if (Node(n).entryKind == 'p')
     korean_text::Append(work.stem, sizeof work.stem, texts.plural);
+  if (CatOf(n) == 'U' && TagIs(word.tag, "num") && IsOneOf(CatOf(ParentOf(n)), "CEKNOQS"))
+    AdnominalNumeral(work.stem, sizeof work.stem);
   RenderWordText(work.stem, sizeof work.stem, static_cast<uint16_t>(word.form));
   if (texts.conjunction == work.stem) {
     // The conjunction 와 joins nouns and takes the form that fits the word

@@ -844,6 +844,8 @@ void MarkPluralNouns() {
           (Tree().words[WordOf(c)].features & 0x8) != 0) {
         return;
       }
+      // A number says how many already: "three books" is 세 책, not 세 책들.
+      if (CatOf(c) == 'U') return;
     }
     if (w->tag[3] != 'p' || w->text == nullptr || std::strlen(w->text) < 2) return;
     if (!EndsWithPluralMark(w->text)) w->entryKind = 'p';

@@ -107,6 +107,8 @@ const Row kTable[] = {
     {"The students listened to the teacher.", "학생들은 선생님의 말을 들었다.",
      "data: listen to with its object particle"},
     // Numbers.
+    {"The police arrested two men.", "경찰은 두 남자를 체포했다.", nullptr},
+    {"She speaks three languages.", "그녀는 세 언어를 말한다.", nullptr},
     {"I have three books.", "나는 책 세 권을 가지고 있다.", "data: number units"},
     {"She bought five apples.", "그녀는 사과 다섯 개를 샀다.", "data: number units"},
     {"He is twenty years old.", "그는 스무 살이다.", "data: years old"},
