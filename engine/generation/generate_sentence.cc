@@ -268,6 +268,18 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
   korean_text::Append(work.stem, sizeof work.stem, word.text != nullptr ? word.text : "");
   if (Node(n).entryKind == 'p')
     korean_text::Append(work.stem, sizeof work.stem, texts.plural);
+  // The joiner puts no blank after punctuation; a comma between words keeps
+  // one after it, as written Korean has.  Two commas that the reordering
+  // brought together (around a clause moved before its noun) are one.
+  if (TagIs(word.tag, "cma") && std::strcmp(work.stem, ",") == 0) {
+    int32_t length = OutputTextLength();
+    const char* out = OutputText();
+    if (length >= 2 && out[length - 2] == ',' && out[length - 1] == ' ') {
+      work.stem[0] = '\0';
+    } else {
+      korean_text::Append(work.stem, sizeof work.stem, " ");
+    }
+  }
   if (CatOf(n) == 'U' && TagIs(word.tag, "num") && IsOneOf(CatOf(ParentOf(n)), "CEKNOQS"))
     AdnominalNumeral(work.stem, sizeof work.stem);
   RenderWordText(work.stem, sizeof work.stem, static_cast<uint16_t>(word.form));

@@ -106,6 +106,8 @@ const Row kTable[] = {
      "data: in -> 에서"},
     {"The students listened to the teacher.", "학생들은 선생님의 말을 들었다.",
      "data: listen to with its object particle"},
+    // A comma keeps a blank after it.
+    {"Yesterday, I met him.", "어제, 나는 그를 만났다.", nullptr},
     // Numbers.
     {"The police arrested two men.", "경찰은 두 남자를 체포했다.", nullptr},
     {"She speaks three languages.", "그녀는 세 언어를 말한다.", nullptr},
