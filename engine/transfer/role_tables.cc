@@ -328,6 +328,19 @@ bool SubtreeHasBit4(int16_t n, int32_t depth) {
   return false;
 }
 
+// True when |n| is an indefinite noun phrase: "a"/"an" or a number before its
+// noun.  Such a subject brings something new and takes 이/가, not the topic's
+// 은/는 ("A dog barked" 개가 짖었다, "There are three apples" 사과 세 개가 있다).
+bool IsIndefinite(int16_t n) {
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'U') return true;
+    if (CatOf(c) == 'T' && (EnglishIs(c, "a") || EnglishIs(c, "an") ||
+                            EnglishIs(c, "A") || EnglishIs(c, "An")))
+      return true;
+  }
+  return false;
+}
+
 void AssignParticle(int16_t x) {
   int16_t p = ParentOf(x);
   if (x == 0 || !IsNode(p)) return;
@@ -369,6 +382,7 @@ void AssignParticle(int16_t x) {
     int16_t grand = ParentOf(marked_parent);
     bool subordinate = IsNode(grand) && !IsOneOf(CatOf(grand), "123");
     bool subject_form = subordinate || SubtreeHasBit4(marked, 0) ||
+                        IsIndefinite(marked) ||
                         ((NodeFeatures(marked_parent) & 0x8000) != 0 &&
                          (NodeFeatures(marked_parent) & 0x200) != 0);
     if (subject_form) {

@@ -40,6 +40,10 @@ const Row kTable[] = {
     {"I bought a new car.", "나는 새로운 자동차를 샀다.", nullptr},
     {"We went to the beach by bus.", "우리는 버스로 해변에 갔다.",
      "data: by -> 로, we (prnp) -> 우리들"},
+    // An indefinite subject brings something new: 이/가; there is: 있다.
+    {"A dog is in the garden.", "개가 정원에 있다.", nullptr},
+    {"The dog is in the garden.", "개는 정원에 있다.", nullptr},
+    {"There was a village.", "마을이 있었다.", nullptr},
     // Questions.
     {"Did you see him?", "당신은 그를 보았느냐?", nullptr},
     {"Is he happy?", "그는 행복하냐?", nullptr},
