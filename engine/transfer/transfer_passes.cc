@@ -848,6 +848,8 @@ void MarkPluralNouns() {
       if (CatOf(c) == 'U') return;
     }
     if (w->tag[3] != 'p' || w->text == nullptr || std::strlen(w->text) < 2) return;
+    // A plural pronoun's text is plural already (우리, 그들, 그것들).
+    if (TagIs(w->tag, "prn")) return;
     if (!EndsWithPluralMark(w->text)) w->entryKind = 'p';
   });
 }
