@@ -635,11 +635,17 @@ void MoveNounModifiers() {
 constexpr uint32_t kPredicateNodeBits =
     0x10000 | 0x8000 | 0x4000 | 0x2000 | 0x40000 | 0x800000 | 0x400000 | 0x200;
 
+// The same bits flow up from a clause's verb to the clause node, whose word
+// (the conjunction of an adverbial clause) is no predicate either.
 uint32_t OwnNodeBits(int16_t n) {
   uint32_t bits = Node(n).features;
   int16_t parent = ParentOf(n);
   if (IsOneOf(CatOf(n), "SOQE") && IsNode(parent) && CatOf(parent) == 'V')
     bits &= ~(Node(parent).features & kPredicateNodeBits);
+  if (CatOf(n) >= '1' && CatOf(n) <= '9') {
+    int16_t verb = FindChild(n, 'V');
+    if (IsNode(verb)) bits &= ~(Node(verb).features & kPredicateNodeBits);
+  }
   return bits;
 }
 

@@ -103,6 +103,8 @@ const Row kTable[] = {
      "data: on (prep: npr) with a blank"},
     {"This book is better than that book.", "이 책은 저 책보다 더 좋다.",
      "data: better -> 좋다"},
+    {"If the file does not exist, the program creates it.",
+     "파일이 존재하지 않는 경우에, 프로그램은 그것을 만든다.", nullptr},
     // Coordination.
     {"The cat and the dog are friends.", "고양이와 개는 친구이다.", nullptr},
     {"I like apples and oranges.", "나는 사과들과 오렌지들을 좋아한다.", nullptr},
