@@ -219,20 +219,21 @@ bool IsClauseNode(int16_t n) {
 
 // The passive suffix of a word generated as a passive.  An entry that names
 // none takes the productive one: 되다 after a 하다 verb (건설되다), -어지다
-// after the others (지어지다); a translation that is passive in its own form
-// (깨지다, 되다) is spoken as it stands, without the passive option.
-uint8_t PassiveEntryStyle(const char* stem, int type, uint8_t style,
+// after the others (지어지다).  A participle read in an intransitive sense
+// (tag "pi": 지치다 of "tired", 닫히다 of "closed") and a translation that is
+// passive in its own form (깨지다, 되다) have no passive to make: they are
+// spoken as they stand, without the passive option.
+uint8_t PassiveEntryStyle(const char* stem, const char* tag, int type, uint8_t style,
                           uint32_t* option_bits) {
   constexpr uint32_t kPassive = 0x1000;
   constexpr int kHadaVerb = 1;
   if ((*option_bits & kPassive) == 0 || (style & 0x0F) != 0) return style;
+  bool intransitive = tag != nullptr && tag[0] == 'p' && tag[1] == 'i';
   size_t length = std::strlen(stem);
-  if (length >= 2) {
-    const char* last = stem + length - 2;
-    if (Texts().ji == last || Texts().doe == last) {
-      *option_bits &= ~kPassive;
-      return style;
-    }
+  const char* last = length >= 2 ? stem + length - 2 : nullptr;
+  if (intransitive || (last != nullptr && (Texts().ji == last || Texts().doe == last))) {
+    *option_bits &= ~kPassive;
+    return style;
   }
   return static_cast<uint8_t>((style & 0xF0) | (type == kHadaVerb ? 6 : 5));
 }
@@ -320,8 +321,8 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
                              work.attachment, sizeof work.attachment,
                              work.particle,   sizeof work.particle};
   uint32_t option_bits = word.features;
-  uint8_t style =
-      PassiveEntryStyle(work.stem, word.conjClass, Node(n).entryStyle, &option_bits);
+  uint8_t style = PassiveEntryStyle(work.stem, word.tag, word.conjClass,
+                                    Node(n).entryStyle, &option_bits);
   int class_byte = GenerateWordForm(word.conjClass, &form, &mark, option_bits,
                                     word.variant, buffers, style);
   if (texts.subject == work.particle) {

@@ -75,6 +75,9 @@ const Row kTable[] = {
      "data: morning needs TIME"},
     // A passive whose entry names no passive suffix takes the productive one.
     {"The meeting was postponed.", "회의는 연기되었다.", nullptr},
+    // A participle of an intransitive sense has no passive to make.
+    {"The door was closed.", "문은 닫혔다.", nullptr},
+    {"She was tired.", "그녀는 지쳤다.", nullptr},
     // Modals.
     {"I can swim.", "나는 수영할 수 있다.", nullptr},
     {"You must study.", "당신은 공부해야 한다.", nullptr},
