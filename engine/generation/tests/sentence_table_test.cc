@@ -75,13 +75,17 @@ const Row kTable[] = {
      "data: morning needs TIME"},
     // A passive whose entry names no passive suffix takes the productive one.
     {"The meeting was postponed.", "회의는 연기되었다.", nullptr},
+    // A passive's subject keeps its own particle where the verb's frame
+    // gives its second object 에게.
+    {"The letter was sent to him.", "편지는 그에게 보내졌다.", nullptr},
     // A participle of an intransitive sense has no passive to make.
     {"The door was closed.", "문은 닫혔다.", nullptr},
     {"She was tired.", "그녀는 지쳤다.", nullptr},
     // Modals.
     {"I can swim.", "나는 수영할 수 있다.", nullptr},
     {"You must study.", "당신은 공부해야 한다.", nullptr},
-    {"He may come.", "그는 올지도 모른다.", nullptr},
+    {"He may come.", "그는 올 수 있다.", nullptr},
+    {"You may not copy this book.", "당신은 이 책을 복사할 수 없다.", nullptr},
     {"You should read this book.", "당신은 이 책을 읽어야 한다.", nullptr},
     {"We will stay home.", "우리는 집에 머무를 것이다.",
      "grammar: home as complement; data: will, we"},
