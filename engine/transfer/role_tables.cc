@@ -331,9 +331,12 @@ bool SubtreeHasBit4(int16_t n, int32_t depth) {
 }
 
 // True when |n| is an indefinite noun phrase: "a"/"an" or a number before its
-// noun.  Such a subject brings something new and takes 이/가, not the topic's
-// 은/는 ("A dog barked" 개가 짖었다, "There are three apples" 사과 세 개가 있다).
+// noun, or a question word.  Such a subject brings something new and takes 이/가, not the
+// topic's 은/는 ("A dog barked" 개가 짖었다, "There are three apples" 사과 세 개가 있다).
 bool IsIndefinite(int16_t n) {
+  // A question word asks for something new as well: 누가, 무엇이.
+  for (const char* wh : {"who", "Who", "what", "What"})
+    if (EnglishIs(n, wh)) return true;
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) == 'U') return true;
     if (CatOf(c) == 'T' && (EnglishIs(c, "a") || EnglishIs(c, "an") ||

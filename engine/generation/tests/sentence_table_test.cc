@@ -52,8 +52,9 @@ const Row kTable[] = {
     {"What do you want?", "당신은 무엇을 원하느냐?", nullptr},
     {"Where do you live?", "당신은 어디에 사느냐?", nullptr},
     {"When did you arrive?", "당신은 언제 도착했느냐?", "data: when (adv: rad) 언제"},
-    {"Why are you sad?", "당신은 왜 슬프냐?", "grammar: subject before why"},
+    {"Why are you sad?", "당신은 왜 슬프냐?", nullptr},
     {"Who is that man?", "저 남자는 누구이냐?", nullptr},
+    {"Who wrote this letter?", "누가 이 편지를 썼느냐?", nullptr},
     {"Which book do you want?", "당신은 어느 책을 원하느냐?",
      "data: which as determiner"},
     // Imperatives.
@@ -115,7 +116,7 @@ const Row kTable[] = {
     // Coordination.
     {"The cat and the dog are friends.", "고양이와 개는 친구이다.", nullptr},
     {"I like apples and oranges.", "나는 사과들과 오렌지들을 좋아한다.", nullptr},
-    {"She sings and dances.", "그녀는 노래하고 춤춘다.", "grammar: coordinated verbs"},
+    {"She sings and dances.", "그녀는 노래하고 춤춘다.", nullptr},
     {"The children are playing in the park.", "아이들은 공원에서 놀고 있다.",
      "data: in -> 에서"},
     {"The students listened to the teacher.", "학생들은 선생님의 말을 들었다.",
