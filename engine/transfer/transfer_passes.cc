@@ -487,10 +487,27 @@ void TakeComplementWord(int16_t node, int16_t complement) {
   }
 }
 
+// A linking verb other than the copula (become: 되다) keeps its own word
+// before a noun complement, which it takes with 이/가: 선생님이 되었다.
+bool KeepsLinkingVerb(int16_t n, int16_t c) {
+  static const std::string copula = text_encoding::Cp949("이");
+  const TreeWord* v = WordRecord(n);
+  const TreeWord* complement = WordRecord(c);
+  if (v == nullptr || complement == nullptr || v->text == nullptr || copula == v->text)
+    return false;
+  if (GroupOf(c) != kNoNode || GroupOf(n) != kNoNode) return false;
+  return complement->tag[0] == 'n' || TagIs(complement->tag, "prn");
+}
+
 void MergeCopulaComplements() {
   WalkChildrenFirst(0, [](int16_t n) {
     if (!HasNodeBits(n, 0x200)) return;
     int16_t c = FindChild(n, 'C');
+    if (c != kNoNode && KeepsLinkingVerb(n, c)) {
+      Node(n).features &= ~0x200u;
+      Node(c).particle = AddParticleText(text_encoding::Cp949("이").c_str());
+      return;
+    }
     if (c != kNoNode) {
       TakeComplementWord(n, c);
       ReplaceNode(c, n);

@@ -29,6 +29,7 @@ const Row kTable[] = {
     {"She gave the boy a book.", "그녀는 소년에게 책을 줬다.", nullptr},
     {"He is a teacher.", "그는 선생님이다.", nullptr},
     {"He showed me the way.", "그는 나에게 길을 보여 줬다.", nullptr},
+    {"She became a teacher.", "그녀는 선생님이 되었다.", nullptr},
     {"The big dog is happy.", "큰 개는 행복하다.", nullptr},
     {"Korea is a beautiful country.", "한국은 아름다운 나라이다.", nullptr},
     {"Seoul is the capital of Korea.", "서울은 한국의 수도이다.", nullptr},
