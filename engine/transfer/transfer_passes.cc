@@ -666,11 +666,19 @@ uint32_t OwnNodeBits(int16_t n) {
   return bits;
 }
 
+// "never" denies its verb as "not" does; Korean says both: 결코 먹지 않는다.
+bool HasNegativeAdverb(int16_t v) {
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c))
+    if (CatOf(c) == 'D' && (EnglishIs(c, "never") || EnglishIs(c, "Never"))) return true;
+  return false;
+}
+
 void SetVerbFeatures(int32_t mode) {
   WalkChildrenFirst(0, [mode](int16_t n) {
     TreeWord* w = WordRecord(n);
     if (w == nullptr) return;
     uint32_t node_bits = OwnNodeBits(n);
+    if (CatOf(n) == 'V' && HasNegativeAdverb(n)) node_bits |= 0x40000;
     uint32_t mapped = MapFlagBits(node_bits);
     if (TagIs(w->tag, "cow") && (mapped & 0x40000000) != 0) {
       mapped &= ~0x40000000u;

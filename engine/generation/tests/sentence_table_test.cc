@@ -95,6 +95,7 @@ const Row kTable[] = {
     {"I do not like coffee.", "나는 커피를 좋아하지 않는다.", nullptr},
     {"He did not go to school.", "그는 학교에 가지 않았다.", nullptr},
     {"She is not a doctor.", "그녀는 의사가 아니다.", nullptr},
+    {"She never eats meat.", "그녀는 결코 고기를 먹지 않는다.", nullptr},
     {"They cannot come.", "그들은 올 수 없다.", nullptr},
     {"He does not eat meat.", "그는 고기를 먹지 않는다.", nullptr},
     // Clauses.
