@@ -21,11 +21,6 @@ Status ApplyPosChoice(SentenceResult*, int32_t, int32_t choice, int32_t, int32_t
   return choice == 0 ? 0 : status::kBadArgument;
 }
 
-// --- Template translation: the template's slots cannot be filled yet. -----
-Status TranslateWithTemplate(const char*, const char*, SegmentTable*, SegmentTable*) {
-  return status::kBadArgument;
-}
-
 // --- Word information and word editing: nothing listed. --------------------
 void InitSemanticKeys() {}
 Status GetWordInfo(SentenceResult*, int32_t, char*, int32_t* size, int32_t*) {

@@ -40,13 +40,6 @@ Status ListPosChoices(SentenceResult* view, int32_t item, char* out, int32_t* si
 Status ApplyPosChoice(SentenceResult* view, int32_t item, int32_t choice,
                       int32_t learn_mode, int32_t range_start);
 
-// --- Template translation (a Korean frame whose slots take the translations
-// of marked source spans; it stands on the word editing below). -------------
-struct SegmentTable;
-// Answer: status::kBadArgument (no slot can be filled).
-Status TranslateWithTemplate(const char* text, const char* template_text,
-                             SegmentTable* source_table, SegmentTable* target_table);
-
 // --- Word information and word editing. ------------------------------------
 // Answer: nothing done.
 void InitSemanticKeys();

@@ -6,6 +6,7 @@
 #include "engine/control/sentence_driver.h"
 #include "engine/not_built_yet.h"
 #include "engine/text/input_segmentation.h"
+#include "engine/text/template_translation.h"
 #include "engine/units/candidate_store.h"
 #include "engine/units/translation_unit.h"
 
