@@ -16,7 +16,7 @@ add_custom_target(feature_data ALL
   DEPENDS "${VELL_FEATURE_FILE}" "${VELL_FEATURE_FILE}a" "${VELL_FEATURE_FILE}m")
 
 vell_data_needed_by(feature_data engine_tests lexicon_tests tools_tests fuzz_translate_simple
-                    fuzz_unit_state fuzz_chart_parser)
+                    fuzz_unit_state fuzz_chart_parser fuzz_transfer)
 
 install(FILES "${VELL_FEATURE_FILE}" "${VELL_FEATURE_FILE}a" "${VELL_FEATURE_FILE}m"
         DESTINATION share/orvane/dict/sys)

@@ -28,7 +28,7 @@ add_custom_target(system_dictionary_data ALL
 add_dependencies(system_dictionary_data grammar_data feature_data)
 
 vell_data_needed_by(system_dictionary_data engine_tests lexicon_tests tools_tests
-                    fuzz_translate_simple fuzz_unit_state fuzz_chart_parser)
+                    fuzz_translate_simple fuzz_unit_state fuzz_chart_parser fuzz_transfer)
 
 install(FILES "${VELL_SYS_DICT_RECORDS}" "${VELL_SYS_DICT_BASE}.dky"
               "${VELL_SYS_DICT_BASE}.dkp"

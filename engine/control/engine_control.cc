@@ -13,6 +13,7 @@
 #include "engine/korean/substitution_table.h"
 #include "engine/not_built_yet.h"
 #include "engine/special/special_expr.h"
+#include "engine/transfer/tree_table.h"
 #include "engine/units/candidate_store.h"
 #include "engine/units/edited_word_cache.h"
 #include "engine/units/nested_units.h"

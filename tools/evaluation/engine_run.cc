@@ -6,7 +6,6 @@
 #include "engine/analysis/chart_parser.h"
 #include "engine/control/engine_entry.h"
 #include "engine/control/sentence_driver.h"
-#include "engine/not_built_yet.h"
 #include "engine/text/sentence_split.h"
 #include "lexicon/lookup/reading.h"
 #include "lexicon/lookup/token_span.h"

@@ -228,7 +228,7 @@ Status CapturingLookUp(const char* text, void* buffer, int32_t bytes, int16_t* s
 }
 Status NoParse(int16_t, ReadingList*, int32_t, const char*, int32_t) { return 0; }
 Status NoStructure(int32_t, ReadingList*, int32_t, uint8_t*, int32_t) { return 0; }
-Status NoTransfer(SentenceResult*, const uint8_t*, int32_t) { return 0; }
+Status NoTransfer(SentenceResult*, const uint8_t*, int32_t, int32_t) { return 0; }
 Status NoGeneration(SentenceResult*, int32_t) { return 0; }
 const AnalysisStages kStages = {&CapturingLookUp, &NoParse, &NoStructure, &NoTransfer,
                                 &NoGeneration};
