@@ -4,14 +4,21 @@
 set(VELL_SYS_DICT_BASE "${VELL_DICT_DIR}/sys/sys")
 set(VELL_SYS_DICT_RECORDS "${VELL_SYS_DICT_BASE}.Dbs")
 set(stamp "${CMAKE_CURRENT_SOURCE_DIR}/system_dictionary/stamp.txt")
-set(entries "${CMAKE_CURRENT_SOURCE_DIR}/system_dictionary/entries.txt")
+# The entry files: the hand-written entries.txt and curated/*.txt, then the
+# entry text that tools/lexicon/import_lexicon.py wrote into generated/.
+file(GLOB curated CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/system_dictionary/curated/*.txt")
+file(GLOB generated CONFIGURE_DEPENDS
+     "${CMAKE_CURRENT_SOURCE_DIR}/system_dictionary/generated/*.txt")
+set(entries "${CMAKE_CURRENT_SOURCE_DIR}/system_dictionary/entries.txt" ${curated} ${generated})
+list(GET entries 0 first_entries)
+list(SUBLIST entries 1 -1 more_entries)
 
 add_custom_command(
   OUTPUT "${VELL_SYS_DICT_RECORDS}" "${VELL_SYS_DICT_BASE}.dky" "${VELL_SYS_DICT_BASE}.dkp"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${VELL_DICT_DIR}/sys"
   COMMAND sys_dict_builder "${VELL_DICT_DIR}/sys/grammar" "${VELL_FEATURE_FILE}"
-          "${entries}" "${stamp}" "${VELL_SYS_DICT_BASE}"
-  DEPENDS sys_dict_builder "${stamp}" "${entries}" "${VELL_DICT_DIR}/sys/grammar.dat"
+          "${first_entries}" "${stamp}" "${VELL_SYS_DICT_BASE}" ${more_entries}
+  DEPENDS sys_dict_builder "${stamp}" ${entries} "${VELL_DICT_DIR}/sys/grammar.dat"
           "${VELL_FEATURE_FILE}"
   COMMENT "Building the system dictionary"
   VERBATIM)
@@ -21,7 +28,7 @@ add_custom_target(system_dictionary_data ALL
 add_dependencies(system_dictionary_data grammar_data feature_data)
 
 vell_data_needed_by(system_dictionary_data engine_tests lexicon_tests tools_tests
-                    fuzz_translate_simple fuzz_unit_state)
+                    fuzz_translate_simple fuzz_unit_state fuzz_chart_parser fuzz_transfer)
 
 install(FILES "${VELL_SYS_DICT_RECORDS}" "${VELL_SYS_DICT_BASE}.dky"
               "${VELL_SYS_DICT_BASE}.dkp"

@@ -35,34 +35,10 @@ Status GetWordInfo(SentenceResult*, int32_t, char*, int32_t* size, int32_t*) {
 Status SetWordEquivalent(SentenceResult*, int32_t, int32_t choice, int32_t, int32_t) {
   return choice == 0 ? 0 : status::kBadArgument;
 }
-Status SetWordText(SentenceResult*, int32_t, const char*) {
-  return status::kNoEquivalent;
-}
 Status ApplyWordForm(SentenceResult*, int32_t, int32_t, uint32_t, int32_t, int32_t,
                      const char*, int32_t) {
   return status::kNoEquivalent;
 }
-Status SetAffixTexts(SentenceResult*, int32_t, const char*, const char*) {
-  return status::kNoEquivalent;
-}
-
-// --- Generation. -----------------------------------------------------------
-int32_t SetGenerationOptions(int32_t option_word) { return option_word; }
-
-// --- Chart parser, parse builder, transfer, generation: no parse. ----------
-// An empty chart, from which no parse structure is built.
-Status ParseChart(int16_t, ReadingList*, int32_t, const char*, int32_t) { return 0; }
-Status InitParseBuilder(const char*) { return 0; }
-void TermParseBuilder() {}
-Status BuildParseStructure(int32_t, ReadingList*, int32_t, uint8_t*, int32_t) {
-  return 0;
-}
-Status InitTransfer() { return 0; }
-void TermTransfer() {}
-Status TransferParseTree(SentenceResult*, const uint8_t*, int32_t) {
-  return status::kNoProgress;
-}
-Status GenerateSentence(SentenceResult*, int32_t) { return status::kNoProgress; }
 
 // --- Alignment with a corrected translation: the state stays as restored. --
 Status LearnFromCorrection(const char*, const char*, const void*, void*) { return 0; }

@@ -56,34 +56,10 @@ Status GetWordInfo(SentenceResult* view, int32_t item, char* out, int32_t* size,
 // Answer: 0 for choice 0, status::kBadArgument for any other.
 Status SetWordEquivalent(SentenceResult* view, int32_t item, int32_t choice, int32_t base,
                          int32_t learn_mode);
-// The three answer status::kNoEquivalent (the word is left as it is).
-Status SetWordText(SentenceResult* view, int32_t item, const char* text);
+// Answers status::kNoEquivalent (the word is left as it is).
 Status ApplyWordForm(SentenceResult* view, int32_t item, int32_t conjugation_class,
                      uint32_t features, int32_t variant, int32_t form_class,
                      const char* text, int32_t render_mode);
-Status SetAffixTexts(SentenceResult* view, int32_t item, const char* leading,
-                     const char* trailing);
-
-// --- Generation. -----------------------------------------------------------
-// Answer: |option_word| itself.
-int32_t SetGenerationOptions(int32_t option_word);
-
-// --- Chart parser, parse builder, transfer, generation. --------------------
-// Answer: 0, an empty chart.
-Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_count,
-                  const char* text, int32_t rule_switch);
-// Answer: 0; nothing to end.
-Status InitParseBuilder(const char* feature_path);
-void TermParseBuilder();
-// Answer: 0, no parse structure built.
-Status BuildParseStructure(int32_t wanted, ReadingList* readings, int32_t reading_count,
-                           uint8_t* buffer, int32_t size);
-// Answer: 0; nothing to end.
-Status InitTransfer();
-void TermTransfer();
-// The two answer status::kNoProgress (no tree, no sentence).
-Status TransferParseTree(SentenceResult* view, const uint8_t* parse, int32_t option_word);
-Status GenerateSentence(SentenceResult* view, int32_t option_word);
 
 // --- Alignment with a corrected translation. -------------------------------
 // Answer: 0, nothing learnt (the state stays as restored).

@@ -13,6 +13,8 @@ packages=(
   xvfb xauth
   fonts-nanum
   libhunspell-dev hunspell-ko
+  wordnet-base
+  apertium apertium-eng-spa
 )
 
 missing=()

@@ -49,10 +49,20 @@ run_fuzzers() {
   [ $found -eq 1 ] || echo "no fuzz targets"
 }
 
+print_quality() {
+  # The translation-quality figures of the development set and the licence
+  # texts (the test dev_set_floor holds their floor).
+  echo "=== quality figures"
+  build/default/tools/evaluate build/default/data/dict --dev data/testset/dev.tsv
+  build/default/tools/evaluate build/default/data/dict --no-spell \
+    --text $(find /usr/share/common-licenses -maxdepth 1 -type f | sort)
+}
+
 for stage in "${stages[@]}"; do
   echo "=== stage: $stage"
   case "$stage" in
-    default|asan|tsan) build "$stage"; run_ctest "$stage" ;;
+    default) build "$stage"; run_ctest "$stage"; print_quality ;;
+    asan|tsan) build "$stage"; run_ctest "$stage" ;;
     fuzz) build fuzz; run_fuzzers ;;
     *) echo "unknown stage: $stage" >&2; exit 2 ;;
   esac

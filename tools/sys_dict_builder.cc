@@ -1,15 +1,19 @@
 // Builds the system dictionary of the dictionary folder from its entry text.
 //
-//   sys_dict_builder GRAMMAR_BASE SYMBOL_FILE ENTRIES STAMP OUTPUT_BASE
+//   sys_dict_builder GRAMMAR_BASE SYMBOL_FILE ENTRIES STAMP OUTPUT_BASE [ENTRIES...]
 //
 // GRAMMAR_BASE is the built grammar file without ".dat", SYMBOL_FILE the
 // feature symbol file: the entries' codes and feature names are read against
-// them.  ENTRIES (UTF-8) holds dictionary entry text, one entry a line
-// (lexicon/dictionaries/sys_dict_build.h).  STAMP holds the build stamp "YY-MM-DD
-// hh:mm:ss" on its first line.  Writes OUTPUT_BASE with ".Dbs", ".dky" and
-// ".dkp", and reads them back.  Every bad line is reported on stderr as
-// "ENTRIES:LINE: reason"; then no dictionary is left and the exit status is 1.
+// them.  Each ENTRIES file (UTF-8) holds dictionary entry text, one entry a
+// line (lexicon/dictionaries/sys_dict_build.h); the files are read as one text in the
+// order given, so the lines of one headword may stand in several files (each
+// file should begin with a line that names its headword).  STAMP holds the
+// build stamp "YY-MM-DD hh:mm:ss" on its first line.  Writes OUTPUT_BASE with
+// ".Dbs", ".dky" and ".dkp", and reads them back.  Every bad line is reported
+// on stderr as "ENTRIES:LINE: reason"; then no dictionary is left and the
+// exit status is 1.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -44,22 +48,46 @@ std::string ReadStamp(const char* path) {
 
 }  // namespace
 
+// One entry file's place in the joined text.
+struct Part {
+  const char* path;
+  int32_t first_line;  // line number of its first line in the joined text
+};
+
 int main(int argc, char** argv) {
-  if (argc != 6) Fail("usage: GRAMMAR_BASE SYMBOL_FILE ENTRIES STAMP OUTPUT_BASE");
-  const char* entries = argv[3];
+  if (argc < 6)
+    Fail("usage: GRAMMAR_BASE SYMBOL_FILE ENTRIES STAMP OUTPUT_BASE [ENTRIES...]");
+  std::vector<const char*> files = {argv[3]};
+  for (int i = 6; i < argc; ++i) files.push_back(argv[i]);
   if (LoadGrammarCodes(argv[1]) < 0) Fail(std::string("cannot load ") + argv[1] + ".dat");
   if (LoadSymbolTable(argv[2]) < 0) Fail(std::string("cannot load ") + argv[2]);
-  std::string text = ReadFile(entries);
+  std::string text;
+  std::vector<Part> parts;
+  int32_t lines = 0;
+  for (const char* path : files) {
+    std::string part = ReadFile(path);
+    // A byte-order mark is passed over only at the start of the text.
+    if (!text.empty() && part.rfind("\xEF\xBB\xBF", 0) == 0) part.erase(0, 3);
+    if (!part.empty() && part.back() != '\n') part += '\n';
+    parts.push_back({path, lines + 1});
+    lines += static_cast<int32_t>(std::count(part.begin(), part.end(), '\n'));
+    text += part;
+  }
   std::string stamp = ReadStamp(argv[4]);
   std::vector<SysDictBuildProblem> problems;
   Status s = BuildSysDictFromEntryText(text, argv[5], stamp.c_str(), &problems);
   FreeSymbolTable();
   FreeGrammarCodes();
   for (const SysDictBuildProblem& p : problems) {
-    if (p.line > 0)
-      std::fprintf(stderr, "%s:%d: %s\n", entries, p.line, p.message.c_str());
-    else
+    if (p.line > 0) {
+      const Part* at = &parts.front();
+      for (const Part& part : parts)
+        if (part.first_line <= p.line) at = &part;
+      std::fprintf(stderr, "%s:%d: %s\n", at->path, p.line - at->first_line + 1,
+                   p.message.c_str());
+    } else {
       std::fprintf(stderr, "sys_dict_builder: %s: %s\n", argv[5], p.message.c_str());
+    }
   }
   if (s < 0) {
     // A dictionary that did not read back as written is not left behind.

@@ -1,7 +1,10 @@
-// The chart parser's hook over candidate readings: a reader that builds
-// readings for part of a token (the prefix reading of the letter tokens)
-// hands them here, through the look-up hooks (lexicon/lookup/lookup_hooks.h)
-// that the engine fills at start-up, before they stand.
+// The chart parser's check of the readings that the look-up builds for part
+// of a token: a word read after a prefix ("rewrite" read as "write") is a
+// content word, so its readings of closed word classes (articles, pronouns,
+// prepositions, conjunctions, auxiliaries, marks) and of categories the
+// grammar cannot parse are put behind every other reading of the token.
+// Reached through the look-up hooks (lexicon/lookup/lookup_hooks.h) that the
+// engine fills at start-up.
 
 #ifndef VELL_ENGINE_ANALYSIS_READING_CHECK_HOOK_H_
 #define VELL_ENGINE_ANALYSIS_READING_CHECK_HOOK_H_
@@ -11,7 +14,10 @@
 #include "lexicon/base/status.h"
 #include "lexicon/lookup/reading.h"
 
-// Every reading is accepted: 0.
-Status CheckReadings(const Reading* readings, int32_t count);
+// Gives the readings that cannot stand for a prefixed word the weakest
+// subclass of the grammar (a last resort, which the chart seeds only when
+// nothing else is read at the token); the others are left as they are.  0;
+// status::kBadArgument for a null list with a count.
+Status CheckReadings(Reading* readings, int32_t count);
 
 #endif  // VELL_ENGINE_ANALYSIS_READING_CHECK_HOOK_H_

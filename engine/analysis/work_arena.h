@@ -1,9 +1,10 @@
-// The chart parser's three large arrays and the work arenas over them.
-//
-// The arrays are allocated once at engine start; while no sentence is being
-// parsed they are lent as three bump allocators: A over the edge array, B over
-// the alternative array, C over the child array.  The engine's start-up takes
-// the parse buffer from B and the candidate store from the rest of C.
+// The work arenas: bump allocators over the chart parser's three large
+// arrays (engine/analysis/chart_parser.h), lent while no sentence is being
+// parsed: A over the edge array, B over the alternative array, C over the
+// child array.  The engine's start-up takes the parse buffer from B and the
+// candidate store from the rest of C; the parse builder its working arrays
+// from A and its tree arena from C; the transfer its tables from A.  Every
+// parse overwrites them.
 
 #ifndef VELL_ENGINE_ANALYSIS_WORK_ARENA_H_
 #define VELL_ENGINE_ANALYSIS_WORK_ARENA_H_
@@ -15,12 +16,6 @@
 inline constexpr int32_t kWorkArenaASize = 0x40000;
 inline constexpr int32_t kWorkArenaBSize = 0x60000;
 inline constexpr int32_t kWorkArenaCSize = 0x40000;
-
-// Reads the grammar's rule tables and allocates the arrays; 0, the rule
-// loader's status, or status::kNoMemory (nothing is kept).
-Status InitChartParser();
-// Frees the rule tables and the arrays.
-void TermChartParser();
 
 // Each reset puts its arena's cursor at the start; A returns its start.
 void* ResetWorkArenaA();

@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/analysis/chart_parser.h"
+#include "engine/analysis/parse_builder.h"
 #include "engine/analysis/reading_check_hook.h"
 #include "engine/analysis/work_arena.h"
 #include "engine/control/sentence_driver.h"
 #include "engine/korean/substitution_table.h"
 #include "engine/not_built_yet.h"
 #include "engine/special_expr_not_built_yet.h"
+#include "engine/transfer/tree_table.h"
 #include "engine/units/candidate_store.h"
 #include "engine/units/edited_word_cache.h"
 #include "lexicon/base/case_mode.h"

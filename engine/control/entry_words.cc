@@ -4,6 +4,7 @@
 
 #include "engine/control/engine_entry.h"
 #include "engine/control/sentence_driver.h"
+#include "engine/generation/generate_sentence.h"
 #include "engine/korean/word_forms.h"
 #include "engine/not_built_yet.h"
 #include "engine/units/edited_word_cache.h"

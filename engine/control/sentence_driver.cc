@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/analysis/chart_parser.h"
+#include "engine/analysis/parse_builder.h"
 #include "engine/control/engine_control.h"
+#include "engine/generation/generate_sentence.h"
 #include "engine/not_built_yet.h"
 #include "engine/text/input_segmentation.h"
+#include "engine/transfer/transfer.h"
 #include "engine/units/candidate_store.h"
 #include "engine/units/edited_word_cache.h"
 #include "engine/units/translation_unit.h"
@@ -19,12 +23,21 @@ constexpr int32_t kReadingSize = sizeof(Reading);
 constexpr int32_t kParseModeOne = 1;
 constexpr int32_t kUnitTypeNumbers = 3;
 
-const AnalysisStages kEngineStages = {&LookUpSentence, &ParseChart, &BuildParseStructure,
-                                      &TransferParseTree, &GenerateSentence};
-AnalysisStages g_stages = kEngineStages;
-
 uint8_t* g_reading_buffer = nullptr;
 uint8_t* g_parse_buffer = nullptr;
+// The readings of the sentence analysed last, which its parses name.
+ReadingList g_readings = {nullptr, 0, 0};
+int32_t g_reading_count = 0;
+
+Status TransferStage(SentenceResult* view, const uint8_t* parse, int32_t parse_bytes,
+                     int32_t option_word) {
+  return TransferParseTree(view, parse, parse_bytes,
+                           SentenceReadings{&g_readings, g_reading_count}, option_word);
+}
+
+const AnalysisStages kEngineStages = {&LookUpSentence, &ParseChart, &BuildParseStructure,
+                                      &TransferStage, &GenerateSentence};
+AnalysisStages g_stages = kEngineStages;
 
 char g_source_copy[kTextBufferSize];
 char g_work_copy[kTextBufferSize];
@@ -116,16 +129,18 @@ Status AnalyzeSentence(const char* text, int32_t count, int32_t parse_mode,
   if (g_reading_buffer == nullptr || g_parse_buffer == nullptr) return 0;
   int16_t start = 0;
   int16_t length = static_cast<int16_t>(strnlen(text, kMaxTextLength));
+  g_reading_count = 0;
   Status readings = g_stages.look_up_sentence(text, g_reading_buffer, kReadingBufferSize,
                                               &start, &length, lookup_flags, 1);
   if (readings < 1) return readings;
   if (readings > kReadingBufferSize / kReadingSize) return status::kNoProgress;
-  ReadingList list = {g_reading_buffer, static_cast<uint32_t>(kReadingBufferSize),
-                      static_cast<uint32_t>(readings * kReadingSize)};
-  Status s = g_stages.parse_chart(static_cast<int16_t>(parse_mode), &list, readings, text,
-                                  option_word & kOptionO);
+  g_readings = {g_reading_buffer, static_cast<uint32_t>(kReadingBufferSize),
+                static_cast<uint32_t>(readings * kReadingSize)};
+  g_reading_count = readings;
+  Status s = g_stages.parse_chart(static_cast<int16_t>(parse_mode), &g_readings, readings,
+                                  text, option_word & kOptionO);
   if (s < 0) return s;
-  return g_stages.build_parse_structure(count, &list, readings, g_parse_buffer,
+  return g_stages.build_parse_structure(count, &g_readings, readings, g_parse_buffer,
                                         kParseBufferSize);
 }
 
@@ -134,7 +149,8 @@ Status GenerateCandidates(SentenceResult* view, int32_t count, int32_t option_wo
   int32_t consumed = 0;
   for (int32_t j = 0; j < count; ++j) {
     if (consumed >= kParseBufferSize) break;
-    Status r = g_stages.transfer_parse_tree(view, g_parse_buffer + consumed, option_word);
+    Status r = g_stages.transfer_parse_tree(view, g_parse_buffer + consumed,
+                                            kParseBufferSize - consumed, option_word);
     if (r < 0) return r;
     consumed += r;
     Status g = g_stages.generate_sentence(view, option_word);

@@ -35,10 +35,10 @@ struct AnalysisStages {
   // number or a negative status.
   Status (*build_parse_structure)(int32_t wanted, ReadingList* readings,
                                   int32_t reading_count, uint8_t* buffer, int32_t size);
-  // Transfers one parse structure into the view; the bytes of the parse buffer
-  // it consumed, or a negative status.
+  // Transfers the parse structure at |parse| (|parse_bytes| readable) into
+  // the view; the bytes of the parse buffer it consumed, or a negative status.
   Status (*transfer_parse_tree)(SentenceResult* view, const uint8_t* parse,
-                                int32_t option_word);
+                                int32_t parse_bytes, int32_t option_word);
   // Writes the output text, words, items and slots into the view; 0 or a
   // negative status.
   Status (*generate_sentence)(SentenceResult* view, int32_t option_word);

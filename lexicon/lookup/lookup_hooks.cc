@@ -9,7 +9,7 @@ void NoEditCode(TokenSpan*) {}
 Status NoEditedReading(TokenSpan*, ReadingList*) { return 0; }
 int32_t NoEditedWordToFit(TokenSpan*, int32_t) { return 0; }
 int32_t NoSpecialExprReading(int32_t, SpecialExprReading*) { return 0; }
-Status AcceptReadings(const Reading*, int32_t) { return status::kOk; }
+Status AcceptReadings(Reading*, int32_t) { return status::kOk; }
 
 const LookUpHooks kDefaultHooks = {&NoEditedWords,        &NoEditCode,
                                    &NoEditedReading,      &NoEditedWordToFit,

@@ -41,9 +41,10 @@ struct LookUpHooks {
   int32_t (*last_special_expr_reading)(int32_t length, SpecialExprReading* out);
 
   // --- The chart parser. --------------------------------------------------
-  // 0 when the readings built for part of a token may stand, else a negative
+  // Checks the readings built for part of a token, and may mark some of them
+  // weaker (their subclass) in place; 0 when they may stand, else a negative
   // status.
-  Status (*check_readings)(const Reading* readings, int32_t count);
+  Status (*check_readings)(Reading* readings, int32_t count);
 };
 
 // Installs |hooks|, which must stay valid while installed; nullptr restores

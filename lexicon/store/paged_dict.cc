@@ -48,15 +48,16 @@ Status CheckCurrentEntry(PagedDict* d) {
   return status::kBadRecord;
 }
 
-// Fills the window from file offset |offset|; the current entry is its first.
+// Places the window at key-file offset |offset| (at most kWindowBytes, fewer
+// at the file's end); the current entry is its first.
 Status ReadWindow(PagedDict* d, int64_t offset) {
   d->position = -1;
-  if (std::fseek(d->key_file, static_cast<long>(offset), SEEK_SET) != 0)
-    return status::kSeekFailed;
-  size_t got = std::fread(d->window, 1, sizeof d->window, d->key_file);
-  if (got == 0) return status::kShortRead;
+  if (offset < 0) return status::kSeekFailed;
+  if (offset >= d->key_file_size) return status::kShortRead;
+  d->window = d->key_bytes.data() + offset;
   d->window_start = offset;
-  d->window_bytes = static_cast<int32_t>(got);
+  d->window_bytes =
+      static_cast<int32_t>(std::min<int64_t>(kWindowBytes, d->key_file_size - offset));
   d->position = 0;
   return status::kOk;
 }
@@ -133,19 +134,28 @@ int64_t RowOffset(const PagedDict* d, int32_t row) {
   return int64_t{kBlockBytes} * row + d->rows[static_cast<size_t>(row)].offset;
 }
 
+// Reads the whole key file into memory.
 Status OpenKeyFile(PagedDict* d) {
   std::string path = d->base + kKeyFileExtension;
-  d->key_file = std::fopen(path.c_str(), "rb");
-  if (d->key_file == nullptr) return status::kCannotOpen;
-  if (std::fseek(d->key_file, 0, SEEK_END) != 0) return status::kSeekFailed;
-  long size = std::ftell(d->key_file);
-  if (size < 0 || std::fseek(d->key_file, 0, SEEK_SET) != 0) return status::kSeekFailed;
-  d->key_file_size = size;
-  uint8_t header[kKeyFileHeaderBytes];
-  if (std::fread(header, 1, sizeof header, d->key_file) != sizeof header)
-    return status::kShortRead;
-  if (d->key_file_size > kMaxKeyFileSize) return status::kBadRecord;
-  return status::kOk;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return status::kCannotOpen;
+  Status s = status::kOk;
+  long size = -1;
+  if (std::fseek(f, 0, SEEK_END) != 0 || (size = std::ftell(f)) < 0 ||
+      std::fseek(f, 0, SEEK_SET) != 0) {
+    s = status::kSeekFailed;
+  } else if (size < kKeyFileHeaderBytes) {
+    s = status::kShortRead;
+  } else if (size > kMaxKeyFileSize) {
+    s = status::kBadRecord;
+  } else {
+    d->key_bytes.resize(static_cast<size_t>(size));
+    if (std::fread(d->key_bytes.data(), 1, d->key_bytes.size(), f) != d->key_bytes.size())
+      s = status::kShortRead;
+    d->key_file_size = size;
+  }
+  std::fclose(f);
+  return s;
 }
 
 // A row points at an entry start inside its own block, behind the key file's
@@ -190,8 +200,8 @@ Status Load(const char* base, PagedDict* d) {
   d->base = base;
   d->window_start = -1;
   d->position = -1;
+  d->window = nullptr;
   d->window_bytes = 0;
-  d->key_file = nullptr;
   d->row_count = 0;
   d->key_file_size = 0;
   // The key file first: the index is checked against its size.
@@ -226,11 +236,7 @@ PagedDict* OpenPagedDict(const char* base) {
   return LoadPagedDict(base, &d) == status::kOk ? d : nullptr;
 }
 
-void ClosePagedDict(PagedDict* dict) {
-  if (dict == nullptr) return;
-  if (dict->key_file != nullptr) std::fclose(dict->key_file);
-  delete dict;
-}
+void ClosePagedDict(PagedDict* dict) { delete dict; }
 
 int IsPagedDictFile(const char* base) {
   PagedDict* d = OpenPagedDict(base);

@@ -1,5 +1,7 @@
 // One sorted key file of the system dictionary, read through a 2048-byte
-// window with its block index in memory (layout in paged_dict_format.h).
+// window with its block index in memory (layout in paged_dict_format.h).  The
+// key file is read into memory once when it opens; the window is a view of
+// those bytes, so a search costs no file access.
 //
 // A handle keeps one current key entry: a search places it on the first key
 // that matches a text (or on the key where the search stopped), and
@@ -27,13 +29,13 @@ struct PagedDictRow {
 };
 
 struct PagedDict {
-  std::string base;  // base name, without extension
-  uint8_t window[paged_dict_format::kWindowBytes];
+  std::string base;                // base name, without extension
+  std::vector<uint8_t> key_bytes;  // the whole key file
+  const uint8_t* window;           // window_bytes of key_bytes from window_start
   std::vector<PagedDictRow> rows;
   int64_t window_start;  // file offset of the window; -1 before the first read
   int32_t position;      // current entry in the window; -1 none
-  int32_t window_bytes;  // bytes read into the window
-  std::FILE* key_file;
+  int32_t window_bytes;  // at most paged_dict_format::kWindowBytes
   int32_t row_count;
   int64_t key_file_size;
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the bus test on a private session bus that starts vellsrv by its name.
+# Runs a client on a private session bus that starts vellsrv by its name.
 #
-#   run_bus_test.sh VELLSRV CLIENT WORK_DIR DICT_DIR
+#   run_bus_test.sh VELLSRV CLIENT WORK_DIR DICT_DIR [CLIENT ARGUMENTS...]
 #
 # The bus finds the server through a service file of its own that names the
 # built program; nothing outside WORK_DIR is read or written.  Every wait is
@@ -12,6 +12,7 @@ vellsrv=$1
 client=$2
 work=$3
 dict=$4
+shift 4
 
 source "$(dirname "$0")/private_bus.sh"
 rm -rf "$work"
@@ -19,7 +20,7 @@ write_private_bus "$work" "$vellsrv" "$dict"
 
 # The output goes to a file, never to a pipe that the server could hold open.
 export VELL_TEST_WORK="$work" VELL_VELLSRV="$vellsrv"
-timeout -k 5 150 dbus-run-session --config-file="$work/bus.conf" -- "$client" \
+timeout -k 5 150 dbus-run-session --config-file="$work/bus.conf" -- "$client" "$@" \
   >"$work/run.log" 2>&1
 status=$?
 

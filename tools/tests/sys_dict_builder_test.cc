@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/tests/test_files.h"
 
@@ -22,15 +23,23 @@ class SysDictBuilderTool : public ::testing::Test {
     test_files::WriteFile(scratch_.path() / name, text);
   }
 
-  // Runs the builder on |entries| (a file name in the folder) and gives its
-  // exit status, with stdout and stderr in output_.
-  int Run(const std::string& entries, const std::string& extra = "") {
+  // Runs the builder on |entries| (a file name in the folder), with the
+  // further entry files |more|, and gives its exit status, with stdout and
+  // stderr in output_.
+  int Run(const std::string& entries, const std::vector<std::string>& more = {}) {
     std::string data = std::string(VELL_DATA_DIR) + "/sys/";
-    std::string command = std::string(VELL_BINARY_DIR) + "/tools/sys_dict_builder " +
-                          data + "grammar " + data + "sys.ft " +
-                          (scratch_.path() / entries).string() + " " +
-                          (scratch_.path() / "stamp.txt").string() + " " +
-                          (scratch_.path() / "sys").string() + extra + " 2>&1";
+    std::string arguments = data + "grammar " + data + "sys.ft " +
+                            (scratch_.path() / entries).string() + " " +
+                            (scratch_.path() / "stamp.txt").string() + " " +
+                            (scratch_.path() / "sys").string();
+    for (const std::string& name : more)
+      arguments += " " + (scratch_.path() / name).string();
+    return RunWith(arguments);
+  }
+
+  int RunWith(const std::string& arguments) {
+    std::string command =
+        std::string(VELL_BINARY_DIR) + "/tools/sys_dict_builder " + arguments + " 2>&1";
     return test_files::RunCommand(command, &output_);
   }
 
@@ -97,9 +106,23 @@ TEST_F(SysDictBuilderTool, RefusesAMissingFileAndAWrongCommandLine) {
   EXPECT_EQ(1, Run("absent.txt"));
   EXPECT_NE(std::string::npos, output_.find("cannot open")) << output_;
   Write("entries.txt", "book(n,*):책\n");
-  EXPECT_EQ(1, Run("entries.txt", " extra"));
+  EXPECT_EQ(1, Run("entries.txt", {"absent.txt"}));
+  EXPECT_NE(std::string::npos, output_.find("cannot open")) << output_;
+  EXPECT_EQ(1, RunWith((scratch_.path() / "entries.txt").string()));
   EXPECT_NE(std::string::npos, output_.find("usage")) << output_;
   EXPECT_FALSE(AnyWritten());
+}
+
+TEST_F(SysDictBuilderTool, ReadsSeveralFilesAsOneTextAndNamesTheFileOfABadLine) {
+  Write("a.txt", "| nouns\nbook(n,*):책\n");
+  Write("b.txt", "run(v,9911,ran,run):달리다 (K)::[SN]\n(n,2):달리기\n");
+  ASSERT_EQ(0, Run("a.txt", {"b.txt"})) << output_;
+  EXPECT_TRUE(Written());
+
+  Write("c.txt", "cat(n,2):고양이\nbad(q):나쁜\n");
+  EXPECT_EQ(1, Run("a.txt", {"b.txt", "c.txt"}));
+  std::string c = (scratch_.path() / "c.txt").string();
+  EXPECT_NE(std::string::npos, output_.find(c + ":2: unknown part of speech")) << output_;
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "engine/analysis/semantic_hierarchy.h"
 #include "engine/control/engine_control.h"
 #include "engine/control/engine_entry.h"
 #include "engine/control/version_stamp.h"
@@ -18,18 +20,23 @@ namespace fs = std::filesystem;
 TEST(EngineStart, OpensEveryModuleInOrderAndClosesThem) {
   ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
   EXPECT_TRUE(EngineIsOpen());
-  // The symbol table, the grammar's codes and its rules are loaded.
-  EXPECT_EQ(309, SymbolToCode("HUMAN"));
+  // The symbol table, the grammar's codes and its rules, and the semantic
+  // hierarchy are loaded.
+  EXPECT_EQ(311, SymbolToCode("it"));
+  EXPECT_NE(0, SymbolToCode("HUMAN") & 0x7000);  // a category of the hierarchy
   EXPECT_GT(GrammarCodes().category_count, 0);
   EXPECT_GT(GrammarRules().rule_count, 0);
+  EXPECT_TRUE(SemanticHierarchyLoaded());
   // The semantic features took their codes from the symbol table.
   const SemanticFeature* features = SemanticFeatureTable();
   EXPECT_STREQ("ACTION", features[0].name);
-  EXPECT_EQ(300, features[0].code);
+  EXPECT_EQ(SymbolToCode("ACTION"), features[0].code);
   EXPECT_STREQ("it", features[11].name);
   EXPECT_EQ(311, features[11].code);
   EXPECT_STREQ("WEATHER", features[kSemanticFeatureCount - 1].name);
-  EXPECT_EQ(335, features[kSemanticFeatureCount - 1].code);
+  EXPECT_EQ(SymbolToCode("WEATHER"), features[kSemanticFeatureCount - 1].code);
+  for (int i = 0; i < kSemanticFeatureCount; ++i)
+    EXPECT_NE(0, features[i].code) << features[i].name;
   // Start values.
   EXPECT_EQ(63, RecognizerOptions);
   EXPECT_EQ(kOptionK, GetOptionWord());
@@ -45,13 +52,13 @@ TEST(EngineStart, OpensEveryModuleInOrderAndClosesThem) {
 
   EngEnd();
   EXPECT_FALSE(EngineIsOpen());
-  EXPECT_EQ(0, SymbolToCode("HUMAN"));
+  EXPECT_EQ(0, SymbolToCode("it"));
   EXPECT_EQ(0, GrammarCodes().category_count);
   EXPECT_EQ(0, GrammarRules().rule_count);
 
   // And it starts again.
   ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
-  EXPECT_EQ(309, SymbolToCode("HUMAN"));
+  EXPECT_EQ(311, SymbolToCode("it"));
   EngEnd();
 }
 
@@ -72,8 +79,31 @@ TEST(EngineStart, AMissingFileEndsTheStartWithItsStatus) {
     fs::remove(folder / "sys" / c.missing);
     EXPECT_EQ(status::kCannotOpen, EngInit(folder.c_str())) << c.missing;
     EXPECT_FALSE(EngineIsOpen());
-    EXPECT_EQ(c.symbols_loaded, SymbolToCode("HUMAN") == 309) << c.missing;
+    EXPECT_EQ(c.symbols_loaded, SymbolToCode("it") == 311) << c.missing;
     EXPECT_EQ(c.grammar_loaded, GrammarCodes().category_count > 0) << c.missing;
+    EngEnd();
+    fs::remove_all(folder);
+  }
+}
+
+TEST(EngineStart, StartsWithoutTheSemanticHierarchy) {
+  // The hierarchy only sharpens the choice of senses: without its files the
+  // engine starts all the same, and a damaged one is refused.
+  for (const char* missing : {"sys.fta", "sys.ftm"}) {
+    fs::path folder =
+        fs::path(::testing::TempDir()) / (std::string("dict_without_") + missing);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy(VELL_DATA_DIR, folder, fs::copy_options::recursive);
+    fs::remove(folder / "sys" / missing);
+    EXPECT_EQ(0, EngInit(folder.c_str())) << missing;
+    EXPECT_FALSE(SemanticHierarchyLoaded()) << missing;
+    EngEnd();
+    std::ofstream(folder / "sys" / missing)
+        << "r 40\n";  // more children than a level holds
+    if (std::string(missing) == "sys.fta")
+      std::ofstream(folder / "sys" / missing) << std::string(2000, 'A') << "\n";
+    EXPECT_EQ(status::kBadRecord, EngInit(folder.c_str())) << missing;
     EngEnd();
     fs::remove_all(folder);
   }

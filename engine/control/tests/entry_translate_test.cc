@@ -1,5 +1,6 @@
-// The entries as the server calls them, on the engine as it ships: sentences
-// that cannot be analysed yet come back as their source text.
+// The entries as the server calls them.  The plumbing of texts, units, tables
+// and state is seen on sentences that yield no parse, which come back as their
+// source text; the engine as it ships translates into Korean.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,10 @@
 #include <vector>
 
 #include "engine/control/engine_entry.h"
+#include "engine/control/sentence_driver.h"
 #include "platform/little_endian.h"
 #include "platform/tests/test_files.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -48,10 +51,23 @@ bool operator==(const Segment& a, const Segment& b) {
   return a.kind == b.kind && a.first == b.first && a.last == b.last;
 }
 
+Status NoChart(int16_t, ReadingList*, int32_t, const char*, int32_t) { return 0; }
+Status NoParse(int32_t, ReadingList*, int32_t, uint8_t*, int32_t) { return 0; }
+
+// The engine's own stages, except that no sentence yields a parse.
 class TranslateEntries : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(0, EngInit(VELL_DATA_DIR)); }
-  void TearDown() override { EngEnd(); }
+  void SetUp() override {
+    ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+    AnalysisStages stages = EngineAnalysisStages();
+    stages.parse_chart = &NoChart;
+    stages.build_parse_structure = &NoParse;
+    InstallAnalysisStages(&stages);
+  }
+  void TearDown() override {
+    InstallAnalysisStages(nullptr);
+    EngEnd();
+  }
 };
 
 TEST_F(TranslateEntries, NothingIsThereBeforeTheFirstTranslation) {
@@ -64,7 +80,7 @@ TEST_F(TranslateEntries, NothingIsThereBeforeTheFirstTranslation) {
   EXPECT_EQ(0, spans[1]);
 }
 
-TEST_F(TranslateEntries, SentencesComeBackAsTheirSource) {
+TEST_F(TranslateEntries, SentencesWithoutParseComeBackAsTheirSource) {
   for (const char* text : {"The dog ran home.", "He said \"yes, sir\" and left.",
                            "The (very big) dog, the [small] cat.", "It's 'quoted' text.",
                            "", "\xC7\xD1\xB1\xDB text"}) {
@@ -223,20 +239,20 @@ TEST_F(TranslateEntries, SearchUnregSkipsWhatIsNotToBeTranslated) {
   int16_t position = 0;
   int16_t length = 0;
   char word[256];
-  // No dictionary is open yet: every token is unknown, one after the other.
-  ASSERT_EQ(1, EngSearchUnreg("  alpha beta", &position, &length, word));
+  // Words that no dictionary holds are unknown, one after the other.
+  ASSERT_EQ(1, EngSearchUnreg("  zorblax quimbet", &position, &length, word));
   EXPECT_EQ(2, position);
-  EXPECT_EQ(5, length);
-  EXPECT_STREQ("alpha", word);
+  EXPECT_EQ(7, length);
+  EXPECT_STREQ("zorblax", word);
   position = static_cast<int16_t>(position + length);
   ASSERT_EQ(1, EngSearchUnreg(nullptr, &position, &length, word));
-  EXPECT_STREQ("beta", word);
+  EXPECT_STREQ("quimbet", word);
   position = static_cast<int16_t>(position + length);
   EXPECT_EQ(0, EngSearchUnreg(nullptr, &position, &length, word));
   EXPECT_STREQ("", word);
   // A passage marked not to be translated is passed over.
-  ASSERT_EQ(1, EngSearchUnreg("\\[skip\\] gamma", &position, &length, word));
-  EXPECT_STREQ("gamma", word);
+  ASSERT_EQ(1, EngSearchUnreg("\\[skip\\] vexlorp", &position, &length, word));
+  EXPECT_STREQ("vexlorp", word);
   EXPECT_EQ(status::kTextTooLong,
             EngSearchUnreg(std::string(3000, 'z').c_str(), &position, &length, word));
 }
@@ -283,6 +299,15 @@ TEST_F(TranslateEntries, WritesSeedsForTheUnitState) {
                           std::string_view(reinterpret_cast<const char*>(record.data()),
                                            static_cast<size_t>(length)));
   }
+}
+
+TEST(ShippedEngine, TranslatesIntoKorean) {
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  char out[256];
+  ASSERT_EQ(0, EngTranslateSimple(0, "I love you.", nullptr, sizeof out, out, nullptr,
+                                  nullptr));
+  EXPECT_EQ("나는 당신을 사랑한다.", text_encoding::Utf8(out));
+  EngEnd();
 }
 
 }  // namespace

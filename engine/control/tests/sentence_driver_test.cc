@@ -53,7 +53,7 @@ Status Build(int32_t wanted, ReadingList*, int32_t, uint8_t* buffer, int32_t) {
   return n;
 }
 
-Status Transfer(SentenceResult*, const uint8_t* parse, int32_t) {
+Status Transfer(SentenceResult*, const uint8_t* parse, int32_t, int32_t) {
   g_fixture->parse_index = parse[0];
   return kParseBytes;
 }

@@ -46,12 +46,34 @@ TEST_F(BuiltGrammar, TagsOfTheEngineParse) {
   for (const char* tag : tags) {
     PosCode code = ParsePosTag(tag);
     EXPECT_NE(0, code) << tag;
-    EXPECT_LT(code, 0x4000) << tag;
     EXPECT_NE(15, code & kPosSubclassMask) << tag << ": unknown subclass letter";
     char back[kPosTagSize];
     FormatPosTag(code, back);
     EXPECT_EQ(0, std::strncmp(tag, back, 4)) << tag << " -> " << back;
   }
+}
+
+// The transfer reads a word's type from the top three bits of its code (0 for
+// a code below 0x4000), and the degree of an adjective or adverb from bits 4-6.
+TEST_F(BuiltGrammar, CodesCarryTheWordType) {
+  struct Case {
+    const char* tag;
+    int type;    // top three bits
+    int degree;  // bits 4-6 for adjectives and adverbs, -1 not tested
+  } cases[] = {{" vt1p", 0, -1}, {"+aux", 0, -1},  {" pre", 0, -1},  {" adj", 2, 0},
+               {"-adk", 2, 2},   {"+adz", 2, 3},   {" av1", 3, 0},   {"=av6", 3, 2},
+               {"+nous", 4, -1}, {" prns", 4, -1}, {"+numc", 4, -1}, {" cma", 5, -1},
+               {" per", 7, -1}};
+  for (const Case& c : cases) {
+    PosCode code = ParsePosTag(c.tag);
+    ASSERT_NE(0, code) << c.tag;
+    EXPECT_EQ(c.type, code >= 0x4000 ? code >> 13 : 0) << c.tag;
+    if (c.degree >= 0) EXPECT_EQ(c.degree, (code >> 4) & 7) << c.tag;
+  }
+  // Bare verbs sit on numbers whose low bits mark nothing (5 would mark a past
+  // form, 7 a thing).
+  for (const char* tag : {" it1", " ii1", " it6", " itx", " ii8"})
+    EXPECT_EQ(0, (ParsePosTag(tag) >> 4) & 7) << tag;
 }
 
 // A verb category "iXY" is also keyed under "vXYp".

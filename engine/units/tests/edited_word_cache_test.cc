@@ -228,7 +228,7 @@ Status CapturingLookUp(const char* text, void* buffer, int32_t bytes, int16_t* s
 }
 Status NoParse(int16_t, ReadingList*, int32_t, const char*, int32_t) { return 0; }
 Status NoStructure(int32_t, ReadingList*, int32_t, uint8_t*, int32_t) { return 0; }
-Status NoTransfer(SentenceResult*, const uint8_t*, int32_t) { return 0; }
+Status NoTransfer(SentenceResult*, const uint8_t*, int32_t, int32_t) { return 0; }
 Status NoGeneration(SentenceResult*, int32_t) { return 0; }
 const AnalysisStages kStages = {&CapturingLookUp, &NoParse, &NoStructure, &NoTransfer,
                                 &NoGeneration};
@@ -290,7 +290,7 @@ TEST_F(EditedWordLookUpTest, AChosenTranslationIsTheWordsOnlyReading) {
   EXPECT_EQ(kSourceEditedChoice, r.sourceKind);
   EXPECT_EQ(0, r.start);
   EXPECT_EQ(4, r.length);
-  EXPECT_EQ((category << 4) + 2, r.posCode);
+  EXPECT_EQ((category << 4) + 2, static_cast<PosCode>(r.posCode));
   DictRecord* found = nullptr;
   ASSERT_EQ(0, GetDictRecord(r.sourceKind, r.recordRef, &found));
   DictRecordSections s;

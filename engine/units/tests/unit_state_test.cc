@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/control/engine_entry.h"
+#include "engine/units/translation_unit.h"
 #include "platform/little_endian.h"
 
 namespace {
@@ -107,6 +108,8 @@ TEST_F(UnitStateTest, AnEmptyStateSavesAsSixteenBytes) {
 
 TEST_F(UnitStateTest, GetInfoThenSetInfoGivesTheSameBytesBack) {
   Record first = Translate(kText);
+  char translation[4096];
+  ASSERT_EQ(0, EngGetTrnTxt(sizeof translation, translation));
   Parts p = Locate(first);
   ASSERT_EQ(3, p.units);
   EXPECT_EQ(0u, first.size() % 4);
@@ -118,7 +121,7 @@ TEST_F(UnitStateTest, GetInfoThenSetInfoGivesTheSameBytesBack) {
   EXPECT_EQ(first, Info());
   char out[4096];
   ASSERT_EQ(0, EngGetTrnTxt(sizeof out, out));
-  EXPECT_STREQ(kText, out);
+  EXPECT_STREQ(translation, out);
 }
 
 TEST_F(UnitStateTest, ATextWithAStrayEscapeMarkComesBackUnchanged) {
@@ -126,12 +129,15 @@ TEST_F(UnitStateTest, ATextWithAStrayEscapeMarkComesBackUnchanged) {
   // stays in the stored text; restoring must not blank it now.
   const char* text = "Keep \\[this \\} apart.";
   Record first = Translate(text);
+  char translation[64];
+  ASSERT_EQ(0, EngGetTrnTxt(sizeof translation, translation));
   Translate("Other.");
   char stored[64];
   ASSERT_EQ(0, Restore(first, text));
   EXPECT_EQ(first, Info());
   ASSERT_EQ(0, EngGetTrnTxt(sizeof stored, stored));
-  EXPECT_STREQ("Keep   this \\} apart.", stored);
+  EXPECT_STREQ(translation, stored);
+  EXPECT_STREQ("Keep   this \\} apart.", Units().source);
 }
 
 TEST_F(UnitStateTest, FrameTextsTravelWithTheState) {

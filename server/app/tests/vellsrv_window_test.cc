@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <memory>
 
 #include "server/app/main_frame.h"
 #include "server/app/server_texts.h"
 #include "server/app/vellsrv_doc.h"
 #include "server/app/vellsrv_options.h"
+#include "server/engine_binding.h"
 #include "server/tests/fake_engine.h"
 
 namespace {
@@ -161,6 +163,24 @@ TEST(VellsrvOptionsTest, TheCommandLine) {
     EXPECT_EQ(c.dict_dir, options.dict_dir);
     EXPECT_EQ(c.error, !options.error.isEmpty());
   }
+}
+
+// With the engine itself behind it, the test command shows the Korean.
+TEST(WindowWithEngineTest, TheTestCommandShowsTheKoreanTranslation) {
+  App();
+  QTemporaryDir dict;
+  ASSERT_TRUE(dict.isValid());
+  std::filesystem::copy(VELL_DATA_DIR, dict.path().toStdString(),
+                        std::filesystem::copy_options::recursive);
+  EngineBinding engine;
+  CVellsrvDoc doc(engine, QDBusConnection(QStringLiteral("none")), dict.path());
+  CMainFrame frame(doc);
+  frame.view()->set_message_fn([](const QString&) {});
+  frame.view()->setPlainText(QStringLiteral("I love you."));
+  frame.view()->selectAll();
+  frame.OnCommand(kCommandTest);
+  EXPECT_EQ(QStringLiteral("I love you.\n------\n나는 당신을 사랑한다."),
+            frame.view()->toPlainText());
 }
 
 }  // namespace

@@ -1,0 +1,1241 @@
+#include "engine/analysis/parse_builder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/analysis/built_tree.h"
+#include "engine/analysis/parse_forest.h"
+#include "engine/analysis/semantic_hierarchy.h"
+#include "engine/analysis/serialized_parse.h"
+#include "engine/analysis/slot_matching.h"
+#include "engine/analysis/word_entries.h"
+#include "engine/analysis/work_arena.h"
+#include "engine/grammar/grammar_rules.h"
+#include "lexicon/base/server_hooks.h"
+#include "lexicon/grammar/grammar_codes.h"
+#include "lexicon/lookup/reading.h"
+
+namespace {
+
+using namespace grammar_format;
+namespace ic = internal_category;
+
+// Inner statuses; BuildParseStructure maps them.
+constexpr Status kInnerTooManyNodes = -2;
+constexpr Status kInnerChoicesFull = -3;
+constexpr Status kInnerPendingFull = -4;
+constexpr Status kInnerNoPlace = -7;
+constexpr Status kInnerFewLeaves = -9;
+constexpr Status kInnerNoHead = -11;
+constexpr Status kInnerArenaFull = -12;
+constexpr Status kInnerTooManyReadings = -10;
+constexpr Status kInnerNoReadings = -13;
+constexpr Status kInnerRefused = -14;
+constexpr Status kInnerNoTree = -15;
+
+constexpr int kMaxWorkNodes = 768;
+constexpr int kMaxPending = 256;
+constexpr int kMaxChoices = 512;
+constexpr int32_t kTreeArenaBytes = 0x25000;
+constexpr int32_t kInitialBound = 9999;
+// Trees evaluated for one sentence at most: the best come first, and the
+// enumeration stops here even when the bound still lets alternatives in.
+constexpr int kMaxEvaluatedTrees = 64;
+
+constexpr uint8_t kUnset = 0xFE;
+constexpr uint8_t kLeafCategory = 0xFF;
+constexpr uint16_t kNone = 0xFFFF;
+
+struct WorkNode {
+  uint16_t parent;
+  uint16_t next;
+  uint16_t first_child;
+  uint16_t last_child;
+  uint16_t forest;  // reading | kForestReadingBit for a leaf
+  uint8_t category;
+  uint8_t marker_placed;
+  int32_t pad;  // the first reading below the node, once the tree is complete
+};
+static_assert(sizeof(WorkNode) == 16);
+
+enum PendingKind : uint8_t { kPendingExpand, kPendingLeaf, kPendingPlace };
+struct Pending {
+  uint16_t node;
+  uint16_t forest;
+  uint8_t kind;
+  uint8_t weight;
+};
+
+struct Choice {
+  int32_t edge;         // forest edge
+  int32_t alternative;  // forest alternative taken
+  int32_t running;      // running score with this choice
+  uint16_t node;        // working node the alternative was expanded into
+  uint8_t weight;
+  uint8_t pad;
+};
+
+struct Kept {
+  int32_t score;
+  int32_t running;
+  int32_t size;
+  int32_t offset;  // in the tree arena
+};
+
+struct Builder {
+  WorkNode* nodes = nullptr;
+  int32_t node_count = 0;
+  Pending* pending = nullptr;
+  int32_t pending_count = 0;
+  Choice* choices = nullptr;
+  int32_t choice_count = 0;
+  int32_t fixed = 0;  // choices replayed from the last tree
+  int32_t last_leaf = -1;
+  // Text span of each forest edge, for the rules' feature bits.
+  int16_t* edge_start = nullptr;
+  int16_t* edge_end = nullptr;
+
+  uint8_t* arena = nullptr;
+  int32_t arena_used = 0;
+  Kept kept[kMaxParseTrees];
+  int32_t kept_count = 0;
+  int32_t threshold = kInitialBound;
+  int32_t worst_kept = 0;
+  int32_t bound = kInitialBound;
+  int32_t wanted = 1;
+  int32_t evaluated = 0;
+
+  const Reading* readings = nullptr;
+  int32_t reading_count = 0;
+  int16_t sentence_type = 0;
+  uint8_t root_agreement = 0;
+  bool ready = false;
+};
+
+Builder g_builder;
+BuiltTree g_tree;
+uint8_t g_scratch[kSerializedMaxTreeSize];
+BuildCounts g_counts = {};
+
+const GrammarRuleTables& Rules() { return GrammarRules(); }
+const GrammarCodeTables& Codes() { return GrammarCodes(); }
+
+Status PollStop() {
+  int stop = CheckTranStop(0);
+  if (stop == kTranTimedOut) return status::kBusyTimeout;
+  if (stop == kTranStopRequested) return status::kStopped;
+  return status::kOk;
+}
+
+// ---- Working tree ----------------------------------------------------------
+
+Status NewNode(Builder* b, uint8_t category, uint16_t forest, int32_t* out) {
+  if (b->node_count >= kMaxWorkNodes) return kInnerTooManyNodes;
+  int32_t n = b->node_count++;
+  b->nodes[n] = {kNone, kNone, kNone, kNone, forest, category, 0, 0};
+  *out = n;
+  return status::kOk;
+}
+
+void Link(Builder* b, int32_t node, int32_t parent) {
+  WorkNode& n = b->nodes[node];
+  n.parent = static_cast<uint16_t>(parent);
+  n.next = kNone;
+  WorkNode& p = b->nodes[parent];
+  if (p.last_child == kNone) {
+    p.first_child = static_cast<uint16_t>(node);
+  } else {
+    b->nodes[p.last_child].next = static_cast<uint16_t>(node);
+  }
+  p.last_child = static_cast<uint16_t>(node);
+}
+
+void Unlink(Builder* b, int32_t node) {
+  WorkNode& n = b->nodes[node];
+  if (n.parent == kNone) return;
+  WorkNode& p = b->nodes[n.parent];
+  uint16_t prev = kNone;
+  for (uint16_t c = p.first_child; c != kNone; prev = c, c = b->nodes[c].next) {
+    if (c != node) continue;
+    if (prev == kNone) {
+      p.first_child = n.next;
+    } else {
+      b->nodes[prev].next = n.next;
+    }
+    if (p.last_child == node) p.last_child = prev;
+    break;
+  }
+  n.parent = kNone;
+  n.next = kNone;
+}
+
+Status Push(Builder* b, PendingKind kind, int32_t node, uint16_t forest, int weight) {
+  if (b->pending_count >= kMaxPending) return kInnerPendingFull;
+  b->pending[b->pending_count++] = {static_cast<uint16_t>(node), forest,
+                                    static_cast<uint8_t>(kind),
+                                    static_cast<uint8_t>(std::min(weight, 255))};
+  return status::kOk;
+}
+
+bool IsMarker(uint8_t category) {
+  return category >= ic::kFirstMarker && category < ic::kFirstNone;
+}
+
+// The attachment bit of a marker category: '>' 1, '?' 2, '=' 3, '<' 4.
+int MarkerBit(uint8_t category) {
+  switch (category) {
+    case 62:
+      return 1;
+    case 63:
+      return 2;
+    case 61:
+      return 3;
+    case 60:
+      return 4;
+    default:
+      return 7;
+  }
+}
+
+int OutputMask(uint8_t category) {
+  const GrammarCodeTables& c = Codes();
+  return category < c.output_category_count ? c.output_categories[category].mask : 0;
+}
+
+bool Qualifies(const Builder& b, int32_t node, int bit) {
+  int32_t n = node;
+  while (n != kNone && b.nodes[n].category == ic::kCoordination) n = b.nodes[n].parent;
+  if (n == kNone) return false;
+  uint8_t c = b.nodes[n].category;
+  return c == ic::kRoot || (c < ic::kFirstMarker && (OutputMask(c) & bit) != 0);
+}
+
+// Finds the node that takes marker |m| and links it there.
+Status PlaceMarker(Builder* b, int32_t m) {
+  int bit = MarkerBit(b->nodes[m].category);
+  int32_t taken = kNone;
+  if (b->last_leaf >= 0) {
+    int32_t from = b->last_leaf;
+    for (int32_t p = b->nodes[from].parent; p != kNone;
+         from = p, p = b->nodes[p].parent) {
+      if (p == m) continue;
+      if (Qualifies(*b, p, bit) || b->nodes[p].first_child != from) {
+        taken = p;
+        break;
+      }
+    }
+  } else {
+    int32_t n = b->nodes[m].parent;
+    while (n != kNone && !Qualifies(*b, n, bit) && b->nodes[n].next == kNone &&
+           b->nodes[n].parent != kNone)
+      n = b->nodes[n].parent;
+    taken = n;
+  }
+  if (taken == kNone) return kInnerNoPlace;
+  Unlink(b, m);
+  Link(b, m, taken);
+  b->nodes[m].marker_placed = 1;
+  return status::kOk;
+}
+
+// ---- Expansion of one alternative ------------------------------------------
+
+struct Expansion {
+  Builder* b;
+  int32_t node;  // the phrase's own node
+  const RuleRow* rule;
+  const RoleRow* roles;
+  int32_t role_count;
+  int16_t role_node[256];
+  int32_t run_node;  // the node of the run being placed; -1 outside runs
+  int weight;
+};
+
+int RoleRowCount(const RuleRow& rule) { return Rules().role_count - rule.first_role_row; }
+
+// The node of role |role|, made on demand as the role table says.
+Status NodeForRole(Expansion* x, int role, int depth, int32_t* out) {
+  if (role == kNoRole) {
+    *out = x->run_node >= 0 ? x->run_node : x->node;
+    return status::kOk;
+  }
+  if (role == x->rule->head_role) {
+    *out = x->node;
+    return status::kOk;
+  }
+  if (x->role_node[role] >= 0) {
+    *out = x->role_node[role];
+    return status::kOk;
+  }
+  if (depth > 32 || role >= x->role_count) return kInnerNoHead;
+  const RoleRow& row = x->roles[role];
+  if (row.node >= ic::kFirstNone) return kInnerNoHead;
+  int32_t parent = 0;
+  Status st = NodeForRole(x, row.head, depth + 1, &parent);
+  if (st < 0) return st;
+  int32_t n = 0;
+  st = NewNode(x->b, row.node, kForestEmptyChild, &n);
+  if (st < 0) return st;
+  Link(x->b, n, parent);
+  if (IsMarker(row.node)) {
+    st = Push(x->b, kPendingPlace, n, 0, 0);
+    if (st < 0) return st;
+  }
+  x->role_node[role] = static_cast<int16_t>(n);
+  *out = n;
+  return status::kOk;
+}
+
+int ChildWeight(int parent_weight, const ForestChild& c) {
+  int factor = (((c.weight_agreement & 0x1F) + 3) / 4) & 0x0F;
+  return parent_weight * factor;
+}
+
+// One placed constituent: where its content goes and what is pending for it.
+struct Placement {
+  int32_t target;  // node that receives the content (the constituent's node)
+  int32_t marker;  // marker node to place first, or -1
+  uint16_t forest;
+  bool leaf;
+  bool merge;  // an edge expanded into the phrase's own node
+  int weight;
+};
+
+// Places children [from, to) of the alternative; runs recurse.
+Status PlaceChildren(Expansion* x, const ParseForest& f, int32_t first_child, int from,
+                     int to, Placement* out, int* count) {
+  const int head = x->rule->head_role;
+  // Pass 1: every constituent with a role of its own gets its node, so that
+  // roles named as heads before their constituent appear are found.
+  int32_t targets[256];
+  for (int i = from; i < to; ++i) {
+    targets[i] = -1;
+    const ForestChild& c = f.children[first_child + i];
+    if (c.node == kForestEmptyChild) {
+      i = std::max(i, static_cast<int>(c.weight_agreement) - 1);
+      continue;
+    }
+    int role = c.role;
+    if (role == kNoRole || role == head || role >= x->role_count) continue;
+    const RoleRow& row = x->roles[role];
+    bool leaf = (c.node & kForestReadingBit) != 0;
+    if (row.node == kKeepOwnNodes) {
+      if (leaf) continue;
+      int32_t n = 0;
+      Status st = NewNode(x->b, kUnset, c.node, &n);
+      if (st < 0) return st;
+      targets[i] = n;
+    } else {
+      int32_t n = 0;
+      Status st = NewNode(x->b, row.node, c.node, &n);
+      if (st < 0) return st;
+      targets[i] = n;
+    }
+    if (x->role_node[role] < 0) x->role_node[role] = static_cast<int16_t>(targets[i]);
+  }
+  // Pass 2: link the nodes under their heads and note what is pending.
+  for (int i = from; i < to; ++i) {
+    const ForestChild& c = f.children[first_child + i];
+    if (c.node == kForestEmptyChild) {
+      int run_end = std::min(to, static_cast<int>(c.weight_agreement));
+      if (run_end <= i) continue;
+      // The run's own node: of the closing jump's role category, or none.
+      int32_t run_node = -1;
+      if (c.role != kNoRole && c.role < x->role_count) {
+        const RoleRow& row = x->roles[c.role];
+        int32_t parent = 0;
+        Status st = NodeForRole(x, row.head, 0, &parent);
+        if (st < 0) return st;
+        if (row.node < ic::kFirstMarker) {
+          st = NewNode(x->b, row.node, kForestEmptyChild, &run_node);
+          if (st < 0) return st;
+          Link(x->b, run_node, parent);
+        } else {
+          run_node = parent;
+        }
+      }
+      int16_t saved[256];
+      std::memcpy(saved, x->role_node, sizeof(int16_t) * x->role_count);
+      int32_t saved_run = x->run_node;
+      if (run_node >= 0) x->run_node = run_node;
+      Status st = PlaceChildren(x, f, first_child, i + 1, run_end, out, count);
+      x->run_node = saved_run;
+      std::memcpy(x->role_node, saved, sizeof(int16_t) * x->role_count);
+      if (st < 0) return st;
+      i = run_end - 1;
+      continue;
+    }
+    bool leaf = (c.node & kForestReadingBit) != 0;
+    int role = c.role;
+    Placement p = {-1, -1, c.node, leaf, false, ChildWeight(x->weight, c)};
+    if (role == kNoRole || role >= x->role_count) {
+      int32_t parent = x->run_node >= 0 ? x->run_node : x->node;
+      if (leaf) {
+        p.target = parent;
+      } else {
+        int32_t n = 0;
+        Status st = NewNode(x->b, kUnset, c.node, &n);
+        if (st < 0) return st;
+        Link(x->b, n, parent);
+        p.target = n;
+      }
+    } else if (role == head) {
+      p.target = x->node;
+      p.merge = !leaf;
+    } else {
+      const RoleRow& row = x->roles[role];
+      int32_t parent = 0;
+      Status st = NodeForRole(x, row.head, 0, &parent);
+      if (st < 0) return st;
+      if (targets[i] < 0) {
+        p.target = parent;  // a word that keeps no node: it joins its head
+      } else {
+        int32_t n = targets[i];
+        if (n == parent) return kInnerNoHead;
+        Link(x->b, n, parent);
+        if (IsMarker(row.node)) {
+          // The constituent hangs under the marker in a node of its own.
+          p.marker = n;
+          if (!leaf) {
+            int32_t inner = 0;
+            st = NewNode(x->b, kUnset, c.node, &inner);
+            if (st < 0) return st;
+            Link(x->b, inner, n);
+            p.target = inner;
+          } else {
+            p.target = n;
+          }
+        } else {
+          p.target = n;
+        }
+      }
+    }
+    if (*count >= 256) return kInnerPendingFull;
+    out[(*count)++] = p;
+  }
+  return status::kOk;
+}
+
+Status Expand(Builder* b, const ParseForest& f, int32_t node, int32_t alternative,
+              int weight) {
+  const ForestAlternative& alt = f.alternatives[alternative];
+  const RuleRow& rule = Rules().rules[alt.rule];
+  Expansion x;
+  x.b = b;
+  x.node = node;
+  x.rule = &rule;
+  x.roles = Rules().roles + rule.first_role_row;
+  x.role_count = std::min(256, RoleRowCount(rule));
+  x.run_node = -1;
+  x.weight = weight;
+  std::fill(x.role_node, x.role_node + x.role_count, static_cast<int16_t>(-1));
+  WorkNode& n = b->nodes[node];
+  if (n.category == kUnset && rule.head_role != kNoRole &&
+      rule.head_role < x.role_count && x.roles[rule.head_role].node < ic::kFirstMarker)
+    n.category = x.roles[rule.head_role].node;
+  Placement placed[256];
+  int count = 0;
+  Status st = PlaceChildren(&x, f, alt.first_child, 0, alt.child_count, placed, &count);
+  if (st < 0) return st;
+  // Pending entries in reverse, so that the first constituent comes first.
+  for (int i = count - 1; i >= 0; --i) {
+    const Placement& p = placed[i];
+    if (p.leaf) {
+      st = Push(b, kPendingLeaf, p.target, p.forest, 0);
+    } else {
+      st = Push(b, kPendingExpand, p.target, p.forest, p.weight);
+    }
+    if (st < 0) return st;
+    if (p.marker >= 0) {
+      st = Push(b, kPendingPlace, p.marker, 0, 0);
+      if (st < 0) return st;
+    }
+  }
+  return status::kOk;
+}
+
+// Builds the tree that the first |b->fixed| choices describe, taking the best
+// alternative at every later choice.
+Status BuildTree(Builder* b, const ParseForest& f) {
+  b->node_count = 0;
+  b->pending_count = 0;
+  b->last_leaf = -1;
+  int32_t replay = b->fixed;
+  b->choice_count = 0;
+  int32_t root_edge = f.edge_count - 1;
+  int32_t root = 0;
+  Status st = NewNode(b, kUnset, static_cast<uint16_t>(root_edge), &root);
+  if (st < 0) return st;
+  if (f.fragments) {
+    b->nodes[root].category = ic::kRoot;
+    const ForestAlternative& alt = f.alternatives[f.edges[root_edge]];
+    for (int i = alt.child_count - 1; i >= 0; --i) {
+      const ForestChild& c = f.children[alt.first_child + i];
+      int32_t n = 0;
+      bool leaf = (c.node & kForestReadingBit) != 0;
+      st = NewNode(b, leaf ? ic::kRoot : kUnset, c.node, &n);
+      if (st < 0) return st;
+      Link(b, n, root);
+      st = Push(b, leaf ? kPendingLeaf : kPendingExpand, n, c.node, 16);
+      if (st < 0) return st;
+    }
+    // Linked last to first: put them back in order.
+    uint16_t prev = kNone;
+    for (uint16_t c = b->nodes[root].first_child; c != kNone;) {
+      uint16_t next = b->nodes[c].next;
+      b->nodes[c].next = prev;
+      prev = c;
+      c = next;
+    }
+    std::swap(b->nodes[root].first_child, b->nodes[root].last_child);
+  } else {
+    st = Push(b, kPendingExpand, root, static_cast<uint16_t>(root_edge), 16);
+    if (st < 0) return st;
+  }
+  while (b->pending_count > 0) {
+    Pending p = b->pending[--b->pending_count];
+    if (p.kind == kPendingLeaf) {
+      int32_t leaf = 0;
+      st = NewNode(b, kLeafCategory, p.forest, &leaf);
+      if (st < 0) return st;
+      Link(b, leaf, p.node);
+      b->last_leaf = leaf;
+      continue;
+    }
+    if (p.kind == kPendingPlace) {
+      st = PlaceMarker(b, p.node);
+      if (st < 0) return st;
+      continue;
+    }
+    int32_t edge = p.forest;
+    int32_t alternative = f.edges[edge];
+    int32_t running = b->choice_count > 0 ? b->choices[b->choice_count - 1].running : 0;
+    if (b->choice_count < replay) {
+      const Choice& c = b->choices[b->choice_count];
+      alternative = c.alternative;
+      running = c.running;
+    } else {
+      if (b->choice_count >= kMaxChoices) return kInnerChoicesFull;
+    }
+    b->choices[b->choice_count++] = {
+        edge, alternative, running, static_cast<uint16_t>(p.node), p.weight, 0};
+    st = Expand(b, f, p.node, alternative, p.weight);
+    if (st < 0) return st;
+  }
+  return status::kOk;
+}
+
+// Chooses the next tree: the latest choice with another alternative whose
+// score stays within the bound.  False when the enumeration is over.
+bool NextChoices(Builder* b, const ParseForest& f) {
+  for (int32_t i = b->choice_count - 1; i >= 0; --i) {
+    Choice& c = b->choices[i];
+    if (!f.alternatives[c.alternative].more) continue;
+    int32_t next = c.alternative + 1;
+    int32_t before = i > 0 ? b->choices[i - 1].running : 0;
+    int32_t extra = (c.weight * f.alternatives[next].score_above_best + 8) / 16;
+    int32_t running = before + extra;
+    if (running > b->bound) continue;
+    c.alternative = next;
+    c.running = running;
+    b->fixed = i + 1;
+    return true;
+  }
+  return false;
+}
+
+// ---- From the working tree to the built tree --------------------------------
+
+// The first reading below each working node, by which children are ordered.
+int32_t ComputeFirstReading(Builder* b, int32_t n, int depth) {
+  WorkNode& w = b->nodes[n];
+  if (w.category == kLeafCategory) return w.pad = w.forest & 0x7FFF;
+  int32_t first = 0x7FFFFFFF;
+  if (depth < kMaxWorkNodes)
+    for (uint16_t c = w.first_child; c != kNone; c = b->nodes[c].next)
+      first = std::min(first, ComputeFirstReading(b, c, depth + 1));
+  return w.pad = first;
+}
+
+bool IsTransparent(const Builder& b, int32_t n) {
+  uint8_t c = b.nodes[n].category;
+  return n != 0 && c != kLeafCategory && (c == kUnset || c >= ic::kFirstNone);
+}
+
+// Moves the children of every placed marker under the nearest ancestor whose
+// output mask takes the marker's bit (its parent when none does).
+void DissolveMarkers(Builder* b) {
+  for (int32_t n = 0; n < b->node_count; ++n) {
+    if (!IsMarker(b->nodes[n].category) || b->nodes[n].parent == kNone) continue;
+    int bit = MarkerBit(b->nodes[n].category);
+    int32_t to = b->nodes[n].parent;
+    for (int32_t a = to; a != kNone; a = b->nodes[a].parent) {
+      uint8_t c = b->nodes[a].category;
+      if (c == ic::kCoordination) continue;
+      if (c < ic::kFirstMarker && (OutputMask(c) & bit) != 0) {
+        to = a;
+        break;
+      }
+    }
+    while (b->nodes[n].first_child != kNone) {
+      int32_t c = b->nodes[n].first_child;
+      Unlink(b, c);
+      Link(b, c, to);
+    }
+    Unlink(b, n);
+  }
+}
+
+struct Serializer {
+  const Builder* b;
+  BuiltTree* t;
+  int16_t work_to_tree[kMaxWorkNodes];
+  int32_t leaves;
+};
+
+// The leaves and the node children of |n|, looking through transparent nodes.
+void Gather(const Builder& b, int32_t n, int32_t* leaves, int* leaf_count, int32_t* kids,
+            int* kid_count) {
+  for (uint16_t c = b.nodes[n].first_child; c != kNone; c = b.nodes[c].next) {
+    if (b.nodes[c].category == kLeafCategory) {
+      if (*leaf_count < 256) leaves[(*leaf_count)++] = c;
+    } else if (IsTransparent(b, c)) {
+      Gather(b, c, leaves, leaf_count, kids, kid_count);
+    } else if (*kid_count < 256) {
+      kids[(*kid_count)++] = c;
+    }
+  }
+}
+
+Status AddWord(Serializer* s, int32_t leaf, int32_t tree_node) {
+  BuiltTree& t = *s->t;
+  if (t.word_count >= kSerializedMaxWords) return kInnerTooManyNodes;
+  const WorkNode& w = s->b->nodes[leaf];
+  int32_t reading = w.forest & 0x7FFF;
+  SerializedWord& word = t.words[t.word_count];
+  word = SerializedWord{};
+  word.reading = static_cast<uint16_t>(reading);
+  word.leaf = static_cast<uint16_t>(leaf);
+  word.first_slot = static_cast<int16_t>(kSerializedNone);
+  t.word_node[t.word_count] = static_cast<uint16_t>(tree_node);
+  ++t.word_count;
+  ++s->leaves;
+  return status::kOk;
+}
+
+// Writes node |n| and its subtree, pre-order; children ordered by their first
+// word in the text.  A silent node stays out of the chain; its words are
+// kept for the end of the word list.
+Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent,
+                     int* silent_count, int32_t* out) {
+  const Builder& b = *s->b;
+  BuiltTree& t = *s->t;
+  if (t.node_count >= kSerializedMaxNodes) return kInnerTooManyNodes;
+  int32_t me = t.node_count++;
+  s->work_to_tree[n] = static_cast<int16_t>(me);
+  SerializedNode& node = t.nodes[me];
+  node = SerializedNode{};
+  node.parent = parent < 0 ? kSerializedNone : static_cast<uint16_t>(parent);
+  node.next = kSerializedNone;
+  node.child = kSerializedNone;
+  node.word = kSerializedNone;
+  uint8_t category = b.nodes[n].category;
+  if (category == kUnset || category >= ic::kFirstNone) category = ic::kRoot;
+  t.internal[me] = category;
+  const GrammarCodeTables& codes = Codes();
+  node.category = category < codes.output_category_count
+                      ? codes.output_categories[category].category
+                      : static_cast<uint8_t>('?');
+  int32_t leaves[256];
+  int leaf_count = 0;
+  int32_t kids[256];
+  int kid_count = 0;
+  Gather(b, n, leaves, &leaf_count, kids, &kid_count);
+  std::sort(leaves, leaves + leaf_count, [&](int32_t x, int32_t y) {
+    return (b.nodes[x].forest & 0x7FFF) < (b.nodes[y].forest & 0x7FFF);
+  });
+  for (int i = 0; i < leaf_count; ++i) {
+    if (i == 0) node.word = static_cast<uint16_t>(t.word_count);
+    Status st = AddWord(s, leaves[i], me);
+    if (st < 0) return st;
+  }
+  t.nodes[me].word_count = static_cast<uint8_t>(std::min(leaf_count, 255));
+  int32_t first_of[256];
+  for (int i = 0; i < kid_count; ++i) first_of[i] = b.nodes[kids[i]].pad;
+  // In a question the wh-word stands first in English, the subject first in
+  // Korean: the verb of a question clause takes its subject first.
+  uint16_t parent_node = b.nodes[n].parent;
+  if (category == ic::kVerb && parent_node != kNone &&
+      b.nodes[parent_node].category == ic::kQuestion)
+    for (int i = 0; i < kid_count; ++i)
+      if (b.nodes[kids[i]].category == ic::kSubject) first_of[i] = -1;
+  int order[256];
+  for (int i = 0; i < kid_count; ++i) order[i] = i;
+  std::stable_sort(order, order + kid_count,
+                   [&](int x, int y) { return first_of[x] < first_of[y]; });
+  int32_t previous = -1;
+  for (int k = 0; k < kid_count; ++k) {
+    int32_t kid = kids[order[k]];
+    if (b.nodes[kid].category == ic::kSilent) {
+      int32_t sl[256];
+      int slc = 0;
+      int32_t sk[256];
+      int skc = 0;
+      Gather(b, kid, sl, &slc, sk, &skc);
+      for (int i = 0; i < slc && *silent_count < 256; ++i)
+        silent[(*silent_count)++] = sl[i];
+      continue;
+    }
+    int32_t child = 0;
+    Status st = SerializeNode(s, kid, me, silent, silent_count, &child);
+    if (st < 0) return st;
+    if (previous < 0) {
+      t.nodes[me].child = static_cast<uint16_t>(child);
+    } else {
+      t.nodes[previous].next = static_cast<uint16_t>(child);
+    }
+    previous = child;
+  }
+  *out = me;
+  return status::kOk;
+}
+
+Status Serialize(Builder* b, BuiltTree* t) {
+  t->node_count = 0;
+  t->word_count = 0;
+  t->slot_count = 0;
+  Serializer s = {b, t, {}, 0};
+  std::fill(s.work_to_tree, s.work_to_tree + kMaxWorkNodes, static_cast<int16_t>(-1));
+  int32_t silent[256];
+  int silent_count = 0;
+  int32_t root = 0;
+  Status st = SerializeNode(&s, 0, -1, silent, &silent_count, &root);
+  if (st < 0) return st;
+  for (int i = 0; i < silent_count; ++i) {
+    st = AddWord(&s, silent[i], kSerializedNone);
+    if (st < 0) return st;
+    t->word_node[t->word_count - 1] = kSerializedNone;
+  }
+  int32_t leaves = 0;
+  for (int32_t n = 0; n < b->node_count; ++n)
+    if (b->nodes[n].category == kLeafCategory && b->nodes[n].parent != kNone) ++leaves;
+  if (s.leaves < leaves) return kInnerFewLeaves;
+  // Which tree node each choice's working node became.
+  for (int32_t i = 0; i < b->choice_count; ++i) {
+    int32_t n = b->choices[i].node;
+    while (n != kNone && s.work_to_tree[n] < 0) n = b->nodes[n].parent;
+    b->choices[i].pad = 0;
+    b->choices[i].node = n == kNone ? 0 : static_cast<uint16_t>(s.work_to_tree[n]);
+  }
+  return status::kOk;
+}
+
+// ---- Annotation ---------------------------------------------------------------
+
+bool IsClauseOrCoordination(uint8_t c) { return c <= 9 || c == ic::kCoordination; }
+
+void OrIntoWords(BuiltTree* t, int32_t node, uint32_t bits, int16_t start, int16_t end,
+                 const Reading* readings, int depth) {
+  if (depth > 64) return;
+  const SerializedNode& n = t->nodes[node];
+  for (int w = n.word; n.word_count > 0 && w < n.word + n.word_count; ++w) {
+    int16_t at = readings[t->words[w].reading].start;
+    if (at >= start && at < end) t->words[w].features |= bits;
+  }
+  for (uint16_t c = n.child; c != kSerializedNone; c = t->nodes[c].next) {
+    const SerializedNode& k = t->nodes[c];
+    for (int w = k.word; k.word_count > 0 && w < k.word + k.word_count; ++w) {
+      int16_t at = readings[t->words[w].reading].start;
+      if (at >= start && at < end) t->words[w].features |= bits;
+    }
+    if (IsClauseOrCoordination(t->internal[c]))
+      OrIntoWords(t, c, bits, start, end, readings, depth + 1);
+  }
+}
+
+// The words' first feature bits: their reading's own sense, the variant marks.
+Status InitialWordBits(const Builder& b, BuiltTree* t) {
+  for (int32_t w = 0; w < t->word_count; ++w) {
+    SerializedWord& word = t->words[w];
+    const Reading& r = b.readings[word.reading];
+    WordCandidates scratch;
+    const WordCandidates* cands = nullptr;
+    Status st = CachedWordCandidates(b.readings, word.reading, &scratch, &cands);
+    if (st < 0) return st;
+    word.candidate_mask = FullCandidateMask(cands->count);
+    word.entry =
+        cands->count > 0 ? cands->sections.readings[r.readingIndex].frame_rep : 0;
+    word.features =
+        cands->count > 0 ? EntryFeatureBits(cands->sections.readings[r.readingIndex]) : 0;
+    auto code = static_cast<uint16_t>(r.posCode);
+    int variant = (code >> 4) & 7;
+    if (code < 0x4000 && variant == 5) word.features |= 0x10000;
+    if (code < 0x4000 && (variant == 4 || variant == 6)) {
+      int32_t n = t->word_node[w];
+      while (n != kSerializedNone && t->internal[n] == ic::kCoordination)
+        n = t->nodes[n].parent;
+      if (n != kSerializedNone && t->internal[n] == ic::kAdjective)
+        word.features |= variant == 4 ? 0x2000 : 0x4000;
+    }
+  }
+  return status::kOk;
+}
+
+void ApplyRuleFeatures(const Builder& b, const ParseForest& f, BuiltTree* t) {
+  const GrammarRuleTables& rules = Rules();
+  for (int32_t i = 0; i < b.choice_count; ++i) {
+    const Choice& c = b.choices[i];
+    uint32_t bits = rules.rules[f.alternatives[c.alternative].rule].features;
+    if (bits == 0) continue;
+    OrIntoWords(t, c.node, bits, b.edge_start[c.edge], b.edge_end[c.edge], b.readings, 0);
+  }
+}
+
+// The sentence type and agreement of the root's analysis, when its phrase
+// can top a sentence; otherwise the values of the last tree that had them.
+void TakeSentenceType(Builder* b, const ParseForest& f) {
+  const GrammarRuleTables& rules = Rules();
+  const GrammarCodeTables& codes = Codes();
+  for (int32_t i = 0; i < b->choice_count; ++i) {
+    const Choice& c = b->choices[i];
+    if (c.node != 0) continue;
+    const ForestAlternative& alt = f.alternatives[c.alternative];
+    if (alt.rule == 0 && !f.fragments && i == 0 && b->choice_count > 1) continue;
+    const RuleRow& rule = rules.rules[alt.rule];
+    if (rule.result >= codes.phrase_count || !(codes.phrases[rule.result].flags & 0x80))
+      continue;
+    b->sentence_type = rule.sentence_type;
+    b->root_agreement =
+        alt.child_count > 0
+            ? static_cast<uint8_t>(f.children[alt.first_child].weight_agreement >> 5)
+            : 0;
+    return;
+  }
+}
+
+uint32_t WordBits(const BuiltTree& t, int32_t n) {
+  const SerializedNode& node = t.nodes[n];
+  uint32_t bits = 0;
+  for (int w = node.word; node.word_count > 0 && w < node.word + node.word_count; ++w)
+    bits |= t.words[w].features;
+  return bits;
+}
+
+int32_t ChildOfCategory(const BuiltTree& t, int32_t n, uint8_t category) {
+  for (uint16_t c = t.nodes[n].child; c != kSerializedNone; c = t.nodes[c].next)
+    if (t.internal[c] == category) return c;
+  return -1;
+}
+
+// Feature bits flow bottom-up.
+void PropagateFeatures(BuiltTree* t, int32_t n, int depth) {
+  if (depth > 128) return;
+  for (uint16_t c = t->nodes[n].child; c != kSerializedNone; c = t->nodes[c].next)
+    PropagateFeatures(t, c, depth + 1);
+  SerializedNode& node = t->nodes[n];
+  uint8_t category = t->internal[n];
+  if (category == ic::kGroup) return;
+  uint32_t bits = 0;
+  if (node.word_count > 0) {
+    bits = WordBits(*t, n);
+  } else {
+    bool any = false;
+    for (uint16_t c = node.child; c != kSerializedNone; c = t->nodes[c].next) {
+      if (t->internal[c] != ic::kCoordination) continue;
+      bits = any ? (bits & t->nodes[c].features) : t->nodes[c].features;
+      any = true;
+    }
+  }
+  for (uint16_t c = node.child; c != kSerializedNone; c = t->nodes[c].next)
+    if (t->internal[c] == ic::kTransparent) bits |= t->nodes[c].features;
+  if (category <= 9) {
+    if (category == ic::kQuestion) bits |= 0x800000;
+    int32_t verb = ChildOfCategory(*t, n, ic::kVerb);
+    if (verb >= 0) {
+      bits |= t->nodes[verb].features;
+      int32_t adj = ChildOfCategory(*t, verb, ic::kAdjectival);
+      if (adj >= 0 && (t->nodes[adj].features & 0x200)) t->nodes[adj].features |= bits;
+    }
+  }
+  node.features |= bits;
+}
+
+// A relative word (feature 0x08) marks its clause's verb and the verb of the
+// clause that holds the relative clause.
+void MarkRelativeClauses(BuiltTree* t) {
+  for (int32_t w = 0; w < t->word_count; ++w) {
+    if (!(t->words[w].features & 0x08) || t->word_node[w] == kSerializedNone) continue;
+    uint16_t parent = t->nodes[t->word_node[w]].parent;
+    if (parent == kSerializedNone || t->internal[parent] != ic::kRelative) continue;
+    int32_t verb = ChildOfCategory(*t, parent, ic::kVerb);
+    if (verb >= 0) t->nodes[verb].features |= 0x100000;
+    for (uint16_t a = t->nodes[parent].parent; a != kSerializedNone;
+         a = t->nodes[a].parent) {
+      if (t->internal[a] >= 10) continue;
+      int32_t outer = ChildOfCategory(*t, a, ic::kVerb);
+      if (outer >= 0) t->nodes[outer].features |= 0x80000;
+      break;
+    }
+  }
+}
+
+// Dissolves coordination parts that stand alone among their siblings, and
+// flattens parts nested in parts.
+void NormalizeCoordination(Builder* b) {
+  for (int32_t n = 1; n < b->node_count; ++n) {
+    if (b->nodes[n].category != ic::kCoordination || b->nodes[n].parent == kNone)
+      continue;
+    int32_t parent = b->nodes[n].parent;
+    int parts = 0;
+    for (uint16_t c = b->nodes[parent].first_child; c != kNone; c = b->nodes[c].next)
+      if (b->nodes[c].category == ic::kCoordination) ++parts;
+    if (parts == 1 || b->nodes[parent].category == ic::kCoordination)
+      b->nodes[n].category = kUnset;
+  }
+}
+
+// The coordination penalty; kInnerRefused for a tree that coordinates a
+// slash-joined pair it cannot carry.
+int32_t CoordinationValue(const BuiltTree& t, int32_t n, int depth);
+
+int32_t CoordinationPenalty(const BuiltTree& t, int32_t n, int depth, bool fragments,
+                            bool* refused) {
+  if (depth > 128) return 0;
+  int32_t penalty = 0;
+  int parts = 0;
+  int32_t max_value = 0;
+  int32_t min_value = 0x7FFFFFFF;
+  bool marker_behind_part = false;
+  bool seen_part = false;
+  for (uint16_t c = t.nodes[n].child; c != kSerializedNone; c = t.nodes[c].next) {
+    penalty += CoordinationPenalty(t, c, depth + 1, fragments, refused);
+    if (t.internal[c] == ic::kCoordination) {
+      ++parts;
+      int32_t v = CoordinationValue(t, c, 0);
+      max_value = std::max(max_value, v);
+      min_value = std::min(min_value, v);
+      seen_part = true;
+    } else if (t.internal[c] == ic::kPartMarker && seen_part) {
+      marker_behind_part = true;
+    }
+  }
+  if (parts >= 2 && marker_behind_part) {
+    if (t.internal[n] == ic::kVerb) {
+      penalty += parts * (max_value - min_value) * 2;
+    } else {
+      penalty += parts * (2 * max_value - min_value) * 5;
+    }
+    (void)refused;
+    (void)fragments;
+  }
+  return penalty;
+}
+
+int32_t CoordinationValue(const BuiltTree& t, int32_t n, int depth) {
+  if (depth > 128) return 0;
+  uint8_t c = t.internal[n];
+  if (c == 7) return 2;
+  if (c == 5) return 1;
+  if (c == 42 || c == 43 || c == 45 || c == 49 || c == 51 || c == 58) return 0;
+  int32_t best = 0;
+  for (uint16_t k = t.nodes[n].child; k != kSerializedNone; k = t.nodes[k].next)
+    best = std::max(best, CoordinationValue(t, k, depth + 1));
+  if (c == 10) return best + 1;
+  if ((c == 26 || c == 32) && t.nodes[n].child != kSerializedNone &&
+      t.internal[t.nodes[n].child] == ic::kVerb)
+    return 1;
+  return best;
+}
+
+// ---- Keeping and writing --------------------------------------------------------
+
+// Copies the tree into the arena, making room from trees no longer kept.
+Status StoreTree(Builder* b, const uint8_t* data, int32_t size, int32_t* offset) {
+  if (b->arena_used + size > kTreeArenaBytes) {
+    // Compact: only the kept trees stay.
+    int32_t at = 0;
+    for (int32_t i = 0; i < b->kept_count; ++i) {
+      Kept& k = b->kept[i];
+      std::memmove(b->arena + at, b->arena + k.offset, k.size);
+      k.offset = at;
+      at += (k.size + 3) & ~3;
+    }
+    b->arena_used = at;
+    if (b->arena_used + size > kTreeArenaBytes) return kInnerArenaFull;
+  }
+  std::memcpy(b->arena + b->arena_used, data, size);
+  *offset = b->arena_used;
+  b->arena_used += (size + 3) & ~3;
+  return status::kOk;
+}
+
+void DropKept(Builder* b, int32_t i) {
+  for (int32_t k = i; k + 1 < b->kept_count; ++k) b->kept[k] = b->kept[k + 1];
+  --b->kept_count;
+}
+
+// Keeps a scored tree when it is among the best; 0 kept or not, or a status.
+Status KeepTree(Builder* b, int32_t score, int32_t running, const uint8_t* data,
+                int32_t size) {
+  if (score > b->threshold || (score == b->threshold && b->kept_count >= kMaxParseTrees))
+    return status::kOk;
+  if (score < b->threshold) {
+    int32_t ties = 0;
+    for (int32_t i = 0; i < b->kept_count; ++i)
+      if (b->kept[i].score == b->threshold) ++ties;
+    if (b->kept_count + 1 - ties >= b->wanted) {
+      for (int32_t i = b->kept_count - 1; i >= 0; --i)
+        if (b->kept[i].score >= b->threshold) DropKept(b, i);
+    } else if (b->kept_count + 1 > kMaxParseTrees) {
+      for (int32_t i = 0; i < b->kept_count; ++i)
+        if (b->kept[i].score >= b->threshold) {
+          DropKept(b, i);
+          break;
+        }
+    }
+  }
+  if (b->kept_count >= kMaxParseTrees) return status::kOk;
+  int32_t offset = 0;
+  Status st = StoreTree(b, data, size, &offset);
+  if (st < 0) return st;
+  b->kept[b->kept_count++] = {score, running, size, offset};
+  int32_t worst = score;
+  int32_t worst_running = running;
+  for (int32_t i = 0; i < b->kept_count; ++i)
+    if (b->kept[i].score > worst) {
+      worst = b->kept[i].score;
+      worst_running = b->kept[i].running;
+    }
+  (void)worst_running;
+  if (b->kept_count >= b->wanted) {
+    b->threshold = worst;
+    b->worst_kept = worst;
+  } else if (worst > b->worst_kept) {
+    b->worst_kept = worst;
+  }
+  return status::kOk;
+}
+
+void UpdateBound(Builder* b) {
+  int32_t n = b->evaluated;
+  int32_t k = (n + 1) / 8;
+  int32_t worst_running = 0;
+  int32_t worst = -1;
+  for (int32_t i = 0; i < b->kept_count; ++i)
+    if (b->kept[i].score > worst) {
+      worst = b->kept[i].score;
+      worst_running = b->kept[i].running;
+    }
+  int32_t bound = (b->wanted * b->worst_kept + k * worst_running) / (k + b->wanted);
+  b->bound = std::max(0, bound);
+}
+
+int32_t WriteParses(Builder* b, uint8_t* buffer, int32_t size) {
+  int32_t written = 0;
+  int32_t left = size;
+  uint8_t* at = buffer;
+  while (b->kept_count > 0) {
+    int32_t best = 0;
+    for (int32_t i = 1; i < b->kept_count; ++i)
+      if (b->kept[i].score < b->kept[best].score) best = i;
+    const Kept& k = b->kept[best];
+    if (k.size >= left) break;
+    std::memcpy(at, b->arena + k.offset, k.size);
+    at += k.size;
+    left -= k.size;
+    ++written;
+    DropKept(b, best);
+  }
+  b->kept_count = 0;
+  return written;
+}
+
+// Serializes the built tree into |out|; its size.
+int32_t WriteBuiltTree(const BuiltTree& t, int32_t score, uint8_t* out) {
+  SerializedTreeHeader h = t.header;
+  h.node_count = static_cast<uint16_t>(t.node_count);
+  h.word_count = static_cast<uint16_t>(t.word_count);
+  h.slot_count = static_cast<uint16_t>(t.slot_count);
+  h.score = static_cast<uint16_t>(std::clamp<int32_t>(score, 0, 0xFFFF));
+  h.zero = 0;
+  uint8_t* at = out;
+  std::memcpy(at, &h, sizeof h);
+  at += sizeof h;
+  std::memcpy(at, t.nodes, sizeof(SerializedNode) * t.node_count);
+  at += sizeof(SerializedNode) * t.node_count;
+  std::memcpy(at, t.words, sizeof(SerializedWord) * t.word_count);
+  at += sizeof(SerializedWord) * t.word_count;
+  std::memcpy(at, t.slots, sizeof(SerializedSlot) * t.slot_count);
+  at += sizeof(SerializedSlot) * t.slot_count;
+  return static_cast<int32_t>(at - out);
+}
+
+// Evaluates the tree just built and keeps it when it is good enough.
+Status EvaluateTree(Builder* b, const ParseForest& f) {
+  DissolveMarkers(b);
+  int32_t phrase_nodes = 0;
+  for (int32_t n = 0; n < b->node_count; ++n)
+    if (b->nodes[n].category != kLeafCategory) ++phrase_nodes;
+  if (phrase_nodes > kSerializedMaxNodes) return kInnerTooManyNodes;
+  NormalizeCoordination(b);
+  ComputeFirstReading(b, 0, 0);
+  BuiltTree* t = &g_tree;
+  Status st = Serialize(b, t);
+  if (st < 0) return st;
+  st = InitialWordBits(*b, t);
+  if (st < 0) return st;
+  ApplyRuleFeatures(*b, f, t);
+  TakeSentenceType(b, f);
+  t->header = SerializedTreeHeader{};
+  t->header.sentence_type = b->sentence_type;
+  t->header.agreement = b->root_agreement;
+  PropagateFeatures(t, 0, 0);
+  MarkRelativeClauses(t);
+  int32_t fit = 0;
+  st = ChooseEntries(t, TreeReadings{b->readings, b->reading_count}, &fit);
+  if (st < 0) return st;
+  bool refused = false;
+  int32_t penalty = CoordinationPenalty(*t, 0, 0, f.fragments, &refused);
+  if (refused) return kInnerRefused;
+  int32_t running = b->choice_count > 0 ? b->choices[b->choice_count - 1].running : 0;
+  int32_t score = std::clamp<int32_t>(running + penalty + fit, 0, 0xFFFF);
+  int32_t header_score = std::min<int32_t>(score + f.top_score, 0xFFFF);
+  int32_t size = WriteBuiltTree(*t, header_score, g_scratch);
+  return KeepTree(b, score, running, g_scratch, size);
+}
+
+// Text span of every forest edge (children come before their parents).
+void ComputeEdgeSpans(Builder* b, const ParseForest& f) {
+  for (int32_t e = 0; e < f.edge_count; ++e) {
+    const ForestAlternative& alt = f.alternatives[f.edges[e]];
+    int16_t start = 0x7FFF;
+    int16_t end = 0;
+    for (int i = 0; i < alt.child_count; ++i) {
+      uint16_t node = f.children[alt.first_child + i].node;
+      if (node == kForestEmptyChild) continue;
+      if (node & kForestReadingBit) {
+        const Reading& r = b->readings[node & 0x7FFF];
+        start = std::min(start, r.start);
+        end = std::max<int16_t>(end, static_cast<int16_t>(r.start + r.length));
+      } else if (node < e) {
+        start = std::min(start, b->edge_start[node]);
+        end = std::max(end, b->edge_end[node]);
+      }
+    }
+    b->edge_start[e] = start;
+    b->edge_end[e] = end;
+  }
+}
+
+Status BuildTrees(Builder* b, const ParseForest& f) {
+  b->bound = kInitialBound;
+  b->threshold = kInitialBound;
+  b->worst_kept = b->wanted != 1 ? 100 : 0;
+  b->kept_count = 0;
+  b->arena_used = 0;
+  b->fixed = 0;
+  b->evaluated = 0;
+  b->sentence_type = 0;
+  b->root_agreement = 0;
+  ResetCandidateCache();
+  ComputeEdgeSpans(b, f);
+  while (true) {
+    Status st = BuildTree(b, f);
+    if (st < 0) return st;
+    st = PollStop();
+    if (st < 0) return st;
+    st = EvaluateTree(b, f);
+    if (st != kInnerRefused) {
+      if (st < 0) return st;
+      ++b->evaluated;
+      UpdateBound(b);
+    }
+    if (b->evaluated >= kMaxEvaluatedTrees) break;
+    if (!NextChoices(b, f)) break;
+  }
+  return status::kOk;
+}
+
+Status MapStatus(Status st) {
+  switch (st) {
+    case -15:
+    case kInnerNoHead:
+    case kInnerFewLeaves:
+    case -8:
+    case kInnerNoPlace:
+      return status::kNoProgress;
+    case kInnerArenaFull:
+    case -6:
+    case -5:
+    case kInnerPendingFull:
+    case kInnerChoicesFull:
+    case kInnerTooManyNodes:
+    case -1:
+      return status::kNoMemory;
+    default:
+      return st;
+  }
+}
+
+}  // namespace
+
+Status InitParseBuilder(const char* feature_path) {
+  TermParseBuilder();
+  Status st = LoadSemanticHierarchy(feature_path);
+  if (st < 0 && st != status::kCannotOpen) return st;
+  st = AllocateParseForest();
+  if (st == status::kOk) st = AllocateCandidateCache();
+  if (st < 0) {
+    TermParseBuilder();
+    return st;
+  }
+  Builder& b = g_builder;
+  ResetWorkArenaA();
+  b.nodes = static_cast<WorkNode*>(WorkArenaAlloc(sizeof(WorkNode) * kMaxWorkNodes));
+  b.pending = static_cast<Pending*>(WorkArenaAlloc(sizeof(Pending) * kMaxPending));
+  b.choices = static_cast<Choice*>(WorkArenaAlloc(sizeof(Choice) * kMaxChoices));
+  b.edge_start = static_cast<int16_t*>(WorkArenaAlloc(sizeof(int16_t) * kForestMaxEdges));
+  b.edge_end = static_cast<int16_t*>(WorkArenaAlloc(sizeof(int16_t) * kForestMaxEdges));
+  ResetWorkArenaC();
+  b.arena = static_cast<uint8_t*>(WorkArenaAllocC(kTreeArenaBytes));
+  if (b.nodes == nullptr || b.pending == nullptr || b.choices == nullptr ||
+      b.edge_start == nullptr || b.edge_end == nullptr || b.arena == nullptr) {
+    TermParseBuilder();
+    return status::kNoMemory;
+  }
+  b.ready = true;
+  return status::kOk;
+}
+
+void TermParseBuilder() {
+  FreeParseForest();
+  FreeCandidateCache();
+  g_builder = Builder{};
+}
+
+Status BuildParseStructure(int32_t wanted, ReadingList* readings, int32_t reading_count,
+                           uint8_t* buffer, int32_t size) {
+  g_counts = {};
+  if (reading_count > 2048) return kInnerTooManyReadings;
+  if (reading_count <= 0) return kInnerNoReadings;
+  Builder& b = g_builder;
+  const ParseForest& f = TheParseForest();
+  if (!b.ready || readings == nullptr || buffer == nullptr || wanted < 1)
+    return status::kBadArgument;
+  if (f.edge_count == 0 || f.reading_count != reading_count) return status::kNoProgress;
+  b.readings = reinterpret_cast<const Reading*>(readings->base);
+  b.reading_count = reading_count;
+  b.wanted = std::min<int32_t>(wanted, kMaxParseTrees);
+  Status st = BuildTrees(&b, f);
+  g_counts = {b.evaluated, b.kept_count};
+  if (st == status::kBusyTimeout || st == status::kStopped) {
+    b.kept_count = 0;
+    return st;
+  }
+  int32_t written = WriteParses(&b, buffer, size);
+  if (written > 0) return written;
+  if (st < 0) return MapStatus(st);
+  return status::kNoProgress;
+}
+
+BuildCounts LastBuildCounts() { return g_counts; }

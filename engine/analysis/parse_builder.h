@@ -1,0 +1,50 @@
+// The parse-structure builder: the parse forest of one sentence becomes up to
+// ten scored parse trees, written best first as serialized parses.
+//
+// Trees are enumerated depth first over the forest's alternatives, the best
+// alternative of every edge first; a later tree changes the latest choice that
+// has another alternative whose extra score stays under a bound that tightens
+// as trees are kept.  Each tree is shaped by the role tables of its rules
+// (which constituent hangs under which node, with which node category), its
+// coordinations are normalized, feature bits flow from the rules to the words
+// and up the tree, every word gets the dictionary entry that fits its slots
+// best (engine/analysis/slot_matching.h), and the tree is scored and kept
+// when it is among the best ten.
+//
+// The working arrays lie in work arena A and the kept trees in work arena C;
+// both are reused by the parser and the transfer, so a sentence's trees live
+// in the parse buffer only.
+
+#ifndef VELL_ENGINE_ANALYSIS_PARSE_BUILDER_H_
+#define VELL_ENGINE_ANALYSIS_PARSE_BUILDER_H_
+
+#include <cstdint>
+
+#include "lexicon/base/status.h"
+#include "lexicon/lookup/reading_list.h"
+
+inline constexpr int32_t kMaxParseTrees = 10;
+
+// Loads the semantic hierarchy beside |feature_path| (a missing hierarchy is
+// no error: entry choice then runs without it), allocates the parse forest
+// and takes the working arrays from the work arenas.  0, status::kNoMemory,
+// or the hierarchy loader's status for a hierarchy file that is damaged.
+Status InitParseBuilder(const char* feature_path);
+void TermParseBuilder();
+
+// Writes up to min(|wanted|, 10) trees into |buffer| (|size| bytes), best
+// first.  The number written (at least 1), or: -10 more than 2048 readings;
+// -13 no readings; status::kNoMemory when a working table is full;
+// status::kNoProgress for a broken structure or a buffer too small for the
+// best tree; status::kBusyTimeout, status::kStopped.
+Status BuildParseStructure(int32_t wanted, ReadingList* readings, int32_t reading_count,
+                           uint8_t* buffer, int32_t size);
+
+// What the last BuildParseStructure did (for the benchmark and tests).
+struct BuildCounts {
+  int32_t trees_built;
+  int32_t trees_kept;
+};
+BuildCounts LastBuildCounts();
+
+#endif  // VELL_ENGINE_ANALYSIS_PARSE_BUILDER_H_

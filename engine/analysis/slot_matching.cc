@@ -1,0 +1,665 @@
+#include "engine/analysis/slot_matching.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/analysis/semantic_hierarchy.h"
+#include "engine/analysis/word_entries.h"
+#include "lexicon/base/symbol_table.h"
+
+namespace {
+
+namespace ic = internal_category;
+
+constexpr Status kInnerSlotsFull = -5;
+constexpr Status kInnerBucketsFull = -6;
+
+constexpr int32_t kNoChoiceScore = 96;
+constexpr int kBucketTable = 512;
+constexpr char kBucketLetters[] = "-/=ACDOPQSTUV";
+constexpr int kBucketCount = 13;
+
+struct RoleRecord {
+  int16_t node;       // the node that fills
+  int16_t head_node;  // the node whose word stands for it
+  int16_t head_word;  // -1 none
+  char role;
+  char role_class;
+  uint8_t flag;
+};
+
+struct Buckets {
+  // Each bucket a list of records in order of arrival; the lists share one
+  // table of kBucketTable records.
+  RoleRecord records[kBucketTable];
+  int16_t next[kBucketTable];
+  int16_t first[kBucketCount];
+  int16_t last[kBucketCount];
+  int16_t size[kBucketCount];
+  int used;
+};
+
+int BucketOf(char letter) {
+  for (int i = 0; i < kBucketCount; ++i)
+    if (kBucketLetters[i] == letter) return i;
+  return -1;
+}
+
+int32_t ChildOf(const BuiltTree& t, int32_t n, std::initializer_list<uint8_t> cats) {
+  // Below the last coordination child when there is one.
+  int32_t base = n;
+  for (uint16_t c = t.nodes[n].child; c != kSerializedNone; c = t.nodes[c].next)
+    if (t.internal[c] == ic::kCoordination) base = c;
+  for (uint8_t want : cats)
+    for (uint16_t c = t.nodes[base].child; c != kSerializedNone; c = t.nodes[c].next)
+      if (t.internal[c] == want) return c;
+  return -1;
+}
+
+uint8_t ParentCategory(const BuiltTree& t, int32_t n) {
+  uint16_t p = t.nodes[n].parent;
+  return p == kSerializedNone ? 0xFF : t.internal[p];
+}
+
+int16_t FirstWord(const BuiltTree& t, int32_t n) {
+  if (n < 0 || t.nodes[n].word_count == 0) return -1;
+  return static_cast<int16_t>(t.nodes[n].word);
+}
+
+// The role of node |n|; false when it has none.
+bool ComputeRole(const BuiltTree& t, int32_t n, RoleRecord* r) {
+  int32_t at = n;
+  while ((t.internal[at] == ic::kCoordination || t.internal[at] == ic::kGroup) &&
+         t.nodes[at].parent != kSerializedNone)
+    at = t.nodes[at].parent;
+  uint8_t c = t.internal[at];
+  uint8_t parent = ParentCategory(t, n);
+  int32_t head = n;
+  char role = 0;
+  char cls = 0;
+  r->flag = 0;
+  auto child = [&](std::initializer_list<uint8_t> cats) { return ChildOf(t, n, cats); };
+  switch (c) {
+    case 0:
+      role = 'z', cls = 'C';
+      break;
+    case 1:
+    case 2:
+    case 3:
+      role = static_cast<char>('0' + c), cls = 'C';
+      break;
+    case 4:
+    case 5:
+    case 6:
+      head = child({16});
+      role = "SOC"[c - 4], cls = 'C';
+      break;
+    case 8:
+      if ((head = child({16, 26, 17})) >= 0) {
+        role = 'D', cls = 'C';
+      } else if ((head = child({24})) >= 0) {
+        role = 'D', cls = 'N';
+      } else if ((head = child({32, 37, 11, 10})) >= 0) {
+        role = 'V', cls = 'D';
+      }
+      break;
+    case 9:
+      head = child({16});
+      role = 'P', cls = 'C';
+      break;
+    case 10:
+      if ((head = child({16, 18})) >= 0) {
+        role = 'P', cls = 'V';
+      } else {
+        head = n;
+        if (parent == 8 || parent == 5) {
+          role = 'V', cls = 'D';
+        } else {
+          role = 'P';
+          uint16_t first = t.nodes[n].child;
+          bool verbal = first != kSerializedNone && t.nodes[first].word_count == 0 &&
+                        ChildOf(t, first, {18}) >= 0;
+          cls = verbal ? 'V' : 'N';
+        }
+      }
+      break;
+    case 11:
+    case 16:
+      if (parent == 8 || parent == 5)
+        role = c == 11 ? 'D' : 'V', cls = c == 11 ? 'D' : 'V';
+      break;
+    case 21:
+    case 22:
+    case 23:
+      role = "SOQ"[c - 21];
+      if ((head = child({16, 18})) >= 0) {
+        cls = 'V';
+      } else {
+        head = n, cls = 'N';
+      }
+      if (c == 21) r->flag = 1;
+      break;
+    case 24:
+      role = 'C', cls = 'N';
+      break;
+    case 26:
+      role = 'C';
+      if ((head = child({16, 17})) >= 0) {
+        cls = 'V';
+      } else {
+        head = n, cls = 'A';
+      }
+      break;
+    case 28:
+      role = 'U', cls = 'N';
+      break;
+    case 29:
+      role = 'T', cls = 'A';
+      break;
+    case 30:
+      role = 'A', cls = 'A';
+      break;
+    case 32:
+      if ((head = child({16})) >= 0) {
+        role = 'D', cls = 'V';
+      } else if (parent == 8 || parent == 5) {
+        head = n, role = 'D', cls = 'D';
+      }
+      break;
+    case 33:
+    case 37:
+      role = 'D', cls = 'D';
+      break;
+    default:
+      break;
+  }
+  if (role == 0 || head < 0) return false;
+  r->node = static_cast<int16_t>(n);
+  r->head_node = static_cast<int16_t>(head);
+  r->head_word = FirstWord(t, head);
+  r->role = role;
+  r->role_class = cls;
+  return true;
+}
+
+Status AddRecord(Buckets* b, const RoleRecord& r) {
+  int k = BucketOf(r.role);
+  if (k < 0) return status::kOk;
+  if (b->used >= kBucketTable) return kInnerBucketsFull;
+  int i = b->used++;
+  b->records[i] = r;
+  b->next[i] = -1;
+  if (b->first[k] < 0) {
+    b->first[k] = static_cast<int16_t>(i);
+  } else {
+    b->next[b->last[k]] = static_cast<int16_t>(i);
+  }
+  b->last[k] = static_cast<int16_t>(i);
+  ++b->size[k];
+  return status::kOk;
+}
+
+Status AddChildren(const BuiltTree& t, int32_t n, Buckets* b) {
+  for (uint16_t c = t.nodes[n].child; c != kSerializedNone; c = t.nodes[c].next) {
+    RoleRecord r;
+    if (!ComputeRole(t, c, &r)) continue;
+    Status st = AddRecord(b, r);
+    if (st < 0) return st;
+  }
+  return status::kOk;
+}
+
+// The fillers around the word of node |n|.
+Status FillBuckets(const BuiltTree& t, int32_t n, Buckets* b) {
+  b->used = 0;
+  std::fill(b->first, b->first + kBucketCount, static_cast<int16_t>(-1));
+  std::fill(b->last, b->last + kBucketCount, static_cast<int16_t>(-1));
+  std::fill(b->size, b->size + kBucketCount, static_cast<int16_t>(0));
+  Status st = AddChildren(t, n, b);
+  if (st < 0) return st;
+  for (uint16_t a = t.nodes[n].parent;
+       a != kSerializedNone &&
+       (t.internal[a] == ic::kCoordination || t.internal[a] == ic::kTransparent);
+       a = t.nodes[a].parent) {
+    st = AddChildren(t, a, b);
+    if (st < 0) return st;
+  }
+  uint16_t p = t.nodes[n].parent;
+  if (p != kSerializedNone) {
+    uint8_t c = t.internal[p];
+    char cls = 0;
+    if (c == 11 || c == 32 || c == 37) cls = 'D';
+    if (c >= 16 && c <= 18) cls = 'V';
+    if (c >= 21 && c <= 24) cls = 'N';
+    if (c == 26 || (c >= 28 && c <= 31)) cls = 'A';
+    if (cls != 0) {
+      RoleRecord r = {
+          static_cast<int16_t>(p), static_cast<int16_t>(p), FirstWord(t, p), '=', cls, 0};
+      st = AddRecord(b, r);
+      if (st < 0) return st;
+    }
+  }
+  return status::kOk;
+}
+
+// What one candidate needs while its items are matched.
+struct Candidate {
+  const DictRecordSections* s;
+  const DictReading* entry;
+  uint8_t flags;  // 0x01 passive subject, 0x02 no subject needed
+  bool used[kBucketTable];
+  bool filled_coded;
+};
+
+struct ItemResult {
+  int32_t cost;
+  int16_t filler;  // record index; -1 none
+  bool satisfied;  // satisfied without a filler
+  bool semantic_matched;
+  bool failed;  // a required filler or semantic class is missing
+};
+
+uint32_t NodeBits(const BuiltTree& t, int32_t n) {
+  uint32_t bits = t.nodes[n].features;
+  for (uint16_t c = t.nodes[n].child; c != kSerializedNone; c = t.nodes[c].next)
+    if (t.internal[c] == ic::kGroup) bits |= t.nodes[c].features;
+  return bits;
+}
+
+// Whether the feature test that the item's marks ask for applies, and
+// whether the filler's bits |f| meet it.
+bool FeatureTest(const DictFeatureItem& item, const Candidate& c, uint32_t f, bool* met) {
+  uint8_t a = item.a_marks;
+  uint8_t b = item.b_marks;
+  if (a & 0x10) return *met = (f & 0x40000) != 0, true;
+  if ((a & 0x20) && !((c.flags & 0x08) && (f & 0x04)))
+    return *met = (f & 0x800000) != 0, true;
+  if (a & 0x40) return *met = (f & 0x400000) && !(f & 0x40000), true;
+  if (a & 0x80) return *met = (f & 0x100000) != 0, true;
+  if (b & 0x10) return *met = (f & 0x10000) != 0, true;
+  if (b & 0x20) return *met = (f & 0x8000) != 0, true;
+  if (b & 0x40) return *met = (f & 0x4000) != 0, true;
+  if (b & 0x80) return *met = (f & 0x2000) != 0, true;
+  return false;
+}
+
+// The filler word's semantic codes (its current entry's) and headword.
+struct FillerCodes {
+  int16_t codes[64];
+  int count;
+  const char* text;
+  const DictRecordSections* s;
+};
+
+void ReadFillerCodes(const BuiltTree& t, const TreeReadings& rd, int16_t word,
+                     WordCandidates* scratch, FillerCodes* out) {
+  out->count = 0;
+  out->text = nullptr;
+  out->s = nullptr;
+  if (word < 0) {
+    out->codes[out->count++] = 0;
+    return;
+  }
+  const SerializedWord& w = t.words[word];
+  if (w.reading == kSerializedEmptyWord || w.reading >= rd.count) {
+    out->codes[out->count++] = 0;
+    return;
+  }
+  const Reading& r = rd.readings[w.reading];
+  const WordCandidates* store = nullptr;
+  if (CachedWordCandidates(rd.readings, w.reading, scratch, &store) < 0 ||
+      store->count == 0) {
+    out->codes[out->count++] = 0;
+    return;
+  }
+  out->s = &store->sections;
+  out->text = store->sections.texts;
+  const DictReading& e = store->sections.readings[w.entry];
+  for (int k = 0; k < e.code_count && out->count < 64; ++k)
+    out->codes[out->count++] = store->sections.codes[e.first_code + k];
+  if (out->count == 0) {
+    auto code = static_cast<uint16_t>(r.posCode);
+    bool matter = code < 0x4000 && ((code >> 4) & 7) == 7;
+    out->codes[out->count++] = matter ? MatterCode() : 0;
+  }
+}
+
+// The strongest semantic match of the filler against the item's part-B codes.
+int32_t SemanticStrength(const Candidate& c, const DictFeatureItem& item,
+                         const FillerCodes& filler) {
+  int g = item.a_marks & kItemCountMask;
+  int n = item.b_marks & kItemCountMask;
+  int32_t best = 0;
+  for (int i = 0; i < n; ++i) {
+    int16_t required = c.s->codes[item.first_code + g + i];
+    const char* required_text = required < 0 ? DictRecordText(*c.s, -required) : nullptr;
+    for (int k = 0; k < filler.count; ++k) {
+      const char* filler_text = filler.codes[k] < 0 && filler.s != nullptr
+                                    ? DictRecordText(*filler.s, -filler.codes[k])
+                                    : filler.text;
+      best = std::min(
+          best, MatchSemanticCode(required, filler.codes[k], required_text, filler_text));
+    }
+  }
+  return best;
+}
+
+bool NoBonusBucket(int k) {
+  char l = kBucketLetters[k];
+  return l == '-' || l == '/' || l == '=' || l == 'U';
+}
+
+ItemResult MatchItem(const BuiltTree& t, const TreeReadings& rd, const Buckets& b,
+                     Candidate* c, const DictFeatureItem& item) {
+  ItemResult out = {0, -1, false, false, false};
+  int g = item.a_marks & kItemCountMask;
+  int n = item.b_marks & kItemCountMask;
+  if (item.label == 'S' && item.category == 'N' && (c->flags & 0x03)) {
+    out.satisfied = true;
+    return out;
+  }
+  int k = BucketOf(item.label);
+  if (k < 0) {
+    out.cost = 48;
+    out.failed = g > 0;
+    return out;
+  }
+  // The first unused filler of the wanted class, then the fallback classes.
+  int32_t base = 0;
+  int16_t found = -1;
+  auto find = [&](char cls) {
+    int position = 0;
+    for (int16_t i = b.first[k]; i >= 0; i = b.next[i], ++position)
+      if (!c->used[i] && b.records[i].role_class == cls) {
+        base = position;
+        return i;
+      }
+    return static_cast<int16_t>(-1);
+  };
+  found = find(item.category);
+  if (found < 0) {
+    const char* fallback = "";
+    if ((item.label == 'P' || item.label == 'O') && item.category == 'N') fallback = "V";
+    if (item.label == '-' && item.category == 'V') fallback = "CA";
+    for (const char* f = fallback; *f != '\0' && found < 0; ++f) {
+      found = find(*f);
+      if (found >= 0) base += 2;
+    }
+  }
+  int32_t bonus = 0;
+  if (found >= 0) {
+    c->used[found] = true;
+    if (g != 0) {
+      bonus = -6;
+      c->filled_coded = true;
+    } else if (NoBonusBucket(k)) {
+      bonus = -1;
+    }
+  } else {
+    int s = BucketOf('S');
+    const char* text = item.text >= 0 ? DictRecordText(*c->s, item.text) : nullptr;
+    bool marked = text != nullptr && (text[0] == '*' || text[0] == '+' || text[0] == '-');
+    if ((item.label == 'O' || item.label == 'Q') && item.category == 'N' &&
+        (c->flags & 0x01) && b.first[s] >= 0) {
+      if (marked) {
+        out.cost = 8;
+        return out;
+      }
+      found = b.first[s];
+      base = -1;
+    } else {
+      out.cost = g != 0 ? 48 : n != 0 ? 16 : 8;
+      out.failed = g != 0;
+      return out;
+    }
+  }
+  out.filler = found;
+  const RoleRecord& r = b.records[found];
+  int32_t l = base;
+  bool met = false;
+  if (FeatureTest(item, *c, NodeBits(t, r.node), &met)) l += met ? -5 : 48;
+  if (n == 0) {
+    out.cost = l + bonus;
+    return out;
+  }
+  WordCandidates store;
+  FillerCodes filler;
+  ReadFillerCodes(t, rd, r.head_word, &store, &filler);
+  int32_t strength = SemanticStrength(*c, item, filler);
+  int32_t tcost = 0;
+  if (strength < 0) {
+    tcost = strength + bonus;
+    out.semantic_matched = true;
+  } else {
+    int16_t first = c->s->codes[item.first_code + g];
+    tcost = bonus + (first > 4095 ? 16 : first != 0 ? 48 : 8);
+    if (first >= 1 && first <= 4095) out.failed = true;
+  }
+  if (l < 1 && tcost < 1) {
+    out.cost = l + tcost;
+  } else if (l < 1) {
+    out.cost = tcost;
+  } else {
+    out.cost = std::max(l, tcost);
+  }
+  return out;
+}
+
+struct SlotPlan {
+  uint8_t letter;
+  bool satisfied;
+  int16_t node;
+};
+
+// Noun and adjective objects and complements that the chosen sense's frame
+// leaves unused cost
+// this much each, so that a word whose frame has no place for a constituent
+// loses against a tree that hangs it elsewhere ("stay home": home is no
+// complement of stay).  Senses without any frame are not charged.
+constexpr int32_t kUnusedArgumentCost = 12;
+
+int32_t UnfilledArguments(const Buckets& b, const DictReading& entry,
+                          const SlotPlan* slots, int slot_count) {
+  if (entry.item_count == 0) return 0;
+  int32_t cost = 0;
+  // A second object is left alone: frames often lack it where English has it.
+  for (char letter : {'O', 'C'}) {
+    int k = BucketOf(letter);
+    for (int16_t i = b.first[k]; i >= 0; i = b.next[i]) {
+      char cls = b.records[i].role_class;
+      if (cls != 'N' && cls != 'A') continue;  // clauses may well be adjuncts
+      bool used = false;
+      for (int j = 0; j < slot_count && !used; ++j)
+        used = slots[j].node == b.records[i].node;
+      if (!used) cost += kUnusedArgumentCost;
+    }
+  }
+  return cost;
+}
+
+// Chooses the entry of word |w| of node |n|.  The best fit is added to
+// |score|.
+Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t w,
+                       Buckets* buckets, int32_t* score) {
+  SerializedWord& word = t->words[w];
+  if (word.reading == kSerializedEmptyWord || word.reading >= rd.count)
+    return status::kOk;
+  const Reading& reading = rd.readings[word.reading];
+  WordCandidates scratch;
+  const WordCandidates* cached = nullptr;
+  Status st = CachedWordCandidates(rd.readings, word.reading, &scratch, &cached);
+  if (st < 0) return st;
+  const WordCandidates& cands = *cached;
+  if (cands.count == 0) {
+    word.entry = 0;
+    word.candidate_mask = 0;
+    return status::kOk;
+  }
+  st = FillBuckets(*t, n, buckets);
+  if (st < 0) return st;
+  const DictRecordSections& s = cands.sections;
+  const DictReading& own = s.readings[reading.readingIndex];
+  uint32_t node_bits = NodeBits(*t, n);
+  char word_category[5] = {};
+  std::memcpy(word_category, own.category, 4);
+  int32_t best = kNoChoiceScore;
+  int chosen = -1;
+  SlotPlan best_slots[64];
+  int best_slot_count = 0;
+  SlotPlan slots[64];
+  for (int i = 0; i < cands.count; ++i) {
+    const DictReading& entry = s.readings[cands.entries[i]];
+    bool bit =
+        i < 32 ? (word.candidate_mask >> i) & 1 : word.candidate_mask == 0xFFFFFFFFu;
+    int32_t start = bit ? 2 : 6;
+    int32_t sc = start;
+    if (word_category[3] == 'p') {
+      if (entry.category[3] == 'l') sc -= 2;
+      if (entry.category[3] == 'n') sc += 16;
+    }
+    uint32_t entry_bits = EntryFeatureBits(entry);
+    if (entry_bits & 0x40000) sc += (node_bits & 0x2000) ? -5 : 48;
+    auto flags = static_cast<uint32_t>(entry.attr2);
+    if (flags & 0xFF000000u) {
+      uint32_t top = (flags >> 24) << 16;
+      if ((node_bits & 0x400000) && (top & 0x400000)) {
+        sc += ((node_bits ^ top) & 0x40000) ? 48 : -5;
+      } else if (std::memcmp(entry.category, "aux", 3) == 0 && entry.attr2 < 0 &&
+                 (node_bits & 0x04)) {
+        sc += 48;
+      } else {
+        sc += (node_bits & 0x00FF0000 & top) ? -5 : 48;
+      }
+    }
+    Candidate c;
+    c.s = &s;
+    c.entry = &entry;
+    c.flags = 0;
+    if (!(entry_bits & 0x40000) && (node_bits & 0x2000)) c.flags |= 0x01;
+    if (node_bits & 0x400000) c.flags |= 0x02;
+    std::fill(c.used, c.used + buckets->used, false);
+    c.filled_coded = false;
+    bool failed = false;
+    int slot_count = 0;
+    for (int k = 0; k < entry.item_count; ++k) {
+      const DictFeatureItem& item = s.features[entry.first_item + k];
+      SlotPlan plan = {static_cast<uint8_t>(item.label), false, -1};
+      if (sc <= best + 16) {
+        ItemResult r = MatchItem(*t, rd, *buckets, &c, item);
+        bool omissible = (item.form & kItemOmissible) != 0;
+        int32_t cost = r.cost;
+        if (cost > 0 && omissible) {
+          cost = 0;
+          r.satisfied = true;
+          r.filler = -1;
+        }
+        if ((item.form & 0x30) == 0x10 && r.semantic_matched) cost -= 4;
+        if (!omissible && r.failed) failed = true;
+        sc += cost;
+        plan.satisfied = r.satisfied;
+        plan.node = r.filler >= 0 ? buckets->records[r.filler].node : -1;
+      }
+      if (slot_count < 64) slots[slot_count++] = plan;
+    }
+    if ((failed || sc > start) && i < 32) word.candidate_mask &= ~(1u << i);
+    if (sc < best) {
+      best = sc;
+      chosen = i;
+      best_slot_count = slot_count;
+      std::memcpy(best_slots, slots, sizeof(SlotPlan) * slot_count);
+    }
+  }
+  *score += best;
+  if (chosen < 0) {
+    int pick = -1;
+    for (int i = 0; i < cands.count && i < 32 && pick < 0; ++i)
+      if ((word.candidate_mask >> i) & 1) pick = i;
+    word.entry = pick >= 0 ? cands.entries[pick] : own.frame_rep;
+    return status::kOk;
+  }
+  const DictReading& entry = s.readings[cands.entries[chosen]];
+  *score += UnfilledArguments(*buckets, entry, best_slots, best_slot_count);
+  word.entry = cands.entries[chosen];
+  word.features = (word.features & ~EntryFeatureBits(own)) | EntryFeatureBits(entry);
+  if (chosen >= 32) word.candidate_mask = 0;
+  if (best_slot_count > 0) {
+    if (t->slot_count + best_slot_count > kSerializedMaxSlots) return kInnerSlotsFull;
+    word.first_slot = static_cast<int16_t>(t->slot_count);
+    for (int k = 0; k < best_slot_count; ++k) {
+      SerializedSlot& slot = t->slots[t->slot_count++];
+      slot.letter = best_slots[k].letter;
+      slot.flags = static_cast<uint8_t>((k + 1 < best_slot_count ? kSlotMore : 0) |
+                                        (best_slots[k].satisfied ? kSlotSatisfied : 0));
+      slot.node = best_slots[k].node >= 0 ? best_slots[k].node
+                                          : static_cast<int16_t>(kSerializedNone);
+      if (best_slots[k].node >= 0) {
+        int16_t filler = FirstWord(*t, best_slots[k].node);
+        if (filler >= 0) t->words[filler].filler = 1;
+      }
+    }
+  }
+  return status::kOk;
+}
+
+Status Walk(BuiltTree* t, const TreeReadings& rd, int32_t n, Buckets* buckets,
+            int32_t* score, int depth) {
+  if (depth > 128) return status::kOk;
+  uint8_t c = t->internal[n];
+  if (c != 0 && c != ic::kTransparent && c != ic::kGroup && c != ic::kCoordination &&
+      t->nodes[n].word_count > 0) {
+    Status st = ChooseWordEntry(t, rd, n, t->nodes[n].word, buckets, score);
+    if (st < 0) return st;
+  }
+  for (uint16_t k = t->nodes[n].child; k != kSerializedNone; k = t->nodes[k].next) {
+    Status st = Walk(t, rd, k, buckets, score, depth + 1);
+    if (st < 0) return st;
+  }
+  return status::kOk;
+}
+
+Buckets g_buckets;
+
+// A noun phrase that stands as an adverbial ("last year", "every morning")
+// names a time: one whose head noun is no time costs this much.
+constexpr int32_t kTimelessAdverbialCost = 12;
+constexpr uint8_t kAdverbialNoun = 12;
+
+int32_t AdverbialNounCost(const BuiltTree& t, const TreeReadings& rd) {
+  int16_t time = static_cast<int16_t>(SymbolToCode("TIME"));
+  if (time == 0) return 0;
+  int32_t cost = 0;
+  for (int32_t n = 0; n < t.node_count; ++n) {
+    if (t.internal[n] != kAdverbialNoun) continue;
+    WordCandidates scratch;
+    FillerCodes codes;
+    ReadFillerCodes(t, rd, FirstWord(t, n), &scratch, &codes);
+    bool timely = false;
+    for (int k = 0; k < codes.count && !timely; ++k)
+      timely = codes.codes[k] != 0 &&
+               MatchSemanticCode(time, codes.codes[k], nullptr, nullptr) < 0;
+    if (!timely) cost += kTimelessAdverbialCost;
+  }
+  return cost;
+}
+
+}  // namespace
+
+Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* score) {
+  *score = 0;
+  if (tree->node_count == 0) return status::kOk;
+  Status st = Walk(tree, readings, 0, &g_buckets, score, 0);
+  if (st < 0) return st;
+  *score += AdverbialNounCost(*tree, readings);
+  return status::kOk;
+}
+
+void NodeRole(const BuiltTree& tree, int32_t node, char* role, char* role_class) {
+  RoleRecord r;
+  if (ComputeRole(tree, node, &r)) {
+    *role = r.role;
+    *role_class = r.role_class;
+  } else {
+    *role = '\0';
+    *role_class = '\0';
+  }
+}

@@ -1,0 +1,32 @@
+// Entry choice by slot matching: every word of a built tree gets the
+// dictionary sense whose case frame fits the tree best.
+//
+// Each node of the tree gets a role (subject, object, complement, adverbial,
+// verb ... by role letter) from its internal category.  For a word, the roles
+// of the nodes around it are sorted into buckets by letter; each candidate
+// sense's pattern items name a bucket and the class of filler they want, and
+// are matched in order against the bucket's fillers: a filler that is there,
+// of the right class, with the feature bits and semantic categories the item
+// asks for, costs little; a missing one costs more unless the item may be
+// left out.  The candidate with the lowest total wins; its slots (one per
+// pattern item, naming the filling node) are written for the transfer.
+
+#ifndef VELL_ENGINE_ANALYSIS_SLOT_MATCHING_H_
+#define VELL_ENGINE_ANALYSIS_SLOT_MATCHING_H_
+
+#include <cstdint>
+
+#include "engine/analysis/built_tree.h"
+#include "lexicon/base/status.h"
+
+// Chooses the entries of the tree's words and writes their slots; |score|
+// receives the sum of the best fit of every word that was chosen for.  The
+// record look-up's status, or -5 (more than 256 slots) / -6 (the role
+// buckets full).
+Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* score);
+
+// The role letter and class letter that a node of the tree gets ('\0' for
+// none); for tests and the readable printer.
+void NodeRole(const BuiltTree& tree, int32_t node, char* role, char* role_class);
+
+#endif  // VELL_ENGINE_ANALYSIS_SLOT_MATCHING_H_

@@ -1,0 +1,89 @@
+// Sentences and their best parse trees, in the parse printer's one-line form:
+// the grammar's coverage of English clause types, checked end to end from the
+// look-up through the chart to the serialized parse.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/analysis/parse_printing.h"
+#include "engine/analysis/tests/analysis_fixture.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+using analysis_fixture::AnalysisEngine;
+
+struct Row {
+  const char* english;
+  const char* tree;  // the best tree; "fragments " first when the parse falls back
+};
+
+class AnalysisTable : public AnalysisEngine {};
+
+constexpr Row kRows[] = {
+    // Statements.
+    {"I love you.", "(1 (V love (S I) (O you) (Y .)))"},
+    {"She gave the boy a book.",
+     "(1 (V gave (S She) (Q boy (T the)) (O book (T a)) (Y .)))"},
+    {"He is a teacher.", "(1 (V is (S He) (C teacher (T a)) (Y .)))"},
+    {"The big dog is happy.", "(1 (V is (S dog (T The) (A big)) (C happy) (Y .)))"},
+    // Questions: the subject stands first among the verb's children.
+    {"Did you see him?", "(2 (V see (S you) (X Did) (O him) (Y ?)))"},
+    {"Is he happy?", "(2 (V Is (S he) (C happy) (Y ?)))"},
+    {"What do you want?", "(2 (V want (S you) (O What) (X do) (Y ?)))"},
+    {"Where do you live?", "(2 (V live (S you) (D Where) (X do) (Y ?)))"},
+    // Imperatives.
+    {"Open the door.", "(3 (V Open (O door (T the)) (Y .)))"},
+    {"Do not open the window.", "(3 (V open (X Do) (X not) (O window (T the)) (Y .)))"},
+    // Passives, progressive and perfect.
+    {"The window was broken by the boy.",
+     "(1 (V broken (S window (T The)) (X was) (P by (O boy (T the))) (Y .)))"},
+    {"She is reading a book.", "(1 (V reading (S She) (X is) (O book (T a)) (Y .)))"},
+    {"He has finished his work.",
+     "(1 (V finished (S He) (X has) (O work (T his)) (Y .)))"},
+    // Auxiliaries and negation.
+    {"He did not go to school.",
+     "(1 (V go (S He) (X did) (X not) (P to (O school)) (Y .)))"},
+    {"We will stay at home.", "(1 (V stay (S We) (X will) (P at (O home)) (Y .)))"},
+    // Relative clauses: the relative pronoun is silent.
+    {"The book that I read was good.",
+     "(1 (V was (S book (T The) (8 (V read (S I)))) (C good) (Y .)))"},
+    {"The man who came is my friend.",
+     "(1 (V is (S man (T The) (8 (V came))) (C friend (T my)) (Y .)))"},
+    // Infinitives, gerunds and that-clauses.
+    {"I want to read a book.", "(1 (V want (S I) (5 (V read (O book (T a)))) (Y .)))"},
+    {"He went to school to buy milk.",
+     "(1 (V went (S He) (P to (O school)) (D (V buy (O milk))) (Y .)))"},
+    {"I know that he came.", "(1 (V know (S I) (5 (V came (S he))) (Y .)))"},
+    // Prepositional phrases.
+    {"The book on the table is red.",
+     "(1 (V is (S book (T The) (P on (O table (T the)))) (C red) (Y .)))"},
+    // Coordination.
+    {"The cat and the dog are friends.",
+     "(1 (V are (S (* cat (T The)) (& and) (* dog (T the))) (C friends) (Y .)))"},
+    // There is, conditionals, comparatives.
+    {"There is a book on the table.",
+     "(1 (V is (S book (T a)) (P on (O table (T the))) (Y .)))"},
+    {"If it rains, we will stay at home.",
+     "(1 (V stay (7 If (V rains (S it))) (, ,) (S we) (X will) (P at (O home)) (Y .)))"},
+    {"This book is better than that book.",
+     "(1 (V is (S book (T This)) (C better (P than (O book (T that)))) (Y .)))"},
+    // An ungrammatical input: the parser covers it with the longest pieces.
+    {"Book the the quickly of.",
+     "fragments (z (z Book) (z the) (z the) (z quickly) (z of) (z .))"},
+};
+
+TEST_F(AnalysisTable, BestTreesOfTheTable) {
+  for (const Row& row : kRows) {
+    std::string text = text_encoding::Cp949(row.english);
+    std::string line;
+    bool fragments = false;
+    Status st = BestTreeLine(text.c_str(), 0, &line, &fragments);
+    EXPECT_GT(st, 0) << row.english;
+    std::string shown = (fragments ? "fragments " : "") + text_encoding::Utf8(line);
+    EXPECT_EQ(row.tree, shown) << row.english;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// English sentences through the whole engine (EngTranslateSimple on the built
+// dictionary folder), with the Korean the team expects of each: statements,
+// questions and imperatives, tense, aspect, modals and negation, questions
+// with wh-words, numbers and proper nouns.
+//
+// A row whose Korean still depends on dictionary entries that are not there
+// yet names the gap; those rows are translated and their difference is shown,
+// and every other row must come out as written.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/control/engine_entry.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+struct Row {
+  const char* english;
+  const char* korean;
+  const char* gap;  // null: the row must translate as written
+};
+
+const Row kTable[] = {
+    // Statements, objects and complements.
+    {"I love you.", "나는 당신을 사랑한다.", nullptr},
+    {"She gave the boy a book.", "그녀는 소년에게 책을 줬다.", "data: a/an/the empty"},
+    {"He is a teacher.", "그는 선생님이다.", "data: a/an/the empty"},
+    {"The big dog is happy.", "큰 개는 행복하다.", nullptr},
+    {"Korea is a beautiful country.", "한국은 아름다운 나라이다.",
+     "data: a/an/the empty"},
+    {"Seoul is the capital of Korea.", "서울은 한국의 수도이다.", nullptr},
+    {"The sun rises in the east.", "해는 동쪽에서 뜬다.",
+     "data: in -> 에서; rise -> 뜨다"},
+    {"He runs fast.", "그는 빨리 달린다.", nullptr},
+    {"Birds fly.", "새들은 난다.", nullptr},
+    {"The weather is very cold today.", "날씨는 오늘 매우 춥다.", "data: a/an/the empty"},
+    {"My father works in a bank.", "나의 아버지는 은행에서 일한다.", "data: in -> 에서"},
+    {"I bought a new car.", "나는 새로운 자동차를 샀다.", "data: a/an/the empty"},
+    {"We went to the beach by bus.", "우리는 버스로 해변에 갔다.",
+     "data: by -> 로, we (prnp) -> 우리들"},
+    // Questions.
+    {"Did you see him?", "당신은 그를 보았느냐?", "data: did (aux: auxx)"},
+    {"Is he happy?", "그는 행복하냐?", nullptr},
+    {"Can you help me?", "당신은 나를 도울 수 있냐?", "data: can flag c"},
+    {"What do you want?", "당신은 무엇을 원하느냐?", nullptr},
+    {"Where do you live?", "당신은 어디에 사느냐?", nullptr},
+    {"When did you arrive?", "당신은 언제 도착했느냐?", "data: when (adv: rad) 언제"},
+    {"Why are you sad?", "당신은 왜 슬프냐?", "grammar: subject before why"},
+    {"Who is that man?", "저 남자는 누구이냐?", nullptr},
+    {"Which book do you want?", "당신은 어느 책을 원하느냐?",
+     "data: which as determiner"},
+    // Imperatives.
+    {"Open the door.", "문을 열어라.", "data: a/an/the empty"},
+    {"Do not open the window.", "창문을 열지 마라.", "data: not (adv: avn)"},
+    {"Please close the door.", "문을 닫아 주세요.", "data: please as a polite mark"},
+    // Tense and aspect.
+    {"I ate an apple.", "나는 사과를 먹었다.", "data: a/an/the empty"},
+    {"I am eating an apple.", "나는 사과를 먹고 있다.", "data: a/an/the empty"},
+    {"I was eating an apple.", "나는 사과를 먹고 있었다.", "data: was (aux: auxc)"},
+    {"I have eaten the apple.", "나는 사과를 먹었다.", "data: have (aux: auxz)"},
+    {"He has finished his work.", "그는 그의 일을 끝내었다.", "data: has (aux: auxz)"},
+    {"She is reading a book.", "그녀는 책을 읽고 있다.", "data: a/an/the empty"},
+    {"She will come tomorrow.", "그녀는 내일 올 것이다.", "data: will flag e"},
+    {"They played soccer yesterday.", "그들은 어제 축구를 했다.",
+     "data: play (a game) -> 하다"},
+    {"The window was broken by the boy.", "창문은 소년에 의하여 깨졌다.",
+     "data: passive suffix; grammar: the object takes the verb's bits"},
+    {"He reads a newspaper every morning.", "그는 매일 아침 신문을 읽는다.",
+     "data: morning needs TIME"},
+    // Modals.
+    {"I can swim.", "나는 수영할 수 있다.", "data: can flag c"},
+    {"You must study.", "당신은 공부해야 한다.", "data: must flag Z"},
+    {"He may come.", "그는 올지도 모른다.", "data: may flag o"},
+    {"You should read this book.", "당신은 이 책을 읽어야 한다.", "data: should flag Z"},
+    {"We will stay home.", "우리는 집에 머무를 것이다.",
+     "grammar: home as complement; data: will, we"},
+    // Negation.
+    {"I do not like coffee.", "나는 커피를 좋아하지 않는다.",
+     "data: not (adv: avn); grammar: the object takes the verb's bits"},
+    {"He did not go to school.", "그는 학교에 가지 않았다.", "data: not (adv: avn)"},
+    {"She is not a doctor.", "그녀는 의사가 아니다.", "data: not (adv: avn)"},
+    {"They cannot come.", "그들은 올 수 없다.", "data: cannot"},
+    // Clauses.
+    {"The book that I read was good.", "내가 읽은 책은 좋았다.",
+     "grammar: read taken as present"},
+    {"The man who came is my friend.", "왔던 남자는 나의 친구이다.", nullptr},
+    {"I want to go home.", "나는 집에 가기를 원한다.", "data: to (prep: inf)"},
+    {"He went to school to buy milk.", "그는 우유를 사기 위해 학교에 갔다.", nullptr},
+    {"I know that he came.", "나는 그가 왔던 것을 안다.", nullptr},
+    {"If it rains, we will stay home.", "비가 오면 우리는 집에 머무를 것이다.",
+     "data: if (conj: csb)"},
+    {"There is a book on the table.", "탁자 위에 책이 있다.",
+     "data: there (adv: avt); on with a blank"},
+    {"The book on the table is red.", "탁자 위의 책은 빨갛다.",
+     "data: on (prep: npr) with a blank"},
+    {"This book is better than that book.", "이 책은 저 책보다 더 좋다.",
+     "data: better -> 좋다"},
+    // Coordination.
+    {"The cat and the dog are friends.", "고양이와 개는 친구이다.",
+     "data: and (conj: rco) * *와"},
+    {"I like apples and oranges.", "나는 사과들과 오렌지들을 좋아한다.",
+     "data: and (conj: rco) * *와"},
+    {"She sings and dances.", "그녀는 노래하고 춤춘다.", "grammar: coordinated verbs"},
+    {"The children are playing in the park.", "아이들은 공원에서 놀고 있다.",
+     "data: in -> 에서"},
+    {"The students listened to the teacher.", "학생들은 선생님의 말을 들었다.",
+     "data: listen to with its object particle"},
+    // Numbers.
+    {"I have three books.", "나는 책 세 권을 가지고 있다.", "data: number units"},
+    {"She bought five apples.", "그녀는 사과 다섯 개를 샀다.", "data: number units"},
+    {"He is twenty years old.", "그는 스무 살이다.", "data: years old"},
+    // Proper nouns.
+    {"John lives in London.", "존은 런던에 산다.", "data: names"},
+    {"Mary met Tom in Seoul.", "메리는 서울에서 톰을 만났다.", "data: names"},
+    {"I visited Paris last year.", "나는 작년에 파리를 방문했다.",
+     "data: last year -> 작년에"},
+};
+
+std::string Translate(const char* english) {
+  char out[4096];
+  Status s = EngTranslateSimple(0, english, nullptr, sizeof out, out, nullptr, nullptr);
+  if (s < 0) return "(status " + std::to_string(s) + ")";
+  return text_encoding::Utf8(out);
+}
+
+TEST(SentenceTable, TranslatesAsWritten) {
+  ASSERT_GE(std::size(kTable), 60u);
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  int gaps = 0;
+  int closed = 0;
+  std::string report;
+  for (const Row& row : kTable) {
+    std::string korean = Translate(row.english);
+    if (row.gap == nullptr) {
+      EXPECT_EQ(row.korean, korean) << row.english;
+    } else if (korean == row.korean) {
+      ++closed;
+      report += std::string("  now as written: ") + row.english + "\n";
+    } else {
+      ++gaps;
+      report += std::string("  ") + row.english + "  " + korean + "  (expected " +
+                row.korean + "; " + row.gap + ")\n";
+    }
+  }
+  EngEnd();
+  RecordProperty("gaps", gaps);
+  if (gaps + closed > 0) {
+    std::printf("Rows waiting for dictionary or grammar entries (%d), closed (%d):\n%s",
+                gaps, closed, report.c_str());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,394 @@
+// The role conversion and the case particles: two table-driven passes.
+//
+// The conversion gives every node its Korean role letters from its category
+// (and, for some phrases, lifts a child over the phrase node).  The particle
+// pass gives each node its case letter (the verb form of a predicate, the
+// "no particle" mark of a noun) and its particle text from the roles of the
+// node, its parent and its next sibling.
+
+#include <array>
+#include <string>
+
+#include "engine/transfer/transfer_steps.h"
+#include "engine/transfer/tree_table.h"
+#include "engine/transfer/tree_walk.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+// --- Role conversion ------------------------------------------------------------
+
+struct ConversionRow {
+  char cat;    // the node's category
+  char child;  // the child category the rule looks for; 0 none
+  uint8_t rule;
+  char role;
+  char role_class;
+};
+
+constexpr ConversionRow kConversion[] = {
+    {'S', 'V', 4, '4', 'V'},  // 0
+    {'S', 'G', 4, '4', 'V'},  // 1
+    {'S', 'J', 4, '4', 'A'},  // 2
+    {'S', 0, 0, 'S', 'N'},    // 3
+    {'O', 'G', 5, 'G', 'V'},  // 4
+    {'O', 'J', 5, 'J', 'A'},  // 5
+    {'O', 'V', 4, '5', 'V'},  // 6
+    {'O', 'G', 4, '5', 'V'},  // 7
+    {'O', 'J', 4, '5', 'A'},  // 8
+    {'O', 0, 0, 'O', 'N'},    // 9
+    {'Q', 0, 0, 'Q', 'N'},    // 10
+    {'N', 'V', 4, '6', 'V'},  // 11
+    {'N', 'G', 4, '6', 'V'},  // 12
+    {'N', 'J', 4, '6', 'A'},  // 13
+    {'N', 0, 0, 'N', 'N'},    // 14
+    {'E', 0, 0, 'D', 'N'},    // 15
+    {'D', 'V', 1, 'A', 'D'},  // 16
+    {'D', 0, 0, 'D', 'D'},    // 17
+    {'C', 0, 0, 'C', 'A'},    // 18
+    {'A', 0, 0, 'A', 'A'},    // 19
+    {'J', 0, 0, 'J', 'N'},    // 20
+    {'T', 0, 0, 'T', '-'},    // 21
+    {'U', 0, 0, 'U', '-'},    // 22
+    {'V', 0, 0, 'V', 'V'},    // 23
+    {'G', 0, 0, 'V', 'V'},    // 24
+    {'M', 0, 0, 'M', 'V'},    // 25
+    {'P', 'V', 3, 'V', 'V'},  // 26
+    {'P', 'M', 3, 'M', 'V'},  // 27
+    {'P', 'O', 2, 'K', 'N'},  // 28
+    {'P', 'G', 2, 'G', 'V'},  // 29
+    {'P', 'J', 2, 'J', 'A'},  // 30
+    {'P', '5', 2, '-', '5'},  // 31
+    {'P', 0, 0, 'P', 'P'},    // 32
+    {'1', 0, 0, '-', '1'},    // 33
+    {'2', 0, 0, '-', '2'},    // 34
+    {'3', 0, 0, '-', '3'},    // 35
+    {'4', 0, 0, '-', '4'},    // 36
+    {'5', 0, 0, '-', '5'},    // 37
+    {'6', 0, 0, '-', '6'},    // 38
+    {'7', 'V', 6, 'V', 'V'},  // 39
+    {'8', 0, 0, 'D', 'N'},    // 40
+    {'9', 'V', 7, '-', '9'},  // 41
+    {'$', 0, 0, '$', '$'},    // 42
+};
+static_assert(std::size(kConversion) == 43);
+
+void SetRoles(int16_t n, char role, char role_class) {
+  Node(n).role = static_cast<uint8_t>(role);
+  Node(n).roleClass = static_cast<uint8_t>(role_class);
+}
+
+bool UnderNounPhrase(int16_t n) { return IsOneOf(CatOf(ParentOf(n)), "EKNOQS"); }
+
+// The first child of |n| in category |cat|.
+int16_t ChildIn(int16_t n, char cat) { return FindChild(n, static_cast<uint8_t>(cat)); }
+
+// Whether the P node above |n| fills a slot of its own parent's word.
+bool FillsParentSlot(int16_t p) { return SlotNumber(ParentOf(p), p) >= 0; }
+
+bool ApplyConversion(int16_t n, const ConversionRow& row) {
+  switch (row.rule) {
+    case 0:
+      SetRoles(n, row.role, row.role_class);
+      return true;
+    case 1:
+      if (CatOf(FirstChildOf(n)) != static_cast<uint8_t>(row.child) ||
+          !UnderNounPhrase(n))
+        return false;
+      SetRoles(n, row.role, row.role_class);
+      return true;
+    case 2: {
+      int16_t c = ChildIn(n, row.child);
+      if (c == kNoNode || n == 0) return false;
+      Node(c).raisedFrom = n;
+      ReplaceNode(n, c);
+      Node(n).parent = c;
+      SetRoles(c, row.role, row.role_class);
+      Node(n).role = 'P';
+      Node(n).roleClass = Node(c).roleClass;
+      return true;
+    }
+    case 3: {
+      int16_t c = ChildIn(n, row.child);
+      if (c == kNoNode || n == 0) return false;
+      ReplaceNode(n, c);
+      Node(n).parent = c;
+      if (row.child == 'M') ClearNodeFeatures(c, 0x2000);
+      SetRoles(c, row.role, row.role_class);
+      return true;
+    }
+    case 4: {
+      int16_t c = ChildIn(n, row.child);
+      if (c == kNoNode || Node(n).word != kNoNode || n == 0) return false;
+      Node(c).cat = Node(n).cat;
+      ReplaceNode(n, c);
+      Node(n).parent = c;
+      SetRoles(c, row.role, row.role_class);
+      return true;
+    }
+    case 5: {
+      int16_t c = ChildIn(n, row.child);
+      int16_t p = ParentOf(n);
+      if (c == kNoNode || Node(n).word != kNoNode || CatOf(p) != 'P' || n == 0)
+        return false;
+      for (int16_t o = FirstChildOf(n); IsNode(o);) {
+        int16_t next = NextOf(o);
+        if (o != c) AttachNode(o, c, kAttachLast);
+        o = next;
+      }
+      if (!FillsParentSlot(p)) Node(p).cat = 'D';
+      ReplaceNode(n, c);
+      Node(n).parent = c;
+      SetRoles(c, row.role, row.role_class);
+      return true;
+    }
+    case 6: {
+      int16_t c = ChildIn(n, row.child);
+      if (c == kNoNode) return false;
+      SetRoles(n, 'V', 'N');
+      SetRoles(c, row.role, row.role_class);
+      return true;
+    }
+    case 7:
+      if (CatOf(FirstChildOf(n)) != static_cast<uint8_t>(row.child)) return false;
+      if (HasNodeBits(n, 0x4)) {
+        SetRoles(n, row.cat, '2');
+      } else {
+        SetRoles(n, row.role, row.role_class);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ConvertNode(int16_t n) {
+  uint8_t cat = CatOf(n);
+  for (const ConversionRow& row : kConversion) {
+    if (static_cast<uint8_t>(row.cat) != cat) continue;
+    if (ApplyConversion(n, row)) return;
+  }
+  if (RoleClassOf(n) == kRoleUnset)
+    SetRoles(n, static_cast<char>(cat), static_cast<char>(cat));
+}
+
+// --- Case particles --------------------------------------------------------------
+
+constexpr char kAny = 0;
+constexpr char kGrave = 0x60;
+constexpr char kBlank = ' ';
+
+struct ParticleRow {
+  char parent_role;
+  char parent_class;
+  char role;
+  char role_class;
+  char next_role;  // the next sibling's role; a node without one fails the row
+  char case_letter;
+  const char* text;  // UTF-8; null none
+};
+
+constexpr ParticleRow kParticles[] = {
+    {kAny, 'V', 'S', kAny, kAny, kBlank, "은"},       // 0
+    {kAny, '4', 'V', kAny, kAny, 'T', "  것은"},      // 1
+    {kAny, '5', 'V', kAny, kAny, 'T', "  것을"},      // 2
+    {kAny, '6', 'V', kAny, kAny, 'S', "라는 것"},     // 3
+    {kAny, 'V', 'O', kAny, kAny, kBlank, "을"},       // 4
+    {kAny, 'V', 'Q', kAny, kAny, kBlank, "에"},       // 5
+    {kAny, 'V', 'N', kAny, kAny, kBlank, "에"},       // 6
+    {kAny, 'V', 'C', kAny, kAny, 'Y', nullptr},       // 7
+    {kAny, 'V', 'P', kAny, kAny, 'Y', nullptr},       // 8
+    {kAny, 'V', 'D', kAny, kAny, kBlank, nullptr},    // 9
+    {kAny, 'V', 'K', kAny, kAny, kBlank, nullptr},    // 10
+    {kAny, 'V', 'V', kAny, kAny, 'Y', nullptr},       // 11
+    {kAny, 'V', 'M', kAny, kAny, 'K', "서"},          // 12
+    {kAny, kAny, 'M', kAny, kAny, '1', "고"},         // 13
+    {kAny, 'V', '4', 'V', kAny, 'T', "  것은"},       // 14
+    {kAny, 'V', '5', 'V', kAny, 'T', "  것을"},       // 15
+    {kAny, 'V', '6', 'V', 'H', '1', "!기 위해"},      // 16
+    {kAny, 'V', '6', 'V', kAny, 'T', "!  것"},        // 17
+    {'V', 'N', 'V', kAny, kAny, 'T', nullptr},        // 18
+    {kAny, 'N', 'V', kAny, kAny, 'T', nullptr},       // 19
+    {kAny, 'N', 'A', kAny, kAny, 'T', nullptr},       // 20
+    {kAny, 'N', 'P', kAny, kAny, 'T', nullptr},       // 21
+    {kAny, '%', 'V', kAny, kAny, 'S', nullptr},       // 22
+    {kAny, '1', 'V', kAny, kAny, 'S', nullptr},       // 23
+    {kAny, '1', 'M', kAny, kAny, 'Y', nullptr},       // 24
+    {kAny, '2', 'V', kAny, kAny, 'S', nullptr},       // 25
+    {kAny, '3', 'V', kAny, kAny, 'S', nullptr},       // 26
+    {kAny, '7', 'C', kAny, kAny, 'T', nullptr},       // 27
+    {kAny, '7', 'M', kAny, kAny, 'T', nullptr},       // 28
+    {kAny, '9', 'V', kAny, kAny, 'S', "라고 하는"},   // 29
+    {kAny, 'N', '9', kAny, kAny, 'S', "라고 하는"},   // 30
+    {'A', 'D', 'V', kAny, kAny, 'T', nullptr},        // 31
+    {kAny, 'D', 'V', kAny, kAny, '1', "기 위해"},     // 32
+    {kAny, 'D', 'G', kAny, kAny, 'T', "  것"},        // 33
+    {kAny, 'V', '4', 'A', kAny, 'T', "  것은"},       // 34
+    {kAny, 'V', '5', 'A', kAny, 'T', "  것을"},       // 35
+    {kAny, 'V', '6', 'A', kAny, 'S', "라는 것으로"},  // 36
+    {kAny, 'D', 'J', kAny, kAny, 'T', "  것"},        // 37
+    {kAny, '@', 'A', kAny, kAny, 'T', nullptr},       // 38
+    {kAny, '@', 'V', kAny, kAny, 'T', nullptr},       // 39
+    {kAny, '@', 'M', kAny, kAny, 'T', nullptr},       // 40
+    {kAny, '@', 'P', kAny, kAny, 'T', nullptr},       // 41
+    {kAny, kGrave, 'A', kAny, kAny, 'T', nullptr},    // 42
+    {kAny, kGrave, 'V', kAny, kAny, 'T', nullptr},    // 43
+    {kAny, kGrave, 'M', kAny, kAny, 'T', nullptr},    // 44
+    {kAny, kGrave, 'P', kAny, kAny, 'T', nullptr},    // 45
+    {kAny, '$', 'V', kAny, '&', '1', "고"},           // 46
+    {kAny, ',', 'V', kAny, kAny, 'T', nullptr},       // 47
+    {kAny, kAny, 'V', kAny, kAny, 'S', nullptr},      // 48
+    {kAny, kAny, 'A', kAny, kAny, 'T', nullptr},      // 49
+    {kAny, kAny, 'C', kAny, kAny, 'Y', nullptr},      // 50
+    {kAny, kAny, 'U', kAny, kAny, 'T', nullptr},      // 51
+    {kAny, kAny, 'S', kAny, kAny, 'T', nullptr},      // 52
+    {kAny, kAny, 'O', kAny, kAny, 'T', nullptr},      // 53
+    {kAny, kAny, 'Q', kAny, kAny, 'T', nullptr},      // 54
+    {kAny, kAny, 'N', kAny, kAny, 'T', nullptr},      // 55
+    {kAny, kAny, '4', 'A', kAny, 'T', "  것"},        // 56
+    {kAny, kAny, '5', 'A', kAny, 'T', "  것"},        // 57
+    {kAny, kAny, '6', 'A', kAny, 'T', "  것"},        // 58
+    {kAny, kAny, '4', kAny, kAny, 'T', "  것"},       // 59
+    {kAny, kAny, '5', kAny, kAny, 'T', "  것"},       // 60
+    {kAny, kAny, '6', kAny, kAny, 'T', "  것"},       // 61
+    {kAny, kAny, 'P', kAny, kAny, 'Y', nullptr},      // 62
+    {'Q', kAny, 'J', kAny, kAny, 'T', nullptr},       // 63
+};
+static_assert(std::size(kParticles) == 64);
+
+constexpr int kTopicRow = 0;
+constexpr int kThatClauseRow = 1;
+constexpr int kObjectClauseRow = 2;
+constexpr int kNameClauseRow = 3;
+
+// The particle texts in CP949, converted once.
+const std::array<std::string, std::size(kParticles)>& ParticleTexts() {
+  static const auto texts = [] {
+    std::array<std::string, std::size(kParticles)> out;
+    for (size_t i = 0; i < std::size(kParticles); ++i) {
+      if (kParticles[i].text != nullptr)
+        out[i] = text_encoding::Cp949(kParticles[i].text);
+    }
+    return out;
+  }();
+  return texts;
+}
+
+struct ParticleWords {
+  std::string subject;  // 이
+  std::string topic;    // 은
+  std::string negated;  // !이 : the noun of a negated copula
+  std::string also;     // !도 : the noun of a copula after a clause mark
+  std::string about;    // 에 관해
+};
+
+const ParticleWords& Words() {
+  using text_encoding::Cp949;
+  static const ParticleWords words = {Cp949("이"), Cp949("은"), Cp949("!이 "),
+                                      Cp949("!도 "), Cp949("에 관해")};
+  return words;
+}
+
+bool Matches(char wanted, uint8_t actual) {
+  return wanted == kAny || static_cast<uint8_t>(wanted) == actual;
+}
+
+int FindParticleRow(int16_t x, int16_t p) {
+  for (int i = 0; i < static_cast<int>(std::size(kParticles)); ++i) {
+    const ParticleRow& row = kParticles[i];
+    if (!Matches(row.parent_role, RoleOf(p)) ||
+        !Matches(row.parent_class, RoleClassOf(p)) || !Matches(row.role, RoleOf(x)) ||
+        !Matches(row.role_class, RoleClassOf(x))) {
+      continue;
+    }
+    if (row.next_role != kAny &&
+        (!IsNode(NextOf(x)) ||
+         RoleOf(NextOf(x)) != static_cast<uint8_t>(row.next_role))) {
+      continue;
+    }
+    return i;
+  }
+  return -1;
+}
+
+void SetParticleText(int16_t n, const std::string& text) {
+  Node(n).particle = AddParticleText(text.c_str());
+}
+
+bool HasParticle(int16_t n) { return Node(n).particle >= 0; }
+
+// True when a node of |n|'s subtree has node bit 0x4.
+bool SubtreeHasBit4(int16_t n, int32_t depth) {
+  if (!IsNode(n) || depth > kMaxTreeNodes) return false;
+  if (HasNodeBits(n, 0x4)) return true;
+  if (SubtreeHasBit4(GroupOf(n), depth + 1)) return true;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (SubtreeHasBit4(c, depth + 1)) return true;
+  }
+  return false;
+}
+
+void AssignParticle(int16_t x) {
+  int16_t p = ParentOf(x);
+  if (x == 0 || !IsNode(p)) return;
+  int row = FindParticleRow(x, p);
+  if (row < 0) return;
+  Node(x).caseLetter = static_cast<uint8_t>(kParticles[row].case_letter);
+  bool clause_row =
+      row == kThatClauseRow || row == kObjectClauseRow || row == kNameClauseRow;
+  if (row == kObjectClauseRow && CatOf(ParentOf(p)) == '$') SetParticleText(x, "");
+  int16_t marked = x;
+  int16_t marked_parent = p;
+  if (clause_row && HasNodeBits(x, 0x800000)) {
+    if (WordOf(p) >= 0) {
+      marked = p;
+      marked_parent = ParentOf(p);
+    }
+    if (row == kThatClauseRow) {
+      SetParticleText(marked, Words().topic);
+      return;
+    }
+    if (row == kObjectClauseRow && !HasParticle(marked)) {
+      if (IsOneOf(RoleOf(ParentOf(marked_parent)), "GMV")) {
+        SetParticleText(marked, Words().about);
+      }
+      return;
+    }
+  }
+  if (CatOf(marked) == 'N' && HasNodeBits(marked_parent, 0x200)) {
+    if (HasNodeBits(marked_parent, 0x40000)) {
+      SetParticleText(marked, Words().negated);
+      return;
+    }
+    if (HasNodeBits(PrevSibling(ParentOf(marked_parent)), 0x20)) {
+      SetParticleText(marked, Words().also);
+      return;
+    }
+  }
+  if (row == kTopicRow) {
+    int16_t grand = ParentOf(marked_parent);
+    bool subordinate = IsNode(grand) && !IsOneOf(CatOf(grand), "123");
+    bool subject_form = subordinate || SubtreeHasBit4(marked, 0) ||
+                        ((NodeFeatures(marked_parent) & 0x8000) != 0 &&
+                         (NodeFeatures(marked_parent) & 0x200) != 0);
+    if (subject_form) {
+      SetParticleText(marked, Words().subject);
+    } else if (!HasParticle(marked)) {
+      SetParticleText(marked, Words().topic);
+    }
+    return;
+  }
+  if (kParticles[row].text != nullptr) {
+    if (!HasParticle(marked)) SetParticleText(marked, ParticleTexts()[row]);
+    return;
+  }
+  if (kParticles[row].case_letter != kBlank && !HasParticle(marked)) {
+    SetParticleText(marked, "");
+  }
+}
+
+}  // namespace
+
+void ConvertRoles() { WalkChildrenFirst(0, ConvertNode); }
+
+void AssignParticles() { WalkChildrenFirst(0, AssignParticle); }

@@ -1,0 +1,28 @@
+// The table-driven passes and the ordering of clauses and complements, which
+// the pass sequence (transfer_passes.cc) calls by name.
+
+#ifndef VELL_ENGINE_TRANSFER_TRANSFER_STEPS_H_
+#define VELL_ENGINE_TRANSFER_TRANSFER_STEPS_H_
+
+#include <cstdint>
+
+// Gives every node its Korean role letters; lifts prepositions and clause
+// heads over their phrases.
+void ConvertRoles();
+// Chooses each node's case letter and particle text.
+void AssignParticles();
+
+enum class ComplementMode { kPlacing, kReordering };
+
+// Orders the children of verb-phrase node |h| by their English positions,
+// their clause status and the slot list of its word.
+void MoveComplements(int16_t h, ComplementMode mode);
+// Moves clause |c| behind a new dash node of its clause host; false when the
+// split is cancelled or no node can be added.
+bool SplitOffClause(int16_t c);
+bool IsClauseLike(int16_t n);
+bool IsClauseBoundary(int16_t n);
+// The place of |child| in the slot list of |head|'s word; -1 none.
+int32_t SlotNumber(int16_t head, int16_t child);
+
+#endif  // VELL_ENGINE_TRANSFER_TRANSFER_STEPS_H_

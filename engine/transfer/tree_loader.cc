@@ -1,0 +1,202 @@
+#include "engine/transfer/tree_loader.h"
+
+#include <cstring>
+
+#include "engine/transfer/tree_table.h"
+#include "lexicon/base/case_mode.h"
+#include "lexicon/dictionaries/dict_record_cache.h"
+#include "lexicon/dictionaries/learn_dict.h"
+#include "lexicon/grammar/grammar_codes.h"
+#include "lexicon/lookup/reading.h"
+#include "platform/little_endian.h"
+
+using little_endian::LoadI16;
+using little_endian::LoadI32;
+
+namespace {
+
+constexpr int32_t kLookUpFlagAnyCase = 0x02;
+constexpr int32_t kLookUpFlagFirstCase = 0x01;
+constexpr int16_t kFormFirstCapital = static_cast<int16_t>(0x8000);
+// Codes from this value on are special categories whose top 3 bits give
+// the word's type.
+constexpr int32_t kSpecialCodeBase = 0x4000;
+constexpr uint32_t kLowFeatureBits = 0x00FFFFFF;
+
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(LoadI16(p)); }
+
+// Links to nodes that were not loaded stay as they are, so that the shape
+// check refuses them.
+int16_t Link(uint16_t value) {
+  return value == kSerializedNone ? kNoNode : static_cast<int16_t>(value);
+}
+
+// The word as it stands in the sentence, with a capital that only the
+// sentence's start gave it taken back when the headword is lower case.
+const char* EnglishText(const char* sentence, const Reading& r, const char* headword) {
+  if (sentence == nullptr || r.start < 0 || r.length <= 0) return headword;
+  size_t text_length = strnlen(sentence, kMaxTextLength);
+  if (static_cast<size_t>(r.start) + r.length > text_length) return headword;
+  char copy[kTextBufferSize];
+  std::memcpy(copy, sentence + r.start, r.length);
+  copy[r.length] = '\0';
+  if (headword != nullptr && copy[0] >= 'A' && copy[0] <= 'Z' && headword[0] >= 'a' &&
+      headword[0] <= 'z') {
+    copy[0] = static_cast<char>(copy[0] - 'A' + 'a');
+  }
+  int16_t offset = AddNodeText(copy);
+  return offset >= 0 ? NodeText(offset) : headword;
+}
+
+void LoadWord(const SentenceResult& result, const uint8_t* serialized,
+              const SentenceReadings& readings, TreeWord* word) {
+  uint16_t reading_number = U16(serialized);
+  uint16_t entry_number = U16(serialized + 4);
+  int16_t first_slot = LoadI16(serialized + 6);
+  uint32_t bits = static_cast<uint32_t>(LoadI32(serialized + 8));
+  *word = TreeWord{};
+  word->first = word->last = word->slots = word->attach = -1;
+  if (reading_number == kNoReading || entry_number == kNoReading ||
+      readings.list == nullptr || reading_number >= readings.count) {
+    return;
+  }
+  Reading r;
+  std::memcpy(&r, readings.list->base + reading_number * sizeof(Reading), sizeof r);
+  word->first = r.start;
+  word->last = static_cast<int16_t>(r.start + (r.length > 0 ? r.length - 1 : 0));
+  uint16_t code = static_cast<uint16_t>(r.posCode);
+  word->slotClass = static_cast<uint8_t>((code >> 4) & 7);
+  word->wordType = code >= kSpecialCodeBase ? static_cast<uint8_t>(code >> 13) : 0;
+  PosCodeName(code >> 4, word->tag);
+  word->category = static_cast<int16_t>(code >> 4);
+  word->form = static_cast<int16_t>(r.flags);
+  word->source = r.sourceKind;
+  word->readingSource = r.sourceKind;
+  word->slots = first_slot >= 0 && first_slot < Tree().slotCount ? first_slot : -1;
+  DictRecord* record = nullptr;
+  DictRecordSections sections;
+  if (GetDictRecord(r.sourceKind, r.recordRef, &record) < 0 || record == nullptr ||
+      SplitDictRecord(record, &sections) < 0) {
+    word->extraFeatures = bits;
+    return;
+  }
+  int32_t index = entry_number < record->readingCount ? entry_number : r.readingIndex;
+  if (index >= record->readingCount) index = 0;
+  const DictReading& entry = sections.readings[index];
+  word->entry = &entry;
+  word->texts = sections.texts;
+  word->patterns = entry.item_count > 0 ? sections.features + entry.first_item : nullptr;
+  word->patternCount = word->patterns != nullptr ? entry.item_count : 0;
+  word->values = sections.codes;
+  word->valueCount = record->codeCount;
+  const char* headword = DictRecordText(sections, 0);
+  word->english = EnglishText(result.text, r, headword);
+  word->text = DictRecordText(sections, entry.translation);
+  word->features = static_cast<uint32_t>(entry.attr2);
+  word->variant = entry.flag_byte;
+  word->conjClass = entry.conj_class;
+  word->entryKind = entry.final_class;
+  word->entryStyle = entry.ending_code;
+  int32_t mode = kCaseExact;
+  if ((result.lookup_flags & kLookUpFlagAnyCase) != 0) {
+    mode = kCaseAnyLetter;
+  } else if ((result.lookup_flags & kLookUpFlagFirstCase) != 0 ||
+             (word->form & kFormFirstCapital) != 0) {
+    mode = kCaseFirstLetter;
+  }
+  int32_t learnt_flags = 0;
+  uint8_t class_bytes[2] = {0, 0};
+  const char* learnt = nullptr;
+  if (headword != nullptr) {
+    ScopedCaseMode scoped(mode);
+    learnt = GetLearntEquiv(r.sourceKind, headword, &entry, &learnt_flags, class_bytes);
+  }
+  if (learnt != nullptr) {
+    // The learnt text lives only until the next learning-dictionary call.
+    int16_t offset = AddNodeText(learnt);
+    if (offset >= 0) {
+      word->text = NodeText(offset);
+      word->source = kSourceLearnDict;
+      word->features = static_cast<uint32_t>(learnt_flags);
+      word->conjClass = class_bytes[0];
+      word->entryKind = class_bytes[1];
+    }
+  }
+  word->extraFeatures = bits | (static_cast<uint32_t>(entry.attr2) & kLowFeatureBits);
+}
+
+// Every node below the root is reached once, and every child names its
+// parent: the links form one tree.
+bool CheckTreeShape(int16_t n, bool* seen, int32_t depth) {
+  if (depth > kMaxTreeNodes) return false;
+  for (int16_t c = Node(n).child; c != kNoNode; c = Node(c).next) {
+    if (!IsNode(c) || c == 0 || seen[c] || Node(c).parent != n) return false;
+    seen[c] = true;
+    if (!CheckTreeShape(c, seen, depth + 1)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t SerializedTreeSize(const uint8_t* parse, int32_t bytes) {
+  if (parse == nullptr || bytes < kParseHeaderBytes) return -1;
+  int64_t size = kParseHeaderBytes + int64_t{U16(parse)} * kParseNodeBytes +
+                 int64_t{U16(parse + 2)} * kParseWordBytes +
+                 int64_t{U16(parse + 4)} * kParseSlotBytes;
+  return size <= bytes ? static_cast<int32_t>(size) : -1;
+}
+
+Status ReadParseTree(const SentenceResult& result, const uint8_t* parse, int32_t bytes,
+                     const SentenceReadings& readings) {
+  TransferTree& tree = Tree();
+  ResetTree();
+  int32_t size = SerializedTreeSize(parse, bytes);
+  if (size < 0 || tree.nodes == nullptr) return -1;
+  std::memcpy(&tree.header, parse, sizeof tree.header);
+  const uint8_t* at = parse + kParseHeaderBytes;
+  int32_t node_count = tree.header.nodeCount;
+  int32_t loaded = node_count < kMaxTreeNodes ? node_count : kMaxTreeNodes;
+  if (loaded == 0) return -1;
+  const uint8_t* node_bytes = at;
+  at += node_count * kParseNodeBytes;
+  const uint8_t* word_bytes = at;
+  int32_t word_count = tree.header.wordCount;
+  at += word_count * kParseWordBytes;
+  int32_t slot_count = tree.header.slotCount;
+  // A tree with more slots than the table holds is not one the builder made.
+  if (slot_count > kMaxTreeSlots) return -1;
+  for (int32_t i = 0; i < slot_count; ++i) {
+    const uint8_t* s = at + i * kParseSlotBytes;
+    tree.slots[i] = TreeSlot{s[0], s[1], Link(U16(s + 2))};
+  }
+  tree.slotCount = slot_count;
+  int32_t words = word_count < kMaxTreeWords ? word_count : kMaxTreeWords;
+  for (int32_t i = 0; i < words; ++i) {
+    LoadWord(result, word_bytes + i * kParseWordBytes, readings, &tree.words[i]);
+  }
+  tree.wordCount = words;
+  tree.header.wordCount = static_cast<uint16_t>(words);
+  for (int32_t i = 0; i < loaded; ++i) {
+    const uint8_t* s = node_bytes + i * kParseNodeBytes;
+    TreeNode& node = tree.nodes[i];
+    tree.nodeCount = i + 1;
+    InitTreeNode(&node, static_cast<int16_t>(i), s[12]);
+    node.parent = Link(U16(s));
+    node.next = Link(U16(s + 2));
+    node.child = Link(U16(s + 4));
+    uint16_t w = U16(s + 6);
+    node.word = s[13] != 0 && w < words ? static_cast<int16_t>(w) : kNoNode;
+    node.features = static_cast<uint32_t>(LoadI32(s + 8));
+  }
+  bool seen[kMaxTreeNodes] = {};
+  seen[0] = true;
+  if (!CheckTreeShape(0, seen, 0)) return -1;
+  for (int32_t i = 0; i < tree.nodeCount; ++i) {
+    int16_t w = WordOf(static_cast<int16_t>(i));
+    if (w >= 0 && tree.words[w].entry != nullptr) {
+      tree.nodes[i].features |= tree.words[w].extraFeatures;
+    }
+  }
+  return size;
+}

@@ -1,0 +1,315 @@
+// Measures translation quality over a development set or a plain text.
+//
+//   evaluate DICT_FOLDER --dev FILE [--floor FILE] [--mode STRING] [--no-spell]
+//   [--unknown N] evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N]
+//   [--no-spell]
+//            [--unknown N]
+//
+// The engine runs in this process on the built dictionary folder.
+//
+// --dev reads a test set of tab-separated lines "domain, English, reference
+// Korean" ("#" starts a comment line) and prints: corpus chrF (character
+// n-grams 1-6, beta 2, white space removed; tools/evaluation/chrf.h), the
+// share of sentences with a full parse, the share of words without a
+// dictionary reading, and the share of Hangul words of the output that the
+// Korean Hunspell dictionary accepts (and, to calibrate it, of the
+// references).  With --floor, the figures "chrF" and "full-parses" of the
+// floor file (lines "NAME VALUE", "#" comments) are minimums: a figure below
+// its floor makes the exit status 1.
+//
+// --text translates plain texts (cut into sentences by the engine's sentence
+// splitter, as the client does) and prints the word coverage and the Hunspell share of
+// the output. With --floor, the figure "coverage" of the floor file is a minimum; with
+// --max-unknown N, more than N words without a dictionary reading make the
+// exit status 1 (the list of words that the dictionary must hold is checked
+// with --max-unknown 0).
+//
+// --mode STRING is the engine's mode string (SetMode); the default "C" lets
+// any letter of a word be a capital, so that capitalized terms and capitals
+// of headings ("License", "THE SOFTWARE") find their entries.
+// --unknown N lists the N most frequent words without a dictionary reading.
+// --no-spell leaves Hunspell out.  Exit status 2 for a usage or file error.
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/evaluation/chrf.h"
+#include "tools/evaluation/engine_run.h"
+#include "tools/evaluation/spell_check.h"
+#include "tools/evaluation/utf8_text.h"
+
+namespace {
+
+struct Options {
+  std::string folder;
+  std::string dev;
+  std::string floor;
+  std::vector<std::string> texts;
+  bool spell = true;
+  int unknown = 0;
+  int64_t max_unknown = -1;
+  std::string mode = "C";
+};
+
+[[noreturn]] void Usage(const std::string& message) {
+  std::fprintf(stderr, "evaluate: %s\n", message.c_str());
+  std::fprintf(
+      stderr,
+      "usage: evaluate DICT_FOLDER --dev FILE [--floor FILE] [--no-spell] "
+      "[--unknown N]\n"
+      "       evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N] "
+      "[--no-spell] [--unknown N]\n");
+  std::exit(2);
+}
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  if (argc < 2) Usage("no dictionary folder");
+  o.folder = argv[1];
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Usage(a + " needs a value");
+      return argv[++i];
+    };
+    if (a == "--dev") {
+      o.dev = value();
+    } else if (a == "--floor") {
+      o.floor = value();
+    } else if (a == "--no-spell") {
+      o.spell = false;
+    } else if (a == "--unknown") {
+      o.unknown = std::atoi(value().c_str());
+    } else if (a == "--mode") {
+      o.mode = value();
+    } else if (a == "--max-unknown") {
+      o.max_unknown = std::atoll(value().c_str());
+    } else if (a == "--text") {
+      while (i + 1 < argc && argv[i + 1][0] != '-') o.texts.push_back(argv[++i]);
+      if (o.texts.empty()) Usage("--text needs files");
+    } else {
+      Usage("unknown option " + a);
+    }
+  }
+  if (o.dev.empty() == o.texts.empty()) Usage("give either --dev or --text");
+  return o;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Usage("cannot read " + path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+double Percent(int64_t part, int64_t whole) {
+  return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+}
+
+// Counts of Hangul words and of those Hunspell accepts.
+struct SpellCounts {
+  int64_t words = 0;
+  int64_t accepted = 0;
+  void Add(const SpellCheck& speller, const std::string& text) {
+    for (const std::string& w : utf8_text::HangulWords(text)) {
+      ++words;
+      if (speller.Accepts(w)) ++accepted;
+    }
+  }
+};
+
+// The totals of the records of a run.
+struct Totals {
+  int64_t sentences = 0, full_parses = 0, words = 0, unknown_words = 0;
+  std::map<std::string, int64_t> unknown;
+  void Add(const TextRecord& r) {
+    sentences += r.sentences;
+    full_parses += r.full_parses;
+    words += r.words;
+    unknown_words += r.unknown_words;
+    for (const std::string& w : r.unknown) ++unknown[w];
+  }
+};
+
+void PrintUnknown(const Totals& t, int n) {
+  if (n <= 0) return;
+  std::vector<std::pair<int64_t, std::string>> list;
+  for (const auto& [word, count] : t.unknown) list.push_back({-count, word});
+  std::sort(list.begin(), list.end());
+  std::printf("most frequent words without a dictionary reading:\n");
+  for (int i = 0; i < n && i < static_cast<int>(list.size()); ++i)
+    std::printf("  %6lld %s\n", static_cast<long long>(-list[i].first),
+                list[i].second.c_str());
+}
+
+void PrintCommon(const Totals& t) {
+  std::printf("full parses: %.2f %% (%lld of %lld sentences)\n",
+              Percent(t.full_parses, t.sentences), static_cast<long long>(t.full_parses),
+              static_cast<long long>(t.sentences));
+  std::printf("words without a dictionary reading: %.2f %% (%lld of %lld)\n",
+              Percent(t.unknown_words, t.words), static_cast<long long>(t.unknown_words),
+              static_cast<long long>(t.words));
+}
+
+void PrintSpell(const char* what, const SpellCounts& s) {
+  std::printf("Hunspell-accepted Hangul words (%s): %.2f %% (%lld of %lld)\n", what,
+              Percent(s.accepted, s.words), static_cast<long long>(s.accepted),
+              static_cast<long long>(s.words));
+}
+
+// The floor file's minimums by name.
+std::map<std::string, double> ReadFloor(const std::string& path) {
+  std::map<std::string, double> floor;
+  std::istringstream in(ReadFile(path));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name;
+    double value = 0;
+    if (fields >> name >> value) floor[name] = value;
+  }
+  return floor;
+}
+
+// Compares the measured figures with the floor file's; 0 when every one
+// holds, 1 when one is below its floor or missing from the file.
+int CheckFloor(const std::string& path,
+               const std::vector<std::pair<std::string, double>>& measured) {
+  int status = 0;
+  std::map<std::string, double> floor = ReadFloor(path);
+  for (const auto& [name, value] : measured) {
+    auto it = floor.find(name);
+    if (it == floor.end()) {
+      std::printf("floor: no %s in %s\n", name.c_str(), path.c_str());
+      status = 1;
+    } else if (value + 1e-9 < it->second) {
+      std::printf("floor: %s %.2f is below its floor %.2f\n", name.c_str(), value,
+                  it->second);
+      status = 1;
+    }
+  }
+  if (status == 0) std::printf("floor: held\n");
+  return status;
+}
+
+int RunDev(const Options& o, EngineRun* engine, const SpellCheck* speller) {
+  std::istringstream in(ReadFile(o.dev));
+  std::string line;
+  chrf::Counts counts;
+  Totals totals;
+  SpellCounts out_spell, ref_spell;
+  int number = 0, pairs = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    size_t a = line.find('\t');
+    size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
+    if (b == std::string::npos)
+      Usage(o.dev + ":" + std::to_string(number) + ": not three fields");
+    std::string english = line.substr(a + 1, b - a - 1);
+    std::string reference = line.substr(b + 1);
+    TextRecord record;
+    std::string error;
+    if (engine->Translate(english, &record, &error) < 0) {
+      std::fprintf(stderr, "%s:%d: %s\n", o.dev.c_str(), number, error.c_str());
+      return 2;
+    }
+    ++pairs;
+    chrf::AddSentence(record.output, reference, &counts);
+    totals.Add(record);
+    if (speller != nullptr) {
+      out_spell.Add(*speller, record.output);
+      ref_spell.Add(*speller, reference);
+    }
+  }
+  double score = chrf::Score(counts);
+  double full = Percent(totals.full_parses, pairs);
+  std::printf("development set: %s, %d sentences\n", o.dev.c_str(), pairs);
+  std::printf("chrF: %.2f\n", score);
+  PrintCommon(totals);
+  if (speller != nullptr) {
+    PrintSpell("output", out_spell);
+    PrintSpell("references", ref_spell);
+  }
+  PrintUnknown(totals, o.unknown);
+  if (o.floor.empty()) return 0;
+  return CheckFloor(o.floor, {{"chrF", score}, {"full-parses", full}});
+}
+
+int RunTexts(const Options& o, EngineRun* engine, const SpellCheck* speller) {
+  Totals totals;
+  SpellCounts spell;
+  int64_t sentences = 0;
+  for (const std::string& path : o.texts) {
+    for (const std::string& sentence : TextSentences(ReadFile(path))) {
+      TextRecord record;
+      std::string error;
+      if (engine->Translate(sentence, &record, &error) < 0) {
+        std::fprintf(stderr, "%s: a sentence was refused: %s\n", path.c_str(),
+                     error.c_str());
+        continue;
+      }
+      ++sentences;
+      totals.Add(record);
+      if (speller != nullptr) spell.Add(*speller, record.output);
+    }
+  }
+  std::printf("plain text: %zu files, %lld sentences\n", o.texts.size(),
+              static_cast<long long>(sentences));
+  double coverage = 100.0 - Percent(totals.unknown_words, totals.words);
+  std::printf("word coverage: %.2f %% of words have a dictionary reading\n", coverage);
+  PrintCommon(totals);
+  if (speller != nullptr) PrintSpell("output", spell);
+  PrintUnknown(totals, o.unknown);
+  int status = 0;
+  if (o.max_unknown >= 0 && totals.unknown_words > o.max_unknown) {
+    std::printf("more than %lld words without a dictionary reading\n",
+                static_cast<long long>(o.max_unknown));
+    status = 1;
+  }
+  if (!o.floor.empty() && CheckFloor(o.floor, {{"coverage", coverage}}) != 0) status = 1;
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o = ParseOptions(argc, argv);
+  EngineRun engine;
+  auto t0 = std::chrono::steady_clock::now();
+  int32_t s = engine.Open(o.folder, o.mode);
+  auto t1 = std::chrono::steady_clock::now();
+  if (s < 0) {
+    std::fprintf(stderr, "evaluate: the engine does not start on %s (%d)\n",
+                 o.folder.c_str(), s);
+    return 2;
+  }
+  std::printf("engine start: %.1f ms\n",
+              std::chrono::duration<double, std::milli>(t1 - t0).count());
+  SpellCheck speller;
+  const SpellCheck* spell = nullptr;
+  if (o.spell) {
+    if (speller.Open())
+      spell = &speller;
+    else
+      std::printf("Hunspell: no Korean dictionary at %s; no spelling figures\n",
+                  SpellCheck::kKoreanDic);
+  }
+  int result = o.dev.empty() ? RunTexts(o, &engine, spell) : RunDev(o, &engine, spell);
+  rusage usage = {};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak resident memory: %.1f MiB\n", usage.ru_maxrss / 1024.0);
+  return result;
+}

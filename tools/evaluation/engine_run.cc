@@ -1,0 +1,203 @@
+#include "tools/evaluation/engine_run.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/analysis/chart_parser.h"
+#include "engine/control/engine_entry.h"
+#include "engine/control/sentence_driver.h"
+#include "engine/text/sentence_split.h"
+#include "lexicon/lookup/reading.h"
+#include "lexicon/lookup/token_span.h"
+#include "platform/text_encoding.h"
+#include "tools/evaluation/utf8_text.h"
+
+namespace {
+
+constexpr int32_t kOutputSize = 65536;
+
+// The record being filled while a text runs through the engine.
+TextRecord* g_record = nullptr;
+bool g_sentence_full = false;
+
+bool IsLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
+// Counts the words of the sentence and those that no dictionary reading
+// covers: a reading covers a word when it spans the word's first byte.
+void CountWords(const char* text, int32_t end, const Reading* readings, int32_t count) {
+  int32_t i = 0;
+  while (i < end && text[i] != '\0') {
+    unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b >= 0x80 && b <= 0xFD && i + 1 < end) {
+      i += 2;
+      continue;
+    }
+    if (!IsLetter(text[i])) {
+      ++i;
+      continue;
+    }
+    int32_t start = i;
+    while (i < end && IsLetter(text[i])) ++i;
+    bool known = false;
+    for (int32_t r = 0; r < count && !known; ++r) {
+      const Reading& x = readings[r];
+      known = x.start <= start && start < x.start + x.length &&
+              (x.flags & kTokenSynthesized) == 0;
+    }
+    ++g_record->words;
+    if (!known) {
+      ++g_record->unknown_words;
+      std::string word(text + start, static_cast<size_t>(i - start));
+      g_record->unknown.push_back(word);
+    }
+  }
+}
+
+Status WatchLookUp(const char* text, void* buffer, int32_t buffer_bytes, int16_t* start,
+                   int16_t* length, int32_t lookup_flags, int32_t first_word) {
+  int32_t from = *start;
+  int32_t end = *length;
+  Status n = EngineAnalysisStages().look_up_sentence(text, buffer, buffer_bytes, start,
+                                                     length, lookup_flags, first_word);
+  if (g_record != nullptr && from == 0) {
+    ++g_record->sentences;
+    g_sentence_full = false;
+    CountWords(text, end, static_cast<const Reading*>(buffer), n > 0 ? n : 0);
+  }
+  return n;
+}
+
+Status WatchParse(int16_t parse_mode, ReadingList* readings, int32_t reading_count,
+                  const char* text, int32_t rule_switch) {
+  Status s = EngineAnalysisStages().parse_chart(parse_mode, readings, reading_count, text,
+                                                rule_switch);
+  g_sentence_full = s >= 0 && !ChartUsedFragments();
+  return s;
+}
+
+Status WatchBuild(int32_t wanted, ReadingList* readings, int32_t reading_count,
+                  uint8_t* buffer, int32_t size) {
+  Status n = EngineAnalysisStages().build_parse_structure(wanted, readings, reading_count,
+                                                          buffer, size);
+  if (g_record != nullptr && n > 0 && g_sentence_full) ++g_record->full_parses;
+  g_sentence_full = false;
+  return n;
+}
+
+}  // namespace
+
+EngineRun::~EngineRun() {
+  if (!open_) return;
+  InstallAnalysisStages(nullptr);
+  EngEnd();
+}
+
+int32_t EngineRun::Open(const std::string& folder, const std::string& mode) {
+  Status s = EngInit(folder.c_str());
+  if (s < 0) return s;
+  open_ = true;
+  EngSetMode(mode.c_str());
+  AnalysisStages stages = EngineAnalysisStages();
+  stages.look_up_sentence = &WatchLookUp;
+  stages.parse_chart = &WatchParse;
+  stages.build_parse_structure = &WatchBuild;
+  InstallAnalysisStages(&stages);
+  return 0;
+}
+
+int32_t EngineRun::Translate(std::string_view utf8, TextRecord* record,
+                             std::string* error) {
+  *record = TextRecord();
+  std::string text;
+  text_encoding::Result r = text_encoding::Utf8ToCp949(utf8, &text);
+  if (!r.ok) {
+    *error = "not convertible to CP949 at byte " + std::to_string(r.error_offset);
+    return status::kBadArgument;
+  }
+  static char output[kOutputSize];
+  g_record = record;
+  Status s =
+      EngTranslateSimple(0, text.c_str(), nullptr, kOutputSize, output, nullptr, nullptr);
+  g_record = nullptr;
+  if (s < 0) {
+    *error = "the engine answered " + std::to_string(s);
+    return s;
+  }
+  r = text_encoding::Cp949ToUtf8(std::string_view(output, strnlen(output, kOutputSize)),
+                                 &record->output);
+  if (!r.ok) {
+    *error = "the translation is not CP949 at byte " + std::to_string(r.error_offset);
+    return status::kBadArgument;
+  }
+  return 0;
+}
+
+namespace {
+
+// The line in CP949; characters that CP949 lacks are dropped.
+std::string LineToCp949(std::string_view utf8) {
+  std::string out;
+  if (text_encoding::Utf8ToCp949(utf8, &out).ok) return out;
+  std::string kept;
+  for (char32_t c : utf8_text::CodePoints(utf8)) {
+    std::string one = utf8_text::Encode(std::u32string(1, c)), converted;
+    if (text_encoding::Utf8ToCp949(one, &converted).ok) kept += converted;
+  }
+  return kept;
+}
+
+// Splits one block of lines (CP949, each opened by its indentation code) and
+// appends the pieces to be translated.
+void SplitBlock(const std::string& block, std::vector<std::string>* out) {
+  if (block.empty()) return;
+  std::vector<char> buffer(block.begin(), block.end());
+  buffer.resize(std::max<size_t>(4 * block.size() + 16, sentence_split::kWorkBufferSize));
+  int32_t length = 0;
+  if (SplitSentences(buffer.data(), static_cast<int32_t>(buffer.size()), &length) < 0)
+    return;
+  std::string_view pieces(buffer.data(), strnlen(buffer.data(), buffer.size()));
+  while (!pieces.empty()) {
+    size_t end = pieces.find('\n');
+    std::string_view line = pieces.substr(0, end);
+    pieces.remove_prefix(end == std::string_view::npos ? pieces.size() : end + 1);
+    // "<type><para>text": lower-case types are not to be translated.
+    if (line.size() < 3 || (line[0] >= 'a' && line[0] <= 'z')) continue;
+    std::string utf8;
+    if (text_encoding::Cp949ToUtf8(line.substr(2), &utf8).ok) out->push_back(utf8);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> TextSentences(std::string_view utf8) {
+  // Blocks of whole paragraphs, each at most about kBlockBytes.
+  constexpr size_t kBlockBytes = 1500;
+  SplitSentences(nullptr, 0, nullptr);
+  std::vector<std::string> sentences;
+  std::string block;
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    size_t nl = utf8.find('\n', pos);
+    if (nl == std::string_view::npos) nl = utf8.size();
+    std::string_view line = utf8.substr(pos, nl - pos);
+    pos = nl + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    int column = 0;
+    size_t i = 0;
+    for (; i < line.size() && (line[i] == ' ' || line[i] == '\t'); ++i)
+      column = line[i] == '\t' ? (column / 8 + 1) * 8 : column + 1;
+    std::string text = LineToCp949(line.substr(i));
+    if (text.empty()) {
+      if (block.size() >= kBlockBytes) {
+        SplitBlock(block, &sentences);
+        block.clear();
+      }
+      block += "0\n";
+      continue;
+    }
+    block += static_cast<char>('0' + std::min(column, 70));
+    block += text + "\n";
+  }
+  SplitBlock(block, &sentences);
+  return sentences;
+}

@@ -1,0 +1,58 @@
+#include "tools/evaluation/utf8_text.h"
+
+#include <gtest/gtest.h>
+
+#include "tools/evaluation/engine_run.h"
+#include "tools/evaluation/spell_check.h"
+
+namespace {
+
+TEST(HangulWords, StripsPunctuationAndSkipsMixedWords) {
+  std::vector<std::string> expected = {"나는", "학교에", "갔다", "책"};
+  EXPECT_EQ(expected,
+            utf8_text::HangulWords("나는 학교에, 갔다. 1990년에 C로 \"책\" the ..."));
+  EXPECT_TRUE(utf8_text::HangulWords("  \t\n").empty());
+}
+
+TEST(HangulWords, IdeographicSpaceSeparatesWords) {
+  std::vector<std::string> expected = {"가", "나"};
+  EXPECT_EQ(expected, utf8_text::HangulWords("가\u3000나"));
+}
+
+TEST(TextSentences, TheSplitterJoinsTheLinesOfASentenceAndSeparatesSentences) {
+  std::vector<std::string> expected = {
+      "This program is free software, you can redistribute it and modify it under the "
+      "terms of the licence that comes with it.",
+      "The second sentence follows on the same line as the end of the first one.",
+      "A new paragraph begins here and says a little more about the program."};
+  EXPECT_EQ(
+      expected,
+      TextSentences("This program is free software, you can redistribute it and modify\n"
+                    "it under the terms of the licence that comes with it.  The second\n"
+                    "sentence follows on the same line as the end of the first one.\n"
+                    "\n"
+                    "A new paragraph begins here and says a little more about the "
+                    "program.\n"));
+}
+
+TEST(TextSentences, CharactersThatCp949LacksAreDropped) {
+  std::vector<std::string> sentences = TextSentences("A smile \U0001F600 here.\n");
+  ASSERT_EQ(1u, sentences.size());
+  EXPECT_EQ(std::string::npos, sentences[0].find("\xF0"));
+}
+
+TEST(SpellCheck, TheKoreanDictionaryAcceptsWellMadeForms) {
+  SpellCheck speller;
+  if (!speller.Open()) GTEST_SKIP() << "hunspell-ko is not installed";
+  EXPECT_TRUE(speller.Accepts("학교에"));
+  EXPECT_TRUE(speller.Accepts("갔다"));
+  EXPECT_FALSE(speller.Accepts("갔닼밯"));
+}
+
+TEST(SpellCheck, AMissingDictionaryIsRefused) {
+  SpellCheck speller;
+  EXPECT_FALSE(speller.Open("/nonexistent.aff", "/nonexistent.dic"));
+  EXPECT_FALSE(speller.Accepts("학교"));
+}
+
+}  // namespace

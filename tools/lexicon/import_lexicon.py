@@ -1,0 +1,459 @@
+#!/usr/bin/env python3
+"""Turns the lexicon's sources into dictionary entry text.
+
+    tools/lexicon/import_lexicon.py [--check]
+
+Reads, under data/system_dictionary/:
+  entries.txt, curated/*.txt  hand-written entry text; a headword found there
+                            with a part of speech is not written again here with
+                            that part of speech (the curated entry wins)
+  sources/glossary/*.txt    the team's glossary: word, part of speech, senses
+  sources/irregular_verbs.tsv
+and Debian's WordNet 3.0 (wordnet-base, /usr/share/wordnet): the irregular
+plurals and comparisons of its exception lists, the doubled consonants of its
+verb exceptions (stopped, preferred), and a noun's semantic feature from the
+lexicographer file of its commonest senses.
+
+Writes generated/glossary.txt (entry text, UTF-8).  Every inflected form is
+given by an explicit code, so the engine's spelling rules never guess.  The
+output depends only on the inputs: running the tool twice gives the same
+bytes.  --check writes nothing and exits 1 when the file would change.
+
+Glossary lines ("#" starts a comment line):
+
+  word pos sense; sense; ...
+
+word and pos are the first two blank-separated fields ("_" in a word stands
+for a blank: point_out); the senses are the rest of the line.
+
+pos: n (noun), name (proper noun), vt, vi (verbs: the default frames [SN][ON]
+and [SN]), a (adjective, senses in the dictionary form: 중요하다), adv, int
+(interjection).  The commonest sense comes first.  A sense is Korean text
+with, optionally:
+  [FEATURE,...] before it: the noun's semantic features (else WordNet's);
+  one of the particles 에 에게 와 과 으로 로 에서 에게서 을 를 and a blank before
+  a verb's text: the particle of its object ("에 참석하다": [ON]{에});
+  (X) behind it: the conjugation class, when the ending misleads;
+  case frames behind it in entry-text form, which replace the defaults
+  ("달려 있다 [SN][P(\"on\")N]{에}").
+"""
+
+import argparse
+import glob
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import korean  # noqa: E402
+from wordnet import WordNet  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+DICT = os.path.join(ROOT, "data", "system_dictionary")
+OUTPUT = os.path.join(DICT, "generated", "glossary.txt")
+
+OBJECT_PARTICLES = ["에게서", "에게", "에서", "으로", "에", "와", "과", "로", "을", "를", "이", "가"]
+VOWELS = "aeiou"
+
+# WordNet lexicographer files of nouns -> the feature symbols of sys.ft.
+LEXFILE_FEATURES = {
+    "noun.person": "HUMAN", "noun.animal": "ANIMAL", "noun.plant": "PLANT",
+    "noun.food": "FOOD", "noun.location": "LOCATION", "noun.time": "TIME",
+    "noun.group": "ORGANIZATION", "noun.artifact": "THING", "noun.object": "THING",
+    "noun.body": "THING", "noun.substance": "MATERIAL", "noun.act": "ACTION",
+    "noun.process": "ACTION", "noun.event": "ACTION", "noun.cognition": "IDEA",
+    "noun.communication": "IDEA", "noun.attribute": "IDEA", "noun.feeling": "IDEA",
+    "noun.motive": "IDEA", "noun.relation": "RELATION", "noun.shape": "IDEA",
+    "noun.state": "CONDITION", "noun.quantity": "IDEA", "noun.possession": "THING",
+    "noun.phenomenon": "CONDITION",
+}
+LEXFILES = ["adj.all", "adj.pert", "adv.all", "noun.Tops", "noun.act", "noun.animal",
+            "noun.artifact", "noun.attribute", "noun.body", "noun.cognition",
+            "noun.communication", "noun.event", "noun.feeling", "noun.food", "noun.group",
+            "noun.location", "noun.motive", "noun.object", "noun.person",
+            "noun.phenomenon", "noun.plant", "noun.possession", "noun.process",
+            "noun.quantity", "noun.relation", "noun.shape", "noun.state",
+            "noun.substance", "noun.time"]
+# Nouns in -o that take -es.
+# Nouns whose English plural is the regular one although WordNet lists a
+# learned one too.
+PREFER_REGULAR = set("formula index antenna syllabus focus octopus cactus fungus "
+                     "virus genius apparatus bureau".split())
+# Nouns without a plural: the form in -s would only be a false key.
+UNCOUNTABLE = set("""information software hardware firmware advice equipment furniture
+knowledge news feedback research evidence luggage baggage homework music money
+progress traffic weather wealth welfare health happiness courage electricity
+machinery merchandise documentation stuff garbage rubbish trash mail
+clothing jewelry poetry scenery vocabulary pollution unemployment
+education literature agriculture psychology physics mathematics economics
+ethics politics statistics gymnastics athletics""".split())
+# Nouns in -man whose plural is -mans.
+NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
+# Verbs that double their last consonant in British spelling only, or not at
+# all: the entries follow American spelling.
+NO_DOUBLE = set("benefit target budget combat worship kidnap focus bias".split())
+DOUBLE_L = set("control compel patrol expel excel propel repel rebel".split())
+# Adjectives and adverbs compared irregularly.
+IRREGULAR_COMPARISON = {"good": ("better", "best"), "well": ("better", "best"),
+                        "bad": ("worse", "worst"), "badly": ("worse", "worst"),
+                        "far": ("farther", "farthest"), "little": ("less", "least"),
+                        "much": ("more", "most"), "many": ("more", "most")}
+O_ES = set("potato tomato hero echo veto torpedo mosquito embargo".split())
+
+
+class Problem(Exception):
+    pass
+
+
+# ---- English forms -------------------------------------------------------------
+
+def consonant_y(word):
+    return word.endswith("y") and len(word) > 1 and word[-2] not in VOWELS
+
+
+def plural(word, wn):
+    """(code, irregular form or None) of a noun's plural."""
+    regular = regular_plural(word)
+    if word.endswith("man") and word not in NOT_MAN_MEN:
+        return "9", word[:-3] + "men"
+    if word not in PREFER_REGULAR:
+        forms = sorted(f for f in wn.by_lemma["n"].get(word, [])
+                       if f not in (regular, word) and " " not in f)
+        if forms:
+            return "9", forms[0]
+    if regular == word + "es":
+        return "1", None
+    if regular.endswith("ies") and consonant_y(word):
+        return "3", None
+    return "2", None
+
+
+def regular_plural(word):
+    if re.search(r"(s|x|z|ch|sh)$", word):
+        return word + "es"
+    if consonant_y(word):
+        return word[:-1] + "ies"
+    if word in O_ES:
+        return word + "es"
+    return word + "s"
+
+
+def verb_codes(word, wn, irregular):
+    """The inflection field of a verb: codes of past, past participle, third
+    person, -ing, and the irregular forms."""
+    forms = set(wn.by_lemma["v"].get(word, []))
+    doubled = len(word) > 2 and word[-1] not in VOWELS + "wxy" and word not in NO_DOUBLE
+    if word.endswith("l") and len(re.findall(r"[aeiou]+", word)) > 1 and word not in DOUBLE_L:
+        doubled = False
+    double_ed = doubled and word + word[-1] + "ed" in forms
+    double_ing = doubled and word + word[-1] + "ing" in forms
+    irregulars = []
+    if word in irregular:
+        past, participle = irregular[word]
+        codes = ["9", "9"]
+        irregulars = [past, participle]
+    else:
+        if word.endswith("c") and word + "ked" in forms:
+            code = "5"
+        elif double_ed:
+            code = "4"
+        elif word.endswith("e"):
+            code = "2"
+        elif consonant_y(word):
+            code = "3"
+        else:
+            code = "1"
+        codes = [code, code]
+    if re.search(r"(s|x|z|ch|sh)$", word) or (word.endswith("o") and word[-2:-1] not in VOWELS):
+        codes.append("1")
+    elif consonant_y(word):
+        codes.append("3")
+    else:
+        codes.append("2")
+    if word.endswith("c") and word + "king" in forms:
+        codes.append("5")
+    elif double_ing:
+        codes.append("4")
+    elif word.endswith("ie"):
+        codes.append("3")
+    elif word.endswith("e") and not word.endswith(("ee", "oe", "ye")) and len(word) > 2:
+        codes.append("2")
+    else:
+        codes.append("1")
+    return ",".join(["".join(codes)] + irregulars)
+
+
+def comparison_codes(word, wn):
+    """The inflection field of an adjective: comparative and superlative
+    codes, or "" when it is compared with more and most."""
+    if re.search(r"(first|second|third|[fhnx]th|ieth|eenth)$", word):
+        return ""  # ordinals
+    if word in IRREGULAR_COMPARISON:
+        return "99,%s,%s" % IRREGULAR_COMPARISON[word]
+    exc = {}
+    for form, lemmas in wn.exceptions["a"].items():
+        if word in lemmas:
+            exc[form] = lemmas
+    er = [f for f in exc if f.endswith("er") or f in ("worse", "less", "more", "farther")]
+    est = [f for f in exc if f.endswith("est") or f in ("worst", "least", "most", "farthest")]
+    stem_doubled = word + word[-1] + "er"
+    if er and est and stem_doubled not in exc and not any(
+            f in (word + "er", word + "r", word[:-1] + "ier") for f in er):
+        return "99,%s,%s" % (sorted(er)[0], sorted(est)[0])
+    syllables = len(re.findall(r"[aeiouy]+", word))
+    if word.endswith("e") and not re.search(r"[^aeiou]le$", word) and syllables > 1:
+        syllables -= 1
+    if stem_doubled in exc:
+        return "44"
+    if not (syllables <= 1 or (syllables == 2 and consonant_y(word)) or er):
+        return ""
+    if word.endswith("e"):
+        return "22"
+    if consonant_y(word):
+        return "33"
+    return "11"
+
+
+# ---- WordNet features ------------------------------------------------------------
+
+class NounFeatures:
+    def __init__(self, wordnet_dir):
+        self.dir = wordnet_dir
+        self.offsets = {}
+        with open(os.path.join(wordnet_dir, "index.noun"), encoding="latin-1") as f:
+            for line in f:
+                if line.startswith("  "):
+                    continue
+                fields = line.split()
+                synsets = int(fields[2])
+                self.offsets[fields[0]] = [int(x) for x in fields[-synsets:]]
+        self.data = open(os.path.join(wordnet_dir, "data.noun"), "rb")
+
+    def lexfile(self, offset):
+        self.data.seek(offset)
+        fields = self.data.readline().split()
+        return LEXFILES[int(fields[1])]
+
+    def feature(self, word):
+        """The feature of the noun's commonest senses, when they agree: the
+        first sense's feature, given that it is the feature of at least half
+        of the first three senses."""
+        offsets = self.offsets.get(word.replace(" ", "_").lower())
+        if not offsets:
+            return None
+        features = [LEXFILE_FEATURES.get(self.lexfile(o)) for o in offsets[:3]]
+        first = features[0]
+        if first is None or features.count(first) * 2 < len(features):
+            return None
+        return first
+
+
+# ---- Sources ------------------------------------------------------------------------
+
+POS_GROUPS = {"n": "n", "name": "n", "int": "n", "v": "v", "vt": "v", "vi": "v",
+              "a": "a", "adv": "adv", "prep": "prep", "conj": "conj", "rel": "n",
+              "aux": "aux", "unit": "n"}
+
+
+def curated_entries():
+    """The parts of speech of each headword of the hand-written entry files:
+    {headword: {"n", "v", "a", "adv", ...}}."""
+    entries = {}
+    paths = [os.path.join(DICT, "entries.txt")]
+    paths += sorted(glob.glob(os.path.join(DICT, "curated", "*.txt")))
+    for path in paths:
+        headword = None
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                line = line.rstrip("\n")
+                if not line.strip() or line.lstrip().startswith("|") or line[0] == ":":
+                    continue
+                m = re.match(r"((?:\\.|[^(:\\])*)(?:\((\w*))?", line)
+                if m.group(1):
+                    headword = re.sub(r"\\(.)", r"\1", m.group(1)).strip()
+                if headword is None:
+                    continue
+                pos = POS_GROUPS.get(m.group(2) or "n", m.group(2))
+                entries.setdefault(headword, set()).add(pos)
+    return entries
+
+
+def curated_headwords():
+    return set(curated_entries())
+
+
+def read_irregular():
+    table = {}
+    with open(os.path.join(DICT, "sources", "irregular_verbs.tsv"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            base, past, participle = line.rstrip("\n").split("\t")
+            table[base] = (past, participle)
+    return table
+
+
+def split_senses(text):
+    senses, depth, current = [], 0, ""
+    for c in text:
+        if c in "[{(":
+            depth += 1
+        elif c in "]})":
+            depth -= 1
+        if c == ";" and depth == 0:
+            senses.append(current.strip())
+            current = ""
+        else:
+            current += c
+    if current.strip():
+        senses.append(current.strip())
+    return senses
+
+
+SENSE = re.compile(r"^(?:\[(?P<features>[A-Z_,]+)\]\s*)?(?P<text>[^\[(]*?)\s*"
+                   r"(?:\((?P<cls>[A-Za-z])\))?\s*(?P<frames>\[.*)?$")
+
+
+def parse_sense(sense):
+    m = SENSE.match(sense)
+    if not m or not m.group("text"):
+        raise Problem("cannot read the sense %r" % sense)
+    return m.group("features"), m.group("text"), m.group("cls"), m.group("frames")
+
+
+def escape(text):
+    return re.sub(r"([:(\[,<{\\|])", r"\\\1", text)
+
+
+def entry_lines(word, pos, senses, wn, nouns, irregular):
+    head = escape(word)
+    lines = []
+    for index, sense in enumerate(senses):
+        features, text, cls, frames = parse_sense(sense)
+        if pos == "n":
+            # WordNet's feature is that of the commonest sense: it goes with
+            # the first Korean sense only.
+            automatic = nouns.feature(word) if index == 0 else None
+            feature = "[%s]" % (features or automatic or "")
+            feature = "" if feature == "[]" else feature
+            if word in UNCOUNTABLE or word.endswith("ics"):
+                lines.append("%s(n):%s%s" % (head, feature, text))
+                continue
+            code, form = plural(word, wn)
+            field = code + ("," + form if form else "")
+            lines.append("%s(n,%s):%s%s" % (head, field, feature, text))
+        elif pos == "name":
+            feature = "[%s]" % features if features else ""
+            lines.append("%s(n: nams):%s%s" % (head, feature, text))
+        elif pos in ("vt", "vi"):
+            particle = None
+            for p in OBJECT_PARTICLES:
+                if text.startswith(p + " "):
+                    particle, text = p, text[len(p) + 1:]
+                    break
+            letter = (cls or korean.verb_class(text) or "")
+            if not letter:
+                raise Problem("%s: the verb sense %r does not end in 다" % (word, text))
+            if frames is None:
+                frames = "[SN][ON]" if pos == "vt" else "[SN]"
+                if particle:
+                    frames = "[SN][ON]{%s}" % particle
+            elif particle:
+                raise Problem("%s: a particle and frames in one sense" % word)
+            name = "vt" if re.search(r"\[[OQ]", frames) else "vi"
+            lines.append("%s(%s,%s):%s (%s)::%s" % (head, name, verb_codes(word, wn, irregular),
+                                                    text, letter.upper(), frames))
+        elif pos == "a":
+            if cls == "N" or text.endswith("의"):
+                form, letter = text, "N"
+            elif cls == "T" and text.endswith("이다"):
+                # A noun and the copula: 혼자이다 -> 혼자인.
+                words = text.split()
+                form, letter = " ".join(words[:-1] + [words[-1][:-2] + "인"]), "Z"
+            else:
+                if korean.predicate_class(text) is None:
+                    raise Problem("%s: the adjective sense %r does not end in 다" % (word, text))
+                form, letter = korean.adnominal(text)
+                if cls and cls.upper() != "T":
+                    letter = cls if cls in "ZN" else cls.lower()
+            codes = comparison_codes(word, wn)
+            lines.append("%s(a%s):%s (%s)%s" % (head, "," + codes if codes else "", form, letter,
+                                               "::" + frames if frames else ""))
+        elif pos == "adv":
+            lines.append("%s(adv):%s" % (head, text))
+        elif pos == "int":
+            lines.append("%s(n: int):%s" % (head, text))
+        else:
+            raise Problem("%s: unknown part of speech %r" % (word, pos))
+    return lines
+
+
+def read_glossaries():
+    entries = []
+    for path in sorted(glob.glob(os.path.join(DICT, "sources", "glossary", "*.txt"))):
+        with open(path, encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                line = line.rstrip("\n")
+                if not line.strip() or line.startswith("#"):
+                    continue
+                fields = line.split(None, 2)
+                if len(fields) != 3:
+                    raise Problem("%s:%d: not three fields" % (path, number))
+                fields[0] = fields[0].replace("_", " ")
+                entries.append((os.path.relpath(path, ROOT), number, fields))
+    return entries
+
+
+def generate():
+    wn = WordNet()
+    nouns = NounFeatures(wn.dir)
+    irregular = read_irregular()
+    curated = curated_entries()
+    out, problems, skipped, seen = [], [], 0, set()
+    for path, number, (word, pos, senses) in read_glossaries():
+        if POS_GROUPS.get(pos, pos) in curated.get(word, ()):
+            skipped += 1
+            continue
+        if (word, pos) in seen:
+            problems.append("%s:%d: %s (%s) is given twice" % (path, number, word, pos))
+            continue
+        seen.add((word, pos))
+        try:
+            out.extend(entry_lines(word, pos, split_senses(senses), wn, nouns, irregular))
+        except Problem as p:
+            problems.append("%s:%d: %s" % (path, number, p))
+    text = ["| Written by tools/lexicon/import_lexicon.py from the glossary under",
+            "| data/system_dictionary/sources/ and WordNet 3.0 (see",
+            "| data/system_dictionary/sources/NOTICE).  Do not edit: change the sources",
+            "| and run the tool again.  The parts of speech that entries.txt and",
+            "| curated/ give a headword are left out here.", ""]
+    return "\n".join(text + out) + "\n", problems, skipped, len(seen)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--check", action="store_true")
+    args = parser.parse_args()
+    text, problems, skipped, words = generate()
+    for p in problems:
+        print(p, file=sys.stderr)
+    if problems:
+        return 1
+    old = open(OUTPUT, encoding="utf-8").read() if os.path.exists(OUTPUT) else None
+    if args.check:
+        if old != text:
+            print("%s is not what the sources make" % OUTPUT, file=sys.stderr)
+            return 1
+        return 0
+    os.makedirs(os.path.dirname(OUTPUT), exist_ok=True)
+    with open(OUTPUT, "w", encoding="utf-8") as f:
+        f.write(text)
+    print("%d glossary words (%d left to curated entries)" % (words, skipped),
+          file=sys.stderr)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
