@@ -16,6 +16,8 @@
 #include "engine/transfer/tree_table.h"
 #include "engine/units/candidate_store.h"
 #include "engine/units/edited_word_cache.h"
+#include "engine/words/equiv_list.h"
+#include "engine/words/word_info.h"
 #include "lexicon/base/case_mode.h"
 #include "lexicon/base/symbol_table.h"
 #include "lexicon/dictionaries/dict_record_cache.h"

@@ -9,6 +9,9 @@
 #include "engine/not_built_yet.h"
 #include "engine/units/candidate_store.h"
 #include "engine/units/word_spans.h"
+#include "engine/words/pos_choices.h"
+#include "engine/words/word_edit.h"
+#include "engine/words/word_info.h"
 #include "lexicon/base/char_class.h"
 
 namespace {
