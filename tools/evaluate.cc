@@ -28,6 +28,8 @@
 // any letter of a word be a capital, so that capitalized terms and capitals
 // of headings ("License", "THE SOFTWARE") find their entries.
 // --unknown N lists the N most frequent words without a dictionary reading.
+// --show prints, for --dev, every sentence's English, output and reference on
+// three lines (to see a change's effect sentence by sentence).
 // --no-spell leaves Hunspell out.  Exit status 2 for a usage or file error.
 
 #include <sys/resource.h>
@@ -55,6 +57,7 @@ struct Options {
   std::string floor;
   std::vector<std::string> texts;
   bool spell = true;
+  bool show = false;
   int unknown = 0;
   int64_t max_unknown = -1;
   std::string mode = "C";
@@ -65,7 +68,7 @@ struct Options {
   std::fprintf(
       stderr,
       "usage: evaluate DICT_FOLDER --dev FILE [--floor FILE] [--no-spell] "
-      "[--unknown N]\n"
+      "[--show] [--unknown N]\n"
       "       evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N] "
       "[--no-spell] [--unknown N]\n");
   std::exit(2);
@@ -87,6 +90,8 @@ Options ParseOptions(int argc, char** argv) {
       o.floor = value();
     } else if (a == "--no-spell") {
       o.spell = false;
+    } else if (a == "--show") {
+      o.show = true;
     } else if (a == "--unknown") {
       o.unknown = std::atoi(value().c_str());
     } else if (a == "--mode") {
@@ -227,6 +232,9 @@ int RunDev(const Options& o, EngineRun* engine, const SpellCheck* speller) {
       return 2;
     }
     ++pairs;
+    if (o.show)
+      std::printf("%d: %s\n   = %s\n   ~ %s\n", number, english.c_str(),
+                  record.output.c_str(), reference.c_str());
     chrf::AddSentence(record.output, reference, &counts);
     totals.Add(record);
     if (speller != nullptr) {

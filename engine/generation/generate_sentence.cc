@@ -45,6 +45,7 @@ struct GenerationTexts {
   std::string list_separator;  // ∥
   std::string no_particle, no_mark;
   std::string closing_brackets;
+  std::string ji, doe;  // last syllables of a translation that is passive in form
 };
 
 const GenerationTexts& Texts() {
@@ -65,7 +66,9 @@ const GenerationTexts& Texts() {
                                         Cp949("∥"),
                                         Cp949("궻"),
                                         Cp949("귡"),
-                                        Cp949("）〕〉＞》」』】≫］｝")};
+                                        Cp949("）〕〉＞》」』】≫］｝"),
+                                        Cp949("지"),
+                                        Cp949("되")};
   return texts;
 }
 
@@ -182,6 +185,26 @@ bool StartsSilent(const char* particle) {
 }
 
 // Builds and emits node |n|'s word; fills the node's tail record.
+// The passive suffix of a word generated as a passive.  An entry that names
+// none takes the productive one: 되다 after a 하다 verb (건설되다), -어지다
+// after the others (지어지다); a translation that is passive in its own form
+// (깨지다, 되다) is spoken as it stands, without the passive option.
+uint8_t PassiveEntryStyle(const char* stem, int type, uint8_t style,
+                          uint32_t* option_bits) {
+  constexpr uint32_t kPassive = 0x1000;
+  constexpr int kHadaVerb = 1;
+  if ((*option_bits & kPassive) == 0 || (style & 0x0F) != 0) return style;
+  size_t length = std::strlen(stem);
+  if (length >= 2) {
+    const char* last = stem + length - 2;
+    if (Texts().ji == last || Texts().doe == last) {
+      *option_bits &= ~kPassive;
+      return style;
+    }
+  }
+  return static_cast<uint8_t>((style & 0xF0) | (type == kHadaVerb ? 6 : 5));
+}
+
 void BuildNodeWord(SentenceResult* r, int16_t n) {
   NodeTail& tail = g_tails[n];
   tail = NodeTail{false, false, -1, -1};
@@ -247,8 +270,11 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
   WordFormBuffers buffers = {work.stem,       sizeof work.stem,
                              work.attachment, sizeof work.attachment,
                              work.particle,   sizeof work.particle};
-  int class_byte = GenerateWordForm(word.conjClass, &form, &mark, word.features,
-                                    word.variant, buffers, Node(n).entryStyle);
+  uint32_t option_bits = word.features;
+  uint8_t style =
+      PassiveEntryStyle(work.stem, word.conjClass, Node(n).entryStyle, &option_bits);
+  int class_byte = GenerateWordForm(word.conjClass, &form, &mark, option_bits,
+                                    word.variant, buffers, style);
   if (texts.subject == work.particle) {
     if (texts.na == work.stem)
       std::snprintf(work.stem, sizeof work.stem, "%s", texts.nae.c_str());

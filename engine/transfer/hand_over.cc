@@ -192,7 +192,7 @@ void BuildNodeItems(SentenceResult* r, int16_t n) {
     Node(c).preItem = index;
   }
   if ((TagIs(w.entry->category, "num") || TagIs(w.entry->category, "ar4")) &&
-      !seen['=']) {
+      !seen[static_cast<uint8_t>('=')]) {
     CaseSlot item = NewItem('=', node.roleClass, 0, 0);
     item.filler_word = n;
     if (AddItem(r, item) >= 0) ++tw.entry_count;

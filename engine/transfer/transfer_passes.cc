@@ -628,11 +628,26 @@ void MoveNounModifiers() {
 
 // --- 14. SetVerbFeatures ---------------------------------------------------------------
 
+// Node bits that speak of the predicate: tense, aspect, voice, negation, the
+// sentence type and the copula.  The parse hands a rule's bits to every word
+// of the phrase, so a verb's subject or object may carry its verb's; those
+// are the verb's alone and do not make the noun's form.
+constexpr uint32_t kPredicateNodeBits =
+    0x10000 | 0x8000 | 0x4000 | 0x2000 | 0x40000 | 0x800000 | 0x400000 | 0x200;
+
+uint32_t OwnNodeBits(int16_t n) {
+  uint32_t bits = Node(n).features;
+  int16_t parent = ParentOf(n);
+  if (IsOneOf(CatOf(n), "SOQE") && IsNode(parent) && CatOf(parent) == 'V')
+    bits &= ~(Node(parent).features & kPredicateNodeBits);
+  return bits;
+}
+
 void SetVerbFeatures(int32_t mode) {
   WalkChildrenFirst(0, [mode](int16_t n) {
     TreeWord* w = WordRecord(n);
     if (w == nullptr) return;
-    uint32_t node_bits = Node(n).features;
+    uint32_t node_bits = OwnNodeBits(n);
     uint32_t mapped = MapFlagBits(node_bits);
     if (TagIs(w->tag, "cow") && (mapped & 0x40000000) != 0) {
       mapped &= ~0x40000000u;

@@ -62,7 +62,7 @@ TEST_F(SystemDictionary, TheSentencesWordsComeFromTheSystemDictionary) {
   EXPECT_EQ((std::set<std::string>{"prns 그녀"}), found["She"]);
   EXPECT_EQ((std::set<std::string>{"vi1c 달리", "vt1c 운영"}), found["ran"]);
   EXPECT_EQ((std::set<std::string>{"pre 에"}), found["to"]);
-  EXPECT_EQ((std::set<std::string>{"ar4 그"}), found["the"]);
+  EXPECT_EQ((std::set<std::string>{"ar4 "}), found["the"]);  // articles are not spoken
   EXPECT_EQ((std::set<std::string>{"adj 큰"}), found["big"]);
   EXPECT_EQ((std::set<std::string>{"noup 집"}), found["houses"]);
   EXPECT_EQ((std::set<std::string>{"pre 와 함께"}), found["with"]);
@@ -74,9 +74,10 @@ TEST_F(SystemDictionary, TheSentencesWordsComeFromTheSystemDictionary) {
 TEST_F(SystemDictionary, FormsOfBeHaveAndDo) {
   std::map<std::string, std::set<std::string>> found =
       LookUp("He was happy and has done it.");
-  EXPECT_EQ((std::set<std::string>{"aux 고 있었다", "vi1c 이", "vi1c 있"}), found["was"]);
+  EXPECT_EQ((std::set<std::string>{"auxc 고 있었다", "vi1c 이", "vi1c 있"}),
+            found["was"]);
   EXPECT_EQ((std::set<std::string>{"adj 행복"}), found["happy"]);
-  EXPECT_EQ((std::set<std::string>{"aux 었다", "vt1s 가지"}), found["has"]);
+  EXPECT_EQ((std::set<std::string>{"auxz 었다", "vt1s 가지"}), found["has"]);
   EXPECT_EQ((std::set<std::string>{"pt1 "}), found["done"]);
 }
 
