@@ -36,12 +36,12 @@ struct alignas(Reading) WalkBuffer {
 };
 
 struct ListingTexts {
-  std::string unregistered;  // 이 단어는 미등록입니다．
-  std::string open, close;   // 《 》
+  std::string unregistered;                 // 이 단어는 미등록입니다．
+  std::string open, close;                  // 《 》
   std::string heading_open, heading_close;  // 【 】
-  std::string verb;          // 돈사
-  std::string intransitive;  // 자돈사
-  std::string transitive;    // 타돈사
+  std::string verb;                         // 돈사
+  std::string intransitive;                 // 자돈사
+  std::string transitive;                   // 타돈사
 };
 
 const ListingTexts& Texts() {
@@ -162,12 +162,18 @@ int32_t ForEachReading(const char* text, ReadingCallback callback, int32_t mode,
     DictRecordSections sections;
     if (SplitDictRecord(record, &sections) < 0) continue;
     int32_t index = r.readingIndex;
-    if (index >= record->readingCount) continue;
+    if (index < 0 || index >= record->readingCount) continue;
+    // Every reading of the found reading's entry (its group of senses of one
+    // part of speech), not only the one the look-up names.
     int64_t key = (int64_t{r.sourceKind} << 32) | static_cast<uint32_t>(r.recordRef);
-    if (!walked.insert({key, index}).second) continue;
-    WalkedReading w = {r.sourceKind, r.recordRef, &sections, index, &r};
-    int32_t result = callback(w, context);
-    if (result != 0) return result;
+    uint8_t group = sections.readings[index].group;
+    for (int32_t k = 0; k < record->readingCount; ++k) {
+      if (sections.readings[k].group != group) continue;
+      if (!walked.insert({key, k}).second) continue;
+      WalkedReading w = {r.sourceKind, r.recordRef, &sections, k, &r};
+      int32_t result = callback(w, context);
+      if (result != 0) return result;
+    }
   }
   return 0;
 }
