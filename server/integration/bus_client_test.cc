@@ -445,8 +445,7 @@ TEST_F(BusTest, SetTranAfterAnotherClientsTranslationKeepsEachClientsText) {
   ASSERT_EQ("나는 당신을 사랑한다.", one.Translate("I love you."));
   ASSERT_EQ("그는 은행에 갔다.", two.Translate("He went to the bank."));
   // one is switched back in from its saved state.
-  int32_t result = one.client.proxy->SetTran(one.id, 0).value();
-  EXPECT_LE(result, 0);
+  EXPECT_EQ(status::kBadArgument, one.client.proxy->SetTran(one.id, 0).value());
   EXPECT_EQ("나는 당신을 사랑한다.", one.Current());
   EXPECT_EQ("그는 은행에 갔다.", two.Current());
   EXPECT_EQ(0, one.client.Call("End", one.id));

@@ -95,8 +95,8 @@ class UnitStateTest : public ::testing::Test {
     uint8_t segments[200] = {};
     auto known = translations_.find(r);
     std::string translation = known != translations_.end() ? known->second : given;
-    return EngSetInfo(source, translation.c_str(), r.data(), static_cast<int32_t>(r.size()),
-                      segments, nullptr);
+    return EngSetInfo(source, translation.c_str(), r.data(),
+                      static_cast<int32_t>(r.size()), segments, nullptr);
   }
 
   std::map<Record, std::string> translations_;
@@ -261,6 +261,25 @@ TEST_F(UnitStateTest, ASegmentTableThatDoesNotFitTheRestoredTextIsRefused) {
             EngSetInfo(kText, out, good.data(), static_cast<int32_t>(good.size()),
                        segments, nullptr));
   EXPECT_EQ(other, Info());
+}
+
+}  // namespace
+
+namespace {
+
+// A restored state has no candidates: SetTran must not load those of the
+// sentence translated last in its place.
+TEST_F(UnitStateTest, ARestoredStateHasNoCandidatesOfAnotherSentence) {
+  Record first = Translate("I love you.");
+  char before[256];
+  ASSERT_EQ(0, EngGetTrnTxt(sizeof before, before));
+  Translate("He went to the bank.");
+  ASSERT_EQ(0, Restore(first, "I love you."));
+  EXPECT_EQ(status::kBadArgument, EngSetTran(0));
+  char after[256];
+  ASSERT_EQ(0, EngGetTrnTxt(sizeof after, after));
+  EXPECT_STREQ(before, after);
+  EXPECT_EQ(first, Info());
 }
 
 }  // namespace
