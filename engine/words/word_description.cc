@@ -18,9 +18,8 @@ namespace {
 // code is a case letter and a filler class: O object, Q indirect object, C
 // complement, P prepositional phrase, D adverbial; N noun, V verb (a
 // to-infinitive), C clause, A adjective, G gerund, W wh-clause, M bare
-// infinitive.  A label names the complement of the slot in the same place.
-// it2, it6, itb, ii5, itr and itx are the patterns the team was given
-// labelled; the others are labelled by the complement their slots name.
+// infinitive.  A label names the complement of the slot in the same place;
+// each row is labelled by the complements its slots name.
 const VerbPattern kPatterns[kVerbPatternCount] = {
     {"ii1", {nullptr}, {nullptr}},
     {"ii2", {"보어"}, {"CN"}},
