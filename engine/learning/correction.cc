@@ -458,6 +458,7 @@ Status RebuildFromScripts(const char* source, const char* translation,
   unit.parent = kNoParent;
   uint8_t* at = record.data();
   auto put = [&](const void* data, size_t n) {
+    if (n == 0) return;  // an empty vector's data may be null
     std::memcpy(at, data, n);
     at += n;
   };
