@@ -74,7 +74,12 @@ function(vell_tests name)
   if(NOT labels)
     set(labels unit)
   endif()
-  set(properties LABELS "${labels}" TIMEOUT 300)
+  # Scratch files of the tests stay inside this build, so that two builds
+  # (presets, checkouts) testing side by side never share one.
+  set(scratch "${PROJECT_BINARY_DIR}/test-scratch")
+  file(MAKE_DIRECTORY "${scratch}")
+  set(properties LABELS "${labels}" TIMEOUT 300 ENVIRONMENT_MODIFICATION
+                 "TEST_TMPDIR=set:${scratch}")
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()

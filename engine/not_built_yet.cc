@@ -2,8 +2,3 @@
 // nothing read, nothing listed.  See not_built_yet.h.
 
 #include "engine/not_built_yet.h"
-
-// --- Template translation: the template's slots cannot be filled yet. -----
-Status TranslateWithTemplate(const char*, const char*, SegmentTable*, SegmentTable*) {
-  return status::kBadArgument;
-}

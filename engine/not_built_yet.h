@@ -19,11 +19,6 @@
 #include "lexicon/base/status.h"
 #include "lexicon/lookup/reading_list.h"
 
-// --- Template translation (a Korean frame whose slots take the translations
-// of marked source spans; it stands on word editing, engine/words/). --------
-struct SegmentTable;
-// Answer: status::kBadArgument (no slot can be filled).
-Status TranslateWithTemplate(const char* text, const char* template_text,
-                             SegmentTable* source_table, SegmentTable* target_table);
+// (Nothing waits at present.)
 
 #endif  // VELL_ENGINE_NOT_BUILT_YET_H_

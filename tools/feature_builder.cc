@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
     if (node.parent == 0 && (node.code & 0x4000) == 0 &&
         std::any_of(unions.begin(), unions.end(),
                     [&](const Union& u) { return u.name == node.name; }))
-      Fail(hierarchy_path, node.line, "a category of others must come fourth or later");
+      Fail(hierarchy_path, node.line,
+           "a category of others must come later at the top (its code needs bit 0x4000)");
   }
   for (const Union& u : unions)
     for (const std::string& m : u.members)

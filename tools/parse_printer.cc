@@ -2,12 +2,13 @@
 // token, the best parse tree in one line, and the serialized parses that the
 // transfer reads.  For grammar writers, and for the golden rows of the tests.
 //
-//   parse_printer [-r] [-t] [-e] [-s] [-n COUNT] [-m MODE] DICT_FOLDER [SENTENCE...]
+//   parse_printer [-r] [-t] [-e] [-b] [-s] [-n COUNT] [-m MODE] DICT_FOLDER [SENTENCE...]
 //
 // Sentences are UTF-8 (converted to CP949 for the engine); without any on the
 // command line, one is read from each line of the standard input.  -r prints
 // the readings, -t the best tree (the default), -e the tree with the
-// translation of every word's chosen sense, -s the serialized parses
+// translation of every word's chosen sense, -b the tree with each node's
+// feature bits (hex, after a colon), -s the serialized parses
 // (COUNT of them, 1 by default), -m the parse mode (0 sentence, 1 title ...).
 
 #include <cstdio>
@@ -24,10 +25,10 @@
 namespace {
 
 void Usage(const char* program) {
-  std::fprintf(
-      stderr,
-      "usage: %s [-r] [-t] [-e] [-s] [-n COUNT] [-m MODE] DICT_FOLDER [SENTENCE...]\n",
-      program);
+  std::fprintf(stderr,
+               "usage: %s [-r] [-t] [-e] [-b] [-s] [-n COUNT] [-m MODE] DICT_FOLDER "
+               "[SENTENCE...]\n",
+               program);
   std::exit(2);
 }
 
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
       options.tree = true, any = true;
     } else if (flag == "-e") {
       options.entries = true, options.tree = true, any = true;
+    } else if (flag == "-b") {
+      options.bits = true, options.tree = true, any = true;
     } else if (flag == "-s") {
       options.serialized = true, any = true;
     } else if ((flag == "-n" || flag == "-m") && i + 1 < argc) {

@@ -742,6 +742,11 @@ void OrIntoWords(BuiltTree* t, int32_t node, uint32_t bits, int16_t start, int16
     int16_t at = readings[t->words[w].reading].start;
     if (at >= start && at < end) t->words[w].features |= bits;
   }
+  // A node with a word of its own keeps the bits from its dependents: the
+  // object of a negated verb is no negated noun, the clause it governs keeps
+  // its own tense.  A node without one (a clause, coordinated verbs) hands
+  // them to the words of its children.
+  if (n.word_count > 0) return;
   for (uint16_t c = n.child; c != kSerializedNone; c = t->nodes[c].next) {
     const SerializedNode& k = t->nodes[c];
     for (int w = k.word; k.word_count > 0 && w < k.word + k.word_count; ++w) {

@@ -40,22 +40,28 @@ std::string Translation(const Reading& r, int entry) {
 }
 
 void AppendNode(const SerializedTreeView& t, uint16_t n, const Reading* readings,
-                int32_t count, const char* text, bool entries, int depth,
+                int32_t count, const char* text, unsigned shows, int depth,
                 std::string* out) {
   if (depth > 256) return;
   const SerializedNode& node = t.nodes[n];
   *out += '(';
   *out += static_cast<char>(node.category);
+  if ((shows & kTreeBits) && node.features != 0) {
+    char bits[16];
+    std::snprintf(bits, sizeof bits, ":%x", node.features);
+    *out += bits;
+  }
   for (int w = 0; w < node.word_count; ++w) {
     const SerializedWord& word = t.words[node.word + w];
     *out += w == 0 ? ' ' : '+';
     *out += WordText(word, readings, count, text);
-    if (entries && word.reading != kSerializedEmptyWord && word.reading < count)
+    if ((shows & kTreeEntries) && word.reading != kSerializedEmptyWord &&
+        word.reading < count)
       *out += "/" + Translation(readings[word.reading], word.entry);
   }
   for (uint16_t c = node.child; c != kSerializedNone; c = t.nodes[c].next) {
     *out += ' ';
-    AppendNode(t, c, readings, count, text, entries, depth + 1, out);
+    AppendNode(t, c, readings, count, text, shows, depth + 1, out);
   }
   *out += ')';
 }
@@ -97,9 +103,9 @@ Status Analyse(const char* text, int mode, int wanted, Analysis* a) {
 }  // namespace
 
 std::string TreeLine(const SerializedTreeView& tree, const Reading* readings,
-                     int32_t reading_count, const char* text, bool entries) {
+                     int32_t reading_count, const char* text, unsigned shows) {
   std::string out;
-  AppendNode(tree, 0, readings, reading_count, text, entries, 0, &out);
+  AppendNode(tree, 0, readings, reading_count, text, shows, 0, &out);
   return out;
 }
 
@@ -178,7 +184,10 @@ Status PrintAnalysis(const char* text, const PrintOptions& options, std::string*
     }
     if (options.tree && i == 0)
       *out += (ChartUsedFragments() ? "fragments " : "") +
-              TreeLine(view, a.readings, a.reading_count, text, options.entries) + "\n";
+              TreeLine(view, a.readings, a.reading_count, text,
+                       (options.entries ? kTreeEntries : 0u) |
+                           (options.bits ? kTreeBits : 0u)) +
+              "\n";
     if (options.serialized && i < options.count)
       *out += SerializedTreeText(view, a.readings, a.reading_count, text);
     at += size;
@@ -188,7 +197,7 @@ Status PrintAnalysis(const char* text, const PrintOptions& options, std::string*
 }
 
 Status BestTreeLine(const char* text, int mode, std::string* line, bool* fragments,
-                    bool entries) {
+                    unsigned shows) {
   line->clear();
   Analysis a;
   Status st = Analyse(text, mode, 1, &a);
@@ -197,6 +206,6 @@ Status BestTreeLine(const char* text, int mode, std::string* line, bool* fragmen
   SerializedTreeView view;
   if (ViewSerializedTree(a.parse_buffer.data(), kParseBytes, &view) < 0)
     return status::kBadRecord;
-  *line = TreeLine(view, a.readings, a.reading_count, text, entries);
+  *line = TreeLine(view, a.readings, a.reading_count, text, shows);
   return st;
 }

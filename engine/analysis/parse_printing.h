@@ -17,11 +17,15 @@
 #include "lexicon/base/status.h"
 #include "lexicon/lookup/reading.h"
 
-// The one-line form of a serialized tree over the sentence's readings; with
-// |entries|, each word is followed by "/" and the translation of the sense
-// that the builder chose for it.
+// What the one-line form shows besides the words: with kTreeEntries each word
+// is followed by "/" and the translation of the sense that the builder chose
+// for it; with kTreeBits each node with feature bits by ":" and their hex.
+constexpr unsigned kTreeEntries = 1;
+constexpr unsigned kTreeBits = 2;
+
+// The one-line form of a serialized tree over the sentence's readings.
 std::string TreeLine(const SerializedTreeView& tree, const Reading* readings,
-                     int32_t reading_count, const char* text, bool entries = false);
+                     int32_t reading_count, const char* text, unsigned shows = 0);
 
 // Every field of a serialized tree, one node, word or slot a line.
 std::string SerializedTreeText(const SerializedTreeView& tree, const Reading* readings,
@@ -35,6 +39,7 @@ struct PrintOptions {
   bool tree = false;
   bool serialized = false;
   bool entries = false;  // the chosen senses' translations in the tree
+  bool bits = false;     // the nodes' feature bits in the tree
   int count = 1;         // serialized parses to print
   int mode = 0;          // parse mode
 };
@@ -48,6 +53,6 @@ Status PrintAnalysis(const char* text, const PrintOptions& options, std::string*
 // nothing parsed); the status as PrintAnalysis's.  |fragments| (may be null)
 // says whether the parser fell back to fragments.
 Status BestTreeLine(const char* text, int mode, std::string* line, bool* fragments,
-                    bool entries = false);
+                    unsigned shows = 0);
 
 #endif  // VELL_ENGINE_ANALYSIS_PARSE_PRINTING_H_

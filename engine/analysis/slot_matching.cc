@@ -452,11 +452,11 @@ struct SlotPlan {
 };
 
 // Noun and adjective objects and complements that the chosen sense's frame
-// leaves unused cost
-// this much each, so that a word whose frame has no place for a constituent
-// loses against a tree that hangs it elsewhere ("stay home": home is no
-// complement of stay).  Senses without any frame are not charged.
-constexpr int32_t kUnusedArgumentCost = 12;
+// leaves unused cost this much each, so that a word whose frame has no place
+// for a constituent loses against a tree that hangs it elsewhere ("stay
+// home": home is no complement of stay), even where that is an adverbial noun
+// phrase of no time.  Senses without any frame are not charged.
+constexpr int32_t kUnusedArgumentCost = 16;
 
 int32_t UnfilledArguments(const Buckets& b, const DictReading& entry,
                           const SlotPlan* slots, int slot_count) {

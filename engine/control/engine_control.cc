@@ -12,10 +12,11 @@
 #include "engine/control/sentence_driver.h"
 #include "engine/korean/substitution_table.h"
 #include "engine/not_built_yet.h"
-#include "engine/special_expr_not_built_yet.h"
+#include "engine/special/special_expr.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/units/candidate_store.h"
 #include "engine/units/edited_word_cache.h"
+#include "engine/units/nested_units.h"
 #include "engine/words/equiv_list.h"
 #include "engine/words/word_info.h"
 #include "lexicon/base/case_mode.h"
@@ -36,9 +37,11 @@ constexpr int16_t kStartParserLimits[3] = {30, 20, 56};
 constexpr int32_t kEquivListReady = 0;
 
 // The engine's answers to the look-up's questions.
-const LookUpHooks kEngineLookUpHooks = {&ClearEditedWords,       &EditedWordCode,
-                                        &LookUpEditedWord,       &FitTokenToEditedWord,
-                                        &LastSpecialExprReading, &CheckReadings};
+const LookUpHooks kEngineLookUpHooks = {
+    &ClearEditedWords,      &EditedWordCode,   &LookUpEditedWord,
+    &FitTokenToEditedWord,  &MatchSpecialExpr, &NextSpecialExprReading,
+    &SpecialExprMatchValue, &CheckReadings,    &MatchNestedUnit,
+    &NextNestedUnitStart,   &LookUpNestedUnit};
 
 char g_system_base[kSystemPathSize];
 char g_feature_file[kSystemPathSize];

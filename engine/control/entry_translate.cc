@@ -7,6 +7,7 @@
 #include "engine/learning/correction.h"
 #include "engine/not_built_yet.h"
 #include "engine/text/input_segmentation.h"
+#include "engine/text/template_translation.h"
 #include "engine/units/candidate_store.h"
 #include "engine/units/translation_unit.h"
 

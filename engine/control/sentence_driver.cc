@@ -66,6 +66,19 @@ UnitRange* CurrentRanges(int32_t* count) {
   return g_ranges;
 }
 
+Status SetTranslationRanges(const char* source, const UnitRange* ranges, int32_t count) {
+  if (source == nullptr || count < 0 || count > kMaxRanges ||
+      (count > 0 && ranges == nullptr))
+    return status::kBadArgument;
+  size_t length = strnlen(source, kTextBufferSize);
+  if (length > static_cast<size_t>(kMaxTextLength)) return status::kTextTooLong;
+  std::memcpy(g_source_copy, source, length + 1);
+  if (count > 0) std::memcpy(g_ranges, ranges, count * sizeof(UnitRange));
+  g_range_count = count;
+  g_type3 = 0;
+  return 0;
+}
+
 int32_t Type3Flag() { return g_type3; }
 const char* SourceCopy() { return g_source_copy; }
 

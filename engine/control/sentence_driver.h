@@ -69,6 +69,11 @@ Status GenerateCandidates(SentenceResult* view, int32_t count, int32_t option_wo
 
 // The ranges of the last segmentation.
 UnitRange* CurrentRanges(int32_t* count);
+// Takes |source| (at most 2048 bytes) and |count| ranges (at most
+// kMaxRanges) as those of the text being translated, as a template
+// translation makes them; status::kBadArgument or status::kTextTooLong when
+// they do not fit (nothing is taken then).
+Status SetTranslationRanges(const char* source, const UnitRange* ranges, int32_t count);
 // 1 when the last text was translated with unit type 3.
 int32_t Type3Flag();
 // The source text of the last translation as the caller gave it.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/korean/ending_table.h"
 #include "engine/korean/korean_text.h"
@@ -45,7 +46,9 @@ struct GenerationTexts {
   std::string list_separator;  // ∥
   std::string no_particle, no_mark;
   std::string closing_brackets;
-  std::string ji, doe;  // last syllables of a translation that is passive in form
+  std::string ji, doe;
+  std::string
+      clause_and;  // 그리고  // last syllables of a translation that is passive in form
 };
 
 const GenerationTexts& Texts() {
@@ -68,7 +71,8 @@ const GenerationTexts& Texts() {
                                         Cp949("귡"),
                                         Cp949("）〕〉＞》」』】≫］｝"),
                                         Cp949("지"),
-                                        Cp949("되")};
+                                        Cp949("되"),
+                                        Cp949("그리고")};
   return texts;
 }
 
@@ -185,22 +189,51 @@ bool StartsSilent(const char* particle) {
 }
 
 // Builds and emits node |n|'s word; fills the node's tail record.
+// A numeral that counts the noun after it takes its adnominal form: 하나 한,
+// 둘 두, 셋 세, 넷 네, 스물 스무 (also at the end of 스물하나 and the like).
+void AdnominalNumeral(char* stem, size_t capacity) {
+  static const std::pair<std::string, std::string> kForms[] = {
+      {text_encoding::Cp949("하나"), text_encoding::Cp949("한")},
+      {text_encoding::Cp949("둘"), text_encoding::Cp949("두")},
+      {text_encoding::Cp949("셋"), text_encoding::Cp949("세")},
+      {text_encoding::Cp949("넷"), text_encoding::Cp949("네")},
+      {text_encoding::Cp949("스물"), text_encoding::Cp949("스무")},
+  };
+  size_t length = std::strlen(stem);
+  for (const auto& [counted, adnominal] : kForms) {
+    if (length < counted.size() ||
+        std::memcmp(stem + length - counted.size(), counted.data(), counted.size()) != 0)
+      continue;
+    size_t keep = length - counted.size();
+    if (keep + adnominal.size() < capacity)
+      std::memcpy(stem + keep, adnominal.c_str(), adnominal.size() + 1);
+    return;
+  }
+}
+
+// A clause of its own: its words end in their final form.
+bool IsClauseNode(int16_t n) {
+  uint8_t cat = CatOf(n);
+  return (cat >= '1' && cat <= '9') || cat == 'z' || cat == 'V';
+}
+
 // The passive suffix of a word generated as a passive.  An entry that names
 // none takes the productive one: 되다 after a 하다 verb (건설되다), -어지다
-// after the others (지어지다); a translation that is passive in its own form
-// (깨지다, 되다) is spoken as it stands, without the passive option.
-uint8_t PassiveEntryStyle(const char* stem, int type, uint8_t style,
+// after the others (지어지다).  A participle read in an intransitive sense
+// (tag "pi": 지치다 of "tired", 닫히다 of "closed") and a translation that is
+// passive in its own form (깨지다, 되다) have no passive to make: they are
+// spoken as they stand, without the passive option.
+uint8_t PassiveEntryStyle(const char* stem, const char* tag, int type, uint8_t style,
                           uint32_t* option_bits) {
   constexpr uint32_t kPassive = 0x1000;
   constexpr int kHadaVerb = 1;
   if ((*option_bits & kPassive) == 0 || (style & 0x0F) != 0) return style;
+  bool intransitive = tag != nullptr && tag[0] == 'p' && tag[1] == 'i';
   size_t length = std::strlen(stem);
-  if (length >= 2) {
-    const char* last = stem + length - 2;
-    if (Texts().ji == last || Texts().doe == last) {
-      *option_bits &= ~kPassive;
-      return style;
-    }
+  const char* last = length >= 2 ? stem + length - 2 : nullptr;
+  if (intransitive || (last != nullptr && (Texts().ji == last || Texts().doe == last))) {
+    *option_bits &= ~kPassive;
+    return style;
   }
   return static_cast<uint8_t>((style & 0xF0) | (type == kHadaVerb ? 6 : 5));
 }
@@ -236,15 +269,32 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
   korean_text::Append(work.stem, sizeof work.stem, word.text != nullptr ? word.text : "");
   if (Node(n).entryKind == 'p')
     korean_text::Append(work.stem, sizeof work.stem, texts.plural);
+  // The joiner puts no blank after punctuation; a comma between words keeps
+  // one after it, as written Korean has.  Two commas that the reordering
+  // brought together (around a clause moved before its noun) are one.
+  if (TagIs(word.tag, "cma") && std::strcmp(work.stem, ",") == 0) {
+    int32_t length = OutputTextLength();
+    const char* out = OutputText();
+    if (length >= 2 && out[length - 2] == ',' && out[length - 1] == ' ') {
+      work.stem[0] = '\0';
+    } else {
+      korean_text::Append(work.stem, sizeof work.stem, " ");
+    }
+  }
+  if (CatOf(n) == 'U' && TagIs(word.tag, "num") && IsOneOf(CatOf(ParentOf(n)), "CEKNOQS"))
+    AdnominalNumeral(work.stem, sizeof work.stem);
   RenderWordText(work.stem, sizeof work.stem, static_cast<uint16_t>(word.form));
   if (texts.conjunction == work.stem) {
     // The conjunction 와 joins nouns and takes the form that fits the word
     // spoken before it; after a predicate, whose own ending joins the
-    // clauses (하고), it says nothing.
+    // clauses (하고), it says nothing; after a whole clause, which ends in
+    // its final form, it is spoken as the adverb 그리고.
     int16_t prev = PrevSibling(n);
     int16_t prev_word = WordOf(prev);
     if (prev_word >= 0 && Tree().outputWords[prev_word].conjClass != 0) {
       work.stem[0] = '\0';
+    } else if (prev_word < 0 && IsNode(prev) && IsClauseNode(prev)) {
+      std::snprintf(work.stem, sizeof work.stem, "%s", texts.clause_and.c_str());
     } else {
       char wa[16];
       std::snprintf(wa, sizeof wa, "%s", texts.wa.c_str());
@@ -271,8 +321,8 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
                              work.attachment, sizeof work.attachment,
                              work.particle,   sizeof work.particle};
   uint32_t option_bits = word.features;
-  uint8_t style =
-      PassiveEntryStyle(work.stem, word.conjClass, Node(n).entryStyle, &option_bits);
+  uint8_t style = PassiveEntryStyle(work.stem, word.tag, word.conjClass,
+                                    Node(n).entryStyle, &option_bits);
   int class_byte = GenerateWordForm(word.conjClass, &form, &mark, option_bits,
                                     word.variant, buffers, style);
   if (texts.subject == work.particle) {

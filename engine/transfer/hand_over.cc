@@ -162,7 +162,12 @@ void BuildNodeItems(SentenceResult* r, int16_t n) {
     int16_t index = AddItem(r, item);
     if (index < 0) break;
     ++tw.entry_count;
-    if (text == nullptr) {
+    // A passive's subject fills its verb's object places too; it keeps the
+    // subject's own particle, not the object's (오류는 로그 파일에 기록된다,
+    // not 오류에게).
+    bool object_text_on_subject =
+        filler != kNoNode && letter != 'S' && CatOf(filler) == 'S';
+    if (text == nullptr || object_text_on_subject) {
       if (filler != kNoNode) Node(filler).preItem = index;
     } else {
       StorePatternText(text, pattern, filler, index, wi);

@@ -260,6 +260,7 @@ constexpr int kTopicRow = 0;
 constexpr int kThatClauseRow = 1;
 constexpr int kObjectClauseRow = 2;
 constexpr int kNameClauseRow = 3;
+constexpr int kSecondObjectRow = 5;
 
 // The particle texts in CP949, converted once.
 const std::array<std::string, std::size(kParticles)>& ParticleTexts() {
@@ -280,12 +281,13 @@ struct ParticleWords {
   std::string negated;  // !이 : the noun of a negated copula
   std::string also;     // !도 : the noun of a copula after a clause mark
   std::string about;    // 에 관해
+  std::string to;       // 에게 : the receiver of a second object
 };
 
 const ParticleWords& Words() {
   using text_encoding::Cp949;
-  static const ParticleWords words = {Cp949("이"), Cp949("은"), Cp949("!이 "),
-                                      Cp949("!도 "), Cp949("에 관해")};
+  static const ParticleWords words = {Cp949("이"),   Cp949("은"),      Cp949("!이 "),
+                                      Cp949("!도 "), Cp949("에 관해"), Cp949("에게")};
   return words;
 }
 
@@ -326,6 +328,31 @@ bool SubtreeHasBit4(int16_t n, int32_t depth) {
     if (SubtreeHasBit4(c, depth + 1)) return true;
   }
   return false;
+}
+
+// True when |n| is an indefinite noun phrase: "a"/"an" or a number before its
+// noun, or a question word.  Such a subject brings something new and takes 이/가, not the
+// topic's 은/는 ("A dog barked" 개가 짖었다, "There are three apples" 사과 세 개가 있다).
+bool IsIndefinite(int16_t n) {
+  // A question word asks for something new as well: 누가, 무엇이.
+  for (const char* wh : {"who", "Who", "what", "What"})
+    if (EnglishIs(n, wh)) return true;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'U') return true;
+    if (CatOf(c) == 'T' && (EnglishIs(c, "a") || EnglishIs(c, "an") ||
+                            EnglishIs(c, "A") || EnglishIs(c, "An")))
+      return true;
+  }
+  return false;
+}
+
+// A personal pronoun or a name: "it", "this", "that" and their plurals
+// are things.
+bool IsPersonWord(int16_t n) {
+  if (!NodeTagIs(n, "prn") && !NodeTagIs(n, "nam")) return false;
+  for (const char* thing : {"it", "this", "that", "these", "those", "It", "This", "That"})
+    if (EnglishIs(n, thing)) return false;
+  return true;
 }
 
 void AssignParticle(int16_t x) {
@@ -369,6 +396,7 @@ void AssignParticle(int16_t x) {
     int16_t grand = ParentOf(marked_parent);
     bool subordinate = IsNode(grand) && !IsOneOf(CatOf(grand), "123");
     bool subject_form = subordinate || SubtreeHasBit4(marked, 0) ||
+                        IsIndefinite(marked) ||
                         ((NodeFeatures(marked_parent) & 0x8000) != 0 &&
                          (NodeFeatures(marked_parent) & 0x200) != 0);
     if (subject_form) {
@@ -376,6 +404,13 @@ void AssignParticle(int16_t x) {
     } else if (!HasParticle(marked)) {
       SetParticleText(marked, Words().topic);
     }
+    return;
+  }
+  // A second object that is a person named or a personal pronoun is the
+  // receiver of the first even when its verb's frame names no particle:
+  // 나에게 길을 보여 주다, 우리에게 이야기를 하다.
+  if (row == kSecondObjectRow && !HasParticle(marked) && IsPersonWord(marked)) {
+    SetParticleText(marked, Words().to);
     return;
   }
   if (kParticles[row].text != nullptr) {

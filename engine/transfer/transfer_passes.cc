@@ -487,10 +487,27 @@ void TakeComplementWord(int16_t node, int16_t complement) {
   }
 }
 
+// A linking verb other than the copula (become: 되다) keeps its own word
+// before a noun complement, which it takes with 이/가: 선생님이 되었다.
+bool KeepsLinkingVerb(int16_t n, int16_t c) {
+  static const std::string copula = text_encoding::Cp949("이");
+  const TreeWord* v = WordRecord(n);
+  const TreeWord* complement = WordRecord(c);
+  if (v == nullptr || complement == nullptr || v->text == nullptr || copula == v->text)
+    return false;
+  if (GroupOf(c) != kNoNode || GroupOf(n) != kNoNode) return false;
+  return complement->tag[0] == 'n' || TagIs(complement->tag, "prn");
+}
+
 void MergeCopulaComplements() {
   WalkChildrenFirst(0, [](int16_t n) {
     if (!HasNodeBits(n, 0x200)) return;
     int16_t c = FindChild(n, 'C');
+    if (c != kNoNode && KeepsLinkingVerb(n, c)) {
+      Node(n).features &= ~0x200u;
+      Node(c).particle = AddParticleText(text_encoding::Cp949("이").c_str());
+      return;
+    }
     if (c != kNoNode) {
       TakeComplementWord(n, c);
       ReplaceNode(c, n);
@@ -635,12 +652,25 @@ void MoveNounModifiers() {
 constexpr uint32_t kPredicateNodeBits =
     0x10000 | 0x8000 | 0x4000 | 0x2000 | 0x40000 | 0x800000 | 0x400000 | 0x200;
 
+// The same bits flow up from a clause's verb to the clause node, whose word
+// (the conjunction of an adverbial clause) is no predicate either.
 uint32_t OwnNodeBits(int16_t n) {
   uint32_t bits = Node(n).features;
   int16_t parent = ParentOf(n);
   if (IsOneOf(CatOf(n), "SOQE") && IsNode(parent) && CatOf(parent) == 'V')
     bits &= ~(Node(parent).features & kPredicateNodeBits);
+  if (CatOf(n) >= '1' && CatOf(n) <= '9') {
+    int16_t verb = FindChild(n, 'V');
+    if (IsNode(verb)) bits &= ~(Node(verb).features & kPredicateNodeBits);
+  }
   return bits;
+}
+
+// "never" denies its verb as "not" does; Korean says both: 결코 먹지 않는다.
+bool HasNegativeAdverb(int16_t v) {
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c))
+    if (CatOf(c) == 'D' && (EnglishIs(c, "never") || EnglishIs(c, "Never"))) return true;
+  return false;
 }
 
 void SetVerbFeatures(int32_t mode) {
@@ -648,6 +678,7 @@ void SetVerbFeatures(int32_t mode) {
     TreeWord* w = WordRecord(n);
     if (w == nullptr) return;
     uint32_t node_bits = OwnNodeBits(n);
+    if (CatOf(n) == 'V' && HasNegativeAdverb(n)) node_bits |= 0x40000;
     uint32_t mapped = MapFlagBits(node_bits);
     if (TagIs(w->tag, "cow") && (mapped & 0x40000000) != 0) {
       mapped &= ~0x40000000u;
@@ -844,8 +875,12 @@ void MarkPluralNouns() {
           (Tree().words[WordOf(c)].features & 0x8) != 0) {
         return;
       }
+      // A number says how many already: "three books" is 세 책, not 세 책들.
+      if (CatOf(c) == 'U') return;
     }
     if (w->tag[3] != 'p' || w->text == nullptr || std::strlen(w->text) < 2) return;
+    // A plural pronoun's text is plural already (우리, 그들, 그것들).
+    if (TagIs(w->tag, "prn")) return;
     if (!EndsWithPluralMark(w->text)) w->entryKind = 'p';
   });
 }

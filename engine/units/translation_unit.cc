@@ -8,6 +8,7 @@
 #include "engine/generation/word_text.h"
 #include "engine/not_built_yet.h"
 #include "engine/units/candidate_store.h"
+#include "engine/units/nested_units.h"
 #include "engine/units/word_spans.h"
 #include "engine/words/pos_choices.h"
 #include "engine/words/word_edit.h"
@@ -396,6 +397,7 @@ Status TranslateUnit(int32_t unit, int32_t count, const char* source, UnitRange*
     if (result < 0) return result;
   } else {
     result = TranslateUnitSentence(unit, count);
+    NoteRootPredicateForms(unit);
   }
   Status s = CutFinalPunctuation(unit);
   if (s < 0) return s;
@@ -565,6 +567,32 @@ Status UnitSetWordForm(int32_t unit, int32_t item, int32_t class_byte, int32_t f
     return ApplyWordForm(r, item, class_byte, static_cast<uint32_t>(form_flags),
                          ending_value, form_class, text, kRenderModeWordForm);
   });
+}
+
+Status UnitAppendWord(int32_t unit, const TranWord& word, const OutputItem& item,
+                      const OutputItem* second) {
+  if (!InUse(unit)) return status::kBadArgument;
+  if (unit != g_open_unit) return status::kNoRoom;
+  UnitHeader& h = g_table.header;
+  TranUnit& u = g_table.units[unit];
+  int32_t items = second != nullptr ? 2 : 1;
+  if (h.word_total + 1 > kWordCapacity || h.item_total + items > kItemCapacity)
+    return status::kNoRoom;
+  int16_t w = u.result.word_count;
+  int16_t i = u.result.item_count;
+  TranWord& new_word = g_table.words[u.first_word + w];
+  new_word = word;
+  new_word.item = i;
+  OutputItem& new_item = g_table.items[u.first_item + i];
+  new_item = item;
+  new_item.word = w;
+  if (second != nullptr) g_table.items[u.first_item + i + 1] = *second;
+  u.result.word_count = static_cast<int16_t>(w + 1);
+  u.result.item_count = static_cast<int16_t>(i + items);
+  h.word_total = static_cast<int16_t>(h.word_total + 1);
+  h.item_total = static_cast<int16_t>(h.item_total + items);
+  u.flags |= kUnitHasResult;
+  return second != nullptr ? i + 1 : 0;
 }
 
 Status UnitGetHinShi(int32_t unit, int32_t item, char* out, int32_t* size,

@@ -150,6 +150,14 @@ Status UnitSetWord(int32_t unit, int32_t item, int32_t choice, int32_t learn_mod
 Status UnitSetWordText(int32_t unit, int32_t item, const char* text);
 Status UnitSetWordForm(int32_t unit, int32_t item, int32_t class_byte, int32_t form_flags,
                        int32_t ending_value, int32_t form_class, const char* text);
+// Appends |word| and its output |item| (and |second|, an item of its own,
+// when given) to the open unit: the item gets the new word as its producer
+// and the word the item as its output.  The index of the second item in the
+// unit, 0 without one; status::kNoRoom when the word or item capacity is
+// short or when |unit| is not the open unit; status::kBadArgument for a unit
+// not in use.
+Status UnitAppendWord(int32_t unit, const TranWord& word, const OutputItem& item,
+                      const OutputItem* second);
 Status UnitGetHinShi(int32_t unit, int32_t item, char* out, int32_t* size,
                      int32_t* learnable);
 Status UnitSetHinShi(int32_t unit, int32_t item, int32_t choice, int32_t learn_mode,

@@ -1,12 +1,12 @@
 // The look-up's questions to the engine above it: the edited-word cache, the
-// special-expression recognizer and the chart parser's check of candidate
-// readings.
+// special-expression recognizer, the chart parser's check of candidate
+// readings, and the nested units of the unit under translation.
 //
 // The lexicon never includes the engine.  The engine installs its answers
 // when it starts (EngineInit) and leaves them installed; until then (in tools,
 // the lexicon's own tests and fuzz targets) the defaults answer what the
 // engine answers with no text under translation: no edited word, no special
-// expression, every reading accepted.
+// expression, every reading accepted, no nested unit.
 
 #ifndef VELL_LEXICON_LOOKUP_LOOKUP_HOOKS_H_
 #define VELL_LEXICON_LOOKUP_LOOKUP_HOOKS_H_
@@ -36,15 +36,37 @@ struct LookUpHooks {
   int32_t (*fit_token_to_edited_word)(TokenSpan* span, int32_t cut);
 
   // --- The special-expression recognizer. ---------------------------------
-  // The reading of |length| bytes that its last match handed out, in |out|;
-  // its length, 0 when there is none.
-  int32_t (*last_special_expr_reading)(int32_t length, SpecialExprReading* out);
+  // The length of the first reading of the special expression (a URL, a
+  // date, a number...) at |text|, with its Korean text in |outText| (at
+  // least kMaxSpecialExprText + 1 bytes), its class and flags; 0 when none
+  // starts there.  |sentenceStart| non-zero at the sentence's first position.
+  int32_t (*match_special_expr)(const char* text, int32_t sentenceStart, char* outText,
+                                int32_t* outClass, uint16_t* outFlags,
+                                int32_t* outDateLength);
+  // The length of the second reading that the last match left (the whole
+  // expression), with its text, class and flags; 0 when none.
+  int32_t (*next_special_expr_reading)(char* outText, int32_t* outClass,
+                                       uint16_t* outFlags);
+  // The match value of the reading handed out last (2 or more: a weaker
+  // name).
+  int32_t (*special_expr_match_value)();
 
   // --- The chart parser. --------------------------------------------------
   // Checks the readings built for part of a token, and may mark some of them
   // weaker (their subclass) in place; 0 when they may stand, else a negative
   // status.
   Status (*check_readings)(Reading* readings, int32_t count);
+
+  // --- Nested units of the unit under translation. ------------------------
+  // 1 when a nested unit starts at span->start (the span is stretched to it
+  // and marked), else 0.
+  int32_t (*match_nested_unit)(const char* text, TokenSpan* span);
+  // The start of the next nested unit at or after |offset|; -1 with no unit
+  // under translation.
+  int32_t (*next_nested_unit_start)(int32_t offset);
+  // The readings of the nested unit that the span stands for: their number or
+  // a negative status.
+  Status (*look_up_nested_unit)(const char* text, TokenSpan* span, ReadingList* list);
 };
 
 // Installs |hooks|, which must stay valid while installed; nullptr restores

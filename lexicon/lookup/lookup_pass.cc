@@ -10,7 +10,6 @@
 #include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/contractions.h"
 #include "lexicon/lookup/lookup_hooks.h"
-#include "lexicon/lookup/lookup_sources_not_built_yet.h"
 #include "lexicon/lookup/reading.h"
 #include "lexicon/lookup/reading_list.h"
 #include "lexicon/lookup/reading_runs.h"
@@ -329,7 +328,7 @@ void SetTokenExtent(Pass* pass) {
     span.length = static_cast<int16_t>(std::min(length, span.end - span.start));
     return;
   }
-  int32_t next_unit = NextNestedUnitStart(span.start);
+  int32_t next_unit = CurrentLookUpHooks().next_nested_unit_start(span.start);
   if (next_unit > span.start && next_unit < span.end)
     span.end = static_cast<int16_t>(next_unit);
   span.length = static_cast<int16_t>(std::min(length, span.end - span.start));
@@ -341,7 +340,7 @@ Status LeadingStep(Pass* pass) {
   int32_t count = 0;
   for (;;) {
     if (At(*pass, span.start) == 0) return count;
-    if (MatchNestedUnit(pass->text, &span)) return count;
+    if (CurrentLookUpHooks().match_nested_unit(pass->text, &span)) return count;
     int32_t blank = BlankLength(pass->text, pass->end, span.start);
     if (blank > 0) {
       Advance(pass, blank);
@@ -378,7 +377,7 @@ Status TrailingStep(Pass* pass) {
   for (;;) {
     if (At(*pass, span.start) == 0) return count;
     TokenSpan probe = span;
-    if (MatchNestedUnit(pass->text, &probe)) return count;
+    if (CurrentLookUpHooks().match_nested_unit(pass->text, &probe)) return count;
     Recognized r = Trailing(pass->text, pass->end, span.start, pass->quotes);
     if (r.length == 0) return count;
     Status n = 0;

@@ -2,10 +2,8 @@
 
 #include <cstring>
 
-#include "lexicon/lookup/lookup_sources_not_built_yet.h"
+#include "lexicon/lookup/lookup_hooks.h"
 #include "lexicon/lookup/recognizer_options.h"
-#include "lexicon/numbers/number_entries.h"
-#include "lexicon/numbers/special_expr_reading.h"
 #include "platform/dbcs.h"
 
 namespace {
@@ -51,7 +49,7 @@ void Forget() {
 void Keep(int32_t length, int32_t cls, uint16_t flags) {
   g_current.exprClass = cls;
   g_current.flags = flags;
-  g_current.matchValue = SpecialExprMatchValue();
+  g_current.matchValue = CurrentLookUpHooks().special_expr_match_value();
   g_current.length = length;
 }
 
@@ -60,7 +58,8 @@ int32_t NextFitting(int32_t minimum, int32_t room) {
   for (;;) {
     int32_t cls = 0;
     uint16_t flags = 0;
-    int32_t n = NextSpecialExprReading(g_current.text, &cls, &flags);
+    int32_t n =
+        CurrentLookUpHooks().next_special_expr_reading(g_current.text, &cls, &flags);
     g_current.text[kMaxSpecialExprText] = '\0';
     if (n <= 0 || n <= g_current.length) {
       Forget();
@@ -90,8 +89,8 @@ int32_t SpecialExprFirst(const char* text, int32_t position, int32_t minimum,
   int32_t cls = 0;
   uint16_t flags = 0;
   int32_t date_length = 0;
-  int32_t n = MatchSpecialExpr(text + position, position == 0 ? 1 : 0, g_current.text,
-                               &cls, &flags, &date_length);
+  int32_t n = CurrentLookUpHooks().match_special_expr(
+      text + position, position == 0 ? 1 : 0, g_current.text, &cls, &flags, &date_length);
   g_current.text[kMaxSpecialExprText] = '\0';
   if (n <= 0) {
     Forget();
@@ -108,10 +107,8 @@ int32_t SpecialExprNext(int32_t minimum, int32_t room) {
   return NextFitting(minimum, room);
 }
 
-Status SpecialExprSourceReadings(ReadingList* list, int32_t length, int32_t start,
-                                 uint16_t flags, int32_t mode) {
-  if (g_current.length != length) return 0;
-  SpecialExprReading expr{g_current.text, g_current.exprClass, g_current.flags,
-                          g_current.matchValue};
-  return SpecialExprEntries(list, length, start, flags, mode, expr);
+int32_t CurrentSpecialExprReading(int32_t length, SpecialExprReading* out) {
+  if (out == nullptr || length <= 0 || g_current.length != length) return 0;
+  *out = {g_current.text, g_current.exprClass, g_current.flags, g_current.matchValue};
+  return length;
 }

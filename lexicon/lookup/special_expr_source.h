@@ -8,8 +8,7 @@
 
 #include <cstdint>
 
-#include "lexicon/base/status.h"
-#include "lexicon/lookup/reading_list.h"
+#include "lexicon/numbers/special_expr_reading.h"
 
 // Classes the look-up itself tests.
 inline constexpr int32_t kSpecialTitledName = 1002;
@@ -22,9 +21,9 @@ int32_t SpecialExprFirst(const char* text, int32_t position, int32_t minimum,
                          int32_t room);
 // The length of the next one (within the same bounds); 0 when none.
 int32_t SpecialExprNext(int32_t minimum, int32_t room);
-// Appends the entries of the current special reading: |length| bytes at
-// |start| with |flags| under |mode|.  The number appended or a negative status.
-Status SpecialExprSourceReadings(ReadingList* list, int32_t length, int32_t start,
-                                 uint16_t flags, int32_t mode);
+// The special reading that the source stands on when it is |length| bytes
+// long: its length, with |out| filled (its text stays valid until the next
+// match); 0 when there is none of that length.
+int32_t CurrentSpecialExprReading(int32_t length, SpecialExprReading* out);
 
 #endif  // VELL_LEXICON_LOOKUP_SPECIAL_EXPR_SOURCE_H_

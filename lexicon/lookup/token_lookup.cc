@@ -14,7 +14,6 @@
 #include "lexicon/lookup/learn_dict_lookup.h"
 #include "lexicon/lookup/learned_category_filter.h"
 #include "lexicon/lookup/lookup_hooks.h"
-#include "lexicon/lookup/lookup_sources_not_built_yet.h"
 #include "lexicon/lookup/multi_word_table.h"
 #include "lexicon/lookup/reading.h"
 #include "lexicon/lookup/reading_runs.h"
@@ -23,6 +22,7 @@
 #include "lexicon/lookup/sys_dict_source.h"
 #include "lexicon/lookup/user_dict_lookup.h"
 #include "lexicon/lookup/word_guess.h"
+#include "lexicon/numbers/number_entries.h"
 #include "lexicon/numbers/number_units.h"
 
 int32_t NumcCategory = 0;
@@ -179,7 +179,7 @@ Status ReadingsOfLength(const Request& r, ReadingList* list, int32_t length,
   }
   if (!multi && c->special == length) {
     int32_t first = ReadingCount(list);
-    Status s = SpecialExprSourceReadings(list, length, r.start, flags, source_mode);
+    Status s = AnalyzeNumberToken(list, length, r.start, flags, source_mode);
     if (s < 0) return s;
     s = WeighSpecialReadings(list, before, first);
     if (s < 0) return s;
@@ -302,7 +302,7 @@ Status LookUpWordAt(const char* text, TokenSpan* span, ReadingList* list) {
     if (n != 0) return n;
   }
   if (span->flags & kTokenNestedUnit) {
-    n = LookUpNestedUnit(text, span, list);
+    n = hooks.look_up_nested_unit(text, span, list);
     if (n != 0) return n;
   }
   int16_t length = span->length;

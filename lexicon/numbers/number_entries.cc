@@ -4,7 +4,7 @@
 
 #include "lexicon/base/case_mode.h"
 #include "lexicon/entries/entry_templates.h"
-#include "lexicon/lookup/lookup_hooks.h"
+#include "lexicon/lookup/special_expr_source.h"
 #include "lexicon/numbers/number_expression.h"
 #include "lexicon/numbers/number_text_render.h"
 #include "lexicon/numbers/number_units.h"
@@ -147,8 +147,9 @@ constexpr NumberClass kNumberClasses[] = {
 
 // Classes whose readings are the time list, with their feature.
 constexpr NumberClass kTimeClasses[] = {
-    {1101, "TIME"},   {1104, "DAY"},    {1105, "MONTH"},  {1107, "MOMENT"},
-    {1108, "IN_DAY"}, {1110, "MOMENT"}, {1111, "MOMENT"}, {1112, "MOMENT"},
+    {1101, "TIME"},   {1104, "DAY"},    {1105, "MONTH"},
+    {1107, "MOMENT"}, {1108, "IN_DAY"}, {1110, "MOMENT"},
+    {1111, "MOMENT"}, {1112, "MOMENT"}, {1214, "PERIOD"},  // a duration ("3 hours")
 };
 
 // The label form of a list label: its final point becomes ")".
@@ -229,7 +230,7 @@ Status SpecialExprEntries(ReadingList* list, int32_t length, int32_t start,
 
   for (const NumberClass& c : kTimeClasses) {
     if (c.expr_class != expr.exprClass) continue;
-    if (expr.exprClass >= 1110) flags |= 0x10;
+    if (expr.exprClass >= 1110 && expr.exprClass <= 1112) flags |= 0x10;
     add_list(TimeTemplates(), c.feature);
   }
   for (const SingleEntry& e : kSingleEntries) {
@@ -258,6 +259,9 @@ Status SpecialExprEntries(ReadingList* list, int32_t length, int32_t start,
     case 1207:
       add_list(MoneyTemplates(), "MONEY");
       break;
+    case 1213:  // a percentage: a unit expression like an amount
+      add_list(MoneyTemplates(), "UNIT");
+      break;
     case 1211:
       add_list(FractionTemplates(), "FRACTION");
       break;
@@ -270,9 +274,7 @@ Status SpecialExprEntries(ReadingList* list, int32_t length, int32_t start,
 Status AnalyzeNumberToken(ReadingList* list, int32_t length, int32_t start,
                           uint16_t flags, int32_t mode) {
   SpecialExprReading expr = {};
-  if (CurrentLookUpHooks().last_special_expr_reading(length, &expr) <= 0 ||
-      expr.text == nullptr)
-    return 0;
+  if (CurrentSpecialExprReading(length, &expr) <= 0 || expr.text == nullptr) return 0;
   return SpecialExprEntries(list, length, start, flags, mode, expr);
 }
 

@@ -32,9 +32,9 @@ Status MakeNumberEntries(ReadingList* list, int32_t start, int32_t length, uint1
 Status SpecialExprEntries(ReadingList* list, int32_t length, int32_t start,
                           uint16_t flags, int32_t mode, const SpecialExprReading& expr);
 
-// The readings of the special expression last matched at this position with
-// |length| bytes (the recognizer's hook, lookup_hooks.h), as SpecialExprEntries.  0 when
-// the recognizer holds none.
+// The readings of the special expression that the look-up's special source
+// stands on at this position with |length| bytes (special_expr_source.h), as
+// SpecialExprEntries.  0 when it holds none of that length.
 Status AnalyzeNumberToken(ReadingList* list, int32_t length, int32_t start,
                           uint16_t flags, int32_t mode);
 

@@ -1,6 +1,7 @@
 #include "lexicon/store/paged_dict.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,14 @@ KeyEntryHeader EntryHeaderAt(const PagedDict* d, int32_t position) {
   KeyEntryHeader h;
   std::memcpy(&h, d->window + position, sizeof h);
   return h;
+}
+
+// The length field alone, which is all that may lie in the window's last bytes.
+int16_t EntryLengthAt(const PagedDict* d, int32_t position) {
+  int16_t length;
+  std::memcpy(&length, d->window + position + offsetof(KeyEntryHeader, length),
+              sizeof length);
+  return length;
 }
 
 int32_t KeyStart(const KeyEntryHeader& h) {
@@ -291,7 +300,7 @@ Status PagedDictNextEntry(PagedDict* dict) {
   int32_t remain = dict->window_bytes - next;
   // An entry that does not lie wholly inside the window (one that ends at its
   // very end included) is read again at the start of a new window.
-  if (remain > 2 && EntryHeaderAt(dict, next).length < remain) {
+  if (remain > 2 && EntryLengthAt(dict, next) < remain) {
     dict->position = next;
   } else if (ReadWindow(dict, dict->window_start + next) != status::kOk) {
     return 0;

@@ -4,7 +4,6 @@
 // the real source, so that every check meets a grammar of the real size.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -31,15 +30,7 @@ class GrammarBuilderTool : public ::testing::Test {
     std::string command = std::string(VELL_BINARY_DIR) + "/tools/grammar_builder " +
                           (scratch_.path() / "grammar.txt").string() + " " +
                           (scratch_.path() / "grammar.dat").string() + " 2>&1";
-    output_.clear();
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return -1;
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-      output_.append(buffer, n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test_files::RunCommand(command, &output_);
   }
 
   // The source with the first |from| replaced by |to|; the test fails when

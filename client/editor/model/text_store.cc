@@ -68,6 +68,7 @@ void TextStore::ClearTextStore() {
     if (t) t->ClearSentenceTable();
   }
   lastEditKind_ = 0;
+  blockUndoExtras_.clear();
 }
 
 int16_t TextStore::CheckStoreLimits(uint32_t newSentences, uint32_t sourceCells,

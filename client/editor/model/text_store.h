@@ -29,12 +29,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "client/editor/model/cell_string.h"
 #include "client/editor/model/field_set.h"
 #include "client/editor/model/sentence_table.h"
 
 struct WorkFile;
+struct WorkFileEntry;
 class MarkedSpanList;
 
 inline constexpr uint16_t kStoreKindMask = 0xF000;
@@ -257,6 +259,9 @@ class TextStore {
   std::unique_ptr<SentenceTable> undoEntries_;
   BlockRange undoRange_;
   BlockRange blockUndoRange_;
+  // The work-file entries of the sentences a block deletion took out, in
+  // order, so that undoing it brings back their translation data and spans.
+  std::vector<WorkFileEntry> blockUndoExtras_;
   uint32_t maxSideBytes_ = 0;
   uint32_t maxSentences_ = 0;
   uint32_t maxSideCellBytes_ = 0;

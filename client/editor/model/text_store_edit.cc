@@ -136,8 +136,11 @@ int TextStore::DeleteBlockCore(BlockRange* range, Caret* caret) {
         range->kind = kind = static_cast<uint16_t>(kind | kRangeEmptyInserted);
       }
       ClearUndo();
+      blockUndoExtras_.clear();
       for (uint32_t s = range->firstSentence; s <= range->lastSentence; ++s) {
         if (SaveForUndo(s) != 0) return -1;
+        if (workFile_ != nullptr && static_cast<int64_t>(s) <= workFile_->entryCount)
+          blockUndoExtras_.push_back(workFile_->entries[s - 1]);
       }
       for (uint32_t s = range->lastSentence; s >= range->firstSentence; --s) {
         deleted +=
@@ -250,20 +253,31 @@ int16_t TextStore::JoinCore(uint32_t n, uint16_t side, int force) {
   const uint16_t listA = static_cast<uint16_t>(std::max(GetSentenceWordList(n - 1), 0));
   const uint16_t listB = static_cast<uint16_t>(std::max(GetSentenceWordList(n), 0));
   uint16_t joinedList = listA;
+  bool blank = false;
   if (hasText) {
     // Everything that can refuse the join is decided before anything changes.
+    const bool mustMerge = listA != 0 && listB != 0 && listA != listB;
+    const bool dropsList = force == 1 && listB != 0 && listB != listA;
+    if (first.Length() > 0 && second.Length() > 0) {
+      // A blank goes between the two sources when both boundary cells are
+      // marked (the second's marks go when its word list is dropped), or
+      // when they are two single-byte characters of which neither is a blank.
+      const uint32_t last = first.Length();
+      const Cell a = first.CellAt(last);
+      const Cell b = second.CellAt(1);
+      blank = (IsMarkedCell(first, last) && !dropsList && IsMarkedCell(second, 1)) ||
+              (a != kBlankCell && b != kBlankCell && IsSingleByte(a) && IsSingleByte(b));
+    }
     const uint32_t sourceBytes =
-        first.CellStringByteLength(1) + 1 + second.CellStringByteLength(1);
+        first.CellStringByteLength(1) + (blank ? 1 : 0) + second.CellStringByteLength(1);
     const uint32_t translationBytes = firstTranslation.CellStringByteLength(1) +
                                       secondTranslation.CellStringByteLength(1);
     if (CheckSideBytes(sourceBytes) != 0 || CheckSideBytes(translationBytes) != 0)
       return -100;
-    if (uint32_t{first.Length()} + 1 + second.Length() > kMaxCells ||
+    if (uint32_t{first.Length()} + (blank ? 1 : 0) + second.Length() > kMaxCells ||
         uint32_t{firstTranslation.Length()} + secondTranslation.Length() > kMaxCells) {
       return -1;
     }
-    const bool mustMerge = listA != 0 && listB != 0 && listA != listB;
-    const bool dropsList = force == 1 && listB != 0 && listB != listA;
     if (force != 1 && listA == 0) {
       joinedList = listB;
     } else if (force != 1 && mustMerge && spans_ != nullptr) {
@@ -287,17 +301,11 @@ int16_t TextStore::JoinCore(uint32_t n, uint16_t side, int force) {
   } else {
     if (translation_) ResetSideMarks(n - 1, 1);
     if (withTranslation) firstTranslation.ResetMarks();
-    if (first.Length() > 0 && second.Length() > 0) {
-      const uint32_t last = first.Length();
-      const Cell a = first.CellAt(last);
-      const Cell b = second.CellAt(1);
-      if ((IsMarkedCell(first, last) && IsMarkedCell(second, 1)) ||
-          (a != kBlankCell && b != kBlankCell && IsSingleByte(a) && IsSingleByte(b))) {
-        CellInfo blank;
-        blank.flags = kCellFlagsMask;
-        blank.cell = kBlankCell;
-        second.InsertCellInfoAt(0, blank);
-      }
+    if (blank) {
+      CellInfo cell;
+      cell.flags = kCellFlagsMask;
+      cell.cell = kBlankCell;
+      second.InsertCellInfoAt(0, cell);
     }
     if (first.AppendCellString(second) < 0 ||
         (withTranslation && firstTranslation.AppendCellString(secondTranslation) < 0)) {
@@ -508,7 +516,12 @@ int16_t TextStore::UndoDeleteBlock() {
           sentences_->InsertSentenceEntry(after + k, entry.flags, entry.valueA,
                                           entry.valueB);
         }
-        InsertSentenceExtra(after + k + 1, 0);
+        // The sentence's own work-file entry when it was kept, else a new one.
+        if (workFile_ == nullptr || blockUndoExtras_.size() != sentences ||
+            WorkFilePutBackEntry(workFile_, static_cast<int32_t>(after + k),
+                                 blockUndoExtras_[k]) < 0) {
+          InsertSentenceExtra(after + k + 1, 0);
+        }
       }
       changed_ = 1;
     }
@@ -518,5 +531,6 @@ int16_t TextStore::UndoDeleteBlock() {
   }
   lastEditKind_ &= static_cast<uint16_t>(~kEditBlockDelete);
   ClearUndo();
+  blockUndoExtras_.clear();
   return result;
 }

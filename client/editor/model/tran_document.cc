@@ -94,7 +94,18 @@ int SaveTranDocument(const char* path, TextStore* store, MarkedSpanList* spans,
 
 namespace {
 
-int ReadBlocks(TranDocFile* file, WorkFile* work, TranDocSettings* settings) {
+// The blocks in front of the sentences, read before any sentence and put
+// into the work file only once every sentence has come in, so that a file
+// that fails half way leaves the window's page markup as it was.
+struct Blocks {
+  std::vector<uint8_t> index;
+  std::vector<char> text;
+  uint16_t head = kNoChunk;
+  uint16_t tail = kNoChunk;
+};
+
+int ReadBlocks(TranDocFile* file, bool withChunks, TranDocSettings* settings,
+               Blocks* blocks) {
   std::string translation(file->header.sections[tran_doc::kTranSettings].size, '\0');
   std::string dictionary(file->header.sections[tran_doc::kDictSettings].size, '\0');
   if (TranDocReadTranSettings(file, translation.data(),
@@ -107,21 +118,28 @@ int ReadBlocks(TranDocFile* file, WorkFile* work, TranDocSettings* settings) {
     settings->translation = std::move(translation);
     settings->dictionary = std::move(dictionary);
   }
-  if (work == nullptr) return 0;
-  std::vector<uint8_t> index(TranDocChunkIndexSize(file));
-  std::vector<char> text(TranDocChunkTextSize(file));
-  if (TranDocReadChunkIndex(file, index.data(), static_cast<uint32_t>(index.size())) <
-          0 ||
-      TranDocReadChunkText(file, text.data(), static_cast<uint32_t>(text.size())) < 0 ||
-      !WorkFileLoadChunkIndex(work, index.data(), static_cast<uint32_t>(index.size())) ||
-      text.size() > INT32_MAX ||
-      !WorkFileLoadChunkText(work, text.data(), static_cast<int32_t>(text.size()))) {
+  if (!withChunks) return 0;
+  blocks->index.resize(TranDocChunkIndexSize(file));
+  blocks->text.resize(TranDocChunkTextSize(file));
+  if (TranDocReadChunkIndex(file, blocks->index.data(),
+                            static_cast<uint32_t>(blocks->index.size())) < 0 ||
+      TranDocReadChunkText(file, blocks->text.data(),
+                           static_cast<uint32_t>(blocks->text.size())) < 0 ||
+      blocks->text.size() > INT32_MAX) {
     return editor_status::kReadFailed;
   }
-  uint16_t head = kNoChunk;
-  uint16_t tail = kNoChunk;
-  TranDocGetHeaderInfo(file, &head, &tail);
-  WorkFileSetHeadTail(work, head, tail);
+  TranDocGetHeaderInfo(file, &blocks->head, &blocks->tail);
+  return 0;
+}
+
+int ApplyBlocks(const Blocks& blocks, WorkFile* work) {
+  if (!WorkFileLoadChunkIndex(work, blocks.index.data(),
+                              static_cast<uint32_t>(blocks.index.size())) ||
+      !WorkFileLoadChunkText(work, blocks.text.data(),
+                             static_cast<int32_t>(blocks.text.size()))) {
+    return editor_status::kReadFailed;
+  }
+  WorkFileSetHeadTail(work, blocks.head, blocks.tail);
   return 0;
 }
 
@@ -135,8 +153,12 @@ int LoadTranDocument(const char* path, TextStore* store, MarkedSpanList* spans,
   if (!file || !record) return editor_status::kNoMemory;
   if (!TranDocOpen(file.get(), path)) return file->status;
   const uint8_t file_mode = TranDocGetHeaderInfo(file.get(), nullptr, nullptr);
-  const int blocks = ReadBlocks(file.get(), store->workFile(), settings);
-  if (blocks < 0) return blocks;
+  WorkFile* work = store->workFile();
+  TranDocSettings read_settings;
+  Blocks blocks;
+  const int read_blocks =
+      ReadBlocks(file.get(), work != nullptr, &read_settings, &blocks);
+  if (read_blocks < 0) return read_blocks;
   uint32_t read = 0;
   int failure = 0;
   while (TranDocReadSentence(file.get(), record.get())) {
@@ -169,10 +191,12 @@ int LoadTranDocument(const char* path, TextStore* store, MarkedSpanList* spans,
     }
   }
   if (failure == 0 && file->status != 0) failure = file->status;
+  if (failure == 0 && work != nullptr) failure = ApplyBlocks(blocks, work);
   if (failure != 0) {
     for (uint32_t n = at + read; n > at; --n) store->DeleteSentence(n);
     return failure;
   }
   if (mode) *mode = file_mode;
+  if (settings) *settings = std::move(read_settings);
   return static_cast<int>(read);
 }

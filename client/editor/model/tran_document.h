@@ -35,7 +35,8 @@ int SaveTranDocument(const char* path, TextStore* store, MarkedSpanList* spans,
 // Loads the document's sentences after sentence |at| of |store|, its chunks
 // into the store's work file and its spans through |spans|.  The number of
 // sentences read, or the negative status of the failure, in which case the
-// sentences read so far are taken out again.
+// sentences read so far are taken out again and the work file's chunks,
+// |mode| and |settings| are left as they were.
 int LoadTranDocument(const char* path, TextStore* store, MarkedSpanList* spans,
                      uint32_t at, uint8_t* mode, TranDocSettings* settings);
 

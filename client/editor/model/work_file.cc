@@ -266,6 +266,18 @@ int WorkFileRestoreEntry(WorkFile* wf, int32_t index) {
   return ++wf->entryCount;
 }
 
+int WorkFilePutBackEntry(WorkFile* wf, int32_t index, const WorkFileEntry& entry) {
+  if (index < 0 || index > wf->entryCount) return -1;
+  if (uint64_t{entry.slot} + entry.part1Length + entry.part2Length > wf->fileEnd)
+    return -1;
+  if (wf->entryCount >= wf->entryCapacity && !GrowEntries(wf)) return -1;
+  // Everything from |index| moves up, the kept deleted entry with it.
+  std::memmove(wf->entries + index + 1, wf->entries + index,
+               sizeof(WorkFileEntry) * size_t(wf->entryCount - index + 1));
+  wf->entries[index] = entry;
+  return ++wf->entryCount;
+}
+
 int64_t WorkFileAppendText(WorkFile* wf, const char* bytes, int32_t n) {
   if (n < 1) return -1;
   const int32_t offset = wf->pool.length;

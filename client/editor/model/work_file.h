@@ -97,6 +97,9 @@ int WorkFileReadEntry(WorkFile* workFile, int32_t index, uint16_t* value, void* 
                       uint32_t* part1Length, void* part2, uint32_t* part2Length);
 int WorkFileDeleteEntry(WorkFile* workFile, int32_t index);
 int WorkFileRestoreEntry(WorkFile* workFile, int32_t index);
+// Puts back at |index| an entry taken out earlier, as it was: its slot still
+// holds its parts, since slots are never reused.  The new count, or -1.
+int WorkFilePutBackEntry(WorkFile* workFile, int32_t index, const WorkFileEntry& entry);
 
 // Offset of the appended text in the pool, or -1 for n below 1.
 int64_t WorkFileAppendText(WorkFile* workFile, const char* bytes, int32_t n);

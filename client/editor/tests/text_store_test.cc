@@ -133,6 +133,52 @@ TEST(TextStoreTest, SplitAndUndo) {
   }
 }
 
+// The store keeps one step of undo: an undone edit is not undone twice, and
+// doing it again after the undo (the redo) gives the same document and can
+// be undone again.
+TEST(TextStoreTest, UndoneEditsAreDoneAgainAndUndoneAgain) {
+  struct Case {
+    const char* name;
+    int16_t (*edit)(TextStore*);
+    std::vector<std::string> after;
+  } cases[] = {
+      {"split",
+       [](TextStore* s) { return s->SplitSentence(2, 3, 0); },
+       {"one|1", "tw|2", "o|", "three|3"}},
+      {"join",
+       [](TextStore* s) { return s->JoinSentences(3, 0, 0); },
+       {"one|1", "two three|23"}},
+      {"block deletion",
+       [](TextStore* s) {
+         Caret caret;
+         return static_cast<int16_t>(
+             s->DeleteBlock({19, 1, 0, 0, 2, 0, 1}, &caret) > 0 ? 0 : -1);
+       },
+       {"three|3"}},
+      {"typing",
+       [](TextStore* s) {
+         CellInfo info;
+         info.cell = 0x5A00;
+         return s->InsertCellInfo(2, 0, info, 0);
+       },
+       {"one|1", "Ztwo|2", "three|3"}},
+  };
+  const std::vector<std::string> original{"one|1", "two|2", "three|3"};
+  for (const Case& c : cases) {
+    TextStore store(kBilingual);
+    Fill(&store, original);
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_GE(c.edit(&store), 0) << c.name << " round " << round;
+      EXPECT_EQ(Document(store), c.after) << c.name << " round " << round;
+      BlockRange range;
+      ASSERT_EQ(store.UndoLastEdit(&range), 0) << c.name << " round " << round;
+      EXPECT_EQ(Document(store), original) << c.name << " round " << round;
+      EXPECT_EQ(store.UndoLastEdit(&range), -1) << c.name << " round " << round;
+      EXPECT_EQ(Document(store), original) << c.name << " round " << round;
+    }
+  }
+}
+
 TEST(TextStoreTest, SplitOfTheTranslationDropsTheTailsMarks) {
   TextStore store(kBilingual);
   Fill(&store, {"src|abcd"});
@@ -176,11 +222,29 @@ TEST(TextStoreTest, JoinAndUndo) {
   EXPECT_EQ(store.JoinSentences(1, 0, 0), 0);
   EXPECT_EQ(store.JoinSentences(5, 0, 0), 0);
   EXPECT_EQ(store.GetSentenceCount(), 1u);
-  // A join whose source would pass 1024 bytes is refused whole.
-  TextStore full(kBilingual);
-  Fill(&full, {std::string(600, 'a') + "|x", std::string(500, 'b') + "|y"});
-  EXPECT_EQ(full.JoinSentences(2, 0, 0), -100);
-  EXPECT_EQ(full.GetSentenceCount(), 2u);
+  // A join whose source would pass 1024 bytes is refused whole; the blank
+  // put between the two counts, and only when it is put in.
+  struct Limit {
+    const char* name;
+    std::string first;
+    std::string second;
+    int16_t result;
+  } limits[] = {
+      {"1100 bytes", std::string(600, 'a'), std::string(500, 'b'), -100},
+      {"1024 bytes with the blank", std::string(600, 'a'), std::string(423, 'b'), 0},
+      {"1025 bytes with the blank", std::string(600, 'a'), std::string(424, 'b'), -100},
+      {"1024 bytes, no blank needed", std::string(599, 'a') + " ", std::string(424, 'b'),
+       0},
+  };
+  for (const Limit& c : limits) {
+    TextStore full(kBilingual);
+    Fill(&full, {c.first + "|x", c.second + "|y"});
+    EXPECT_EQ(full.JoinSentences(2, 0, 0), c.result) << c.name;
+    EXPECT_EQ(full.GetSentenceCount(), c.result == 0 ? 1u : 2u) << c.name;
+    if (c.result == 0) {
+      EXPECT_EQ(full.GetSentenceByteLength(1, 1, 0), 1024) << c.name;
+    }
+  }
 }
 
 TEST(TextStoreTest, JoinMergesWordListsUpToThirtyOne) {
@@ -366,6 +430,67 @@ TEST(TextStoreTest, JoinUndoBringsBackTheSentencesWorkFileEntry) {
   EXPECT_EQ(std::string(data, data_length), "data");
   EXPECT_EQ(std::string(spans, spans_length), "sp");
   WorkFileClose(work);
+}
+
+// The sentences' translation data and packed spans as their work-file
+// entries hold them ("value:data:spans"), sentence by sentence.
+std::vector<std::string> Extras(TextStore* store) {
+  std::vector<std::string> extras;
+  for (uint32_t n = 1; n <= store->GetSentenceCount(); ++n) {
+    uint16_t value = 0;
+    char data[16];
+    uint32_t data_length = sizeof data;
+    char spans[16];
+    uint32_t spans_length = sizeof spans;
+    if (store->ReadSentenceExtra(n, &value, data, &data_length, spans, &spans_length) !=
+        1) {
+      extras.push_back("<unreadable>");
+      continue;
+    }
+    extras.push_back(std::to_string(value) + ":" + std::string(data, data_length) + ":" +
+                     std::string(spans, spans_length));
+  }
+  return extras;
+}
+
+TEST(TextStoreTest, BlockDeletionUndoBringsBackEachSentencesWorkFileEntry) {
+  struct Case {
+    const char* name;
+    BlockRange range;
+  } cases[] = {
+      {"middle sentences", {19, 2, 0, 0, 3, 0, 1}},
+      {"every sentence", {19, 1, 0, 0, 4, 0, 1}},
+      {"source column", {17, 1, 0, 0, 2, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    TextStore store(kBilingual);
+    WorkFile* work = editor_fixtures::PrivateWorkFile(3, false);
+    ASSERT_NE(work, nullptr);
+    store.AttachWorkFile(work);
+    Fill(&store, {"a|1", "b|2", "c|3", "d|4"});
+    for (uint32_t n = 1; n <= 4; ++n) {
+      const std::string data = "unit" + std::to_string(n);
+      const std::string spans = "sp" + std::to_string(n);
+      ASSERT_EQ(store.WriteSentenceExtra(n, static_cast<uint16_t>(10 + n), data.data(),
+                                         static_cast<uint32_t>(data.size()), spans.data(),
+                                         static_cast<uint32_t>(spans.size())),
+                1);
+    }
+    const std::vector<std::string> before = Extras(&store);
+    Caret caret;
+    ASSERT_GT(store.DeleteBlock(c.range, &caret), 0) << c.name;
+    BlockRange range;
+    ASSERT_EQ(store.UndoLastEdit(&range), 0) << c.name;
+    EXPECT_EQ(Document(store), (std::vector<std::string>{"a|1", "b|2", "c|3", "d|4"}))
+        << c.name;
+    EXPECT_EQ(Extras(&store), before) << c.name;
+    // The entries that came back still own their slots: rewriting one leaves
+    // the others as they were.
+    ASSERT_EQ(store.WriteSentenceExtra(2, 12, "new", 3, "", 0), 1);
+    EXPECT_EQ(Extras(&store)[2], before[2]) << c.name;
+    EXPECT_EQ(Extras(&store)[1], "12:new:") << c.name;
+    WorkFileClose(work);
+  }
 }
 
 TEST(TextStoreTest, OneSidedKinds) {

@@ -334,11 +334,25 @@ TEST_F(TranDocTest, LoadPastTheSentenceLimitIsTakenBack) {
   for (uint32_t i = 0; i < kMaxSentences - 2; ++i) {
     ASSERT_EQ(full.store.InsertSentencePair(i, Cells(""), Cells(""), nullptr, 0, 0), 0);
   }
-  EXPECT_EQ(LoadTranDocument(Path("page.edp").c_str(), &full.store, &full.spans, 5,
-                             nullptr, nullptr),
+  // The window already shows a page: its markup stays when the load fails.
+  AppendChunk(full.work, "<old head>");
+  AppendChunk(full.work, "<old tail>", true);
+  uint8_t mode = 42;
+  TranDocSettings settings{"old mode", "old dictionaries"};
+  EXPECT_EQ(LoadTranDocument(Path("page.edp").c_str(), &full.store, &full.spans, 5, &mode,
+                             &settings),
             -101);
   EXPECT_EQ(full.store.GetSentenceCount(), kMaxSentences - 2);
   EXPECT_EQ(full.work->entryCount, static_cast<int32_t>(kMaxSentences - 2));
+  TextBuf chunk;
+  ASSERT_EQ(WorkFileGetHeadChunk(full.work, &chunk), 2);
+  EXPECT_EQ(std::string(chunk.bytes, chunk.length), "<old head>");
+  ASSERT_EQ(WorkFileGetTailChunk(full.work, &chunk), 2);
+  EXPECT_EQ(std::string(chunk.bytes, chunk.length), "<old tail>");
+  EXPECT_EQ(full.work->chunkCount, 2);
+  EXPECT_EQ(mode, 42);
+  EXPECT_EQ(settings.translation, "old mode");
+  EXPECT_EQ(settings.dictionary, "old dictionaries");
 }
 
 // Writes beyond |limit| bytes fail as on a full disk while it lives.

@@ -49,6 +49,7 @@ who(rel: r11):는
 that(rel: r11):는
 who(rel: ipn):누구
 where(adv: rad):어디
+why(adv: rad):왜
 not(adv: avn):않다
 there(adv: avt):거기
 to(prep: inf):기
@@ -61,9 +62,9 @@ with(prep):와 함께
 for(prep):을 위하여
 from(prep):에서
 of(prep: npr):의
-and(conj):그리고
-or(conj):또는
-but(conj):그러나
+and(conj: rco):그리고
+or(conj: rco):또는
+but(conj: rco):그러나
 if(conj):면
 that(conj):다는 것
 than(conj):보다
@@ -93,6 +94,7 @@ go(vi,9900,went,gone):가다 (K)::[SN]
 come(vi,9800,came):오다 (K)::[SN]
 stay(vi):머무르다 (E)::[SN]
 live(vi):살다 (L)::[SN]
+think(vi,9900,thought,thought):생각하다 (H)::[SN]
 rain(vi):비가 오다 (K)::[SN]
 sing(vi,9900,sang,sung):노래하다 (H)::[SN]
 dance(vi):춤추다 (K)::[SN]

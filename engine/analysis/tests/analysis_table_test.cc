@@ -33,6 +33,9 @@ constexpr Row kRows[] = {
     {"Is he happy?", "(2 (V Is (S he) (C happy) (Y ?)))"},
     {"What do you want?", "(2 (V want (S you) (O What) (X do) (Y ?)))"},
     {"Where do you live?", "(2 (V live (S you) (D Where) (X do) (Y ?)))"},
+    {"Why are you happy?", "(2 (V are (S you) (D Why) (C happy) (Y ?)))"},
+    {"Where are you going?", "(2 (V going (S you) (D Where) (X are) (Y ?)))"},
+    {"What are you reading?", "(2 (V reading (S you) (O What) (X are) (Y ?)))"},
     // Imperatives.
     {"Open the door.", "(3 (V Open (O door (T the)) (Y .)))"},
     {"Do not open the window.", "(3 (V open (X Do) (X not) (O window (T the)) (Y .)))"},
@@ -46,6 +49,8 @@ constexpr Row kRows[] = {
     {"He did not go to school.",
      "(1 (V go (S He) (X did) (X not) (P to (O school)) (Y .)))"},
     {"We will stay at home.", "(1 (V stay (S We) (X will) (P at (O home)) (Y .)))"},
+    // A noun after a verb whose frame has no complement is an adverbial.
+    {"We will stay home.", "(1 (V stay (S We) (X will) (E home) (Y .)))"},
     // Relative clauses: the relative pronoun is silent.
     {"The book that I read was good.",
      "(1 (V was (S book (T The) (8 (V read (S I)))) (C good) (Y .)))"},
@@ -57,9 +62,17 @@ constexpr Row kRows[] = {
      "(1 (V went (S He) (P to (O school)) (D (V buy (O milk))) (Y .)))"},
     {"I know that he came.", "(1 (V know (S I) (5 (V came (S he))) (Y .)))"},
     // Prepositional phrases.
+    {"He thought of the book.", "(1 (V thought (S He) (P of (O book (T the))) (Y .)))"},
     {"The book on the table is red.",
      "(1 (V is (S book (T The) (P on (O table (T the)))) (C red) (Y .)))"},
     // Coordination.
+    // Coordinated complements and verb phrases; a prepositional phrase behind
+    // the last verb is shared by both.
+    {"The dog is big and happy.",
+     "(1 (V is (S dog (T The)) (C (* big) (& and) (* happy)) (Y .)))"},
+    {"She opened the door and went to school.",
+     "(1 (V (S She) (* opened (O door (T the))) (& and) (* went) (P to (O school)) (Y "
+     ".)))"},
     {"The cat and the dog are friends.",
      "(1 (V are (S (* cat (T The)) (& and) (* dog (T the))) (C friends) (Y .)))"},
     // There is, conditionals, comparatives.
@@ -83,6 +96,40 @@ TEST_F(AnalysisTable, BestTreesOfTheTable) {
     EXPECT_GT(st, 0) << row.english;
     std::string shown = (fragments ? "fragments " : "") + text_encoding::Utf8(line);
     EXPECT_EQ(row.tree, shown) << row.english;
+  }
+}
+
+// The tense, aspect, negation and mood of a clause are bits of its verb's node
+// (and of the clause above it) and of no other: a negated verb's object is no
+// negated noun, the verb of a clause it governs keeps its own tense (a past
+// auxiliary has the past bit of its own form).  Bits:
+// 0x2000 passive, 0x4000 progressive, 0x8000 past perfect, 0x10000 past,
+// 0x40000 negation, 0x200 copula, 0x400000 imperative, 0x800000 question.
+TEST_F(AnalysisTable, VerbBitsStayOnTheVerb) {
+  constexpr Row kBits[] = {
+      {"He did not go to school.",
+       "(1:50000 (V:50000 go (S He) (X:10000 did) (X not) (P to (O school)) (Y .)))"},
+      {"I was reading a book.",
+       "(1:14000 (V:14000 reading (S I) (X was) (O book (T a)) (Y .)))"},
+      {"He has finished his work.",
+       "(1:10000 (V:10000 finished (S He) (X has) (O work (T his)) (Y .)))"},
+      {"The window was broken by the boy.",
+       "(1:12000 (V:12000 broken (S window (T The)) (X was) (P by (O boy (T the))) (Y "
+       ".)))"},
+      {"Do not open the window.",
+       "(3:440000 (V:440000 open (X Do) (X not) (O window (T the)) (Y .)))"},
+      {"Did you see him?",
+       "(2:810000 (V:810000 see (S you) (X:10000 Did) (O him) (Y ?)))"},
+      {"I did not know that he came.",
+       "(1:50000 (V:50000 know (S I) (X:10000 did) (X not) (5:10000 (V:10000 came (S "
+       "he))) (Y "
+       ".)))"},
+  };
+  for (const Row& row : kBits) {
+    std::string text = text_encoding::Cp949(row.english);
+    std::string line;
+    EXPECT_GT(BestTreeLine(text.c_str(), 0, &line, nullptr, kTreeBits), 0) << row.english;
+    EXPECT_EQ(row.tree, text_encoding::Utf8(line)) << row.english;
   }
 }
 

@@ -13,8 +13,8 @@
 #include "engine/analysis/parse_forest.h"
 #include "engine/analysis/serialized_parse.h"
 #include "engine/analysis/tests/analysis_fixture.h"
-#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/base/server_hooks.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/reading.h"
 #include "lexicon/lookup/reading_list.h"
 

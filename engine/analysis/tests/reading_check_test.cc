@@ -20,8 +20,10 @@ TEST_F(ReadingCheck, FunctionWordsBecomeTheLastResort) {
   const char* weaken[] = {" ar4", " pre", "+cco", "+aux", " prns", " per"};
   Reading readings[12] = {};
   int n = 0;
-  for (const char* tag : keep) readings[n++].posCode = static_cast<int16_t>(ParsePosTag(tag));
-  for (const char* tag : weaken) readings[n++].posCode = static_cast<int16_t>(ParsePosTag(tag));
+  for (const char* tag : keep)
+    readings[n++].posCode = static_cast<int16_t>(ParsePosTag(tag));
+  for (const char* tag : weaken)
+    readings[n++].posCode = static_cast<int16_t>(ParsePosTag(tag));
   ASSERT_EQ(0, CheckReadings(readings, n));
   const int last = GrammarCodes().subclass_count - 1;
   for (int i = 0; i < n; ++i) {

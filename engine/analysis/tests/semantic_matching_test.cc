@@ -37,7 +37,8 @@ TEST_F(SemanticMatching, AnAmbiguousVerbTakesTheSenseItsFillersFit) {
   for (const Row& row : rows) {
     std::string text = text_encoding::Cp949(row.english);
     std::string line;
-    EXPECT_GT(BestTreeLine(text.c_str(), 0, &line, nullptr, true), 0) << row.english;
+    EXPECT_GT(BestTreeLine(text.c_str(), 0, &line, nullptr, kTreeEntries), 0)
+        << row.english;
     EXPECT_EQ(row.tree, text_encoding::Utf8(line)) << row.english;
   }
 }

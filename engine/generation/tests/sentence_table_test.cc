@@ -28,6 +28,8 @@ const Row kTable[] = {
     {"I love you.", "나는 당신을 사랑한다.", nullptr},
     {"She gave the boy a book.", "그녀는 소년에게 책을 줬다.", nullptr},
     {"He is a teacher.", "그는 선생님이다.", nullptr},
+    {"He showed me the way.", "그는 나에게 길을 보여 줬다.", nullptr},
+    {"She became a teacher.", "그녀는 선생님이 되었다.", nullptr},
     {"The big dog is happy.", "큰 개는 행복하다.", nullptr},
     {"Korea is a beautiful country.", "한국은 아름다운 나라이다.", nullptr},
     {"Seoul is the capital of Korea.", "서울은 한국의 수도이다.", nullptr},
@@ -40,6 +42,10 @@ const Row kTable[] = {
     {"I bought a new car.", "나는 새로운 자동차를 샀다.", nullptr},
     {"We went to the beach by bus.", "우리는 버스로 해변에 갔다.",
      "data: by -> 로, we (prnp) -> 우리들"},
+    // An indefinite subject brings something new: 이/가; there is: 있다.
+    {"A dog is in the garden.", "개가 정원에 있다.", nullptr},
+    {"The dog is in the garden.", "개는 정원에 있다.", nullptr},
+    {"There was a village.", "마을이 있었다.", nullptr},
     // Questions.
     {"Did you see him?", "당신은 그를 보았느냐?", nullptr},
     {"Is he happy?", "그는 행복하냐?", nullptr},
@@ -47,8 +53,9 @@ const Row kTable[] = {
     {"What do you want?", "당신은 무엇을 원하느냐?", nullptr},
     {"Where do you live?", "당신은 어디에 사느냐?", nullptr},
     {"When did you arrive?", "당신은 언제 도착했느냐?", "data: when (adv: rad) 언제"},
-    {"Why are you sad?", "당신은 왜 슬프냐?", "grammar: subject before why"},
+    {"Why are you sad?", "당신은 왜 슬프냐?", nullptr},
     {"Who is that man?", "저 남자는 누구이냐?", nullptr},
+    {"Who wrote this letter?", "누가 이 편지를 썼느냐?", nullptr},
     {"Which book do you want?", "당신은 어느 책을 원하느냐?",
      "data: which as determiner"},
     // Imperatives.
@@ -70,10 +77,17 @@ const Row kTable[] = {
      "data: morning needs TIME"},
     // A passive whose entry names no passive suffix takes the productive one.
     {"The meeting was postponed.", "회의는 연기되었다.", nullptr},
+    // A passive's subject keeps its own particle where the verb's frame
+    // gives its second object 에게.
+    {"The letter was sent to him.", "편지는 그에게 보내졌다.", nullptr},
+    // A participle of an intransitive sense has no passive to make.
+    {"The door was closed.", "문은 닫혔다.", nullptr},
+    {"She was tired.", "그녀는 지쳤다.", nullptr},
     // Modals.
     {"I can swim.", "나는 수영할 수 있다.", nullptr},
     {"You must study.", "당신은 공부해야 한다.", nullptr},
-    {"He may come.", "그는 올지도 모른다.", nullptr},
+    {"He may come.", "그는 올 수 있다.", nullptr},
+    {"You may not copy this book.", "당신은 이 책을 복사할 수 없다.", nullptr},
     {"You should read this book.", "당신은 이 책을 읽어야 한다.", nullptr},
     {"We will stay home.", "우리는 집에 머무를 것이다.",
      "grammar: home as complement; data: will, we"},
@@ -81,6 +95,7 @@ const Row kTable[] = {
     {"I do not like coffee.", "나는 커피를 좋아하지 않는다.", nullptr},
     {"He did not go to school.", "그는 학교에 가지 않았다.", nullptr},
     {"She is not a doctor.", "그녀는 의사가 아니다.", nullptr},
+    {"She never eats meat.", "그녀는 결코 고기를 먹지 않는다.", nullptr},
     {"They cannot come.", "그들은 올 수 없다.", nullptr},
     {"He does not eat meat.", "그는 고기를 먹지 않는다.", nullptr},
     // Clauses.
@@ -98,17 +113,21 @@ const Row kTable[] = {
      "data: on (prep: npr) with a blank"},
     {"This book is better than that book.", "이 책은 저 책보다 더 좋다.",
      "data: better -> 좋다"},
+    {"If the file does not exist, the program creates it.",
+     "파일이 존재하지 않는 경우에, 프로그램은 그것을 만든다.", nullptr},
     // Coordination.
-    {"The cat and the dog are friends.", "고양이와 개는 친구이다.",
-     "data: and (conj: rco) * *와"},
-    {"I like apples and oranges.", "나는 사과들과 오렌지들을 좋아한다.",
-     "data: and (conj: rco) * *와"},
-    {"She sings and dances.", "그녀는 노래하고 춤춘다.", "grammar: coordinated verbs"},
+    {"The cat and the dog are friends.", "고양이와 개는 친구이다.", nullptr},
+    {"I like apples and oranges.", "나는 사과들과 오렌지들을 좋아한다.", nullptr},
+    {"She sings and dances.", "그녀는 노래하고 춤춘다.", nullptr},
     {"The children are playing in the park.", "아이들은 공원에서 놀고 있다.",
      "data: in -> 에서"},
     {"The students listened to the teacher.", "학생들은 선생님의 말을 들었다.",
      "data: listen to with its object particle"},
+    // A comma keeps a blank after it.
+    {"Yesterday, I met him.", "어제, 나는 그를 만났다.", nullptr},
     // Numbers.
+    {"The police arrested two men.", "경찰은 두 남자를 체포했다.", nullptr},
+    {"She speaks three languages.", "그녀는 세 언어를 말한다.", nullptr},
     {"I have three books.", "나는 책 세 권을 가지고 있다.", "data: number units"},
     {"She bought five apples.", "그녀는 사과 다섯 개를 샀다.", "data: number units"},
     {"He is twenty years old.", "그는 스무 살이다.", "data: years old"},

@@ -137,4 +137,38 @@ TEST_F(UnitTableTest, RemovingAResultLowersTheSlicesBehindIt) {
   EXPECT_EQ(0, Units().words[U(0).first_word].position);
 }
 
+TEST_F(UnitTableTest, AppendingAWordGoesToTheOpenUnitWhileThereIsRoom) {
+  ASSERT_EQ(0, Add(0, 27));
+  ASSERT_EQ(1, Add(4, 3));
+  OpenUnitAtEnd(0);
+  TranWord word = {};
+  word.position = 4;
+  word.length = 3;
+  const OutputItem slot = {2, 5, -1, kLinkNone};
+  const OutputItem affix = {7, 0, -1, kLinkNone};
+  // Another unit than the open one has no room.
+  EXPECT_EQ(status::kNoRoom, UnitAppendWord(1, word, slot, nullptr));
+  EXPECT_EQ(0, UnitAppendWord(0, word, slot, nullptr));
+  EXPECT_EQ(2, UnitAppendWord(0, word, slot, &affix));  // the second item's index
+  EXPECT_EQ(2, U(0).result.word_count);
+  EXPECT_EQ(3, U(0).result.item_count);
+  EXPECT_EQ(2, Units().header.word_total);
+  EXPECT_EQ(3, Units().header.item_total);
+  EXPECT_NE(0, U(0).flags & kUnitHasResult);
+  // Each word names its item and each item its word.
+  const TranWord* words = Units().words + U(0).first_word;
+  const OutputItem* items = Units().items + U(0).first_item;
+  EXPECT_EQ(1, words[1].item);
+  EXPECT_EQ(1, items[1].word);
+  EXPECT_EQ(7, items[2].position);
+  // A full word table refuses the word and leaves the totals as they were.
+  Units().header.word_total = kWordCapacity;
+  EXPECT_EQ(status::kNoRoom, UnitAppendWord(0, word, slot, nullptr));
+  EXPECT_EQ(2, U(0).result.word_count);
+  Units().header.word_total = 2;
+  Units().header.item_total = kItemCapacity - 1;
+  EXPECT_EQ(status::kNoRoom, UnitAppendWord(0, word, slot, &affix));
+  EXPECT_EQ(3, U(0).result.item_count);
+}
+
 }  // namespace

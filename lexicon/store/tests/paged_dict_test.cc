@@ -302,6 +302,12 @@ TEST_F(PagedDictTest, DamagedFilesAreRefusedWithAStatus) {
          Recount(*k, p);
        },
        0, status::kBadRecord},
+      {"three stray bytes after the last entry",
+       [](std::string* k, std::string* p) {
+         k->append("\x02\x00\x00", 3);
+         Recount(*k, p);
+       },
+       0, status::kBadRecord},
   };
 
   for (const Damage& c : cases) {

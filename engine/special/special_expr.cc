@@ -1,0 +1,372 @@
+#include "engine/special/special_expr.h"
+
+#include <cstring>
+
+#include "engine/control/sentence_driver.h"
+#include "engine/special/special_lexer.h"
+#include "engine/special/special_parse.h"
+#include "engine/special/special_tokens.h"
+#include "lexicon/base/char_class.h"
+#include "lexicon/base/key_compare.h"
+#include "lexicon/lookup/recognizer_options.h"
+#include "platform/ascii.h"
+
+namespace {
+
+using ascii::IsDigit;
+
+// URL schemes, tried in this order.
+constexpr const char* kUrlSchemes[] = {
+    "ftp:",  "http:", "https:",  "gopher:", "mailbox:", "mailto:",
+    "news:", "nntp:", "telnet:", "wais:",   "file:",    "prospero:"};
+
+// One reading of the match.
+struct MatchReading {
+  int32_t length = 0;
+  int32_t expr_class = 0;
+  uint16_t flags = 0;
+  int32_t match_value = 0;
+  char text[kMaxSpecialExprText + 1] = {};
+};
+
+// The state of the last match: its first reading and, when it was handed out
+// first, the whole expression left for NextSpecialExprReading.
+struct MatchState {
+  MatchReading first;
+  MatchReading whole;
+  bool whole_left = false;
+  int32_t last_value = 0;
+};
+
+MatchState g_state;
+SpecialLexer g_lexer;
+SpecialTokenLog g_log;
+
+unsigned char Byte(const char* text, int32_t p) {
+  return static_cast<unsigned char>(text[p]);
+}
+
+bool IsBlank(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool InRange(int32_t c, int32_t low, int32_t high) { return c >= low && c <= high; }
+
+// Copies |length| bytes of |text| as a reading's text, without blanks at
+// either end and with one blank where there were more (a phrase whose parts
+// were empty leaves them).
+void SetText(MatchReading* r, const char* text, int32_t length) {
+  while (length > 0 && IsBlank(Byte(text, 0))) {
+    ++text;
+    --length;
+  }
+  while (length > 0 && IsBlank(Byte(text, length - 1))) --length;
+  if (length > static_cast<int32_t>(kMaxSpecialExprText)) length = 0;
+  int32_t n = 0;
+  for (int32_t i = 0; i < length; ++i) {
+    if (text[i] == ' ' && i > 0 && text[i - 1] == ' ') continue;
+    r->text[n++] = text[i];
+  }
+  r->text[n] = '\0';
+}
+
+int32_t Give(const MatchReading& r, char* out_text, int32_t* out_class,
+             uint16_t* out_flags) {
+  if (out_text != nullptr) std::memcpy(out_text, r.text, std::strlen(r.text) + 1);
+  if (out_class != nullptr) *out_class = r.expr_class;
+  if (out_flags != nullptr) *out_flags = r.flags;
+  g_state.last_value = r.match_value;
+  return r.length;
+}
+
+bool IsDateClass(int32_t c) { return InRange(c, 1101, 1105) || InRange(c, 1110, 1112); }
+bool IsNumberClass(int32_t c) { return InRange(c, 1200, 1299); }
+bool IsMarkClass(int32_t c) { return InRange(c, 1301, 1303); }
+
+// --- Texts kept as they stand. ----------------------------------------------
+
+// How much of a kept text's end is punctuation of the sentence around it:
+// final points, commas, quotes, and closing brackets that it did not open.
+int32_t TrimTrailingPunctuation(const char* text, int32_t length) {
+  while (length > 0) {
+    char c = text[length - 1];
+    if (std::strchr(".,;:!?'\"", c) != nullptr) {
+      --length;
+      continue;
+    }
+    const char* open = c == ')' ? "(" : c == ']' ? "[" : c == '}' ? "{" : nullptr;
+    if (open == nullptr) break;
+    int32_t opened = 0;
+    int32_t closed = 0;
+    for (int32_t i = 0; i < length; ++i) {
+      if (text[i] == open[0]) ++opened;
+      if (text[i] == c) ++closed;
+    }
+    if (closed <= opened) break;
+    --length;
+  }
+  return length;
+}
+
+// Up to the first blank (single or double-byte) or the end.
+int32_t RunToBlank(const char* text) {
+  int32_t n = 0;
+  while (text[n] != '\0' && !IsBlank(Byte(text, n)) &&
+         !(Byte(text, n) == 0xA1 && Byte(text, n + 1) == 0xA1))
+    ++n;
+  return n;
+}
+
+bool IsDomainByte(unsigned char c) { return ascii::IsAlnum(c) || c == '-'; }
+
+// Labels of a domain name joined by points, the last of two letters or more;
+// its length, 0 when there are not two labels.
+int32_t DomainLength(const char* text) {
+  int32_t n = 0;
+  int32_t labels = 0;
+  int32_t last_label_start = 0;
+  for (;;) {
+    int32_t start = n;
+    while (IsDomainByte(Byte(text, n))) ++n;
+    if (n == start) return 0;
+    ++labels;
+    last_label_start = start;
+    if (text[n] != '.' || !IsDomainByte(Byte(text, n + 1))) break;
+    ++n;
+  }
+  if (labels < 2) return 0;
+  for (int32_t i = last_label_start; i < n; ++i)
+    if (!ascii::IsLetter(Byte(text, i))) return 0;
+  return n - last_label_start >= 2 ? n : 0;
+}
+
+int32_t EmailAddressLength(const char* text) {
+  int32_t n = 0;
+  while (ascii::IsAlnum(Byte(text, n)) || std::strchr("._%+-", text[n]) != nullptr) {
+    if (text[n] == '\0') break;
+    ++n;
+  }
+  if (n == 0 || text[0] == '.' || text[n] != '@') return 0;
+  int32_t domain = DomainLength(text + n + 1);
+  if (domain == 0) return 0;
+  int32_t length = n + 1 + domain;
+  return IsDelimiter(text[length]) ? length : 0;
+}
+
+// Groups of digits joined by one separator; a telephone number by the rules
+// in KeptTextLength's comment.
+int32_t PhoneNumberLength(const char* text) {
+  int32_t p = 0;
+  bool plus = text[0] == '+';
+  bool area = false;
+  int32_t digits = 0;
+  int32_t groups = 0;
+  int32_t first_group = 0;
+  int32_t last_group = 0;
+  if (plus) {
+    p = 1;
+  } else if (text[0] == '(') {
+    int32_t n = 0;
+    while (IsDigit(Byte(text, 1 + n))) ++n;
+    if (n < 1 || n > 4 || text[1 + n] != ')') return 0;
+    area = true;
+    digits = n;
+    p = 2 + n;
+    if (text[p] == ' ') ++p;
+  }
+  char separator = 0;
+  for (;;) {
+    int32_t n = 0;
+    while (IsDigit(Byte(text, p + n))) ++n;
+    if (n == 0 || n > 4) return 0;
+    if (groups == 0) first_group = n;
+    last_group = n;
+    ++groups;
+    digits += n;
+    p += n;
+    char c = text[p];
+    bool joins = c == '-' || c == '.' || (plus && c == ' ');
+    if (!joins || !IsDigit(Byte(text, p + 1)) || (separator != 0 && c != separator))
+      break;
+    separator = c;
+    ++p;
+  }
+  // A number of the world's plan has at most 15 digits.
+  if (!IsDelimiter(text[p]) || groups > 5 || digits > 15) return 0;
+  bool international = plus && groups >= 2 && digits >= 7;
+  bool with_area = area && groups >= 2 && last_group == 4;
+  bool long_number = !plus && !area && groups >= 3 && digits >= 9 && last_group >= 3;
+  bool local_number = !plus && !area && groups == 2 && separator == '-' &&
+                      first_group == 3 && last_group == 4 && text[0] != '0';
+  return international || with_area || long_number || local_number ? p : 0;
+}
+
+// --- The grammar's match. ---------------------------------------------------
+
+// How many of the first |count| logged tokens are plain capitalised words.
+int32_t CapitalisedWords(int32_t count) {
+  int32_t n = 0;
+  for (int32_t i = 0; i < count; ++i)
+    if (g_log.token[i] == special_token::kCapWord) ++n;
+  return n;
+}
+
+uint16_t FlagsOf(int32_t count) {
+  uint16_t flags = 0;
+  for (int32_t i = 0; i < count; ++i)
+    flags = static_cast<uint16_t>(flags | g_log.flags[i]);
+  return flags;
+}
+
+// The first token's own reading, from the log: its length, or -1 when the
+// first token was a keyword, 0 when it has no reading.
+int32_t KeepFirstReading() {
+  MatchReading& first = g_state.first;
+  first = MatchReading();
+  if (g_log.count == 0) return 0;
+  if (g_log.first_keyword) return -1;
+  first.expr_class = NumberTokenClass(g_log.token[0]);
+  if (first.expr_class == 0 || g_log.first_text[0] == '\0') {
+    first.expr_class = 0;
+    return 0;
+  }
+  first.length = g_log.end[0];
+  first.flags = g_log.flags[0];
+  first.match_value = CapitalisedWords(1);
+  SetText(&first, g_log.first_text, static_cast<int32_t>(std::strlen(g_log.first_text)));
+  return first.length;
+}
+
+}  // namespace
+
+int32_t UrlPrefixLength(const char* text) {
+  if (text == nullptr) return 0;
+  bool url = false;
+  for (const char* scheme : kUrlSchemes) {
+    if (MatchDictKey(text, scheme, std::strlen(scheme)) == 0) {
+      url = true;
+      break;
+    }
+  }
+  if (!url && ascii::Lower(Byte(text, 0)) == 'w' && ascii::Lower(Byte(text, 1)) == 'w' &&
+      ascii::Lower(Byte(text, 2)) == 'w' && text[3] == '.')
+    url = DomainLength(text + 4) > 0;
+  if (!url) return 0;
+  return TrimTrailingPunctuation(text, RunToBlank(text));
+}
+
+int32_t KeptTextLength(const char* text) {
+  if (text == nullptr) return 0;
+  int32_t n = UrlPrefixLength(text);
+  if (n == 0) n = EmailAddressLength(text);
+  if (n == 0) n = PhoneNumberLength(text);
+  return n;
+}
+
+int32_t SimpleNumberToken(const char* text, char* out_text, int32_t* out_class,
+                          uint16_t* out_flags) {
+  if (text == nullptr) return 0;
+  g_lexer.Reset(text, false, Type3Flag() != 0);
+  SpecialToken t = g_lexer.Next();
+  if (t.keyword || !InRange(t.token, special_token::kNumBig, special_token::kNumLetter))
+    return 0;
+  int32_t c = special_class::kNumber;
+  if (t.token == special_token::kNumF20 || t.token == special_token::kNumF20S)
+    c = special_class::kOrdinal;
+  else if (t.token == special_token::kNumF400)
+    c = special_class::kCodeNumber;
+  else if (t.token == special_token::kNumF200)
+    c = special_class::kYear;
+  MatchReading r;
+  r.length = t.end;
+  r.expr_class = c;
+  r.flags = t.flags;
+  SetText(&r, t.text, t.text_length);
+  if (r.text[0] == '\0') return 0;
+  return Give(r, out_text, out_class, out_flags);
+}
+
+int32_t MatchSpecialExpr(const char* text, int32_t sentence_start, char* out_text,
+                         int32_t* out_class, uint16_t* out_flags,
+                         int32_t* out_date_length) {
+  g_state = MatchState();
+  if (out_text != nullptr) out_text[0] = '\0';
+  if (out_class != nullptr) *out_class = 0;
+  if (out_flags != nullptr) *out_flags = 0;
+  if (out_date_length != nullptr) *out_date_length = 0;
+  if (text == nullptr || text[0] == '\0') return 0;
+
+  MatchReading& whole = g_state.whole;
+  int32_t kept = KeptTextLength(text);
+  if (kept > 0 && kept <= static_cast<int32_t>(kMaxSpecialExprText)) {
+    whole.length = kept;
+    whole.expr_class = special_class::kKeptAsWritten;
+    whole.flags = kSpecialKeepText;
+    std::memcpy(whole.text, text, kept);
+    whole.text[kept] = '\0';
+    if (out_date_length != nullptr) *out_date_length = kept;
+    return Give(whole, out_text, out_class, out_flags);
+  }
+
+  int32_t first_length = 0;  // F: -1 after a keyword
+  int32_t first_end = 0;     // where the first token ends
+  int32_t length = 0;        // L
+  if (RecognizerOptions & kRecognizeSpecialExpr) {
+    g_lexer.Reset(text, sentence_start != 0, Type3Flag() != 0);
+    SpecialParseResult parse = ParseSpecialExpr(&g_lexer, &g_log);
+    first_length = KeepFirstReading();
+    first_end = g_log.count > 0 ? g_log.end[0] : 0;
+    const MatchReading& first = g_state.first;
+    bool first_stands = first_length > 0 && IsNumberClass(first.expr_class) &&
+                        IsDelimiter(text[first_length]);
+    if (!parse.accepted || parse.token_count < 1 || parse.token_count > g_log.count) {
+      return first_stands ? Give(first, out_text, out_class, out_flags) : 0;
+    }
+    int32_t count = parse.token_count;
+    length = g_log.end[count - 1];
+    whole.expr_class = parse.result_class;
+    SetText(&whole, parse.text, static_cast<int32_t>(std::strlen(parse.text)));
+    if (whole.text[0] == '\0')
+      return first_stands ? Give(first, out_text, out_class, out_flags) : 0;
+    // Unless it is a bracket or a bar, the expression must end a word.
+    if (!IsMarkClass(whole.expr_class)) {
+      if (!IsDelimiter(text[first_end])) first_length = length;
+      if (!IsDelimiter(text[length])) {
+        // The first token may still stand on its own.
+        return first_stands ? Give(first, out_text, out_class, out_flags) : 0;
+      }
+    }
+    // A final comma is the sentence's, not the expression's.
+    if (g_log.token[count - 1] == special_token::kComma) {
+      --count;
+      length = count > 0 ? g_log.end[count - 1] : 0;
+      if (length == 0) return 0;
+    }
+    whole.flags = FlagsOf(count);
+    whole.match_value = CapitalisedWords(count);
+  } else {
+    length = SimpleNumberToken(text, whole.text, &whole.expr_class, &whole.flags);
+    first_length = length;
+    if (length > 0 && !IsDelimiter(text[length])) length = 0;
+    if (length == 0) return 0;
+  }
+  whole.length = length;
+
+  if (IsDateClass(whole.expr_class)) {
+    if (out_date_length != nullptr) *out_date_length = length;
+    first_length = length;
+  }
+  if (first_length == 0) first_length = length;
+  if (first_length >= 0 && first_length < length) {
+    g_state.whole_left = true;
+    return Give(g_state.first, out_text, out_class, out_flags);
+  }
+  return Give(whole, out_text, out_class, out_flags);
+}
+
+int32_t NextSpecialExprReading(char* out_text, int32_t* out_class, uint16_t* out_flags) {
+  if (out_text != nullptr) out_text[0] = '\0';
+  if (!g_state.whole_left) return 0;
+  g_state.whole_left = false;
+  return Give(g_state.whole, out_text, out_class, out_flags);
+}
+
+int32_t SpecialExprMatchValue() { return g_state.last_value; }

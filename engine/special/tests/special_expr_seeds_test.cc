@@ -1,0 +1,41 @@
+// Writes the seed corpus of the special-expression fuzz target: an options
+// byte, then a text (see engine/special/fuzz/fuzz_special_expr.cc).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/tests/test_files.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+TEST(SpecialExprSeeds, WritesExpressionsAsSeeds) {
+  const std::vector<std::pair<uint8_t, std::string>> seeds = {
+      {0x00, "12 May 1999 was"},
+      {0x00, "Monday, May 12, 1999."},
+      {0x00, "3:30 p.m. EST"},
+      {0x00, "quarter before 5"},
+      {0x00, "$5 million and \\5,000"},
+      {0x00, text_encoding::Cp949("€20 or ￡50 or ￥300")},
+      {0x00, "50% of 3/4 of 10-20 people"},
+      {0x01, "1. Introduction"},
+      {0x02, "Part 3, Chapter 2"},
+      {0x00, "the 1990s and '90s, 300 B.C."},
+      {0x00, "http://example.com/a_(b)). www.x.org john@example.co.kr"},
+      {0x00, "+82 2 555 1234, (02) 555-1234, 555-1234"},
+      {0x00, "U.S. Pat. No. 5,123,456, filed May 3, 1999"},
+      {0x00, "Prime Minister John Smith, M.D."},
+      {0x08, "21st twenty-first three fifths"},
+      {0x00, "001-001-001-001-001-001-001-001-001-001-001-001"},
+  };
+  std::filesystem::path dir = test_files::FuzzSeedFolder("fuzz_special_expr");
+  for (size_t i = 0; i < seeds.size(); ++i) {
+    test_files::WriteFile(dir / ("expression_" + std::to_string(i)),
+                          static_cast<char>(seeds[i].first) + seeds[i].second);
+  }
+}
+
+}  // namespace
