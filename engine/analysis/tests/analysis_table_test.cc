@@ -60,6 +60,10 @@ constexpr Row kRows[] = {
     {"I want to read a book.", "(1 (V want (S I) (5 (V read (O book (T a)))) (Y .)))"},
     {"He went to school to buy milk.",
      "(1 (V went (S He) (P to (O school)) (D (V buy (O milk))) (Y .)))"},
+    {"I know where to go.", "(1 (V know (S I) (5 (V go (D where))) (Y .)))"},
+    // A fronted infinitive of purpose.
+    {"To read a book, he went to school.",
+     "(1 (V went (D (V read (O book (T a)))) (, ,) (S he) (P to (O school)) (Y .)))"},
     {"I know that he came.", "(1 (V know (S I) (5 (V came (S he))) (Y .)))"},
     // Prepositional phrases.
     {"He thought of the book.", "(1 (V thought (S He) (P of (O book (T the))) (Y .)))"},
@@ -116,6 +120,10 @@ TEST_F(AnalysisTable, VerbBitsStayOnTheVerb) {
       {"The window was broken by the boy.",
        "(1:12000 (V:12000 broken (S window (T The)) (X was) (P by (O boy (T the))) (Y "
        ".)))"},
+      {"He has been reading a book.",
+       "(1:14000 (V:14000 reading (S He) (X has) (X been) (O book (T a)) (Y .)))"},
+      {"The window can be opened.",
+       "(1:2000 (V:2000 opened (S window (T The)) (X can) (X be) (Y .)))"},
       {"Do not open the window.",
        "(3:440000 (V:440000 open (X Do) (X not) (O window (T the)) (Y .)))"},
       {"Did you see him?",

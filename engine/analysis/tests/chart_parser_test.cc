@@ -215,6 +215,31 @@ TEST_F(ChartParser, ABufferSmallerThanTheBestTreeGetsNothing) {
   for (uint8_t b : buffer) EXPECT_EQ(0xAB, b);
 }
 
+TEST_F(ChartParser, AFullChartGivesTheFragmentsAndTheirTrees) {
+  // Nouns, adjectives and verbs at every position: compound nouns and noun
+  // phrases over every span fill the chart long before the sentence's end.
+  HandReadings h;
+  for (int i = 0; i < kChartMaxGroups; ++i) {
+    h.Add(" nous", 1);
+    h.AddAlternative(" adj");
+    h.AddAlternative(" vt1s");
+  }
+  ASSERT_EQ(0, Parse(&h));
+  ChartCounts counts = LastChartCounts();
+  EXPECT_EQ(kChartMaxGroups, counts.groups);
+  EXPECT_LE(counts.edges, kChartMaxEdges);
+  EXPECT_LE(counts.alternatives, kChartMaxAlternatives);
+  EXPECT_LE(counts.children, kChartMaxChildren);
+  // One of the tables did fill up.
+  EXPECT_TRUE(counts.edges > kChartMaxEdges - 64 ||
+              counts.alternatives > kChartMaxAlternatives - 64 ||
+              counts.children > kChartMaxChildren - 64)
+      << counts.edges << " " << counts.alternatives << " " << counts.children;
+  EXPECT_TRUE(ChartUsedFragments());
+  std::vector<uint8_t> buffer(0x10000);
+  EXPECT_GT(BuildParseStructure(1, h.List(), h.Count(), buffer.data(), 0x10000), 0);
+}
+
 TEST_F(ChartParser, TheBuilderRefusesCountsOutOfItsLimits) {
   HandReadings h;
   Sentence(&h);

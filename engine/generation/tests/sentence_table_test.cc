@@ -126,8 +126,10 @@ const Row kTable[] = {
     // A comma keeps a blank after it.
     {"Yesterday, I met him.", "어제, 나는 그를 만났다.", nullptr},
     // Numbers.
-    {"The police arrested two men.", "경찰은 두 남자를 체포했다.", nullptr},
-    {"She speaks three languages.", "그녀는 세 언어를 말한다.", nullptr},
+    {"The police arrested two men.", "경찰은 두 남자를 체포했다.",
+     "special expressions: a spelled number comes as digits before its noun"},
+    {"She speaks three languages.", "그녀는 세 언어를 말한다.",
+     "special expressions: a spelled number comes as digits before its noun"},
     {"I have three books.", "나는 책 세 권을 가지고 있다.", "data: number units"},
     {"She bought five apples.", "그녀는 사과 다섯 개를 샀다.", "data: number units"},
     {"He is twenty years old.", "그는 스무 살이다.", "data: years old"},

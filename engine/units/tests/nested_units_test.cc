@@ -70,7 +70,7 @@ Status Build(int32_t, ReadingList*, int32_t, uint8_t* buffer, int32_t) {
   return 1;
 }
 
-Status Transfer(SentenceResult*, const uint8_t*, int32_t) { return 16; }
+Status Transfer(SentenceResult*, const uint8_t*, int32_t, int32_t) { return 16; }
 
 void AppendWord(SentenceResult* view, int32_t position, int32_t length, uint8_t kind,
                 const std::string& output) {
