@@ -48,8 +48,9 @@ int32_t TokenEnd(const char* text, int32_t i, int32_t n, TokenFamily family) {
   bool output = family == TokenFamily::kOutput;
   if (text[i] == '<' && i + 1 < n && text[i + 1] == '$') {
     const void* close = std::memchr(text + i + 2, '>', n - i - 2 > 0 ? n - i - 2 : 0);
-    return close != nullptr ? static_cast<int32_t>(static_cast<const char*>(close) - text) + 1
-                            : n;
+    return close != nullptr
+               ? static_cast<int32_t>(static_cast<const char*>(close) - text) + 1
+               : n;
   }
   if (IsDigit(text[i]) || text[i] == '$') {
     int32_t end = i + 1;
@@ -113,8 +114,10 @@ void FillMatrix(const TextAlignment& a, Matrix* m) {
   int32_t rows = a.stored_count;
   int32_t cols = a.edited_count;
   m->at(0, 0) = 0;
-  for (int32_t i = 1; i <= rows; ++i) m->at(i, 0) = Cell(Cost(m->at(i - 1, 0)) + 2, kStepStored);
-  for (int32_t j = 1; j <= cols; ++j) m->at(0, j) = Cell(Cost(m->at(0, j - 1)) + 2, kStepEdited);
+  for (int32_t i = 1; i <= rows; ++i)
+    m->at(i, 0) = Cell(Cost(m->at(i - 1, 0)) + 2, kStepStored);
+  for (int32_t j = 1; j <= cols; ++j)
+    m->at(0, j) = Cell(Cost(m->at(0, j - 1)) + 2, kStepEdited);
   for (int32_t i = 1; i <= rows; ++i) {
     for (int32_t j = 1; j <= cols; ++j) {
       uint16_t diagonal_from = m->at(i - 1, j - 1);
@@ -219,13 +222,15 @@ int32_t SplitAlignTokens(const char* text, TokenFamily family, AlignToken* token
   while (i < n && IsBlank(text[i])) ++i;
   while (i < n) {
     if (count == kLastTokenAt) {
-      tokens[count++] = AlignToken{static_cast<int16_t>(i), static_cast<int16_t>(n - i), 0, 0};
+      tokens[count++] =
+          AlignToken{static_cast<int16_t>(i), static_cast<int16_t>(n - i), 0, 0};
       i = n;
       break;
     }
     int32_t end = TokenEnd(text, i, n, family);
     if (end <= i) end = i + 1;
-    tokens[count++] = AlignToken{static_cast<int16_t>(i), static_cast<int16_t>(end - i), 0, 0};
+    tokens[count++] =
+        AlignToken{static_cast<int16_t>(i), static_cast<int16_t>(end - i), 0, 0};
     i = end;
     while (i < n && IsBlank(text[i])) ++i;
   }
@@ -308,7 +313,8 @@ MappedPosition MapStoredPosition(const TextAlignment& a, int32_t position, bool 
   const AlignBlock& sb = a.stored_blocks[b];
   const AlignBlock& eb = a.edited_blocks[b];
   bool in_token = position < token.start + token.length;
-  bool last_of_block = t + 1 >= a.stored_count || a.stored_tokens[t + 1].block != token.block;
+  bool last_of_block =
+      t + 1 >= a.stored_count || a.stored_tokens[t + 1].block != token.block;
   if (!in_token && last_of_block) return MappedPosition{EndOf(eb), sb.kind, b};
   if (sb.kind == kBlockMatched) {
     int32_t e = eb.first_token + token.index;
@@ -350,7 +356,9 @@ int32_t BuildEditScript(const TextAlignment& a, const TextSpan* spans, int32_t s
       continue;
     }
     MappedPosition end = MapStoredPosition(a, start + length - 1, true);
-    int32_t g = end.position + 1;
+    // A new span never runs past the edited text (an end beyond the stored
+    // text, or a text without tokens, maps to the edited text's end).
+    int32_t g = std::min(end.position + 1, a.edited_length);
     if (end.kind != kBlockMatched && f > c) {
       int32_t inserted_end = f;
       int32_t k = token_starting(f);

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (AlignTexts(stored.c_str(), edited.c_str(), family, a.get()) != 0) return 0;
   if (a->block_count < 0 || a->block_count > kMaxAlignBlocks) std::abort();
   if (a->differences < 0 || a->differences > a->block_count) std::abort();
-  // Matched blocks hold the same bytes on both sides; every block lies in its text.
+  // A matched block is matched on both sides (the blanks between its tokens
+  // may differ); every block lies in its text.
   for (int32_t b = 0; b < a->block_count; ++b) {
     const AlignBlock& s = a->stored_blocks[b];
     const AlignBlock& e = a->edited_blocks[b];
@@ -35,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
     if (e.start < 0 || e.length < 0 || e.start + e.length > a->edited_length)
       std::abort();
-    if (s.kind == kBlockMatched && (e.kind != kBlockMatched || s.length != e.length))
-      std::abort();
+    if ((s.kind == kBlockMatched) != (e.kind == kBlockMatched)) std::abort();
   }
 
   int32_t width = (options >> 1) & 7;

@@ -219,6 +219,18 @@ TEST(EditScript, AnEmptySpanIsKeptOnlyWhenNothingChanged) {
   EXPECT_EQ(kEditDeleted, other.records[0].operation);
 }
 
+TEST(EditScript, NoNewSpanRunsPastTheEditedText) {
+  // A stored text without tokens: nothing of the span is left.
+  Scripted blank = Script(" ", "", TokenFamily::kOutput, {{0, 1}});
+  ASSERT_EQ(1u, blank.records.size());
+  EXPECT_EQ(kEditDeleted, blank.records[0].operation);
+  // A span that runs past the stored text ends with the edited text.
+  Scripted longer = Script("ab", "ab", TokenFamily::kSource, {{0, 5}});
+  ASSERT_EQ(1u, longer.records.size());
+  EXPECT_EQ(0, longer.records[0].new_start);
+  EXPECT_EQ(2, longer.records[0].new_length);
+}
+
 TEST(Alignment, GapsOpenOnceForARunOfEdits) {
   // Three new words in a row are one changed block, not three.
   TextAlignment a;
