@@ -7,6 +7,8 @@
 enum AppCommand : int {
   kCommandNew = 57600,
   kCommandOpen = 57601,
+  kCommandSave = 57603,
+  kCommandSaveAs = 57604,
   kCommandPrintSetup = 57606,
   kCommandMruFirst = 57616,
   kCommandMruLast = 57631,

@@ -64,6 +64,12 @@ void CMainFrame::BuildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("파일(&F)"));
   file->addAction(
       AddCommand(kCommandNew, QStringLiteral("새 문서(&N)"), QKeySequence::New));
+  file->addAction(
+      AddCommand(kCommandOpen, QStringLiteral("열기(&O)..."), QKeySequence::Open));
+  file->addAction(
+      AddCommand(kCommandSave, QStringLiteral("저장(&S)"), QKeySequence::Save));
+  file->addAction(
+      AddCommand(kCommandSaveAs, QStringLiteral("다른 이름으로 저장(&A)...")));
   file->addSeparator();
   file->addAction(AddCommand(kCommandExit, QStringLiteral("끝내기(&X)")));
   QMenu* help = menuBar()->addMenu(QStringLiteral("도움말(&H)"));

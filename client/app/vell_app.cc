@@ -113,12 +113,10 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
   // The file named on the command line.
   if (!command_line_.file.isEmpty()) {
     QString path = QFileInfo(command_line_.file).absoluteFilePath();
-    if (frame_->view()->OpenDocumentFile(path, command_line_.file_kind)) {
-      doc_->SetPath(path);
+    // The document reports a file it cannot open; its path becomes the
+    // ".edp" beside the file.
+    if (frame_->view()->OpenDocumentFile(path, command_line_.file_kind))
       recent_.Add(path);
-    } else {
-      ShowMessageById(MapEngineError(status::kCannotOpen, nullptr));
-    }
   }
   if (!command_line_.automation) frame_->show();
   // Started: a second start may hand over to this one from now on.

@@ -1,16 +1,77 @@
 #include "client/app/vell_doc.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include "client/app/text_pane.h"
 #include "client/app/vorn_texts.h"
+#include "client/core/app_settings.h"
+#include "client/core/messages.h"
 
 QString CVellDoc::Title() const {
   return path_.isEmpty() ? QString::fromUtf8(kUntitled) : QFileInfo(path_).fileName();
 }
 
-void CVellDoc::OnNewDocument() { SetPath(QString()); }
+void CVellDoc::OnNewDocument() {
+  if (pane_ != nullptr) pane_->ResetDocument(0);
+  modified_ = false;
+  SetPath(QString());
+}
 
 void CVellDoc::SetPath(const QString& path) {
   path_ = path;
   emit titleChanged();
+}
+
+bool CVellDoc::OnOpenDocument(const QString& path, int kind) {
+  AddTextPaneTexts();
+  if (pane_ == nullptr) return false;
+  QFile probe(path);
+  if (!probe.open(QIODevice::ReadOnly)) {
+    ShowMessageById(vell_doc_text::kFileNotFound);
+    return false;
+  }
+  probe.close();
+  if (kind == kFileKindByExtension) kind = GetFileKind(path);
+  int read = -1;
+  switch (kind) {
+    case kFileKindEdp:
+      pane_->ResetDocument(0);
+      read = pane_->LoadTranDoc(path, 0);
+      break;
+    case kFileKindOut:
+      read = pane_->LoadBilingualFile(path, 0);
+      break;
+    case kFileKindText:
+      read = pane_->LoadTextFile(path, 0);
+      break;
+    default:
+      ShowMessageById(vell_doc_text::kKindNotHandled);
+      return false;
+  }
+  if (read < 0) return false;
+  current_kind_ = kind;
+  const QFileInfo info(path);
+  SetPath(kind == kFileKindEdp ? path
+                               : info.dir().filePath(info.completeBaseName() + ".edp"));
+  modified_ = false;
+  return true;
+}
+
+bool CVellDoc::OnSaveDocument(const QString& path) {
+  if (pane_ == nullptr || pane_->SaveTranDoc(path) < 0) return false;
+  modified_ = false;
+  if (path != path_) SetPath(path);
+  return true;
+}
+
+QString CVellDoc::SaveAsName(const QString& chosen) {
+  AddTextPaneTexts();
+  const QFileInfo info(chosen);
+  if (info.suffix().compare(QLatin1String("edp"), Qt::CaseInsensitive) == 0)
+    return chosen;
+  const QString name = info.dir().filePath(info.completeBaseName() + ".edp");
+  ShowInfoById(vell_doc_text::kExtensionBecomesEdp, {name});
+  return name;
 }

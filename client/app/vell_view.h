@@ -1,9 +1,9 @@
 // CVellView: the view of the document in the main window.
 //
-// It owns the translation run of the document: while one runs, closing the
-// window asks it to stop and waits for runEnded().  The text pane and the
-// translation commands are built into it by the editor; until then it is an
-// empty pane that answers no command.
+// It shows the document in its text pane and carries the file commands
+// (open, save, save as).  It owns the translation run of the document:
+// while one runs, the pane refuses input and closing the window asks the
+// run to stop and waits for runEnded().
 
 #ifndef VELL_CLIENT_APP_VELL_VIEW_H_
 #define VELL_CLIENT_APP_VELL_VIEW_H_
@@ -12,13 +12,17 @@
 
 #include "client/app/vell_doc.h"
 
+class CTextPane;
+
 class CVellView : public QWidget {
   Q_OBJECT
 
  public:
   explicit CVellView(CVellDoc& doc, QWidget* parent = nullptr);
+  ~CVellView() override;
 
   CVellDoc& doc() { return doc_; }
+  CTextPane* text_pane() { return pane_; }
   // Whether a translation run is under way.
   virtual bool IsTranslating() const { return translating_; }
   // Asks the run to stop; runEnded() follows when it has.
@@ -26,8 +30,13 @@ class CVellView : public QWidget {
   // A command routed to the view; false when it does not handle it.
   virtual bool OnCommand(int command);
   // Opens |path| as a document of |kind| (0: by its extension); false when
-  // it cannot.  The empty pane opens nothing.
+  // it cannot.
   virtual bool OpenDocumentFile(const QString& path, int kind);
+
+  // The file commands; false when nothing was opened or saved.
+  bool OpenInputFile();
+  bool SaveDocument();
+  bool SaveDocumentAs();
 
   // The run's state, for the run that the view drives.
   void SetTranslating(bool translating);
@@ -38,6 +47,7 @@ class CVellView : public QWidget {
 
  private:
   CVellDoc& doc_;
+  CTextPane* pane_;
   bool translating_ = false;
 };
 

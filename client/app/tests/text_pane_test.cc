@@ -1,0 +1,182 @@
+#include "client/app/text_pane.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "client/app/vell_doc.h"
+#include "client/app/vell_view.h"
+#include "client/core/app_settings.h"
+#include "client/core/tests/fake_translation_server.h"
+#include "client/core/tests/message_recorder.h"
+#include "client/core/transrv.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+using text_encoding::Utf8;
+
+std::vector<std::string> Document(CTextPane& pane) {
+  std::vector<std::string> out;
+  TextStore& store = pane.store();
+  for (uint32_t n = 1; n <= store.GetSentenceCount(); ++n) {
+    std::string line;
+    for (uint16_t side = 0; side < 2; ++side) {
+      CellString cells;
+      store.GetSentenceCells(n, &cells, side);
+      line += (side ? "|" : "") + Utf8(cells.CellStringToText());
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+class TextPaneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(0, transrv.Init("", 30000));
+    theSettings.set_server(&transrv);
+    theSettings.dict_list = {{QStringLiteral("/dict/mine"), 2}, {QString(), kDictEnd}};
+  }
+  void TearDown() override { theSettings.set_server(nullptr); }
+
+  MessageRecorder messages;
+  FakeTranslationServer server;
+  Transrv transrv{server};
+  QTemporaryDir dir;
+};
+
+TEST_F(TextPaneTest, ATextFileOpensAsADocumentThatSavesAsEdpAndReopensTheSame) {
+  const QString text = dir.filePath(QStringLiteral("a.txt"));
+  WriteFile(text, "The cat sleeps. The dog barks.\n\n고양이가 잔다.\n");
+  CVellDoc doc;
+  CVellView view(doc);
+  view.resize(600, 300);
+  view.show();
+  ASSERT_TRUE(view.OpenDocumentFile(text, kFileKindByExtension));
+  EXPECT_EQ(doc.path(), dir.filePath(QStringLiteral("a.edp")));
+  EXPECT_EQ(doc.current_kind(), kFileKindText);
+  CTextPane& pane = *view.text_pane();
+  ASSERT_EQ(Document(pane),
+            (std::vector<std::string>{"The cat sleeps.|", "The dog barks.|",
+                                      "고양이가 잔다.|"}));
+  // A translation typed into sentence 1.
+  pane.setFocus();
+  QTest::keyClick(&pane, Qt::Key_Tab);
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("고양이가 잔다."));
+  QCoreApplication::sendEvent(&pane, &commit);
+  EXPECT_TRUE(doc.modified());
+  ASSERT_TRUE(view.SaveDocument());
+  EXPECT_FALSE(doc.modified());
+  ASSERT_TRUE(QFile::exists(doc.path()));
+
+  CVellDoc again;
+  CVellView second(again);
+  ASSERT_TRUE(second.OpenDocumentFile(doc.path(), kFileKindByExtension));
+  EXPECT_EQ(Document(*second.text_pane()), Document(pane));
+  EXPECT_EQ(again.path(), doc.path());
+  EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join('\n').toStdString();
+}
+
+TEST_F(TextPaneTest, AnotherPersonsDictionariesAreTakenOnlyWhenTheUserSaysSo) {
+  const QString path = dir.filePath(QStringLiteral("theirs.edp"));
+  const QList<CDictEntry> theirs = {{QStringLiteral("/dict/theirs"), 2},
+                                    {QString(), kDictEnd}};
+  const QList<CDictEntry> mine = theSettings.dict_list;
+  {
+    CVellDoc doc;
+    CVellView view(doc);
+    view.text_pane()->LoadBilingual("--\nOne.\n\n", 0, 0);
+    theSettings.dict_list = theirs;
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    theSettings.dict_list = mine;
+  }
+  for (MessageAnswer answer : {MessageAnswer::kNo, MessageAnswer::kYes}) {
+    theSettings.dict_list = mine;
+    messages.boxes.clear();
+    messages.answers = {answer};
+    const qsizetype sent = server.dict_lists.size();
+    CVellDoc doc;
+    CVellView view(doc);
+    ASSERT_TRUE(view.OpenDocumentFile(path, kFileKindByExtension));
+    // The question first; taking the list may then ask about its files.
+    ASSERT_FALSE(messages.boxes.isEmpty());
+    EXPECT_TRUE(messages.boxes[0].contains(QString::fromUtf8("다른 사전 설정")));
+    if (answer == MessageAnswer::kNo) {
+      EXPECT_EQ(messages.boxes.size(), 1);
+      EXPECT_EQ(theSettings.dict_list, mine);
+      EXPECT_EQ(server.dict_lists.size(), sent);
+    } else {
+      EXPECT_EQ(theSettings.dict_list, theirs);
+      EXPECT_EQ(server.dict_lists.size(), sent + 1);
+    }
+  }
+  // The user's own list in a document asks nothing.
+  theSettings.dict_list = theirs;
+  messages.boxes.clear();
+  CVellDoc doc;
+  CVellView view(doc);
+  ASSERT_TRUE(view.OpenDocumentFile(path, kFileKindByExtension));
+  EXPECT_TRUE(messages.boxes.isEmpty());
+}
+
+TEST_F(TextPaneTest, SaveAsNamesTakeTheEdpExtension) {
+  const QString b = dir.filePath(QStringLiteral("b.txt"));
+  EXPECT_EQ(CVellDoc::SaveAsName(b), dir.filePath(QStringLiteral("b.edp")));
+  ASSERT_EQ(messages.boxes.size(), 1);
+  EXPECT_TRUE(messages.boxes[0].contains(QStringLiteral("b.edp")));
+  EXPECT_EQ(CVellDoc::SaveAsName(dir.filePath(QStringLiteral("c.EDP"))),
+            dir.filePath(QStringLiteral("c.EDP")));
+  EXPECT_EQ(messages.boxes.size(), 1);
+}
+
+TEST_F(TextPaneTest, MissingFilesAndUnknownKindsAreRefused) {
+  CVellDoc doc;
+  CVellView view(doc);
+  EXPECT_FALSE(view.OpenDocumentFile(dir.filePath(QStringLiteral("none.txt")), 0));
+  ASSERT_EQ(messages.boxes.size(), 1);
+  EXPECT_TRUE(messages.boxes[0].contains(QString::fromUtf8("찾을 수 없었습니다")));
+  const QString html = dir.filePath(QStringLiteral("p.html"));
+  WriteFile(html, "<p>x</p>");
+  EXPECT_FALSE(view.OpenDocumentFile(html, 0));
+  EXPECT_EQ(messages.boxes.size(), 2);
+  EXPECT_TRUE(doc.path().isEmpty());
+}
+
+class RunningView : public CVellView {
+ public:
+  using CVellView::CVellView;
+  void OnStopTranslation() override { ++stops; }
+  int stops = 0;
+};
+
+TEST_F(TextPaneTest, InputIsRefusedWhileATranslationRuns) {
+  CVellDoc doc;
+  RunningView view(doc);
+  CTextPane& pane = *view.text_pane();
+  view.SetTranslating(true);
+  QSignalSpy beeps(&pane, &NEdit::beeped);
+  QTest::keyClicks(&pane, "ab");
+  EXPECT_EQ(beeps.count(), 2);
+  EXPECT_EQ(Document(pane), (std::vector<std::string>{"|"}));
+  QTest::keyClick(&pane, Qt::Key_Escape);
+  EXPECT_EQ(view.stops, 1);
+  view.SetTranslating(false);
+  QTest::keyClicks(&pane, "ab");
+  EXPECT_EQ(Document(pane), (std::vector<std::string>{"ab|"}));
+}
+
+}  // namespace

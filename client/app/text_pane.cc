@@ -1,0 +1,170 @@
+#include "client/app/text_pane.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+
+#include "client/app/vell_view.h"
+#include "client/core/app_settings.h"
+#include "client/core/engine_errors.h"
+#include "client/core/message_texts.h"
+#include "client/core/messages.h"
+#include "client/editor/model/tran_document.h"
+
+namespace {
+
+constexpr MessageText kPaneTexts[] = {
+    {40220, "파일을 찾을 수 없었습니다."},
+    {40221, "이 형식의 파일은 취급할 수 없습니다."},
+    {40222, "번역 파일 오픈시에 이상이 있었습니다.\n오류 번호 = %ld"},
+    {40223, "번역 파일을 써넣을 때에 이상이 있었습니다.\n오류 번호 = %ld"},
+    {40295, "저장시에 구문 정보의 이상이 발견되어 제거되었습니다."},
+    {40460, "번역 설정 읽기에 실패했습니다.\n설정은 변경되지 않습니다."},
+    {40461, "사전 설정 읽기에 실패했습니다.\n사전 설정은 변경되지 않습니다."},
+    {40470, "확장자는.EDP가 됩니다.(%s)"},
+    {40462,
+     "이 번역 파일에는 다른 사전 설정이 저장되어 있습니다.\n이 사전 설정을 "
+     "사용하겠습니까?"},
+};
+
+QByteArray Bytes(const std::string& s) {
+  return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string String(const QByteArray& bytes) {
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// Shows a file status by the engine's table, or |fallback| with the number.
+void ReportFileStatus(int status, int32_t fallback) {
+  int16_t severity = 0;
+  if (int32_t id = MapEngineError(status, &severity)) {
+    ReportEngineError(id, severity);
+  } else {
+    ShowMessageById(fallback, {status});
+  }
+}
+
+}  // namespace
+
+void AddTextPaneTexts() {
+  static const bool texts = [] {
+    AddMessageTexts(kPaneTexts);
+    return true;
+  }();
+  (void)texts;
+}
+
+CTextPane::CTextPane(CVellView* view, QWidget* parent)
+    : NEdit(kEditPaneStyle, 1, parent), view_(view) {
+  AddTextPaneTexts();
+  setObjectName(QStringLiteral("CTextPane"));
+}
+
+bool CTextPane::Translating() const { return view_ != nullptr && view_->IsTranslating(); }
+
+void CTextPane::keyPressEvent(QKeyEvent* event) {
+  if (Translating()) {
+    if (event->key() == Qt::Key_Escape)
+      view_->OnStopTranslation();
+    else if (!event->text().isEmpty())
+      Beep();
+    return;
+  }
+  NEdit::keyPressEvent(event);
+}
+
+void CTextPane::inputMethodEvent(QInputMethodEvent* event) {
+  if (Translating()) {
+    Beep();
+    event->accept();
+    return;
+  }
+  NEdit::inputMethodEvent(event);
+}
+
+void CTextPane::mousePressEvent(QMouseEvent* event) {
+  if (Translating()) {
+    if (event->button() == Qt::RightButton) Beep();
+    return;
+  }
+  NEdit::mousePressEvent(event);
+}
+
+void CTextPane::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (Translating()) {
+    Beep();
+    return;
+  }
+  NEdit::mouseDoubleClickEvent(event);
+}
+
+int CTextPane::LoadTranDoc(const QString& path, uint32_t at) {
+  if (IsEmpty()) {
+    ResetDocument(0);
+    store().DeleteSentence(1);
+  }
+  at = std::min(at, store().GetSentenceCount());
+  uint8_t mode = 0;
+  TranDocSettings settings;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  LockRedraw();
+  const int read = LoadTranDocument(QFile::encodeName(path).constData(), &store(),
+                                    &model().spans, at, &mode, &settings);
+  UnlockRedraw();
+  QApplication::restoreOverrideCursor();
+  if (read < 0) {
+    Beep();
+    ReportFileStatus(read, text_pane_text::kTranDocOpenFailed);
+    if (store().GetSentenceCount() == 0) ResetDocument(0);
+    return read;
+  }
+  // The translation settings stored with the document are taken over for
+  // this session; they are saved only when the user saves the settings.
+  if (!settings.translation.empty()) {
+    const QByteArray before = theSettings.PackModeSettings();
+    if (!theSettings.UnpackModeSettings(Bytes(settings.translation))) {
+      ShowMessageById(text_pane_text::kModeSettingsFailed);
+    } else if (!theSettings.ApplyModeSettings(false)) {
+      theSettings.UnpackModeSettings(before);
+      ShowMessageById(text_pane_text::kModeSettingsFailed);
+    }
+  }
+  // Another person's dictionaries replace the user's own list only when the
+  // user says so, and never in the saved settings.
+  if (!settings.dictionary.empty() &&
+      Bytes(settings.dictionary) != theSettings.PackDictList() &&
+      AskYesNoById(text_pane_text::kTakeDocumentDicts) == 1) {
+    const QByteArray before = theSettings.PackDictList();
+    if (!theSettings.UnpackDictList(Bytes(settings.dictionary))) {
+      ShowMessageById(text_pane_text::kDictSettingsFailed);
+    } else if (!theSettings.ApplyDictSettings(false, 0)) {
+      theSettings.UnpackDictList(before);
+      theSettings.ApplyDictSettings(false, 0);
+      ShowMessageById(text_pane_text::kDictSettingsFailed);
+    }
+  }
+  if (store().GetSentenceCount() == 0) ResetDocument(0);
+  MoveCaretTo(at + 1, 0, 0);
+  Redraw();
+  return read;
+}
+
+int CTextPane::SaveTranDoc(const QString& path) {
+  TranDocSettings settings;
+  settings.translation = String(theSettings.PackModeSettings());
+  settings.dictionary = String(theSettings.PackDictList());
+  int dropped = 0;
+  store().CommitEditSentence();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int status = SaveTranDocument(QFile::encodeName(path).constData(), &store(),
+                                      &model().spans, 0, settings, &dropped);
+  QApplication::restoreOverrideCursor();
+  if (status < 0) {
+    Beep();
+    ReportFileStatus(status, text_pane_text::kTranDocWriteFailed);
+    return status;
+  }
+  if (dropped > 0) SetStatusTextById(text_pane_text::kSpansDropped);
+  return 0;
+}

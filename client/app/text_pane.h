@@ -1,0 +1,54 @@
+// CTextPane: the edit window in which the view shows its document.  It is
+// an NEdit that refuses input while a translation runs (Esc then asks the
+// run to stop) and loads and saves translation documents (".edp") together
+// with the translation settings stored in them.
+
+#ifndef VELL_CLIENT_APP_TEXT_PANE_H_
+#define VELL_CLIENT_APP_TEXT_PANE_H_
+
+#include "client/editor/widget/nedit.h"
+
+class CVellView;
+
+namespace text_pane_text {
+inline constexpr int32_t kTranDocOpenFailed = 40222;
+inline constexpr int32_t kTranDocWriteFailed = 40223;
+inline constexpr int32_t kSpansDropped = 40295;
+inline constexpr int32_t kModeSettingsFailed = 40460;
+inline constexpr int32_t kDictSettingsFailed = 40461;
+// Asked before the dictionaries stored in a document replace the user's.
+inline constexpr int32_t kTakeDocumentDicts = 40462;
+}  // namespace text_pane_text
+
+// Adds the texts of the pane and the document to the string table (once).
+void AddTextPaneTexts();
+
+class CTextPane : public NEdit {
+  Q_OBJECT
+
+ public:
+  explicit CTextPane(CVellView* view, QWidget* parent = nullptr);
+
+  CVellView* view() const { return view_; }
+
+  // Loads the translation document at |path| after sentence |at| (0: in
+  // place of the document); the sentences read, or a negative status after
+  // its message.
+  int LoadTranDoc(const QString& path, uint32_t at);
+  // Saves the document as a translation document; 0 or a negative status
+  // after its message (the file is then as it was).
+  int SaveTranDoc(const QString& path);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  bool Translating() const;
+
+  CVellView* view_;
+};
+
+#endif  // VELL_CLIENT_APP_TEXT_PANE_H_

@@ -1,0 +1,390 @@
+#include "client/editor/model/text_forms.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "client/editor/model/cell_string.h"
+#include "client/editor/model/text_store.h"
+#include "engine/text/sentence_split.h"
+#include "platform/dbcs.h"
+
+namespace text_forms {
+namespace {
+
+constexpr uint16_t kNoWorkValue = 0xFFFF;
+// The work value of sentences the text loader read: they may be joined
+// into paragraphs again on output.
+constexpr uint16_t kTextWorkValue = 1;
+constexpr size_t kTextPiece = 32000;
+
+// Converts with iconv; |onBad| is called for an input sequence |to| cannot
+// take (or that is not valid |from|), which is then skipped by |skip| bytes.
+template <typename OnBad>
+void Convert(const char* to, const char* from, std::string_view in, std::string* out,
+             size_t (*skip)(std::string_view rest), OnBad onBad) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return;
+  char* src = const_cast<char*>(in.data());
+  size_t left = in.size();
+  std::vector<char> buffer(4096);
+  while (left > 0) {
+    char* dst = buffer.data();
+    size_t room = buffer.size();
+    const size_t rc = iconv(cd, &src, &left, &dst, &room);
+    out->append(buffer.data(), static_cast<size_t>(dst - buffer.data()));
+    if (rc != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) continue;
+    const size_t n =
+        std::min(left, std::max<size_t>(skip(std::string_view(src, left)), 1));
+    onBad(out);
+    src += n;
+    left -= n;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  iconv_close(cd);
+}
+
+size_t Utf8SequenceLength(std::string_view rest) {
+  const unsigned char c = static_cast<unsigned char>(rest[0]);
+  size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  return std::min(n, rest.size());
+}
+
+size_t OneByte(std::string_view) { return 1; }
+
+bool ValidUtf8(std::string_view bytes) {
+  bool ok = true;
+  std::string ignored;
+  Convert("UTF-8", "UTF-8", bytes, &ignored, OneByte, [&](std::string*) { ok = false; });
+  return ok;
+}
+
+// The lines of |text|: split at LF, a CR before it dropped; a final LF
+// does not open another line.
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Inserts sentences after a place, keeping count of what was read and why
+// the load ended.
+class Inserter {
+ public:
+  Inserter(TextStore* store, uint32_t after) : store_(store), at_(after) {}
+
+  // False once the load has to stop.
+  bool Add(std::string_view source, std::string_view translation, uint16_t flags,
+           uint16_t workValue) {
+    if (report_.message != 0) return false;
+    if (store_->GetSentenceCount() >= store_->maxSentences() &&
+        store_->maxSentences() != 0) {
+      report_.message = kTooManySentences;
+      return false;
+    }
+    CellString s = Side(source);
+    CellString t = Side(translation);
+    SentenceInfo info;
+    info.flags = flags;
+    const int16_t result =
+        store_->bilingual() ? store_->InsertSentencePair(at_, s, t, &info, workValue, 0)
+                            : store_->InsertSentence(at_, s, 0, &info, workValue, 0, 0);
+    if (result < 0) {
+      report_.message = result == -101 ? kTooManySentences : kEditorLimit;
+      return false;
+    }
+    ++at_;
+    ++report_.read;
+    return true;
+  }
+
+  LoadReport Finish() {
+    if (report_.message == 0)
+      report_.message = report_.read > 0 ? kReadDone : kNothingRead;
+    return report_;
+  }
+  void Stop(int message) { report_.message = message; }
+
+ private:
+  CellString Side(std::string_view text) {
+    std::string bytes(text);
+    const size_t limit = store_->maxSideBytes();
+    if (limit != 0 && bytes.size() > limit) {
+      size_t keep = 0;
+      while (keep < bytes.size()) {
+        const size_t w = dbcs::CharWidth(bytes.c_str() + keep);
+        if (keep + w > limit) break;
+        keep += w;
+      }
+      bytes.resize(keep);
+      ++report_.cut;
+    }
+    CellString cells(0, store_->cellFlags());
+    cells.SetCellStringText(bytes.c_str());
+    return cells;
+  }
+
+  TextStore* store_;
+  uint32_t at_;
+  LoadReport report_;
+};
+
+bool HasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+// A line holds markup tags when, outside double-byte characters and within
+// its first 32768 bytes, it has a "<" and a ">" after it.
+bool HasMarkup(std::string_view line) {
+  bool open = false;
+  const size_t end = std::min<size_t>(line.size(), 32768);
+  for (size_t i = 0; i < end; ++i) {
+    const char c = line[i];
+    if (dbcs::IsLeadByte(c) && i + 1 < end) {
+      ++i;
+      continue;
+    }
+    if (c == '<') open = true;
+    if (c == '>' && open) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+DecodedText DecodeTextFile(std::string_view bytes) {
+  DecodedText decoded;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  if (!ValidUtf8(bytes)) {
+    decoded.utf8 = false;
+    decoded.cp949.assign(bytes);
+    return decoded;
+  }
+  Convert("CP949", "UTF-8", bytes, &decoded.cp949, Utf8SequenceLength,
+          [&](std::string* out) {
+            out->push_back('?');
+            ++decoded.missing;
+          });
+  return decoded;
+}
+
+std::string EncodeTextFile(std::string_view cp949) {
+  std::string utf8;
+  Convert("UTF-8", "CP949", cp949, &utf8, OneByte,
+          [](std::string* out) { out->append("\xEF\xBF\xBD"); });
+  return utf8;
+}
+
+LoadReport LoadBilingual(TextStore* store, std::string_view text, uint32_t after,
+                         int mode, const AskPlainForm& askPlain) {
+  Inserter inserter(store, after);
+  if (HasNul(text)) {
+    inserter.Stop(kNotText);
+    return inserter.Finish();
+  }
+  const std::vector<std::string_view> lines = Lines(text);
+  enum { kPlain, kTagged, kBlock } form = kPlain;
+  size_t k = 0;
+  if (mode != 2 && !lines.empty()) {
+    if (!lines[0].empty() && lines[0][0] == '#') {
+      form = kTagged;
+      k = 1;
+    } else if (!lines[0].empty() && lines[0][0] == '-') {
+      form = kBlock;
+    } else if (!askPlain || !askPlain()) {
+      inserter.Stop(kReadStopped);
+      return inserter.Finish();
+    }
+  }
+  auto next = [&](std::string_view* line) {
+    while (k < lines.size()) {
+      *line = lines[k++];
+      if (form == kTagged && (line->substr(0, 2) == "#L" || line->substr(0, 2) == "#R"))
+        continue;
+      return true;
+    }
+    return false;
+  };
+  std::string_view source;
+  std::string_view translation;
+  while (true) {
+    if (form == kBlock) {
+      bool found = false;
+      while (k < lines.size() && !found) found = lines[k++].substr(0, 2) == "--";
+      if (!found) break;
+    }
+    if (!next(&source)) break;
+    if (!next(&translation)) translation = {};
+    bool lock = false;
+    if (form == kPlain) {
+      lock = !translation.empty();
+    } else if (mode == 1) {
+      lock = !translation.empty();
+    } else if (form == kBlock) {
+      lock = !HasMarkup(translation) &&
+             (!translation.empty() || (!source.empty() && !HasMarkup(source)));
+    }
+    if (!inserter.Add(source, translation, lock ? kFlagLocked : 0, kNoWorkValue)) break;
+  }
+  return inserter.Finish();
+}
+
+LoadReport LoadLines(TextStore* store, std::string_view text, uint32_t after,
+                     uint16_t side) {
+  Inserter inserter(store, after);
+  if (HasNul(text)) {
+    inserter.Stop(kNotText);
+    return inserter.Finish();
+  }
+  for (std::string_view line : Lines(text)) {
+    const bool ok = side == 1 ? inserter.Add({}, line, 0, kNoWorkValue)
+                              : inserter.Add(line, {}, 0, kNoWorkValue);
+    if (!ok) break;
+  }
+  return inserter.Finish();
+}
+
+LoadReport LoadText(TextStore* store, std::string_view text, uint32_t after) {
+  Inserter inserter(store, after);
+  if (HasNul(text)) {
+    inserter.Stop(kNotText);
+    return inserter.Finish();
+  }
+  int32_t ignored = 0;
+  SplitSentences(nullptr, 0, &ignored);
+  const std::vector<std::string_view> lines = Lines(text);
+  size_t k = 0;
+  bool more = true;
+  while (k < lines.size() && more) {
+    // A piece of whole lines, each opened by its indentation code.
+    std::string piece;
+    while (k < lines.size() &&
+           (piece.empty() || piece.size() + lines[k].size() < kTextPiece)) {
+      std::string_view line = lines[k++];
+      int indent = 0;
+      while (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+        indent += line[0] == '\t' ? 8 - indent % 8 : 1;
+        line.remove_prefix(1);
+      }
+      if (!line.empty()) piece.push_back(static_cast<char>('0' + std::min(indent, 40)));
+      piece.append(line);
+      piece.push_back('\n');
+    }
+    std::string buffer = piece;
+    const int32_t capacity = static_cast<int32_t>(piece.size() * 2 + 4096);
+    buffer.resize(static_cast<size_t>(capacity));
+    int32_t length = 0;
+    if (SplitSentences(buffer.data(), capacity, &length) < 0) {
+      inserter.Stop(kEditorLimit);
+      break;
+    }
+    buffer.resize(static_cast<size_t>(std::max(length - 1, 0)));
+    for (std::string_view out : Lines(buffer)) {
+      if (out.size() < 3) continue;
+      uint16_t flags = 0;
+      const char type = out[0];
+      if (type == 'T' || type == 't') flags |= kFlagHeading;
+      if (type == 'L' || type == 'l') flags |= kFlagListItem;
+      if (out[1] == 'P') flags |= kFlagParagraph;
+      if (out[1] == 'S') flags |= kFlagHardBreak;
+      if (!inserter.Add(out.substr(2), {}, flags, kTextWorkValue)) {
+        more = false;
+        break;
+      }
+    }
+  }
+  return inserter.Finish();
+}
+
+namespace {
+
+std::string SideOf(const TextStore& store, uint32_t n, uint16_t side) {
+  CellString cells;
+  if (store.GetSentenceCells(n, &cells, side) < 0) return {};
+  return cells.CellStringToText();
+}
+
+uint16_t WorkValueOf(TextStore& store, uint32_t n) {
+  uint16_t value = kNoWorkValue;
+  if (store.ReadSentenceExtra(n, &value, nullptr, nullptr, nullptr, nullptr) != 1)
+    return kNoWorkValue;
+  return value;
+}
+
+uint16_t FlagsOf(const TextStore& store, uint32_t n) {
+  SentenceInfo info;
+  return store.GetSentenceInfo(n, &info) == 0 ? info.flags : 0;
+}
+
+}  // namespace
+
+std::string BilingualText(const TextStore& store, uint32_t from, uint32_t to) {
+  std::string out;
+  from = std::max<uint32_t>(from, 1);
+  to = std::min(to, store.GetSentenceCount());
+  for (uint32_t n = from; n <= to; ++n) {
+    out += "--\n" + SideOf(store, n, 0) + "\n" + SideOf(store, n, 1) + "\n";
+  }
+  return out;
+}
+
+std::string SideText(TextStore& store, uint16_t side, uint32_t from, uint32_t to) {
+  std::string out;
+  from = std::max<uint32_t>(from, 1);
+  to = std::min(to, store.GetSentenceCount());
+  uint32_t n = from;
+  while (n <= to) {
+    const uint16_t flags = FlagsOf(store, n);
+    std::string line = SideOf(store, n, side);
+    if (WorkValueOf(store, n) != kNoWorkValue && !(flags & kFlagHeading)) {
+      // A paragraph of the text loader: the sentences up to the next
+      // paragraph mark, list item or heading on one line.
+      while (n < to) {
+        const uint16_t next = FlagsOf(store, n + 1);
+        if ((next & (kFlagParagraph | kFlagListItem | kFlagHeading)) ||
+            WorkValueOf(store, n + 1) == kNoWorkValue) {
+          break;
+        }
+        ++n;
+        const std::string text = SideOf(store, n, side);
+        if (!line.empty() && !EndsWithDoubleByte(line)) line.push_back(' ');
+        if ((next & kFlagHardBreak) && !line.empty()) line.back() = '\t';
+        line += text;
+      }
+    }
+    if (flags & kFlagHeading) {
+      out += "\n" + line + "\n";
+    } else if (flags & kFlagListItem) {
+      out += "\t" + line + "\n";
+    } else {
+      out += line + "\n";
+    }
+    ++n;
+  }
+  out += "\n";
+  return out;
+}
+
+bool EndsWithDoubleByte(std::string_view text) {
+  size_t start = text.size();
+  while (start > 0 && static_cast<unsigned char>(text[start - 1]) >= 0x40) --start;
+  if (text.size() - start < 2) return false;
+  size_t p = start;
+  while (text.size() - p >= 2) {
+    const unsigned char lead = static_cast<unsigned char>(text[p]);
+    const unsigned char trail = static_cast<unsigned char>(text[p + 1]);
+    p += (lead >= 0x81 && lead <= 0xFE && trail >= 0x41 && trail <= 0xFE) ? 2 : 1;
+  }
+  return p == text.size();
+}
+
+}  // namespace text_forms

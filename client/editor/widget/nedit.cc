@@ -1,0 +1,1162 @@
+#include "client/editor/widget/nedit.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "client/core/message_texts.h"
+#include "client/core/messages.h"
+#include "client/editor/model/text_forms.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+constexpr int kMargin = 3;
+constexpr uint32_t kMaxJoinBytes = 1025;
+
+// The window's status and message texts.
+constexpr MessageText kEditTexts[] = {
+    {40000, "텍스트 읽기중에 오류가 발생했습니다."},
+    {40001, "파일 오픈에 실패했습니다. "},
+    {40002,
+     "대역 텍스트의 형식이 잘못되었습니다. \n원문과 번역문이 있는 형식으로서 "
+     "읽겠습니까?"},
+    {40003, "파일 읽기 중에 중지했습니다. "},
+    {40004, "텍스트의 저장에 실패했습니다. "},
+    {40006, "대역 텍스트의 저장에 실패했습니다. "},
+    {40009, "텍스트로 저장했습니다. "},
+    {40011, "대역 텍스트로 저장했습니다. "},
+    {40013, "문장 읽기에 실패했습니다. "},
+    {40015, "읽기 중에 텍스트 이외의 데이터를 발견했습니다. \n읽기를 중지 합니다 "},
+    {40017, "텍스트 읽기 중에 문장 수가 9,999 문을 넘었습니다. "},
+    {40019, "텍스트 읽기 중에 편집기 제한값을 넘었습니다. "},
+    {40023, "최대 문장 수를 넘었습니다. \n더 이상 문장을 삽입할 수 없습니다. "},
+    {40024,
+     "이 문장 결합을 수행하면 HTML태그 정보가 잃게 됩니다. \n계속 수행하시겟습니까? "},
+    {40025, "문장 결합이 취소되었습니다. "},
+    {40026, "최대 문자수를 넘습니다. 문장을 결합할 수 없습니다. "},
+    {40027, "문결합시에 오류가 발생되었습니다. "},
+    {40031, "%ld 문 제목에는 더 이상 문자를 삽입할 수 없습니다. "},
+    {40060, "편집을 취소했습니다."},
+    {40061, "선택 범위를 삭제했습니다."},
+    {40064, "취소할 편집이 없습니다."},
+    {40065, "선택 범위를 삭제할 수 없습니다."},
+};
+
+// The status after a load: how many sentences were read.  The load's own
+// text for 40008 reads as an error; a good load says what it did.
+constexpr char kSentencesRead[] = "%ld 문을 읽었습니다.";
+constexpr char kCharactersReplaced[] = " (CP949에 없는 문자 %ld개를 ?로 바꾸었습니다.)";
+constexpr char kSidesCut[] = " (너무 긴 줄 %ld개를 잘랐습니다.)";
+
+bool ReadFileBytes(const QString& path, std::string* bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray all = file.readAll();
+  if (file.error() != QFileDevice::NoError) return false;
+  bytes->assign(all.constData(), static_cast<size_t>(all.size()));
+  return true;
+}
+
+bool WriteFileAtomically(const QString& path, const std::string& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+      static_cast<qint64>(bytes.size())) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+}  // namespace
+
+NEdit::NEdit(uint16_t style, uint32_t workNumber, QWidget* parent)
+    : QAbstractScrollArea(parent), style_(style) {
+  static const bool texts = [] {
+    AddMessageTexts(kEditTexts);
+    return true;
+  }();
+  (void)texts;
+  setObjectName(QStringLiteral("NEdit"));
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setCursor(Qt::IBeamCursor);
+  viewport()->setAutoFillBackground(true);
+  viewport()->setBackgroundRole(QPalette::Base);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  if (!(style & kEditBorder)) setFrameShape(QFrame::NoFrame);
+  model_ = std::make_unique<EditorModel>(
+      static_cast<uint16_t>(style & (kStoreKindMask | kStorePairedSides)), workNumber);
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setFamilies({QStringLiteral("NanumGothicCoding"), QStringLiteral("D2Coding"),
+                    QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+  font.setStyleHint(QFont::TypeWriter);
+  font.setPointSize(11);
+  font_ = font;
+  QFontMetrics metrics(font_);
+  charWidth_ = std::max(metrics.horizontalAdvance(QLatin1Char('M')), 1);
+  lineHeight_ = std::max(metrics.height(), 1);
+  ascent_ = metrics.ascent();
+  layout_ = std::make_unique<ScreenLayout>(
+      static_cast<LayoutWindow*>(this), &model_->store,
+      static_cast<uint16_t>(style & 0x00FF), 8, static_cast<int16_t>(charWidth_),
+      static_cast<uint32_t>(lineHeight_), 0, 400, 300, kMargin, 0, 20000);
+  ResetDocument(0);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    if (updatingScrollBar_) return;
+    layout_->LayoutFrom(static_cast<uint32_t>(value), 1);
+    viewport()->update();
+  });
+}
+
+NEdit::~NEdit() = default;
+
+// Document.
+
+void NEdit::ResetDocument(int mode) {
+  if (mode == 1) {
+    Redraw();
+    return;
+  }
+  const uint32_t number = model_->work ? model_->work->number : 0;
+  layout_.reset();
+  model_ = std::make_unique<EditorModel>(
+      static_cast<uint16_t>(style_ & (kStoreKindMask | kStorePairedSides)), number);
+  layout_ = std::make_unique<ScreenLayout>(
+      static_cast<LayoutWindow*>(this), &model_->store,
+      static_cast<uint16_t>(style_ & 0x00FF), 8, static_cast<int16_t>(charWidth_),
+      static_cast<uint32_t>(lineHeight_), 0,
+      static_cast<uint32_t>(std::max(viewport()->width(), 1)),
+      static_cast<uint32_t>(std::max(viewport()->height(), 1)), kMargin, 0, 20000);
+  sentenceMark_ = 0;
+  anchor_ = {1, 1, 0};
+  CellString empty(0, model_->store.cellFlags());
+  model_->store.InsertSentence(0, empty, 0, nullptr, 0, 0, 0);
+  layout_->ResetCaret();
+  Redraw();
+}
+
+bool NEdit::IsEmpty() const {
+  const TextStore& store = model_->store;
+  const uint32_t count = store.GetSentenceCount();
+  if (count == 0) return true;
+  return count == 1 && store.GetSentenceLength(1, 0) <= 0 &&
+         (!store.bilingual() || store.GetSentenceLength(1, 1) <= 0);
+}
+
+void NEdit::SetModified(uint32_t sentence) {
+  if (sentence == 0 || sentence == sentenceMark_) sentenceMark_ = 0;
+  emit modified();
+}
+
+void NEdit::Beep() {
+  QApplication::beep();
+  emit beeped();
+}
+
+void NEdit::ShowStatus(int id, long long value) {
+  const QString text = MessageById(id, {value});
+  SetStatusText(QStringLiteral("%s"), {text});
+  emit statusText(text);
+}
+
+// Loading and saving.
+
+void NEdit::InsertFromLoad(int read, int message, int cut) {
+  QString text;
+  if (message == text_forms::kReadDone) {
+    text = FormatMessage(QString::fromUtf8(kSentencesRead), {read});
+    if (cut > 0) text += FormatMessage(QString::fromUtf8(kSidesCut), {cut});
+    SetStatusText(QStringLiteral("%s"), {text});
+    emit statusText(text);
+  } else {
+    Beep();
+    ShowStatus(message, read);
+  }
+}
+
+int NEdit::LoadText(const std::string& text, uint32_t after) {
+  if (after == 0 || IsEmpty()) ResetDocument(0);
+  TextStore& store = model_->store;
+  const bool dropEmpty = IsEmpty();
+  LockRedraw();
+  const text_forms::LoadReport report =
+      text_forms::LoadText(&store, text, std::min(after, store.GetSentenceCount()));
+  if (dropEmpty && report.read > 0) store.DeleteSentence(store.GetSentenceCount());
+  UnlockRedraw();
+  InsertFromLoad(report.read, report.message, report.cut);
+  if (report.read > 0) {
+    MoveCaretTo(dropEmpty ? 1 : after + 1, 0, 0);
+    SetModified(0);
+  }
+  return report.read;
+}
+
+int NEdit::LoadBilingual(const std::string& text, uint32_t after, int mode) {
+  if (after == 0 || IsEmpty()) ResetDocument(0);
+  TextStore& store = model_->store;
+  const bool dropEmpty = IsEmpty();
+  LockRedraw();
+  const text_forms::LoadReport report = text_forms::LoadBilingual(
+      &store, text, std::min(after, store.GetSentenceCount()), mode,
+      [] { return AskYesNoById(text_forms::kBadForm) == 1; });
+  if (dropEmpty && report.read > 0) store.DeleteSentence(store.GetSentenceCount());
+  UnlockRedraw();
+  if (report.message == text_forms::kReadStopped) {
+    ShowInfoById(text_forms::kReadStopped);
+    return 0;
+  }
+  InsertFromLoad(report.read, report.message, report.cut);
+  if (report.read > 0) {
+    MoveCaretTo(dropEmpty ? 1 : after + 1, 0, 0);
+    SetModified(0);
+  }
+  return report.read;
+}
+
+int NEdit::LoadLines(const std::string& text, uint32_t after, uint16_t side) {
+  if (after == 0 || IsEmpty()) ResetDocument(0);
+  TextStore& store = model_->store;
+  const bool dropEmpty = IsEmpty();
+  LockRedraw();
+  const text_forms::LoadReport report = text_forms::LoadLines(
+      &store, text, std::min(after, store.GetSentenceCount()), side);
+  if (dropEmpty && report.read > 0) store.DeleteSentence(store.GetSentenceCount());
+  UnlockRedraw();
+  InsertFromLoad(report.read, report.message, report.cut);
+  if (report.read > 0) SetModified(0);
+  return report.read;
+}
+
+int NEdit::LoadTextFile(const QString& path, uint32_t after) {
+  std::string bytes;
+  if (!ReadFileBytes(path, &bytes)) {
+    Beep();
+    ShowMessageById(40001);
+    return -1;
+  }
+  const text_forms::DecodedText decoded = text_forms::DecodeTextFile(bytes);
+  const int read = LoadText(decoded.cp949, after);
+  if (decoded.missing > 0) {
+    SetStatusText(
+        QString::fromUtf8(kSentencesRead) + QString::fromUtf8(kCharactersReplaced),
+        {read, decoded.missing});
+  }
+  return read;
+}
+
+int NEdit::LoadBilingualFile(const QString& path, uint32_t after) {
+  std::string bytes;
+  if (!ReadFileBytes(path, &bytes)) {
+    Beep();
+    ShowMessageById(40001);
+    return -1;
+  }
+  return LoadBilingual(text_forms::DecodeTextFile(bytes).cp949, after, 0);
+}
+
+bool NEdit::SaveText(const QString& path, uint16_t side, uint32_t from, uint32_t to) {
+  model_->store.CommitEditSentence();
+  const std::string text = text_forms::SideText(model_->store, side, from, to);
+  if (!WriteFileAtomically(path, text_forms::EncodeTextFile(text))) {
+    Beep();
+    ShowStatus(40004);
+    ShowMessageById(40004);
+    return false;
+  }
+  ShowStatus(40009);
+  return true;
+}
+
+bool NEdit::SaveBilingual(const QString& path, uint32_t from, uint32_t to) {
+  model_->store.CommitEditSentence();
+  const std::string text = text_forms::BilingualText(model_->store, from, to);
+  if (!WriteFileAtomically(path, text_forms::EncodeTextFile(text))) {
+    Beep();
+    ShowStatus(40006);
+    return false;
+  }
+  ShowStatus(40011);
+  return true;
+}
+
+// Measuring.
+
+int NEdit::Columns(uint16_t side) const {
+  const uint32_t width =
+      side == 0 ? layout_->columnWidth() : layout_->secondColumnWidth();
+  return std::max((static_cast<int>(width) - 2 * kMargin) / charWidth_, 2);
+}
+
+int NEdit::SideLeft(uint16_t side) const {
+  const int left = static_cast<int>(layout_->markWidth() + layout_->gutterWidth());
+  return (side == 0 ? left : left + static_cast<int>(layout_->columnWidth())) + kMargin;
+}
+
+int NEdit::SentenceRows(ScreenLayout& layout, uint32_t sentence) {
+  return ReportSentenceBreaks(layout, model_->store, sentence, Columns(0), Columns(1));
+}
+
+int NEdit::SideLength(uint32_t sentence, uint16_t side) const {
+  return std::max(model_->store.GetSentenceLength(sentence, side), 0);
+}
+
+int NEdit::LineOfCell(uint32_t sentence, uint32_t cell, uint16_t side, uint32_t* first,
+                      uint32_t* last) {
+  const int rows = SentenceRows(*layout_, sentence);
+  int line = 1;
+  uint32_t start = 1;
+  uint32_t end = static_cast<uint32_t>(SideLength(sentence, side));
+  for (int l = 1; l <= rows; ++l) {
+    int s = 0;
+    int t = 0;
+    layout_->GetBreak(l, &s, &t);
+    const int begin = side == 0 ? s : t;
+    if (begin == kNoLine) break;
+    if (static_cast<uint32_t>(begin) <= cell || l == 1) {
+      line = l;
+      start = static_cast<uint32_t>(begin);
+    }
+  }
+  // The line's last cell: the cell before the next line's first.
+  if (line < rows) {
+    int s = 0;
+    int t = 0;
+    layout_->GetBreak(line + 1, &s, &t);
+    const int next = side == 0 ? s : t;
+    if (next != kNoLine) end = static_cast<uint32_t>(next) - 1;
+  }
+  if (first) *first = start;
+  if (last) *last = end;
+  return line;
+}
+
+// Caret and selection.
+
+TextPosition NEdit::CaretPosition() const {
+  TextPosition p;
+  layout_->GetCaret(&p.sentence, &p.column, &p.side);
+  return p;
+}
+
+void NEdit::MoveCaretTo(uint32_t sentence, uint32_t cell, uint16_t side) {
+  const uint32_t count = model_->store.GetSentenceCount();
+  sentence = std::clamp<uint32_t>(sentence, 1, std::max<uint32_t>(count, 1));
+  const uint32_t length = static_cast<uint32_t>(SideLength(sentence, side));
+  cell = std::min(cell, length + 1);
+  layout_->SetCaret(sentence, static_cast<uint16_t>(cell == 0 ? 1 : 2 * cell), side);
+  anchor_ = CaretPosition();
+  EnsureCaretVisible();
+  viewport()->update();
+}
+
+void NEdit::SetCaretKeepingSelection(uint32_t sentence, uint16_t column, uint16_t side,
+                                     bool shift) {
+  layout_->SetCaret(sentence, column, side);
+  if (shift) {
+    layout_->SetSelection(anchor_, CaretPosition(), 0);
+  } else {
+    layout_->ClearSelection();
+    anchor_ = CaretPosition();
+  }
+  EnsureCaretVisible();
+  viewport()->update();
+}
+
+int NEdit::MoveCaret(int direction, bool shift, bool control) {
+  (void)control;
+  TextPosition caret = CaretPosition();
+  const uint32_t count = model_->store.GetSentenceCount();
+  if (caret.sentence < 1 || caret.sentence > count || caret.side > 1) return 0xFFFF;
+  const uint32_t cell = (caret.column + 1u) / 2u;
+  const uint32_t length = static_cast<uint32_t>(SideLength(caret.sentence, caret.side));
+  uint32_t sentence = caret.sentence;
+  uint16_t column = caret.column;
+  switch (direction) {
+    case 4:  // left
+      if (cell > 1) {
+        column = static_cast<uint16_t>(2 * (cell - 1));
+      } else if (sentence > 1) {
+        --sentence;
+        column = static_cast<uint16_t>(2 * SideLength(sentence, caret.side) + 1);
+      } else {
+        Beep();
+        return 0;
+      }
+      break;
+    case 8:  // right
+      if (cell <= length) {
+        column = static_cast<uint16_t>(2 * (cell + 1));
+        if (cell + 1 > length) column = static_cast<uint16_t>(2 * length + 1);
+      } else if (sentence < count) {
+        ++sentence;
+        column = shift ? 1 : 2;
+      } else {
+        Beep();
+        return 0;
+      }
+      break;
+    case 1:    // up
+    case 2: {  // down
+      uint32_t first = 1;
+      const int line = LineOfCell(sentence, cell, caret.side, &first, nullptr);
+      CellString cells;
+      model_->store.GetSentenceCells(sentence, &cells, caret.side);
+      const int x = CellColumns(cells, first, cell);
+      int targetLine = line;
+      if (direction == 1) {
+        if (line > 1) {
+          --targetLine;
+        } else if (sentence > 1) {
+          --sentence;
+          targetLine = 0x7FFF;
+        } else {
+          return 0;
+        }
+      } else {
+        const int rows = SentenceRows(*layout_, sentence);
+        int s = 0;
+        int t = 0;
+        layout_->GetBreak(line + 1, &s, &t);
+        const bool sideHasNext = line < rows && (caret.side == 0 ? s : t) != kNoLine;
+        if (sideHasNext) {
+          ++targetLine;
+        } else if (sentence < count) {
+          ++sentence;
+          targetLine = 1;
+        } else {
+          return 0;
+        }
+      }
+      // The target line's cells on the caret's side.
+      const int rows = SentenceRows(*layout_, sentence);
+      int lastLine = 1;
+      for (int l = 1; l <= rows; ++l) {
+        int s = 0;
+        int t = 0;
+        layout_->GetBreak(l, &s, &t);
+        if ((caret.side == 0 ? s : t) != kNoLine) lastLine = l;
+      }
+      if (targetLine > lastLine) targetLine = lastLine;
+      int s = 0;
+      int t = 0;
+      layout_->GetBreak(targetLine, &s, &t);
+      const uint32_t start = static_cast<uint32_t>(caret.side == 0 ? s : t);
+      uint32_t end = static_cast<uint32_t>(SideLength(sentence, caret.side));
+      if (targetLine < lastLine) {
+        layout_->GetBreak(targetLine + 1, &s, &t);
+        end = static_cast<uint32_t>(caret.side == 0 ? s : t) - 1;
+      }
+      CellString target;
+      model_->store.GetSentenceCells(sentence, &target, caret.side);
+      uint32_t k = CellAtColumn(target, start, end, x);
+      // Before the next line's first cell is that line's start: stay on this one.
+      if (k > end && targetLine < lastLine) k = end;
+      const uint32_t targetLength = target.Length();
+      column = static_cast<uint16_t>(k > targetLength ? 2 * targetLength + 1 : 2 * k);
+      break;
+    }
+    default:
+      return 0;
+  }
+  SetCaretKeepingSelection(sentence, column, caret.side, shift);
+  return 0;
+}
+
+bool NEdit::InsertCharacter(Cell cell, bool control) {
+  TextStore& store = model_->store;
+  if (layout_->HasHighlights()) layout_->ClearHighlights();
+  if (layout_->selection().kind != 0) DeleteSelection(true);
+  const TextPosition caret = CaretPosition();
+  const uint32_t k = (caret.column + 1u) / 2u;
+  CellInfo info;
+  info.cell = cell;
+  if (k > 1) {
+    info.attribute = store.GetCellAttribute(caret.sentence, k - 1, caret.side);
+    info.user = store.GetCellUser(caret.sentence, k - 1, caret.side);
+  }
+  if (cell == kBlankCell && control) {
+    info.attribute = kPlainAttribute;
+    info.user = 0;
+  }
+  if (store.InsertCellInfo(caret.sentence, k - 1, info, caret.side) < 0) {
+    Beep();
+    ShowStatus(40031, caret.sentence);
+    return false;
+  }
+  store.CommitEditSentence();
+  layout_->SetCaret(caret.sentence, static_cast<uint16_t>(2 * (k + 1)), caret.side);
+  if (k + 1 > static_cast<uint32_t>(SideLength(caret.sentence, caret.side)))
+    layout_->SetCaret(
+        caret.sentence,
+        static_cast<uint16_t>(2 * SideLength(caret.sentence, caret.side) + 1),
+        caret.side);
+  anchor_ = CaretPosition();
+  AfterEdit(caret.sentence, false);
+  return true;
+}
+
+int NEdit::InsertTypedText(const QString& text) {
+  int inserted = 0;
+  for (uint i = 0; i < static_cast<uint>(text.size());) {
+    const char32_t code =
+        text.at(i).isHighSurrogate() && i + 1 < static_cast<uint>(text.size())
+            ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+            : text.at(i).unicode();
+    const int units = code > 0xFFFF ? 2 : 1;
+    const QString one = text.mid(i, units);
+    i += units;
+    if (code == '\t') {
+      if (style_ & kEditTabSwitchesSides) continue;
+    } else if (code < 0x20 || code == 0x7F) {
+      continue;
+    }
+    std::string bytes;
+    const QByteArray utf8 = one.toUtf8();
+    if (!text_encoding::Utf8ToCp949(std::string_view(utf8.constData(), utf8.size()),
+                                    &bytes)
+             .ok ||
+        bytes.empty() || bytes.size() > 2 ||
+        static_cast<unsigned char>(bytes[0]) == 0xFF) {
+      Beep();
+      continue;
+    }
+    const Cell cell = bytes.size() == 2
+                          ? static_cast<Cell>(static_cast<unsigned char>(bytes[0]) << 8 |
+                                              static_cast<unsigned char>(bytes[1]))
+                          : static_cast<Cell>(static_cast<unsigned char>(bytes[0]) << 8);
+    if (!InsertCharacter(cell)) break;
+    ++inserted;
+  }
+  return inserted;
+}
+
+int NEdit::SplitSentence() {
+  TextStore& store = model_->store;
+  const uint16_t kind = layout_->selection().kind;
+  if (kind != 0 && kind != 4 && !(kind & kRangeWholeSentences)) DeleteSelection(true);
+  const TextPosition caret = CaretPosition();
+  const uint32_t k = (caret.column + 1u) / 2u;
+  if (store.SplitSentence(caret.sentence, k, caret.side) < 0) {
+    Beep();
+    ShowStatus(40023);
+    Redraw();
+    return -1;
+  }
+  if (sentenceMark_ > caret.sentence)
+    ++sentenceMark_;
+  else if (sentenceMark_ == caret.sentence)
+    sentenceMark_ = 0;
+  layout_->SetCaret(caret.sentence + 1, 1, caret.side);
+  anchor_ = CaretPosition();
+  AfterEdit(caret.sentence, true);
+  return 0;
+}
+
+int NEdit::JoinWithPrevious(uint32_t sentence, uint16_t side) {
+  TextStore& store = model_->store;
+  if (sentence < 2 || sentence > store.GetSentenceCount()) return -1;
+  const int sourceBytes = store.GetSentenceByteLength(sentence - 1, 1, 0) +
+                          store.GetSentenceByteLength(sentence, 1, 0);
+  const int translationBytes = store.bilingual()
+                                   ? store.GetSentenceByteLength(sentence - 1, 1, 1) +
+                                         store.GetSentenceByteLength(sentence, 1, 1)
+                                   : 0;
+  if (sourceBytes >= static_cast<int>(kMaxJoinBytes) ||
+      translationBytes >= static_cast<int>(kMaxJoinBytes)) {
+    Beep();
+    ShowStatus(40026);
+    return -1;
+  }
+  const int previousLength = SideLength(sentence - 1, side);
+  int16_t result = store.JoinSentences(sentence, side, 0);
+  if (result == -999) {
+    if (AskYesNoById(40024) != 1) {
+      ShowStatus(40025);
+      return -1;
+    }
+    result = store.JoinSentences(sentence, side, 1);
+  }
+  if (result < 0) {
+    Beep();
+    ShowStatus(40027);
+    return -1;
+  }
+  if (sentenceMark_ >= sentence) --sentenceMark_;
+  layout_->SetCaret(sentence - 1, static_cast<uint16_t>(2 * previousLength + 1), side);
+  anchor_ = CaretPosition();
+  AfterEdit(sentence - 1, true);
+  return 0;
+}
+
+int NEdit::DeleteSelection(bool saveUndo) {
+  (void)saveUndo;  // the store saves its undo record with every block deletion
+  BlockRange range = layout_->selection();
+  range.kind &= static_cast<uint16_t>(~kSelectionHighlights);
+  if (range.kind == 0 || range.kind == 4) return 0;
+  Caret caret;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int result = model_->store.DeleteBlock(range, &caret);
+  QApplication::restoreOverrideCursor();
+  layout_->ClearSelection();
+  layout_->ClearHighlights();
+  if (result < 0) {
+    Beep();
+    ShowStatus(40065);
+    return -1;
+  }
+  if (range.kind == 1 || range.kind == 2) {
+    layout_->SetCaret(range.firstSentence, static_cast<uint16_t>(2 * range.firstCell),
+                      range.firstSide);
+  } else {
+    layout_->SetCaret(std::max<uint32_t>(caret.sentence, 1), 1, caret.side);
+  }
+  anchor_ = CaretPosition();
+  ShowStatus(40061);
+  AfterEdit(range.firstSentence, true);
+  return 0;
+}
+
+int NEdit::Undo() {
+  TextStore& store = model_->store;
+  layout_->ClearSelection();
+  sentenceMark_ = 0;
+  BlockRange range;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int16_t result = store.UndoLastEdit(&range);
+  QApplication::restoreOverrideCursor();
+  if (result < 0) {
+    Redraw();
+    Beep();
+    ShowStatus(40064);
+    return -1;
+  }
+  const uint32_t sentence =
+      range.firstSentence != 0 ? range.firstSentence : range.lastSentence;
+  MoveCaretTo(sentence, range.firstCell, range.firstSide);
+  ShowStatus(40060);
+  AfterEdit(sentence, true);
+  return 0;
+}
+
+void NEdit::AfterEdit(uint32_t sentence, bool relayoutAll) {
+  SetModified(sentence);
+  if (relayoutAll) {
+    const int64_t top = layout_->GetRowSentence(1);
+    const int line = std::max(layout_->GetRowLine(1), 1);
+    layout_->LayoutFrom(top > 0 ? static_cast<uint32_t>(top) : 1, line);
+  } else {
+    layout_->RelayoutFromSentence(sentence);
+  }
+  UpdateScrollBar();
+  EnsureCaretVisible();
+  viewport()->update();
+}
+
+// Keys.
+
+void NEdit::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  const bool shift = modifiers & Qt::ShiftModifier;
+  const bool control = modifiers & Qt::ControlModifier;
+  TextStore& store = model_->store;
+  const TextPosition caret = CaretPosition();
+  const uint32_t cell = (caret.column + 1u) / 2u;
+  const uint16_t kind = layout_->selection().kind;
+  const bool marks = layout_->HasHighlights();
+  switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+      if (marks) {
+        layout_->ClearHighlights();
+        layout_->ClearSelection();
+      } else if (kind == 4) {
+        // Whole sentences chosen in the number column are not deleted by a key.
+      } else if (kind != 0) {
+        DeleteSelection(true);
+      } else if (key == Qt::Key_Backspace) {
+        if (cell > 1) {
+          if (store.DeleteCell(caret.sentence, cell - 1, caret.side) < 0) {
+            Beep();
+          } else {
+            store.CommitEditSentence();
+            layout_->SetCaret(caret.sentence,
+                              static_cast<uint16_t>(cell == 2 ? 1 : 2 * (cell - 1)),
+                              caret.side);
+            AfterEdit(caret.sentence, false);
+          }
+        } else {
+          JoinWithPrevious(caret.sentence, caret.side);
+        }
+      } else {
+        if (cell <= static_cast<uint32_t>(SideLength(caret.sentence, caret.side))) {
+          if (store.DeleteCell(caret.sentence, cell, caret.side) < 0) {
+            Beep();
+          } else {
+            store.CommitEditSentence();
+            AfterEdit(caret.sentence, false);
+          }
+        } else if (caret.sentence < store.GetSentenceCount()) {
+          const uint16_t column = caret.column;
+          if (JoinWithPrevious(caret.sentence + 1, caret.side) == 0)
+            layout_->SetCaret(caret.sentence, column, caret.side);
+        }
+      }
+      break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      if ((style_ & kEditTabSwitchesSides) && store.bilingual()) {
+        SetCaretKeepingSelection(caret.sentence, 1, static_cast<uint16_t>(1 - caret.side),
+                                 shift);
+      }
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if ((kind & kRangeWholeSentences) && kind != 4) {
+        DeleteSelection(true);
+        break;
+      }
+      if (marks) {
+        layout_->ClearHighlights();
+        layout_->ClearSelection();
+        break;
+      }
+      if (kind != 0 && kind != 4) DeleteSelection(true);
+      SplitSentence();
+      break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      layout_->ScrollPage(key == Qt::Key_PageDown ? 1 : -1);
+      UpdateScrollBar();
+      break;
+    case Qt::Key_Home:
+      if (control) {
+        layout_->LayoutFrom(1, 1);
+        SetCaretKeepingSelection(1, 1, caret.side, shift);
+      } else {
+        SetCaretKeepingSelection(caret.sentence, 1, caret.side, shift);
+      }
+      break;
+    case Qt::Key_End: {
+      const uint32_t sentence = control ? store.GetSentenceCount() : caret.sentence;
+      if (control) layout_->LayoutEndingAt(sentence, 0x7FFF);
+      SetCaretKeepingSelection(
+          sentence, static_cast<uint16_t>(2 * SideLength(sentence, caret.side) + 1),
+          caret.side, shift);
+      break;
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      if (marks) {
+        layout_->ClearHighlights();
+        layout_->ClearSelection();
+      } else {
+        MoveCaret(key == Qt::Key_Left ? 4 : 8, shift, control);
+      }
+      break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (control) {
+        layout_->ScrollRows(key == Qt::Key_Up ? -1 : 1);
+        UpdateScrollBar();
+      } else if (marks) {
+        layout_->ClearHighlights();
+        layout_->ClearSelection();
+      } else {
+        MoveCaret(key == Qt::Key_Up ? 1 : 2, shift, control);
+      }
+      break;
+    default:
+      return;
+  }
+  viewport()->update();
+}
+
+void NEdit::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  if (key == Qt::Key_Z && (modifiers & Qt::ControlModifier)) {
+    Undo();
+    return;
+  }
+  static const int kEditKeys[] = {Qt::Key_Backspace, Qt::Key_Delete,   Qt::Key_Tab,
+                                  Qt::Key_Backtab,   Qt::Key_Return,   Qt::Key_Enter,
+                                  Qt::Key_PageUp,    Qt::Key_PageDown, Qt::Key_Home,
+                                  Qt::Key_End,       Qt::Key_Left,     Qt::Key_Right,
+                                  Qt::Key_Up,        Qt::Key_Down};
+  if (std::find(std::begin(kEditKeys), std::end(kEditKeys), key) != std::end(kEditKeys)) {
+    OnKeyDown(key, modifiers);
+    return;
+  }
+  const QString text = event->text();
+  if (!text.isEmpty() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) &&
+      text.at(0).unicode() >= 0x20) {
+    InsertTypedText(text);
+    return;
+  }
+  if (!text.isEmpty() && text == QStringLiteral(" ") &&
+      (modifiers & Qt::ControlModifier)) {
+    InsertCharacter(kBlankCell, true);
+    return;
+  }
+  QAbstractScrollArea::keyPressEvent(event);
+}
+
+void NEdit::inputMethodEvent(QInputMethodEvent* event) {
+  if (!event->commitString().isEmpty()) InsertTypedText(event->commitString());
+  event->accept();
+}
+
+QVariant NEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+  switch (query) {
+    case Qt::ImCursorRectangle:
+      return const_cast<NEdit*>(this)->CaretRect();
+    case Qt::ImFont:
+      return font_;
+    case Qt::ImEnabled:
+      return true;
+    default:
+      return QAbstractScrollArea::inputMethodQuery(query);
+  }
+}
+
+// Mouse.
+
+bool NEdit::PointToCell(const QPoint& point, TextPosition* position, bool* numberColumn) {
+  if (numberColumn) *numberColumn = false;
+  const int rows = layout_->rows();
+  if (rows < 1) return false;
+  int row = (point.y() - kMargin) / lineHeight_ + 1;
+  row = std::clamp(row, 1, rows);
+  // Clamped to the last line shown.
+  while (row > 1 && layout_->GetRowSentence(row) == 0) --row;
+  const int64_t sentence = layout_->GetRowSentence(row);
+  if (sentence <= 0) return false;
+  const int x = point.x();
+  const int mark = static_cast<int>(layout_->markWidth());
+  if (x < mark) {
+    if (numberColumn) *numberColumn = true;
+    position->sentence = static_cast<uint32_t>(sentence);
+    position->column = 0;
+    position->side = 4;
+    return false;
+  }
+  uint16_t side = 0;
+  if ((layout_->flags() & kLayoutTwoColumns) && x >= SideLeft(1) - kMargin) side = 1;
+  const int line = std::max(layout_->GetRowLine(row), 1);
+  SentenceRows(*layout_, static_cast<uint32_t>(sentence));
+  int s = 0;
+  int t = 0;
+  layout_->GetBreak(line, &s, &t);
+  int start = side == 0 ? s : t;
+  CellString cells;
+  model_->store.GetSentenceCells(static_cast<uint32_t>(sentence), &cells, side);
+  uint32_t end = cells.Length();
+  if (start == kNoLine) {
+    start = static_cast<int>(cells.Length()) + 1;
+  } else {
+    layout_->GetBreak(line + 1, &s, &t);
+    const int next = side == 0 ? s : t;
+    if (line < layout_->breakCount() && next != kNoLine)
+      end = static_cast<uint32_t>(next) - 1;
+  }
+  const int column = std::max(0, (x - SideLeft(side) + charWidth_ / 2) / charWidth_);
+  const uint32_t k = CellAtColumn(cells, static_cast<uint32_t>(start), end, column);
+  position->sentence = static_cast<uint32_t>(sentence);
+  position->side = side;
+  position->column =
+      static_cast<uint16_t>(k > cells.Length() ? 2 * cells.Length() + 1 : 2 * k);
+  return true;
+}
+
+void NEdit::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  setFocus(Qt::MouseFocusReason);
+  TextPosition position;
+  bool number = false;
+  if (PointToCell(event->position().toPoint(), &position, &number)) {
+    dragKind_ = 5;
+    SetCaretKeepingSelection(position.sentence, position.column, position.side,
+                             event->modifiers() & Qt::ShiftModifier);
+  } else if (number) {
+    dragKind_ = 2;
+    dragFirstSentence_ = position.sentence;
+    layout_->SetSelection({position.sentence, 0, 4}, {position.sentence, 0, 4}, 4);
+    viewport()->update();
+  }
+}
+
+void NEdit::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton) || dragKind_ == 0) return;
+  TextPosition position;
+  bool number = false;
+  const bool inText = PointToCell(event->position().toPoint(), &position, &number);
+  if (event->position().y() < 0 && layout_->ScrollRows(-1) > 0) UpdateScrollBar();
+  if (event->position().y() > viewport()->height() && layout_->ScrollRows(1) > 0)
+    UpdateScrollBar();
+  if (dragKind_ == 2) {
+    layout_->SetSelection({dragFirstSentence_, 0, 4}, {position.sentence, 0, 4}, 4);
+  } else if (inText && position.side == anchor_.side) {
+    layout_->SetCaret(position.sentence, position.column, position.side);
+    layout_->SetSelection(anchor_, position, 0);
+  }
+  viewport()->update();
+}
+
+void NEdit::mouseReleaseEvent(QMouseEvent* event) {
+  (void)event;
+  dragKind_ = 0;
+}
+
+void NEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+  TextPosition position;
+  bool number = false;
+  if (!PointToCell(event->position().toPoint(), &position, &number)) {
+    mousePressEvent(event);
+    return;
+  }
+  // The word around the point.
+  layout_->SetCaret(position.sentence, position.column, position.side);
+  layout_->ClearSelection();
+  CellString cells;
+  model_->store.GetSentenceCells(position.sentence, &cells, position.side);
+  uint32_t first = (position.column + 1u) / 2u;
+  uint32_t last = first;
+  auto word = [&](uint32_t p) {
+    const Cell c = cells.CellAt(p);
+    return p >= 1 && p <= cells.Length() && c != kBlankCell && c != 0;
+  };
+  while (word(first - 1)) --first;
+  while (word(last)) ++last;
+  if (last > first) {
+    anchor_ = {position.sentence, static_cast<uint16_t>(2 * first), position.side};
+    const TextPosition end{position.sentence, static_cast<uint16_t>(2 * last),
+                           position.side};
+    layout_->SetCaret(end.sentence, end.column, end.side);
+    layout_->SetSelection(anchor_, end, 0);
+  }
+  viewport()->update();
+}
+
+// Scrolling and painting.
+
+void NEdit::UpdateScrollBar() {
+  updatingScrollBar_ = true;
+  const int count =
+      static_cast<int>(std::max<uint32_t>(model_->store.GetSentenceCount(), 1));
+  verticalScrollBar()->setRange(1, count);
+  verticalScrollBar()->setPageStep(std::max(layout_->rows(), 1));
+  const int64_t top = layout_->GetRowSentence(1);
+  verticalScrollBar()->setValue(top > 0 ? static_cast<int>(top) : 1);
+  updatingScrollBar_ = false;
+}
+
+void NEdit::scrollContentsBy(int, int) { viewport()->update(); }
+
+void NEdit::EnsureCaretVisible() {
+  const TextPosition caret = CaretPosition();
+  const uint32_t cell = (caret.column + 1u) / 2u;
+  const int line = LineOfCell(caret.sentence, cell, caret.side, nullptr, nullptr);
+  const int rows = layout_->rows();
+  for (int r = 1; r <= rows; ++r) {
+    if (layout_->GetRowSentence(r) == caret.sentence &&
+        ((layout_->flags() & kLayoutWrap) == 0 || layout_->GetRowLine(r) == line)) {
+      return;
+    }
+  }
+  const int64_t top = layout_->GetRowSentence(1);
+  const bool above = top <= 0 || caret.sentence < top ||
+                     (caret.sentence == top && line < layout_->GetRowLine(1));
+  if (above) {
+    layout_->LayoutFrom(caret.sentence, line);
+  } else {
+    layout_->LayoutEndingAt(caret.sentence, line);
+  }
+  UpdateScrollBar();
+}
+
+void NEdit::LockRedraw() { ++redrawLock_; }
+
+void NEdit::UnlockRedraw() {
+  if (redrawLock_ > 0) --redrawLock_;
+  if (redrawLock_ == 0) Redraw();
+}
+
+void NEdit::Redraw() {
+  if (model_->store.GetSentenceCount() == 0) {
+    CellString empty(0, model_->store.cellFlags());
+    model_->store.InsertSentence(0, empty, 0, nullptr, 0, 0, 0);
+  }
+  layout_->ResizeScreenLayout(static_cast<uint32_t>(std::max(viewport()->width(), 1)),
+                              static_cast<uint32_t>(std::max(viewport()->height(), 1)));
+  const int64_t top = layout_->GetRowSentence(1);
+  const int line = std::max(layout_->GetRowLine(1), 1);
+  layout_->LayoutFrom(top > 0 ? static_cast<uint32_t>(top) : 1, line);
+  UpdateScrollBar();
+  viewport()->update();
+}
+
+void NEdit::SetEditFont(const QFont& font) {
+  font_ = font;
+  font_.setWeight(QFont::Normal);
+  font_.setItalic(false);
+  font_.setUnderline(false);
+  QFontMetrics metrics(font_);
+  charWidth_ = std::max(metrics.horizontalAdvance(QLatin1Char('M')), 1);
+  lineHeight_ = std::max(metrics.height(), 1);
+  ascent_ = metrics.ascent();
+  glyphs_.clear();
+  layout_->SetCellMetrics(static_cast<int16_t>(charWidth_),
+                          static_cast<uint32_t>(lineHeight_), -1);
+  Redraw();
+}
+
+void NEdit::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  if (redrawLock_ == 0) Redraw();
+}
+
+void NEdit::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();
+}
+
+void NEdit::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
+}
+
+QString NEdit::CellText(Cell cell) {
+  auto found = glyphs_.constFind(cell);
+  if (found != glyphs_.constEnd()) return *found;
+  std::string bytes;
+  bytes.push_back(static_cast<char>(cell >> 8));
+  if (cell & 0xFF) bytes.push_back(static_cast<char>(cell & 0xFF));
+  std::string utf8;
+  QString text;
+  if (text_encoding::Cp949ToUtf8(bytes, &utf8).ok) {
+    text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  } else {
+    text = QString(QChar(0xFFFD));
+  }
+  glyphs_.insert(cell, text);
+  return text;
+}
+
+QRect NEdit::CaretRect() {
+  const TextPosition caret = CaretPosition();
+  if (caret.side > 1) return {};
+  const uint32_t cell = (caret.column + 1u) / 2u;
+  uint32_t first = 1;
+  const int line = LineOfCell(caret.sentence, cell, caret.side, &first, nullptr);
+  for (int r = 1; r <= layout_->rows(); ++r) {
+    if (layout_->GetRowSentence(r) != caret.sentence) continue;
+    if ((layout_->flags() & kLayoutWrap) && layout_->GetRowLine(r) != line) continue;
+    CellString cells;
+    model_->store.GetSentenceCells(caret.sentence, &cells, caret.side);
+    const int x = SideLeft(caret.side) + CellColumns(cells, first, cell) * charWidth_;
+    return QRect(x, kMargin + (r - 1) * lineHeight_, 2, lineHeight_);
+  }
+  return {};
+}
+
+void NEdit::PaintSide(QPainter& painter, int row, uint32_t sentence, uint16_t side,
+                      int y) {
+  const int first =
+      side == 0 ? layout_->GetRowSourceCell(row) : layout_->GetRowTranslationCell(row);
+  if (first == kNoLine || first < 0) return;
+  CellString cells;
+  if (model_->store.GetSentenceCells(sentence, &cells, side) < 0) return;
+  // The line ends before the next row's first cell of the same sentence.
+  uint32_t end = cells.Length();
+  if (layout_->GetRowSentence(row + 1) == sentence) {
+    const int next = side == 0 ? layout_->GetRowSourceCell(row + 1)
+                               : layout_->GetRowTranslationCell(row + 1);
+    if (next != kNoLine && next > first) end = static_cast<uint32_t>(next) - 1;
+  }
+  const QPalette& palette = this->palette();
+  int x = SideLeft(side);
+  for (uint32_t p = static_cast<uint32_t>(first); p <= end; ++p) {
+    const Cell cell = cells.CellAt(p);
+    const int w = (cell & 0xFF) ? 2 * charWidth_ : charWidth_;
+    const uint16_t attribute =
+        layout_->CellDrawFlags(cells.GetAttributeAt(p), sentence, p, side);
+    const bool selected = (attribute & (kDrawSelected | kDrawHighlighted)) != 0;
+    QRect box(x, y, w, lineHeight_);
+    if (selected) {
+      painter.fillRect(box, palette.color(QPalette::Highlight));
+      painter.setPen(palette.color(QPalette::HighlightedText));
+    } else if (attribute & 0x0400) {
+      painter.fillRect(box, QColor(0xC0, 0xC0, 0xC0));
+      painter.setPen(QColor(0, 0, 0xFF));
+    } else if (attribute & 0x0800) {
+      painter.fillRect(box, QColor(0x80, 0x80, 0x80));
+      painter.setPen(QColor(0, 0, 0xFF));
+    } else {
+      painter.setPen(palette.color(QPalette::Text));
+    }
+    if (cell != kBlankCell) painter.drawText(x, y + ascent_, CellText(cell));
+    x += w;
+  }
+}
+
+void NEdit::paintEvent(QPaintEvent* event) {
+  (void)event;
+  if (redrawLock_ > 0) return;
+  QPainter painter(viewport());
+  painter.setFont(font_);
+  const QPalette& palette = this->palette();
+  const int mark = static_cast<int>(layout_->markWidth());
+  const int height = viewport()->height();
+  if (mark > 0) painter.fillRect(0, 0, mark, height, QColor(0xC0, 0xC0, 0xC0));
+  if (layout_->flags() & kLayoutTwoColumns) {
+    painter.setPen(palette.color(QPalette::Mid));
+    const int x = SideLeft(1) - kMargin - 1;
+    painter.drawLine(x, 0, x, height);
+  }
+  const BlockRange& selection = layout_->selection();
+  const uint16_t kind = selection.kind & static_cast<uint16_t>(~kSelectionHighlights);
+  for (int r = 1; r <= layout_->rows(); ++r) {
+    const int64_t sentence = layout_->GetRowSentence(r);
+    if (sentence <= 0) continue;
+    const uint32_t n = static_cast<uint32_t>(sentence);
+    const int y = kMargin + (r - 1) * lineHeight_;
+    const bool wholeSelected = (kind == 4 || (kind & kRangeWholeSentences)) &&
+                               n >= selection.firstSentence &&
+                               n <= selection.lastSentence;
+    if (mark > 0 && layout_->GetRowLine(r) <= 1) {
+      QRect box(0, y, mark, lineHeight_);
+      if (wholeSelected && kind == 4) {
+        painter.fillRect(box, palette.color(QPalette::Highlight));
+        painter.setPen(palette.color(QPalette::HighlightedText));
+      } else {
+        painter.setPen(n == sentenceMark_ ? QColor(0xFF, 0, 0)
+                                          : palette.color(QPalette::Text));
+      }
+      painter.drawText(kMargin, y + ascent_, QString::asprintf("%4u", n));
+    }
+    for (uint16_t side = 0; side < (model_->store.bilingual() ? 2 : 1); ++side) {
+      if (wholeSelected && kind != 4 &&
+          (kind == 19 || (kind == 17 && side == 0) || (kind == 18 && side == 1))) {
+        const int left = SideLeft(side) - kMargin;
+        const int width = static_cast<int>(side == 0 ? layout_->columnWidth()
+                                                     : layout_->secondColumnWidth());
+        painter.fillRect(left, y, width, lineHeight_,
+                         palette.color(QPalette::AlternateBase));
+      }
+      PaintSide(painter, r, n, side, y);
+    }
+  }
+  if (hasFocus()) {
+    const QRect caret = CaretRect();
+    if (!caret.isEmpty()) painter.fillRect(caret, palette.color(QPalette::Text));
+  }
+}

@@ -1,0 +1,232 @@
+#include "client/editor/widget/nedit.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QRawFont>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "client/core/tests/message_recorder.h"
+#include "client/editor/model/text_forms.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+using text_encoding::Cp949;
+using text_encoding::Utf8;
+
+// Every sentence as "source|translation", in UTF-8.
+std::vector<std::string> Document(NEdit& edit) {
+  std::vector<std::string> out;
+  TextStore& store = edit.store();
+  for (uint32_t n = 1; n <= store.GetSentenceCount(); ++n) {
+    std::string line;
+    for (uint16_t side = 0; side < 2; ++side) {
+      CellString cells;
+      store.GetSentenceCells(n, &cells, side);
+      line += (side ? "|" : "") + Utf8(cells.CellStringToText());
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+class NEditTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    edit.resize(640, 240);
+    edit.show();
+    edit.setFocus();
+  }
+  // Each character as a key press carrying its text, as a keyboard layout
+  // of that script sends it.
+  void Type(const char* keys) {
+    for (QChar c : QString::fromUtf8(keys)) {
+      QKeyEvent press(QEvent::KeyPress,
+                      c.isLetterOrNumber() && c.unicode() < 0x80
+                          ? Qt::Key_A + (c.toUpper().unicode() - 'A')
+                          : 0,
+                      Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(&edit, &press);
+    }
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(&edit, key, modifiers);
+  }
+
+  MessageRecorder messages;
+  NEdit edit{kEditPaneStyle, 9101};
+};
+
+TEST_F(NEditTest, KeysSplitJoinAndUndo) {
+  struct Step {
+    const char* typed;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<std::string> document;
+    uint32_t caretSentence;
+  } steps[] = {
+      {"Hello world", Qt::Key_unknown, {}, {"Hello world|"}, 1},
+      {"", Qt::Key_Left, {}, {"Hello world|"}, 1},
+      {"", Qt::Key_Home, {}, {"Hello world|"}, 1},
+      {"", Qt::Key_Right, {}, {"Hello world|"}, 1},
+      {"", Qt::Key_Right, {}, {"Hello world|"}, 1},
+      {"", Qt::Key_Right, {}, {"Hello world|"}, 1},
+      {"", Qt::Key_Right, {}, {"Hello world|"}, 1},
+      {"", Qt::Key_Right, {}, {"Hello world|"}, 1},
+      {"", Qt::Key_Return, {}, {"Hello|", " world|"}, 2},
+      {"", Qt::Key_Delete, {}, {"Hello|", "world|"}, 2},
+      {"", Qt::Key_Tab, {}, {"Hello|", "world|"}, 2},
+      {"세계", Qt::Key_unknown, {}, {"Hello|", "world|세계"}, 2},
+      {"", Qt::Key_Backspace, {}, {"Hello|", "world|세"}, 2},
+      {"", Qt::Key_Home, {}, {"Hello|", "world|세"}, 2},
+      {"", Qt::Key_Backspace, {}, {"Hello world|세"}, 1},
+      {"", Qt::Key_End, Qt::ControlModifier, {"Hello world|세"}, 1},
+      {"", Qt::Key_Z, Qt::ControlModifier, {"Hello|", "world|세"}, 1},
+  };
+  int k = 0;
+  for (const Step& step : steps) {
+    if (*step.typed) Type(step.typed);
+    if (step.key != Qt::Key_unknown) Key(step.key, step.modifiers);
+    EXPECT_EQ(Document(edit), step.document) << "step " << k;
+    EXPECT_EQ(edit.CaretPosition().sentence, step.caretSentence) << "step " << k;
+    ++k;
+  }
+}
+
+TEST_F(NEditTest, CaretColumnsAtTheEnds) {
+  Type("abc");
+  Key(Qt::Key_Return);
+  Type("de");
+  Key(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(edit.CaretPosition().sentence, 2u);
+  EXPECT_EQ(edit.CaretPosition().column, 5);  // 2 x 2 + 1
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(edit.CaretPosition().sentence, 1u);
+  EXPECT_EQ(edit.CaretPosition().column, 1);
+  QSignalSpy beeps(&edit, &NEdit::beeped);
+  Key(Qt::Key_Left);  // the start of sentence 1
+  EXPECT_EQ(beeps.count(), 1);
+  Key(Qt::Key_Backspace);  // nothing to join
+  EXPECT_EQ(Document(edit), (std::vector<std::string>{"abc|", "de|"}));
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Delete);  // the end of the last sentence
+  EXPECT_EQ(Document(edit), (std::vector<std::string>{"abc|", "de|"}));
+  // Down from sentence 1 keeps the column.
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(edit.CaretPosition().sentence, 2u);
+  EXPECT_EQ((edit.CaretPosition().column + 1) / 2, 2);
+}
+
+TEST_F(NEditTest, ShiftSelectsAndTypingReplacesTheSelection) {
+  Type("one two");
+  Key(Qt::Key_Home);
+  for (int i = 0; i < 4; ++i) Key(Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(edit.GetSelectionKind(), 1);
+  Type("1");
+  EXPECT_EQ(Document(edit), (std::vector<std::string>{"1two|"}));
+  EXPECT_EQ(edit.GetSelectionKind(), 0);
+  edit.Undo();
+  EXPECT_EQ(Document(edit)[0], "one two|");
+}
+
+TEST_F(NEditTest, InputMethodCommitsAreConvertedAndRefusedCharactersBeep) {
+  QSignalSpy beeps(&edit, &NEdit::beeped);
+  QInputMethodEvent compose;
+  compose.setCommitString(QString::fromUtf8("한국"));
+  QCoreApplication::sendEvent(&edit, &compose);
+  EXPECT_EQ(Document(edit)[0], "한국|");
+  // U+1F600 and U+0E01 (Thai) are not in CP949.
+  QInputMethodEvent refused;
+  refused.setCommitString(QString::fromUtf8("a\xF0\x9F\x98\x80\xE0\xB8\x81z"));
+  QCoreApplication::sendEvent(&edit, &refused);
+  EXPECT_EQ(Document(edit)[0], "한국az|");
+  EXPECT_EQ(beeps.count(), 2);
+}
+
+TEST_F(NEditTest, AJoinOverTheSideLimitIsRefused) {
+  edit.LoadBilingual(
+      "--\n" + std::string(600, 'a') + "\n\n--\n" + std::string(425, 'b') + "\n\n", 0, 0);
+  ASSERT_EQ(edit.store().GetSentenceCount(), 2u);
+  edit.MoveCaretTo(2, 0, 0);
+  QSignalSpy beeps(&edit, &NEdit::beeped);
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(beeps.count(), 1);
+  EXPECT_EQ(edit.store().GetSentenceCount(), 2u);
+  ASSERT_FALSE(messages.status.isEmpty());
+  EXPECT_TRUE(messages.status.last().contains(QString::fromUtf8("결합할 수 없습니다")));
+}
+
+TEST_F(NEditTest, LoadingReportsTheCountNotAnError) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.out"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("--\nThe cat.\n고양이.\n--\nA dog.\n\n");
+  file.close();
+  EXPECT_EQ(edit.LoadBilingualFile(path, 0), 2);
+  EXPECT_EQ(Document(edit), (std::vector<std::string>{"The cat.|고양이.", "A dog.|"}));
+  ASSERT_FALSE(messages.status.isEmpty());
+  EXPECT_EQ(messages.status.last(), QString::fromUtf8("2 문을 읽었습니다."));
+  EXPECT_TRUE(messages.boxes.isEmpty());
+  // Saved and read back, every pair stays.
+  const QString saved = dir.filePath(QStringLiteral("b.out"));
+  ASSERT_TRUE(edit.SaveBilingual(saved, 0, 9999));
+  NEdit again(kEditPaneStyle, 9102);
+  EXPECT_EQ(again.LoadBilingualFile(saved, 0), 2);
+  EXPECT_EQ(Document(again), Document(edit));
+  EXPECT_EQ(edit.LoadBilingualFile(dir.filePath(QStringLiteral("missing.out")), 0), -1);
+}
+
+TEST_F(NEditTest, ClickPlacesTheCaretAndTheNumberColumnSelectsSentences) {
+  edit.LoadBilingual(Cp949("--\nabcdef\n가나다\n--\nxyz\n\n"), 0, 0);
+  ASSERT_EQ(Document(edit)[0], "abcdef|가나다");
+  const QRect caret = edit.CaretRect();
+  ASSERT_FALSE(caret.isEmpty());
+  // A click in the middle of the translation's second syllable.
+  TextPosition position;
+  bool number = false;
+  const int left =
+      static_cast<int>(edit.layout().markWidth() + edit.layout().columnWidth()) + 3;
+  const int width = edit.layout().charWidth();
+  ASSERT_TRUE(
+      edit.PointToCell(QPoint(left + 2 * width, caret.center().y()), &position, &number));
+  EXPECT_EQ(position.side, 1);
+  EXPECT_EQ((position.column + 1) / 2, 2);
+  QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, QPoint(2, caret.center().y()));
+  EXPECT_EQ(edit.GetSelectionKind(), 4);
+}
+
+// Hangul and Latin are both drawn: the edit font has glyphs for both.
+TEST_F(NEditTest, TheEditFontDrawsHangulAndLatin) {
+  const QRawFont raw = QRawFont::fromFont(edit.editFont());
+  ASSERT_TRUE(raw.isValid());
+  EXPECT_TRUE(raw.supportsCharacter(QChar(0xD55C)));  // 한
+  EXPECT_TRUE(raw.supportsCharacter(QLatin1Char('A')));
+  edit.LoadBilingual(Cp949("--\nKorean text\n한국어 문장\n"), 0, 0);
+  QImage image(edit.size(), QImage::Format_RGB32);
+  edit.render(&image);
+  // scripts/editor-screenshot.sh runs this test on an X server and keeps
+  // the picture.
+  const QString screenshot = qEnvironmentVariable("VELL_SCREENSHOT");
+  if (!screenshot.isEmpty()) ASSERT_TRUE(image.save(screenshot));
+  // Some dark pixels in the translation column's first row.
+  const int left =
+      static_cast<int>(edit.layout().markWidth() + edit.layout().columnWidth());
+  int dark = 0;
+  for (int y = 3; y < 3 + edit.layout().lineHeight(); ++y)
+    for (int x = left; x < left + 100 && x < image.width(); ++x)
+      dark += qGray(image.pixel(x, y)) < 128;
+  EXPECT_GT(dark, 20);
+}
+
+}  // namespace
