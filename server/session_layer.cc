@@ -341,7 +341,10 @@ int32_t SessionLayer::TS_referdict(const char* word, int32_t* size, char* out) {
   int written = capacity;
   int32_t result = engine_.EngReferDict(word, &written, out, 1);
   *size = std::clamp(written, 0, std::max(capacity, 0));
-  return Finish(result);
+  // The answer is the engine's: 1 when a listing (or the unregistered
+  // message) was written.
+  int32_t finished = Finish(result);
+  return result > 0 ? result : finished;
 }
 
 int32_t SessionLayer::TS_getdict(const char* headword, int32_t* size, char* out) {

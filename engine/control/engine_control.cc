@@ -18,6 +18,8 @@
 #include "engine/units/edited_word_cache.h"
 #include "engine/units/nested_units.h"
 #include "engine/units/translation_unit.h"
+#include "engine/words/equiv_list.h"
+#include "engine/words/word_info.h"
 #include "lexicon/base/case_mode.h"
 #include "lexicon/base/symbol_table.h"
 #include "lexicon/dictionaries/dict_record_cache.h"

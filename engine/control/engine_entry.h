@@ -89,6 +89,20 @@ Status EngGetDict(const char* headword, int32_t* size, char* output);
 Status EngGetDictTop(char* order, int32_t* size, char* output);
 Status EngGetDictNext(char* order, int32_t* size, char* output);
 
+// The alignment with a corrected translation in its two halves (EngSetInfo
+// runs both): the current unit's stored source and whole output text with the
+// sorted spans of its words and items (the header's edit flag, or -1 when the
+// spans overlap); and the replay of edit scripts over those spans, or the
+// rebuild of a one-unit state from them (status::kBadArgument without a
+// text).  |segments| is a 200-byte segment table or null.
+struct LearnSpanList;
+struct LearnEditScript;
+Status EngGetLearnLists(const char** source, const char** output,
+                        LearnSpanList* source_spans, LearnSpanList* output_spans);
+Status EngReplayEdits(int32_t sum, const char* source, const char* translation,
+                      const uint8_t* segments, const LearnEditScript* source_script,
+                      const LearnEditScript* output_script, void* reserved);
+
 // SeparateSentence is the sentence splitter's own SplitSentences
 // (engine/text/sentence_split.h).
 

@@ -4,6 +4,7 @@
 
 #include "engine/control/engine_entry.h"
 #include "engine/control/sentence_driver.h"
+#include "engine/learning/correction.h"
 #include "engine/not_built_yet.h"
 #include "engine/text/input_segmentation.h"
 #include "engine/text/template_translation.h"
@@ -74,6 +75,8 @@ Status EngSetInfo(const char* source, const char* translation, const uint8_t* re
   if (s < 0) return s;
   if (!TextsDifferFromState(source, translation)) return 0;
   s = LearnFromCorrection(source, translation, &table, learn_output);
+  if (s < 0) return s;
+  s = LearnCorrectedWords();
   return s < 0 ? s : 0;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/not_built_yet.h"
 #include "engine/units/edited_word_cache.h"
 #include "engine/units/translation_unit.h"
+#include "engine/words/equiv_list.h"
 
 namespace {
 

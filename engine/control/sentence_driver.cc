@@ -14,6 +14,7 @@
 #include "engine/units/edited_word_cache.h"
 #include "engine/units/translation_unit.h"
 #include "engine/units/unit_state.h"
+#include "engine/words/equiv_list.h"
 #include "lexicon/lookup/lookup_pass.h"
 #include "lexicon/lookup/reading.h"
 
@@ -186,6 +187,11 @@ Status RestoreTranslationState(const uint8_t* record, int32_t length,
   if (s < 0) return s;
   ApplyUnitState(record, layout);
   SetCurrentUnit(0);
+  // The candidates and the equivalents list belong to the sentence translated
+  // last, which the restored state need not be.
+  ResetCandidates();
+  SetStoredCandidateCount(0);
+  ResetEquivList();
   const UnitTable& t = Units();
   std::memcpy(g_source_copy, t.source, layout.source_length + 1);
   int32_t unit_type = t.header.unit_count > 0 ? t.units[0].result.unit_type : 0;

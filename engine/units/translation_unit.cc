@@ -10,6 +10,9 @@
 #include "engine/units/candidate_store.h"
 #include "engine/units/nested_units.h"
 #include "engine/units/word_spans.h"
+#include "engine/words/pos_choices.h"
+#include "engine/words/word_edit.h"
+#include "engine/words/word_info.h"
 #include "lexicon/base/char_class.h"
 
 namespace {

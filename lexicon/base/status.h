@@ -95,6 +95,8 @@ inline constexpr Status kTermDictError = -4013;
 inline constexpr Status kTermDictAsUser = -4014;
 inline constexpr Status kOldUserDict = -4015;
 inline constexpr Status kEntryAbsent = -4016;
+// The dictionary record of a chosen equivalent cannot be read.
+inline constexpr Status kWordRecordMissing = -4017;
 // The n-th record of a SetDictName list (from 0) that could not be opened.
 inline constexpr Status kDictListFailedBase = -4020;
 inline constexpr Status DictListFailed(int n) { return kDictListFailedBase - n; }

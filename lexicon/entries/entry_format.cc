@@ -83,7 +83,31 @@ void PutBraced(const DictRecordSections& s, int16_t text, BoundedWriter* w) {
   w->Put('}');
 }
 
-void PutItems(const DictRecordSections& s, const DictReading& r, BoundedWriter* w) {
+// The second letter of a case item as a line shows it: for a reading whose
+// grammar code was derived, not given, some complement patterns name their
+// complement by another letter (a bare infinitive M, a gerund G, a
+// wh-clause W) than the one the category stores.
+char ShownSecondLetter(const DictReading& r, bool explicit_code, char letter) {
+  if (explicit_code) return letter;
+  struct Shown {
+    const char* pattern;
+    char stored;
+    char shown;
+  };
+  static constexpr Shown kShown[] = {{"it5", 'V', 'M'}, {"it9", 'V', 'G'},
+                                     {"itc", 'C', 'W'}, {"itd", 'C', 'W'},
+                                     {"itp", 'C', 'W'}, {"ads", 'V', 'G'},
+                                     {"adu", 'C', 'W'}};
+  for (const Shown& row : kShown) {
+    if (std::strncmp(r.category, row.pattern, 3) == 0 && letter == row.stored)
+      return row.shown;
+  }
+  return letter;
+}
+
+void PutItems(const DictRecordSections& s, const DictHead& head, const DictReading& r,
+              BoundedWriter* w) {
+  bool explicit_code = head.irregular_count >= 20;
   const DictFeatureItem* items = s.features + r.first_item;
   for (int k = 0; k < r.item_count; ++k) {
     const DictFeatureItem& item = items[k];
@@ -107,7 +131,7 @@ void PutItems(const DictRecordSections& s, const DictReading& r, BoundedWriter* 
       PutWords(s, item.first_code, a, w);
       w->Put(')');
     }
-    w->Put(item.category);
+    w->Put(ShownSecondLetter(r, explicit_code, item.category));
     if (b > 0) {
       w->Put('<');
       PutWords(s, item.first_code + a, b, w);
@@ -215,7 +239,7 @@ Status PutLine(const DictRecordSections& s, const DictHead& head, const DictRead
   } else if (r.item_count > 0 || r.attr1 != 0) {
     w->Put("::");
   }
-  PutItems(s, r, w);
+  PutItems(s, head, r, w);
   w->Put('\n');
   return w->ok() ? status::kOk : status::kNoRoom;
 }

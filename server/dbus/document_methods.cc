@@ -71,7 +71,8 @@ int32_t WordList(DocumentCall& c) {
   int32_t result = (c.core.*method)(id, word, &value, &size, out);
   c.out.Int(value);
   c.out.Int(size);
-  c.out.Bytes(TextOf(out));
+  // The list is a run of NUL-terminated texts: all |size| bytes of it go out.
+  c.out.Bytes(size > 0 ? BytesOf(out, static_cast<size_t>(size)) : TextOf(out));
   return result;
 }
 

@@ -20,10 +20,13 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
+#include <csignal>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lexicon/base/status.h"
+#include "platform/text_encoding.h"
 #include "server/proxy/document_proxy.h"
 #include "server/tests/edit_file_fixture.h"
 
@@ -266,6 +269,187 @@ TEST_F(BusTest, AnEditFileIsWrittenOutAsText) {
 
   EXPECT_EQ(status::kCannotOpen,
             a_->proxy->EdtToText(QByteArray("doc.edt"), text_file).value());
+}
+
+// Word operations over the bus, each answer as the server gives it.
+struct WordList {
+  int32_t result = INT32_MIN;
+  int32_t value = 0;
+  std::vector<std::string> texts;  // UTF-8
+};
+
+WordList ListOf(const QDBusReply<int>& reply, int32_t value, int32_t size,
+                const QByteArray& out) {
+  WordList list;
+  EXPECT_TRUE(reply.isValid()) << qPrintable(reply.error().message());
+  if (!reply.isValid()) return list;
+  list.result = reply.value();
+  list.value = value;
+  for (int32_t at = 0; at < size && at < out.size();) {
+    std::string text(out.constData() + at);
+    list.texts.push_back(text_encoding::Utf8(text));
+    at += static_cast<int32_t>(text.size()) + 1;
+  }
+  return list;
+}
+
+// One client with learning on and its learning dictionary in the test's folder.
+struct Learner {
+  explicit Learner(const QString& name) : client(name) {}
+
+  void Start() {
+    id = client.Open(33);
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(0, client.proxy->SetMode(id, "KWP").value());
+    QByteArray list = "\tL" + QFile::encodeName(Work() + "/learn");
+    ASSERT_EQ(0, client.proxy->SetDictName(id, list, 1).value());
+    int32_t ready = 0;
+    ASSERT_EQ(0, client.proxy->LearnDicReady(id, 0, ready).value());
+    EXPECT_EQ(1, ready);
+    ASSERT_EQ(0, client.proxy->SetLearn(id, 1).value());
+  }
+
+  std::string Translate(const char* english) {
+    QByteArray out;
+    EXPECT_EQ(0, client.Translate(id, english, 0, &out));
+    return text_encoding::Utf8(out.constData());
+  }
+  std::string Current() {
+    int32_t size = 0;
+    QByteArray out;
+    EXPECT_EQ(0, client.proxy->GetTrnTxt(id, kCapacity, kCapacity, size, out).value());
+    return text_encoding::Utf8(out.constData());
+  }
+  // The word number of the word at a source position (the call's count).
+  int32_t WordAt(int32_t position) {
+    int32_t count = -1, list_size = 0;
+    QByteArray spans;
+    QDBusReply<int> r =
+        client.proxy->GetEquiv(id, 0, position, 0, 0, 44, count, list_size, spans);
+    EXPECT_TRUE(r.isValid() && r.value() == 0);
+    EXPECT_EQ(44, list_size);
+    return count;
+  }
+  WordList GetWord(int32_t word) {
+    int32_t value = 0, size = kCapacity;
+    QByteArray out;
+    QDBusReply<int> r =
+        client.proxy->GetWord(id, word, 0, kCapacity, kCapacity, value, size, out);
+    return ListOf(r, value, size, out);
+  }
+  WordList GetHinShi(int32_t word) {
+    int32_t value = 0, size = kCapacity;
+    QByteArray out;
+    QDBusReply<int> r =
+        client.proxy->GetHinShi(id, word, 0, kCapacity, kCapacity, value, size, out);
+    return ListOf(r, value, size, out);
+  }
+  QByteArray Info() {
+    int32_t size = 0;
+    QByteArray info, segments;
+    EXPECT_EQ(0,
+              client.proxy
+                  ->GetInfo(id, 65536, 65536, QByteArray(200, '\0'), size, info, segments)
+                  .value());
+    return info.left(size);
+  }
+  int32_t SetInfo(const char* source, const std::string& translation,
+                  const QByteArray& info) {
+    QByteArray segments, learn_out;
+    QDBusReply<int> r = client.proxy->SetInfo(
+        id, source, QByteArray::fromStdString(text_encoding::Cp949(translation)),
+        info.size(), info, QByteArray(200, '\0'), 256, segments, learn_out);
+    EXPECT_TRUE(r.isValid()) << qPrintable(r.error().message());
+    return r.isValid() ? r.value() : INT32_MIN;
+  }
+
+  Client client;
+  int32_t id = 0;
+};
+
+// The word "bank" in "He went to the bank.".
+constexpr int32_t kBankAt = 15;
+
+// A user corrects the server's translation: another equivalent, another part
+// of speech, a corrected translation; what is learnt reaches the next
+// sentence, also from a new server, until DelLearn forgets it.
+TEST_F(BusTest, CorrectionsChangeTheNextTranslationAndOutliveTheServer) {
+  Learner user("learner");
+  ASSERT_NO_FATAL_FAILURE(user.Start());
+
+  ASSERT_EQ("그는 은행에 갔다.", user.Translate("He went to the bank."));
+  int32_t bank = user.WordAt(kBankAt);
+  ASSERT_GE(bank, 0);
+  WordList words = user.GetWord(bank);
+  EXPECT_EQ(0, words.result);
+  EXPECT_EQ(2, words.value);
+  EXPECT_EQ((std::vector<std::string>{"((현재 역))", "둑"}), words.texts);
+  int32_t can_learn = 0;
+  ASSERT_EQ(0, user.client.proxy->CanLearn(user.id, 0, can_learn).value());
+  EXPECT_EQ(1, can_learn);
+  ASSERT_EQ(0, user.client.proxy->SetWord(user.id, bank, 1).value());
+  EXPECT_EQ("그는 둑에 갔다.", user.Current());
+  EXPECT_EQ("둑은 크다.", user.Translate("The bank is big."));
+  ASSERT_EQ(0, user.client.proxy->DelLearn(user.id, "bank").value());
+  EXPECT_EQ("은행은 크다.", user.Translate("The bank is big."));
+
+  // Another part of speech: the sentence is analysed again.
+  ASSERT_EQ("개는 빨리 달린다.", user.Translate("The dog runs fast."));
+  int32_t runs = user.WordAt(8);
+  WordList kinds = user.GetHinShi(runs);
+  EXPECT_EQ(3, kinds.value);
+  EXPECT_EQ((std::vector<std::string>{"자돈사", "타돈사", "명사"}), kinds.texts);
+  ASSERT_EQ(0, user.client.proxy->SetHinShi(user.id, runs, 1).value());
+  EXPECT_EQ("개는 빨리 운영한다.", user.Current());
+
+  // A corrected translation is learnt for the next sentence.
+  ASSERT_EQ("그는 은행에 갔다.", user.Translate("He went to the bank."));
+  QByteArray info = user.Info();
+  ASSERT_FALSE(info.isEmpty());
+  ASSERT_EQ(0, user.SetInfo("He went to the bank.", "그는 둑에 갔다.", info));
+  EXPECT_EQ("둑은 크다.", user.Translate("The bank is big."));
+
+  // The server ends (its sessions with it); the bus starts a new one.
+  QDBusConnectionInterface* bus = user.client.connection.interface();
+  QDBusReply<uint> pid = bus->servicePid(kVellsrvService);
+  ASSERT_TRUE(pid.isValid());
+  ASSERT_EQ(0, ::kill(static_cast<pid_t>(pid.value()), SIGTERM));
+  QElapsedTimer waited;
+  waited.start();
+  while (bus->isServiceRegistered(kVellsrvService).value() &&
+         waited.elapsed() < kSignalWaitMs)
+    Pump(50);
+  ASSERT_FALSE(bus->isServiceRegistered(kVellsrvService).value());
+  ASSERT_NO_FATAL_FAILURE(user.Start());
+  QDBusReply<uint> new_pid = bus->servicePid(kVellsrvService);
+  ASSERT_TRUE(new_pid.isValid());
+  EXPECT_NE(pid.value(), new_pid.value());
+  QFile file(Work() + "/server.pid");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(QByteArray::number(new_pid.value()));
+  file.close();
+
+  EXPECT_EQ("둑은 크다.", user.Translate("The bank is big."));
+  ASSERT_EQ(0, user.client.proxy->DelLearn(user.id, "bank").value());
+  EXPECT_EQ("은행은 크다.", user.Translate("The bank is big."));
+  EXPECT_EQ(0, user.client.Call("End", user.id));
+}
+
+// A state brought back with SetInfo has no candidates of its own: SetTran
+// must not bring in the candidate of what another client translated last.
+TEST_F(BusTest, SetTranAfterAnotherClientsTranslationKeepsEachClientsText) {
+  Learner one("one");
+  Learner two("two");
+  ASSERT_NO_FATAL_FAILURE(one.Start());
+  ASSERT_NO_FATAL_FAILURE(two.Start());
+  ASSERT_EQ("나는 당신을 사랑한다.", one.Translate("I love you."));
+  ASSERT_EQ("그는 은행에 갔다.", two.Translate("He went to the bank."));
+  // one is switched back in from its saved state.
+  EXPECT_EQ(status::kBadArgument, one.client.proxy->SetTran(one.id, 0).value());
+  EXPECT_EQ("나는 당신을 사랑한다.", one.Current());
+  EXPECT_EQ("그는 은행에 갔다.", two.Current());
+  EXPECT_EQ(0, one.client.Call("End", one.id));
+  EXPECT_EQ(0, two.client.Call("End", two.id));
 }
 
 // While the server owns its name, another one started for automation ends.

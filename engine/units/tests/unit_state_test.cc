@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,9 @@ class UnitStateTest : public ::testing::Test {
     uint8_t source[200] = {};
     EXPECT_EQ(0, EngTranslateSimple(unit_type, text, nullptr, sizeof out, out, source,
                                     nullptr));
-    return Info();
+    Record r = Info();
+    translations_[r] = out;
+    return r;
   }
 
   Record Info() {
@@ -85,13 +88,18 @@ class UnitStateTest : public ::testing::Test {
     return r;
   }
 
-  // The texts given are the record's own: until sentences are analysed, a
-  // translation gives the source text back.
-  Status Restore(const Record& r, const char* source = kText) {
+  // The texts given are the record's own (a text that differs would be taken
+  // as the user's correction): the translation the record was made with, or
+  // for a record changed since, the one given.
+  Status Restore(const Record& r, const char* source = kText, const char* given = "") {
     uint8_t segments[200] = {};
-    return EngSetInfo(source, source, r.data(), static_cast<int32_t>(r.size()), segments,
-                      nullptr);
+    auto known = translations_.find(r);
+    std::string translation = known != translations_.end() ? known->second : given;
+    return EngSetInfo(source, translation.c_str(), r.data(),
+                      static_cast<int32_t>(r.size()), segments, nullptr);
   }
+
+  std::map<Record, std::string> translations_;
 };
 
 TEST_F(UnitStateTest, AnEmptyStateSavesAsSixteenBytes) {
@@ -150,7 +158,8 @@ TEST_F(UnitStateTest, FrameTextsTravelWithTheState) {
   // With its frame length 0 the unit takes no frame text, bytes left or not.
   Parts p = Locate(first);
   PutI16(&first, p.unit_at + 28, 0);
-  ASSERT_EQ(0, Restore(first, "1) Push the button."));
+  std::string output = reinterpret_cast<const char*>(&first[p.outputs_at[0]]);
+  ASSERT_EQ(0, Restore(first, "1) Push the button.", output.c_str()));
   EXPECT_STREQ("", Units().leading[0]);
 }
 
@@ -252,6 +261,25 @@ TEST_F(UnitStateTest, ASegmentTableThatDoesNotFitTheRestoredTextIsRefused) {
             EngSetInfo(kText, out, good.data(), static_cast<int32_t>(good.size()),
                        segments, nullptr));
   EXPECT_EQ(other, Info());
+}
+
+}  // namespace
+
+namespace {
+
+// A restored state has no candidates: SetTran must not load those of the
+// sentence translated last in its place.
+TEST_F(UnitStateTest, ARestoredStateHasNoCandidatesOfAnotherSentence) {
+  Record first = Translate("I love you.");
+  char before[256];
+  ASSERT_EQ(0, EngGetTrnTxt(sizeof before, before));
+  Translate("He went to the bank.");
+  ASSERT_EQ(0, Restore(first, "I love you."));
+  EXPECT_EQ(status::kBadArgument, EngSetTran(0));
+  char after[256];
+  ASSERT_EQ(0, EngGetTrnTxt(sizeof after, after));
+  EXPECT_STREQ(before, after);
+  EXPECT_EQ(first, Info());
 }
 
 }  // namespace
