@@ -13,6 +13,7 @@ class CVellView;
 namespace text_pane_text {
 inline constexpr int32_t kTranDocOpenFailed = 40222;
 inline constexpr int32_t kTranDocWriteFailed = 40223;
+inline constexpr int32_t kEdtReadFailed = 40225;
 inline constexpr int32_t kSpansDropped = 40295;
 inline constexpr int32_t kModeSettingsFailed = 40460;
 inline constexpr int32_t kDictSettingsFailed = 40461;
@@ -38,6 +39,10 @@ class CTextPane : public NEdit {
   // Saves the document as a translation document; 0 or a negative status
   // after its message (the file is then as it was).
   int SaveTranDoc(const QString& path);
+  // Imports the edit file (".edt") at |path| after sentence |at|: the server
+  // writes it out as a bilingual text, which is read in its ".out" form.
+  // The sentences read, or a negative status after its message.
+  int ImportEdt(const QString& path, uint32_t at);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kMargin = 3;
+// Period of the auto-scroll timer of a drag outside the window.
+constexpr int kAutoScrollMs = 100;
 constexpr uint32_t kMaxJoinBytes = 1025;
 
 // The window's status and message texts.
@@ -79,7 +81,7 @@ bool WriteFileAtomically(const QString& path, const std::string& bytes) {
 }  // namespace
 
 NEdit::NEdit(uint16_t style, uint32_t workNumber, QWidget* parent)
-    : QAbstractScrollArea(parent), style_(style) {
+    : QAbstractScrollArea(parent), style_(style), autoScroll_(new QTimer(this)) {
   static const bool texts = [] {
     AddMessageTexts(kEditTexts);
     return true;
@@ -111,6 +113,8 @@ NEdit::NEdit(uint16_t style, uint32_t workNumber, QWidget* parent)
       static_cast<uint16_t>(style & 0x00FF), 8, static_cast<int16_t>(charWidth_),
       static_cast<uint32_t>(lineHeight_), 0, 400, 300, kMargin, 0, 20000);
   ResetDocument(0);
+  autoScroll_->setInterval(kAutoScrollMs);
+  connect(autoScroll_, &QTimer::timeout, this, &NEdit::OnTimer);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
     if (updatingScrollBar_) return;
     layout_->LayoutFrom(static_cast<uint32_t>(value), 1);
@@ -896,12 +900,21 @@ void NEdit::mousePressEvent(QMouseEvent* event) {
 
 void NEdit::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton) || dragKind_ == 0) return;
+  dragPoint_ = event->position().toPoint();
+  const int y = dragPoint_.y();
+  autoScrollDirection_ = y < 0 ? -1 : y > viewport()->height() ? 1 : 0;
+  if (autoScrollDirection_ == 0) {
+    autoScroll_->stop();
+  } else if (!autoScroll_->isActive()) {
+    autoScroll_->start();
+  }
+  ExtendDragTo(dragPoint_);
+}
+
+void NEdit::ExtendDragTo(const QPoint& point) {
   TextPosition position;
   bool number = false;
-  const bool inText = PointToCell(event->position().toPoint(), &position, &number);
-  if (event->position().y() < 0 && layout_->ScrollRows(-1) > 0) UpdateScrollBar();
-  if (event->position().y() > viewport()->height() && layout_->ScrollRows(1) > 0)
-    UpdateScrollBar();
+  const bool inText = PointToCell(point, &position, &number);
   if (dragKind_ == 2) {
     layout_->SetSelection({dragFirstSentence_, 0, 4}, {position.sentence, 0, 4}, 4);
   } else if (inText && position.side == anchor_.side) {
@@ -911,8 +924,25 @@ void NEdit::mouseMoveEvent(QMouseEvent* event) {
   viewport()->update();
 }
 
+void NEdit::OnTimer() {
+  if (dragKind_ == 0 || autoScrollDirection_ == 0) {
+    StopAutoScroll();
+    return;
+  }
+  if (layout_->ScrollRows(autoScrollDirection_) > 0) UpdateScrollBar();
+  ExtendDragTo(dragPoint_);
+}
+
+bool NEdit::AutoScrolling() const { return autoScroll_->isActive(); }
+
+void NEdit::StopAutoScroll() {
+  autoScroll_->stop();
+  autoScrollDirection_ = 0;
+}
+
 void NEdit::mouseReleaseEvent(QMouseEvent* event) {
   (void)event;
+  StopAutoScroll();
   dragKind_ = 0;
 }
 

@@ -19,6 +19,7 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QHash>
+#include <QTimer>
 #include <memory>
 
 #include "client/editor/model/editor_model.h"
@@ -98,6 +99,12 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   // outside the text areas.  |numberColumn| is set for the number column.
   bool PointToCell(const QPoint& point, TextPosition* position, bool* numberColumn);
 
+  // Auto-scroll while a drag holds the button outside the window: every
+  // tick of the timer (100 ms) scrolls one line toward the point and
+  // extends the selection to it.
+  void OnTimer();
+  bool AutoScrolling() const;
+
  signals:
   void beeped();
   void modified();
@@ -133,6 +140,8 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   void AfterEdit(uint32_t sentence, bool relayoutAll);
   void UpdateScrollBar();
   void InsertFromLoad(int read, int message, int cut);
+  void ExtendDragTo(const QPoint& point);
+  void StopAutoScroll();
   QString CellText(Cell cell);
   void PaintSide(QPainter& painter, int row, uint32_t sentence, uint16_t side, int y);
 
@@ -148,6 +157,10 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   TextPosition anchor_{1, 1, 0};
   int dragKind_ = 0;  // 2 number column, 5 text
   uint32_t dragFirstSentence_ = 0;
+  QPoint dragPoint_;
+  // -1 up, 1 down, 0 while the point is inside the window.
+  int autoScrollDirection_ = 0;
+  QTimer* autoScroll_;
   bool updatingScrollBar_ = false;
   QHash<Cell, QString> glyphs_;
 };

@@ -218,15 +218,64 @@ TEST_F(NEditTest, TheEditFontDrawsHangulAndLatin) {
   // scripts/editor-screenshot.sh runs this test on an X server and keeps
   // the picture.
   const QString screenshot = qEnvironmentVariable("VELL_SCREENSHOT");
-  if (!screenshot.isEmpty()) ASSERT_TRUE(image.save(screenshot));
+  if (!screenshot.isEmpty()) {
+    ASSERT_TRUE(image.save(screenshot));
+  }
   // Some dark pixels in the translation column's first row.
   const int left =
       static_cast<int>(edit.layout().markWidth() + edit.layout().columnWidth());
   int dark = 0;
-  for (int y = 3; y < 3 + edit.layout().lineHeight(); ++y)
+  for (int y = 3; y < 3 + static_cast<int>(edit.layout().lineHeight()); ++y)
     for (int x = left; x < left + 100 && x < image.width(); ++x)
       dark += qGray(image.pixel(x, y)) < 128;
   EXPECT_GT(dark, 20);
+}
+
+// A drag held below the window scrolls one line per timer tick and extends
+// the selection; coming back inside or releasing the button stops it.
+TEST_F(NEditTest, DragOutsideTheWindowAutoScrollsOnEachTick) {
+  std::string text;
+  for (int n = 1; n <= 60; ++n) text += "--\nline " + std::to_string(n) + "\n\n";
+  edit.LoadBilingual(text, 0, 0);
+  ASSERT_EQ(edit.store().GetSentenceCount(), 60u);
+  const QRect caret = edit.CaretRect();
+  ASSERT_FALSE(caret.isEmpty());
+  const int x =
+      static_cast<int>(edit.layout().markWidth()) + 3 + 2 * edit.layout().charWidth();
+  auto mouse = [&](QEvent::Type type, QPoint point, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, point, edit.viewport()->mapToGlobal(point), Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit.viewport(), &event);
+  };
+  mouse(QEvent::MouseButtonPress, QPoint(x, caret.center().y()), Qt::LeftButton);
+  ASSERT_EQ(edit.layout().GetRowSentence(1), 1);
+  EXPECT_FALSE(edit.AutoScrolling());
+
+  const QPoint below(x, edit.viewport()->height() + 20);
+  mouse(QEvent::MouseMove, below, Qt::LeftButton);
+  EXPECT_TRUE(edit.AutoScrolling());
+  for (int tick = 0; tick < 3; ++tick) edit.OnTimer();
+  EXPECT_EQ(edit.layout().GetRowSentence(1), 4);
+  const BlockRange& selection = edit.layout().selection();
+  EXPECT_EQ(selection.firstSentence, 1u);
+  EXPECT_GT(selection.lastSentence, 4u);
+  EXPECT_EQ(edit.CaretPosition().sentence, selection.lastSentence);
+
+  // Back inside: the timer stops and the view stays.
+  mouse(QEvent::MouseMove, QPoint(x, caret.center().y()), Qt::LeftButton);
+  EXPECT_FALSE(edit.AutoScrolling());
+  edit.OnTimer();
+  EXPECT_EQ(edit.layout().GetRowSentence(1), 4);
+
+  // Above: scrolls back up; the release stops it.
+  mouse(QEvent::MouseMove, QPoint(x, -10), Qt::LeftButton);
+  EXPECT_TRUE(edit.AutoScrolling());
+  edit.OnTimer();
+  EXPECT_EQ(edit.layout().GetRowSentence(1), 3);
+  mouse(QEvent::MouseButtonRelease, QPoint(x, -10), Qt::NoButton);
+  EXPECT_FALSE(edit.AutoScrolling());
+  edit.OnTimer();
+  EXPECT_EQ(edit.layout().GetRowSentence(1), 3);
 }
 
 }  // namespace
