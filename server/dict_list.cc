@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "server/peer_path.h"
+
 namespace {
 
 constexpr char kSeparator = '\t';
@@ -45,11 +47,17 @@ Status ParseDictList(const char* list, DictNameRecord (&records)[kMaxDictNames],
 
     int kind = KindOfLetter(item.front());
     if (kind < 0) return status::kBadArgument;
-    std::string_view path = item.substr(1, kDictPathBytes - 1);
+    std::string_view path = item.substr(1);
+    // A path cut to fit would name another file, and a relative one a file
+    // in whatever folder the server runs in: such a record goes to the engine
+    // without its path, which the engine refuses as the record that failed.
+    if (path.size() >= static_cast<size_t>(kDictPathBytes) || !IsPeerPath(path)) {
+      path = {};
+    }
     DictNameRecord& record = records[*count];
     record.kind = static_cast<int16_t>(kind);
     std::memset(record.path, 0, sizeof(record.path));
-    std::memcpy(record.path, path.data(), path.size());
+    if (!path.empty()) std::memcpy(record.path, path.data(), path.size());
     ++*count;
   }
   return *count > 0 ? status::kOk : status::kBadArgument;

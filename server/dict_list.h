@@ -14,7 +14,8 @@ inline constexpr int kMaxDictListBytes = 1020;
 // skipped) into at most kMaxDictNames records; items after those are ignored.
 // status::kBadArgument for no list, one longer than kMaxDictListBytes, one
 // without items, or an item whose letter is not one of the five; the records
-// are then not to be used.
+// are then not to be used.  A path that is not absolute, or too long for its
+// record, is left out of its record (the engine then fails that record).
 Status ParseDictList(const char* list, DictNameRecord (&records)[kMaxDictNames],
                      int* count);
 

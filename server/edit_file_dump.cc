@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -23,13 +25,9 @@ constexpr int kSecondTextOffsetAt = 12;
 // kKeyedPathSize bytes.
 constexpr size_t kPathBytes = 4096;
 
-bool IsRegularFile(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// Opens the edit file's store; a negative status when it cannot.  Only
-// regular files are opened: reading a pipe or a device would never end.
+// Opens the edit file's store; a negative status when it cannot.  The store
+// opens regular files only, never through a link: reading a pipe or a device
+// would never end.
 KeyedFile OpenEditFile(const char* edit_file) {
   if (edit_file == nullptr || edit_file[0] == '\0') return status::kCannotOpen;
   char base[kPathBytes];
@@ -37,33 +35,73 @@ KeyedFile OpenEditFile(const char* edit_file) {
   if (base[0] == '\0') return status::kCannotOpen;  // too long a name
   std::string data_path = std::string(base) + ".edt";
   std::string key_path = std::string(base) + ".edx";
-  if (!IsRegularFile(data_path) || !IsRegularFile(key_path)) return status::kCannotOpen;
   return OpenKeyedFile(kEditFileOpenFlags, data_path.c_str(), key_path.c_str(),
                        kEditFilePageSize, keyed_keys::NumberKeyLength,
                        keyed_keys::CompareNumberKeys, kEditFileTopCapacity,
                        kEditFileHeapCapacity, 0);
 }
 
-// Creates or empties the text file.  A name that is a symbolic link, or
-// anything but a regular file, is refused before anything is written; the
-// open does not wait for a reader of a pipe.
-std::FILE* CreateTextFile(const char* text_file) {
-  if (text_file == nullptr || text_file[0] == '\0') return nullptr;
-  int fd =
-      ::open(text_file,
-             O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::ftruncate(fd, 0) != 0) {
-    ::close(fd);
-    return nullptr;
+// The text file is written as a new file beside it and renamed over it once
+// complete, so the old text stays whole until the new one is.  The name must
+// be free or a regular file of its own: a link, a pipe, a device or a folder
+// is refused before anything is made.
+class TextOutput {
+ public:
+  ~TextOutput() {
+    if (file_ != nullptr) std::fclose(file_);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
   }
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  std::FILE* file = ::fdopen(fd, "w");
-  if (file == nullptr) ::close(fd);
-  return file;
-}
+
+  bool Open(const char* text_file) {
+    if (text_file == nullptr || text_file[0] == '\0') return false;
+    target_ = text_file;
+    struct stat info;
+    bool exists = ::lstat(text_file, &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) return false;
+    if (!exists && errno != ENOENT) return false;
+    for (int attempt = 0; attempt < kTempAttempts && file_ == nullptr; ++attempt) {
+      std::string temp = target_ + ".tmp-" + std::to_string(::getpid()) + "-" +
+                         std::to_string(++temp_serial_);
+      int fd =
+          ::open(temp.c_str(),
+                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+      if (fd < 0) {
+        if (errno == EEXIST) continue;
+        return false;
+      }
+      temp_ = temp;
+      // The new text keeps the permissions of the one it replaces.
+      if (exists) ::fchmod(fd, info.st_mode & 07777);
+      file_ = ::fdopen(fd, "w");
+      if (file_ == nullptr) {
+        ::close(fd);
+        return false;
+      }
+    }
+    return file_ != nullptr;
+  }
+
+  std::FILE* file() const { return file_; }
+
+  // Puts the text in place of the target; false when it could not be written
+  // whole or renamed (the target is then as it was).
+  bool Commit() {
+    bool ok = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    if (!ok || ::rename(temp_.c_str(), target_.c_str()) != 0) return false;
+    temp_.clear();
+    return true;
+  }
+
+ private:
+  static constexpr int kTempAttempts = 100;
+  static inline std::atomic<unsigned> temp_serial_{0};
+
+  std::string target_;
+  std::string temp_;
+  std::FILE* file_ = nullptr;
+};
 
 // The text of a record that begins at the offset stored at offset_at: up to
 // its NUL or the record's end.  False when the offset lies outside the
@@ -113,17 +151,22 @@ Status WriteRecords(KeyedFile store, std::FILE* file) {
 }  // namespace
 
 Status DumpEdtFile(const char* edit_file, const char* text_file) {
+  // The edit file first: a text file is not touched for an edit file that
+  // cannot be read.
   KeyedFile store = OpenEditFile(edit_file);
-  std::FILE* file = CreateTextFile(text_file);
-  Status result = status::kOk;
-  if (store < 0 || file == nullptr) {
-    result = status::kCannotOpen;
-  } else {
-    result = WriteRecords(store, file);
+  if (store < 0) return status::kCannotOpen;
+  Status result = status::kCannotOpen;
+  {
+    TextOutput text;
+    if (text.Open(text_file)) {
+      result = WriteRecords(store, text.file());
+      // A record that cannot be read ends the text with the records before it;
+      // a text that could not be written leaves the old one.
+      if (result != status::kShortWrite && !text.Commit() && result >= 0) {
+        result = status::kShortWrite;
+      }
+    }
   }
-  if (store >= 0) CloseKeyedFile(store);
-  if (file != nullptr && std::fclose(file) != 0 && result == status::kOk) {
-    result = status::kShortWrite;
-  }
+  CloseKeyedFile(store);
   return result;
 }

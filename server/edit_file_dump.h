@@ -9,10 +9,12 @@
 // its two texts, each ending in NUL.
 //
 // The paths come from clients: the files are opened as named, never through a
-// shell; the text file is written only when it is a regular file or a new one
-// (a symbolic link, a device, a pipe or a folder is refused without being
-// opened for writing), and every offset read from the edit file is checked
-// against its record.
+// shell or a link, and regular files only; the edit file is opened first, and
+// the text is written to a new file renamed over the text file once done, so
+// that an existing text file is never emptied or left half written, and a
+// link, a device, a pipe or a folder at its name is refused before anything
+// is made.  Every offset read from the edit file is checked against its
+// record.
 
 #ifndef VELL_SERVER_EDIT_FILE_DUMP_H_
 #define VELL_SERVER_EDIT_FILE_DUMP_H_
@@ -34,10 +36,11 @@ inline constexpr uint8_t kEditRecordDeleted = 0x02;
 // of the edit file, up to the first number that has no record.  The edit
 // file's base name is edit_file without its extension (a "." in a folder
 // name is no extension).  0; status::kCannotOpen when the edit file or the
-// text file cannot be opened (both are tried); status::kBadRecord for a record
-// whose header or offsets do not fit it (the records before it are written);
-// a read failure of the store; status::kShortWrite when the text cannot be
-// written.
+// text file cannot be opened (the text file is then as it was);
+// status::kBadRecord for a record whose header or offsets do not fit it (the
+// text holds the records before it); a read failure of the store;
+// status::kShortWrite when the text cannot be written (the text file is then
+// as it was).
 Status DumpEdtFile(const char* edit_file, const char* text_file);
 
 #endif  // VELL_SERVER_EDIT_FILE_DUMP_H_

@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "server/dict_list.h"
+#include "server/peer_path.h"
 #include "server/server_core_internal.h"
 
 using server_core_internal::Capacity;
+using server_core_internal::CopyBytes;
 
 ServerCore::ServerCore(Engine& engine, CompletionSink& sink, ServerOptions options)
     : sink_(sink), layer_(engine), control_(options.clock) {
@@ -154,7 +156,13 @@ int32_t ServerCore::Init(const char* dict_folder, int32_t busy_timeout_ms,
   *window_in_id_out = session.id;
 
   if (in_use_count_ > 1) return status::kOk;
-  int32_t result = layer_.TS_init(dict_folder);
+  // No folder means the engine's own; a relative one names nothing a client
+  // can mean, and one cut to fit the session layer's copy would name another.
+  bool usable_folder = dict_folder == nullptr || dict_folder[0] == '\0' ||
+                       (IsPeerPath(dict_folder) &&
+                        strnlen(dict_folder, kDictFolderBytes) < kDictFolderBytes);
+  int32_t result =
+      usable_folder ? layer_.TS_init(dict_folder) : status::kEngineInitFailed;
   if (result < 0) {
     CloseSlot(session);
     *window_in_id_out = window;
@@ -248,8 +256,9 @@ int32_t ServerCore::GetInfo(int32_t id, int32_t* size, std::span<uint8_t> info,
       segments = session.saved_segments;
     }
     // A caller whose string is too short learns the length and asks again.
-    if (result >= 0 && *size >= 0 && info.size() >= static_cast<size_t>(*size)) {
-      std::memcpy(info.data(), session.saved_info.get(), static_cast<size_t>(*size));
+    if (result >= 0 && *size >= 0 && *size <= kUnitInfoBytes &&
+        info.size() >= static_cast<size_t>(*size)) {
+      CopyBytes(info.data(), session.saved_info.get(), *size);
     }
     return result;
   }
@@ -265,8 +274,7 @@ int32_t ServerCore::GetInfo(int32_t id, int32_t* size, std::span<uint8_t> info,
     *size = session.saved_info_length;
     return status::kNoRoom;
   }
-  std::memcpy(info.data(), session.saved_info.get(),
-              static_cast<size_t>(session.saved_info_length));
+  CopyBytes(info.data(), session.saved_info.get(), session.saved_info_length);
   return status::kOk;
 }
 

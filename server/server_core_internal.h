@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 
 #include "server/server_core.h"
@@ -41,6 +42,13 @@ namespace server_core_internal {
 inline int32_t Capacity(int32_t stated, size_t held) {
   int64_t limit = static_cast<int64_t>(std::min<size_t>(held, INT32_MAX));
   return static_cast<int32_t>(std::clamp<int64_t>(stated, 0, limit));
+}
+
+// Copies count bytes into a caller's buffer, or nothing when count is 0 or
+// less: the buffer of an empty string may be a null pointer, which memcpy must
+// never be given, even for no bytes.
+inline void CopyBytes(void* to, const void* from, int64_t count) {
+  if (count > 0) std::memcpy(to, from, static_cast<size_t>(count));
 }
 
 }  // namespace server_core_internal

@@ -1,6 +1,7 @@
 // The methods that switch the engine to their caller and then call the
 // session layer, and the few that answer without the engine.
 
+#include <algorithm>
 #include <cstring>
 
 #include "server/server_core.h"
@@ -73,6 +74,8 @@ int32_t ServerCore::SetInfo(int32_t id, const char* source, const char* translat
 int32_t ServerCore::GetEquiv(int32_t id, int32_t selector, int32_t position,
                              int32_t* count, int32_t* list_size,
                              std::span<uint8_t> list) {
+  // No text is longer than the request buffer; beyond it no word is found.
+  position = std::clamp<int32_t>(position, -1, kTranBufferBytes);
   return Switched(id, [&](ClientSession&) {
     int16_t values[kEquivListValues] = {};
     int32_t result = layer_.TS_getequiv(id, selector, position, count, list_size, values);

@@ -6,6 +6,7 @@
 #include "lexicon/base/server_hooks.h"
 #include "server/dict_list.h"
 #include "server/edit_file_dump.h"
+#include "server/peer_path.h"
 
 namespace {
 
@@ -271,6 +272,7 @@ int32_t SessionLayer::TS_clearcache(int32_t id) {
 
 int32_t SessionLayer::TS_chgsysft(int32_t id, const char* path) {
   if (!SessionTest(id)) return last_error_.load();
+  if (!IsPeerPath(path)) return FinishAny(status::kCannotOpen);
   return FinishAny(engine_.EngChgSysFt(path));
 }
 
@@ -307,10 +309,15 @@ int32_t SessionLayer::TS_learndicready(int32_t* ready) {
 }
 
 int32_t SessionLayer::TS_getdickind(const char* path) {
+  // A name the server cannot place is no dictionary.
+  if (!IsPeerPath(path)) return FinishAny(0);
   return FinishAny(engine_.EngGetDicKind(path));
 }
 
 int32_t SessionLayer::TS_edttotext(const char* edit_file, const char* text_file) {
+  if (!IsPeerPath(edit_file) || !IsPeerPath(text_file)) {
+    return FinishAny(status::kCannotOpen);
+  }
   return FinishAny(DumpEdtFile(edit_file, text_file));
 }
 

@@ -1,6 +1,7 @@
 // The worker thread and the asynchronous side of the server: queued
 // TranslateSimple, GetTranData, TranStop, IsBusy and the completion notices.
 
+#include <algorithm>
 #include <cstring>
 #include <system_error>
 
@@ -8,6 +9,7 @@
 #include "server/server_core_internal.h"
 
 using server_core_internal::Capacity;
+using server_core_internal::CopyBytes;
 
 void ServerCore::CreateTranThread() {
   try {
@@ -140,7 +142,7 @@ int32_t ServerCore::GetTranData(int32_t id, int32_t* size, std::span<char> out) 
     }
     // Too short a string: nothing copied, the result stays to be fetched.
     if (out.size() < static_cast<size_t>(*size)) return status::kOk;
-    std::memcpy(out.data(), request_.output.get(), static_cast<size_t>(*size));
+    CopyBytes(out.data(), request_.output.get(), std::min(*size, kTranBufferBytes));
   } else {
     *size = 0;
   }

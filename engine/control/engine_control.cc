@@ -16,6 +16,7 @@
 #include "engine/units/candidate_store.h"
 #include "engine/units/edited_word_cache.h"
 #include "engine/units/nested_units.h"
+#include "engine/units/translation_unit.h"
 #include "lexicon/base/case_mode.h"
 #include "lexicon/base/symbol_table.h"
 #include "lexicon/dictionaries/dict_record_cache.h"
@@ -54,8 +55,12 @@ int32_t g_lookup_flags = kLookUpFallback;
 uint8_t g_s_flag = 0;
 uint8_t g_generation_options[5];
 int16_t g_parser_limits[3] = {30, 20, 56};
-int16_t g_system_dict_code = 1;
-int16_t g_learn_dict_code = 2;
+// The numbers that readings of the system and the learning dictionary show as
+// their source dictionary until a dictionary list sets them.
+constexpr int16_t kStartSystemDictCode = 1;
+constexpr int16_t kStartLearnDictCode = 2;
+int16_t g_system_dict_code = kStartSystemDictCode;
+int16_t g_learn_dict_code = kStartLearnDictCode;
 
 uint8_t* g_reading_buffer = nullptr;
 bool g_equiv_list_open = false;
@@ -108,8 +113,13 @@ const char* SubstitutionTablePath() { return g_substitution_table; }
 Status EngineInit(const char* folder) {
   // From here on the look-up asks the engine; the hooks stay installed.
   InstallLookUpHooks(&kEngineLookUpHooks);
-  // Whatever an earlier start left open, fully or half, is closed first.
+  // Whatever an earlier start left open, fully or half, is closed first, and
+  // nothing of an earlier run's texts and dictionary list is kept: a new start
+  // has translated nothing yet.
   EngineTerm();
+  ResetUnits("");
+  g_system_dict_code = kStartSystemDictCode;
+  g_learn_dict_code = kStartLearnDictCode;
   Status s = SetSystemPaths(folder);
   if (s < 0) return s;
   RecognizerOptions = kRecognizerStartOptions;

@@ -14,6 +14,7 @@
 #include "lexicon/base/case_mode.h"
 #include "lexicon/dictionaries/learn_dict.h"
 #include "lexicon/dictionaries/user_dict_entries.h"
+#include "lexicon/dictionaries/user_dict_files.h"
 #include "lexicon/dictionaries/user_dict_list.h"
 #include "lexicon/lookup/lookup_caches.h"
 #include "lexicon/lookup/reading.h"
@@ -85,6 +86,8 @@ Status EngGetDictNext(char* order, int32_t* size, char* output) {
 
 Status EngDelDict(const char* headword) {
   if (headword == nullptr) return status::kBadArgument;
+  // The markers describe the dictionary file; without them it is none.
+  if (IsMarkerHeadword(headword)) return status::kEntryBadHeadword;
   Status s = 0;
   {
     ScopedCaseMode exact(kCaseExact);
@@ -103,6 +106,15 @@ Status EngSetDict(const char* headword, const char* entry, int32_t* number) {
   *number = -1;
   size_t length = strnlen(entry, kMaxEntryText + 1);
   if (length > kMaxEntryText) return status::kBadArgument;
+  // Only the headword named is changed: not a marker, and no line of the text
+  // may store another headword, whose old entry would not be kept.
+  if (IsMarkerHeadword(headword)) return status::kEntryBadHeadword;
+  int32_t other_line = 0;
+  Status named = CheckEntryHeadwords(entry, headword, &other_line);
+  if (named < 0) {
+    *number = other_line;
+    return named;
+  }
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[kSetDictBuffer]);
   if (buffer == nullptr) return status::kNoMemory;
   char* text = buffer.get();

@@ -1,5 +1,6 @@
 // Entries that look at and change one word of the last translation.
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/control/engine_entry.h"
@@ -117,6 +118,9 @@ Status EngGetEquiv(int32_t selector, int32_t position, int16_t* spans) {
   if (current < 0) return status::kNotTranslated;
   if (current >= Units().header.unit_count) return status::kBadArgument;
   const TranUnit& u = Units().units[current];
+  // A position outside the text finds no word; bounded, it cannot overflow
+  // the arithmetic of the units either.
+  position = std::clamp<int32_t>(position, -1, kTextBufferSize);
   if (selector == 0) position -= u.start;
   int32_t inner = current;
   Status item = FindWordInNestedUnits(current, selector, position, spans, &inner);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/regular_file.h"
+
 namespace {
 
 SubstitutionEntry* g_entries = nullptr;
@@ -46,7 +48,9 @@ size_t NextToken(const char** cursor) {
 Status LoadSubstitutionTable(const char* path) {
   FreeSubstitutionTable();
   if (path == nullptr || path[0] == '\0') return 0;
-  std::FILE* file = std::fopen(path, "r");
+  // The folder is the client's: a pipe, a device or a link there is taken for
+  // no table, never waited on or read without end.
+  std::FILE* file = regular_file::OpenStream(path, regular_file::Access::kRead);
   if (file == nullptr) return 0;
   int32_t count = CountLines(file);
   std::rewind(file);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/regular_file.h"
+
 namespace {
 
 constexpr int32_t kBuckets = 977;
@@ -41,20 +43,16 @@ struct ParsedSymbol {
 bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 // Reads one line of at most kMaxSymbolLine bytes (line end not counted) into
-// |line|.  A longer line is consumed to its end and reported as overlong, so
-// that its tail is not taken for a line of its own.  False at the end of file.
-bool ReadLine(std::FILE* file, std::string* line, bool* overlong) {
+// |line|.  1 for a line, 0 at the end of the file, status::kNoRoom for a
+// longer line: reading stops there, so no line, however long, is read past
+// the limit.
+Status ReadLine(std::FILE* file, std::string* line) {
   char buffer[kMaxSymbolLine + 2];  // the bytes, '\n' and NUL
-  if (std::fgets(buffer, sizeof buffer, file) == nullptr) return false;
+  if (std::fgets(buffer, sizeof buffer, file) == nullptr) return 0;
   line->assign(buffer);
-  *overlong = false;
-  if (!line->empty() && line->back() == '\n') return true;
-  if (line->size() <= static_cast<size_t>(kMaxSymbolLine)) return true;  // last line
-  *overlong = true;
-  int c = 0;
-  while ((c = std::fgetc(file)) != EOF && c != '\n') {
-  }
-  return true;
+  if (!line->empty() && line->back() == '\n') return 1;
+  if (line->size() <= static_cast<size_t>(kMaxSymbolLine)) return 1;  // last line
+  return status::kNoRoom;
 }
 
 // A line read as "%s %d": a name without blanks, then a decimal number.  False
@@ -78,16 +76,21 @@ bool ParseSymbolLine(const std::string& line, ParsedSymbol* out) {
   return true;
 }
 
-// Reads every symbol of the file.  0, kCannotOpen or kNoRoom.
+// Reads every symbol of the file.  0, kCannotOpen (also for anything but a
+// regular file: a pipe or a device would never end) or kNoRoom.
 Status ReadSymbolFile(const char* path, std::vector<ParsedSymbol>* symbols) {
-  std::FILE* file = std::fopen(path, "r");
+  std::FILE* file = regular_file::OpenStream(path, regular_file::Access::kRead);
   if (file == nullptr) return status::kCannotOpen;
   Status result = status::kOk;
   std::string line;
-  bool overlong = false;
   ParsedSymbol symbol;
-  while (ReadLine(file, &line, &overlong)) {
-    if (overlong || !ParseSymbolLine(line, &symbol)) continue;
+  for (;;) {
+    Status read = ReadLine(file, &line);
+    if (read <= 0) {
+      result = read;
+      break;
+    }
+    if (!ParseSymbolLine(line, &symbol)) continue;
     if (symbols->size() == static_cast<size_t>(kMaxSymbols)) {
       result = status::kNoRoom;
       break;

@@ -14,8 +14,8 @@
 #include "lexicon/base/status.h"
 
 inline constexpr int32_t kMaxSymbols = 1200;
-// Longest line of the symbol file, line end not counted.  A longer line is not
-// a symbol line: it is skipped whole.
+// Longest line of the symbol file, line end not counted.  A longer line means
+// the file is no symbol file: the load stops there with status::kNoRoom.
 inline constexpr int32_t kMaxSymbolLine = 1024;
 
 struct SymbolEntry {
@@ -31,8 +31,9 @@ struct SymbolTable {
 
 // 0, also when a table is loaded already (it is kept) or the file holds no
 // symbols (the table stays empty); status::kCannotOpen when the file cannot be
-// opened; status::kNoRoom for more than kMaxSymbols symbols; status::kNoMemory.
-// A failed load leaves no table.
+// opened or is no regular file (platform/regular_file.h: it is never waited
+// on); status::kNoRoom for more than kMaxSymbols symbols or a line longer than
+// kMaxSymbolLine; status::kNoMemory.  A failed load leaves no table.
 Status LoadSymbolTable(const char* path);
 void FreeSymbolTable();
 

@@ -2,10 +2,12 @@
 
 #include <new>
 
+#include "platform/regular_file.h"
+
 SysDictRecords* OpenSysDictRecords(const char* base) {
   if (base == nullptr || base[0] == '\0') return nullptr;
   std::string path = std::string(base) + kSysDictRecordExtension;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = regular_file::OpenStream(path.c_str(), regular_file::Access::kRead);
   if (file == nullptr) return nullptr;
   SysDictFileHeader header;
   long size = -1;

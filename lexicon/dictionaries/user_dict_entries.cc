@@ -16,6 +16,24 @@ namespace {
 int32_t g_lines_read = 0;
 int32_t g_entries_stored = 0;
 
+// Copies the line at *p (its newline kept; the last line counts also without
+// one) into |line| and moves *p past it.  False, with *p unmoved, when the
+// line needs kEntryLineBufferSize bytes or more.
+bool NextTextLine(const char** p, char (&line)[kEntryLineBufferSize]) {
+  const char* newline = std::strchr(*p, '\n');
+  size_t length =
+      newline != nullptr ? static_cast<size_t>(newline - *p) + 1 : std::strlen(*p);
+  if (length >= sizeof line) return false;
+  std::memcpy(line, *p, length);
+  line[length] = '\0';
+  *p += length;
+  return true;
+}
+
+bool IsBlankLine(const char* line) {
+  return line[0] == '\0' || line[0] == '\n' || line[0] == '\r';
+}
+
 std::unique_ptr<DictEntryWriter> NewWriter() {
   std::unique_ptr<DictEntryWriter> writer(new (std::nothrow) DictEntryWriter);
   if (writer != nullptr) InitDictEntryWriter(writer.get());
@@ -25,7 +43,7 @@ std::unique_ptr<DictEntryWriter> NewWriter() {
 // Parses one line and adds its senses to the writer's pending entry.
 Status AddUserDictEntry(KeyedFile handle, DictEntryWriter* writer, const char* line,
                         int32_t mode) {
-  if (line[0] == '\0' || line[0] == '\n' || line[0] == '\r') return status::kEntryEmpty;
+  if (IsBlankLine(line)) return status::kEntryEmpty;
   Status st =
       ParseEntryLine(line, &writer->parsed, &writer->lines, mode != kAddOneLine, false);
   if (st == status::kNoProgress) return status::kEntryBadFormat;
@@ -151,14 +169,7 @@ Status UserDictAddEntries(KeyedFile handle, const char* text) {
   if (writer == nullptr) return status::kNoMemory;
   char line[kEntryLineBufferSize];
   for (const char* p = text; *p != '\0';) {
-    const char* newline = std::strchr(p, '\n');
-    // The last line counts also without its newline.
-    size_t length =
-        newline != nullptr ? static_cast<size_t>(newline - p) + 1 : std::strlen(p);
-    if (length >= sizeof line) return status::kNoRoom;
-    std::memcpy(line, p, length);
-    line[length] = '\0';
-    p += length;
+    if (!NextTextLine(&p, line)) return status::kNoRoom;
     ++g_lines_read;
     Status st = AddUserDictEntry(handle, writer.get(), line, kAddTextLine);
     if (st == status::kEntryEmpty || st == status::kEntryDuplicate) continue;
@@ -168,6 +179,24 @@ Status UserDictAddEntries(KeyedFile handle, const char* text) {
   Status st = FlushPendingEntry(handle, writer.get());
   if (st < 0) return st;
   g_lines_read = -1;
+  return status::kOk;
+}
+
+Status CheckEntryHeadwords(const char* text, const char* headword, int32_t* line_number) {
+  *line_number = 0;
+  if (text == nullptr || headword == nullptr) return status::kBadArgument;
+  auto parse = std::make_unique<ParsedEntry>();
+  auto memory = std::make_unique<EntryLineMemory>();
+  ClearEntryLineMemory(memory.get());
+  char line[kEntryLineBufferSize];
+  for (const char* p = text; *p != '\0';) {
+    if (!NextTextLine(&p, line)) break;  // refused when the text is added
+    ++*line_number;
+    if (IsBlankLine(line)) continue;
+    if (ParseEntryLine(line, parse.get(), memory.get(), true, false) < 0) continue;
+    if (std::strcmp(parse->headword, headword) != 0) return status::kEntryBadHeadword;
+  }
+  *line_number = 0;
   return status::kOk;
 }
 

@@ -47,6 +47,13 @@ Status UserDictAddEntries(KeyedFile handle, const char* text);
 int32_t UserDictLinesRead();
 int32_t UserDictEntriesStored();
 
+// Whether every line of |text| that names a headword (lines without one go on
+// with the line before) names |headword|, as UserDictAddEntries would read
+// them.  0; status::kEntryBadHeadword for a line that names another, with
+// *line its number (from 1).  Lines that do not parse are left to
+// UserDictAddEntries to report.
+Status CheckEntryHeadwords(const char* text, const char* headword, int32_t* line);
+
 // Adds one line read on its own and stores it at once.
 Status AddUserDictLine(KeyedFile handle, const char* line);
 

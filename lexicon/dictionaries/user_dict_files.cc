@@ -11,6 +11,7 @@
 #include "lexicon/entries/dict_entry_keys.h"
 #include "lexicon/entries/entry_format.h"
 #include "lexicon/store/file_extension.h"
+#include "lexicon/store/keyed_store_file.h"
 
 namespace {
 
@@ -21,12 +22,9 @@ struct MarkerRecord {
 // The value a marker has before it is rewritten is compared within this room.
 constexpr int32_t kMarkerCompareSize = 1024;
 
-bool FileExists(const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
-}
+// Anything at the name counts: a file that cannot be read is still a file
+// that must not be made anew.
+bool FileExists(const char* path) { return keyed_store::StoreFileExists(path); }
 
 // The line that gives |marker| the value |text|.
 std::string MarkerLine(const char* marker, const char* text) {
@@ -50,6 +48,14 @@ Status DictPaths(const char* path, const char* extension, std::string* data,
 }
 
 }  // namespace
+
+bool IsMarkerHeadword(const char* headword) {
+  if (headword == nullptr) return false;
+  for (const char* marker :
+       {kTopMarker, kProtectMarker, kUserDataMarker, kDescriptionMarker})
+    if (std::strcmp(headword, marker) == 0) return true;
+  return false;
+}
 
 Status DictBasePath(const char* path, char* base) {
   base[0] = '\0';
@@ -109,6 +115,15 @@ Status OpenUserDict(int32_t mode, const char* path) {
   if (st < 0) return st;
   return OpenDictFiles(mode, kDictFileFlags, data.c_str(), key.c_str(), kDictFilePageSize,
                        kUserDictTopCapacity, kUserDictHeapCapacity, kUserDictDirCapacity);
+}
+
+bool UserDictFilesExist(const char* path) {
+  std::string data, key;
+  if (DictPaths(path, "udc", &data, &key) < 0) return false;
+  char dir[kKeyedPathSize];
+  bool has_dir = ChangeExtension(data.c_str(), "dir", dir, sizeof dir) >= 0;
+  return FileExists(data.c_str()) || FileExists(key.c_str()) ||
+         (has_dir && FileExists(dir));
 }
 
 Status CloseUserDict(KeyedFile handle) { return CloseKeyedFile(handle); }

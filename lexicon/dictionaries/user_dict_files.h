@@ -60,6 +60,10 @@ inline constexpr int32_t kDictKindProtected = 3;
 inline constexpr int32_t kDictKindLearnFile = 4;
 inline constexpr int32_t kDictKindNoStamp = 5;
 
+// Whether |headword| is one of the marker headwords above, which describe the
+// file and are not entries that a user edits.
+bool IsMarkerHeadword(const char* headword);
+
 // Copies |path| cut at its extension into |base| (kDictBasePathSize bytes).
 // 0; status::kCannotOpen for an empty path; status::kNoRoom when the base
 // does not fit.
@@ -70,7 +74,9 @@ Status DictBasePath(const char* path, char* base);
 // more; status::kCannotOpen in read mode when the data file does not exist;
 // the store's errors.  Create mode also writes the top marker; the quiet
 // create mode closes the files again and gives the status of the write (or of
-// the open).
+// the open).  Files are only ever made where none of the dictionary's files
+// exists (status::kCannotOpen otherwise): an existing dictionary that cannot
+// be read is an error, never made again empty.
 Status OpenDictFiles(int32_t mode, uint32_t flags, const char* data_path,
                      const char* key_path, int32_t page_size, int32_t top_capacity,
                      int32_t heap_capacity, int32_t dir_capacity);
@@ -78,6 +84,9 @@ Status OpenDictFiles(int32_t mode, uint32_t flags, const char* data_path,
 // Opens the user dictionary of |path| (cut at its extension, then given
 // ".udc" and ".key") in |mode|.  The handle or a status.
 Status OpenUserDict(int32_t mode, const char* path);
+// Whether anything has the name of one of the files of the user dictionary
+// |path| (cut at its extension).
+bool UserDictFilesExist(const char* path);
 Status CloseUserDict(KeyedFile handle);
 // Makes the files of a new user dictionary with its top marker and the
 // user-data stamp, and closes them.  0; status::kCannotOpen for an empty

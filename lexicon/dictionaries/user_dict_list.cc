@@ -152,6 +152,13 @@ Status AddWritableUserDict(const char* path, int32_t caller_number, int32_t may_
   int32_t kind = GetUserDictKind(base);
   if (kind == kDictKindProtected) return status::kTermDictAsUser;
   if (kind == kDictKindNone) {
+    // Files that are there but do not read as a dictionary (damaged, not
+    // readable, not regular files) are reported, never made anew over.
+    if (UserDictFilesExist(base)) {
+      KeyedFile handle = OpenUserDict(kDictOpenRead, base);
+      if (handle >= 0) CloseUserDict(handle);
+      return handle < 0 ? handle : status::kShortRead;
+    }
     if (may_create == 0) return -1;
     st = CreateUserDict(base);
     if (st < 0) return st;

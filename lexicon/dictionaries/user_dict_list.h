@@ -72,8 +72,9 @@ Status RegisterUserDict(const char* path, int32_t caller_number, int32_t mode,
 Status AddReferenceUserDict(const char* path, int32_t caller_number,
                             int32_t before_system);
 // The writable dictionary: status::kTermDictAsUser for a protected dictionary;
-// a file that is no dictionary is created when |may_create| is set, else -1;
-// then RegisterUserDict for update.
+// a dictionary of which no file exists is created when |may_create| is set,
+// else -1; files that exist but do not read as a dictionary give the error
+// of reading them; then RegisterUserDict for update.
 Status AddWritableUserDict(const char* path, int32_t caller_number, int32_t may_create,
                            int32_t before_system);
 

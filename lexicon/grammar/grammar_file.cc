@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/regular_file.h"
+
 namespace grammar_file {
 namespace {
 
@@ -12,7 +14,7 @@ long g_left = 0;  // bytes not yet read
 
 Status Open(const char* path) {
   Close();
-  g_file = std::fopen(path, "rb");
+  g_file = regular_file::OpenStream(path, regular_file::Access::kRead);
   if (g_file == nullptr) return status::kCannotOpen;
   // The size is taken once so that counts can be checked before reading.
   if (std::fseek(g_file, 0, SEEK_END) != 0 || (g_left = std::ftell(g_file)) < 0 ||

@@ -321,6 +321,8 @@ Status OpenLookUpModules(const char* mainDictBase, const char* secondDictBase,
   ReturnZero();
   Status s = ClearUserDictList();
   if (s < 0) return s;
+  // A new start knows nothing of the last sentence looked up before it.
+  ResetLookUpState();
   s = OpenSysDictKeys(mainDictBase, secondDictBase);
   if (s < 0) return s;
   s = OpenNumberModule(featurePath);
@@ -336,6 +338,7 @@ void CloseLookUpModules() {
   CloseSysDictKeys();
   CloseNumberModule();
   CurrentLookUpHooks().clear_edited_words();
+  ResetLookUpState();
 }
 
 void SetDefaultCaseMode(int32_t mode) { DefaultCaseMode = mode; }

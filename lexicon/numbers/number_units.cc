@@ -8,6 +8,7 @@
 
 #include "lexicon/dictionaries/dict_record.h"
 #include "lexicon/entries/entry_scan.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ Status AddLine(const char* line) {
 }
 
 Status LoadUnits(const char* path) {
-  std::FILE* file = std::fopen(path, "r");
+  std::FILE* file = regular_file::OpenStream(path, regular_file::Access::kRead);
   if (file == nullptr) return status::kCannotOpen;
   char line[kMaxNumberUnitLine + 2];
   Status result = 0;

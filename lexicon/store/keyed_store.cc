@@ -70,7 +70,11 @@ struct Slot {
   KeyLengthFn key_length = nullptr;
   KeyCompareFn compare = nullptr;
   int32_t data_end = 0;  // where the next record is written
-  int32_t key_end = 0;   // where the next page, and the index at a flush, go
+  // Where the next page, or the next copy of the top index, is appended.  It
+  // lies behind everything in the key file, so nothing that the header on
+  // disk refers to is ever written over.
+  int32_t key_end = 0;
+  int32_t index_offset = 0;  // of the top index that the header on disk names
   int32_t top_capacity = 0;
   int32_t loaded_page = 0;  // key-file offset of the page in `page`, 0 when none
   int32_t loaded_page_size = 0;
@@ -90,9 +94,13 @@ struct Slot {
   int32_t top_cursor = -1;   // top-index entry of the loaded page
   int32_t page_cursor = -1;  // entry of the loaded page
   int32_t record_count = 0;
-  // The key file holds the current top index at key_end, so a new header
-  // alone brings the file up to date.
+  // The header on disk names a top index and key heap equal to those in
+  // memory, so a new header alone brings the file up to date.
   bool index_on_disk = false;
+  // The files that this open made, removed again when the open fails.
+  bool made_data = false;
+  bool made_key = false;
+  bool made_dir = false;
 };
 
 std::array<Slot, kKeyedFileSlots> g_slots;
@@ -148,27 +156,60 @@ int32_t RoutePage(const Slot& s, const void* key, KeyCompareFn compare) {
 }
 
 // ---- key file writes ---------------------------------------------------------
+//
+// The key file changes so that it is whole after every single write, whatever
+// write a crash stops at:
+//   - a page that the header's index names is only ever written whole, in its
+//     place, and only with entries whose records and directory entries are
+//     already written;
+//   - new pages (both halves of a split) and each new copy of the top index
+//     with its key heap are appended behind everything else;
+//   - the header, written last, switches to the new index in one write.
+// Until the header is written the file still reads as it was before the
+// operation; the space of pages and indexes that were replaced is not reused.
 
 Status WriteHeader(Slot& s) {
   uint8_t bytes[kKeyFileHeaderSize];
   EncodeKeyFileHeader(
-      {s.key_end, kTopIndexHeadSize + TopCount(s) * kTopEntrySize, s.record_count},
+      {s.index_offset, kTopIndexHeadSize + TopCount(s) * kTopEntrySize, s.record_count},
       bytes);
   return WriteAt(s.key_file, 0, bytes, kKeyFileHeaderSize);
 }
 
-// The top index at the key end, the heap behind it, and the header.
-Status WriteIndex(Slot& s) {
+// Appends bytes to the key file (with one file, the data file) at the key end.
+Status AppendToKeyFile(Slot& s, const void* bytes, int32_t count, int32_t* offset) {
+  if (int64_t{s.key_end} + count > kMaxOffset) return status::kNoRoom;
+  *offset = s.key_end;
+  if (count == 0) return status::kOk;
+  Status st = WriteAt(s.key_file, s.key_end, bytes, count);
+  if (st < 0) return st;
+  s.key_end += count;
+  if (!Has(s, kKeyedTwoFiles)) s.data_end = s.key_end;
+  return status::kOk;
+}
+
+// Makes the header on disk name the index in memory: a new copy of the top
+// index and the heap behind everything, then the header; only the header
+// when the index on disk is current already.
+Status CommitIndex(Slot& s) {
+  if (s.index_on_disk) return WriteHeader(s);
   int32_t count = TopCount(s);
   int32_t index_size = kTopIndexHeadSize + count * kTopEntrySize;
   if (int64_t{s.key_end} + index_size + s.heap_used > kMaxOffset) return status::kNoRoom;
   EncodeTopIndexHead({index_size, s.heap_used, count}, s.top.get());
-  Status st = WriteAt(s.key_file, s.key_end, s.top.get(), index_size);
+  int32_t index_at = 0;
+  Status st = AppendToKeyFile(s, s.top.get(), index_size, &index_at);
   if (st < 0) return st;
-  st = WriteAt(s.key_file, int64_t{s.key_end} + index_size, s.heap.get(), s.heap_used);
+  int32_t heap_at = 0;
+  st = AppendToKeyFile(s, s.heap.get(), s.heap_used, &heap_at);
   if (st < 0) return st;
+  int32_t previous = s.index_offset;
+  s.index_offset = index_at;
   st = WriteHeader(s);
-  if (st < 0) return st;
+  if (st < 0) {
+    s.index_offset = previous;
+    return st;
+  }
   s.index_on_disk = true;
   return status::kOk;
 }
@@ -183,18 +224,21 @@ Status WriteDirEnd(Slot& s) {
   return WriteAt(s.dir_file, 0, bytes, kDirHeadSize);
 }
 
-// Brings the files up to date with memory after a writing operation: the
-// loaded page, the index (or just the header when the index on disk is
-// current) and the directory end.  Every write is flushed.
+// Brings the files up to date with memory after a writing operation, in an
+// order that leaves them whole at every step: the directory end (so that the
+// entries the page refers to are inside the directory), the loaded page, and
+// last the index with the header.  Every write is flushed.
 Status SyncStore(Slot& s) {
   if (!WritesKeyFile(s)) return status::kOk;
   Status result = status::kOk;
   auto keep = [&result](Status st) {
     if (result >= 0 && st < 0) result = st;
   };
-  if (s.loaded_page != 0) keep(WriteLoadedPage(s));
-  keep(s.index_on_disk ? WriteHeader(s) : WriteIndex(s));
   if (Has(s, kKeyedDirectory) && !Has(s, kKeyedDataReadOnly)) keep(WriteDirEnd(s));
+  if (result < 0) return result;
+  if (s.loaded_page != 0) keep(WriteLoadedPage(s));
+  if (result < 0) return result;
+  keep(CommitIndex(s));
   return result;
 }
 
@@ -287,7 +331,8 @@ Status FindInPage(Slot& s, const void* key, KeyCompareFn compare, SortedSearch* 
   return where->match >= 0 ? 1 : 0;
 }
 
-// The first page of a new store, with key as its separator.
+// The first page of a new store, with key as its separator.  The page is
+// appended; the header names it when the operation syncs.
 Status MakeFirstPage(Slot& s, const void* key, int32_t key_length) {
   if (WritesKeyFile(s) && s.loaded_page != 0) {
     Status st = WriteLoadedPage(s);
@@ -295,22 +340,20 @@ Status MakeFirstPage(Slot& s, const void* key, int32_t key_length) {
   }
   if (kTopIndexHeadSize + kTopEntrySize > s.top_capacity) return status::kNoRoom;
   if (int64_t{s.heap_used} + key_length > s.heap_capacity) return status::kNoRoom;
-  if (int64_t{s.key_end} + s.page_size > kMaxOffset) return status::kNoRoom;
-  keyed_store::MakeEmptyPage(s.page.get(), s.page_size);
   s.loaded_page = 0;
-  Status st = WriteAt(s.key_file, s.key_end, s.page.get(), s.page_size);
+  s.top_cursor = -1;
+  s.page_cursor = -1;
+  keyed_store::MakeEmptyPage(s.page.get(), s.page_size);
+  int32_t page_at = 0;
+  Status st = AppendToKeyFile(s, s.page.get(), s.page_size, &page_at);
   if (st < 0) return st;
   std::memcpy(s.heap.get() + s.heap_used, key, static_cast<size_t>(key_length));
-  InsertTopEntry(s, 0, {s.key_end, s.page_size, s.heap_used});
+  InsertTopEntry(s, 0, {page_at, s.page_size, s.heap_used});
   s.heap_used += key_length;
-  s.loaded_page = s.key_end;
+  s.loaded_page = page_at;
   s.loaded_page_size = s.page_size;
   s.top_cursor = 0;
-  s.page_cursor = -1;
-  s.key_end += s.page_size;
-  if (!Has(s, kKeyedTwoFiles)) s.data_end = s.key_end;
   s.index_on_disk = false;
-  if (Has(s, kKeyedTwoFiles) && Has(s, kKeyedWriteThrough)) return WriteIndex(s);
   return status::kOk;
 }
 
@@ -324,12 +367,15 @@ void RebuildLoadedPage(Slot& s) {
 
 // Splits the loaded page on the way to inserting key.  The upper half of the
 // entries moves to a new page whose top entry goes right behind the split
-// page's; the old page keeps the lower half, rebuilt without dead entries.  A
-// page of one entry keeps it and takes a new page for a key that orders after
-// it, or gives it up to a new page for a key that orders before it, so that a
-// split always makes room and never yields two equal separators.
+// page's; the lower half, rebuilt without dead entries, becomes the split
+// page's new copy.  Both halves are appended to the key file and the page on
+// disk is left as it was, so the file reads as before until the header names
+// the new index (SyncStore).  A page of one entry keeps it and takes a new
+// page for a key that orders after it, or gives it up to a new page for a key
+// that orders before it, so that a split always makes room and never yields
+// two equal separators.
 Status SplitLoadedPage(Slot& s, const void* key, int32_t key_length) {
-  uint8_t* page = s.page.get();
+  const uint8_t* page = s.page.get();
   PageHead head = GetPageHead(page);
   if (s.loaded_page == 0 || head.count == 0) return status::kNoRoom;
   int32_t pages = TopCount(s);
@@ -345,12 +391,19 @@ Status SplitLoadedPage(Slot& s, const void* key, int32_t key_length) {
     separator_length = s.key_length(separator);
   }
   if (int64_t{s.heap_used} + separator_length > s.heap_capacity) return status::kNoRoom;
-  if (int64_t{s.key_end} + s.page_size > kMaxOffset) return status::kNoRoom;
 
-  uint8_t* fresh = s.spare.get();
-  keyed_store::MakeEmptyPage(fresh, s.page_size);
-  keyed_store::MovePageEntries(page, half, fresh, s.key_length);
-  Status st = WriteAt(s.key_file, s.key_end, fresh, s.page_size);
+  // The two halves in the spare buffers; the loaded page is not touched until
+  // both are in the file.
+  uint8_t* upper = s.spare.get();
+  uint8_t* lower = s.scratch.get();
+  keyed_store::MakeEmptyPage(upper, s.page_size);
+  keyed_store::MovePageEntries(page, half, upper, s.key_length);
+  keyed_store::CompactPage(page, half, s.loaded_page_size, lower, s.key_length);
+  int32_t lower_at = 0;
+  Status st = AppendToKeyFile(s, lower, s.loaded_page_size, &lower_at);
+  if (st < 0) return st;
+  int32_t upper_at = 0;
+  st = AppendToKeyFile(s, upper, s.page_size, &upper_at);
   if (st < 0) return st;
 
   int32_t position = s.top_cursor + 1;
@@ -358,31 +411,24 @@ Status SplitLoadedPage(Slot& s, const void* key, int32_t key_length) {
   std::memcpy(s.heap.get() + s.heap_used, separator,
               static_cast<size_t>(separator_length));
   s.heap_used += separator_length;
-  InsertTopEntry(s, position, {s.key_end, s.page_size, separator_offset});
-  int32_t fresh_offset = s.key_end;
-  s.key_end += s.page_size;
-  if (!Has(s, kKeyedTwoFiles)) s.data_end = s.key_end;
+  uint8_t* row = s.top.get() + kTopIndexHeadSize + s.top_cursor * kTopEntrySize;
+  TopEntry split = DecodeTopEntry(row);
+  split.page_offset = lower_at;
+  EncodeTopEntry(split, row);
+  InsertTopEntry(s, position, {upper_at, s.page_size, separator_offset});
   s.index_on_disk = false;
 
-  for (int32_t i = half; i < head.count; ++i) {
-    PageEntry moved = GetPageEntry(page, i);
-    SetPageEntry(page, i, {0, 0, moved.key_offset});
-  }
-  head.count = half;
-  head.compaction = 1;
-  SetPageHead(page, head);
-  RebuildLoadedPage(s);
-
   if (s.compare(key, s.heap.get() + separator_offset) >= 0) {
-    st = WriteLoadedPage(s);
-    if (st < 0) return st;
-    std::memcpy(page, fresh, static_cast<size_t>(s.page_size) + kKeyedKeyGuard);
-    s.loaded_page = fresh_offset;
+    std::memcpy(s.page.get(), upper, static_cast<size_t>(s.page_size) + kKeyedKeyGuard);
+    s.loaded_page = upper_at;
     s.loaded_page_size = s.page_size;
     s.top_cursor = position;
+  } else {
+    std::memcpy(s.page.get(), lower,
+                static_cast<size_t>(s.loaded_page_size) + kKeyedKeyGuard);
+    s.loaded_page = lower_at;
   }
   s.page_cursor = -1;
-  if (Has(s, kKeyedTwoFiles) && Has(s, kKeyedWriteThrough)) return WriteIndex(s);
   return status::kOk;
 }
 
@@ -410,9 +456,12 @@ struct EntryValue {
 };
 
 // The insert proper: the first page, the page of the key, splits until the key
-// fits, then the entry.
+// fits, then the entry.  A replaced record's directory entry goes to
+// *released (-1 when none): it loses its reference only once the page that no
+// longer refers to it is in the file (ReleaseReference).
 Status PlaceKey(Slot& s, const void* key, int32_t size, const EntryValue& what,
-                int32_t max_splits, int32_t* value) {
+                int32_t max_splits, int32_t* value, int32_t* released) {
+  *released = -1;
   int32_t key_length = s.key_length(key);
   if (key_length <= 0) return status::kBadArgument;
   // A key that would not fit an empty page with its row can never be stored.
@@ -455,7 +504,6 @@ Status PlaceKey(Slot& s, const void* key, int32_t size, const EntryValue& what,
     if (int64_t{s.data_end} + size > kMaxOffset) return status::kNoRoom;
     st = WriteAt(s.data_file, s.data_end, what.record, size);
     if (st < 0) return st;
-    if (!Has(s, kKeyedTwoFiles)) s.index_on_disk = false;  // the record overwrote it
   }
 
   uint8_t* page = s.page.get();
@@ -465,12 +513,9 @@ Status PlaceKey(Slot& s, const void* key, int32_t size, const EntryValue& what,
     position = where.match;
     PageEntry entry = GetPageEntry(page, position);
     if (!what.alias && Has(s, kKeyedDirectory)) {
-      if (entry.value >= 0) {
-        st = DropReference(s, entry.value);
-        if (st < 0) return st;
-      }
       st = AppendDir(s, s.data_end, &new_value);
       if (st < 0) return st;
+      if (entry.value >= 0) *released = entry.value;
     }
     entry.value = new_value;
     entry.size = size;
@@ -613,8 +658,13 @@ Status CloseFiles(Slot& s) {
   return result;
 }
 
+// Closes what the open opened and removes the files it made, so that a
+// failed open leaves the folder as it found it.
 Status FailOpen(Slot& s, Status st) {
   CloseFiles(s);
+  if (s.made_data) std::remove(s.data_path);
+  if (s.made_key) std::remove(s.key_path);
+  if (s.made_dir) std::remove(s.dir_path);
   s = Slot{};
   return st;
 }
@@ -626,14 +676,42 @@ Status CopyPath(const char* path, char* block) {
   return status::kOk;
 }
 
-OpenMode DataFileMode(const Slot& s) {
-  if (RefusesWrites(s)) return OpenMode::kRead;
-  return Has(s, kKeyedCreate) ? OpenMode::kCreate : OpenMode::kUpdate;
+// A writable store is made anew (every file created where nothing has its
+// name) or opened whole (every file there already); a store of which some
+// files exist and some not is neither, and is refused rather than completed
+// with empty files that would lose what the others refer to.
+enum class StoreFiles { kNone, kAll, kSome };
+
+StoreFiles ExistingFiles(const Slot& s) {
+  int32_t files = 1;
+  int32_t found = keyed_store::StoreFileExists(s.data_path) ? 1 : 0;
+  if (Has(s, kKeyedTwoFiles)) {
+    ++files;
+    found += keyed_store::StoreFileExists(s.key_path) ? 1 : 0;
+  }
+  if (Has(s, kKeyedDirectory)) {
+    ++files;
+    found += keyed_store::StoreFileExists(s.dir_path) ? 1 : 0;
+  }
+  if (found == 0) return StoreFiles::kNone;
+  return found == files ? StoreFiles::kAll : StoreFiles::kSome;
 }
 
-OpenMode KeyFileMode(const Slot& s) {
+// Opens one of the store's files; *made is set when the file was created.
+std::FILE* OpenFile(const char* path, OpenMode mode, bool* made) {
+  std::FILE* file = keyed_store::OpenStoreFile(path, mode);
+  *made = file != nullptr && mode == OpenMode::kCreate;
+  return file;
+}
+
+OpenMode DataFileMode(const Slot& s, bool create) {
+  if (RefusesWrites(s)) return OpenMode::kRead;
+  return create ? OpenMode::kCreate : OpenMode::kUpdate;
+}
+
+OpenMode KeyFileMode(const Slot& s, bool create) {
   if (!WritesKeyFile(s)) return OpenMode::kRead;
-  return Has(s, kKeyedCreate) ? OpenMode::kCreate : OpenMode::kUpdate;
+  return create ? OpenMode::kCreate : OpenMode::kUpdate;
 }
 
 // Reads (and checks against the file and the capacities) the header, the top
@@ -716,9 +794,11 @@ Status LoadIndex(Slot& s) {
       return status::kNoProgress;
   }
   s.heap_used = head.heap_size;
-  s.key_end = header.index_offset;
-  s.data_end =
-      Has(s, kKeyedTwoFiles) ? static_cast<int32_t>(data_size) : header.index_offset;
+  // Whatever lies behind the index (pages and an index that a crash kept the
+  // header from naming) is left alone: new bytes go behind all of it.
+  s.index_offset = header.index_offset;
+  s.key_end = static_cast<int32_t>(key_size);
+  s.data_end = static_cast<int32_t>(data_size);
   s.record_count = header.record_count;
   s.index_on_disk = true;
   return status::kOk;
@@ -726,8 +806,8 @@ Status LoadIndex(Slot& s) {
 
 // Opens the record directory and reads its end word; a new (or empty)
 // directory of a writable store gets the end word 4.
-Status OpenDirectory(Slot& s) {
-  s.dir_file = keyed_store::OpenStoreFile(s.dir_path, DataFileMode(s));
+Status OpenDirectory(Slot& s, bool create) {
+  s.dir_file = OpenFile(s.dir_path, DataFileMode(s, create), &s.made_dir);
   if (s.dir_file == nullptr) return status::kCannotOpen;
   int64_t size = keyed_store::StoreFileSize(s.dir_file);
   if (size < 0) return static_cast<Status>(size);
@@ -799,10 +879,19 @@ KeyedFile OpenKeyedFile(uint32_t flags, const char* data_path, const char* key_p
   }
   keyed_store::MakeEmptyPage(s.page.get(), page_size);
 
-  s.data_file = keyed_store::OpenStoreFile(s.data_path, DataFileMode(s));
+  // A store is created with kKeyedCreate, or without it when none of its
+  // files exists yet; a read-only store is only ever read.
+  bool create = false;
+  if (!RefusesWrites(s)) {
+    StoreFiles existing = ExistingFiles(s);
+    if (existing == StoreFiles::kSome && (flags & kKeyedCreate) == 0)
+      return FailOpen(s, status::kCannotOpen);
+    create = (flags & kKeyedCreate) != 0 || existing == StoreFiles::kNone;
+  }
+  s.data_file = OpenFile(s.data_path, DataFileMode(s, create), &s.made_data);
   if (s.data_file == nullptr) return FailOpen(s, status::kCannotOpen);
   if (two_files) {
-    s.key_file = keyed_store::OpenStoreFile(s.key_path, KeyFileMode(s));
+    s.key_file = OpenFile(s.key_path, KeyFileMode(s, create), &s.made_key);
     if (s.key_file == nullptr) return FailOpen(s, status::kCannotOpen);
   } else {
     s.key_file = s.data_file;
@@ -815,7 +904,7 @@ KeyedFile OpenKeyedFile(uint32_t flags, const char* data_path, const char* key_p
   ReturnZero();
 
   if ((flags & kKeyedDirectory) != 0) {
-    st = OpenDirectory(s);
+    st = OpenDirectory(s, create);
     if (st < 0) return FailOpen(s, st);
   }
   s.in_use = 1;
@@ -829,12 +918,8 @@ Status CloseKeyedFile(KeyedFile handle) {
   auto keep = [&result](Status st) {
     if (result >= 0 && st < 0) result = st;
   };
-  if (WritesKeyFile(*s)) {
-    if (s->loaded_page != 0) keep(WriteLoadedPage(*s));
-    keep(WriteIndex(*s));
-  }
+  keep(SyncStore(*s));
   ReturnZero();
-  if (Has(*s, kKeyedDirectory) && !RefusesWrites(*s)) keep(WriteDirEnd(*s));
   keep(CloseFiles(*s));
   *s = Slot{};
   return result;
@@ -929,10 +1014,17 @@ Status RecStoreInsert(KeyedFile handle, const void* key, int32_t size, const voi
   EntryValue what;
   what.write = write != 0;
   what.record = record;
-  Status st = PlaceKey(*s, key, size, what, kMaxSplitsPerInsert, value);
+  int32_t released = -1;
+  Status st = PlaceKey(*s, key, size, what, kMaxSplitsPerInsert, value, &released);
   Status synced = SyncStore(*s);
   if (st < 0) return st;
-  return synced < 0 ? synced : status::kOk;
+  if (synced < 0) return synced;
+  // The replaced record's entry loses its reference once no page names it.
+  if (released >= 0) {
+    st = DropReference(*s, released);
+    if (st < 0) return st;
+  }
+  return status::kOk;
 }
 
 Status InsertKeyedRecord(KeyedFile handle, const void* key, int32_t size,
@@ -965,14 +1057,18 @@ Status DeleteKeyedRecord(KeyedFile handle, const void* key) {
   uint8_t* page = s->page.get();
   PageEntry entry = GetPageEntry(page, where.match);
   if (entry.value < 0) return 0;
-  st = DropReference(*s, entry.value);
-  if (st < 0) return st;
+  if (!IsDirEntry(*s, entry.value)) return status::kNoProgress;
+  int32_t dir_offset = entry.value;
   entry.value = -entry.value;
   SetPageEntry(page, where.match, entry);
   PageHead head = GetPageHead(page);
   head.compaction = 1;
   SetPageHead(page, head);
+  // The page first: a crash between the two writes leaves a reference too
+  // many, never a live key whose directory entry has none.
   st = SyncStore(*s);
+  if (st < 0) return st;
+  st = DropReference(*s, dir_offset);
   return st < 0 ? st : 1;
 }
 
@@ -999,7 +1095,8 @@ Status AddKeyedAlias(KeyedFile handle, const void* key, int32_t size,
   EntryValue what;
   what.alias = true;
   what.dir_offset = dir_offset;
-  st = PlaceKey(*s, key, size, what, kMaxSplitsPerAlias, nullptr);
+  int32_t released = -1;
+  st = PlaceKey(*s, key, size, what, kMaxSplitsPerAlias, nullptr, &released);
   if (st >= 0) {
     ++dir.ref_count;
     st = WriteDir(*s, dir_offset, dir);

@@ -13,7 +13,11 @@
 //
 // Everything a writing operation changes is written to the files and flushed
 // before it returns, so a store whose process ends without CloseKeyedFile
-// keeps every record that was acknowledged.  Files are outside input: every
+// keeps every record that was acknowledged.  The writes are ordered so that
+// the files read as a whole store after every single one of them: a crash at
+// any write, a page split included, loses at most the operation under way.
+// New files are made only where none of a store's files exists, and never
+// over anything.  Files are outside input: every
 // size, count and offset read from them is checked, and a corrupt file gives a
 // status code (-2002 when the file is shorter than it claims, -1002 beyond the
 // caller's capacities, -1003 when its structure contradicts itself).
@@ -43,7 +47,7 @@ inline constexpr uint32_t kKeyedReadOnly = 0x0008;      // read only, nothing wr
 inline constexpr uint32_t kKeyedTwoFiles = 0x0010;      // keys in a file of their own
 inline constexpr uint32_t kKeyedDataReadOnly = 0x0020;  // data file read only
 inline constexpr uint32_t kKeyedMarker = 0x0040;        // set by every caller; unused
-inline constexpr uint32_t kKeyedCreate = 0x0100;        // truncate the files
+inline constexpr uint32_t kKeyedCreate = 0x0100;        // make new files
 inline constexpr uint32_t kKeyedStoredKeyOut = 0x0200;  // return and replace stored keys
 inline constexpr uint32_t kKeyedWriteThrough = 0x8000;  // write the index after each page
 
@@ -63,6 +67,10 @@ using KeyMatchFn = int32_t (*)(const void* data, const void* stored_key);
 // Opens (or with kKeyedCreate creates) a store and gives its handle.  With
 // kKeyedTwoFiles the keys are in key_path, else in the data file; with
 // kKeyedDirectory the directory is the data path with the extension "dir".
+// Files are regular files opened as regular_file.h says.  A writable store
+// without kKeyedCreate is opened when all of its files exist and made when
+// none does; with kKeyedCreate none may exist.  Otherwise -2000, and files
+// that the open made are removed again.
 // top_capacity and heap_capacity bound the top index and the key heap in bytes
 // (a read-only store sizes them from the file); dir_capacity is kept unused.
 // -1005 no free slot; -1000 no memory; -2000 a file cannot be opened; -1002 the

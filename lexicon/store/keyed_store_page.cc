@@ -80,8 +80,12 @@ void MovePageEntries(const uint8_t* from, int32_t first, uint8_t* to,
 
 void CompactPage(const uint8_t* from, int32_t page_size, uint8_t* to,
                  KeyLengthFn key_length) {
+  CompactPage(from, GetPageHead(from).count, page_size, to, key_length);
+}
+
+void CompactPage(const uint8_t* from, int32_t count, int32_t page_size, uint8_t* to,
+                 KeyLengthFn key_length) {
   MakeEmptyPage(to, page_size);
-  int32_t count = GetPageHead(from).count;
   for (int32_t i = 0; i < count; ++i) {
     PageEntry entry = GetPageEntry(from, i);
     if (entry.value >= 0) AppendPageEntry(from, entry, to, key_length);

@@ -60,8 +60,11 @@ void MovePageEntries(const uint8_t* from, int32_t first, uint8_t* to,
                      KeyLengthFn key_length);
 
 // Rebuilds page from into to (page_size bytes) with only its live entries, their
-// keys stored again from the page end downward in entry order.
+// keys stored again from the page end downward in entry order.  The second
+// form takes only the live entries among the first count.
 void CompactPage(const uint8_t* from, int32_t page_size, uint8_t* to,
+                 KeyLengthFn key_length);
+void CompactPage(const uint8_t* from, int32_t count, int32_t page_size, uint8_t* to,
                  KeyLengthFn key_length);
 
 }  // namespace keyed_store

@@ -10,6 +10,7 @@
 
 #include "lexicon/base/key_compare.h"
 #include "platform/ascii.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ int64_t RowOffset(const PagedDict* d, int32_t row) {
 // Reads the whole key file into memory.
 Status OpenKeyFile(PagedDict* d) {
   std::string path = d->base + kKeyFileExtension;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = regular_file::OpenStream(path.c_str(), regular_file::Access::kRead);
   if (f == nullptr) return status::kCannotOpen;
   Status s = status::kOk;
   long size = -1;
@@ -198,7 +199,7 @@ Status ReadRows(PagedDict* d, std::FILE* f) {
 
 Status ReadBlockIndex(PagedDict* d) {
   std::string path = d->base + kBlockIndexExtension;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = regular_file::OpenStream(path.c_str(), regular_file::Access::kRead);
   if (f == nullptr) return status::kCannotOpen;
   Status s = ReadRows(d, f);
   std::fclose(f);

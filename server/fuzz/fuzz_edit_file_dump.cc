@@ -19,6 +19,9 @@ namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string base = process_scratch::Path("fuzz_edit_file_dump", "doc");
+  // A store is made only where none of its files is.
+  std::remove((base + ".edt").c_str());
+  std::remove((base + ".edx").c_str());
   KeyedFile store =
       OpenKeyedFile(kKeyedCreate | kKeyedMarker | kKeyedTwoFiles | kKeyedUniqueKeys,
                     (base + ".edt").c_str(), (base + ".edx").c_str(), kEditFilePageSize,

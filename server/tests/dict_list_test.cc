@@ -24,14 +24,13 @@ Parsed Parse(const char* list) {
 }
 
 TEST(ParseDictList, ReadsKindsAndPaths) {
-  Parsed parsed = Parse("\tWC:/u/my dict\tS\tU/a\tO/b\tL/learn");
+  Parsed parsed = Parse("\tW/u/my dict\tS\tU/a\tO/b\tL/learn");
   ASSERT_EQ(status::kOk, parsed.status);
-  std::vector<std::pair<int, std::string>> expected = {
-      {kDictKindWritable, "C:/u/my dict"},
-      {kDictKindSystem, ""},
-      {kDictKindUser, "/a"},
-      {kDictKindOther, "/b"},
-      {kDictKindLearning, "/learn"}};
+  std::vector<std::pair<int, std::string>> expected = {{kDictKindWritable, "/u/my dict"},
+                                                       {kDictKindSystem, ""},
+                                                       {kDictKindUser, "/a"},
+                                                       {kDictKindOther, "/b"},
+                                                       {kDictKindLearning, "/learn"}};
   EXPECT_EQ(expected, parsed.records);
 }
 
@@ -53,10 +52,26 @@ TEST(ParseDictList, RefusesWhatIsNotAList) {
 }
 
 TEST(ParseDictList, AcceptsTheLongestList) {
-  std::string list = "\tU" + std::string(1018, 'p');  // 1020 bytes
+  std::string list = "\tU/" + std::string(254, 'p') + "\tU/" + std::string(760, 'q');
+  ASSERT_EQ(1020u, list.size());
   Parsed parsed = Parse(list.c_str());
   ASSERT_EQ(status::kOk, parsed.status);
-  EXPECT_EQ(255u, parsed.records[0].second.size());  // the path is cut at 255
+  ASSERT_EQ(2u, parsed.records.size());
+  EXPECT_EQ(255u, parsed.records[0].second.size());  // the longest path a record holds
+  EXPECT_EQ("", parsed.records[1].second);           // never cut to another name
+}
+
+// A path that names nothing the server can place, or more than a record
+// holds, leaves its record without a path: the engine refuses that record.
+TEST(ParseDictList, RelativeAndOverlongPathsAreLeftOut) {
+  std::string list = "\tWrelative.udc\tU./here\tL/abs/learn\tO/" + std::string(300, 'x');
+  Parsed parsed = Parse(list.c_str());
+  ASSERT_EQ(status::kOk, parsed.status);
+  std::vector<std::pair<int, std::string>> expected = {{kDictKindWritable, ""},
+                                                       {kDictKindUser, ""},
+                                                       {kDictKindLearning, "/abs/learn"},
+                                                       {kDictKindOther, ""}};
+  EXPECT_EQ(expected, parsed.records);
 }
 
 TEST(ParseDictList, KeepsTwelveItemsAndIgnoresTheRest) {

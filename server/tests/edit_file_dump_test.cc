@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -57,17 +58,41 @@ TEST_F(EditFileDumpTest, AStoreWithoutRecordsGivesAnEmptyText) {
   EXPECT_EQ("", test_files::ReadFile(Path("out.txt")));
 }
 
+// The text file is left as it was: it is not touched before the edit file
+// has been opened.
 TEST_F(EditFileDumpTest, AnEditFileThatCannotBeOpenedGivesCannotOpen) {
   ASSERT_EQ(0, edit_file_fixture::Write(Path("half"), {{0, Record("a", "b")}}));
   fs::remove(Path("half.edx"));
   ASSERT_EQ(0, ::mkfifo(Path("pipe.edt").c_str(), 0600));
   ASSERT_EQ(0, ::mkfifo(Path("pipe.edx").c_str(), 0600));
-  for (const char* name : {"missing.edt", "half.edt", "pipe.edt", ""}) {
+  fs::create_symlink(Path("half.edt"), Path("link.edt"));
+  test_files::WriteFile(Path("out.txt"), "the user's text");
+  for (const char* name : {"missing.edt", "half.edt", "pipe.edt", "link.edt", ""}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(status::kCannotOpen,
               DumpEdtFile(name[0] ? Path(name).c_str() : "", Path("out.txt").c_str()));
+    EXPECT_EQ("the user's text", test_files::ReadFile(Path("out.txt")));
   }
   EXPECT_EQ(status::kCannotOpen, DumpEdtFile(nullptr, Path("out.txt").c_str()));
+  EXPECT_EQ("the user's text", test_files::ReadFile(Path("out.txt")));
+}
+
+// The text is written beside the text file and renamed over it: the file
+// keeps its permissions and nothing else is left in the folder.
+TEST_F(EditFileDumpTest, TheTextReplacesTheFileWhole) {
+  ASSERT_EQ(0, edit_file_fixture::Write(Path("doc"), {{0, Record("a", "b")}}));
+  test_files::WriteFile(Path("out.txt"), "older and longer text");
+  ASSERT_EQ(0, ::chmod(Path("out.txt").c_str(), 0640));
+  ASSERT_EQ(0, DumpEdtFile(Path("doc.edt").c_str(), Path("out.txt").c_str()));
+  EXPECT_EQ("--\na\nb\n", test_files::ReadFile(Path("out.txt")));
+  struct stat info;
+  ASSERT_EQ(0, ::stat(Path("out.txt").c_str(), &info));
+  EXPECT_EQ(0640u, info.st_mode & 0777);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(scratch_.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ((std::vector<std::string>{"doc.edt", "doc.edx", "out.txt"}), names);
 }
 
 // The text file is written only when it is a regular file or a new one: never

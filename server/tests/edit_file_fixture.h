@@ -7,6 +7,7 @@
 #define VELL_SERVER_TESTS_EDIT_FILE_FIXTURE_H_
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -38,10 +39,12 @@ inline std::string Record(const std::string& first, const std::string& second,
   return RawRecord(first_at, second_at, first + '\0' + second + '\0', flags);
 }
 
-// Writes base + ".edt" and base + ".edx" with the records under their numbers.
-// 0 or the store's failure.
+// Writes base + ".edt" and base + ".edx" with the records under their numbers,
+// in place of any edit file of that name.  0 or the store's failure.
 inline Status Write(const std::string& base,
                     const std::vector<std::pair<int32_t, std::string>>& records) {
+  std::remove((base + ".edt").c_str());
+  std::remove((base + ".edx").c_str());
   constexpr uint32_t kWriterFlags =
       kKeyedCreate | kKeyedMarker | kKeyedTwoFiles | kKeyedUniqueKeys;
   KeyedFile store = OpenKeyedFile(

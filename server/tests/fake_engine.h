@@ -221,8 +221,8 @@ class FakeEngine : public Engine {
     std::lock_guard<std::mutex> lock(mu_);
     dicts_.clear();
     for (int i = 0; i < count; ++i) {
-      // A dictionary named "missing" cannot be opened.
-      if (std::string(records[i].path) == "missing") {
+      // A dictionary named "/missing" cannot be opened.
+      if (std::string(records[i].path) == "/missing") {
         records[i].kind = kDictKindFailed;
         return status::DictListFailed(i);
       }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -202,9 +203,34 @@ TEST_F(SessionsTest, GetInfoCopiesOnlyWhatFitsTheCallersString) {
   EXPECT_EQ(InfoOf(long_text), answer.info);
 }
 
+// A client may bring an empty string, whose buffer is no buffer at all: the
+// answer copies nothing into it, also when there is nothing to copy.
+TEST_F(SessionsTest, AnEmptyInfoStringOfASessionNeverSwitchedInGetsNothing) {
+  int32_t a = Open();
+  int32_t b = Open();
+  ASSERT_EQ(0, TranslateNow(a, "dog"));
+  for (int32_t id : {a, b}) {
+    for (int32_t size : {0, -1, 64}) {
+      SCOPED_TRACE(std::to_string(id) + " " + std::to_string(size));
+      int32_t answer = size;
+      SegmentBytes segments{};
+      int32_t result = server_->GetInfo(id, &answer, std::span<uint8_t>(), segments);
+      // The current client's information may not fit the size it states;
+      // b has none to give.
+      if (id == a) {
+        EXPECT_TRUE(result == 0 || result == status::kNoRoom) << result;
+      } else {
+        EXPECT_EQ(0, result);
+        EXPECT_EQ(0, answer);
+      }
+    }
+  }
+  EXPECT_EQ(0, Info(b, 0, 0).size);
+}
+
 TEST_F(SessionsTest, ARefusedDictionaryListLeavesNoClientCurrent) {
   int32_t a = Open();
-  ASSERT_EQ(0, server_->SetDictName(a, "\tWa", 0));
+  ASSERT_EQ(0, server_->SetDictName(a, "\tW/a", 0));
   ASSERT_EQ(0, server_->SetMode(a, "C"));
   int32_t b = Open();
   ASSERT_EQ(0, server_->SetDictName(b, "\twb", 0));  // stored, not yet checked
@@ -224,18 +250,18 @@ TEST_F(SessionsTest, ARefusedDictionaryListLeavesNoClientCurrent) {
   ASSERT_EQ(0, TranslateNow(a, "cat"));  // a comes back in whole
   EXPECT_EQ("C", engine_.mode());
   ASSERT_EQ(1u, engine_.dicts().size());
-  EXPECT_EQ("a", engine_.dicts()[0].path);
+  EXPECT_EQ("/a", engine_.dicts()[0].path);
 
-  EXPECT_EQ(0, server_->SetDictName(b, "\tWb", 1));  // b mends its list and comes in
+  EXPECT_EQ(0, server_->SetDictName(b, "\tW/b", 1));  // b mends its list and comes in
   EXPECT_EQ("K", engine_.mode());
-  EXPECT_EQ("b", engine_.dicts()[0].path);
+  EXPECT_EQ("/b", engine_.dicts()[0].path);
 }
 
 TEST_F(SessionsTest, ADictionaryTheEngineCannotOpenStillBringsTheClientsMode) {
   int32_t a = Open();
   ASSERT_EQ(0, server_->SetMode(a, "C"));
   int32_t b = Open();
-  ASSERT_EQ(0, server_->SetDictName(b, "\tS\tWmissing", 0));
+  ASSERT_EQ(0, server_->SetDictName(b, "\tS\tW/missing", 0));
   ASSERT_EQ(0, server_->SetMode(b, "K"));
 
   EXPECT_EQ(status::DictListFailed(1), TranslateNow(b, "dog"));

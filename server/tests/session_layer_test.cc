@@ -95,7 +95,7 @@ TEST_F(SessionLayerTest, TooLongAListIsRefusedWithoutALastError) {
 }
 
 TEST_F(SessionLayerTest, AnEngineFailureOfTheListIsTheLastError) {
-  EXPECT_EQ(status::DictListFailed(1), layer_.TS_setdicname(kId, "\tS\tWmissing"));
+  EXPECT_EQ(status::DictListFailed(1), layer_.TS_setdicname(kId, "\tS\tW/missing"));
   EXPECT_EQ(status::DictListFailed(1), layer_.last_error());
 }
 

@@ -132,6 +132,49 @@ TEST_F(EntryDictTest, AWordIsAddedListedReplacedAndDeleted) {
   EXPECT_EQ("pear(n):배\n", GetDict("pear", &st));
 }
 
+// The marker entries say that the file is a dictionary of this engine: no
+// dictionary method deletes or replaces them.  And SetDict changes only the
+// headword it names: a text that stores another one is refused whole.
+TEST_F(EntryDictTest, MarkersAndOtherHeadwordsAreNotChangedBySetDictOrDelDict) {
+  std::vector<DictNameRecord> records = {Record(kDictKindWritable, Path("user"))};
+  ASSERT_EQ(0, EngSetDictName(1, records.data()));
+  int32_t number = 0;
+  ASSERT_EQ(0, SetDict("apple", "apple:사과", &number));
+  ASSERT_EQ(0, SetDict("pear", "pear:배", &number));
+  const Lines before = Listing();
+
+  for (const char* marker :
+       {"!!!!TOP!!!!", "##PELL_USR##", "##PELL_DESC##", "PELL_PROTECT"}) {
+    SCOPED_TRACE(marker);
+    EXPECT_EQ(status::kEntryBadHeadword, EngDelDict(marker));
+    number = 1;
+    EXPECT_EQ(status::kEntryBadHeadword,
+              SetDict(marker, std::string(marker) + ":5.0", &number));
+  }
+  struct Case {
+    const char* headword;
+    const char* text;
+    int32_t failing_line;
+  } cases[] = {
+      {"apple", "pear:능금", 1},
+      {"apple", "apple:능금\npear:배배", 2},
+      {"apple", "apple:능금\n##PELL_USR##:5.0", 2},
+      {"apple", "!!!!TOP!!!!:x", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    number = 1;
+    EXPECT_EQ(status::kEntryBadHeadword, SetDict(c.headword, c.text, &number));
+    EXPECT_EQ(c.failing_line, number);
+  }
+  EXPECT_EQ(before, Listing());
+  EXPECT_EQ(kDictKindUserFile, EngGetDicKind(Path("user.udc").c_str()));
+
+  // A line without a headword goes on with the one before: still "apple".
+  number = 1;
+  EXPECT_EQ(0, SetDict("apple", "apple:능금\n:홍옥", &number));
+}
+
 TEST_F(EntryDictTest, WithoutAWritableDictionaryNothingIsWritten) {
   std::vector<DictNameRecord> records = {Record(kDictKindSystem, "")};
   ASSERT_EQ(0, EngSetDictName(1, records.data()));

@@ -310,6 +310,15 @@ TEST_F(SentenceDriver, ChildrenAreTranslatedFirstAndStandAsOneWord) {
   EXPECT_EQ(status::kNoEquivalent, EngGetEquiv(0, 40, spans));
   EXPECT_EQ(0, spans[0]);
   EXPECT_EQ(0, spans[1]);
+  // Positions far outside the text find no word, in the source or in the
+  // translation, and nothing on the way overflows.
+  for (int32_t selector : {0, 1}) {
+    for (int32_t position : {INT32_MIN, -2, INT32_MAX}) {
+      SCOPED_TRACE(position);
+      EXPECT_LT(EngGetEquiv(selector, position, spans), 0);
+      EXPECT_EQ(0, spans[0]);
+    }
+  }
 }
 
 TEST(CandidateStore, PacksACandidateAndRefusesOneThatDoesNotFit) {

@@ -88,21 +88,20 @@ TEST_F(SymbolTableTest, OfTwoLinesWithOneNumberTheLaterIsFound) {
   EXPECT_EQ(9, SymbolToCode("EARLY"));
 }
 
-TEST_F(SymbolTableTest, AnOverlongLineIsSkippedWholeAndNothingOverruns) {
-  std::string overlong(5000, 'N');
-  overlong += " 77\n";
-  // The tail of a line longer than the limit must not read as a line either.
-  std::string tail_trap(kMaxSymbolLine, 'x');
-  tail_trap += "TRAP 88\n";
+TEST_F(SymbolTableTest, ALineAtTheLimitIsReadAndALongerOneEndsTheLoad) {
   std::string longest(kMaxSymbolLine - 3, 'L');
-  ASSERT_EQ(
-      0, LoadSymbolTable(Write("A 1\n" + overlong + tail_trap + longest + " 99\nZ 2\n")));
-  EXPECT_STREQ("", CodeToSymbol(77));
-  EXPECT_STREQ("", CodeToSymbol(88));
-  EXPECT_EQ(0, SymbolToCode("TRAP"));
+  ASSERT_EQ(0, LoadSymbolTable(Write("A 1\n" + longest + " 99\nZ 2\n")));
   EXPECT_EQ(99, SymbolToCode(longest.c_str()));  // exactly at the limit
   EXPECT_EQ(1, SymbolToCode("A"));
   EXPECT_EQ(2, SymbolToCode("Z"));
+  FreeSymbolTable();
+
+  // A line one byte longer is not read on to its end: the load stops there
+  // and leaves no table.
+  std::string overlong(kMaxSymbolLine - 2, 'N');
+  EXPECT_EQ(status::kNoRoom, LoadSymbolTable(Write("A 1\n" + overlong + " 77\nZ 2\n")));
+  EXPECT_STREQ("", CodeToSymbol(1));
+  EXPECT_EQ(0, SymbolToCode("Z"));
 }
 
 TEST_F(SymbolTableTest, LinesWithoutAUsableNumberAreSkipped) {

@@ -185,6 +185,57 @@ TEST_F(UserDictTest, FilesThatAreNoDictionary) {
   EXPECT_FALSE(std::filesystem::exists(Path("absent.udc")));
 }
 
+// Files that are there but do not make a dictionary that reads: the writable
+// dictionary (and the learning dictionary) of that name is an error, never
+// made anew over them, and not one of the files changes.
+TEST_F(UserDictTest, ADictionaryIsMadeOnlyWhereNoneOfItsFilesIs) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(0, CreateUserDict(Path("good").c_str()));
+  const std::string good_key = test_files::ReadFile(Path("good.key"));
+  test_files::WriteFile(Path("outside"), "not a dictionary");
+  const std::string dir_end("\x04\0\0\0", 4);
+  // A header whose index lies beyond the end of the file.
+  const std::string damaged = std::string("\x40\0\0\0\x18\0\0\0\0\0\0\0", 12) + "junk";
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // extension, bytes
+    std::vector<const char*> links;                          // extensions
+  } cases[] = {
+      {"damaged index", {{".udc", "records"}, {".key", damaged}, {".dir", dir_end}}, {}},
+      {"key file alone", {{".key", good_key}}, {}},
+      {"directory alone", {{".dir", dir_end}}, {}},
+      {"no directory", {{".udc", ""}, {".key", good_key}}, {}},
+      {"record file a link", {{".key", good_key}, {".dir", dir_end}}, {".udc"}},
+      {"key file a link", {{".udc", ""}, {".dir", dir_end}}, {".key"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string base = Path("case" + std::to_string(n++));
+    for (const auto& [extension, bytes] : c.files)
+      test_files::WriteFile(base + extension, bytes);
+    for (const char* extension : c.links)
+      fs::create_symlink(Path("outside"), base + extension);
+    EXPECT_LT(AddWritableUserDict(base.c_str(), 0, 1, 1), 0);
+    EXPECT_EQ(0, UserDictRowCount());
+    CloseUserDicts();
+    for (const auto& [extension, bytes] : c.files)
+      EXPECT_EQ(bytes, test_files::ReadFile(base + extension)) << extension;
+    for (const char* extension : {".udc", ".key", ".dir"}) {
+      bool given = fs::is_symlink(base + extension);
+      for (const auto& file : c.files) given = given || file.first == extension;
+      EXPECT_EQ(given, fs::exists(fs::symlink_status(base + extension))) << extension;
+    }
+  }
+  EXPECT_EQ("not a dictionary", test_files::ReadFile(Path("outside")));
+
+  // The learning dictionary's files likewise.
+  test_files::WriteFile(Path("learn.key"), good_key);
+  EXPECT_LT(OpenLearnDict(Path("learn").c_str()), 0);
+  EXPECT_FALSE(fs::exists(Path("learn.ldc")));
+  EXPECT_EQ(good_key, test_files::ReadFile(Path("learn.key")));
+}
+
 TEST_F(UserDictTest, TenDictionariesAtMostAndEachFileOnce) {
   for (int i = 0; i < kMaxUserDicts; ++i)
     ASSERT_EQ(0, CreateUserDict(Path("d" + std::to_string(i)).c_str()));

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "lexicon/entries/entry_text.h"
 #include "lexicon/entries/tests/entry_text_fixture.h"
+#include "lexicon/inflection/english_inflection.h"
 #include "platform/tests/test_files.h"
 
 namespace {
@@ -41,6 +43,43 @@ TEST_F(EntryLineSeedsTest, WritesParsingLinesAsSeeds) {
     ASSERT_EQ(0, ParseEntryLine(line.c_str(), parsed.get(), &memory, true, false))
         << lines[i];
     test_files::WriteFile(dir / ("line_" + std::to_string(i)), line);
+  }
+}
+
+// The entry text fuzzer reads a text, inflection codes and irregular forms,
+// separated by NUL bytes: a headword and its forms as entries give them, and
+// the text of a whole line and a Korean translation for the scanner and the
+// inflection classes.
+TEST_F(EntryLineSeedsTest, WritesEntryTextsAsSeeds) {
+  struct Seed {
+    const char* text;
+    const char* pos;  // for the check of the codes; "" for none
+    const char* codes;
+    const char* irregular;
+  } seeds[] = {
+      {"book", "n", "", ""},
+      {"run", "v", "9809", "ran,run"},
+      {"go", "v", "9990", "went,gone,goes"},
+      {"child", "n", "9", "children"},
+      {"big", "a", "00", ""},
+      {"study(vt:+it1):[HUMAN,MATTER]공부하다 (H):N:", "", "", ""},
+      {"give(vt):주다::[SN][P(in)N<HUMAN,\"a b\">]{에게}[ON]", "", "", ""},
+      {"공부하다", "", "", ""},
+      {"조용한", "", "", ""},
+  };
+  std::filesystem::path dir = test_files::FuzzSeedFolder("fuzz_entry_text");
+  for (size_t i = 0; i < std::size(seeds); ++i) {
+    const Seed& seed = seeds[i];
+    if (seed.pos[0] != '\0') {
+      ASSERT_EQ(0, CheckInflectionCodes(seed.pos, seed.codes, seed.irregular))
+          << seed.text;
+    }
+    std::string input = Cp(seed.text);
+    input += '\0';
+    input += seed.codes;
+    input += '\0';
+    input += seed.irregular;
+    test_files::WriteFile(dir / ("text_" + std::to_string(i)), input);
   }
 }
 

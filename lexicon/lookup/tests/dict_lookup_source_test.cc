@@ -214,6 +214,11 @@ TEST_F(DictLookUpSourceTest, LearnedSpanFilter) {
 class DictSourcesInLookUpTest : public lookup_fixture::LookUpTest {
  protected:
   void TearDown() override {
+    // The dictionaries and the learning switch are process-wide: the next
+    // test must not look words up in them.
+    CloseUserDicts();
+    CloseLearnDict();
+    SetLearnFlags(0);
     LookUpTest::TearDown();
     for (const char* ext : {".udc", ".ldc", ".key", ".dir"}) {
       std::filesystem::remove(base_ + "_user" + ext);
@@ -250,6 +255,12 @@ TEST_F(DictSourcesInLookUpTest, ALearntTranslationComesFirstInTheNextLookUp) {
   ASSERT_EQ(1, LearnWord(kUserDictCodeBit, &s, 1));
   ASSERT_GT(LookUp("apple"), 0);
   EXPECT_EQ((std::vector<std::string>{"32 홍옥", "16 능금", "128 사과"}), Sources());
+
+  // The sentence's learnt span goes with the modules: a word looked up after
+  // a new start is not demoted by it.
+  ASSERT_GT(LongestLearnMatch().end, 0);
+  Reopen(lookup_fixture::FixtureWords());
+  EXPECT_EQ(0, LongestLearnMatch().end);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -85,6 +86,9 @@ class CorruptStoreTest : public StoreTest {
   // directory, the other is a dictionary-like store with one.
   Files Build(bool one_file) {
     uint32_t flags = one_file ? 0x0104 : 0x0355;
+    // A store is created only where none of its files is.
+    for (const char* name : {"s.udc", "s.key", "s.dir"})
+      std::filesystem::remove(Path(name));
     KeyedFile h = Open(flags, kCapacity, kCapacity);
     EXPECT_GE(h, 0);
     for (int i = 0; i < kKeys; ++i) {

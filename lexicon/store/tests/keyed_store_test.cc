@@ -60,6 +60,12 @@ class KeyedStoreTest : public StoreTest {
                          page_size, TextKeyLength, compare, top, heap, 102400);
   }
 
+  // Creating a store needs a place where none of its files is.
+  void RemoveStore() {
+    for (const char* name : {"user.udc", "user.key", "user.dir"})
+      std::filesystem::remove(Path(name));
+  }
+
   static Status Put(KeyedFile h, const std::string& key, const std::string& record,
                     int32_t* value = nullptr) {
     return InsertKeyedRecord(h, key.c_str(), static_cast<int32_t>(record.size()),
@@ -549,7 +555,7 @@ TEST_F(KeyedStoreTest, FullCapacitiesGiveNoRoom) {
   EXPECT_EQ(status::kNoRoom, Put(h, std::string(35, 'k'), "x"));
   EXPECT_EQ(0, Put(h, std::string(34, 'k'), "x"));
   ASSERT_EQ(0, CloseKeyedFile(h));
-  std::filesystem::remove(Path("user.key"));
+  RemoveStore();
 
   // A top index with room for one page only.
   h = OpenText(kDictFlags | 0x8100, 128, 24, 1200);
@@ -564,7 +570,7 @@ TEST_F(KeyedStoreTest, FullCapacitiesGiveNoRoom) {
   for (int i = 0; i < added; ++i)
     EXPECT_EQ(1, Get(h, "key" + std::to_string(i), &record));
   ASSERT_EQ(0, CloseKeyedFile(h));
-  std::filesystem::remove(Path("user.key"));
+  RemoveStore();
 
   // A key heap with room for the first separator only.
   h = OpenText(kDictFlags | 0x8100, 128, 1200, 5);

@@ -90,6 +90,18 @@ TEST_F(AsyncTest, AQueuedTranslationSendsOneNoticeAndStaysBusyUntilFetched) {
   EXPECT_FALSE(engine_.overlapped());
 }
 
+// An empty string, whose buffer is no buffer at all, with a size of 0 takes
+// the result and copies nothing.
+TEST_F(AsyncTest, AnEmptyStringOfSizeZeroFetchesTheResult) {
+  int32_t a = Open(11);
+  ASSERT_EQ(0, Queue(a, "dog"));
+  ASSERT_TRUE(sink_.WaitForQueued(1));
+  int32_t size = 0;
+  EXPECT_EQ(0, server_->GetTranData(a, &size, std::span<char>()));
+  EXPECT_EQ(0, size);
+  EXPECT_EQ(0, server_->IsBusy());
+}
+
 TEST_F(AsyncTest, BusyRefusesEverySwitchingCallUntilTheResultIsFetched) {
   int32_t a = Open(11);
   int32_t b = Open(12);
