@@ -11,6 +11,7 @@
 #include "client/core/message_texts.h"
 #include "client/core/messages.h"
 #include "client/core/transrv.h"
+#include "client/editor/model/text_forms.h"
 #include "client/editor/model/tran_document.h"
 
 namespace {
@@ -59,7 +60,7 @@ void AddTextPaneTexts() {
 }
 
 CTextPane::CTextPane(CVellView* view, QWidget* parent)
-    : NEdit(kEditPaneStyle, 1, parent), view_(view) {
+    : NEdit(kEditPaneStyle | kEditLockColumn, 1, parent), view_(view) {
   AddTextPaneTexts();
   setObjectName(QStringLiteral("CTextPane"));
 }
@@ -195,4 +196,28 @@ int CTextPane::ImportEdt(const QString& path, uint32_t at) {
     ShowMessageById(text_pane_text::kEdtReadFailed);
   }
   return read;
+}
+
+int CTextPane::GetParagraphText(uint16_t side, uint32_t* sentence, uint32_t last,
+                                char** buffer, uint32_t* size, uint16_t* layout,
+                                int blank) {
+  const int kind = view_ != nullptr ? view_->doc().current_kind() : 0;
+  return text_forms::ParagraphText(store(), side, sentence, last, buffer, size, layout,
+                                   blank, kind);
+}
+
+bool CTextPane::SaveText(const QString& path, uint16_t side, uint32_t from, uint32_t to) {
+  store().CommitEditSentence();
+  const int kind = view_ != nullptr ? view_->doc().current_kind() : 0;
+  std::string text;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int status = text_forms::OutputText(store(), side, from, to, kind, &text);
+  QApplication::restoreOverrideCursor();
+  if (status < 0) {
+    Beep();
+    ShowStatus(40004);
+    ShowMessageById(40004);
+    return false;
+  }
+  return WriteOutput(path, text, 40004, 40009);
 }

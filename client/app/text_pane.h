@@ -43,6 +43,12 @@ class CTextPane : public NEdit {
   // writes it out as a bilingual text, which is read in its ".out" form.
   // The sentences read, or a negative status after its message.
   int ImportEdt(const QString& path, uint32_t at);
+  // One side of a run of sentences as one line (text_forms::ParagraphText,
+  // for the kind of file the document came from).
+  int GetParagraphText(uint16_t side, uint32_t* sentence, uint32_t last, char** buffer,
+                       uint32_t* size, uint16_t* layout, int blank);
+  // The text output: one side, paragraphs on a line each.
+  bool SaveText(const QString& path, uint16_t side, uint32_t from, uint32_t to) override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -248,4 +248,24 @@ TEST_F(TextPaneTest, FileDialogsRememberTheirFolderAndFilter) {
   SetAppSettingsStore(nullptr);
 }
 
+// The pane's text output puts each paragraph on one line.
+TEST_F(TextPaneTest, TheTextOutputWritesAParagraphALine) {
+  const QString text = dir.filePath(QStringLiteral("a.txt"));
+  WriteFile(text, "The cat sleeps. The dog barks.\n\nA bird sings.\n");
+  CVellDoc doc;
+  CVellView view(doc);
+  ASSERT_TRUE(view.OpenDocumentFile(text, kFileKindByExtension));
+  ASSERT_EQ(view.text_pane()->store().GetSentenceCount(), 3u);
+  const QString out = dir.filePath(QStringLiteral("out.txt"));
+  ASSERT_TRUE(view.text_pane()->SaveText(out, 0, 0, 9999));
+  QFile file(out);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll().toStdString(),
+            "The cat sleeps. The dog barks.\nA bird sings. \n\n");
+  EXPECT_FALSE(view.text_pane()->SaveText(dir.filePath(QStringLiteral("none/out.txt")), 0,
+                                          0, 9999));
+  ASSERT_EQ(messages.boxes.size(), 1);
+  EXPECT_TRUE(messages.boxes[0].contains(QString::fromUtf8("텍스트의 저장에 실패")));
+}
+
 }  // namespace
