@@ -15,10 +15,13 @@
 #include <cstdio>
 
 #include "client/app/app_commands.h"
+#include "client/app/automation/document_automation.h"
+#include "client/app/automation/page_hooks.h"
 #include "client/app/main_frame.h"
 #include "client/app/single_instance.h"
 #include "client/app/small_dialogs.h"
 #include "client/app/vell_doc.h"
+#include "client/app/vorn_automation_host.h"
 #include "client/app/vorn_texts.h"
 #include "client/core/app_settings.h"
 #include "client/core/engine_errors.h"
@@ -115,6 +118,10 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
   connect(server_.get(), &Transrv::completed, this, [this](int window, int command) {
     if (window == kMainWindowNumber && frame_ != nullptr) frame_->OnCommand(command);
   });
+  InstallPageTranslateHooks(server_.get());
+  automation_host_ = std::make_unique<VornAutomationHost>(*frame_);
+  automation_ = std::make_unique<CVellDocAutomation>(*automation_host_, bus_);
+  automation_->Register();
 
   // The file named on the command line.
   if (!command_line_.file.isEmpty()) {
@@ -165,6 +172,9 @@ void CVellApp::ExitInstance() {
   if (exited_) return;
   exited_ = true;
   theSettings.set_server(nullptr);
+  automation_.reset();  // tells a driving program that vorn ends
+  automation_host_.reset();
+  InstallPageTranslateHooks(nullptr);
   frame_.reset();
   doc_.reset();
   server_.reset();  // ends the session

@@ -22,7 +22,8 @@
 //     (sent), the mode string (sent), browser, floating bar, web
 //     translation, cache limits;
 // 10. the main window becomes the server's client window: completions reach
-//     it as commands;
+//     it as commands; the page writer translates through the server; the
+//     automation object "OrvaneEK.Document" goes on the bus at /Document;
 // 11. the main window shows, and the instance answers a second start.
 // Started for automation the main window stays hidden.
 //
@@ -42,6 +43,8 @@
 
 class CMainFrame;
 class CVellDoc;
+class CVellDocAutomation;
+class VornAutomationHost;
 class SettingsStore;
 class SingleInstance;
 class Transrv;
@@ -62,6 +65,8 @@ class CVellApp : public QObject {
 
   Transrv* server() { return server_.get(); }
   CMainFrame* main_frame() { return frame_.get(); }
+  // The automation object "OrvaneEK.Document" at /Document.
+  CVellDocAutomation* automation() { return automation_.get(); }
   const CTranCmdLineInfo& command_line() const { return command_line_; }
   RecentFileList& recent_files() { return recent_; }
   bool IsMainWndEnabled() const;
@@ -95,6 +100,8 @@ class CVellApp : public QObject {
   std::unique_ptr<Transrv> server_;
   std::unique_ptr<CVellDoc> doc_;
   std::unique_ptr<CMainFrame> frame_;
+  std::unique_ptr<VornAutomationHost> automation_host_;
+  std::unique_ptr<CVellDocAutomation> automation_;
   bool bar_shown_ = false;
   bool close_when_idle_ = false;
   bool start_opener_ = true;

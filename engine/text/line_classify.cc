@@ -1,6 +1,7 @@
 #include "engine/text/line_classify.h"
 
 #include "engine/text/split_char_class.h"
+#include "engine/text/split_rules.h"
 #include "platform/ascii.h"
 
 using namespace split_class;
@@ -37,7 +38,8 @@ struct LineShape {
   bool first_word_lower = false;
   bool first_word_heading = false;  // capitalised or a number
   bool ends_with_stop = false;
-  bool inner_stop = false;  // a word that ends a sentence ("Hello." "Why?")
+  bool ends_with_mark = false;  // . ! : ; ? or a double-byte stop or mark
+  bool inner_stop = false;      // a word that ends a sentence ("Hello." "Why?")
 };
 
 // One word from |p|: counts it into |shape| and gives its end.
@@ -96,6 +98,8 @@ LineShape ShapeOf(const char* text) {
   if (!first) return shape;
   shape.length = static_cast<int32_t>(last_end - first);
   shape.ends_with_stop = IsStop(last_class, last_byte);
+  shape.ends_with_mark = last_class == kPeriod || last_class == kMark ||
+                         last_class == kWideFullStop || last_class == kWideSentenceMark;
   p = first;
   bool first_word = true;
   while (p < last_end) {
@@ -211,10 +215,14 @@ uint32_t ClassifyLine(int32_t level, const char* text) {
   if (IsTitle(shape)) flags |= kLineTitle;
   const char* first = text;
   while (IsBlankClass(CharClassAt(first))) first += CharLength(first, CharClassAt(first));
-  if (LeadingLabel(first) > 0) flags |= kLineList;
+  const SplitRules& rules = CurrentSplitRules();
+  bool digit_period = false;
+  if (rules.leading_label(first, &digit_period) > 0) flags |= kLineList;
   bool is_short = IsShort(level, shape.length);
-  if (is_short) flags |= kLineShort;
   CountLine(shape.length, is_short);
+  // The statistics count the line as short either way.
+  if (is_short && rules.short_line_needs_stop && !shape.ends_with_mark) is_short = false;
+  if (is_short) flags |= kLineShort;
   return flags;
 }
 

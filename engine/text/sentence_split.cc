@@ -4,12 +4,14 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 
 #include "engine/text/claim_line.h"
 #include "engine/text/line_classify.h"
 #include "engine/text/sentence_end.h"
 #include "engine/text/sepa_words.h"
 #include "engine/text/split_char_class.h"
+#include "engine/text/split_rules.h"
 #include "lexicon/base/status.h"
 #include "platform/ascii.h"
 #include "platform/dbcs.h"
@@ -96,16 +98,26 @@ class Splitter {
     bool list = false;
     const char* q = text;
     while (q < eol && CharClassAt(q) == kBlank) ++q;
+    const SplitRules& rules = CurrentSplitRules();
     bool digit_period = false;
-    int32_t label = LeadingLabel(q, &digit_period);
-    if (label > 0 && ((flags & kLineTitle) || previous_list_ || !LineHasText() ||
-                      (ClaimState() && digit_period))) {
-      FinishLine(previous_flags);
-      type_ = 'L';
-      Put(q, static_cast<size_t>(label));
-      PutBlank();
-      text = q + label + 1;
-      list = true;
+    int32_t label = rules.leading_label(q, &digit_period);
+    bool claim = ClaimState() && (digit_period || rules.labels_in_claim_state);
+    if (label > 0 &&
+        ((flags & kLineTitle) || previous_list_ || !LineHasText() || claim)) {
+      const char* after = q + label;
+      bool blank_after = after < eol && (*after == ' ' || *after == '\t');
+      if (blank_after && rules.break_escape_after_label && BreakFollows(after, eol)) {
+        // The marker is text of a line that "\|" ends at once.
+        Put(q, static_cast<size_t>(label));
+        text = after;
+      } else {
+        FinishLine(previous_flags);
+        type_ = 'L';
+        Put(q, static_cast<size_t>(label));
+        PutBlank();
+        text = blank_after ? after + 1 : after;
+        list = true;
+      }
     }
     CopyText(text, eol, flags);
     EndOfInputLine(eol, flags);
@@ -129,7 +141,7 @@ class Splitter {
     bool finish = pending_wide_stop_ || pending_mark_;
     if (pending_period_ && !finish) {
       size_t begin = WordBegin(period_word_end_);
-      finish = sentence_split::EndsSentence(
+      finish = CurrentSplitRules().ends_sentence(
           out_ + begin, static_cast<int32_t>(period_word_end_ - begin),
           NextLineText(eol));
     }
@@ -180,6 +192,14 @@ class Splitter {
         case kRule:
           p = RuleRun(p, eol, flags);
           break;
+        case kSign:
+          if (CurrentSplitRules().rules_after_signs) {
+            const char* rule_end = RuleRun(p, eol, flags);
+            p = rule_end != nullptr ? rule_end : Character(p, c, n);
+          } else {
+            p = Character(p, c, n);
+          }
+          break;
         default:
           p = Character(p, c, n);
           break;
@@ -200,7 +220,7 @@ class Splitter {
     if (pending_period_) {
       pending_period_ = false;
       size_t begin = WordBegin(period_word_end_);
-      if (sentence_split::EndsSentence(
+      if (CurrentSplitRules().ends_sentence(
               out_ + begin, static_cast<int32_t>(period_word_end_ - begin), p + 1)) {
         FinishLine(0);
         return q;
@@ -231,7 +251,32 @@ class Splitter {
       Put(q, CharLength(q, kEscLinkEnd));
       return q + CharLength(q, kEscLinkEnd);
     }
+    if (c == kPeriod && CurrentSplitRules().period_ends_before_tag &&
+        TagFollows(p + 1, eol)) {
+      FinishLine(0);
+    }
     return p + 1;
+  }
+
+  // True when, past blanks and ideographic spaces, an inline tag
+  // ("\[<" ... ">\]") or a link end follows.
+  static bool TagFollows(const char* p, const char* eol) {
+    int32_t c = CharClassAt(p);
+    while (p < eol && (c == kBlank || c == kWideBlank)) {
+      p += CharLength(p, c);
+      c = CharClassAt(p);
+    }
+    if (p >= eol) return false;
+    if (c == kEscLinkEnd) return true;
+    if (c != kEscOpenTag || p[2] != '<') return false;
+    std::string_view rest(p, static_cast<size_t>(eol - p));
+    return rest.find(">\\]") != std::string_view::npos;
+  }
+
+  // True when, past blanks, the escape "\|" follows.
+  static bool BreakFollows(const char* p, const char* eol) {
+    while (p < eol && (*p == ' ' || *p == '\t')) ++p;
+    return p < eol && CharClassAt(p) == kEscBreak;
   }
 
   // "\[" ... "\]" or "\{" ... "\}", copied as it stands.
@@ -246,7 +291,9 @@ class Splitter {
   }
 
   // A run of "-" "=" "_" after a blank that is longer than 3, or that only
-  // blanks and signs follow on the line, is a piece of its own.
+  // blanks and signs follow on the line, is a piece of its own.  For a sign
+  // ('#' '*' '+', when the rules test them) the run is empty and only the
+  // second test can succeed; null when it does not.
   const char* RuleRun(const char* p, const char* eol, uint32_t flags) {
     const char* run_end = p;
     while (run_end < eol && CharClassAt(run_end) == kRule) ++run_end;
@@ -265,6 +312,7 @@ class Splitter {
         return end;
       }
     }
+    if (run_end == p) return nullptr;  // a sign that opens no rule
     ClearPending();
     Put(p, static_cast<size_t>(run_end - p));
     return run_end;
@@ -273,9 +321,13 @@ class Splitter {
   const char* Character(const char* p, int32_t c, size_t n) {
     bool closing = IsClosingMark(c);
     if (!closing) ClearPending();
-    // A quote after "!:;?" returns to ordinary text; after "." it is part of
-    // the word that the period ends.
-    if (c == kApostrophe || c == kDoubleQuote) pending_mark_ = false;
+    // A quote after "!:;?" returns to ordinary text (unless the rules keep
+    // the line ending at the next blank); after "." it is part of the word
+    // that the period ends.
+    if ((c == kApostrophe || c == kDoubleQuote) &&
+        !CurrentSplitRules().quote_keeps_mark) {
+      pending_mark_ = false;
+    }
     if (c == kLower && hyphen_at_break_ && line_break_blank_) {
       --len_;  // the word was broken at the line end: join it
       line_break_blank_ = false;
@@ -362,9 +414,31 @@ class Splitter {
     out_[len_] = '\0';
     IsClaimLine(out_ + line_begin_ + 2);
     out_[len_++] = '\n';
+    if ((cut_flags & (kLineNewBlock | kLineNoLetters)) &&
+        CurrentSplitRules().untranslated_lines_drop_groups) {
+      DropGroupMarks();
+    }
     SplitAtSepaWords(out_, line_begin_, &len_, cap_ > kReserve ? cap_ - kReserve : 0);
     type_ = ' ';
     para_ = ' ';
+  }
+
+  // Closes the finished line up over every "\[" and "\]" in its text.
+  void DropGroupMarks() {
+    size_t to = line_begin_ + 2;
+    for (size_t from = line_begin_ + 2; from < len_;) {
+      if (out_[from] == '\\' && from + 1 < len_ &&
+          (out_[from + 1] == '[' || out_[from + 1] == ']')) {
+        from += 2;
+        continue;
+      }
+      size_t n = dbcs::IsLeadByte(out_[from]) && from + 1 < len_ ? 2 : 1;
+      std::memmove(out_ + to, out_ + from, n);
+      to += n;
+      from += n;
+    }
+    len_ = to;
+    out_[len_] = '\0';
   }
 
   char* out_;

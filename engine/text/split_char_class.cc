@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/text/split_rules.h"
 #include "platform/dbcs.h"
 
 using namespace split_class;
@@ -174,8 +175,10 @@ int32_t CharClassAt(const char* p) {
   if (c < '!') return kBlank;
   if (dbcs::IsLeadByte(c)) {
     unsigned char trail = static_cast<unsigned char>(p[1]);
-    return IsTrailByte(trail) ? WideClass(c, trail) : kOther;
+    if (IsTrailByte(trail)) return WideClass(c, trail);
+    return CurrentSplitRules().lone_high_byte_is_blank ? kBlank : kOther;
   }
+  if (c >= 0x80 && CurrentSplitRules().lone_high_byte_is_blank) return kBlank;
   if (c >= 0x7F) return kOther;
   if (c == '\\') return EscapeClass(p);
   return AsciiClass(c);

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <memory>
 
+#include "client/app/integration/bus_test_support.h"
 #include "server/proxy/document_proxy.h"
 
 namespace {
@@ -33,38 +34,13 @@ constexpr char kVornService[] = "OrvaneEK.Document";
 constexpr int kStartMs = 60000;
 constexpr int kBusyTimeoutMs = 30000;
 
-QString Work() { return QString::fromLocal8Bit(qgetenv("VELL_TEST_WORK")); }
+using bus_test::Bus;
+using bus_test::Owned;
+using bus_test::StartVorn;
+using bus_test::WaitFor;
+using bus_test::Work;
+
 QString SettingsFile() { return Work() + "/config/Orvane/Orvane EK.ini"; }
-
-QDBusConnectionInterface* Bus() { return QDBusConnection::sessionBus().interface(); }
-
-bool Owned(const char* name) {
-  QDBusReply<bool> owned = Bus()->isServiceRegistered(QLatin1String(name));
-  return owned.isValid() && owned.value();
-}
-
-// Lets the event loop run until |done| or |ms| pass.
-template <typename Done>
-bool WaitFor(Done done, int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(20);
-  }
-  return true;
-}
-
-std::unique_ptr<QProcess> StartVorn(const QStringList& arguments = {}) {
-  auto vorn = std::make_unique<QProcess>();
-  vorn->setProcessChannelMode(QProcess::ForwardedChannels);
-  vorn->start(QString::fromLocal8Bit(qgetenv("VELL_VORN")), arguments);
-  EXPECT_TRUE(vorn->waitForStarted(10000));
-  QFile pid(Work() + "/vorn.pid");
-  if (pid.open(QIODevice::WriteOnly)) pid.write(QByteArray::number(vorn->processId()));
-  return vorn;
-}
 
 // Opens a session of the test's own; its id.
 int32_t OpenSession(VellsrvDocumentProxy& server) {

@@ -1,0 +1,147 @@
+#include "client/app/automation/document_automation.h"
+
+#include <QCoreApplication>
+#include <QDBusMessage>
+#include <QThread>
+
+#include "client/web/page_writer.h"
+#include "platform/text_encoding.h"
+
+using namespace document_automation;
+
+namespace {
+
+// String 111, the version text of the automation interface.
+constexpr char kVersionText[] = "Orvane EK Ver1.00";
+
+}  // namespace
+
+CVellDocAutomation::CVellDocAutomation(AutomationHost& host, const QDBusConnection& bus,
+                                       QObject* parent)
+    : QObject(parent), host_(host), bus_(bus), pages_(host) {
+  connect(&pages_, &PageRunner::progress, this,
+          [this](const QString& caller, int window, int percent) {
+            Notify(caller, "WM_PAGETRANSRATE", window, percent, 0);
+          });
+  connect(&pages_, &PageRunner::completed, this,
+          [this](const QString& caller, int window, int status) {
+            // The first parameter stays 0; the second tells the caller whether
+            // the page was written (1) or why not (a page writer status).
+            Notify(caller, "WM_PAGETRANSCOMPLETE", window, 0, status);
+          });
+}
+
+CVellDocAutomation::~CVellDocAutomation() {
+  if (client_window_ != 0) Notify(client_, "WM_QENTRIXCLOSE", client_window_, 0, 0);
+  if (registered_) bus_.unregisterObject(QLatin1String(kPath));
+}
+
+bool CVellDocAutomation::Register() {
+  registered_ = bus_.registerObject(QLatin1String(kPath), this,
+                                    QDBusConnection::ExportScriptableSlots);
+  return registered_;
+}
+
+QString CVellDocAutomation::Caller() const {
+  return calledFromDBus() ? message().service() : QString();
+}
+
+void CVellDocAutomation::Notify(const QString& target, const char* name, int window,
+                                int wparam, int lparam) {
+  if (target.isEmpty()) return;
+  QDBusMessage signal = QDBusMessage::createTargetedSignal(
+      target, QLatin1String(kPath), QLatin1String(kInterface), QLatin1String(name));
+  signal << window << wparam << lparam;
+  bus_.send(signal);
+}
+
+void CVellDocAutomation::NotifyTranslationComplete() {
+  if (client_window_ != 0) Notify(client_, "WM_TRANSCOMPLETE", client_window_, 0, 0);
+}
+
+void CVellDocAutomation::NotifySetupClosed() {
+  if (client_window_ != 0) Notify(client_, "WM_TRNSSETUPCLOSE", client_window_, 0, 0);
+}
+
+bool CVellDocAutomation::GetVisible() { return host_.MainWindowVisible(); }
+
+void CVellDocAutomation::SetVisible(bool show) { host_.ShowMainWindow(show); }
+
+void CVellDocAutomation::TranClose() {
+  host_.CloseDialogs();
+  for (int32_t i = 0; i < host_.CancelWaitCount(); ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QThread::msleep(1);
+  }
+  caption_.clear();
+  client_window_ = 0;
+  client_.clear();
+  open_ = false;
+}
+
+int CVellDocAutomation::TranSetup() {
+  if (!open_) return kNotOpen;
+  host_.PostCommand(kSetupCommand);
+  return kOk;
+}
+
+QByteArray CVellDocAutomation::TranVersion() {
+  return QByteArray::fromStdString(text_encoding::Cp949(kVersionText));
+}
+
+int CVellDocAutomation::TranDict(const QByteArray& word) {
+  if (!open_) return kNotOpen;
+  host_.SetDictionaryRequest(word);
+  host_.PostCommand(kDictionaryCommand);
+  host_.BringToFront();
+  return kOk;
+}
+
+QByteArray CVellDocAutomation::TranGet(int kind, int, const QByteArray&, int& status) {
+  // The translation side lives in the edit pane, which answers every kind.
+  if (!host_.HasView() || !host_.HasTextPane()) {
+    status = kNoView;
+  } else if (!open_) {
+    status = kNotOpen;
+  } else {
+    status = kind >= 0 && kind <= 2 ? kNoView : kUnknownKind;
+  }
+  return QByteArray();
+}
+
+int CVellDocAutomation::TranOpen(int kind, int window, const QByteArray& caption) {
+  if (open_) return kAlreadyOpen;
+  if (kind != 0) return kUnknownKind;
+  client_window_ = window;
+  caption_ = caption;
+  client_ = Caller();
+  open_ = true;
+  return kOk;
+}
+
+int CVellDocAutomation::TranStart(int, const QByteArray&, bool, bool, bool) {
+  if (!open_) return kNotOpen;
+  // Text goes into the edit pane, which the document does not have yet.
+  return kNoView;
+}
+
+int CVellDocAutomation::TranHtml(const QByteArray& input, const QByteArray& output,
+                                 const QByteArray& base, int flags, int window,
+                                 int view_in, int& view) {
+  view = view_in;
+  if (!host_.HasView()) return kNoView;
+  PageRequest request;
+  request.input = input;
+  request.output = output;
+  request.base = base;
+  // Only the scan options: a caller never has vorn write a file it did not
+  // name, such as the debug trace.
+  request.flags = static_cast<uint32_t>(flags) & page_writer::kScanOptionMask;
+  request.window = window;
+  request.caller = Caller();
+  pages_.Enqueue(std::move(request));
+  view = kViewId;
+  return kOk;
+}
+
+void CVellDocAutomation::WM_PAGETRANSSTOP() { pages_.Stop(); }

@@ -1,0 +1,182 @@
+// vorn's own automation object on the session bus: "OrvaneEK.Document" at
+// "/Document", the ten methods through which another program drives vorn,
+// and the notices it sends that program.
+//
+// Text crosses as byte arrays (CP949), file names as file-system bytes.  A
+// by-reference argument is both in and out.  The notices are signals of the
+// interface addressed to one program only: those of a conversation
+// (WM_TRANSCOMPLETE, WM_QENTRIXCLOSE, WM_TRNSSETUPCLOSE) to the program that
+// called TranOpen, those of a page translation (WM_PAGETRANSRATE,
+// WM_PAGETRANSCOMPLETE) to the program that called TranHtml; each carries
+// the caller's window number and the message's two parameters.  The second
+// parameter of WM_PAGETRANSCOMPLETE is the page writer's status: 1 when the
+// page was written (also after a stop), else why it was not.
+// WM_PAGETRANSSTOP is a method: it stops the running page translation.
+//
+// TranHtml writes the translated page only to the file the caller names (a
+// new file renamed into place when complete) and answers with the view's id,
+// never an address of vorn's.
+
+#ifndef VELL_CLIENT_APP_AUTOMATION_DOCUMENT_AUTOMATION_H_
+#define VELL_CLIENT_APP_AUTOMATION_DOCUMENT_AUTOMATION_H_
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+
+#include "client/app/automation/automation_host.h"
+#include "client/app/automation/page_runner.h"
+
+namespace document_automation {
+
+inline constexpr char kService[] = "OrvaneEK.Document";
+inline constexpr char kInterface[] = "OrvaneEK.Document";
+inline constexpr char kPath[] = "/Document";
+
+inline constexpr int32_t kOk = 0;
+inline constexpr int32_t kNotOpen = -1;
+inline constexpr int32_t kAlreadyOpen = -2;
+inline constexpr int32_t kNoFile = -3;
+inline constexpr int32_t kUnknownKind = -5;
+inline constexpr int32_t kNoView = -6;
+
+// The id of vorn's one view, given out by TranHtml.
+inline constexpr int32_t kViewId = 1;
+
+inline constexpr int kReturnCommand = 32860;
+inline constexpr int kSetupCommand = 32771;
+inline constexpr int kDictionaryCommand = 32799;
+inline constexpr int kTranslateToEndCommand = 32773;
+
+}  // namespace document_automation
+
+class CVellDocAutomation : public QObject, protected QDBusContext {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "OrvaneEK.Document")
+  Q_CLASSINFO("D-Bus Introspection",
+              "<interface name=\"OrvaneEK.Document\">"
+              "<method name=\"GetVisible\"><arg name=\"visible\" type=\"b\" "
+              "direction=\"out\"/></method>"
+              "<method name=\"SetVisible\"><arg name=\"show\" type=\"b\" "
+              "direction=\"in\"/></method>"
+              "<method name=\"TranClose\"/>"
+              "<method name=\"TranSetup\"><arg name=\"status\" type=\"i\" "
+              "direction=\"out\"/></method>"
+              "<method name=\"TranVersion\"><arg name=\"version\" type=\"ay\" "
+              "direction=\"out\"/></method>"
+              "<method name=\"TranDict\">"
+              "<arg name=\"word\" type=\"ay\" direction=\"in\"/>"
+              "<arg name=\"status\" type=\"i\" direction=\"out\"/>"
+              "</method>"
+              "<method name=\"TranGet\">"
+              "<arg name=\"kind\" type=\"i\" direction=\"in\"/>"
+              "<arg name=\"status\" type=\"i\" direction=\"in\"/>"
+              "<arg name=\"file\" type=\"ay\" direction=\"in\"/>"
+              "<arg name=\"text\" type=\"ay\" direction=\"out\"/>"
+              "<arg name=\"status\" type=\"i\" direction=\"out\"/>"
+              "</method>"
+              "<method name=\"TranOpen\">"
+              "<arg name=\"kind\" type=\"i\" direction=\"in\"/>"
+              "<arg name=\"window\" type=\"i\" direction=\"in\"/>"
+              "<arg name=\"caption\" type=\"ay\" direction=\"in\"/>"
+              "<arg name=\"status\" type=\"i\" direction=\"out\"/>"
+              "</method>"
+              "<method name=\"TranStart\">"
+              "<arg name=\"kind\" type=\"i\" direction=\"in\"/>"
+              "<arg name=\"text\" type=\"ay\" direction=\"in\"/>"
+              "<arg name=\"show\" type=\"b\" direction=\"in\"/>"
+              "<arg name=\"clear\" type=\"b\" direction=\"in\"/>"
+              "<arg name=\"translate\" type=\"b\" direction=\"in\"/>"
+              "<arg name=\"status\" type=\"i\" direction=\"out\"/>"
+              "</method>"
+              "<method name=\"TranHtml\">"
+              "<arg name=\"input\" type=\"ay\" direction=\"in\"/>"
+              "<arg name=\"output\" type=\"ay\" direction=\"in\"/>"
+              "<arg name=\"base\" type=\"ay\" direction=\"in\"/>"
+              "<arg name=\"flags\" type=\"i\" direction=\"in\"/>"
+              "<arg name=\"window\" type=\"i\" direction=\"in\"/>"
+              "<arg name=\"view\" type=\"i\" direction=\"in\"/>"
+              "<arg name=\"status\" type=\"i\" direction=\"out\"/>"
+              "<arg name=\"view\" type=\"i\" direction=\"out\"/>"
+              "</method>"
+              "<method name=\"WM_PAGETRANSSTOP\"/>"
+              "<signal name=\"WM_TRANSCOMPLETE\">"
+              "<arg name=\"window\" type=\"i\"/><arg name=\"wparam\" type=\"i\"/><arg "
+              "name=\"lparam\" type=\"i\"/>"
+              "</signal>"
+              "<signal name=\"WM_QENTRIXCLOSE\">"
+              "<arg name=\"window\" type=\"i\"/><arg name=\"wparam\" type=\"i\"/><arg "
+              "name=\"lparam\" type=\"i\"/>"
+              "</signal>"
+              "<signal name=\"WM_TRNSSETUPCLOSE\">"
+              "<arg name=\"window\" type=\"i\"/><arg name=\"wparam\" type=\"i\"/><arg "
+              "name=\"lparam\" type=\"i\"/>"
+              "</signal>"
+              "<signal name=\"WM_PAGETRANSRATE\">"
+              "<arg name=\"window\" type=\"i\"/><arg name=\"wparam\" type=\"i\"/><arg "
+              "name=\"lparam\" type=\"i\"/>"
+              "</signal>"
+              "<signal name=\"WM_PAGETRANSCOMPLETE\">"
+              "<arg name=\"window\" type=\"i\"/><arg name=\"wparam\" type=\"i\"/><arg "
+              "name=\"lparam\" type=\"i\"/>"
+              "</signal>"
+              "</interface>")
+
+ public:
+  CVellDocAutomation(AutomationHost& host, const QDBusConnection& bus,
+                     QObject* parent = nullptr);
+  // Tells the conversation's program that vorn ends (WM_QENTRIXCLOSE).
+  ~CVellDocAutomation() override;
+
+  // Puts the object at "/Document"; false when the path is taken.
+  bool Register();
+
+  PageRunner& pages() { return pages_; }
+  bool is_open() const { return open_; }
+
+  // Notices of the conversation that other parts of vorn send: the end of a
+  // TranStart run or the return command (WM_TRANSCOMPLETE), the setup
+  // sheet closed (WM_TRNSSETUPCLOSE).
+  void NotifyTranslationComplete();
+  void NotifySetupClosed();
+
+ public slots:
+  Q_SCRIPTABLE bool GetVisible();
+  Q_SCRIPTABLE void SetVisible(bool show);
+  Q_SCRIPTABLE void TranClose();
+  Q_SCRIPTABLE int TranSetup();
+  Q_SCRIPTABLE QByteArray TranVersion();
+  Q_SCRIPTABLE int TranDict(const QByteArray& word);
+  Q_SCRIPTABLE QByteArray TranGet(int kind, int status_in, const QByteArray& file,
+                                  int& status);
+  Q_SCRIPTABLE int TranOpen(int kind, int window, const QByteArray& caption);
+  Q_SCRIPTABLE int TranStart(int kind, const QByteArray& text, bool show, bool clear,
+                             bool translate);
+  Q_SCRIPTABLE int TranHtml(const QByteArray& input, const QByteArray& output,
+                            const QByteArray& base, int flags, int window, int view_in,
+                            int& view);
+  Q_SCRIPTABLE void WM_PAGETRANSSTOP();
+
+ private:
+  // The unique bus name of the program calling now; empty outside a call.
+  QString Caller() const;
+  // Sends |name| (window, wparam, lparam) to |target| alone.
+  void Notify(const QString& target, const char* name, int window, int wparam,
+              int lparam);
+
+  AutomationHost& host_;
+  QDBusConnection bus_;
+  PageRunner pages_;
+  bool registered_ = false;
+
+  // The conversation opened by TranOpen.
+  bool open_ = false;
+  int32_t client_window_ = 0;
+  QByteArray caption_;
+  QString client_;  // the program that opened it
+};
+
+#endif  // VELL_CLIENT_APP_AUTOMATION_DOCUMENT_AUTOMATION_H_

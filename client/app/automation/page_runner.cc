@@ -1,0 +1,50 @@
+#include "client/app/automation/page_runner.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "client/web/page_writer.h"
+
+PageRunner::PageRunner(AutomationHost& host, QObject* parent)
+    : QObject(parent), host_(host) {}
+
+void PageRunner::Enqueue(PageRequest request) {
+  queue_.push_back(std::move(request));
+  stop_ = 0;
+  QTimer::singleShot(0, this, &PageRunner::OnTranslateHtml);
+}
+
+int32_t PageRunner::RunPageTranslator(const QByteArray& input, const QByteArray& output,
+                                      const QByteArray& base,
+                                      const SegmentOptions& options,
+                                      int32_t (*progress)(int32_t, void*), void* data,
+                                      uint32_t flags) {
+  host_.ClearSentenceMark();
+  SetPageBilingual(host_.AddOriginal(), host_.BilingualColour());
+  return WritePageOutput(input.constData(), output.constData(),
+                         base.isEmpty() ? nullptr : base.constData(), options, progress,
+                         data, flags);
+}
+
+void PageRunner::OnTranslateHtml() {
+  // One page at a time: a request that arrives during a run waits for it.
+  if (running_ || queue_.isEmpty()) return;
+  running_ = true;
+  current_ = queue_.takeFirst();
+  SegmentOptions options;
+  InitSegmentOptions(&options);
+  int32_t status =
+      RunPageTranslator(current_.input, current_.output, current_.base, options,
+                        &PageRunner::PageProgress, this, current_.flags);
+  running_ = false;
+  emit completed(current_.caller, current_.window, status);
+  if (!queue_.isEmpty()) QTimer::singleShot(0, this, &PageRunner::OnTranslateHtml);
+}
+
+int32_t PageRunner::PageProgress(int32_t percent, void* data) {
+  auto* runner = static_cast<PageRunner*>(data);
+  emit runner->progress(runner->current_.caller, runner->current_.window, percent);
+  // The program answers its window and the bus between sentences.
+  QCoreApplication::processEvents();
+  return runner->stop_;
+}

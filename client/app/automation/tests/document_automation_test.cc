@@ -1,0 +1,196 @@
+#include "client/app/automation/document_automation.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTimer>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/web/page_writer.h"
+#include "platform/tests/test_files.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+using namespace document_automation;
+
+class FakeHost : public AutomationHost {
+ public:
+  bool MainWindowVisible() const override { return visible; }
+  void ShowMainWindow(bool show) override { visible = show; }
+  void PostCommand(int command) override { commands.push_back(command); }
+  void BringToFront() override { ++fronts; }
+  void CloseDialogs() override { ++dialogs_closed; }
+  bool HasView() const override { return view; }
+  bool HasTextPane() const override { return false; }
+  void ClearSentenceMark() override { ++marks_cleared; }
+  void SetDictionaryRequest(const QByteArray& word) override { dictionary = word; }
+  int32_t CancelWaitCount() const override { return 2; }
+  bool AddOriginal() const override { return false; }
+  uint32_t BilingualColour() const override { return 0x0000FF; }
+
+  bool visible = false;
+  bool view = true;
+  std::vector<int> commands;
+  int fronts = 0;
+  int dialogs_closed = 0;
+  int marks_cleared = 0;
+  QByteArray dictionary;
+};
+
+QCoreApplication* App() {
+  static int argc = 1;
+  static char name[] = "vorn_automation_tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication* app = new QCoreApplication(argc, argv);
+  return app;
+}
+
+// Hooks that give each sentence back as it came, telling |seen| of it.
+PageTranslateHooks EchoHooks(std::function<void(const char*)> seen) {
+  PageTranslateHooks hooks;
+  hooks.translate = [seen](int32_t, const char* text, int32_t* length, char* out,
+                           uint8_t*) {
+    seen(text);
+    std::strncpy(out, text, static_cast<size_t>(*length));
+    *length = static_cast<int32_t>(std::strlen(out));
+    return 0;
+  };
+  hooks.fetch_positions = [](int32_t* length, char*, uint8_t*) {
+    *length = 0;
+    return 0;
+  };
+  return hooks;
+}
+
+class DocumentAutomationTest : public ::testing::Test {
+ protected:
+  void SetUp() override { App(); }
+  FakeHost host_;
+  CVellDocAutomation doc_{host_, QDBusConnection(QString())};
+};
+
+TEST_F(DocumentAutomationTest, ConversationOpensOnceAndClosesAgain) {
+  EXPECT_EQ(kNotOpen, doc_.TranSetup());
+  EXPECT_EQ(kUnknownKind, doc_.TranOpen(1, 7, "caption"));
+  EXPECT_FALSE(doc_.is_open());
+  EXPECT_EQ(kOk, doc_.TranOpen(0, 7, "caption"));
+  EXPECT_EQ(kAlreadyOpen, doc_.TranOpen(0, 7, "caption"));
+  EXPECT_EQ(kOk, doc_.TranSetup());
+  EXPECT_EQ(kOk, doc_.TranDict("apple"));
+  EXPECT_EQ((std::vector<int>{kSetupCommand, kDictionaryCommand}), host_.commands);
+  EXPECT_EQ("apple", host_.dictionary);
+  EXPECT_EQ(1, host_.fronts);
+  doc_.TranClose();
+  EXPECT_EQ(1, host_.dialogs_closed);
+  EXPECT_FALSE(doc_.is_open());
+  EXPECT_EQ(kOk, doc_.TranOpen(0, 8, ""));
+}
+
+TEST_F(DocumentAutomationTest, DocumentMethodsAnswerWithoutAnEditPane) {
+  int status = 99;
+  EXPECT_TRUE(doc_.TranGet(0, 0, "", status).isEmpty());
+  EXPECT_EQ(kNoView, status);
+  EXPECT_EQ(kNotOpen, doc_.TranStart(0, "text", false, false, true));
+  doc_.TranOpen(0, 1, "");
+  EXPECT_EQ(kNoView, doc_.TranStart(0, "text", false, false, true));
+  doc_.SetVisible(true);
+  EXPECT_TRUE(doc_.GetVisible());
+  EXPECT_EQ(text_encoding::Cp949("Orvane EK Ver1.00"), doc_.TranVersion().toStdString());
+}
+
+TEST_F(DocumentAutomationTest, TranHtmlWithoutViewIsRefused) {
+  host_.view = false;
+  int view = 0;
+  EXPECT_EQ(kNoView, doc_.TranHtml("in.html", "out.html", "", 5, 3, 0, view));
+  EXPECT_EQ(0, doc_.pages().pending());
+}
+
+// TranHtml queues the page and answers at once; the event loop runs it,
+// and the view's id, not an address, comes back.
+TEST_F(DocumentAutomationTest, TranHtmlTranslatesFromTheEventLoop) {
+  test_files::ScratchFolder folder("automation");
+  test_files::WriteFile(folder.Path("in.html"), "<p>One sentence.</p><p>Two.</p>");
+  PageTranslateHooks hooks;
+  int sentences = 0;
+  hooks.translate = [&](int32_t, const char* text, int32_t* length, char* out, uint8_t*) {
+    ++sentences;
+    std::string korean = text_encoding::Cp949("번역");
+    std::memcpy(out, korean.data(), korean.size() + 1);
+    *length = static_cast<int32_t>(korean.size());
+    return 0;
+  };
+  hooks.fetch_positions = [](int32_t* length, char*, uint8_t*) {
+    *length = 0;
+    return 0;
+  };
+  SetPageTranslateHooks(hooks);
+  QSignalSpy progress(&doc_.pages(), &PageRunner::progress);
+  QSignalSpy completed(&doc_.pages(), &PageRunner::completed);
+  int view = 0;
+  // The debug flag is not the caller's to set: no trace file appears.
+  ASSERT_EQ(kOk, doc_.TranHtml(QByteArray::fromStdString(folder.Path("in.html")),
+                               QByteArray::fromStdString(folder.Path("out.html")), "",
+                               0x805, 42, 0, view));
+  EXPECT_EQ(kViewId, view);
+  EXPECT_EQ(0, sentences);
+  ASSERT_TRUE(completed.wait(5000));
+  EXPECT_EQ(2, sentences);
+  EXPECT_EQ(42, completed.first().at(1).toInt());
+  EXPECT_EQ(1, completed.first().at(2).toInt());
+  EXPECT_EQ(2, progress.size());
+  EXPECT_EQ(1, host_.marks_cleared);
+  std::string page = test_files::ReadFile(folder.Path("out.html"));
+  EXPECT_NE(std::string::npos, page.find("번역")) << page;
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("QrDbg.out")));
+  SetPageTranslateHooks({});
+}
+
+TEST_F(DocumentAutomationTest, PageStopEndsTheRunningPage) {
+  test_files::ScratchFolder folder("automation");
+  std::string page;
+  for (int i = 0; i < 50; ++i) page += "<p>Sentence " + std::to_string(i) + " here.</p>";
+  test_files::WriteFile(folder.Path("in.html"), page);
+  int sentences = 0;
+  SetPageTranslateHooks(EchoHooks([&](const char*) {
+    if (++sentences == 3) doc_.WM_PAGETRANSSTOP();
+  }));
+  QSignalSpy completed(&doc_.pages(), &PageRunner::completed);
+  int view = 0;
+  doc_.TranHtml(QByteArray::fromStdString(folder.Path("in.html")),
+                QByteArray::fromStdString(folder.Path("out.html")), "", 5, 1, 0, view);
+  ASSERT_TRUE(completed.wait(5000));
+  EXPECT_EQ(3, sentences);
+  std::string out = test_files::ReadFile(folder.Path("out.html"));
+  EXPECT_NE(std::string::npos, out.find(page_writer::kStopLineUtf8));
+  SetPageTranslateHooks({});
+}
+
+TEST_F(DocumentAutomationTest, PagesAskedTogetherRunOneAfterTheOther) {
+  test_files::ScratchFolder folder("automation");
+  test_files::WriteFile(folder.Path("a.html"), "<p>First page.</p>");
+  test_files::WriteFile(folder.Path("b.html"), "<p>Second page.</p>");
+  std::vector<std::string> seen;
+  SetPageTranslateHooks(EchoHooks([&](const char* text) { seen.push_back(text); }));
+  QSignalSpy completed(&doc_.pages(), &PageRunner::completed);
+  int view = 0;
+  doc_.TranHtml(QByteArray::fromStdString(folder.Path("a.html")),
+                QByteArray::fromStdString(folder.Path("a.out")), "", 5, 1, 0, view);
+  doc_.TranHtml(QByteArray::fromStdString(folder.Path("b.html")),
+                QByteArray::fromStdString(folder.Path("b.out")), "", 5, 2, 0, view);
+  for (int i = 0; i < 100 && completed.size() < 2; ++i) completed.wait(100);
+  ASSERT_EQ(2, completed.size());
+  EXPECT_EQ(1, completed.at(0).at(1).toInt());
+  EXPECT_EQ(2, completed.at(1).at(1).toInt());
+  EXPECT_EQ((std::vector<std::string>{"First page.", "Second page."}), seen);
+  EXPECT_TRUE(std::filesystem::exists(folder.Path("a.out")));
+  EXPECT_TRUE(std::filesystem::exists(folder.Path("b.out")));
+  SetPageTranslateHooks({});
+}
+
+}  // namespace

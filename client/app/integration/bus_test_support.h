@@ -1,0 +1,64 @@
+// What the bus tests of vorn share: the test's folder, the bus names that
+// are owned, bounded waits that let the event loop run, and vorn started as
+// a person starts it (its process id left in the folder, so that the run
+// script can end a vorn left behind).
+//
+// The tests run inside dbus-run-session, started by run_vorn_bus_test.sh:
+// VELL_TEST_WORK names the test's folder and VELL_VORN the built program.
+
+#ifndef VELL_CLIENT_APP_INTEGRATION_BUS_TEST_SUPPORT_H_
+#define VELL_CLIENT_APP_INTEGRATION_BUS_TEST_SUPPORT_H_
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QThread>
+#include <memory>
+
+namespace bus_test {
+
+inline QString Work() { return QString::fromLocal8Bit(qgetenv("VELL_TEST_WORK")); }
+
+inline QDBusConnectionInterface* Bus() {
+  return QDBusConnection::sessionBus().interface();
+}
+
+inline bool Owned(const char* name) {
+  QDBusReply<bool> owned = Bus()->isServiceRegistered(QLatin1String(name));
+  return owned.isValid() && owned.value();
+}
+
+// Lets the event loop run until |done| or |ms| pass.
+template <typename Done>
+bool WaitFor(Done done, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(20);
+  }
+  return true;
+}
+
+// Starts the built vorn with |arguments|; its id goes to vorn.pid.
+inline std::unique_ptr<QProcess> StartVorn(const QStringList& arguments = {}) {
+  auto vorn = std::make_unique<QProcess>();
+  vorn->setProcessChannelMode(QProcess::ForwardedChannels);
+  vorn->start(QString::fromLocal8Bit(qgetenv("VELL_VORN")), arguments);
+  EXPECT_TRUE(vorn->waitForStarted(10000));
+  QFile pid(Work() + "/vorn.pid");
+  if (pid.open(QIODevice::WriteOnly)) pid.write(QByteArray::number(vorn->processId()));
+  return vorn;
+}
+
+}  // namespace bus_test
+
+#endif  // VELL_CLIENT_APP_INTEGRATION_BUS_TEST_SUPPORT_H_

@@ -1,0 +1,43 @@
+// vorn's own sentence splitter: re-breaks page and document text into one
+// sentence a line, in vorn's process, without asking the server.
+//
+// It takes and gives what the engine's SplitSentences does (engine's
+// sentence_split.h): lines opened by their indentation code in, lines
+// "<type><para>text\n" out; the same work buffer, statuses, separator-word
+// list and reset.  It shares the engine's splitter and differs from it where
+// page text asks for it (abbreviations, list markers, inline tags, rules).
+// Its state (statistics, indentation, claim state, separator words) belongs
+// to vorn's process.
+
+#ifndef VELL_CLIENT_WEB_PAGE_SPLITTER_H_
+#define VELL_CLIENT_WEB_PAGE_SPLITTER_H_
+
+#include <cstdint>
+
+#include "engine/text/split_rules.h"
+
+namespace vorn_split {
+
+// vorn's rules; SplitSentences and LoadSepaWords install them in the process.
+extern const SplitRules kRules;
+
+int32_t SplitSentences(char* text, int32_t size, int32_t* out_length);
+int32_t LoadSepaWords(const char* text);
+
+// Claim headings are recognised only in patent mode.
+void SetPatentMode(bool on);
+
+// Whether the period that ends |word| (|length| bytes with its closing marks;
+// word[length] is the blank after it) ends a sentence, |next| being the text
+// after that blank.  vorn's abbreviations and rules.
+bool EndsSentence(const char* word, int32_t length, const char* next);
+
+// The length of the list marker at the start of |text|, or 0: the engine's
+// labels, and besides them "1.a word" and "1.Intro word" (the number and its
+// period), runs of rules and dashes, and labels ended by ':' ("Note: ...").
+// *digit_period tells whether it is a number ending in a period.
+int32_t LeadingLabel(const char* text, bool* digit_period);
+
+}  // namespace vorn_split
+
+#endif  // VELL_CLIENT_WEB_PAGE_SPLITTER_H_

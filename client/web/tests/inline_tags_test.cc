@@ -1,0 +1,170 @@
+#include "client/web/inline_tags.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/little_endian.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+using text_encoding::Cp949;
+
+struct Extracted {
+  int32_t status;
+  std::string plain;
+  InlineTagTable table;
+  SentenceMarkup markup;
+};
+
+Extracted Extract(const std::string& sentence) {
+  Extracted e;
+  e.status = ExtractInlineTags(sentence, &e.plain, &e.table, &e.markup);
+  return e;
+}
+
+TEST(InlineTags, PlainTextOuterMarkupAndPairs) {
+  Extracted e =
+      Extract("\\[<p class=x>\\] Click \\[<a href=u>\\]here\\[</a>\\] now.\\[<br>\\]");
+  ASSERT_EQ(inline_tags::kOk, e.status);
+  EXPECT_EQ("Click here now.", e.plain);
+  EXPECT_EQ("<p class=x> ", e.markup.lead);
+  EXPECT_EQ("<br>", e.markup.trail);
+  ASSERT_EQ(1, e.table.count);
+  EXPECT_EQ(6, e.table.entries[0].open);
+  EXPECT_EQ(9, e.table.entries[0].close);
+  EXPECT_EQ(inline_tags::kPairKind, InlineTagKind(e.table, 0));
+  EXPECT_EQ("<a href=u>", InlineTagOpening(e.table, 0));
+  EXPECT_EQ("</a>", InlineTagClosing(e.table, 0));
+  // Unchanged positions give the sentence back without its group marks.
+  EXPECT_EQ("<p class=x> Click <a href=u>here</a> now.<br>",
+            RestoreInlineTags(e.plain, e.table, e.markup));
+}
+
+TEST(InlineTags, ImagesAndEmptyAnchorsKeepAWordInTheirPlace) {
+  Extracted e = Extract("A \\[<img src=x>\\] and \\[<a name=t>\\]\\[</a>\\] mark.");
+  ASSERT_EQ(inline_tags::kOk, e.status);
+  EXPECT_EQ("A <IMG> and <null> mark.", e.plain);
+  ASSERT_EQ(2, e.table.count);
+  EXPECT_EQ(inline_tags::kPlaceholderKind, InlineTagKind(e.table, 0));
+  EXPECT_EQ(inline_tags::kPlaceholderKind, InlineTagKind(e.table, 1));
+  EXPECT_EQ("A <img src=x> and <a name=t></a> mark.",
+            RestoreInlineTags(e.plain, e.table, e.markup));
+  // The translation moved the placeholders; the table's positions follow.
+  uint8_t segments[inline_tags::kSegmentTableBytes];
+  InlineTagsToSegments(e.table, segments);
+  std::string korean = Cp949("표 <null> 와 <IMG>.");
+  little_endian::StoreI16(segments + 4, 12);  // <IMG>
+  little_endian::StoreI16(segments + 6, 16);
+  little_endian::StoreI16(segments + 10, 3);  // <null>
+  little_endian::StoreI16(segments + 12, 8);
+  ASSERT_TRUE(ReadInlineTagPositions(segments, &e.table));
+  EXPECT_EQ(Cp949("표 <a name=t></a> 와 <img src=x>."),
+            RestoreInlineTags(korean, e.table, e.markup));
+}
+
+TEST(InlineTags, EntitiesAndCodeSectionsStayInThePlainText) {
+  Extracted e = Extract("Tom \\[&amp;\\] Jerry use \\[<code>f()</code>\\] today.");
+  ASSERT_EQ(inline_tags::kOk, e.status);
+  EXPECT_EQ("Tom \\[&amp;\\] Jerry use \\[<code>f()</code>\\] today.", e.plain);
+  EXPECT_EQ(0, e.table.count);
+  EXPECT_EQ("Tom &amp; Jerry use <code>f()</code> today.",
+            RestoreInlineTags(e.plain, e.table, e.markup));
+}
+
+TEST(InlineTags, NestedTagsComeBackNested) {
+  Extracted e = Extract("Go \\[<b>\\]\\[<i>\\]fast\\[</i>\\] now\\[</b>\\] please.");
+  ASSERT_EQ(inline_tags::kOk, e.status);
+  EXPECT_EQ("Go fast now please.", e.plain);
+  EXPECT_EQ("Go <b><i>fast</i> now</b> please.",
+            RestoreInlineTags(e.plain, e.table, e.markup));
+}
+
+TEST(InlineTags, ThirtyOneTagsAreKeptAndMoreAreRefused) {
+  std::string sentence = "x";
+  for (int i = 0; i < 31; ++i) sentence += " \\[<br" + std::to_string(i) + ">\\]w";
+  Extracted e = Extract(sentence + " end");
+  ASSERT_EQ(inline_tags::kOk, e.status);
+  EXPECT_EQ(31, e.table.count);
+  EXPECT_EQ(std::string::npos, e.plain.find('<')) << "every tag left the plain text";
+  e = Extract(sentence + " \\[<br31>\\]w end");
+  EXPECT_EQ(inline_tags::kTableFull, e.status);
+}
+
+// Tag texts that would pass the 1024-byte text area are refused, never
+// written past it.
+TEST(InlineTags, TextAreaNeverOverflows) {
+  std::string sentence = "a";
+  for (int i = 0; i < 3; ++i) {
+    sentence += " \\[<span title=\"" + std::string(400, 'q') + "\">\\]w\\[</span>\\]";
+  }
+  Extracted e = Extract(sentence + " end");
+  EXPECT_EQ(inline_tags::kTableFull, e.status);
+  e = Extract("a \\[<span title=\"" + std::string(1000, 'q') +
+              "\">\\]w\\[</span>\\] end");
+  EXPECT_EQ(inline_tags::kTableFull, e.status);
+  e = Extract("a \\[<span title=\"" + std::string(900, 'q') + "\">\\]w\\[</span>\\] end");
+  EXPECT_EQ(inline_tags::kOk, e.status);
+}
+
+TEST(InlineTags, UnclosedGroupIsRefused) {
+  EXPECT_EQ(inline_tags::kBadGroup, Extract("broken \\[<b> text").status);
+  EXPECT_EQ(inline_tags::kBadGroup, Extract("nested \\[<a> \\[<b>\\] text").status);
+}
+
+TEST(InlineTags, PositionsOutsideTheTranslationDropNoTag) {
+  Extracted e = Extract("A \\[<b>\\]bold\\[</b>\\] and \\[<i>\\]it\\[</i>\\] end.");
+  ASSERT_EQ(2, e.table.count);
+  uint8_t segments[inline_tags::kSegmentTableBytes];
+  InlineTagsToSegments(e.table, segments);
+  little_endian::StoreI16(segments + 4, -1);  // a span the translation lost
+  little_endian::StoreI16(segments + 6, -1);
+  little_endian::StoreI16(segments + 10, 30);  // past the end
+  little_endian::StoreI16(segments + 12, 40);
+  ASSERT_TRUE(ReadInlineTagPositions(segments, &e.table));
+  std::string korean = Cp949("굵은 기울임 끝.");
+  std::string out = RestoreInlineTags(korean, e.table, e.markup);
+  for (const char* tag : {"<b>", "</b>", "<i>", "</i>"}) {
+    EXPECT_NE(std::string::npos, out.find(tag)) << out;
+  }
+  // Every syllable is whole: no tag stands between a lead and a trail byte.
+  std::string stripped = out;
+  for (const char* tag : {"<b>", "</b>", "<i>", "</i>"}) {
+    stripped.erase(stripped.find(tag), std::strlen(tag));
+  }
+  EXPECT_EQ(korean, stripped);
+}
+
+// A translation shorter than the sentence, with the positions the sentence
+// had: the image and the empty anchor still come back, at its end.
+TEST(InlineTags, PlaceholdersPastAShortTranslationComeBackAtItsEnd) {
+  Extracted e = Extract(
+      "An image \\[<img src=\"logo.png\">\\] sits in \\[<a name=x>\\]\\[</a>\\] this "
+      "sentence.");
+  ASSERT_EQ(2, e.table.count);
+  std::string korean = Cp949("번역");
+  EXPECT_EQ(korean + "<img src=\"logo.png\"><a name=x></a>",
+            RestoreInlineTags(korean, e.table, e.markup));
+}
+
+TEST(InlineTags, PositionInsideACharacterMovesToItsEnd) {
+  Extracted e = Extract("A \\[<b>\\]x\\[</b>\\] b");
+  uint8_t segments[inline_tags::kSegmentTableBytes];
+  InlineTagsToSegments(e.table, segments);
+  little_endian::StoreI16(segments + 4, 1);  // inside 한
+  little_endian::StoreI16(segments + 6, 2);
+  ASSERT_TRUE(ReadInlineTagPositions(segments, &e.table));
+  EXPECT_EQ(Cp949("한<b>글</b>"), RestoreInlineTags(Cp949("한글"), e.table, e.markup));
+}
+
+TEST(InlineTags, DifferentCountLeavesPositions) {
+  Extracted e = Extract("A \\[<b>\\]x\\[</b>\\] b");
+  uint8_t segments[inline_tags::kSegmentTableBytes] = {};
+  little_endian::StoreI16(segments, 3);
+  EXPECT_FALSE(ReadInlineTagPositions(segments, &e.table));
+  EXPECT_EQ(2, e.table.entries[0].open);
+}
+
+}  // namespace

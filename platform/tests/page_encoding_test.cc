@@ -1,0 +1,101 @@
+#include "platform/page_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/text_encoding.h"
+
+namespace {
+
+using page_encoding::Cp949ToUtf8Replacing;
+using page_encoding::Utf8Decoder;
+using page_encoding::Utf8ToCp949KeepingAll;
+using text_encoding::Cp949;
+
+TEST(PageEncoding, DecoderJoinsSequencesCutByChunks) {
+  // "한글 text" in UTF-8, fed one byte at a time.
+  const std::string page = "한글 text";
+  Utf8Decoder decoder;
+  ASSERT_TRUE(decoder.Open("UTF-8"));
+  std::string out;
+  for (size_t i = 0; i < page.size(); ++i) {
+    decoder.Decode(page.substr(i, 1), i + 1 == page.size(), &out);
+  }
+  EXPECT_EQ(page, out);
+}
+
+// ISO-2022-KR shifts into Korean with SO and back with SI: a chunk that ends
+// inside a shifted run leaves the next chunk in Korean.
+TEST(PageEncoding, DecoderKeepsTheShiftStateFromChunkToChunk) {
+  const std::string page = "\x1B$)C\x0EGQ19>n\x0F text \x0E\x39.@e\x0F";
+  for (size_t cut = 1; cut < page.size(); ++cut) {
+    Utf8Decoder decoder;
+    ASSERT_TRUE(decoder.Open("ISO-2022-KR"));
+    std::string out;
+    decoder.Decode(page.substr(0, cut), false, &out);
+    decoder.Decode(page.substr(cut), true, &out);
+    EXPECT_EQ("한국어 text 문장", out) << "cut at " << cut;
+  }
+}
+
+TEST(PageEncoding, DecoderReadsEucKrAndReplacesBadBytes) {
+  Utf8Decoder decoder;
+  ASSERT_TRUE(decoder.Open("EUC-KR"));
+  std::string out;
+  decoder.Decode(Cp949("가나") + "\xFF" + "x", true, &out);
+  EXPECT_EQ("가나\xEF\xBF\xBDx", out);
+}
+
+// What the decoder gives is UTF-8 through and through: a code point past
+// U+10FFFF or a surrogate is replaced byte by byte, in any chunking.
+TEST(PageEncoding, DecoderGivesOnlyValidUtf8) {
+  const std::string page =
+      "a\xF4\x90\x80\x80"
+      "b\xED\xA0\x80"
+      "c";
+  const std::string replacement = "\xEF\xBF\xBD";
+  std::string want = "a";
+  for (int i = 0; i < 4; ++i) want += replacement;
+  want += "b";
+  for (int i = 0; i < 3; ++i) want += replacement;
+  want += "c";
+  for (size_t cut = 0; cut <= page.size(); ++cut) {
+    Utf8Decoder decoder;
+    ASSERT_TRUE(decoder.Open("UTF-8"));
+    std::string out;
+    decoder.Decode(page.substr(0, cut), false, &out);
+    decoder.Decode(page.substr(cut), true, &out);
+    EXPECT_EQ(want, out) << "cut at " << cut;
+  }
+}
+
+TEST(PageEncoding, DecoderFlushesACutSequenceAtTheLastChunk) {
+  Utf8Decoder decoder;
+  ASSERT_TRUE(decoder.Open("UTF-8"));
+  std::string out;
+  decoder.Decode("a\xED\x95", false, &out);  // the first two bytes of 한
+  EXPECT_EQ("a", out);
+  decoder.Decode("", true, &out);
+  EXPECT_EQ("a\xEF\xBF\xBD\xEF\xBF\xBD", out);
+}
+
+TEST(PageEncoding, UnknownCharsetIsRefused) {
+  Utf8Decoder decoder;
+  EXPECT_FALSE(decoder.Open("no-such-charset-at-all"));
+  std::string out;
+  decoder.Decode("abc", true, &out);
+  EXPECT_EQ("", out);
+}
+
+TEST(PageEncoding, CharactersCp949LacksBecomeReferences) {
+  // Thai ko kai and an emoji have no CP949 form; a stray byte is no UTF-8.
+  std::string cp949 = Utf8ToCp949KeepingAll("한 \xE0\xB8\x81 \xF0\x9F\x98\x80 \xFF!");
+  EXPECT_EQ(Cp949("한") + " &#3585; &#128512; &#65533;!", cp949);
+}
+
+TEST(PageEncoding, Cp949BackToUtf8ReplacesWhatIsNotCp949) {
+  EXPECT_EQ("똠 a\xEF\xBF\xBD", Cp949ToUtf8Replacing(Cp949("똠 a") + "\xFF"));
+}
+
+}  // namespace
