@@ -93,6 +93,7 @@ NEdit::NEdit(uint16_t style, uint32_t workNumber, QWidget* parent)
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setCursor(Qt::IBeamCursor);
+  viewport()->setMouseTracking(true);
   viewport()->setAutoFillBackground(true);
   viewport()->setBackgroundRole(QPalette::Base);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -942,7 +943,20 @@ void NEdit::mousePressEvent(QMouseEvent* event) {
 }
 
 void NEdit::mouseMoveEvent(QMouseEvent* event) {
-  if (!(event->buttons() & Qt::LeftButton) || dragKind_ == 0) return;
+  if (!(event->buttons() & Qt::LeftButton) || dragKind_ == 0) {
+    // The pointer's shape tells the columns apart: a hand over the lock
+    // column, an arrow over the numbers, the I-beam over the text.
+    const QPoint point = event->position().toPoint();
+    const int mark = static_cast<int>(layout_->markWidth());
+    Qt::CursorShape shape = Qt::IBeamCursor;
+    if (LockColumnSentence(point) != 0) {
+      shape = Qt::PointingHandCursor;
+    } else if (point.x() < mark) {
+      shape = Qt::ArrowCursor;
+    }
+    if (viewport()->cursor().shape() != shape) viewport()->setCursor(shape);
+    return;
+  }
   dragPoint_ = event->position().toPoint();
   if (dragKind_ == 1) {
     const bool armed = LockColumnSentence(dragPoint_) == lockSentence_;

@@ -343,6 +343,17 @@ TEST(NEditLockColumn, AClickTogglesTheLockAndDrawsAPadlock) {
   QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, secondLock);
   EXPECT_FALSE(edit.SentenceLocked(2));
   EXPECT_EQ(padlock(), 0);
+
+  // The pointer: a hand over the lock column, an arrow over the numbers.
+  auto shapeAt = [&](QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, edit.viewport()->mapToGlobal(point),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit.viewport(), &move);
+    return edit.viewport()->cursor().shape();
+  };
+  EXPECT_EQ(shapeAt(secondLock), Qt::PointingHandCursor);
+  EXPECT_EQ(shapeAt(QPoint(2, secondLock.y())), Qt::ArrowCursor);
+  EXPECT_EQ(shapeAt(QPoint(300, secondLock.y())), Qt::IBeamCursor);
 }
 
 }  // namespace
