@@ -154,7 +154,7 @@ int CTextPane::LoadTranDoc(const QString& path, uint32_t at) {
   return read;
 }
 
-int CTextPane::SaveTranDoc(const QString& path) {
+int CTextPane::SaveTranDoc(const QString& path, uint32_t first, uint32_t last) {
   TranDocSettings settings;
   settings.translation = String(theSettings.PackModeSettings());
   settings.dictionary = String(theSettings.PackDictList());
@@ -162,7 +162,7 @@ int CTextPane::SaveTranDoc(const QString& path) {
   store().CommitEditSentence();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const int status = SaveTranDocument(QFile::encodeName(path).constData(), &store(),
-                                      &model().spans, 0, settings, &dropped);
+                                      &model().spans, 0, settings, &dropped, first, last);
   QApplication::restoreOverrideCursor();
   if (status < 0) {
     Beep();

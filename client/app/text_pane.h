@@ -36,9 +36,9 @@ class CTextPane : public NEdit {
   // place of the document); the sentences read, or a negative status after
   // its message.
   int LoadTranDoc(const QString& path, uint32_t at);
-  // Saves the document as a translation document; 0 or a negative status
-  // after its message (the file is then as it was).
-  int SaveTranDoc(const QString& path);
+  // Saves sentences |first| (0 = 1) to |last| as a translation document; 0
+  // or a negative status after its message (the file is then as it was).
+  int SaveTranDoc(const QString& path, uint32_t first = 0, uint32_t last = 9999);
   // Imports the edit file (".edt") at |path| after sentence |at|: the server
   // writes it out as a bilingual text, which is read in its ".out" form.
   // The sentences read, or a negative status after its message.
