@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <algorithm>
 
 #include "client/app/app_commands.h"
 #include "client/app/vorn_texts.h"
@@ -70,7 +71,8 @@ void CMainFrame::BuildMenus() {
       AddCommand(kCommandSave, QStringLiteral("저장(&S)"), QKeySequence::Save));
   file->addAction(
       AddCommand(kCommandSaveAs, QStringLiteral("다른 이름으로 저장(&A)...")));
-  file->addSeparator();
+  file_menu_ = file;
+  exit_separator_ = file->addSeparator();
   file->addAction(AddCommand(kCommandExit, QStringLiteral("끝내기(&X)")));
   QMenu* help = menuBar()->addMenu(QStringLiteral("도움말(&H)"));
   help->addAction(AddCommand(kCommandAbout, QStringLiteral("Orvane EK 정보(&A)...")));
@@ -102,6 +104,30 @@ void CMainFrame::UpdateTitle() {
   QString title = doc_.Title() + QStringLiteral(" - ") + VornText(vorn_text::kAppTitle);
   if (patent_mode_) title += VornText(vorn_text::kPatentSuffix);
   setWindowTitle(title);
+}
+
+void CMainFrame::SetRecentFiles(const QStringList& files) {
+  for (QAction* old : recent_actions_) {
+    actions_.remove(old->data().toInt());
+    file_menu_->removeAction(old);
+    delete old;
+  }
+  recent_actions_.clear();
+  const int count = std::min<int>(static_cast<int>(files.size()),
+                                  kCommandMruLast - kCommandMruFirst + 1);
+  for (int i = 0; i < count; ++i) {
+    QAction* recent = AddCommand(kCommandMruFirst + i,
+                                 QStringLiteral("&%1 %2").arg(i + 1).arg(files[i]));
+    file_menu_->insertAction(exit_separator_, recent);
+    recent_actions_ << recent;
+  }
+  if (count > 0) {
+    QAction* separator = new QAction(this);
+    separator->setSeparator(true);
+    separator->setData(0);
+    file_menu_->insertAction(exit_separator_, separator);
+    recent_actions_ << separator;
+  }
 }
 
 void CMainFrame::OnCommand(int command) {

@@ -34,6 +34,9 @@ class CMainFrame : public QMainWindow {
   void SetView(CVellView* view);
   CMainToolBar* tool_bar() { return tool_bar_; }
   QAction* action(int command) { return actions_.value(command); }
+  // The recent files in the File menu, "&1 path" and on, as the commands
+  // from kCommandMruFirst.
+  void SetRecentFiles(const QStringList& files);
 
   // Runs a command by its id: the view first, then the frame and the
   // application (set_command_handler).
@@ -66,6 +69,9 @@ class CMainFrame : public QMainWindow {
   QAction* AddCommand(int command, const QString& text,
                       const QKeySequence& shortcut = {});
   void BuildMenus();
+  QMenu* file_menu_ = nullptr;
+  QAction* exit_separator_ = nullptr;
+  QList<QAction*> recent_actions_;
   void BuildStatusBar();
 
   CVellDoc& doc_;

@@ -1,6 +1,7 @@
 #include "client/app/text_pane.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 
@@ -9,6 +10,8 @@
 #include "client/core/engine_errors.h"
 #include "client/core/message_texts.h"
 #include "client/core/messages.h"
+#include "client/core/transrv.h"
+#include "client/editor/model/text_forms.h"
 #include "client/editor/model/tran_document.h"
 
 namespace {
@@ -18,6 +21,7 @@ constexpr MessageText kPaneTexts[] = {
     {40221, "이 형식의 파일은 취급할 수 없습니다."},
     {40222, "번역 파일 오픈시에 이상이 있었습니다.\n오류 번호 = %ld"},
     {40223, "번역 파일을 써넣을 때에 이상이 있었습니다.\n오류 번호 = %ld"},
+    {40225, "구 번역 파일을 읽을 때에 이상이 있었습니다."},
     {40295, "저장시에 구문 정보의 이상이 발견되어 제거되었습니다."},
     {40460, "번역 설정 읽기에 실패했습니다.\n설정은 변경되지 않습니다."},
     {40461, "사전 설정 읽기에 실패했습니다.\n사전 설정은 변경되지 않습니다."},
@@ -56,7 +60,7 @@ void AddTextPaneTexts() {
 }
 
 CTextPane::CTextPane(CVellView* view, QWidget* parent)
-    : NEdit(kEditPaneStyle, 1, parent), view_(view) {
+    : NEdit(kEditPaneStyle | kEditLockColumn, 1, parent), view_(view) {
   AddTextPaneTexts();
   setObjectName(QStringLiteral("CTextPane"));
 }
@@ -150,7 +154,7 @@ int CTextPane::LoadTranDoc(const QString& path, uint32_t at) {
   return read;
 }
 
-int CTextPane::SaveTranDoc(const QString& path) {
+int CTextPane::SaveTranDoc(const QString& path, uint32_t first, uint32_t last) {
   TranDocSettings settings;
   settings.translation = String(theSettings.PackModeSettings());
   settings.dictionary = String(theSettings.PackDictList());
@@ -158,7 +162,7 @@ int CTextPane::SaveTranDoc(const QString& path) {
   store().CommitEditSentence();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const int status = SaveTranDocument(QFile::encodeName(path).constData(), &store(),
-                                      &model().spans, 0, settings, &dropped);
+                                      &model().spans, 0, settings, &dropped, first, last);
   QApplication::restoreOverrideCursor();
   if (status < 0) {
     Beep();
@@ -167,4 +171,53 @@ int CTextPane::SaveTranDoc(const QString& path) {
   }
   if (dropped > 0) SetStatusTextById(text_pane_text::kSpansDropped);
   return 0;
+}
+
+int CTextPane::ImportEdt(const QString& path, uint32_t at) {
+  Transrv* server = theSettings.server();
+  if (server == nullptr) {
+    Beep();
+    ShowMessageById(text_pane_text::kEdtReadFailed);
+    return -1;
+  }
+  // A scratch file of this client in the work folder, removed afterwards.
+  const QString text = QDir(theSettings.work_folder())
+                           .filePath(QString::asprintf("$ej%05d", server->GetClientId()));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  LockRedraw();
+  const int status = server->EdtToText(QFile::encodeName(path), QFile::encodeName(text));
+  int read = status;
+  if (status >= 0) read = LoadBilingualFile(text, at);
+  QFile::remove(text);
+  UnlockRedraw();
+  QApplication::restoreOverrideCursor();
+  if (status < 0) {
+    Beep();
+    ShowMessageById(text_pane_text::kEdtReadFailed);
+  }
+  return read;
+}
+
+int CTextPane::GetParagraphText(uint16_t side, uint32_t* sentence, uint32_t last,
+                                char** buffer, uint32_t* size, uint16_t* layout,
+                                int blank) {
+  const int kind = view_ != nullptr ? view_->doc().current_kind() : 0;
+  return text_forms::ParagraphText(store(), side, sentence, last, buffer, size, layout,
+                                   blank, kind);
+}
+
+bool CTextPane::SaveText(const QString& path, uint16_t side, uint32_t from, uint32_t to) {
+  store().CommitEditSentence();
+  const int kind = view_ != nullptr ? view_->doc().current_kind() : 0;
+  std::string text;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int status = text_forms::OutputText(store(), side, from, to, kind, &text);
+  QApplication::restoreOverrideCursor();
+  if (status < 0) {
+    Beep();
+    ShowStatus(40004);
+    ShowMessageById(40004);
+    return false;
+  }
+  return WriteOutput(path, text, 40004, 40009);
 }

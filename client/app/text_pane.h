@@ -13,6 +13,7 @@ class CVellView;
 namespace text_pane_text {
 inline constexpr int32_t kTranDocOpenFailed = 40222;
 inline constexpr int32_t kTranDocWriteFailed = 40223;
+inline constexpr int32_t kEdtReadFailed = 40225;
 inline constexpr int32_t kSpansDropped = 40295;
 inline constexpr int32_t kModeSettingsFailed = 40460;
 inline constexpr int32_t kDictSettingsFailed = 40461;
@@ -35,9 +36,19 @@ class CTextPane : public NEdit {
   // place of the document); the sentences read, or a negative status after
   // its message.
   int LoadTranDoc(const QString& path, uint32_t at);
-  // Saves the document as a translation document; 0 or a negative status
-  // after its message (the file is then as it was).
-  int SaveTranDoc(const QString& path);
+  // Saves sentences |first| (0 = 1) to |last| as a translation document; 0
+  // or a negative status after its message (the file is then as it was).
+  int SaveTranDoc(const QString& path, uint32_t first = 0, uint32_t last = 9999);
+  // Imports the edit file (".edt") at |path| after sentence |at|: the server
+  // writes it out as a bilingual text, which is read in its ".out" form.
+  // The sentences read, or a negative status after its message.
+  int ImportEdt(const QString& path, uint32_t at);
+  // One side of a run of sentences as one line (text_forms::ParagraphText,
+  // for the kind of file the document came from).
+  int GetParagraphText(uint16_t side, uint32_t* sentence, uint32_t last, char** buffer,
+                       uint32_t* size, uint16_t* layout, int blank);
+  // The text output: one side, paragraphs on a line each.
+  bool SaveText(const QString& path, uint16_t side, uint32_t from, uint32_t to) override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

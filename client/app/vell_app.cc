@@ -99,6 +99,12 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
   // 8. The document and its windows.
   doc_ = std::make_unique<CVellDoc>();
   frame_ = std::make_unique<CMainFrame>(*doc_, theSettings, command_line_.patent_mode);
+  // Every file the document opens goes into the recent-file list.
+  connect(doc_.get(), &CVellDoc::fileOpened, this, [this](const QString& path) {
+    recent_.Add(path);
+    frame_->SetRecentFiles(recent_.files());
+  });
+  frame_->SetRecentFiles(recent_.files());
   frame_->setWindowIcon(QIcon(QPixmap::fromImage(DrawProgramMark(64))));
   frame_->set_command_handler([this](int command) { return OnCommand(command); });
   connect(frame_.get(), &CMainFrame::exitRequested, this, &CVellApp::OnAppExit);
@@ -122,8 +128,7 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
     QString path = QFileInfo(command_line_.file).absoluteFilePath();
     // The document reports a file it cannot open; its path becomes the
     // ".edp" beside the file.
-    if (frame_->view()->OpenDocumentFile(path, command_line_.file_kind))
-      recent_.Add(path);
+    frame_->view()->OpenDocumentFile(path, command_line_.file_kind);
   }
   if (!command_line_.automation) frame_->show();
   // Started: a second start may hand over to this one from now on.
@@ -193,8 +198,21 @@ bool CVellApp::OnCommand(int command) {
       OnAppExit();
       return true;
     default:
-      return false;
+      break;
   }
+  if (command >= kCommandMruFirst && command <= kCommandMruLast) {
+    // A recent file that no longer opens leaves the list.
+    const int index = command - kCommandMruFirst;
+    if (index >= recent_.files().size() || frame_ == nullptr) return true;
+    // A copy: opening the file reorders the list.
+    const QString path = recent_.files()[index];
+    if (!frame_->view()->OpenDocumentFile(path, kFileKindByExtension)) {
+      recent_.Remove(index);
+      frame_->SetRecentFiles(recent_.files());
+    }
+    return true;
+  }
+  return false;
 }
 
 void CVellApp::OnAppExit() {

@@ -37,6 +37,8 @@ bool CVellDoc::OnOpenDocument(const QString& path, int kind) {
   int read = -1;
   switch (kind) {
     case kFileKindEdp:
+    case kFileKindEdk:
+      // An older translation document carries its own format number.
       pane_->ResetDocument(0);
       read = pane_->LoadTranDoc(path, 0);
       break;
@@ -46,12 +48,16 @@ bool CVellDoc::OnOpenDocument(const QString& path, int kind) {
     case kFileKindText:
       read = pane_->LoadTextFile(path, 0);
       break;
+    case kFileKindEdt:
+      read = pane_->ImportEdt(path, 0);
+      break;
     default:
       ShowMessageById(vell_doc_text::kKindNotHandled);
       return false;
   }
   if (read < 0) return false;
   current_kind_ = kind;
+  emit fileOpened(path);
   const QFileInfo info(path);
   SetPath(kind == kFileKindEdp ? path
                                : info.dir().filePath(info.completeBaseName() + ".edp"));

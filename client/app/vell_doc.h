@@ -49,6 +49,8 @@ class CVellDoc : public QObject {
 
  signals:
   void titleChanged();
+  // A file was opened: it belongs in the recent-file list.
+  void fileOpened(const QString& path);
 
  private:
   QString path_;

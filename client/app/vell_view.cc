@@ -3,11 +3,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "client/app/app_commands.h"
 #include "client/app/text_pane.h"
 #include "client/app/vorn_texts.h"
 #include "client/core/app_settings.h"
+#include "client/core/settings_store.h"
 
 namespace {
 
@@ -27,6 +29,20 @@ constexpr struct {
 };
 
 }  // namespace
+
+QString RememberedDialogFolder(const QString& prefix, const QString& fallback) {
+  return ReadSettingString(section::kDir, prefix + "DIR", fallback);
+}
+
+int RememberedDialogFilter(const QString& prefix) {
+  return ReadSettingInt(section::kDir, prefix + "FILTER", 0);
+}
+
+void RememberDialogChoice(const QString& prefix, const QString& file, int filter) {
+  SettingsStore& store = AppSettingsStore();
+  store.WriteString(section::kDir, prefix + "DIR", QFileInfo(file).absolutePath());
+  store.WriteInt(section::kDir, prefix + "FILTER", filter);
+}
 
 CVellView::CVellView(CVellDoc& doc, QWidget* parent)
     : QWidget(parent), doc_(doc), pane_(new CTextPane(this, this)) {
@@ -73,14 +89,17 @@ bool CVellView::OpenDocumentFile(const QString& path, int kind) {
 }
 
 bool CVellView::OpenInputFile() {
+  static const QString kPrefix = QStringLiteral("FILEOPEN");
   QStringList filters;
   for (const auto& f : kOpenFilters) filters << QString::fromUtf8(f.filter);
-  QString selected;
-  const QString path =
-      QFileDialog::getOpenFileName(this, QString(), QFileInfo(doc_.path()).path(),
-                                   filters.join(QStringLiteral(";;")), &selected);
+  const int remembered = RememberedDialogFilter(kPrefix);
+  QString selected = filters.value(remembered, filters.first());
+  const QString path = QFileDialog::getOpenFileName(
+      this, QString(), RememberedDialogFolder(kPrefix, QFileInfo(doc_.path()).path()),
+      filters.join(QStringLiteral(";;")), &selected);
   if (path.isEmpty()) return false;
   const int index = static_cast<int>(filters.indexOf(selected));
+  RememberDialogChoice(kPrefix, path, std::max(index, 0));
   const int kind = index >= 0 ? kOpenFilters[index].kind : kFileKindByExtension;
   return OpenDocumentFile(path, kind);
 }

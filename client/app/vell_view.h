@@ -14,6 +14,12 @@
 
 class CTextPane;
 
+// A file dialog's remembered folder and filter index, kept in the section
+// "DIR" under |prefix| + "DIR" and |prefix| + "FILTER".
+QString RememberedDialogFolder(const QString& prefix, const QString& fallback);
+int RememberedDialogFilter(const QString& prefix);
+void RememberDialogChoice(const QString& prefix, const QString& file, int filter);
+
 class CVellView : public QWidget {
   Q_OBJECT
 

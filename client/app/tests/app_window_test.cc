@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -248,6 +249,31 @@ TEST_F(FrameTest, ClosingDuringARunWaitsForItsEnd) {
   EXPECT_FALSE(view->IsTranslating());
   EXPECT_FALSE(frame_->tool_bar()->bar_timer().isActive());
   EXPECT_TRUE(store_->ReadString("CORDINATE", "MAINWNDPLACE", "").startsWith("1,"));
+}
+
+// The recent files stand in the File menu before Exit; choosing one hands
+// its command on; a shorter list replaces the entries.
+TEST_F(FrameTest, RecentFilesStandInTheFileMenu) {
+  QList<int> commands;
+  frame_->set_command_handler([&](int command) {
+    commands << command;
+    return true;
+  });
+  frame_->SetRecentFiles({QStringLiteral("/docs/a.txt"), QStringLiteral("/docs/b.edp")});
+  QAction* second = frame_->action(kCommandMruFirst + 1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->text(), QStringLiteral("&2 /docs/b.edp"));
+  QMenu* file = frame_->menuBar()->actions().first()->menu();
+  ASSERT_NE(file, nullptr);
+  const QList<QAction*> items = file->actions();
+  ASSERT_FALSE(items.isEmpty());
+  EXPECT_LT(items.indexOf(second), items.indexOf(frame_->action(kCommandExit)));
+  EXPECT_GT(items.indexOf(second), items.indexOf(frame_->action(kCommandSaveAs)));
+  second->trigger();
+  EXPECT_EQ(commands, QList<int>{kCommandMruFirst + 1});
+  frame_->SetRecentFiles({QStringLiteral("/docs/c.txt")});
+  EXPECT_EQ(frame_->action(kCommandMruFirst + 1), nullptr);
+  EXPECT_EQ(frame_->action(kCommandMruFirst)->text(), QStringLiteral("&1 /docs/c.txt"));
 }
 
 TEST(AboutTest, TheAboutBoxShowsTheServersVersion) {

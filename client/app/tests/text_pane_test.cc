@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -13,6 +14,7 @@
 #include "client/app/vell_doc.h"
 #include "client/app/vell_view.h"
 #include "client/core/app_settings.h"
+#include "client/core/settings_store.h"
 #include "client/core/tests/fake_translation_server.h"
 #include "client/core/tests/message_recorder.h"
 #include "client/core/transrv.h"
@@ -177,6 +179,93 @@ TEST_F(TextPaneTest, InputIsRefusedWhileATranslationRuns) {
   view.SetTranslating(false);
   QTest::keyClicks(&pane, "ab");
   EXPECT_EQ(Document(pane), (std::vector<std::string>{"ab|"}));
+}
+
+// An edit file is written out as a bilingual text by the server and read in
+// its ".out" form; the scratch file goes away and the opened file joins the
+// recent-file list.  A refusal of the server loses nothing of the document.
+TEST_F(TextPaneTest, AnEdtFileOpensThroughTheServer) {
+  const QString edt = dir.filePath(QStringLiteral("old.edt"));
+  WriteFile(edt, "binary edit file");
+  server.edt_text = "--\nThe cat sleeps.\n고양이가 잔다.\n--\nIt rains.\n\n";
+  CVellDoc doc;
+  CVellView view(doc);
+  QSignalSpy opened(&doc, &CVellDoc::fileOpened);
+  ASSERT_TRUE(view.OpenDocumentFile(edt, kFileKindByExtension));
+  EXPECT_EQ(Document(*view.text_pane()),
+            (std::vector<std::string>{"The cat sleeps.|고양이가 잔다.", "It rains.|"}));
+  EXPECT_EQ(doc.current_kind(), kFileKindEdt);
+  EXPECT_EQ(doc.path(), dir.filePath(QStringLiteral("old.edp")));
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0][0].toString(), edt);
+  EXPECT_TRUE(server.calls.contains(QStringLiteral("EdtToText")));
+  EXPECT_TRUE(QDir(theSettings.work_folder())
+                  .entryList({QStringLiteral("$ej*")}, QDir::Files | QDir::Hidden)
+                  .isEmpty());
+
+  server.edt_status = -5;
+  EXPECT_FALSE(view.OpenDocumentFile(edt, kFileKindEdt));
+  ASSERT_EQ(messages.boxes.size(), 1);
+  EXPECT_TRUE(messages.boxes[0].contains(QString::fromUtf8("구 번역 파일")));
+  EXPECT_EQ(opened.size(), 1);
+}
+
+// An older translation document (".edk") opens like an ".edp" and is saved
+// as one beside it.
+TEST_F(TextPaneTest, AnEdkFileOpensAsATranslationDocument) {
+  const QString text = dir.filePath(QStringLiteral("a.txt"));
+  WriteFile(text, "One sentence. Another one.\n");
+  CVellDoc doc;
+  CVellView view(doc);
+  ASSERT_TRUE(view.OpenDocumentFile(text, kFileKindByExtension));
+  ASSERT_TRUE(view.SaveDocument());
+  const QString edk = dir.filePath(QStringLiteral("b.edk"));
+  ASSERT_TRUE(QFile::copy(doc.path(), edk));
+  CVellDoc again;
+  CVellView second(again);
+  ASSERT_TRUE(second.OpenDocumentFile(edk, kFileKindByExtension));
+  EXPECT_EQ(Document(*second.text_pane()), Document(*view.text_pane()));
+  EXPECT_EQ(again.current_kind(), kFileKindEdk);
+  EXPECT_EQ(again.path(), dir.filePath(QStringLiteral("b.edp")));
+}
+
+// The open dialog's folder and filter are kept under "FILEOPEN" in "DIR".
+TEST_F(TextPaneTest, FileDialogsRememberTheirFolderAndFilter) {
+  SettingsStore store(dir.filePath(QStringLiteral("user.ini")),
+                      dir.filePath(QStringLiteral("system.ini")));
+  SetAppSettingsStore(&store);
+  const QString prefix = QStringLiteral("FILEOPEN");
+  EXPECT_EQ(RememberedDialogFolder(prefix, QStringLiteral("/fallback")),
+            QStringLiteral("/fallback"));
+  EXPECT_EQ(RememberedDialogFilter(prefix), 0);
+  RememberDialogChoice(prefix, dir.filePath(QStringLiteral("docs/a.txt")), 3);
+  EXPECT_EQ(store.ReadString(QStringLiteral("DIR"), QStringLiteral("FILEOPENDIR"), {}),
+            dir.filePath(QStringLiteral("docs")));
+  EXPECT_EQ(store.ReadInt(QStringLiteral("DIR"), QStringLiteral("FILEOPENFILTER"), 0), 3);
+  EXPECT_EQ(RememberedDialogFolder(prefix, QString()),
+            dir.filePath(QStringLiteral("docs")));
+  EXPECT_EQ(RememberedDialogFilter(prefix), 3);
+  SetAppSettingsStore(nullptr);
+}
+
+// The pane's text output puts each paragraph on one line.
+TEST_F(TextPaneTest, TheTextOutputWritesAParagraphALine) {
+  const QString text = dir.filePath(QStringLiteral("a.txt"));
+  WriteFile(text, "The cat sleeps. The dog barks.\n\nA bird sings.\n");
+  CVellDoc doc;
+  CVellView view(doc);
+  ASSERT_TRUE(view.OpenDocumentFile(text, kFileKindByExtension));
+  ASSERT_EQ(view.text_pane()->store().GetSentenceCount(), 3u);
+  const QString out = dir.filePath(QStringLiteral("out.txt"));
+  ASSERT_TRUE(view.text_pane()->SaveText(out, 0, 0, 9999));
+  QFile file(out);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll().toStdString(),
+            "The cat sleeps. The dog barks.\nA bird sings. \n\n");
+  EXPECT_FALSE(view.text_pane()->SaveText(dir.filePath(QStringLiteral("none/out.txt")), 0,
+                                          0, 9999));
+  ASSERT_EQ(messages.boxes.size(), 1);
+  EXPECT_TRUE(messages.boxes[0].contains(QString::fromUtf8("텍스트의 저장에 실패")));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #define VELL_CLIENT_CORE_TESTS_FAKE_TRANSLATION_SERVER_H_
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,10 @@ class FakeTranslationServer : public TranslationServer {
   QList<QByteArray> modes;
   Status mode_answer = 0;
   Status dic_kind_answer = 2;
+  // EdtToText writes |edt_text| to the text file, or answers |edt_status|
+  // when it is negative.
+  QByteArray edt_text;
+  Status edt_status = 0;
   QByteArray version = "SWGUDJ-DAAAA-RAAAA";
 
   // What TranslateSimple, GetTranData and GetInfo answer: the text or record
@@ -176,7 +181,13 @@ class FakeTranslationServer : public TranslationServer {
     return result < 0 ? result : dic_kind_answer;
   }
   Status EdtToText(const QByteArray& edit_file, const QByteArray& text_file) override {
-    return Record("EdtToText");
+    const Status result = Record("EdtToText");
+    if (result < 0) return result;
+    if (edt_status < 0) return edt_status;
+    QFile file(QFile::decodeName(text_file));
+    if (!file.open(QIODevice::WriteOnly)) return -1;
+    file.write(edt_text);
+    return 0;
   }
 
  private:

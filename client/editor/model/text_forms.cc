@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "client/editor/model/cell_string.h"
@@ -335,6 +337,179 @@ std::string BilingualText(const TextStore& store, uint32_t from, uint32_t to) {
     out += "--\n" + SideOf(store, n, 0) + "\n" + SideOf(store, n, 1) + "\n";
   }
   return out;
+}
+
+namespace {
+
+std::string EscapeHtml(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x81 && i + 1 < text.size()) {
+      // A double-byte character: its trail byte is never markup.
+      out.append(text, i, 2);
+      ++i;
+    } else if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string HtmlText(TextStore& store, uint16_t side) {
+  std::string out;
+  const uint32_t count = store.GetSentenceCount();
+  uint32_t chunk = 0x10000;  // none yet
+  for (uint32_t n = 1; n <= count; ++n) {
+    const uint16_t value = WorkValueOf(store, n);
+    const uint16_t flags = FlagsOf(store, n);
+    // A new batch of the text loader, or a new paragraph within one.
+    if (value != kNoWorkValue && (value != chunk || (flags & kFlagParagraph)))
+      out += "\n<P>\n";
+    chunk = value;
+    const std::string text = EscapeHtml(SideOf(store, n, side));
+    if (flags & kFlagHeading) {
+      out += "\n<h4>" + text + "</h4>\n";
+    } else {
+      out += text + "\n";
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// The caller's line block and what it holds.
+class LineBlock {
+ public:
+  LineBlock(char** buffer, uint32_t* size) : buffer_(buffer), size_(size) {}
+
+  size_t used() const { return used_; }
+  // Room for |length| more bytes, a separator, a blank and the NUL, grown
+  // in steps of 1024; false when the block cannot grow.
+  bool MakeRoom(size_t length) {
+    if (length + used_ + 5 < *size_) return true;
+    size_t size = size_t{*size_} + 1024;
+    while (size < used_ + length + 3) size += 1024;
+    if (size > UINT32_MAX) return false;
+    void* grown = std::realloc(*buffer_, size);
+    if (grown == nullptr) return false;
+    *buffer_ = static_cast<char*>(grown);
+    *size_ = static_cast<uint32_t>(size);
+    return true;
+  }
+  // Appends within the room made.
+  void Append(std::string_view text) {
+    std::memcpy(*buffer_ + used_, text.data(), text.size());
+    used_ += text.size();
+    (*buffer_)[used_] = '\0';
+  }
+
+ private:
+  char** buffer_;
+  uint32_t* size_;
+  size_t used_ = 0;
+};
+
+bool ReadSide(const TextStore& store, uint32_t n, uint16_t side, std::string* text) {
+  CellString cells;
+  if (store.GetSentenceCells(n, &cells, side) < 0) return false;
+  *text = cells.CellStringToText();
+  return true;
+}
+
+}  // namespace
+
+int ParagraphText(TextStore& store, uint16_t side, uint32_t* sentence, uint32_t last,
+                  char** buffer, uint32_t* size, uint16_t* layout, int blank,
+                  int documentKind) {
+  if (sentence == nullptr || buffer == nullptr || *buffer == nullptr || size == nullptr ||
+      *size == 0)
+    return -1;
+  if (layout != nullptr) *layout = 0;
+  (*buffer)[0] = '\0';
+  LineBlock line(buffer, size);
+  const uint32_t first = *sentence;
+  const uint32_t count = store.GetSentenceCount();
+  const int16_t firstValue = static_cast<int16_t>(WorkValueOf(store, first));
+  auto bothEmpty = [&](uint32_t n) {
+    return store.GetSentenceLength(n, 0) <= 0 && store.GetSentenceLength(n, 1) <= 0;
+  };
+  std::string text;
+  if (firstValue < 0) {
+    // A sentence of the bilingual or line loaders: a line of its own.
+    if (bothEmpty(first)) {
+      text = "\n";
+    } else if (!ReadSide(store, first, side, &text)) {
+      return -1;
+    }
+    if (!line.MakeRoom(text.size())) return -1;
+    line.Append(text);
+    return 0;
+  }
+  const bool emptyIsLine = documentKind == 0 || documentKind == 2 || documentKind == 5;
+  uint16_t flagsOut = 0;
+  bool listItem = false;
+  uint32_t end = first;
+  for (uint32_t n = first; n <= last && n <= count; ++n) {
+    int16_t value = static_cast<int16_t>(WorkValueOf(store, n));
+    if (value < 0) value = firstValue;
+    if (value != firstValue) break;
+    if (!ReadSide(store, n, side, &text)) return -1;
+    if (emptyIsLine && bothEmpty(n)) text = "\n";
+    if (!line.MakeRoom(text.size())) return -1;
+    const uint16_t flags = FlagsOf(store, n);
+    if (flags & kFlagListItem) listItem = true;
+    if (flags & kFlagHeading) {
+      flagsOut |= kFlagHeading;
+    } else if (flags & kFlagHardBreak) {
+      line.Append(blank ? " " : "\t");
+    }
+    line.Append(text);
+    end = n;
+    if (n < count && (FlagsOf(store, n + 1) & (kFlagParagraph | kFlagListItem))) break;
+    if (!(flagsOut & kFlagHeading) && !EndsWithDoubleByte(text)) line.Append(" ");
+    if (flagsOut & kFlagHeading) break;
+  }
+  if (listItem) flagsOut |= kFlagListItem;
+  *sentence = end;
+  if (layout != nullptr) *layout = flagsOut;
+  return 0;
+}
+
+int OutputText(TextStore& store, uint16_t side, uint32_t from, uint32_t to,
+               int documentKind, std::string* out) {
+  out->clear();
+  uint32_t size = 1024;
+  char* buffer = static_cast<char*>(std::malloc(size));
+  if (buffer == nullptr) return -1;
+  int status = 0;
+  to = std::min(to, store.GetSentenceCount());
+  for (uint32_t n = std::max<uint32_t>(from, 1); n <= to; ++n) {
+    uint16_t layout = 0;
+    status = ParagraphText(store, side, &n, to, &buffer, &size, &layout, 0, documentKind);
+    if (status < 0) break;
+    if (layout & (kFlagParagraph | kFlagHeading)) {
+      *out += "\n" + std::string(buffer) + "\n";
+    } else if (layout & kFlagListItem) {
+      *out += "\t" + std::string(buffer) + "\n";
+    } else {
+      *out += std::string(buffer) + "\n";
+    }
+  }
+  std::free(buffer);
+  if (status < 0) return status;
+  *out += "\n";
+  return 0;
 }
 
 std::string SideText(TextStore& store, uint16_t side, uint32_t from, uint32_t to) {

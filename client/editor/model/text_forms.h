@@ -69,6 +69,35 @@ std::string BilingualText(const TextStore& store, uint32_t from, uint32_t to);
 // sentences that the text loader read as one paragraph joined on one line,
 // every other sentence a line; a final "\n".
 std::string SideText(TextStore& store, uint16_t side, uint32_t from, uint32_t to);
+// One side as an HTML body: "\n<P>\n" before each paragraph that the text
+// loader read, a heading as "\n<h4>text</h4>\n",
+// every other sentence as "text\n"; the text's "&", "<" and ">" escaped.
+std::string HtmlText(TextStore& store, uint16_t side);
+
+// One side of a run of sentences from *sentence (at most to |last|) as one
+// NUL-ended line in the caller's heap block *buffer of *size bytes (made
+// with malloc; grown with realloc, the new block and size written back).
+// Sentences the text loader read in one batch are joined, with a blank
+// after each unless it ends with a double-byte character, up to the next
+// paragraph mark or list item, after a heading, or where the batch ends;
+// a sentence of the other loaders is a line of its own ("\n" when both its
+// sides are empty).  A sentence marked 'S' is preceded by a blank (|blank|
+// 1) or a tab (0).  On success *sentence is the run's last sentence and
+// *layout (when given) 0x20 for a line ending with a heading, 0x40 for a
+// list item.  |documentKind| is the kind of the file the document came
+// from: in kinds 0, 2 and 5 an empty sentence of a batch is also "\n".
+// 0, or -1 when the block cannot grow (it keeps its old allocation) or a
+// sentence cannot be read.
+int ParagraphText(TextStore& store, uint16_t side, uint32_t* sentence, uint32_t last,
+                  char** buffer, uint32_t* size, uint16_t* layout, int blank,
+                  int documentKind);
+
+// The text pane's text output of one side from |from| (0 = 1) to |to|:
+// each ParagraphText line as "\n<line>\n" after a heading, "\t<line>\n"
+// for a list item, "<line>\n" otherwise, and a final "\n".  0, or -1 when
+// a line cannot be had.
+int OutputText(TextStore& store, uint16_t side, uint32_t from, uint32_t to,
+               int documentKind, std::string* out);
 
 // Whether |text| ends with a whole double-byte character (CP949: a lead byte
 // 0x81-0xFE and a trail byte 0x41-0xFE), so that the next sentence joins it

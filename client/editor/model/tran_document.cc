@@ -1,5 +1,6 @@
 #include "client/editor/model/tran_document.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
@@ -32,7 +33,8 @@ std::string SideText(TextStore* store, uint32_t n, uint16_t side) {
 }  // namespace
 
 int SaveTranDocument(const char* path, TextStore* store, MarkedSpanList* spans,
-                     uint8_t mode, const TranDocSettings& settings, int* spansDropped) {
+                     uint8_t mode, const TranDocSettings& settings, int* spansDropped,
+                     uint32_t first, uint32_t last) {
   if (spansDropped) *spansDropped = 0;
   Handle file(NewTranDocFile());
   if (!file) return editor_status::kNoMemory;
@@ -55,7 +57,8 @@ int SaveTranDocument(const char* path, TextStore* store, MarkedSpanList* spans,
   std::vector<uint8_t> data(tran_doc::kMaxDataBlock);
   std::vector<uint8_t> packed(tran_doc::kMaxSpansBlock);
   uint16_t lists = 0;
-  for (uint32_t n = 1; n <= store->GetSentenceCount(); ++n) {
+  last = std::min(last, store->GetSentenceCount());
+  for (uint32_t n = std::max<uint32_t>(first, 1); n <= last; ++n) {
     uint16_t work_value = 0;
     uint32_t data_length = static_cast<uint32_t>(data.size());
     uint32_t spans_length = static_cast<uint32_t>(packed.size());

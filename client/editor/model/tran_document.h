@@ -23,14 +23,16 @@ struct TranDocSettings {
   std::string dictionary;   // the dictionary settings record
 };
 
-// Saves every sentence of |store| (its work file, when attached, gives the
+// Saves the sentences |first| (0 = 1) to |last| (capped at the last one) of
+// |store| (its work file, when attached, gives the
 // chunks and each sentence's data and packed spans; a sentence flagged as
 // changed has its spans packed afresh from |spans|).  0, or the negative
 // status of the failure, in which case the file at |path| is as it was.
 // |spansDropped| (may be null) counts the sentences whose spans could not
 // all be packed and were written without the rest.
 int SaveTranDocument(const char* path, TextStore* store, MarkedSpanList* spans,
-                     uint8_t mode, const TranDocSettings& settings, int* spansDropped);
+                     uint8_t mode, const TranDocSettings& settings, int* spansDropped,
+                     uint32_t first = 0, uint32_t last = UINT32_MAX);
 
 // Loads the document's sentences after sentence |at| of |store|, its chunks
 // into the store's work file and its spans through |spans|.  The number of

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,137 @@ TEST(TextFormsTest, EndsWithDoubleByteUsesTheCp949TrailRange) {
       {"\xC8\xFE", true},
   };
   for (const Case& c : cases) EXPECT_EQ(EndsWithDoubleByte(c.text), c.expected) << c.text;
+}
+
+// The HTML body: a paragraph mark before each paragraph the text loader
+// read, headings in h4, the text escaped; a locked sentence is no heading.
+TEST(TextFormsTest, HtmlTextMarksParagraphsAndHeadings) {
+  EditorModel model(kBilingual, 7002);
+  const std::string text = "Title\n\nThe cat sat. It was a<b & c.\n\nMore text here.\n";
+  ASSERT_EQ(LoadText(&model.store, text, 0).message, kReadDone);
+  ASSERT_EQ(model.store.GetSentenceCount(), 4u);
+  ASSERT_EQ(model.store.SetSentenceFlags(
+                1, static_cast<uint16_t>(Flags(model.store, 1) | kFlagHeading)),
+            0);
+  ASSERT_EQ(model.store.SetSentenceFlags(
+                2, static_cast<uint16_t>(Flags(model.store, 2) | kFlagLocked)),
+            0);
+  ASSERT_EQ(model.store.ReplaceSentenceCells(
+                4, editor_fixtures::Cells(Cp949("더 많은 글")), 1, 1),
+            0);
+  EXPECT_EQ(HtmlText(model.store, 0),
+            "\n<P>\n\n<h4>Title</h4>\n\n<P>\nThe cat sat.\nIt was a&lt;b &amp; c.\n"
+            "\n<P>\nMore text here.\n");
+  EXPECT_EQ(HtmlText(model.store, 1),
+            "\n<P>\n\n<h4></h4>\n\n<P>\n\n\n\n<P>\n" + Cp949("더 많은 글") + "\n");
+  // Sentences of the bilingual loaders belong to no paragraph.
+  EditorModel pairs(kBilingual, 7003);
+  LoadBilingual(&pairs.store, "--\nx > y\n" + Cp949("가") + "\n", 0, 0, nullptr);
+  EXPECT_EQ(HtmlText(pairs.store, 0), "x &gt; y\n");
+}
+
+// ParagraphText in a caller's malloc'ed block, as the text output and the
+// printing take it: the line, the sentence it ended on and its layout.
+struct Line {
+  std::string text;
+  uint32_t last = 0;
+  uint16_t layout = 0;
+  uint32_t size = 0;
+};
+
+Line Paragraph(TextStore& store, uint16_t side, uint32_t from, uint32_t last, int blank,
+               int kind, uint32_t size = 1024) {
+  char* buffer = static_cast<char*>(std::malloc(size));
+  Line line;
+  line.last = from;
+  EXPECT_EQ(ParagraphText(store, side, &line.last, last, &buffer, &size, &line.layout,
+                          blank, kind),
+            0);
+  line.text = buffer;
+  line.size = size;
+  std::free(buffer);
+  return line;
+}
+
+void AddFlags(TextStore& store, uint32_t n, uint16_t flags) {
+  ASSERT_EQ(store.SetSentenceFlags(n, static_cast<uint16_t>(Flags(store, n) | flags)), 0);
+}
+
+TEST(TextFormsTest, ParagraphTextJoinsTheSentencesOfAParagraph) {
+  EditorModel model(kBilingual, 7004);
+  ASSERT_EQ(LoadText(&model.store,
+                     "The cat sat. It was happy.\n\nA second one. Another one.\n", 0)
+                .message,
+            kReadDone);
+  ASSERT_EQ(model.store.GetSentenceCount(), 4u);
+  ASSERT_EQ(Flags(model.store, 3) & kFlagParagraph, kFlagParagraph);
+  // Up to the paragraph mark, no blank at the end; the document's end keeps it.
+  Line line = Paragraph(model.store, 0, 1, 9999, 0, 3);
+  EXPECT_EQ(line.text, "The cat sat. It was happy.");
+  EXPECT_EQ(line.last, 2u);
+  EXPECT_EQ(line.layout, 0);
+  line = Paragraph(model.store, 0, 3, 4, 0, 3);
+  EXPECT_EQ(line.text, "A second one. Another one. ");
+  EXPECT_EQ(line.last, 4u);
+  // A Korean ending joins the next sentence without a blank.
+  ASSERT_EQ(
+      model.store.ReplaceSentenceCells(1, editor_fixtures::Cells(Cp949("고양이")), 1, 1),
+      0);
+  ASSERT_EQ(model.store.ReplaceSentenceCells(2, editor_fixtures::Cells("ok."), 1, 1), 0);
+  EXPECT_EQ(Paragraph(model.store, 1, 1, 9999, 0, 3).text, Cp949("고양이") + "ok.");
+  // A sentence marked 'S' gets a tab (blank flag 0) or a blank (1) before it.
+  AddFlags(model.store, 4, kFlagHardBreak);
+  EXPECT_EQ(Paragraph(model.store, 0, 3, 4, 0, 3).text, "A second one. \tAnother one. ");
+  EXPECT_EQ(Paragraph(model.store, 0, 3, 4, 1, 3).text, "A second one.  Another one. ");
+  // A heading ends its line; a list item begins one.
+  AddFlags(model.store, 1, kFlagHeading);
+  line = Paragraph(model.store, 0, 1, 9999, 0, 3);
+  EXPECT_EQ(line.text, "The cat sat.");
+  EXPECT_EQ(line.last, 1u);
+  EXPECT_EQ(line.layout, kFlagHeading);
+  AddFlags(model.store, 4, kFlagListItem);
+  line = Paragraph(model.store, 0, 3, 9999, 0, 3);
+  EXPECT_EQ(line.text, "A second one.");
+  EXPECT_EQ(line.last, 3u);
+  line = Paragraph(model.store, 0, 4, 9999, 0, 3);
+  EXPECT_EQ(line.layout, kFlagListItem);
+}
+
+TEST(TextFormsTest, ParagraphTextGrowsTheCallersBlock) {
+  EditorModel model(kBilingual, 7005);
+  // One paragraph of 40 sentences, some 1350 bytes on one line.
+  std::string paragraph;
+  for (int n = 1; n <= 40; ++n)
+    paragraph += "This is sentence number " + std::to_string(n) + " of it. ";
+  paragraph.pop_back();
+  ASSERT_GT(paragraph.size(), 1024u + 5);
+  ASSERT_LT(paragraph.size(), 2048u - 5);
+  ASSERT_EQ(LoadText(&model.store, paragraph + "\n", 0).message, kReadDone);
+  ASSERT_EQ(model.store.GetSentenceCount(), 40u);
+  const Line line = Paragraph(model.store, 0, 1, 9999, 0, 3, 1024);
+  EXPECT_EQ(line.text, paragraph + " ");
+  EXPECT_EQ(line.last, 40u);
+  EXPECT_EQ(line.size, 2048u);
+}
+
+// Sentences of an ".out" file are lines of their own; an empty one is a line
+// end, which the text output writes as two.
+TEST(TextFormsTest, OutputTextOfABilingualDocument) {
+  EditorModel model(kBilingual, 7006);
+  LoadBilingual(&model.store, "--\na\n\n--\n\n\n--\nb\n\n", 0, 0, nullptr);
+  ASSERT_EQ(model.store.GetSentenceCount(), 3u);
+  EXPECT_EQ(Paragraph(model.store, 0, 2, 9999, 0, 2).text, "\n");
+  std::string out;
+  ASSERT_EQ(OutputText(model.store, 0, 0, 9999, 2, &out), 0);
+  EXPECT_EQ(out, "a\n\n\nb\n\n");
+  // A heading line of a text document is set apart, a list item indented.
+  EditorModel text(kBilingual, 7007);
+  ASSERT_EQ(LoadText(&text.store, "Title\n\nOne. Two.\n", 0).message, kReadDone);
+  ASSERT_EQ(text.store.GetSentenceCount(), 3u);
+  AddFlags(text.store, 1, kFlagHeading);
+  AddFlags(text.store, 2, kFlagListItem);
+  ASSERT_EQ(OutputText(text.store, 0, 0, 9999, 3, &out), 0);
+  EXPECT_EQ(out, "\nTitle\n\tOne. Two. \n\n");
 }
 
 }  // namespace

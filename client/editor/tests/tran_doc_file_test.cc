@@ -178,6 +178,36 @@ TEST_F(TranDocTest, SavesLoadsAndSavesAgainByteForByte) {
   test_files::WriteFile(test_files::FuzzSeedFolder("fuzz_tran_doc") / "page.edp", saved);
 }
 
+// A range of sentences saves as a document of its own: the sentences from
+// the first (0 = 1) to the last (capped), nothing else.
+TEST_F(TranDocTest, ARangeOfSentencesSavesAlone) {
+  Model first;
+  BuildPage(&first);
+  const std::vector<std::string> whole = Document(first.store);
+  ASSERT_EQ(whole.size(), 4u);
+  const struct {
+    uint32_t from, to;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {2, 3, {whole[1], whole[2]}},
+      {0, 1, {whole[0]}},
+      {3, 9999, {whole[2], whole[3]}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << ".." << c.to);
+    ASSERT_EQ(SaveTranDocument(Path("part.edp").c_str(), &first.store, &first.spans, 0,
+                               kSettings, nullptr, c.from, c.to),
+              0);
+    Model part(kHtmlDocument, 3);
+    uint8_t mode = 0;
+    TranDocSettings settings;
+    ASSERT_EQ(LoadTranDocument(Path("part.edp").c_str(), &part.store, &part.spans, 0,
+                               &mode, &settings),
+              static_cast<int>(c.expected.size()));
+    EXPECT_EQ(Document(part.store), c.expected);
+  }
+}
+
 TEST_F(TranDocTest, HeaderAndRecordLayout) {
   Model empty;
   const std::string none = SaveToBytes(&empty, Path("empty.edp"));

@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kMargin = 3;
+// Period of the auto-scroll timer of a drag outside the window.
+constexpr int kAutoScrollMs = 100;
 constexpr uint32_t kMaxJoinBytes = 1025;
 
 // The window's status and message texts.
@@ -30,8 +32,10 @@ constexpr MessageText kEditTexts[] = {
      "읽겠습니까?"},
     {40003, "파일 읽기 중에 중지했습니다. "},
     {40004, "텍스트의 저장에 실패했습니다. "},
+    {40005, "HTML텍스트의 저장에 실패했습니다. "},
     {40006, "대역 텍스트의 저장에 실패했습니다. "},
     {40009, "텍스트로 저장했습니다. "},
+    {40010, "HTML텍스트로 저장했습니다. "},
     {40011, "대역 텍스트로 저장했습니다. "},
     {40013, "문장 읽기에 실패했습니다. "},
     {40015, "읽기 중에 텍스트 이외의 데이터를 발견했습니다. \n읽기를 중지 합니다 "},
@@ -79,7 +83,7 @@ bool WriteFileAtomically(const QString& path, const std::string& bytes) {
 }  // namespace
 
 NEdit::NEdit(uint16_t style, uint32_t workNumber, QWidget* parent)
-    : QAbstractScrollArea(parent), style_(style) {
+    : QAbstractScrollArea(parent), style_(style), autoScroll_(new QTimer(this)) {
   static const bool texts = [] {
     AddMessageTexts(kEditTexts);
     return true;
@@ -89,6 +93,7 @@ NEdit::NEdit(uint16_t style, uint32_t workNumber, QWidget* parent)
   setAttribute(Qt::WA_InputMethodEnabled);
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setCursor(Qt::IBeamCursor);
+  viewport()->setMouseTracking(true);
   viewport()->setAutoFillBackground(true);
   viewport()->setBackgroundRole(QPalette::Base);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -111,6 +116,8 @@ NEdit::NEdit(uint16_t style, uint32_t workNumber, QWidget* parent)
       static_cast<uint16_t>(style & 0x00FF), 8, static_cast<int16_t>(charWidth_),
       static_cast<uint32_t>(lineHeight_), 0, 400, 300, kMargin, 0, 20000);
   ResetDocument(0);
+  autoScroll_->setInterval(kAutoScrollMs);
+  connect(autoScroll_, &QTimer::timeout, this, &NEdit::OnTimer);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
     if (updatingScrollBar_) return;
     layout_->LayoutFrom(static_cast<uint32_t>(value), 1);
@@ -264,29 +271,33 @@ int NEdit::LoadBilingualFile(const QString& path, uint32_t after) {
   return LoadBilingual(text_forms::DecodeTextFile(bytes).cp949, after, 0);
 }
 
-bool NEdit::SaveText(const QString& path, uint16_t side, uint32_t from, uint32_t to) {
-  model_->store.CommitEditSentence();
-  const std::string text = text_forms::SideText(model_->store, side, from, to);
+bool NEdit::WriteOutput(const QString& path, const std::string& text, int failed,
+                        int done) {
   if (!WriteFileAtomically(path, text_forms::EncodeTextFile(text))) {
     Beep();
-    ShowStatus(40004);
-    ShowMessageById(40004);
+    ShowStatus(failed);
+    ShowMessageById(failed);
     return false;
   }
-  ShowStatus(40009);
+  ShowStatus(done);
   return true;
+}
+
+bool NEdit::SaveText(const QString& path, uint16_t side, uint32_t from, uint32_t to) {
+  model_->store.CommitEditSentence();
+  return WriteOutput(path, text_forms::SideText(model_->store, side, from, to), 40004,
+                     40009);
 }
 
 bool NEdit::SaveBilingual(const QString& path, uint32_t from, uint32_t to) {
   model_->store.CommitEditSentence();
-  const std::string text = text_forms::BilingualText(model_->store, from, to);
-  if (!WriteFileAtomically(path, text_forms::EncodeTextFile(text))) {
-    Beep();
-    ShowStatus(40006);
-    return false;
-  }
-  ShowStatus(40011);
-  return true;
+  return WriteOutput(path, text_forms::BilingualText(model_->store, from, to), 40006,
+                     40011);
+}
+
+bool NEdit::SaveHtml(const QString& path, uint16_t side) {
+  model_->store.CommitEditSentence();
+  return WriteOutput(path, text_forms::HtmlText(model_->store, side), 40005, 40010);
 }
 
 // Measuring.
@@ -877,9 +888,46 @@ bool NEdit::PointToCell(const QPoint& point, TextPosition* position, bool* numbe
   return true;
 }
 
+uint32_t NEdit::LockColumnSentence(const QPoint& point) const {
+  if (!(style_ & kEditLockColumn)) return 0;
+  const int left = static_cast<int>(layout_->markWidth());
+  if (point.x() < left || point.x() >= left + static_cast<int>(layout_->gutterWidth()))
+    return 0;
+  const int rows = layout_->rows();
+  if (rows < 1) return 0;
+  int row = std::clamp((point.y() - kMargin) / lineHeight_ + 1, 1, rows);
+  while (row > 1 && layout_->GetRowSentence(row) == 0) --row;
+  return static_cast<uint32_t>(std::max<int64_t>(layout_->GetRowSentence(row), 0));
+}
+
+void NEdit::ToggleLock(uint32_t sentence, int32_t unused) {
+  (void)unused;
+  const int flags = model_->store.GetSentenceFlags(sentence);
+  if (flags < 0) {
+    Beep();
+    return;
+  }
+  model_->store.SetSentenceFlags(sentence, static_cast<uint16_t>(flags ^ 1));
+  // The lock is kept in the saved document.
+  emit modified();
+  viewport()->update();
+}
+
+bool NEdit::SentenceLocked(uint32_t sentence) const {
+  const int flags = model_->store.GetSentenceFlags(sentence);
+  return flags > 0 && (flags & 1) != 0;
+}
+
 void NEdit::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   setFocus(Qt::MouseFocusReason);
+  if (const uint32_t locked = LockColumnSentence(event->position().toPoint())) {
+    dragKind_ = 1;
+    lockSentence_ = locked;
+    lockArmed_ = true;
+    viewport()->update();
+    return;
+  }
   TextPosition position;
   bool number = false;
   if (PointToCell(event->position().toPoint(), &position, &number)) {
@@ -895,13 +943,41 @@ void NEdit::mousePressEvent(QMouseEvent* event) {
 }
 
 void NEdit::mouseMoveEvent(QMouseEvent* event) {
-  if (!(event->buttons() & Qt::LeftButton) || dragKind_ == 0) return;
+  if (!(event->buttons() & Qt::LeftButton) || dragKind_ == 0) {
+    // The pointer's shape tells the columns apart: a hand over the lock
+    // column, an arrow over the numbers, the I-beam over the text.
+    const QPoint point = event->position().toPoint();
+    const int mark = static_cast<int>(layout_->markWidth());
+    Qt::CursorShape shape = Qt::IBeamCursor;
+    if (LockColumnSentence(point) != 0) {
+      shape = Qt::PointingHandCursor;
+    } else if (point.x() < mark) {
+      shape = Qt::ArrowCursor;
+    }
+    if (viewport()->cursor().shape() != shape) viewport()->setCursor(shape);
+    return;
+  }
+  dragPoint_ = event->position().toPoint();
+  if (dragKind_ == 1) {
+    const bool armed = LockColumnSentence(dragPoint_) == lockSentence_;
+    if (armed != lockArmed_) viewport()->update();
+    lockArmed_ = armed;
+    return;
+  }
+  const int y = dragPoint_.y();
+  autoScrollDirection_ = y < 0 ? -1 : y > viewport()->height() ? 1 : 0;
+  if (autoScrollDirection_ == 0) {
+    autoScroll_->stop();
+  } else if (!autoScroll_->isActive()) {
+    autoScroll_->start();
+  }
+  ExtendDragTo(dragPoint_);
+}
+
+void NEdit::ExtendDragTo(const QPoint& point) {
   TextPosition position;
   bool number = false;
-  const bool inText = PointToCell(event->position().toPoint(), &position, &number);
-  if (event->position().y() < 0 && layout_->ScrollRows(-1) > 0) UpdateScrollBar();
-  if (event->position().y() > viewport()->height() && layout_->ScrollRows(1) > 0)
-    UpdateScrollBar();
+  const bool inText = PointToCell(point, &position, &number);
   if (dragKind_ == 2) {
     layout_->SetSelection({dragFirstSentence_, 0, 4}, {position.sentence, 0, 4}, 4);
   } else if (inText && position.side == anchor_.side) {
@@ -911,9 +987,30 @@ void NEdit::mouseMoveEvent(QMouseEvent* event) {
   viewport()->update();
 }
 
+void NEdit::OnTimer() {
+  if (dragKind_ == 0 || autoScrollDirection_ == 0) {
+    StopAutoScroll();
+    return;
+  }
+  if (layout_->ScrollRows(autoScrollDirection_) > 0) UpdateScrollBar();
+  ExtendDragTo(dragPoint_);
+}
+
+bool NEdit::AutoScrolling() const { return autoScroll_->isActive(); }
+
+void NEdit::StopAutoScroll() {
+  autoScroll_->stop();
+  autoScrollDirection_ = 0;
+}
+
 void NEdit::mouseReleaseEvent(QMouseEvent* event) {
   (void)event;
+  StopAutoScroll();
+  const bool toggle = dragKind_ == 1 && lockArmed_;
   dragKind_ = 0;
+  lockArmed_ = false;
+  if (toggle) ToggleLock(lockSentence_, -1);
+  viewport()->update();
 }
 
 void NEdit::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -1108,6 +1205,23 @@ void NEdit::PaintSide(QPainter& painter, int row, uint32_t sentence, uint16_t si
   }
 }
 
+// A padlock in the lock column: a filled body with a shackle arc above it.
+void NEdit::PaintLock(QPainter& painter, int y, bool highlighted) {
+  const int left = static_cast<int>(layout_->markWidth());
+  const int width = static_cast<int>(layout_->gutterWidth());
+  const QColor colour =
+      highlighted ? palette().color(QPalette::Highlight) : QColor(Qt::black);
+  const int bodyWidth = std::max(width - 4, 4);
+  const int bodyHeight = std::max(lineHeight_ / 2, 3);
+  const QRect body(left + (width - bodyWidth) / 2, y + lineHeight_ - bodyHeight - 1,
+                   bodyWidth, bodyHeight);
+  painter.fillRect(body, colour);
+  painter.setPen(QPen(colour, 1));
+  const int arc = std::max(bodyWidth - 2, 2);
+  painter.drawArc(QRect(body.left() + 1, body.top() - arc / 2 - 1, arc, arc), 0,
+                  180 * 16);
+}
+
 void NEdit::paintEvent(QPaintEvent* event) {
   (void)event;
   if (redrawLock_ > 0) return;
@@ -1143,6 +1257,8 @@ void NEdit::paintEvent(QPaintEvent* event) {
       }
       painter.drawText(kMargin, y + ascent_, QString::asprintf("%4u", n));
     }
+    if ((style_ & kEditLockColumn) && layout_->GetRowLine(r) <= 1 && SentenceLocked(n))
+      PaintLock(painter, y, wholeSelected || (lockArmed_ && n == lockSentence_));
     for (uint16_t side = 0; side < (model_->store.bilingual() ? 2 : 1); ++side) {
       if (wholeSelected && kind != 4 &&
           (kind == 19 || (kind == 17 && side == 0) || (kind == 18 && side == 1))) {

@@ -19,6 +19,7 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QHash>
+#include <QTimer>
 #include <memory>
 
 #include "client/editor/model/editor_model.h"
@@ -29,6 +30,9 @@ inline constexpr uint16_t kEditBorder = 0x0001;
 inline constexpr uint16_t kEditNoHorizontalBar = 0x0042;
 inline constexpr uint16_t kEditTabSwitchesSides = 0x0004;
 inline constexpr uint16_t kEditMouse = 0x0010;
+// A lock column between the numbers and the text: a padlock for each locked
+// sentence, and a click there toggles the lock.
+inline constexpr uint16_t kEditLockColumn = kLayoutGutter;
 // The text pane's style: bilingual, wrapped, numbered, two columns.
 inline constexpr uint16_t kEditPaneStyle = kStoreBilingual | kStorePairedSides |
                                            kLayoutWrap | kLayoutMarkColumn |
@@ -52,6 +56,10 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   void ResetDocument(int mode = 0);
   bool IsEmpty() const;
   void SetModified(uint32_t sentence);
+  // Flips the lock of |sentence| (bit 0 of its flags), as a click in the
+  // lock column does; the second value is not read.
+  virtual void ToggleLock(uint32_t sentence, int32_t unused);
+  bool SentenceLocked(uint32_t sentence) const;
 
   // Loaders: |text| (CP949) or the file at |path| (UTF-8 or CP949); after 0
   // replaces the document.  The number of sentences read, or -1 when the
@@ -64,6 +72,7 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   // Savers: UTF-8 files; false (after the message) on failure.
   virtual bool SaveText(const QString& path, uint16_t side, uint32_t from, uint32_t to);
   bool SaveBilingual(const QString& path, uint32_t from, uint32_t to);
+  bool SaveHtml(const QString& path, uint16_t side);
 
   // Caret and selection.
   void MoveCaretTo(uint32_t sentence, uint32_t cell, uint16_t side);
@@ -98,6 +107,12 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   // outside the text areas.  |numberColumn| is set for the number column.
   bool PointToCell(const QPoint& point, TextPosition* position, bool* numberColumn);
 
+  // Auto-scroll while a drag holds the button outside the window: every
+  // tick of the timer (100 ms) scrolls one line toward the point and
+  // extends the selection to it.
+  void OnTimer();
+  bool AutoScrolling() const;
+
  signals:
   void beeped();
   void modified();
@@ -106,6 +121,9 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
  protected:
   void Beep();
   void ShowStatus(int id, long long value = 0);
+  // Writes |text| as a UTF-8 file: status |done|, or a beep with the
+  // message |failed|.
+  bool WriteOutput(const QString& path, const std::string& text, int failed, int done);
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -133,6 +151,11 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   void AfterEdit(uint32_t sentence, bool relayoutAll);
   void UpdateScrollBar();
   void InsertFromLoad(int read, int message, int cut);
+  void ExtendDragTo(const QPoint& point);
+  // The sentence whose lock cell holds |point|; 0 outside the lock column.
+  uint32_t LockColumnSentence(const QPoint& point) const;
+  void PaintLock(QPainter& painter, int y, bool highlighted);
+  void StopAutoScroll();
   QString CellText(Cell cell);
   void PaintSide(QPainter& painter, int row, uint32_t sentence, uint16_t side, int y);
 
@@ -146,8 +169,15 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   int redrawLock_ = 0;
   uint32_t sentenceMark_ = 0;
   TextPosition anchor_{1, 1, 0};
-  int dragKind_ = 0;  // 2 number column, 5 text
+  int dragKind_ = 0;  // 1 lock column, 2 number column, 5 text
+  // A lock-column click toggles on release while the point stays on it.
+  bool lockArmed_ = false;
+  uint32_t lockSentence_ = 0;
   uint32_t dragFirstSentence_ = 0;
+  QPoint dragPoint_;
+  // -1 up, 1 down, 0 while the point is inside the window.
+  int autoScrollDirection_ = 0;
+  QTimer* autoScroll_;
   bool updatingScrollBar_ = false;
   QHash<Cell, QString> glyphs_;
 };

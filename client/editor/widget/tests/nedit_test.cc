@@ -218,15 +218,142 @@ TEST_F(NEditTest, TheEditFontDrawsHangulAndLatin) {
   // scripts/editor-screenshot.sh runs this test on an X server and keeps
   // the picture.
   const QString screenshot = qEnvironmentVariable("VELL_SCREENSHOT");
-  if (!screenshot.isEmpty()) ASSERT_TRUE(image.save(screenshot));
+  if (!screenshot.isEmpty()) {
+    ASSERT_TRUE(image.save(screenshot));
+  }
   // Some dark pixels in the translation column's first row.
   const int left =
       static_cast<int>(edit.layout().markWidth() + edit.layout().columnWidth());
   int dark = 0;
-  for (int y = 3; y < 3 + edit.layout().lineHeight(); ++y)
+  for (int y = 3; y < 3 + static_cast<int>(edit.layout().lineHeight()); ++y)
     for (int x = left; x < left + 100 && x < image.width(); ++x)
       dark += qGray(image.pixel(x, y)) < 128;
   EXPECT_GT(dark, 20);
+}
+
+// The HTML form goes to a UTF-8 file with its status; a path that cannot be
+// written fails with the message and a beep.
+TEST_F(NEditTest, SaveHtmlWritesTheSideOrReportsTheFailure) {
+  QTemporaryDir dir;
+  edit.LoadBilingual(Cp949("--\nThe cat.\n고양이.\n"), 0, 0);
+  const QString path = dir.filePath(QStringLiteral("a.html"));
+  ASSERT_TRUE(edit.SaveHtml(path, 1));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(file.readAll()), QString::fromUtf8("고양이.\n"));
+  EXPECT_EQ(messages.status.last(), QString::fromUtf8("HTML텍스트로 저장했습니다. "));
+  QSignalSpy beeps(&edit, &NEdit::beeped);
+  EXPECT_FALSE(edit.SaveHtml(dir.filePath(QStringLiteral("none/a.html")), 0));
+  EXPECT_EQ(beeps.size(), 1);
+  ASSERT_EQ(messages.boxes.size(), 1);
+  EXPECT_TRUE(messages.boxes[0].contains(QString::fromUtf8("HTML텍스트의 저장에 실패")));
+}
+
+// A drag held below the window scrolls one line per timer tick and extends
+// the selection; coming back inside or releasing the button stops it.
+TEST_F(NEditTest, DragOutsideTheWindowAutoScrollsOnEachTick) {
+  std::string text;
+  for (int n = 1; n <= 60; ++n) text += "--\nline " + std::to_string(n) + "\n\n";
+  edit.LoadBilingual(text, 0, 0);
+  ASSERT_EQ(edit.store().GetSentenceCount(), 60u);
+  const QRect caret = edit.CaretRect();
+  ASSERT_FALSE(caret.isEmpty());
+  const int x =
+      static_cast<int>(edit.layout().markWidth()) + 3 + 2 * edit.layout().charWidth();
+  auto mouse = [&](QEvent::Type type, QPoint point, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, point, edit.viewport()->mapToGlobal(point), Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit.viewport(), &event);
+  };
+  mouse(QEvent::MouseButtonPress, QPoint(x, caret.center().y()), Qt::LeftButton);
+  ASSERT_EQ(edit.layout().GetRowSentence(1), 1);
+  EXPECT_FALSE(edit.AutoScrolling());
+
+  const QPoint below(x, edit.viewport()->height() + 20);
+  mouse(QEvent::MouseMove, below, Qt::LeftButton);
+  EXPECT_TRUE(edit.AutoScrolling());
+  for (int tick = 0; tick < 3; ++tick) edit.OnTimer();
+  EXPECT_EQ(edit.layout().GetRowSentence(1), 4);
+  const BlockRange& selection = edit.layout().selection();
+  EXPECT_EQ(selection.firstSentence, 1u);
+  EXPECT_GT(selection.lastSentence, 4u);
+  EXPECT_EQ(edit.CaretPosition().sentence, selection.lastSentence);
+
+  // Back inside: the timer stops and the view stays.
+  mouse(QEvent::MouseMove, QPoint(x, caret.center().y()), Qt::LeftButton);
+  EXPECT_FALSE(edit.AutoScrolling());
+  edit.OnTimer();
+  EXPECT_EQ(edit.layout().GetRowSentence(1), 4);
+
+  // Above: scrolls back up; the release stops it.
+  mouse(QEvent::MouseMove, QPoint(x, -10), Qt::LeftButton);
+  EXPECT_TRUE(edit.AutoScrolling());
+  edit.OnTimer();
+  EXPECT_EQ(edit.layout().GetRowSentence(1), 3);
+  mouse(QEvent::MouseButtonRelease, QPoint(x, -10), Qt::NoButton);
+  EXPECT_FALSE(edit.AutoScrolling());
+  edit.OnTimer();
+  EXPECT_EQ(edit.layout().GetRowSentence(1), 3);
+}
+
+// A click in the lock column toggles the sentence's lock and draws its
+// padlock; a press that leaves the lock cell before the release does not.
+TEST(NEditLockColumn, AClickTogglesTheLockAndDrawsAPadlock) {
+  NEdit edit(kEditPaneStyle | kEditLockColumn, 9103);
+  edit.resize(640, 240);
+  edit.show();
+  edit.LoadBilingual(Cp949("--\nfirst\n\n--\nsecond\n\n"), 0, 1);
+  ASSERT_EQ(edit.store().GetSentenceCount(), 2u);
+  ASSERT_FALSE(edit.SentenceLocked(1));
+  ASSERT_GT(edit.layout().gutterWidth(), 0u);
+  const int lockX =
+      static_cast<int>(edit.layout().markWidth() + edit.layout().gutterWidth() / 2);
+  const int lineHeight = static_cast<int>(edit.layout().lineHeight());
+  const QPoint secondLock(lockX, 3 + lineHeight + lineHeight / 2);
+  QSignalSpy modified(&edit, &NEdit::modified);
+
+  // Dark pixels in the second sentence's lock cell.
+  auto padlock = [&] {
+    QImage image(edit.viewport()->size(), QImage::Format_RGB32);
+    edit.viewport()->render(&image);
+    int dark = 0;
+    for (int y = 3 + lineHeight; y < 3 + 2 * lineHeight; ++y)
+      for (int x = static_cast<int>(edit.layout().markWidth());
+           x < static_cast<int>(edit.layout().markWidth() + edit.layout().gutterWidth());
+           ++x)
+        dark += qGray(image.pixel(x, y)) < 96;
+    return dark;
+  };
+  EXPECT_EQ(padlock(), 0);
+  QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, secondLock);
+  EXPECT_TRUE(edit.SentenceLocked(2));
+  EXPECT_FALSE(edit.SentenceLocked(1));
+  EXPECT_EQ(modified.size(), 1);
+  EXPECT_GT(padlock(), 4);
+
+  // Pressed, dragged off into the text, released: no change.
+  QTest::mousePress(edit.viewport(), Qt::LeftButton, {}, secondLock);
+  QMouseEvent away(QEvent::MouseMove, QPointF(300, secondLock.y()),
+                   edit.viewport()->mapToGlobal(QPointF(300, secondLock.y())),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit.viewport(), &away);
+  QTest::mouseRelease(edit.viewport(), Qt::LeftButton, {}, QPoint(300, secondLock.y()));
+  EXPECT_TRUE(edit.SentenceLocked(2));
+
+  QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, secondLock);
+  EXPECT_FALSE(edit.SentenceLocked(2));
+  EXPECT_EQ(padlock(), 0);
+
+  // The pointer: a hand over the lock column, an arrow over the numbers.
+  auto shapeAt = [&](QPoint point) {
+    QMouseEvent move(QEvent::MouseMove, point, edit.viewport()->mapToGlobal(point),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit.viewport(), &move);
+    return edit.viewport()->cursor().shape();
+  };
+  EXPECT_EQ(shapeAt(secondLock), Qt::PointingHandCursor);
+  EXPECT_EQ(shapeAt(QPoint(2, secondLock.y())), Qt::ArrowCursor);
+  EXPECT_EQ(shapeAt(QPoint(300, secondLock.y())), Qt::IBeamCursor);
 }
 
 }  // namespace
