@@ -68,6 +68,8 @@ COpenerDlg::COpenerDlg(bool school, QWidget* parent)
   setStyleSheet(
       QStringLiteral("COpenerDlg { background: white; border: 1px solid #163a70; }"));
   timer_.setSingleShot(true);
+  // A coarse timer may fire up to 5 % early; the screen stays its full time.
+  timer_.setTimerType(Qt::PreciseTimer);
   timer_.setInterval(kOpenerShowMs);
   connect(&timer_, &QTimer::timeout, this, &COpenerDlg::OnTimer);
 }

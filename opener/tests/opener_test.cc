@@ -51,7 +51,7 @@ TEST(OpenerTest, TheScreenShowsItsPictureAndClosesByItself) {
   clock.start();
   dialog.show();
   ASSERT_TRUE(finished.wait(5000));
-  EXPECT_GE(clock.elapsed(), kOpenerShowMs - 50);
+  EXPECT_GE(clock.elapsed(), kOpenerShowMs);
   EXPECT_FALSE(dialog.isVisible());
 }
 
