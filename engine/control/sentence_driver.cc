@@ -15,6 +15,7 @@
 #include "engine/units/translation_unit.h"
 #include "engine/units/unit_state.h"
 #include "engine/words/equiv_list.h"
+#include "lexicon/base/server_hooks.h"
 #include "lexicon/lookup/lookup_pass.h"
 #include "lexicon/lookup/reading.h"
 
@@ -94,6 +95,7 @@ Status TranslateText(const char* text, int32_t unit_type, int32_t count,
   if (unit_type == 1 || unit_type == kUnitTypeParseModeOne) {
     lookup_flags |= kLookUpFoldEvery;
   }
+  MarkDefaultBusy();
   std::memcpy(g_source_copy, text, length + 1);
   s = SegmentInput(g_source_copy, g_work_copy, unit_type, table, g_ranges);
   if (s < 0) return s;

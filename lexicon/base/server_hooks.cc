@@ -31,6 +31,11 @@ TranStopControl& DefaultTranStopControl() {
   return control;
 }
 
+void MarkDefaultBusy() {
+  if (g_hooks.load(std::memory_order_acquire) == nullptr)
+    DefaultTranStopControl().MarkBusy();
+}
+
 int CheckTranStop(int /*unused*/) { return CurrentHooks().CheckTranStop(); }
 
 int ReturnZero() { return CurrentHooks().ReturnZero(); }

@@ -75,6 +75,12 @@ void InstallServerHooks(ServerHooks* hooks);
 // The default control, for tools and tests that drive the engine directly.
 TranStopControl& DefaultTranStopControl();
 
+// Starts the default control's busy time at the start of a translation when
+// no hooks are installed.  The server marks its own control busy; without
+// this, a tool or fuzzer driving the engine directly would see every
+// translation time out once the process is older than the time-out.
+void MarkDefaultBusy();
+
 // What the engine and the lexicon call.  The argument of CheckTranStop is not read.
 int CheckTranStop(int unused);
 int ReturnZero();

@@ -76,4 +76,26 @@ TEST(ServerHooks, InstalledHooksAnswerUntilRemoved) {
   EXPECT_EQ(kTranGoOn, CheckTranStop(0));
 }
 
+// Without a server, each translation starts the default control's busy time,
+// so a process older than the time-out still translates; with hooks installed
+// the default control is left alone.
+TEST(ServerHooks, ATranslationWithoutAServerStartsTheDefaultBusyTime) {
+  TranStopControl& control = DefaultTranStopControl();
+  const int32_t saved = control.timeout();
+  control.SetTimeout(200);
+  control.MarkBusy();
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  EXPECT_EQ(kTranTimedOut, CheckTranStop(0));
+
+  CountingHooks hooks;
+  InstallServerHooks(&hooks);
+  MarkDefaultBusy();
+  InstallServerHooks(nullptr);
+  EXPECT_EQ(kTranTimedOut, CheckTranStop(0));
+
+  MarkDefaultBusy();
+  EXPECT_EQ(kTranGoOn, CheckTranStop(0));
+  control.SetTimeout(saved);
+}
+
 }  // namespace
