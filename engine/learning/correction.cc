@@ -49,8 +49,9 @@ struct LearnWork {
 int32_t Position(int16_t p) { return p & ~kMovedMark; }
 
 bool SortAndNormalise(LearnSpanList* list) {
-  std::stable_sort(list->spans, list->spans + list->count,
-                   [](const UnitSpan& a, const UnitSpan& b) { return a.start < b.start; });
+  std::stable_sort(
+      list->spans, list->spans + list->count,
+      [](const UnitSpan& a, const UnitSpan& b) { return a.start < b.start; });
   int32_t kept = 0;
   for (int32_t i = 0; i < list->count; ++i) {
     const UnitSpan& s = list->spans[i];
@@ -149,7 +150,8 @@ void NoteCorrections(const LearnEditScript& source_script,
     const OutputItem& it = t.items[u.first_item + item];
     if (it.word < 0 || it.word >= u.result.word_count) continue;
     const TranWord& w = t.words[u.first_word + it.word];
-    if (w.item != item || w.source_kind == kSourceKindNestedUnit || w.length <= 0) continue;
+    if (w.item != item || w.source_kind == kSourceKindNestedUnit || w.length <= 0)
+      continue;
     const EditRecord* src = RecordAt(source_script, Position(w.position));
     if (src == nullptr || src->operation != kEditKept) continue;
     Correction c;
@@ -211,7 +213,8 @@ std::string DeriveTranslation(const Correction& c, const std::string& stem) {
   if (updated.size() <= tail.size()) return "";
   if (!tail.empty() && !korean_text::EndsWith(updated.c_str(), tail)) return "";
   std::string learnt = updated.substr(0, updated.size() - tail.size());
-  size_t whole = korean_text::CutAtCharacter(learnt.c_str(), learnt.size(), learnt.size());
+  size_t whole =
+      korean_text::CutAtCharacter(learnt.c_str(), learnt.size(), learnt.size());
   if (whole != learnt.size()) return "";
   return learnt;
 }
@@ -258,7 +261,8 @@ bool EntryWithTranslation(const ReadingChoice& choice, DictRecordBuffer* buffer,
   // The texts are the entry's last section: the new translation goes behind.
   int32_t texts_end = entry->length;
   int32_t added = static_cast<int32_t>(choice.translation.size()) + 1;
-  if (entry->textsOffset > texts_end || texts_end + added > kMaxDictRecordBody) return false;
+  if (entry->textsOffset > texts_end || texts_end + added > kMaxDictRecordBody)
+    return false;
   uint8_t* body = buffer->bytes + kDictRecordHeaderSize;
   std::memcpy(body + texts_end, choice.translation.c_str(), added);
   int16_t offset = static_cast<int16_t>(texts_end - entry->textsOffset);
@@ -266,7 +270,8 @@ bool EntryWithTranslation(const ReadingChoice& choice, DictRecordBuffer* buffer,
   if (SplitDictRecord(entry, &s) < 0) return false;
   s.readings[0].translation = offset;
   s.readings[0].translation2 = offset;
-  s.readings[0].final_class = static_cast<uint8_t>(LastSyllableFinal(choice.translation.c_str()));
+  s.readings[0].final_class =
+      static_cast<uint8_t>(LastSyllableFinal(choice.translation.c_str()));
   if (ValidateDictRecord(entry, DictRecordBytes(*entry)) < 0) return false;
   *out = s;
   return true;
@@ -282,32 +287,34 @@ int16_t CurrentUnitType() {
 
 }  // namespace
 
-Status BuildSpanLists(const char** source, const char** output, LearnSpanList* source_spans,
-                      LearnSpanList* output_spans) {
+Status BuildSpanLists(const char** source, const char** output,
+                      LearnSpanList* source_spans, LearnSpanList* output_spans) {
   GetSourceAndOutput(source, output);
   source_spans->count = 0;
   output_spans->count = 0;
   if (Units().header.unit_count == 0) return Units().header.edit_flag;
-  if (CollectWordSpans(0, source_spans->spans, &source_spans->count, 0) < 0) return kFailed;
-  if (CollectItemSpans(0, output_spans->spans, &output_spans->count, 0, LeadingLength(0)) < 0)
+  if (CollectWordSpans(0, source_spans->spans, &source_spans->count, 0) < 0)
+    return kFailed;
+  if (CollectItemSpans(0, output_spans->spans, &output_spans->count, 0,
+                       LeadingLength(0)) < 0)
     return kFailed;
   if (!SortAndNormalise(source_spans) || !SortAndNormalise(output_spans)) return kFailed;
   return Units().header.edit_flag;
 }
 
-Status BuildSourceScript(const char* stored, const char* given, const LearnSpanList& spans,
-                         LearnEditScript* script) {
+Status BuildSourceScript(const char* stored, const char* given,
+                         const LearnSpanList& spans, LearnEditScript* script) {
   return BuildScript(stored, given, TokenFamily::kSource, spans, script);
 }
 
-Status BuildOutputScript(const char* stored, const char* edited, const LearnSpanList& spans,
-                         LearnEditScript* script) {
+Status BuildOutputScript(const char* stored, const char* edited,
+                         const LearnSpanList& spans, LearnEditScript* script) {
   return BuildScript(stored, edited, TokenFamily::kOutput, spans, script);
 }
 
 int32_t ClassifyEditScripts(const LearnEditScript& source_script,
-                            const LearnEditScript& output_script, const SegmentTable* table,
-                            const char* translation) {
+                            const LearnEditScript& output_script,
+                            const SegmentTable* table, const char* translation) {
   int32_t answer = -2;
   for (int32_t i = 0; i < source_script.count && answer == -2; ++i) {
     const EditRecord& r = source_script.records[i];
@@ -378,7 +385,8 @@ Status ReplayOutputScript(const LearnEditScript& script, const char* translation
     switch (r.operation) {
       case kEditKept:
         if (r.new_start == r.old_start) continue;
-        s = MarkOutputSpanMoved(0, r.old_start, r.new_start, r.new_length, 0, base, false);
+        s = MarkOutputSpanMoved(0, r.old_start, r.new_start, r.new_length, 0, base,
+                                false);
         break;
       case kEditChanged:
         s = MarkOutputSpanMoved(0, r.old_start, r.new_start, r.new_length, 0, base, true);
@@ -405,7 +413,8 @@ Status RebuildFromScripts(const char* source, const char* translation,
   const UnitTable& t = Units();
   // Items: one per output record that is not a deletion.
   std::vector<OutputItem> items;
-  std::vector<int16_t> item_of_record(output_script != nullptr ? output_script->count : 0, -1);
+  std::vector<int16_t> item_of_record(output_script != nullptr ? output_script->count : 0,
+                                      -1);
   for (int32_t i = 0; output_script != nullptr && i < output_script->count; ++i) {
     const EditRecord& r = output_script->records[i];
     if (r.operation == kEditDeleted) continue;
@@ -445,8 +454,9 @@ Status RebuildFromScripts(const char* source, const char* translation,
     return status::kNoRoom;
   }
   std::vector<uint8_t> record(size, 0);
-  UnitHeader header = {1, 1, static_cast<int16_t>(words.size()),
-                       static_cast<int16_t>(items.size()), 0, 0, 0};
+  UnitHeader header = {
+      1, 1, static_cast<int16_t>(words.size()), static_cast<int16_t>(items.size()), 0,
+      0, 0};
   TranUnit unit = {};
   unit.result.unit_type = t.header.unit_count > 0 ? CurrentUnitType() : 0;
   unit.result.word_count = header.word_total;
@@ -483,9 +493,11 @@ Status ReplayLearnEdits(int32_t sum, const char* source, const char* translation
   if (output_script == nullptr) output_script = &kEmpty;
   g_corrections.clear();
   int32_t answer =
-      sum == 0 ? 0 : ClassifyEditScripts(*source_script, *output_script, table, translation);
+      sum == 0 ? 0
+               : ClassifyEditScripts(*source_script, *output_script, table, translation);
   if (answer == 1) {
-    if (RebuildFromScripts(source, translation, source_script, output_script) == 0) return 0;
+    if (RebuildFromScripts(source, translation, source_script, output_script) == 0)
+      return 0;
     return RebuildFromScripts(source, translation, nullptr, nullptr);
   }
   if (answer == 0) {
@@ -518,11 +530,12 @@ Status LearnFromCorrection(const char* source, const char* translation,
   std::string stored_output_copy = stored_output;
   Status source_differences = BuildSourceScript(stored_source_copy.c_str(), given,
                                                 work->source_spans, &work->source_script);
-  Status output_differences = BuildOutputScript(
-      stored_output_copy.c_str(), translation, work->output_spans, &work->output_script);
+  Status output_differences = BuildOutputScript(stored_output_copy.c_str(), translation,
+                                                work->output_spans, &work->output_script);
   if (source_differences < 0 || output_differences < 0) return kFailed;
-  return ReplayLearnEdits(flag + source_differences + output_differences, given, translation,
-                          table, &work->source_script, &work->output_script, reserved);
+  return ReplayLearnEdits(flag + source_differences + output_differences, given,
+                          translation, table, &work->source_script, &work->output_script,
+                          reserved);
 }
 
 int32_t PendingCorrections() { return static_cast<int32_t>(g_corrections.size()); }

@@ -51,19 +51,19 @@ Status LearnFromCorrection(const char* source, const char* translation,
 // The current unit's stored source and whole output text, and the sorted
 // spans of its words (source side) and items (output side).  The header's
 // edit flag, or -1 when the spans cannot be collected or overlap.
-Status BuildSpanLists(const char** source, const char** output, LearnSpanList* source_spans,
-                      LearnSpanList* output_spans);
+Status BuildSpanLists(const char** source, const char** output,
+                      LearnSpanList* source_spans, LearnSpanList* output_spans);
 // The edit script of |spans| from |stored| to |given|, in place of the spans;
 // the alignment's difference count or -1.
-Status BuildSourceScript(const char* stored, const char* given, const LearnSpanList& spans,
-                         LearnEditScript* script);
-Status BuildOutputScript(const char* stored, const char* edited, const LearnSpanList& spans,
-                         LearnEditScript* script);
+Status BuildSourceScript(const char* stored, const char* given,
+                         const LearnSpanList& spans, LearnEditScript* script);
+Status BuildOutputScript(const char* stored, const char* edited,
+                         const LearnSpanList& spans, LearnEditScript* script);
 
 // Replay (0), rebuild with the scripts (1) or rebuild without them (-1).
 int32_t ClassifyEditScripts(const LearnEditScript& source_script,
-                            const LearnEditScript& output_script, const SegmentTable* table,
-                            const char* translation);
+                            const LearnEditScript& output_script,
+                            const SegmentTable* table, const char* translation);
 
 // Brings the state into line by the scripts: |sum| is the edit flag plus the
 // two difference counts (0 replays at once).  0 or the status of the rebuild

@@ -9,12 +9,12 @@ namespace {
 
 int32_t Position(int16_t p) { return p & ~kMovedMark; }
 
-bool ValidUnit(int32_t unit) {
-  return unit >= 0 && unit < Units().header.unit_count;
-}
+bool ValidUnit(int32_t unit) { return unit >= 0 && unit < Units().header.unit_count; }
 
 TranWord* WordsOf(int32_t unit) { return Units().words + Units().units[unit].first_word; }
-OutputItem* ItemsOf(int32_t unit) { return Units().items + Units().units[unit].first_item; }
+OutputItem* ItemsOf(int32_t unit) {
+  return Units().items + Units().units[unit].first_item;
+}
 int32_t WordCount(int32_t unit) { return Units().units[unit].result.word_count; }
 int32_t ItemCount(int32_t unit) { return Units().units[unit].result.item_count; }
 
@@ -51,7 +51,8 @@ Status CollectWords(int32_t unit, UnitSpan* spans, int32_t* count, int32_t base,
     if (IsNestedWord(w)) {
       int32_t child = ChildOfWord(unit, w);
       if (child < 0 || w.item < 0) return status::kNoEquivalent;
-      Status s = CollectWords(child, spans, count, base + Position(w.position), depth + 1);
+      Status s =
+          CollectWords(child, spans, count, base + Position(w.position), depth + 1);
       if (s < 0) return s;
       continue;
     }
@@ -247,8 +248,8 @@ Status CollectWordSpans(int32_t unit, UnitSpan* spans, int32_t* count, int32_t b
   return CollectWords(unit, spans, count, base, 0);
 }
 
-Status CollectItemSpans(int32_t unit, UnitSpan* spans, int32_t* count, int32_t source_base,
-                        int32_t output_base) {
+Status CollectItemSpans(int32_t unit, UnitSpan* spans, int32_t* count,
+                        int32_t source_base, int32_t output_base) {
   return CollectItems(unit, spans, count, source_base, output_base, 0);
 }
 

@@ -39,8 +39,8 @@ Status CollectWordSpans(int32_t unit, UnitSpan* spans, int32_t* count, int32_t b
 // The same over items with positive lengths, in item order, an item of a
 // nested-unit word replaced by the child's items; output positions count
 // from |output_base|.
-Status CollectItemSpans(int32_t unit, UnitSpan* spans, int32_t* count, int32_t source_base,
-                        int32_t output_base);
+Status CollectItemSpans(int32_t unit, UnitSpan* spans, int32_t* count,
+                        int32_t source_base, int32_t output_base);
 
 // Moves the word that starts at absolute |position| (a word of a nested unit
 // when the position lies in one) to |new_position| with the moved mark, and

@@ -31,8 +31,8 @@ struct EquivEntry {
   int32_t record_ref;     // the reading's record (with source_class); 0 none
   int16_t reading_index;  // the reading inside its record; -1 none
   uint8_t source_class;
-  uint8_t no_learn;  // 1: a choice of this entry is never learnt
-  int16_t category;  // part-of-speech category of the entry
+  uint8_t no_learn;   // 1: a choice of this entry is never learnt
+  int16_t category;   // part-of-speech category of the entry
   int16_t dict_code;  // list code of the source dictionary (0 for codes with 0x8000)
 };
 

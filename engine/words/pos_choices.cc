@@ -68,19 +68,6 @@ int32_t CaseModeOfListKind(int32_t kind) {
   return kind == 2 ? kCaseAnyLetter : kind == 1 ? kCaseFirstLetter : kCaseExact;
 }
 
-int32_t WalkModeOfListKind(int32_t kind) {
-  switch (kind) {
-    case 1:
-      return 1;
-    case 2:
-      return 2;
-    case 3:
-      return 4;
-    default:
-      return 0;
-  }
-}
-
 std::string SourceText(const SentenceResult* v, const TranWord& w) {
   int32_t position = w.position & 0x3FFF;
   int32_t total = static_cast<int32_t>(strnlen(v->text, kTextBufferSize));
@@ -141,7 +128,8 @@ Status ApplyPosChoice(SentenceResult* v, int32_t item, int32_t choice, int32_t l
   if (word < 0) return status::kNoEquivalent;
   TranWord& w = v->words[word];
   if (choice < 0) {
-    w.edit_flags &= static_cast<uint8_t>(~(kEditFlagPosChosen | kEditFlagTranslationChosen));
+    w.edit_flags &=
+        static_cast<uint8_t>(~(kEditFlagPosChosen | kEditFlagTranslationChosen));
     return 0;
   }
   const EquivEntry* e = EquivItem(choice);

@@ -20,8 +20,8 @@ struct WalkedReading {
   int32_t source_kind;
   int32_t record_ref;
   const DictRecordSections* record;
-  int32_t reading;         // index of the reading inside the record
-  const Reading* token;    // the look-up's reading that led to it
+  int32_t reading;       // index of the reading inside the record
+  const Reading* token;  // the look-up's reading that led to it
 };
 
 // A non-zero result stops the walk and is its result.
@@ -33,6 +33,21 @@ using ReadingCallback = int32_t (*)(const WalkedReading& walked, void* context);
 // status of the look-up.
 int32_t ForEachReading(const char* text, ReadingCallback callback, int32_t mode,
                        void* context);
+
+// The walk's look-up mode for a word list kind (1, 2, 3; anything else
+// looks up exactly).
+inline int32_t WalkModeOfListKind(int32_t kind) {
+  switch (kind) {
+    case 1:
+      return 1;
+    case 2:
+      return 2;
+    case 3:
+      return 4;
+    default:
+      return 0;
+  }
+}
 
 // The ReferDict text of |word| into |output| (|size| bytes): with |full| every
 // dictionary, else the user dictionaries only; "이 단어는 미등록입니다．" when

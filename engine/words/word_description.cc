@@ -75,9 +75,9 @@ struct DescriptionTexts {
 
 const DescriptionTexts& Texts() {
   using text_encoding::Cp949;
-  static const DescriptionTexts texts = {Cp949("（"), Cp949("）"),  Cp949("∼"),
-                                         Cp949(" ∼ 없다 "), Cp949("…"),
-                                         Cp949("번역어없음")};
+  static const DescriptionTexts texts = {Cp949("（"), Cp949("）"),
+                                         Cp949("∼"),  Cp949(" ∼ 없다 "),
+                                         Cp949("…"),  Cp949("번역어없음")};
   return texts;
 }
 
@@ -160,7 +160,7 @@ std::string RenderFormValue(uint32_t value, int32_t variant, uint32_t render_fla
   char particle[8] = "";
   int form = kFormValue;
   uint8_t mark = 0;
-  WordFormBuffers buffers = {stem,     sizeof stem, attachment, sizeof attachment,
+  WordFormBuffers buffers = {stem,     sizeof stem,    attachment, sizeof attachment,
                              particle, sizeof particle};
   GenerateWordForm(kRegularVerbType, &form, &mark, value, variant, buffers,
                    kWordFormDataEditing);
@@ -191,7 +191,8 @@ const char* VerbPatternSlot(int32_t row, int32_t i) {
 const DictHead* HeadOfReading(const DictRecordSections& r, int32_t reading) {
   for (int32_t h = 0; h < r.record->headCount; ++h) {
     const DictHead& head = r.heads[h];
-    if (reading >= head.first_reading && reading < head.first_reading + head.reading_count)
+    if (reading >= head.first_reading &&
+        reading < head.first_reading + head.reading_count)
       return &head;
   }
   return nullptr;
@@ -291,7 +292,8 @@ void DescribeCaseParticles(BoundedWriter& w, const DictRecordSections& r, int32_
   }
 }
 
-void DescribePatternTexts(BoundedWriter& w, const DictRecordSections& r, int32_t reading) {
+void DescribePatternTexts(BoundedWriter& w, const DictRecordSections& r,
+                          int32_t reading) {
   const DictReading& rd = r.readings[reading];
   for (int32_t i = 0; i < rd.item_count; ++i) {
     const DictFeatureItem& slot = r.features[rd.first_item + i];
@@ -335,7 +337,7 @@ void DescribeVerbPattern(BoundedWriter& w, const DictRecordSections& r, int32_t 
   if ((static_cast<uint32_t>(rd.attr2) & kFlagPassiveFrame) != 0) {
     char form[kWordTextSize];
     const DictHead* head = HeadOfReading(r, reading);
-    int32_t number = form_letter == 'i' ? kVerbPresentParticiple
+    int32_t number = form_letter == 'i'   ? kVerbPresentParticiple
                      : form_letter == 'd' ? kVerbPast
                                           : kVerbPastParticiple;
     if (head == nullptr || InflectHeadword(r, *head, number, form, sizeof form) < 0) {
@@ -371,12 +373,12 @@ int32_t DescribeReading(char* out, int32_t size, const DictRecordSections& r,
   if (reading < 0 || reading >= r.record->readingCount) return size - 1;
   const DictReading& rd = r.readings[reading];
   const DescriptionTexts& t = Texts();
-  bool auxiliary =
-      std::strncmp(rd.category, "aux", 3) == 0 || std::strncmp(rd.category, "pls", 3) == 0;
+  bool auxiliary = std::strncmp(rd.category, "aux", 3) == 0 ||
+                   std::strncmp(rd.category, "pls", 3) == 0;
   if (auxiliary) {
     uint32_t flags = std::strncmp(rd.category, "aux", 3) != 0 ? kRenderNonAuxiliary : 0;
-    std::string form =
-        RenderFormValue(static_cast<uint32_t>(rd.attr2), rd.flag_byte, render_flags | flags);
+    std::string form = RenderFormValue(static_cast<uint32_t>(rd.attr2), rd.flag_byte,
+                                       render_flags | flags);
     w.Put(form.empty() ? t.no_translation : form);
     return w.ok() ? size - 1 - static_cast<int32_t>(w.position()) : 0;
   }

@@ -20,9 +20,9 @@
 // adjective or noun category, the Korean names of its complements and the
 // case slots (case letter and filler class) that hold them, in order.
 struct VerbPattern {
-  const char* code;         // the first three letters of a category
-  const char* labels[3];    // UTF-8; null when the pattern has fewer
-  const char* slots[3];     // two letters each; null when fewer
+  const char* code;       // the first three letters of a category
+  const char* labels[3];  // UTF-8; null when the pattern has fewer
+  const char* slots[3];   // two letters each; null when fewer
 };
 inline constexpr int32_t kVerbPatternCount = 42;
 const VerbPattern* VerbPatternTable();
@@ -70,7 +70,7 @@ bool SlotHasPrintingFiller(const DictRecordSections& record, const DictFeatureIt
 // 1 plural for nouns; 1 comparative, 2 superlative for adjectives and adverbs)
 // of the headword of |head| into |out|; 0, or -1 when the head's inflection
 // gives no such form (|out| then holds the headword).
-int32_t InflectHeadword(const DictRecordSections& record, const DictHead& head, int32_t form,
-                        char* out, size_t capacity);
+int32_t InflectHeadword(const DictRecordSections& record, const DictHead& head,
+                        int32_t form, char* out, size_t capacity);
 
 #endif  // VELL_ENGINE_WORDS_WORD_DESCRIPTION_H_

@@ -85,9 +85,10 @@ Status ReplaceByteText(SentenceResult* v, int16_t* offset, const char* text) {
   int32_t old_size = 0;
   if (o >= 0 && o < used) {
     const void* end = std::memchr(v->bytes + o, '\0', used - o);
-    old_size = end != nullptr ? static_cast<int32_t>(static_cast<const uint8_t*>(end) -
-                                                     (v->bytes + o)) + 1
-                              : used - o;
+    old_size =
+        end != nullptr
+            ? static_cast<int32_t>(static_cast<const uint8_t*>(end) - (v->bytes + o)) + 1
+            : used - o;
   }
   if (length > 0 && used - old_size + length + 1 > v->byte_room) return status::kNoRoom;
   if (old_size > 0) {
@@ -120,13 +121,11 @@ std::string WordStem(const SentenceResult* v, const TranWord& w) {
   char buffer[kTextBufferSize];
   std::snprintf(buffer, sizeof buffer, "%s", text.c_str());
   if (w.conjugation_class == 0) return buffer;
-  KoreanInflection inflection = {w.conjugation_class,
-                                 w.verb_form,
-                                 w.generation_mark,
-                                 static_cast<int32_t>(CombinedOptionBits(w)),
-                                 w.variant,
-                                 buffer,
-                                 kWordFormDataEditing};
+  KoreanInflection inflection = {
+      w.conjugation_class, w.verb_form,
+      w.generation_mark,   static_cast<int32_t>(CombinedOptionBits(w)),
+      w.variant,           buffer,
+      kWordFormDataEditing};
   InflectKoreanWord(&inflection);
   return buffer;
 }
@@ -136,8 +135,8 @@ int32_t NewItemBehind(SentenceResult* v, int32_t after) {
   if (!ValidItem(v, after) || v->header.item_count >= v->item_room) return -1;
   const OutputItem& it = v->items[after];
   int32_t index = v->header.item_count++;
-  v->items[index] =
-      OutputItem{static_cast<int16_t>((it.position & 0x3FFF) + it.length), 0, -1, kLinkNone};
+  v->items[index] = OutputItem{static_cast<int16_t>((it.position & 0x3FFF) + it.length),
+                               0, -1, kLinkNone};
   return index;
 }
 
@@ -156,7 +155,8 @@ int32_t FindSlot(const SentenceResult* v, const TranWord& w, char letter, char c
   return -1;
 }
 
-Status ReapplyCaseFrame(SentenceResult* v, int32_t word, const DictRecordSections& entry) {
+Status ReapplyCaseFrame(SentenceResult* v, int32_t word,
+                        const DictRecordSections& entry) {
   TranWord& w = v->words[word];
   const DictReading& rd = entry.readings[0];
   bool taken[256] = {};
@@ -206,8 +206,9 @@ Status SetSlotParticle(SentenceResult* v, int32_t slot, const DictRecordSections
     } else {
       f.verb_form = static_cast<uint8_t>(form);
     }
-    Status st = ApplyWordForm(v, f.item, f.conjugation_class, f.features, f.variant,
-                              FormClassOf(f.category), stem.c_str(), kWordFormDataEditing);
+    Status st =
+        ApplyWordForm(v, f.item, f.conjugation_class, f.features, f.variant,
+                      FormClassOf(f.category), stem.c_str(), kWordFormDataEditing);
     if (st < 0) return st;
   }
   // A slot without a particle of its own keeps the one its role gave it.
@@ -259,18 +260,20 @@ Status ApplyWordForm(SentenceResult* v, int32_t item, int32_t conjugation_class,
   if (letter != 0) {
     int32_t nibble = w.edit_flags >> 4;
     if (form_class == kFormClassAdjective || form_class == kFormClassAdverb) {
-      if (nibble == kEditNibbleMore) korean_text::Append(stem.get(), kWordTextSize, Texts().more);
-      if (nibble == kEditNibbleMost) korean_text::Append(stem.get(), kWordTextSize, Texts().most);
+      if (nibble == kEditNibbleMore)
+        korean_text::Append(stem.get(), kWordTextSize, Texts().more);
+      if (nibble == kEditNibbleMost)
+        korean_text::Append(stem.get(), kWordTextSize, Texts().most);
     }
     korean_text::Append(stem.get(), kWordTextSize, text);
     int16_t governor = ValidWord(v, w.governor) ? w.governor : int16_t{-1};
-    int form = governor >= 0 ? v->words[governor].verb_form
+    int form = governor >= 0  ? v->words[governor].verb_form
                : word == root ? v->header.sentence_form
                               : w.verb_form;
     uint8_t mark = 0;
     char particle[8] = "";
-    WordFormBuffers buffers = {stem.get(),     kWordTextSize, attachment.get(),
-                               kWordTextSize,  particle,      sizeof particle};
+    WordFormBuffers buffers = {stem.get(),    kWordTextSize, attachment.get(),
+                               kWordTextSize, particle,      sizeof particle};
     GenerateWordForm(w.conjugation_class, &form, &mark, CombinedOptionBits(w), w.variant,
                      buffers, static_cast<uint8_t>(render_mode));
     TranWord& again = v->words[word];
@@ -288,7 +291,8 @@ Status ApplyWordForm(SentenceResult* v, int32_t item, int32_t conjugation_class,
     korean_text::Append(stem.get(), kWordTextSize, text);
     char pos[kPosNameSize] = "";
     PosCodeName(w.category, pos);
-    bool nominal = IsNominalLetter(w.class_letter) || IsNominalLetter(w.second_class_letter);
+    bool nominal =
+        IsNominalLetter(w.class_letter) || IsNominalLetter(w.second_class_letter);
     if (nominal && pos[3] == 'p' && (features & kFeatureNoPlural) == 0 &&
         std::strlen(stem.get()) < static_cast<size_t>(kPluralLimit)) {
       korean_text::Append(stem.get(), kWordTextSize, Texts().plural);
@@ -301,8 +305,8 @@ Status ApplyWordForm(SentenceResult* v, int32_t item, int32_t conjugation_class,
   if (word == root) {
     const TranWord& r = v->words[word];
     ResultHeader& h = v->header;
-    h.sentence_class = static_cast<uint8_t>(r.conjugation_class |
-                                            (r.generation_mark != 0 ? 0x80 : 0));
+    h.sentence_class =
+        static_cast<uint8_t>(r.conjugation_class | (r.generation_mark != 0 ? 0x80 : 0));
     h.sentence_form = r.verb_form;
     h.form_flags = static_cast<int32_t>(CombinedOptionBits(r));
     h.ending_value = r.variant;
@@ -333,7 +337,8 @@ Status SetWordEquivalent(SentenceResult* v, int32_t item, int32_t choice, int32_
   w.edit_flags |= kEditFlagTranslationChosen;
   const DictReading& rd = sections.readings[0];
   int32_t category = FindPosCode(rd.category);
-  int32_t code = ((category | (w.category & 7)) << kEditCategoryShift) | kEditChosenTranslation;
+  int32_t code =
+      ((category | (w.category & 7)) << kEditCategoryShift) | kEditChosenTranslation;
   AddEditedWord(base + (w.position & 0x3FFF), w.length, code, entry);
   w.source_kind = kSourceEditedChoice;
   int32_t kind = e->source_class;

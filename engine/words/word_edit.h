@@ -47,7 +47,8 @@ Status ApplyWordForm(SentenceResult* view, int32_t item, int32_t conjugation_cla
 // form that fits the filler word (a new item behind the filler when the slot
 // had none), and a predicate filler regenerated in the slot's verb form.
 // 0, or status::kNoRoom when the byte area or the items cannot grow.
-Status SetSlotParticle(SentenceResult* view, int32_t slot, const DictRecordSections& entry,
+Status SetSlotParticle(SentenceResult* view, int32_t slot,
+                       const DictRecordSections& entry,
                        const DictFeatureItem& entry_slot);
 
 #endif  // VELL_ENGINE_WORDS_WORD_EDIT_H_

@@ -114,7 +114,8 @@ std::string CodeWord(const DictRecordSections& r, int16_t code) {
 // The word's slot with |letter| that a reading slot listing filler words
 // accepts; -1 none.
 int32_t FindWordSlot(const SentenceResult* view, const TranWord& w,
-                     const DictRecordSections& r, const DictFeatureItem& rs, bool* taken) {
+                     const DictRecordSections& r, const DictFeatureItem& rs,
+                     bool* taken) {
   int32_t count = SlotCount(view, w);
   int32_t words = rs.a_marks & kItemCountMask;
   int32_t codes = DictItemCodeCount(rs);
@@ -136,7 +137,8 @@ bool FillerCodesFit(const SentenceResult* view, const CaseSlot& s,
                     const DictRecordSections& r, const DictFeatureItem& rs) {
   int32_t words = rs.a_marks & kItemCountMask;
   int32_t features = rs.b_marks & kItemCountMask;
-  if (features == 0 || rs.first_code + words + features > r.record->codeCount) return true;
+  if (features == 0 || rs.first_code + words + features > r.record->codeCount)
+    return true;
   std::string filler = WordSourceText(view, s.filler_word);
   for (int32_t k = 0; k < features; ++k) {
     int16_t code = r.codes[rs.first_code + words + k];
@@ -156,7 +158,8 @@ bool FoundSlotFits(const SentenceResult* view, const CaseSlot& s,
     const TranWord& f = view->words[s.filler_word];
     char group = WordClassGroup(f.class_letter);
     char want = rs.category;
-    bool fits = group == want || (group == 'A' && want == 'N' && f.second_class_letter == 'J') ||
+    bool fits = group == want ||
+                (group == 'A' && want == 'N' && f.second_class_letter == 'J') ||
                 (group == 'V' && want == 'C');
     if (!fits) return false;
   }
@@ -167,7 +170,8 @@ bool MissingSlotTolerated(const SentenceResult* view, const TranWord& w,
                           const DictFeatureItem& rs, bool strict) {
   char letter = rs.label;
   if (!strict || letter == 'S' || letter == '-') return true;
-  if ((letter == 'O' || letter == 'Q') && (CombinedOptionBits(w) & kOptionObjectless) != 0)
+  if ((letter == 'O' || letter == 'Q') &&
+      (CombinedOptionBits(w) & kOptionObjectless) != 0)
     return true;
   if ((rs.form & kSlotOptional) != 0) return true;
   if (letter == 'U' && rs.category == 'N') return true;
@@ -199,7 +203,8 @@ struct WordWalk {
 // The reading is the word's current equivalent: the same translation, feature
 // bits and kind of part of speech, and at least the word's case slots with
 // their particles.
-bool IsCurrentEquivalent(const WordWalk& walk, const DictRecordSections& r, int32_t reading) {
+bool IsCurrentEquivalent(const WordWalk& walk, const DictRecordSections& r,
+                         int32_t reading) {
   const SentenceResult* view = walk.view;
   const TranWord& w = view->words[walk.word];
   const DictReading& rd = r.readings[reading];
@@ -225,8 +230,9 @@ bool IsCurrentEquivalent(const WordWalk& walk, const DictRecordSections& r, int3
           rs.category != static_cast<char>(s.filler_class))
         continue;
       const char* text = rs.text >= 0 ? DictRecordText(r, rs.text) : nullptr;
-      matched = (text == nullptr && particle == nullptr) ||
-                (text != nullptr && particle != nullptr && std::strcmp(text, particle) == 0);
+      matched =
+          (text == nullptr && particle == nullptr) ||
+          (text != nullptr && particle != nullptr && std::strcmp(text, particle) == 0);
     }
     if (!matched) return false;
   }
@@ -242,8 +248,8 @@ int32_t CollectReading(const WalkedReading& walked, void* context) {
   c.reading = walked.reading;
   c.category = FindPosCode(r.readings[walked.reading].category);
   c.current = IsCurrentEquivalent(*walk, r, walked.reading);
-  c.strict = ReadingFitsWord(walk->view, walk->word, r, walked.reading, walked.source_kind,
-                             true);
+  c.strict = ReadingFitsWord(walk->view, walk->word, r, walked.reading,
+                             walked.source_kind, true);
   c.lenient = c.strict || ReadingFitsWord(walk->view, walk->word, r, walked.reading,
                                           walked.source_kind, false);
   if (c.current || c.lenient) {
@@ -276,18 +282,7 @@ void AddText(const std::string& text) {
 }
 
 // The list mode of a word's look-up: its edit flags' list kind.
-int32_t ListMode(const TranWord& w) {
-  switch (w.edit_flags & 0x03) {
-    case 1:
-      return 1;
-    case 2:
-      return 2;
-    case 3:
-      return 4;
-    default:
-      return 0;
-  }
-}
+int32_t ListMode(const TranWord& w) { return WalkModeOfListKind(w.edit_flags & 0x03); }
 
 struct ParticleTexts {
   std::vector<std::string> case_family;   // 이 은 을 에 에게 and their pair forms
@@ -334,7 +329,8 @@ void ListParticleAlternatives(const SentenceResult* view, int32_t item) {
   for (const std::string& offer : *offers) {
     char text[32];
     std::snprintf(text, sizeof text, "%s", offer.c_str());
-    if (offers == &p.case_offers) ChooseParticleByFinal(before.c_str(), text, sizeof text);
+    if (offers == &p.case_offers)
+      ChooseParticleByFinal(before.c_str(), text, sizeof text);
     AddText(text);
   }
 }
@@ -343,7 +339,8 @@ void ListParticleAlternatives(const SentenceResult* view, int32_t item) {
 
 void InitSemanticKeys() {
   const char* const kKeys[kSemanticKeyCount] = {"be", "exist", "move", "placed"};
-  for (int32_t i = 0; i < kSemanticKeyCount; ++i) g_semantic_keys[i] = SymbolToCode(kKeys[i]);
+  for (int32_t i = 0; i < kSemanticKeyCount; ++i)
+    g_semantic_keys[i] = SymbolToCode(kKeys[i]);
 }
 
 bool IsSemanticKey(int32_t code) {
@@ -413,7 +410,8 @@ bool ReadingFitsWord(const SentenceResult* view, int32_t word,
     const CaseSlot& s = view->entries[w.first_entry + i];
     if (taken[i] || (s.flags & kSlotRequired) == 0) continue;
     char letter = static_cast<char>(s.case_letter);
-    if (letter == '=' || letter == '-' || letter == 'U' || (letter == 'P' && s.value != 0))
+    if (letter == '=' || letter == '-' || letter == 'U' ||
+        (letter == 'P' && s.value != 0))
       continue;
     return false;
   }
@@ -437,7 +435,8 @@ Status GetWordInfo(SentenceResult* view, int32_t item, char* out, int32_t* size,
   const TranWord& w = view->words[word];
   WordWalk walk = {view, word, ItemText(view, w.item >= 0 ? w.item : canonical), {}};
   std::string source = WordSourceText(view, word);
-  if (!source.empty()) ForEachReading(source.c_str(), &CollectReading, ListMode(w), &walk);
+  if (!source.empty())
+    ForEachReading(source.c_str(), &CollectReading, ListMode(w), &walk);
 
   int32_t keep_lenient = *learn_flags;
   bool any_current = false;

@@ -46,8 +46,8 @@ uint32_t CombinedOptionBits(const TranWord& word);
 // 1 when reading |reading| of |record| fits word |word| of |view|; strict mode
 // checks the part of speech's group and the whole case frame.
 bool ReadingFitsWord(const SentenceResult* view, int32_t word,
-                     const DictRecordSections& record, int32_t reading, int32_t source_kind,
-                     bool strict);
+                     const DictRecordSections& record, int32_t reading,
+                     int32_t source_kind, bool strict);
 
 // Fills the equivalents list with the equivalents of |item|'s word (the
 // current one first) and writes it into |out| (|*size| bytes, which becomes

@@ -94,10 +94,9 @@ char ShownSecondLetter(const DictReading& r, bool explicit_code, char letter) {
     char stored;
     char shown;
   };
-  static constexpr Shown kShown[] = {{"it5", 'V', 'M'}, {"it9", 'V', 'G'},
-                                     {"itc", 'C', 'W'}, {"itd", 'C', 'W'},
-                                     {"itp", 'C', 'W'}, {"ads", 'V', 'G'},
-                                     {"adu", 'C', 'W'}};
+  static constexpr Shown kShown[] = {
+      {"it5", 'V', 'M'}, {"it9", 'V', 'G'}, {"itc", 'C', 'W'}, {"itd", 'C', 'W'},
+      {"itp", 'C', 'W'}, {"ads", 'V', 'G'}, {"adu", 'C', 'W'}};
   for (const Shown& row : kShown) {
     if (std::strncmp(r.category, row.pattern, 3) == 0 && letter == row.stored)
       return row.shown;

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "engine/control/engine_control.h"
-#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/base/symbol_table.h"
 #include "lexicon/dictionaries/sys_dict_build.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "platform/tests/test_files.h"
 
 namespace analysis_fixture {
