@@ -54,6 +54,11 @@ TEST_F(WordChoiceTable, AVerbTakesTheSenseItsFillerAsksFor) {
       {"I saw a bird.", "나는 새를 보았다."},
       {"They built a new bridge.", "그들은 새로운 다리를 지었다."},
       {"We built the package.", "우리는 패키지를 빌드했다."},
+      {"They held a meeting.", "그들은 회의를 개최했다."},
+      {"He held the cup.", "그는 컵을 잡았다."},
+      {"We won the game.", "우리는 게임을 이겼다."},
+      {"She won a prize.", "그녀는 상을 받았다."},
+      {"Call this function.", "이 함수를 호출해라."},
   };
   Check(rows, std::size(rows));
 }
@@ -63,6 +68,7 @@ TEST_F(WordChoiceTable, FramesTakeTheirPrepositionAndSecondObject) {
       {"I looked for the file.", "나는 파일을 찾았다."},
       {"I looked at the screen.", "나는 화면을 보았다."},
       {"He told his friend the news.", "그는 그의 친구에게 소식을 말했다."},
+      {"She is afraid of dogs.", "그녀는 개들을 무서워한다."},
   };
   Check(rows, std::size(rows));
 }
@@ -73,6 +79,7 @@ TEST_F(WordChoiceTable, WordsOfSeveralWords) {
       {"He turned off the computer.", "그는 컴퓨터를 껐다."},
       {"The meeting took place yesterday.", "회의는 어제 열렸다."},
       {"The plane took off.", "비행기는 이륙했다."},
+      {"We met for the first time.", "우리는 처음으로 만났다."},
       {"The central bank raised the interest rate.", "중앙은행은 금리를 올렸다."},
       {"Copy the source code to your home directory.",
        "당신의 홈 디렉터리에 소스 코드를 복사해라."},
