@@ -43,6 +43,8 @@ TEST_F(WordChoiceTable, AVerbTakesTheSenseItsFillerAsksFor) {
   const Row rows[] = {
       {"We took a taxi to the station.", "우리는 역에 택시를 탔다."},
       {"He took the money.", "그는 돈을 가지고 갔다."},
+      // A coordinated object is judged by its first part.
+      {"You can take the bus or the subway.", "당신은 버스 또는 지하철을 탈 수 있다."},
       {"He wears glasses.", "그는 안경을 쓴다."},
       {"She wore a red dress.", "그녀는 빨간 드레스를 입었다."},
       {"You must fasten your seat belt.", "당신은 당신의 안전벨트를 매야 한다."},
