@@ -71,6 +71,8 @@ TEST_F(WordChoiceTable, FramesTakeTheirPrepositionAndSecondObject) {
       {"I looked at the screen.", "나는 화면을 보았다."},
       {"He told his friend the news.", "그는 그의 친구에게 소식을 말했다."},
       {"She is afraid of dogs.", "그녀는 개들을 무서워한다."},
+      // A preposition takes its sense by its object too.
+      {"It is distributed under this license.", "그것은 이 라이선스에 따라 배포된다."},
   };
   Check(rows, std::size(rows));
 }
