@@ -61,6 +61,7 @@ TEST_F(WordChoiceTable, AVerbTakesTheSenseItsFillerAsksFor) {
       {"We won the game.", "우리는 게임을 이겼다."},
       {"She won a prize.", "그녀는 상을 받았다."},
       {"Call this function.", "이 함수를 호출해라."},
+      {"The printer is not working.", "프린터는 작동하지 않고 있다."},
   };
   Check(rows, std::size(rows));
 }
@@ -84,6 +85,7 @@ TEST_F(WordChoiceTable, WordsOfSeveralWords) {
       {"The meeting took place yesterday.", "회의는 어제 열렸다."},
       {"The plane took off.", "비행기는 이륙했다."},
       {"We met for the first time.", "우리는 처음으로 만났다."},
+      {"The option is disabled by default.", "옵션은 기본적으로 비활성화된다."},
       {"The central bank raised the interest rate.", "중앙은행은 금리를 올렸다."},
       {"Copy the source code to your home directory.",
        "당신의 홈 디렉터리에 소스 코드를 복사해라."},
