@@ -1,0 +1,83 @@
+// Noun phrases through the whole engine: counted nouns, the plural mark,
+// possessive pronouns and the particle of a place adverbial.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/control/engine_entry.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+struct Row {
+  const char* english;
+  const char* korean;
+};
+
+std::string Translate(const char* english) {
+  char out[4096];
+  Status s = EngTranslateSimple(0, english, nullptr, sizeof out, out, nullptr, nullptr);
+  if (s < 0) return "(status " + std::to_string(s) + ")";
+  return text_encoding::Utf8(out);
+}
+
+class NounPhrases : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_EQ(0, EngInit(VELL_DATA_DIR)); }
+  static void TearDownTestSuite() { EngEnd(); }
+
+  static void Check(const Row* rows, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+      EXPECT_EQ(rows[i].korean, Translate(rows[i].english)) << rows[i].english;
+  }
+};
+
+TEST_F(NounPhrases, CountedNounsTakeNumeralAndCounter) {
+  const Row rows[] = {
+      // Things and animals: noun, native numeral, counter of the noun's class.
+      {"She saw three dogs.", "그녀는 개 세 마리를 보았다."},
+      {"He has five cars.", "그는 자동차 다섯 대를 가진다."},
+      {"We visited two cities.", "우리는 도시 두 곳을 방문했다."},
+      // Digits stay digits and join their counter.
+      {"They bought 3 computers.", "그들은 컴퓨터 3대를 샀다."},
+      // A few people: the numeral before the noun; many: counter and 의.
+      {"Two girls sang.", "두 소녀가 노래했다."},
+      {"The teacher met four students.", "선생님은 네 학생을 만났다."},
+      {"The company hired 200 workers.", "회사는 200명의 노동자를 고용했다."},
+  };
+  Check(rows, std::size(rows));
+}
+
+TEST_F(NounPhrases, OnlyPeopleTakeThePluralMark) {
+  const Row rows[] = {
+      {"I like dogs and cats.", "나는 개와 고양이를 좋아한다."},
+      {"The girls read books.", "소녀들은 책을 읽는다."},
+      // A quantifier counts them already.
+      {"Many students read books.", "많은 학생은 책을 읽는다."},
+  };
+  Check(rows, std::size(rows));
+}
+
+TEST_F(NounPhrases, PossessivesOfTheSubjectAreDroppedOthersContracted) {
+  const Row rows[] = {
+      {"He sold his car.", "그는 자동차를 팔았다."},
+      {"You forgot your key.", "당신은 열쇠를 잊었다."},
+      {"My son is a student.", "내 아들은 학생이다."},
+  };
+  Check(rows, std::size(rows));
+}
+
+TEST_F(NounPhrases, PlacesOfActivitiesTakeEseo) {
+  const Row rows[] = {
+      {"The boys played in the street.", "소년들은 거리에서 놀았다."},
+      {"We met at the station.", "우리는 역에서 만났다."},
+      {"He waited for the teacher at the office.", "그는 사무실에서 선생님을 기다렸다."},
+      // Being and dwelling somewhere keep 에.
+      {"They live in the city.", "그들은 도시에 산다."},
+      {"The book is on the table.", "책은 탁자에 있다."},
+  };
+  Check(rows, std::size(rows));
+}
+
+}  // namespace
