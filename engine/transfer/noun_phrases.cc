@@ -369,7 +369,178 @@ void ChoosePlaceParticle(int16_t n) {
   Node(n).particle = AddParticleText(Cp949("!에서").c_str());
 }
 
+// --- Time adverbials ------------------------------------------------------------
+
+struct TimeWord {
+  const char* english;  // the time noun, singular
+  // The Korean (UTF-8) after last, next, this, every; null: the phrase is
+  // left as it is.
+  const char* last;
+  const char* next;
+  const char* this_one;
+  const char* every;
+};
+constexpr TimeWord kTimeWords[] = {
+    {"day", nullptr, "다음 날", "오늘", "매일"},  // "last day" is the final one
+    {"morning", "어제 아침", "다음 날 아침", "오늘 아침", "매일 아침"},
+    {"afternoon", "어제 오후", "다음 날 오후", "오늘 오후", "매일 오후"},
+    {"evening", "어제 저녁", "다음 날 저녁", "오늘 저녁", "매일 저녁"},
+    {"night", "어젯밤", "다음 날 밤", "오늘 밤", "매일 밤"},
+    {"week", "지난주", "다음 주", "이번 주", "매주"},
+    {"weekend", "지난 주말", "다음 주말", "이번 주말", "주말마다"},
+    {"month", "지난달", "다음 달", "이번 달", "매달"},
+    {"year", "작년", "내년", "올해", "매년"},
+    {"time", "지난번", "다음번", "이번", "매번"},
+    {"season", "지난 시즌", "다음 시즌", "이번 시즌", "시즌마다"},
+};
+
+enum class TimeMark { kNone, kLast, kNext, kThis, kEvery };
+
+TimeMark TimeMarkOf(int16_t c) {
+  if (!IsOneOf(CatOf(c), "TA")) return TimeMark::kNone;
+  std::string e = Lower(NodeEnglish(c));
+  if (e == "last" || e == "past" || e == "previous") return TimeMark::kLast;
+  if (e == "next" || e == "coming") return TimeMark::kNext;
+  if (e == "this") return TimeMark::kThis;
+  if (e == "every" || e == "each") return TimeMark::kEvery;
+  return TimeMark::kNone;
+}
+
+// "last week", "every morning", "this year" as one Korean time word: 지난주,
+// 매일 아침, 올해.  An adverbial one is said when (에) unless it repeats.
+void ShapeTimeAdverbial(int16_t n) {
+  TreeWord* noun = WordRecord(n);
+  if (!IsNounCat(CatOf(n)) || noun == nullptr || noun->text == nullptr) return;
+  int16_t mark_node = kNoNode;
+  TimeMark mark = TimeMark::kNone;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    TimeMark m = TimeMarkOf(c);
+    if (m == TimeMark::kNone) continue;
+    if (IsNode(mark_node)) return;  // "every last ...": left as it is
+    mark_node = c;
+    mark = m;
+  }
+  TreeWord* mw = WordRecord(mark_node);
+  if (mw == nullptr) return;
+  // "the last week of May" is the final one: 마지막 주.
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    if (CatOf(c) == 'T' && LowerIsOneOf(c, {"the"})) return;
+  std::string english = Lower(NodeEnglish(n));
+  const TimeWord* found = nullptr;
+  for (const TimeWord& t : kTimeWords)
+    if (english == t.english) found = &t;
+  std::string own = text_encoding::Utf8(noun->text);
+  std::string text;
+  if (found != nullptr) {
+    const char* said = nullptr;
+    switch (mark) {
+      case TimeMark::kLast:
+        said = found->last;
+        break;
+      case TimeMark::kNext:
+        said = found->next;
+        break;
+      case TimeMark::kThis:
+        said = found->this_one;
+        break;
+      case TimeMark::kEvery:
+        said = found->every;
+        break;
+      case TimeMark::kNone:
+        break;
+    }
+    if (said == nullptr) return;
+    text = said;
+  } else {
+    // Another time noun ("every Monday", "last summer").  Of other things
+    // "each" is 각 (각 줄, 각 학생); "every" stays 모든.
+    if (!WordIs(noun, "TIME")) {
+      if (mark == TimeMark::kEvery && LowerIsOneOf(mark_node, {"each"}))
+        SetWordText(mw, Cp949("각"));
+      return;
+    }
+    switch (mark) {
+      case TimeMark::kLast:
+        text = "지난 " + own;
+        break;
+      case TimeMark::kNext:
+        text = "다음 " + own;
+        break;
+      case TimeMark::kThis:
+        text = "이번 " + own;
+        break;
+      case TimeMark::kEvery:
+        text = own + "마다";
+        break;
+      case TimeMark::kNone:
+        return;
+    }
+  }
+  if (!SetWordText(noun, Cp949(text))) return;
+  SetWordText(mw, "");
+  mw->slotClass = 0;
+  if (CatOf(n) == 'E' && mark != TimeMark::kEvery && Node(n).particle < 0)
+    Node(n).particle = AddParticleText(Cp949("!에").c_str());
+}
+
+bool IsPluralWeekday(const std::string& english) {
+  static const char* const kDays[] = {"mondays", "tuesdays",  "wednesdays", "thursdays",
+                                      "fridays", "saturdays", "sundays",    "weekends"};
+  for (const char* d : kDays)
+    if (english == d) return true;
+  return false;
+}
+
+// "for ten years" -> 십 년 동안; "on Sundays" -> 일요일마다.
+void ChooseTimeParticle(int16_t n) {
+  if (RoleOf(n) != 'K' || Node(n).particle >= 0) return;
+  int16_t raised = Node(n).raisedFrom;
+  const TreeWord* w = WordRecord(n);
+  if (!IsNode(raised) || w == nullptr) return;
+  bool time = WordIs(w, "TIME") || TagIs(w->tag, "nad") || TagIs(w->tag, "nod");
+  // "for the first time" is no length of time (처음으로).
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    if (LowerIsOneOf(c, {"first", "second", "third", "last", "next"})) return;
+  if (LowerIsOneOf(raised, {"for", "during"}) && time &&
+      IsOneOf(RoleOf(ParentOf(n)), "VGM")) {
+    Node(n).particle = AddParticleText(Cp949("!  동안").c_str());
+  } else if (LowerIsOneOf(raised, {"on"}) && IsPluralWeekday(Lower(NodeEnglish(n)))) {
+    Node(n).particle = AddParticleText(Cp949("!마다").c_str());
+  }
+}
+
+// --- Degree words -----------------------------------------------------------------
+
+constexpr uint8_t kAdjectiveWordType = 2;
+constexpr uint8_t kComparative = 2;
+constexpr uint8_t kSuperlative = 3;
+
+// "the most beautiful place": "most" marks the adjective after it
+// (가장 아름다운), it is no quantity of its own (가장 많은 아름다운).
+void ShapeDegreeWord(int16_t a) {
+  if (CatOf(a) != 'A') return;
+  bool most = LowerIsOneOf(a, {"most"});
+  if (!most && !LowerIsOneOf(a, {"more"})) return;
+  int16_t next = NextOf(a);
+  TreeWord* w = WordRecord(a);
+  TreeWord* adjective = WordRecord(next);
+  if (CatOf(next) != 'A' || w == nullptr || adjective == nullptr ||
+      adjective->wordType != kAdjectiveWordType)
+    return;
+  SetWordText(w, "");
+  w->slotClass = 0;
+  if (adjective->slotClass == 0)
+    adjective->slotClass = most ? kSuperlative : kComparative;
+}
+
 }  // namespace
+
+void ShapeTimeAdverbials() {
+  WalkChildrenFirst(0, ShapeTimeAdverbial);
+  WalkChildrenFirst(0, ChooseTimeParticle);
+}
+
+void ShapeDegreeWords() { WalkChildrenFirst(0, ShapeDegreeWord); }
 
 void ShapeCountedNouns() { WalkChildrenFirst(0, ShapeCountedNoun); }
 

@@ -27,4 +27,12 @@ void ShapePossessives();
 // keeps 에 (서울에 살다, 탁자 위에 두다).  Times always keep 에.
 void ChoosePlaceParticles();
 
+// Time adverbials: "last week" 지난주에, "every morning" 매일 아침, "this
+// year" 올해에; "for ten years" 10년 동안, "on Sundays" 일요일마다.
+void ShapeTimeAdverbials();
+
+// "most"/"more" before an adjective mark its degree (가장 아름다운, 더 큰)
+// instead of being said as a quantity.
+void ShapeDegreeWords();
+
 #endif  // VELL_ENGINE_TRANSFER_NOUN_PHRASES_H_

@@ -1009,6 +1009,8 @@ void RunTransferPasses(int32_t mode) {
   MoveResultObjects();
   DropComparativeMarks();
   ShapeCountedNouns();
+  ShapeTimeAdverbials();
+  ShapeDegreeWords();
   ShapePossessives();
   ChoosePlaceParticles();
   MarkPluralNouns();

@@ -80,4 +80,28 @@ TEST_F(NounPhrases, PlacesOfActivitiesTakeEseo) {
   Check(rows, std::size(rows));
 }
 
+TEST_F(NounPhrases, TimeAdverbialsAreKoreanTimeWords) {
+  const Row rows[] = {
+      {"We played soccer every evening.", "우리는 매일 저녁 축구를 경기했다."},
+      {"She cleaned the house last week.", "그녀는 지난주에 집을 청소했다."},
+      {"They will visit us next year.", "그들은 내년에 우리를 방문할 것이다."},
+      {"He met the teacher this morning.", "그는 오늘 아침에 선생님을 만났다."},
+      {"He worked in London for five years.", "그는 5년 동안 London에서 일했다."},
+      {"The shop is closed on Mondays.", "가게는 월요일마다 닫힌다."},
+      // "each" of a thing is 각.
+      {"Each student read a book.", "각 학생은 책을 읽는다."},
+  };
+  Check(rows, std::size(rows));
+  // "the first time" is no length of time.
+  EXPECT_EQ(std::string::npos, Translate("It rained for the first time.").find("동안"));
+}
+
+TEST_F(NounPhrases, MostAndMoreMarkTheAdjectiveAfterThem) {
+  const Row rows[] = {
+      {"This is the most expensive car.", "이것은 가장 비싼 자동차이다."},
+      {"He wants a more expensive car.", "그는 더 비싼 자동차를 원한다."},
+  };
+  Check(rows, std::size(rows));
+}
+
 }  // namespace
