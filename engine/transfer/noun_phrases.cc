@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/analysis/semantic_hierarchy.h"
 #include "engine/transfer/transfer_steps.h"
@@ -44,6 +45,10 @@ bool SetWordText(TreeWord* w, const std::string& text) {
   if (offset < 0) return false;
   w->text = NodeText(offset);
   return true;
+}
+
+void SetNodeParticle(int16_t n, const char* utf8) {
+  Node(n).particle = AddParticleText(Cp949(utf8).c_str());
 }
 
 // --- Semantic classes of a noun ---------------------------------------------
@@ -243,6 +248,29 @@ void ShapeCountedNoun(int16_t n) {
   SetWordText(nw, "");
 }
 
+// "thousands of people" -> 수천 명의 사람들: the people are the head, the
+// round number counts them.  The two nodes exchange their words, and the
+// number takes the counter of the head's class and 의.
+void ShapeQuantityOf(int16_t n) {
+  TreeWord* quantity = WordRecord(n);
+  if (!IsNounCat(CatOf(n)) || quantity == nullptr || quantity->text == nullptr) return;
+  if (!LowerIsOneOf(n,
+                    {"hundreds", "thousands", "millions", "billions", "dozens", "tens"}))
+    return;
+  int16_t of = kNoNode;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (RoleOf(c) == 'K' && LowerIsOneOf(Node(c).raisedFrom, {"of"})) of = c;
+  }
+  TreeWord* counted = WordRecord(of);
+  if (counted == nullptr || counted->text == nullptr || counted->conjClass != 0) return;
+  std::string counter = WordIs(counted, "HUMAN") ? "명" : UnitCounter(counted);
+  if (counter.empty()) counter = "개";
+  if (!SetWordText(quantity, Cp949(text_encoding::Utf8(quantity->text) + " " + counter)))
+    return;
+  std::swap(Node(n).word, Node(of).word);
+  SetNodeParticle(of, "!의");
+}
+
 // --- Plural marks ----------------------------------------------------------------
 
 bool IsQuantifier(int16_t c) {
@@ -355,18 +383,106 @@ bool IsPlaceNoun(int16_t n) {
   return !WordIs(w, "ABSTRACT") || WordIs(w, "EVENT");
 }
 
+// Whether a place adverbial under predicate node |verb| says where its
+// activity happens (에서) rather than where something is (에).
+bool IsPlaceOfActivity(int16_t n, int16_t verb) {
+  // A place the verb's own frame names keeps the frame's particle; a passive
+  // says where its subject ends up (로그 파일에 기록된다).
+  if (SlotNumber(verb, n) >= 0 || (NodeFeatures(verb) & kPassiveWordBit) != 0)
+    return false;
+  return IsPlaceNoun(n) && !IsPlacePredicate(NodeKorean(verb));
+}
+
+bool IsPredicateNode(int16_t n) { return IsOneOf(RoleOf(n), "VGM") && WordOf(n) >= 0; }
+
+// The Korean noun of a spatial preposition: "under the table" 탁자 밑.
+struct SpatialWord {
+  const char* english;
+  const char* korean;  // UTF-8
+};
+constexpr SpatialWord kSpatialWords[] = {
+    {"under", "밑"},   {"below", "아래"}, {"beneath", "밑"}, {"near", "근처"},
+    {"behind", "뒤"},  {"above", "위"},   {"beside", "옆"},  {"inside", "안"},
+    {"outside", "밖"}, {"next_to", "옆"}, {"next to", "옆"},
+};
+
+const char* SpatialNoun(int16_t raised) {
+  std::string english = Lower(NodeEnglish(raised));
+  for (const SpatialWord& s : kSpatialWords)
+    if (english == s.english) return s.korean;
+  return nullptr;
+}
+
+// A pronoun before a spatial noun takes its short form: 내 뒤에, 네 옆에.
+void ShortenPronoun(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (w == nullptr || w->text == nullptr || !TagIs(w->tag, "prn")) return;
+  static const std::string kLong[] = {Cp949("나"), Cp949("저"), Cp949("너")};
+  static const std::string kShort[] = {Cp949("내"), Cp949("제"), Cp949("네")};
+  for (size_t i = 0; i < std::size(kLong); ++i)
+    if (kLong[i] == w->text) SetWordText(w, kShort[i]);
+}
+
+bool HasArticle(int16_t n) {
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    if (CatOf(c) == 'T' && LowerIsOneOf(c, {"the", "a", "an"})) return true;
+  return false;
+}
+
+bool IsAmount(int16_t n) {
+  const TreeWord* w = WordRecord(n);
+  if (w == nullptr) return false;
+  return TagIs(w->tag, "num") || TagIs(w->tag, "uex") || WordIs(w, "NUMBER") ||
+         IsNode(NumberChild(n));
+}
+
 void ChoosePlaceParticle(int16_t n) {
   if (RoleOf(n) != 'K' || Node(n).particle >= 0) return;
   int16_t raised = Node(n).raisedFrom;
-  if (!IsNode(raised) || !LowerIsOneOf(raised, {"in", "at", "inside"})) return;
-  if (text_encoding::Utf8(NodeKorean(raised)) != "에") return;
-  int16_t verb = ParentOf(n);
-  if (!IsOneOf(RoleOf(verb), "VGM") || WordOf(verb) < 0) return;
-  // A place the verb's own frame names keeps the frame's particle; a passive
-  // says where its subject ends up (로그 파일에 기록된다).
-  if (SlotNumber(verb, n) >= 0 || (NodeFeatures(verb) & kPassiveWordBit) != 0) return;
-  if (!IsPlaceNoun(n) || IsPlacePredicate(NodeKorean(verb))) return;
-  Node(n).particle = AddParticleText(Cp949("!에서").c_str());
+  if (!IsNode(raised)) return;
+  int16_t head = ParentOf(n);
+  bool under_predicate = IsPredicateNode(head);
+  // Under terms, a law or a licence: what one goes by (조건에 따라).
+  if (LowerIsOneOf(raised, {"under"}) && !WordIs(WordRecord(n), "MATTER") &&
+      !WordIs(WordRecord(n), "ANIMATE")) {
+    if (under_predicate) {
+      SetNodeParticle(n, "!에 따라");
+    } else if (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS")) {
+      SetNodeParticle(n, "!에 따른");
+    }
+    return;
+  }
+  if (const char* spatial = SpatialNoun(raised)) {
+    // The spatial noun stands apart: 탁자 밑에서 자다, 산 근처에 있다, 탁자 밑의 책.
+    std::string particle = std::string("!  ") + spatial;
+    if (under_predicate) {
+      particle += IsPlaceOfActivity(n, head) ? "에서" : "에";
+    } else if (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS")) {
+      particle += "의";
+    } else {
+      return;
+    }
+    ShortenPronoun(n);
+    SetNodeParticle(n, particle.c_str());
+    return;
+  }
+  if (!under_predicate) return;
+  if (LowerIsOneOf(raised, {"in", "at"})) {
+    if (text_encoding::Utf8(NodeKorean(raised)) != "에") return;
+    if (IsPlaceOfActivity(n, head)) SetNodeParticle(n, "!에서");
+  } else if (LowerIsOneOf(raised, {"by"}) && SlotNumber(head, n) < 0) {
+    // The doer of a passive keeps its own particle (에 의하여).
+    if ((NodeFeatures(head) & kPassiveWordBit) != 0) return;
+    if (IsAmount(n)) {
+      SetNodeParticle(n, "!");  // rose by 3퍼센트: the amount itself
+    } else if (!HasArticle(n) && !WordIs(WordRecord(n), "ANIMATE")) {
+      SetNodeParticle(n, "!으로");  // by bus, by hand: the means
+    }
+  } else if (LowerIsOneOf(raised, {"into"}) && SlotNumber(head, n) < 0) {
+    // What a thing is turned into, and where one goes: 로 (웹 페이지로
+    //바꾸다, 한국어로 번역되다, 방으로 들어가다).
+    SetNodeParticle(n, "!으로");
+  }
 }
 
 // --- Time adverbials ------------------------------------------------------------
@@ -542,7 +658,10 @@ void ShapeTimeAdverbials() {
 
 void ShapeDegreeWords() { WalkChildrenFirst(0, ShapeDegreeWord); }
 
-void ShapeCountedNouns() { WalkChildrenFirst(0, ShapeCountedNoun); }
+void ShapeCountedNouns() {
+  WalkChildrenFirst(0, ShapeCountedNoun);
+  WalkChildrenFirst(0, ShapeQuantityOf);
+}
 
 bool TakesPluralMark(int16_t n) {
   const TreeWord* w = WordRecord(n);

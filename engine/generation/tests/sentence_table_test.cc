@@ -40,8 +40,7 @@ const Row kTable[] = {
     {"The weather is very cold today.", "날씨는 오늘 매우 춥다.", "data: a/an/the empty"},
     {"My father works in a bank.", "내 아버지는 은행에서 일한다.", nullptr},
     {"I bought a new car.", "나는 새로운 자동차를 샀다.", nullptr},
-    {"We went to the beach by bus.", "우리는 버스로 해변에 갔다.",
-     "data: by -> 로, we (prnp) -> 우리들"},
+    {"We went to the beach by bus.", "우리는 버스로 해변에 갔다.", nullptr},
     // An indefinite subject brings something new: 이/가; there is: 있다.
     {"A dog is in the garden.", "개가 정원에 있다.", nullptr},
     {"The dog is in the garden.", "개는 정원에 있다.", nullptr},
@@ -73,8 +72,7 @@ const Row kTable[] = {
     {"They played soccer yesterday.", "그들은 어제 축구를 했다.",
      "data: play (a game) -> 하다"},
     {"The window was broken by the boy.", "창문은 소년에 의하여 깨졌다.", nullptr},
-    {"He reads a newspaper every morning.", "그는 매일 아침 신문을 읽는다.",
-     "data: morning needs TIME"},
+    {"He reads a newspaper every morning.", "그는 매일 아침 신문을 읽는다.", nullptr},
     // A passive whose entry names no passive suffix takes the productive one.
     {"The meeting was postponed.", "회의는 연기되었다.", nullptr},
     // A passive's subject keeps its own particle where the verb's frame
@@ -133,8 +131,7 @@ const Row kTable[] = {
     // Proper nouns.
     {"John lives in London.", "존은 런던에 산다.", "data: names"},
     {"Mary met Tom in Seoul.", "메리는 서울에서 톰을 만났다.", "data: names"},
-    {"I visited Paris last year.", "나는 작년에 파리를 방문했다.",
-     "data: last year -> 작년에"},
+    {"I visited Paris last year.", "나는 작년에 파리를 방문했다.", nullptr},
 };
 
 std::string Translate(const char* english) {

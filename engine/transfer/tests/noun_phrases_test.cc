@@ -80,6 +80,25 @@ TEST_F(NounPhrases, PlacesOfActivitiesTakeEseo) {
   Check(rows, std::size(rows));
 }
 
+TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
+  const Row rows[] = {
+      // A spatial noun apart from its noun, with 에서, 에 or 의.
+      {"The dog slept under the chair.", "개는 의자 밑에서 잤다."},
+      {"There was a small village near the mountain.", "작은 마을이 산 근처에 있었다."},
+      {"The house near the school is big.", "학교 근처의 집은 크다."},
+      {"She stood behind me.", "그녀는 내 뒤에 섰다."},
+      // Under terms or a licence is what one goes by.
+      {"The file is distributed under the license.", "파일은 라이선스에 따라 배포된다."},
+      // By: the means, or an amount with no particle.
+      {"We went to the beach by bus.", "우리는 버스로 해변에 갔다."},
+      {"The price rose by 5 percent.", "가격은 5퍼센트 올랐다."},
+      {"He translated the letter into Korean.", "그는 한국어로 편지를 번역했다."},
+      // Thousands of people: the people are the head, counted.
+      {"Thousands of students protested.", "수천 명의 학생들은 항의했다."},
+  };
+  Check(rows, std::size(rows));
+}
+
 TEST_F(NounPhrases, TimeAdverbialsAreKoreanTimeWords) {
   const Row rows[] = {
       {"We played soccer every evening.", "우리는 매일 저녁 축구를 경기했다."},
