@@ -61,6 +61,12 @@ TEST_F(WordChoiceTable, AVerbTakesTheSenseItsFillerAsksFor) {
       {"We won the game.", "우리는 게임을 이겼다."},
       {"She won a prize.", "그녀는 상을 받았다."},
       {"Call this function.", "이 함수를 호출해라."},
+      {"Save the file.", "파일을 저장해라."},
+      {"This saves space.", "이것은 공간을 절약한다."},
+      // 이르다 "reach" is a 러-irregular verb (이르렀다), not 르 (일렀다).
+      {"They reached an agreement.", "그들은 합의에 이르렀다."},
+      {"The licensor reserves all rights.", "라이선스 허락자는 모든 권리를 보유한다."},
+      {"The old version is slow.", "오래된 버전은 느리다."},
       {"The printer is not working.", "프린터는 작동하지 않고 있다."},
   };
   Check(rows, std::size(rows));
@@ -72,6 +78,9 @@ TEST_F(WordChoiceTable, FramesTakeTheirPrepositionAndSecondObject) {
       {"I looked at the screen.", "나는 화면을 보았다."},
       {"He told his friend the news.", "그는 친구에게 소식을 말했다."},
       {"She is afraid of dogs.", "그녀는 개를 무서워한다."},
+      // A noun takes the sense whose frame has a place for its "of" phrase.
+      {"The rest of the license remains valid.", "라이선스의 나머지는 유효하다."},
+      {"She needs a rest.", "그녀는 휴식을 필요로 한다."},
       // A preposition takes its sense by its object too.
       {"It is distributed under this license.", "그것은 이 라이선스에 따라 배포된다."},
   };
@@ -97,6 +106,7 @@ TEST_F(WordChoiceTable, AdjectivesThatModifyAsANoun) {
   const Row rows[] = {
       {"The economic situation is bad.", "경제 상황은 나쁘다."},
       {"Open the current directory.", "현재 디렉터리를 열어라."},
+      {"The default value is zero.", "기본 값은 영이다."},
   };
   Check(rows, std::size(rows));
 }
