@@ -67,6 +67,8 @@ TEST_F(WordChoiceTable, AVerbTakesTheSenseItsFillerAsksFor) {
       {"They reached an agreement.", "그들은 합의에 이르렀다."},
       {"The licensor reserves all rights.", "라이선스 허락자는 모든 권리를 보유한다."},
       {"The old version is slow.", "오래된 버전은 느리다."},
+      {"The conditions are met.", "조건은 충족된다."},
+      {"We met our friends.", "우리는 친구들을 만났다."},
       {"The printer is not working.", "프린터는 작동하지 않고 있다."},
   };
   Check(rows, std::size(rows));
@@ -96,6 +98,8 @@ TEST_F(WordChoiceTable, WordsOfSeveralWords) {
       {"We met for the first time.", "우리는 처음으로 만났다."},
       {"The option is disabled by default.", "옵션은 기본적으로 비활성화된다."},
       {"The central bank raised the interest rate.", "중앙은행은 금리를 올렸다."},
+      {"The license binds both parties.", "라이선스는 양쪽의 당사자를 묶는다."},
+      {"We went to a party.", "우리는 파티에 갔다."},
       {"Copy the source code to your home directory.",
        "당신의 홈 디렉터리에 소스 코드를 복사해라."},
   };
