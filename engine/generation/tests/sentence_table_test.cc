@@ -99,10 +99,10 @@ const Row kTable[] = {
     // Clauses.
     {"The book that I read was good.", "내가 읽은 책은 좋았다.",
      "grammar: read taken as present"},
-    {"The man who came is my friend.", "왔던 남자는 나의 친구이다.", nullptr},
+    {"The man who came is my friend.", "온 남자는 나의 친구이다.", nullptr},
     {"I want to go home.", "나는 집에 가기를 원한다.", "data: to (prep: inf)"},
     {"He went to school to buy milk.", "그는 우유를 사기 위해 학교에 갔다.", nullptr},
-    {"I know that he came.", "나는 그가 왔던 것을 안다.", nullptr},
+    {"I know that he came.", "나는 그가 온 것을 안다.", nullptr},
     {"If it rains, we will stay home.", "비가 오면 우리는 집에 머무를 것이다.",
      "data: if (conj: csb)"},
     {"There is a book on the table.", "탁자 위에 책이 있다.",

@@ -275,6 +275,30 @@ TEST(GenerateWordForm, PresentAdnominalPhraseWithAModal) {
   EXPECT_EQ("책임이 있는", Generate(26, "책임이 있는", VerbForm::kFormT, 0).joined);
 }
 
+// A verb in the simple past before its noun: -(으)ㄴ by its class (내가 산
+// 책, 나를 도운 남자), where the rules would give the retrospective 샀던.
+TEST(GenerateWordForm, PastAdnominalOfVerbs) {
+  struct PastCase {
+    int type;
+    const char* stem;
+    const char* expected;
+  };
+  const PastCase cases[] = {
+      {25, "사", "산"},      {25, "오", "온"},     {25, "읽", "읽은"},
+      {1, "공부", "공부한"}, {19, "만들", "만든"}, {17, "돕", "도운"},
+      {21, "듣", "들은"},    {13, "짓", "지은"},   {6, "쓰", "쓴"},
+      {10, "고르", "고른"},
+  };
+  for (const PastCase& c : cases)
+    EXPECT_EQ(c.expected, Generate(c.type, c.stem, VerbForm::kFormT, 0x00200000).joined)
+        << c.stem;
+  // The past perfect keeps the retrospective form; a negated past the rules'.
+  EXPECT_EQ("먹었던", Generate(25, "먹", VerbForm::kFormT, 0x00100000).joined);
+  EXPECT_NE("먹은", Generate(25, "먹", VerbForm::kFormT, 0x00200200).joined);
+  // In the dictionary form nothing changes.
+  EXPECT_EQ("먹었다", Generate(25, "먹", VerbForm::kFormS, 0x00200000).joined);
+}
+
 TEST(GenerateWordForm, ModalAttachment) {
   Generated g = Generate(25, "먹", VerbForm::kFormS, 0x20000, 1);
   EXPECT_EQ("먹을", g.stem);
