@@ -28,7 +28,7 @@ struct Texts {
   std::string ha, hae, i, iss, eops, ani, gyesi, anh, o, eun;
   std::string ppunman_ani, ra, seup, ssuiwo, ga, da;
   std::string i_ani, bare_ani, sp_ani, sp_anin, sp_doe, eo_iss, go_iss;
-  std::string a, eo, wa, wo, glue, two_blanks, neun, han, un, eun_ending;
+  std::string a, eo, wa, wo, glue, two_blanks, neun, han, un, eun_ending, yeo, yeot;
   std::vector<std::string> ae_stems;  // 그러 이러 저러 어떠
 };
 
@@ -69,6 +69,8 @@ const Texts& T() {
     x.han = Cp949("한");
     x.un = Cp949("운");
     x.eun_ending = Cp949("은");
+    x.yeo = Cp949("여");
+    x.yeot = Cp949("였");
     for (const char* stem : {"그러", "이러", "저러", "어떠"})
       x.ae_stems.push_back(Cp949(stem));
     return x;
@@ -299,6 +301,16 @@ void InflectExistential(const Stem& s, int form) {
     return;
   }
   ReplaceLastByCell(s, row, form);
+}
+
+// The copula after a noun that ends in a vowel is written contracted in the
+// forms that begin with 이어: 남자였다, 의사여서 (학생이었다 keeps it).
+bool ContractCopula(const Stem& s, int form) {
+  if (form != kFormY && form != kFormD) return false;
+  const char* last = korean_text::LastChar(s.text);
+  if (last == nullptr || !IsDoubleByte(last) || OpenSyllableVowel(last) == 0)
+    return false;
+  return Append(s.text, s.capacity, form == kFormY ? T().yeo : T().yeot);
 }
 
 // Regular verbs.
@@ -804,10 +816,10 @@ int InflectKorean(int type, int form, char* stem, size_t capacity, uint8_t* mark
       InflectExistential(s, form);
       break;
     case 23:
-      AppendCell(s, EndingRow::kCopulaIn, form);
+      if (!ContractCopula(s, form)) AppendCell(s, EndingRow::kCopulaIn, form);
       break;
     case 24:
-      AppendCell(s, EndingRow::kCopulaUi, form);
+      if (!ContractCopula(s, form)) AppendCell(s, EndingRow::kCopulaUi, form);
       break;
     case 25:
       InflectRegularVerb(s, form);
@@ -816,7 +828,7 @@ int InflectKorean(int type, int form, char* stem, size_t capacity, uint8_t* mark
       InflectRegularAdjective(s, form);
       break;
     case 27:
-      AppendCell(s, EndingRow::kType27, form);
+      if (!ContractCopula(s, form)) AppendCell(s, EndingRow::kType27, form);
       break;
     default:
       break;

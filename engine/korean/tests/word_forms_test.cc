@@ -85,6 +85,21 @@ TEST(InflectKorean, PresentAdnominalPhrases) {
         << c.stem << " form " << c.form;
 }
 
+// The copula contracts 이어 to 여 after a vowel (남자였다), not after a
+// final consonant (학생이었다).
+TEST(InflectKorean, CopulaAfterAVowel) {
+  const FormCase cases[] = {
+      {23, "남자", VerbForm::kFormD, "남자였"},
+      {23, "남자", VerbForm::kFormY, "남자여"},
+      {23, "학생", VerbForm::kFormD, "학생이었"},
+      {23, "남자", VerbForm::kFormS, "남자이다"},
+      {24, "의사", VerbForm::kFormD, "의사였"},
+  };
+  for (const FormCase& c : cases)
+    EXPECT_EQ(c.expected, Inflect(c.type, c.stem, c.form))
+        << c.stem << " form " << c.form;
+}
+
 TEST(InflectKorean, IrregularClasses) {
   const FormCase cases[] = {
       {21, "듣", VerbForm::kFormY, "들어"},  // ㄷ
