@@ -711,7 +711,8 @@ struct Generation {
 int InflectKorean(int type, int form, char* stem, size_t capacity, uint8_t* mark,
                   uint8_t data_byte) {
   if (type <= 0 || type >= kEndingTypeCount || form < 0 || form >= kFormCount) return 0;
-  if (stem == nullptr || stem[0] == '\0') return type;
+  // The verb 하다 by itself is stored as an empty stem of the 하다 class.
+  if (stem == nullptr || (stem[0] == '\0' && type != 1 && type != 2)) return type;
   if ((type == 10 || type == 11) && CharCount(stem) < 2) return type;
   Stem s{stem, capacity, mark};
   switch (type) {

@@ -124,7 +124,7 @@ const Row kTable[] = {
     {"Yesterday, I met him.", "어제, 나는 그를 만났다.", nullptr},
     // Numbers.
     {"The police arrested two men.", "경찰은 두 남자를 체포했다.", nullptr},
-    {"She speaks three languages.", "그녀는 세 언어를 말한다.", nullptr},
+    {"She speaks three languages.", "그녀는 세 언어를 한다.", nullptr},
     {"I have three books.", "나는 책 세 권을 가지고 있다.", "data: number units"},
     {"She bought five apples.", "그녀는 사과 다섯 개를 샀다.", nullptr},
     {"He is twenty years old.", "그는 스무 살이다.", "data: years old"},

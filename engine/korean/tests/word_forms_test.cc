@@ -100,6 +100,18 @@ TEST(InflectKorean, CopulaAfterAVowel) {
         << c.stem << " form " << c.form;
 }
 
+// 하다 by itself is an empty stem of the 하다 class.
+TEST(InflectKorean, HadaByItself) {
+  const FormCase cases[] = {
+      {1, "", VerbForm::kFormY, "해"},
+      {1, "", VerbForm::kFormD, "했"},
+      {1, "", VerbForm::kFormG, "한다"},
+      {25, "", VerbForm::kFormG, ""},  // other classes need a stem
+  };
+  for (const FormCase& c : cases)
+    EXPECT_EQ(c.expected, Inflect(c.type, c.stem, c.form)) << "form " << c.form;
+}
+
 TEST(InflectKorean, IrregularClasses) {
   const FormCase cases[] = {
       {21, "듣", VerbForm::kFormY, "들어"},  // ㄷ
@@ -312,6 +324,11 @@ TEST(GenerateWordForm, PastAdnominalOfVerbs) {
   EXPECT_NE("먹은", Generate(25, "먹", VerbForm::kFormT, 0x00200200).joined);
   // In the dictionary form nothing changes.
   EXPECT_EQ("먹었다", Generate(25, "먹", VerbForm::kFormS, 0x00200000).joined);
+}
+
+TEST(GenerateWordForm, HadaByItself) {
+  EXPECT_EQ("하느냐", Generate(1, "", VerbForm::kFormS, 0x40000000).joined);  // question
+  EXPECT_EQ("했다", Generate(1, "", VerbForm::kFormS, 0x00200000).joined);    // past
 }
 
 TEST(GenerateWordForm, ModalAttachment) {
