@@ -1009,4 +1009,5 @@ void RunTransferPasses(int32_t mode) {
   MarkClauseFeatures(mode);
   ShareCoordinationFeatures();
   AssignParticles();
+  LinkClauses();
 }
