@@ -36,12 +36,11 @@ const Row kTable[] = {
     {"The sun rises in the east.", "해는 동쪽에서 뜬다.",
      "data: in -> 에서; rise -> 뜨다"},
     {"He runs fast.", "그는 빨리 달린다.", nullptr},
-    {"Birds fly.", "새들은 난다.", nullptr},
+    {"Birds fly.", "새는 난다.", nullptr},
     {"The weather is very cold today.", "날씨는 오늘 매우 춥다.", "data: a/an/the empty"},
-    {"My father works in a bank.", "나의 아버지는 은행에서 일한다.", "data: in -> 에서"},
+    {"My father works in a bank.", "내 아버지는 은행에서 일한다.", nullptr},
     {"I bought a new car.", "나는 새로운 자동차를 샀다.", nullptr},
-    {"We went to the beach by bus.", "우리는 버스로 해변에 갔다.",
-     "data: by -> 로, we (prnp) -> 우리들"},
+    {"We went to the beach by bus.", "우리는 버스로 해변에 갔다.", nullptr},
     // An indefinite subject brings something new: 이/가; there is: 있다.
     {"A dog is in the garden.", "개가 정원에 있다.", nullptr},
     {"The dog is in the garden.", "개는 정원에 있다.", nullptr},
@@ -67,14 +66,13 @@ const Row kTable[] = {
     {"I am eating an apple.", "나는 사과를 먹고 있다.", nullptr},
     {"I was eating an apple.", "나는 사과를 먹고 있었다.", nullptr},
     {"I have eaten the apple.", "나는 사과를 먹었다.", nullptr},
-    {"He has finished his work.", "그는 그의 일을 끝내었다.", nullptr},
+    {"He has finished his work.", "그는 일을 끝냈다.", nullptr},
     {"She is reading a book.", "그녀는 책을 읽고 있다.", nullptr},
     {"She will come tomorrow.", "그녀는 내일 올 것이다.", nullptr},
     {"They played soccer yesterday.", "그들은 어제 축구를 했다.",
      "data: play (a game) -> 하다"},
     {"The window was broken by the boy.", "창문은 소년에 의하여 깨졌다.", nullptr},
-    {"He reads a newspaper every morning.", "그는 매일 아침 신문을 읽는다.",
-     "data: morning needs TIME"},
+    {"He reads a newspaper every morning.", "그는 매일 아침 신문을 읽는다.", nullptr},
     // A passive whose entry names no passive suffix takes the productive one.
     {"The meeting was postponed.", "회의는 연기되었다.", nullptr},
     // A passive's subject keeps its own particle where the verb's frame
@@ -117,27 +115,23 @@ const Row kTable[] = {
      "파일이 존재하지 않으면, 프로그램은 그것을 만든다.", nullptr},
     // Coordination.
     {"The cat and the dog are friends.", "고양이와 개는 친구이다.", nullptr},
-    {"I like apples and oranges.", "나는 사과들과 오렌지들을 좋아한다.", nullptr},
+    {"I like apples and oranges.", "나는 사과와 오렌지를 좋아한다.", nullptr},
     {"She sings and dances.", "그녀는 노래하고 춤춘다.", nullptr},
-    {"The children are playing in the park.", "아이들은 공원에서 놀고 있다.",
-     "data: in -> 에서"},
+    {"The children are playing in the park.", "아이들은 공원에서 놀고 있다.", nullptr},
     {"The students listened to the teacher.", "학생들은 선생님의 말을 들었다.",
      "data: listen to with its object particle"},
     // A comma keeps a blank after it.
     {"Yesterday, I met him.", "어제, 나는 그를 만났다.", nullptr},
     // Numbers.
-    {"The police arrested two men.", "경찰은 두 남자를 체포했다.",
-     "special expressions: a spelled number comes as digits before its noun"},
-    {"She speaks three languages.", "그녀는 세 언어를 말한다.",
-     "special expressions: a spelled number comes as digits before its noun"},
+    {"The police arrested two men.", "경찰은 두 남자를 체포했다.", nullptr},
+    {"She speaks three languages.", "그녀는 세 언어를 말한다.", nullptr},
     {"I have three books.", "나는 책 세 권을 가지고 있다.", "data: number units"},
-    {"She bought five apples.", "그녀는 사과 다섯 개를 샀다.", "data: number units"},
+    {"She bought five apples.", "그녀는 사과 다섯 개를 샀다.", nullptr},
     {"He is twenty years old.", "그는 스무 살이다.", "data: years old"},
     // Proper nouns.
     {"John lives in London.", "존은 런던에 산다.", "data: names"},
     {"Mary met Tom in Seoul.", "메리는 서울에서 톰을 만났다.", "data: names"},
-    {"I visited Paris last year.", "나는 작년에 파리를 방문했다.",
-     "data: last year -> 작년에"},
+    {"I visited Paris last year.", "나는 작년에 파리를 방문했다.", nullptr},
 };
 
 std::string Translate(const char* english) {
