@@ -97,7 +97,7 @@ TEST_F(ClauseLinks, CoordinatedPredicatesAndClausesAreJoinedByEndings) {
   const Row rows[] = {
       {"He closed the window and left the room.", "그는 창문을 닫고 방을 떠났다."},
       {"The man was poor but happy.", "남자는 가난했지만 행복했다."},
-      {"She read the letter and smiled.", "그녀는 편지를 읽고 웃었다."},
+      {"She read the letter and smiled.", "그녀는 편지를 읽고 미소를 지었다."},
       {"I called him, but he did not answer.",
        "나는 그를 불렀지만, 그는 대답하지 않았다."},
       {"He was hungry, so he ate the bread.", "그가 배고파서, 그는 빵을 먹었다."},
