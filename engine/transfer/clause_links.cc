@@ -503,6 +503,37 @@ bool LinkWant(int16_t v, int16_t governor) {
   return true;
 }
 
+// Verbs that Korean says as a noun the infinitive completes: plan to V is
+// V-ㄹ 계획이다, need to V is V-ㄹ 필요가 있다.
+struct InfinitiveNoun {
+  const char* verb;  // the verb's translation, UTF-8
+  const char* noun;  // the predicate said instead, UTF-8
+  const char* conj;  // its conjugation letter; null: the copula
+};
+
+constexpr InfinitiveNoun kInfinitiveNouns[] = {
+    {"계획하다", "계획", nullptr},
+    {"필요로 하다", "필요가 있", "T"},
+};
+
+bool LinkInfinitiveNoun(int16_t v, int16_t governor) {
+  TreeWord* w = WordRecord(governor);
+  if (w == nullptr || FindChild(governor, 'O') != kNoNode) return false;
+  std::string korean = KoreanOf(governor);
+  for (const InfinitiveNoun& head : kInfinitiveNouns) {
+    if (!SameVerb(korean, head.verb)) continue;
+    int16_t text = AddNodeText(text_encoding::Cp949(head.noun).c_str());
+    int type = head.conj != nullptr ? ConjClassIndex(head.conj) : kCopulaType;
+    if (text < 0 || type <= 0) return false;
+    w->text = const_cast<char*>(NodeText(text));
+    w->conjClass = static_cast<uint8_t>(type);
+    SetEnding(v, 'M', "");
+    DropModal(v);
+    return true;
+  }
+  return false;
+}
+
 // A purpose clause (to V) of a verb of motion: 우유를 사러 갔다.
 void LinkPurpose(int16_t v, int16_t governor) {
   // After a noun made predicate (a way to V: 설치할 방법이다) the infinitive
@@ -529,7 +560,8 @@ void LinkObjectClause(int16_t v, int16_t governor) {
   std::string korean = KoreanOf(governor);
   bool has_subject = FindChild(v, 'S') != kNoNode;
   if (!has_subject) {
-    if (LinkWant(v, governor) || LinkBeTo(v, governor)) return;
+    if (LinkWant(v, governor) || LinkBeTo(v, governor) || LinkInfinitiveNoun(v, governor))
+      return;
     for (const InfinitiveVerb& verb : kInfinitiveVerbs) {
       if (SameVerb(korean, verb.korean)) {
         SetEnding(v, verb.ending);
@@ -692,6 +724,19 @@ void LinkClause(int16_t n) {
   }
   if (cat == '6') {
     LinkInfinitive(n);
+    return;
+  }
+  // A relative clause of a noun complement hangs on the copula that took the
+  // noun's word; it describes the noun, so it stands before the noun and its
+  // other modifiers: 이것은 내가 산 책이다, not 내가 산 이것은 책이다.
+  int16_t parent = ParentOf(n);
+  if (cat == '8' && CatOf(parent) == 'V' && HasNodeBits(parent, 0x200) &&
+      WordOf(parent) >= 0) {
+    int16_t before_modifiers = kNoNode;
+    for (int16_t c = FirstChildOf(parent); IsNode(c); c = NextOf(c)) {
+      if (c != n && !IsOneOf(CatOf(c), "ATUY")) before_modifiers = c;
+    }
+    if (before_modifiers != n) AttachNode(n, parent, before_modifiers);
     return;
   }
   if (cat == 'V' && CatOf(ParentOf(n)) == '5') {

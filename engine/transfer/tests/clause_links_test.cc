@@ -115,6 +115,9 @@ TEST_F(ClauseLinks, InfinitivesOfNounsAdjectivesAndObjects) {
       {"It is easy to read this book.", "이 책을 읽는 것은 쉽다."},
       {"The goal is to protect users.", "목표는 사용자들을 보호하는 것이다."},
       {"The teacher allowed him to go.", "선생님은 그를 가도록 허락했다."},
+      {"The company plans to hire new employees.",
+       "회사는 새로운 직원들을 고용할 계획이다."},
+      {"We need to buy milk.", "우리는 우유를 살 필요가 있다."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -132,6 +135,17 @@ TEST_F(ClauseLinks, WeatherItNegativeNounsSuggestionsAndRequests) {
       {"There was no water.", "물이 없었다."},
       {"Let us open the door.", "문을 열자."},
       {"Please do not open the window.", "창문을 열지 마세요."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A relative clause of a noun complement stands before the noun and its
+// other modifiers, not before the subject.
+TEST_F(ClauseLinks, RelativeClausesOfNounComplementsStayWithTheirNoun) {
+  const Row rows[] = {
+      {"She is the woman who helped me.", "그녀는 나를 도왔던 여자이다."},
+      {"This is the simplest program that protects users.",
+       "이것은 사용자들을 보호하는 가장 간단한 프로그램이다."},
   };
   ExpectRows(rows, std::size(rows));
 }
