@@ -41,6 +41,7 @@ constexpr uint32_t kNegationBit = 0x200;
 constexpr uint32_t kPoliteBit = 0x10;
 constexpr uint32_t kImperativeBit = 0x4;
 constexpr uint32_t kSuggestionBit = 0x400000;
+constexpr uint32_t kPassiveBit = 0x1000;
 // A node whose word is spoken nowhere (it keeps an empty item).
 constexpr uint8_t kSilentCat = 'B';
 
@@ -162,15 +163,19 @@ struct LinkTexts {
   std::string also;          // 도
   std::string object;        // 을
   std::string so_that;       // 도록
+  std::string purpose;       // 기 위해
+  std::string on;            // 계속: keep V-ing
+  std::string as_held;       // "  것으로": is expected to V
 };
 
 const LinkTexts& Texts() {
   using text_encoding::Cp949;
   static const LinkTexts texts = {
-      Cp949("싶은"),    Cp949("싶어 "),     Cp949("고"),     Cp949("라고"),
-      Cp949("는 것을"), Cp949("라는 것을"), Cp949("기를"),   Cp949("  것을"),
-      Cp949("이"),      Cp949("것"),        Cp949("  것은"), Cp949("아무도"),
-      Cp949("어떤"),    Cp949("도"),        Cp949("을"),     Cp949("도록")};
+      Cp949("싶은"),    Cp949("싶어 "),     Cp949("고"),      Cp949("라고"),
+      Cp949("는 것을"), Cp949("라는 것을"), Cp949("기를"),    Cp949("  것을"),
+      Cp949("이"),      Cp949("것"),        Cp949("  것은"),  Cp949("아무도"),
+      Cp949("어떤"),    Cp949("도"),        Cp949("을"),      Cp949("도록"),
+      Cp949("기 위해"), Cp949("계속"),      Cp949("  것으로")};
   return texts;
 }
 
@@ -315,6 +320,7 @@ constexpr ComplementVerb kControlVerbs[] = {
     {"부탁하다", Complement::kRequest}, {"강요하다", Complement::kRequest},
     {"명령하다", Complement::kRequest}, {"설득하다", Complement::kRequest},
     {"격려하다", Complement::kRequest}, {"돕다", Complement::kRequest},
+    {"설계하다", Complement::kRequest}, {"고안하다", Complement::kRequest},
 };
 
 // A personal pronoun or a name (not "it", "this", "that").
@@ -503,35 +509,112 @@ bool LinkWant(int16_t v, int16_t governor) {
   return true;
 }
 
-// Verbs that Korean says as a noun the infinitive completes: plan to V is
-// V-ㄹ 계획이다, need to V is V-ㄹ 필요가 있다.
-struct InfinitiveNoun {
+// Verbs that Korean says otherwise around the infinitive: plan to V is V-ㄹ
+// 계획이다, need to V is V-ㄹ 필요가 있다, fail to V is V-지 못하다.
+struct InfinitiveHead {
   const char* verb;  // the verb's translation, UTF-8
-  const char* noun;  // the predicate said instead, UTF-8
+  const char* said;  // the predicate said instead, UTF-8
   const char* conj;  // its conjugation letter; null: the copula
+  Ending ending;     // the infinitive's
 };
 
-constexpr InfinitiveNoun kInfinitiveNouns[] = {
-    {"계획하다", "계획", nullptr},
-    {"필요로 하다", "필요가 있", "T"},
+constexpr InfinitiveHead kInfinitiveHeads[] = {
+    {"계획하다", "계획", nullptr, {'M', ""}},
+    {"필요로 하다", "필요가 있", "T", {'M', ""}},
+    {"실패하다", "못", "H", {'1', "지"}},
 };
 
-bool LinkInfinitiveNoun(int16_t v, int16_t governor) {
+bool LinkInfinitiveHead(int16_t v, int16_t governor) {
   TreeWord* w = WordRecord(governor);
   if (w == nullptr || FindChild(governor, 'O') != kNoNode) return false;
   std::string korean = KoreanOf(governor);
-  for (const InfinitiveNoun& head : kInfinitiveNouns) {
+  for (const InfinitiveHead& head : kInfinitiveHeads) {
     if (!SameVerb(korean, head.verb)) continue;
-    int16_t text = AddNodeText(text_encoding::Cp949(head.noun).c_str());
+    int16_t text = AddNodeText(text_encoding::Cp949(head.said).c_str());
     int type = head.conj != nullptr ? ConjClassIndex(head.conj) : kCopulaType;
     if (text < 0 || type <= 0) return false;
     w->text = const_cast<char*>(NodeText(text));
     w->conjClass = static_cast<uint8_t>(type);
-    SetEnding(v, 'M', "");
+    SetEnding(v, head.ending);
     DropModal(v);
     return true;
   }
   return false;
+}
+
+// "how to V", "where to V", "when to V": the way, the place, the time of
+// doing it (설치하는 방법을, 갈 곳을, 떠날 때를); the question word is not
+// spoken.
+struct WhInfinitive {
+  const char* english;
+  Ending ending;
+};
+
+constexpr WhInfinitive kWhInfinitives[] = {
+    {"how", {'T', "  방법을"}},
+    {"where", {'M', "  곳을"}},
+    {"when", {'M', "  때를"}},
+};
+
+bool LinkWhInfinitive(int16_t v) {
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != 'D') continue;
+    std::string english = LowerEnglish(c);
+    for (const WhInfinitive& wh : kWhInfinitives) {
+      if (english != wh.english) continue;
+      Node(c).cat = kSilentCat;
+      SetEnding(v, wh.ending);
+      DropModal(v);
+      return true;
+    }
+  }
+  return false;
+}
+
+// An infinitive after a passive verb says what it was done for (공간을
+// 절약하기 위해 압축된다), or, after a verb of allowing, what it allows
+// (복사하도록 허용된다).  After a verb of expecting, and when it is "to be"
+// something, it says what the subject is held to do or be: 발표할 것으로
+// 기대된다, 유효하지 않은 것으로 밝혀지면.
+bool LinkPassivePurpose(int16_t v, int16_t governor) {
+  const TreeWord* w = WordRecord(governor);
+  if (w == nullptr || (w->features & kPassiveBit) == 0) return false;
+  std::string korean = KoreanOf(governor);
+  const ComplementVerb* control = nullptr;
+  for (const ComplementVerb& verb : kControlVerbs) {
+    if (SameVerb(korean, verb.korean)) control = &verb;
+  }
+  DropModal(v);
+  if (HasNodeBits(v, 0x200)) {
+    SetEnding(v, 'T', Texts().as_held);
+  } else if (control != nullptr && control->kind == Complement::kWish) {
+    SetEnding(v, 'M', Texts().as_held);
+  } else {
+    SetEnding(v, '1', control != nullptr ? Texts().so_that : Texts().purpose);
+  }
+  return true;
+}
+
+// "keep V-ing": the verb goes on, 계속 V: 그는 계속 일했다, 책을 계속 읽었다.
+// The gerund's verb takes keep's place and tense; the gerund's node says
+// 계속, after its own objects.
+void LinkKeepGoing(int16_t g) {
+  int16_t v = ParentOf(g);
+  std::string keep = LowerEnglish(v);
+  if (keep != "keep" && keep != "kept" && keep != "keeps" && keep != "keeping") return;
+  TreeWord* main = WordRecord(v);
+  TreeWord* gerund = WordRecord(g);
+  if (main == nullptr || gerund == nullptr || gerund->conjClass == 0) return;
+  int16_t text = AddNodeText(Texts().on.c_str());
+  if (text < 0) return;
+  main->text = gerund->text;
+  main->conjClass = gerund->conjClass;
+  Node(v).entryStyle = Node(g).entryStyle;
+  gerund->text = const_cast<char*>(NodeText(text));
+  gerund->conjClass = 0;
+  gerund->features = 0;
+  Node(g).caseLetter = ' ';
+  Node(g).particle = AddParticleText("");
 }
 
 // A purpose clause (to V) of a verb of motion: 우유를 사러 갔다.
@@ -560,7 +643,8 @@ void LinkObjectClause(int16_t v, int16_t governor) {
   std::string korean = KoreanOf(governor);
   bool has_subject = FindChild(v, 'S') != kNoNode;
   if (!has_subject) {
-    if (LinkWant(v, governor) || LinkBeTo(v, governor) || LinkInfinitiveNoun(v, governor))
+    if (LinkWhInfinitive(v) || LinkWant(v, governor) || LinkBeTo(v, governor) ||
+        LinkInfinitiveHead(v, governor) || LinkPassivePurpose(v, governor))
       return;
     for (const InfinitiveVerb& verb : kInfinitiveVerbs) {
       if (SameVerb(korean, verb.korean)) {
@@ -742,6 +826,10 @@ void LinkClause(int16_t n) {
   if (cat == 'V' && CatOf(ParentOf(n)) == '5') {
     int16_t governor = ParentOf(ParentOf(n));
     if (CatOf(governor) == 'V' && WordOf(governor) >= 0) LinkObjectClause(n, governor);
+    return;
+  }
+  if (cat == 'O' && RoleOf(n) == '5' && CatOf(parent) == 'V') {
+    LinkKeepGoing(n);
     return;
   }
   if (cat != 'V') return;

@@ -150,4 +150,22 @@ TEST_F(ClauseLinks, RelativeClausesOfNounComplementsStayWithTheirNoun) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Verbs Korean says around the infinitive (지 못하다, 계속 V), the way or
+// place of doing it (설치하는 방법을, 갈 곳을), and an infinitive after a
+// passive: its purpose (기 위해), what it allows (도록), what is expected
+// (것으로).
+TEST_F(ClauseLinks, InfinitivesOfManyKinds) {
+  const Row rows[] = {
+      {"She kept singing.", "그녀는 계속 노래했다."},
+      {"The program failed to start.", "프로그램은 시작되지 못했다."},
+      {"This book explains how to cook rice.", "이 책은 쌀을 요리하는 방법을 설명한다."},
+      {"I know where to go.", "나는 갈 곳을 안다."},
+      {"The letter was sent to warn him.", "편지는 그에게 경고하기 위해 보내졌다."},
+      {"Children are allowed to read this book.", "아이들은 이 책을 읽도록 허락된다."},
+      {"The company is expected to announce the results.",
+       "회사는 결과를 발표할 것으로 기대된다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
