@@ -166,16 +166,17 @@ struct LinkTexts {
   std::string purpose;       // 기 위해
   std::string on;            // 계속: keep V-ing
   std::string as_held;       // "  것으로": is expected to V
+  std::string cause;         // 서: happy to V
 };
 
 const LinkTexts& Texts() {
   using text_encoding::Cp949;
   static const LinkTexts texts = {
-      Cp949("싶은"),    Cp949("싶어 "),     Cp949("고"),      Cp949("라고"),
-      Cp949("는 것을"), Cp949("라는 것을"), Cp949("기를"),    Cp949("  것을"),
-      Cp949("이"),      Cp949("것"),        Cp949("  것은"),  Cp949("아무도"),
-      Cp949("어떤"),    Cp949("도"),        Cp949("을"),      Cp949("도록"),
-      Cp949("기 위해"), Cp949("계속"),      Cp949("  것으로")};
+      Cp949("싶은"),    Cp949("싶어 "),     Cp949("고"),       Cp949("라고"),
+      Cp949("는 것을"), Cp949("라는 것을"), Cp949("기를"),     Cp949("  것을"),
+      Cp949("이"),      Cp949("것"),        Cp949("  것은"),   Cp949("아무도"),
+      Cp949("어떤"),    Cp949("도"),        Cp949("을"),       Cp949("도록"),
+      Cp949("기 위해"), Cp949("계속"),      Cp949("  것으로"), Cp949("서")};
   return texts;
 }
 
@@ -275,6 +276,13 @@ std::string LowerEnglish(int16_t n) {
   return english;
 }
 
+// The ending joins the clause to what follows; the English comma after it is
+// not written (비가 오면 우리는 집에 있을 것이다).
+void SilenceCommaAfter(int16_t clause) {
+  int16_t next = NextOf(clause);
+  if (CatOf(next) == ',' && WordOf(next) >= 0) Node(next).cat = kSilentCat;
+}
+
 void LinkAdverbialClause(int16_t n) {
   int16_t v = FindChild(n, 'V');
   if (!IsNode(v) || WordOf(n) < 0 || LastPredicateWord(v) == nullptr) return;
@@ -285,6 +293,7 @@ void LinkAdverbialClause(int16_t n) {
     SetEnding(v, past && c.past.form != 0 ? c.past : c.ending);
     if (c.tense == Tense::kDropped) DropTense(v);
     Node(n).cat = kSilentCat;
+    SilenceCommaAfter(n);
     return;
   }
 }
@@ -298,6 +307,10 @@ int16_t InfinitivePredicate(int16_t six) {
 }
 
 bool IsIt(int16_t n) { return LowerEnglish(n) == "it"; }
+
+// Adjectives of feeling, whose infinitive says what caused the feeling.
+constexpr const char* kFeelingAdjectives[] = {"happy",   "glad",  "sad",       "sorry",
+                                              "pleased", "proud", "surprised", "lucky"};
 
 // The object of verb |v| that stands before |n| in the English sentence.
 int16_t ObjectBefore(int16_t v, int16_t n) {
@@ -377,10 +390,21 @@ void LinkInfinitive(int16_t six) {
     return;
   }
   int16_t subject = FindChild(parent, 'S');
-  if (IsIt(subject) && HasNodeBits(parent, 0x200)) {
+  if (!HasNodeBits(parent, 0x200)) return;
+  if (IsIt(subject)) {
     Node(subject).cat = kSilentCat;
     SetEnding(v, 'T', Texts().thing_topic);
     DropTense(v);
+    return;
+  }
+  // After an adjective of feeling the infinitive is its cause: 당신을 도와서
+  // 기쁘다.
+  std::string feeling = LowerEnglish(parent);
+  for (const char* adjective : kFeelingAdjectives) {
+    if (feeling != adjective) continue;
+    SetEnding(v, 'Y', Texts().cause);
+    DropModal(v);
+    return;
   }
 }
 
@@ -483,6 +507,7 @@ void LinkClauseSequence(int16_t root) {
         Node(subject).particle = AddParticleText(Texts().subject.c_str());
     }
     Node(mark).cat = kSilentCat;
+    SilenceCommaAfter(clause);
   }
 }
 

@@ -103,7 +103,7 @@ const Row kTable[] = {
     {"I want to go home.", "나는 집에 가고 싶다.", "data: home -> 집에"},
     {"He went to school to buy milk.", "그는 우유를 사러 학교에 갔다.", nullptr},
     {"I know that he came.", "나는 그가 왔다는 것을 안다.", nullptr},
-    {"If it rains, we will stay home.", "비가 오면, 우리는 집에 머무를 것이다.",
+    {"If it rains, we will stay home.", "비가 오면 우리는 집에 머무를 것이다.",
      "data: home -> 집에"},
     {"There is a book on the table.", "탁자 위에 책이 있다.",
      "data: there (adv: avt); on with a blank"},
@@ -112,7 +112,7 @@ const Row kTable[] = {
     {"This book is better than that book.", "이 책은 저 책보다 더 좋다.",
      "data: better -> 좋다"},
     {"If the file does not exist, the program creates it.",
-     "파일이 존재하지 않으면, 프로그램은 그것을 만든다.", nullptr},
+     "파일이 존재하지 않으면 프로그램은 그것을 만든다.", nullptr},
     // Coordination.
     {"The cat and the dog are friends.", "고양이와 개는 친구이다.", nullptr},
     {"I like apples and oranges.", "나는 사과와 오렌지를 좋아한다.", nullptr},

@@ -39,19 +39,19 @@ class ClauseLinks : public ::testing::Test {
 // it cannot stand (떠나기 전에, 서두르지 않으면).
 TEST_F(ClauseLinks, AdverbialClausesEndInTheirConnective) {
   const Row rows[] = {
-      {"If you open the door, the dog barks.", "당신이 문을 열면, 개는 짖는다."},
-      {"If the door does not open, I call him.", "문이 열리지 않으면, 나는 그를 부른다."},
-      {"Because he was tired, he slept.", "그가 지쳤기 때문에, 그는 잤다."},
+      {"If you open the door, the dog barks.", "당신이 문을 열면 개는 짖는다."},
+      {"If the door does not open, I call him.", "문이 열리지 않으면 나는 그를 부른다."},
+      {"Because he was tired, he slept.", "그가 지쳤기 때문에 그는 잤다."},
       {"He slept because he was tired.", "그는 그가 지쳤기 때문에 잤다."},
-      {"Although she was busy, she helped me.", "그녀가 바빴지만, 그녀는 나를 도왔다."},
+      {"Although she was busy, she helped me.", "그녀가 바빴지만 그녀는 나를 도왔다."},
       {"Unless you study, you will fail.",
-       "당신이 공부하지 않으면, 당신은 실패할 것이다."},
+       "당신이 공부하지 않으면 당신은 실패할 것이다."},
       {"Close the window before you leave.", "당신이 떠나기 전에 창문을 닫아라."},
       {"He left before I arrived.", "그는 내가 도착하기 전에 떠났다."},
       {"When he arrived, I was reading a book.",
-       "그가 도착했을 때, 나는 책을 읽고 있었다."},
+       "그가 도착했을 때 나는 책을 읽고 있었다."},
       {"When you press the button, the machine stops.",
-       "당신이 버튼을 누르면, 기계는 멈춘다."},
+       "당신이 버튼을 누르면 기계는 멈춘다."},
       {"Wait until I return.", "내가 돌아올 때까지 기다려라."},
       {"She sang while he cooked dinner.",
        "그녀는 그가 저녁 식사를 요리하는 동안 노래했다."},
@@ -85,6 +85,7 @@ TEST_F(ClauseLinks, InfinitivesTakeTheFormTheirVerbGoverns) {
       {"Do you want to eat?", "당신은 먹고 싶냐?"},
       {"We did not want to leave.", "우리는 떠나고 싶지 않았다."},
       {"He decided to sell his house.", "그는 그의 집을 팔기로 결정했다."},
+      {"I am happy to help you.", "나는 당신을 도와서 행복하다."},
       {"He came to see me.", "그는 나를 보러 왔다."},
       {"She went to the market to buy bread.", "그녀는 빵을 사러 시장에 갔다."},
   };
@@ -92,15 +93,16 @@ TEST_F(ClauseLinks, InfinitivesTakeTheFormTheirVerbGoverns) {
 }
 
 // Predicates of one subject: the tense on the last only, except before 지만;
-// whole clauses each keep theirs, except before 아서.
+// whole clauses each keep theirs, except before 아서.  The comma before the
+// joined clause is not written.
 TEST_F(ClauseLinks, CoordinatedPredicatesAndClausesAreJoinedByEndings) {
   const Row rows[] = {
       {"He closed the window and left the room.", "그는 창문을 닫고 방을 떠났다."},
       {"The man was poor but happy.", "남자는 가난했지만 행복했다."},
       {"She read the letter and smiled.", "그녀는 편지를 읽고 미소를 지었다."},
       {"I called him, but he did not answer.",
-       "나는 그를 불렀지만, 그는 대답하지 않았다."},
-      {"He was hungry, so he ate the bread.", "그가 배고파서, 그는 빵을 먹었다."},
+       "나는 그를 불렀지만 그는 대답하지 않았다."},
+      {"He was hungry, so he ate the bread.", "그가 배고파서 그는 빵을 먹었다."},
   };
   ExpectRows(rows, std::size(rows));
 }
