@@ -13,6 +13,7 @@
 // clauses (아팠기 때문에, 늦었지만) and not inside others (떠나기 전에, 비가
 // 오면): each link says which.
 
+#include <cstring>
 #include <string>
 
 #include "engine/transfer/transfer_steps.h"
@@ -276,6 +277,18 @@ std::string LowerEnglish(int16_t n) {
   return english;
 }
 
+bool IsIt(int16_t n) { return LowerEnglish(n) == "it"; }
+
+// Whether |a| and |b| are the same personal pronoun (he and he, I and I):
+// the same person, as far as the words tell.
+bool SamePronoun(int16_t a, int16_t b) {
+  if (!IsNode(a) || !IsNode(b) || !NodeTagIs(a, "prn") || !NodeTagIs(b, "prn"))
+    return false;
+  if (FirstChildOf(a) != kNoNode || FirstChildOf(b) != kNoNode) return false;
+  const char* ka = NodeKorean(a);
+  return ka[0] != '\0' && std::strcmp(ka, NodeKorean(b)) == 0 && !IsIt(a);
+}
+
 // The ending joins the clause to what follows; the English comma after it is
 // not written (비가 오면 우리는 집에 있을 것이다).
 void SilenceCommaAfter(int16_t clause) {
@@ -294,6 +307,14 @@ void LinkAdverbialClause(int16_t n) {
     if (c.tense == Tense::kDropped) DropTense(v);
     Node(n).cat = kSilentCat;
     SilenceCommaAfter(n);
+    // Korean says a subject the clause shares with its main clause once:
+    // 아팠기 때문에 그녀는 침대에 머물렀다.
+    int16_t subject = FindChild(v, 'S');
+    // Not before a noun made predicate, which needs it: 내가 당신이라면.
+    if (SamePronoun(subject, FindChild(ParentOf(n), 'S')) &&
+        LastPredicateWord(v)->conjClass != kCopulaType) {
+      Node(subject).cat = kSilentCat;
+    }
     return;
   }
 }
@@ -305,8 +326,6 @@ void LinkAdverbialClause(int16_t n) {
 int16_t InfinitivePredicate(int16_t six) {
   return WordOf(six) >= 0 ? six : FindChild(six, 'V');
 }
-
-bool IsIt(int16_t n) { return LowerEnglish(n) == "it"; }
 
 // Adjectives of feeling, whose infinitive says what caused the feeling.
 constexpr const char* kFeelingAdjectives[] = {"happy",   "glad",  "sad",       "sorry",
@@ -499,13 +518,16 @@ void LinkClauseSequence(int16_t root) {
     const Coordinator* c = FindCoordinator(kClauseLinks, mark);
     if (c == nullptr) continue;
     SetEnding(v, c->ending);
-    if (c->tense == Tense::kDropped) {
-      DropTense(v);
+    int16_t subject = FindChild(v, 'S');
+    int16_t next_subject = FindChild(FindChild(FindSibling(mark, '1'), 'V'), 'S');
+    if (SamePronoun(subject, next_subject)) {
+      // One subject for both: 그는 배고파서 빵을 먹었다.
+      Node(next_subject).cat = kSilentCat;
+    } else if (c->tense == Tense::kDropped && IsNode(subject)) {
       // A clause that gives the reason for the next is no topic: 날씨가 좋아서.
-      int16_t subject = FindChild(v, 'S');
-      if (IsNode(subject))
-        Node(subject).particle = AddParticleText(Texts().subject.c_str());
+      Node(subject).particle = AddParticleText(Texts().subject.c_str());
     }
+    if (c->tense == Tense::kDropped) DropTense(v);
     Node(mark).cat = kSilentCat;
     SilenceCommaAfter(clause);
   }

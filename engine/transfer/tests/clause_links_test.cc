@@ -36,16 +36,17 @@ class ClauseLinks : public ::testing::Test {
 
 // The subordinator becomes the ending of its clause's predicate; the tense
 // stays where Korean keeps it (아팠기 때문에, 늦었지만, 왔을 때) and goes where
-// it cannot stand (떠나기 전에, 서두르지 않으면).
+// it cannot stand (떠나기 전에, 서두르지 않으면).  A subject pronoun the clause
+// shares with its main clause is said once, except before a noun made
+// predicate (내가 선생님이라면).
 TEST_F(ClauseLinks, AdverbialClausesEndInTheirConnective) {
   const Row rows[] = {
       {"If you open the door, the dog barks.", "당신이 문을 열면 개는 짖는다."},
       {"If the door does not open, I call him.", "문이 열리지 않으면 나는 그를 부른다."},
-      {"Because he was tired, he slept.", "그가 지쳤기 때문에 그는 잤다."},
-      {"He slept because he was tired.", "그는 그가 지쳤기 때문에 잤다."},
-      {"Although she was busy, she helped me.", "그녀가 바빴지만 그녀는 나를 도왔다."},
-      {"Unless you study, you will fail.",
-       "당신이 공부하지 않으면 당신은 실패할 것이다."},
+      {"Because he was tired, he slept.", "지쳤기 때문에 그는 잤다."},
+      {"He slept because he was tired.", "그는 지쳤기 때문에 잤다."},
+      {"Although she was busy, she helped me.", "바빴지만 그녀는 나를 도왔다."},
+      {"Unless you study, you will fail.", "공부하지 않으면 당신은 실패할 것이다."},
       {"Close the window before you leave.", "당신이 떠나기 전에 창문을 닫아라."},
       {"He left before I arrived.", "그는 내가 도착하기 전에 떠났다."},
       {"When he arrived, I was reading a book.",
@@ -53,6 +54,8 @@ TEST_F(ClauseLinks, AdverbialClausesEndInTheirConnective) {
       {"When you press the button, the machine stops.",
        "당신이 버튼을 누르면 기계는 멈춘다."},
       {"Wait until I return.", "내가 돌아올 때까지 기다려라."},
+      {"If I were a teacher, I would help him.",
+       "내가 선생님이라면 나는 그를 도울 것이다."},
       {"She sang while he cooked dinner.",
        "그녀는 그가 저녁 식사를 요리하는 동안 노래했다."},
   };
@@ -102,7 +105,7 @@ TEST_F(ClauseLinks, CoordinatedPredicatesAndClausesAreJoinedByEndings) {
       {"She read the letter and smiled.", "그녀는 편지를 읽고 미소를 지었다."},
       {"I called him, but he did not answer.",
        "나는 그를 불렀지만 그는 대답하지 않았다."},
-      {"He was hungry, so he ate the bread.", "그가 배고파서 그는 빵을 먹었다."},
+      {"He was hungry, so he ate the bread.", "그는 배고파서 빵을 먹었다."},
   };
   ExpectRows(rows, std::size(rows));
 }
