@@ -18,6 +18,11 @@ namespace {
 
 using text_encoding::Cp949;
 
+// The word type of adjectives and their degrees (2 더, 3 가장).
+constexpr uint8_t kAdjectiveWordType = 2;
+constexpr uint8_t kComparative = 2;
+constexpr uint8_t kSuperlative = 3;
+
 bool IsNounCat(uint8_t c) { return IsOneOf(c, "EKNOQS"); }
 
 TreeWord* WordRecord(int16_t n) {
@@ -332,8 +337,11 @@ void ShapePossessive(int16_t t) {
     SetWordText(w, "");
     return;
   }
-  static const std::string kLong[] = {Cp949("나의"), Cp949("저의"), Cp949("너의")};
-  static const std::string kShort[] = {Cp949("내"), Cp949("제"), Cp949("네")};
+  // 우리 and 저희 stand before their noun as they are: 우리 선생님, 우리 집.
+  static const std::string kLong[] = {Cp949("나의"), Cp949("저의"), Cp949("너의"),
+                                      Cp949("우리의"), Cp949("저희의")};
+  static const std::string kShort[] = {Cp949("내"), Cp949("제"), Cp949("네"),
+                                       Cp949("우리"), Cp949("저희")};
   for (size_t i = 0; i < std::size(kLong); ++i) {
     if (kLong[i] == w->text) {
       SetWordText(w, kShort[i]);
@@ -436,6 +444,49 @@ bool IsAmount(int16_t n) {
          IsNode(NumberChild(n));
 }
 
+// A physical thing with a top to be on (not a time, a place, a screen).
+bool IsSurface(int16_t n) {
+  const TreeWord* w = WordRecord(n);
+  return w != nullptr && WordIs(w, "THING") && !WordIs(w, "MACHINE") &&
+         !WordIs(w, "PICTURE");
+}
+
+bool IsTimeOrNumber(int16_t n) {
+  const TreeWord* w = WordRecord(n);
+  return w == nullptr || WordIs(w, "TIME") || TagIs(w->tag, "nad") ||
+         TagIs(w->tag, "nod") || TagIs(w->tag, "num");
+}
+
+// A bare number after a preposition of time is a year or an hour: "in 1990"
+// 1990년에, "since 2010" 2010년 이후, "at nine" 아홉 시에.  True when |n| was
+// so said.
+bool SayYearOrHour(int16_t n, int16_t raised) {
+  TreeWord* w = WordRecord(n);
+  if (w == nullptr || w->text == nullptr || !TagIs(w->tag, "num") ||
+      IsNode(FirstChildOf(n)))
+    return false;
+  bool spelled = false;
+  int32_t value = CountOf(NodeEnglish(n), &spelled);
+  std::string said = text_encoding::Utf8(w->text);
+  if (said.empty() || !std::isdigit(static_cast<unsigned char>(said.back())))
+    return false;
+  if (!spelled && value >= 1000 && value <= 2999 &&
+      LowerIsOneOf(raised, {"in", "since", "until", "by", "before", "after"})) {
+    if (!SetWordText(w, Cp949(said + "년"))) return false;
+    if (LowerIsOneOf(raised, {"in"})) SetNodeParticle(n, "!에");
+    if (LowerIsOneOf(raised, {"since"})) SetNodeParticle(n, "!  이후");
+    return true;
+  }
+  if (value >= 1 && value <= 24 && LowerIsOneOf(raised, {"at"})) {
+    std::string hour =
+        spelled && value <= 12 ? NativeNumeral(value) + " 시" : said + "시";
+    if (!SetWordText(w, Cp949(hour))) return false;
+    SetNodeParticle(n, "!에");
+    return true;
+  }
+  return false;
+}
+
 void ChoosePlaceParticle(int16_t n) {
   if (RoleOf(n) != 'K' || Node(n).particle >= 0) return;
   int16_t raised = Node(n).raisedFrom;
@@ -466,7 +517,35 @@ void ChoosePlaceParticle(int16_t n) {
     SetNodeParticle(n, particle.c_str());
     return;
   }
+  if (LowerIsOneOf(raised, {"on"}) && IsSurface(n) &&
+      !(under_predicate && (NodeFeatures(head) & kPassiveWordBit) != 0)) {
+    // On a thing: its top (탁자 위에 있다, 탁자 위의 책); what is printed or
+    // written on it is just there (화면에 인쇄되다).
+    if (under_predicate) {
+      SetNodeParticle(n, IsPlaceOfActivity(n, head) ? "!  위에서" : "!  위에");
+    } else if (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS")) {
+      SetNodeParticle(n, "!  위의");
+    }
+    return;
+  }
+  if (LowerIsOneOf(raised, {"on"}) && !under_predicate &&
+      (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS")) &&
+      !WordIs(WordRecord(head), "MATTER") && !IsTimeOrNumber(n)) {
+    // A tax on sugar, a book on history: what it is about.
+    SetNodeParticle(n, "!에 대한");
+    return;
+  }
   if (!under_predicate) return;
+  if (SayYearOrHour(n, raised)) return;
+  if (LowerIsOneOf(raised, {"for"}) && SlotNumber(head, n) < 0) {
+    // For someone with an adjective: to whom it is so (나에게 너무 작다).
+    const TreeWord* hw = WordRecord(head);
+    if (hw != nullptr && hw->wordType == kAdjectiveWordType &&
+        (WordIs(WordRecord(n), "ANIMATE") || NodeTagIs(n, "prn"))) {
+      SetNodeParticle(n, "!에게");
+    }
+    return;
+  }
   if (LowerIsOneOf(raised, {"in", "at"})) {
     if (text_encoding::Utf8(NodeKorean(raised)) != "에") return;
     if (IsPlaceOfActivity(n, head)) SetNodeParticle(n, "!에서");
@@ -614,9 +693,17 @@ void ChooseTimeParticle(int16_t n) {
   const TreeWord* w = WordRecord(n);
   if (!IsNode(raised) || w == nullptr) return;
   bool time = WordIs(w, "TIME") || TagIs(w->tag, "nad") || TagIs(w->tag, "nod");
-  // "for the first time" is no length of time (처음으로).
-  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
-    if (LowerIsOneOf(c, {"first", "second", "third", "last", "next"})) return;
+  // "for the first time" is no length of time: 처음으로.
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (!LowerIsOneOf(c, {"first", "second", "third", "last", "next"})) continue;
+    TreeWord* ordinal = WordRecord(c);
+    if (LowerIsOneOf(c, {"first"}) && LowerIsOneOf(n, {"time"}) && ordinal != nullptr &&
+        LowerIsOneOf(raised, {"for"}) && SetWordText(WordRecord(n), Cp949("처음"))) {
+      SetWordText(ordinal, "");
+      SetNodeParticle(n, "!으로");
+    }
+    return;
+  }
   if (LowerIsOneOf(raised, {"for", "during"}) && time &&
       IsOneOf(RoleOf(ParentOf(n)), "VGM")) {
     Node(n).particle = AddParticleText(Cp949("!  동안").c_str());
@@ -626,10 +713,6 @@ void ChooseTimeParticle(int16_t n) {
 }
 
 // --- Degree words -----------------------------------------------------------------
-
-constexpr uint8_t kAdjectiveWordType = 2;
-constexpr uint8_t kComparative = 2;
-constexpr uint8_t kSuperlative = 3;
 
 // "the most beautiful place": "most" marks the adjective after it
 // (가장 아름다운), it is no quantity of its own (가장 많은 아름다운).

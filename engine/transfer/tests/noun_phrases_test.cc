@@ -64,6 +64,7 @@ TEST_F(NounPhrases, PossessivesOfTheSubjectAreDroppedOthersContracted) {
       {"He sold his car.", "그는 자동차를 팔았다."},
       {"You forgot your key.", "당신은 열쇠를 잊었다."},
       {"My son is a student.", "내 아들은 학생이다."},
+      {"Our teacher met my father.", "우리 선생님은 내 아버지를 만났다."},
   };
   Check(rows, std::size(rows));
 }
@@ -75,7 +76,7 @@ TEST_F(NounPhrases, PlacesOfActivitiesTakeEseo) {
       {"He waited for the teacher at the office.", "그는 사무실에서 선생님을 기다렸다."},
       // Being and dwelling somewhere keep 에.
       {"They live in the city.", "그들은 도시에 산다."},
-      {"The book is on the table.", "책은 탁자에 있다."},
+      {"The book is on the table.", "책은 탁자 위에 있다."},
   };
   Check(rows, std::size(rows));
 }
@@ -93,6 +94,13 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       {"We went to the beach by bus.", "우리는 버스로 해변에 갔다."},
       {"The price rose by 5 percent.", "가격은 5퍼센트 올랐다."},
       {"He translated the letter into Korean.", "그는 한국어로 편지를 번역했다."},
+      // On a thing is on its top.
+      {"The cat sat on the chair.", "고양이는 의자 위에 앉았다."},
+      {"The book on the table is red.", "탁자 위의 책은 빨갛다."},
+      // For someone with an adjective: to whom it is so.
+      {"These shoes are too small for me.", "이 신발은 나에게 너무 작다."},
+      {"The team won the championship for the first time.",
+       "팀은 처음으로 선수권 대회를 이겼다."},
       // Thousands of people: the people are the head, counted.
       {"Thousands of students protested.", "수천 명의 학생들은 항의했다."},
   };
@@ -107,6 +115,10 @@ TEST_F(NounPhrases, TimeAdverbialsAreKoreanTimeWords) {
       {"He met the teacher this morning.", "그는 오늘 아침에 선생님을 만났다."},
       {"He worked in London for five years.", "그는 5년 동안 London에서 일했다."},
       {"The shop is closed on Mondays.", "가게는 월요일마다 닫힌다."},
+      // A bare number is a year after in/since, an hour after at.
+      {"This house was built in 1990.", "이 집은 1990년에 지어졌다."},
+      {"The shop opens at nine.", "가게는 아홉 시에 열린다."},
+      {"We met at 5.", "우리는 5시에 만났다."},
       // "each" of a thing is 각.
       {"Each student read a book.", "각 학생은 책을 읽는다."},
   };
