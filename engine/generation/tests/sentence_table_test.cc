@@ -66,7 +66,7 @@ const Row kTable[] = {
     {"I am eating an apple.", "나는 사과를 먹고 있다.", nullptr},
     {"I was eating an apple.", "나는 사과를 먹고 있었다.", nullptr},
     {"I have eaten the apple.", "나는 사과를 먹었다.", nullptr},
-    {"He has finished his work.", "그는 일을 끝내었다.", nullptr},
+    {"He has finished his work.", "그는 일을 끝냈다.", nullptr},
     {"She is reading a book.", "그녀는 책을 읽고 있다.", nullptr},
     {"She will come tomorrow.", "그녀는 내일 올 것이다.", nullptr},
     {"They played soccer yesterday.", "그들은 어제 축구를 했다.",
