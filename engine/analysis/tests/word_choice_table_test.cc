@@ -45,9 +45,9 @@ TEST_F(WordChoiceTable, AVerbTakesTheSenseItsFillerAsksFor) {
       {"He took the money.", "그는 돈을 가지고 갔다."},
       {"He wears glasses.", "그는 안경을 쓴다."},
       {"She wore a red dress.", "그녀는 빨간 드레스를 입었다."},
-      {"You must fasten your seat belt.", "당신은 당신의 안전벨트를 매야 한다."},
+      {"You must fasten your seat belt.", "당신은 안전벨트를 매야 한다."},
       {"The moon rose.", "달은 떴다."},
-      {"Prices rose.", "가격들은 올랐다."},
+      {"Prices rose.", "가격은 올랐다."},
       {"The script runs.", "스크립트는 실행된다."},
       {"Run the script.", "스크립트를 실행해라."},
       {"You should see a dentist.", "당신은 치과 의사에게 진찰을 받아야 한다."},
@@ -62,14 +62,14 @@ TEST_F(WordChoiceTable, FramesTakeTheirPrepositionAndSecondObject) {
   const Row rows[] = {
       {"I looked for the file.", "나는 파일을 찾았다."},
       {"I looked at the screen.", "나는 화면을 보았다."},
-      {"He told his friend the news.", "그는 그의 친구에게 소식을 말했다."},
+      {"He told his friend the news.", "그는 친구에게 소식을 말했다."},
   };
   Check(rows, std::size(rows));
 }
 
 TEST_F(WordChoiceTable, WordsOfSeveralWords) {
   const Row rows[] = {
-      {"She gave up her job.", "그녀는 그녀의 일자리를 포기했다."},
+      {"She gave up her job.", "그녀는 일자리를 포기했다."},
       {"He turned off the computer.", "그는 컴퓨터를 껐다."},
       {"The meeting took place yesterday.", "회의는 어제 열렸다."},
       {"The plane took off.", "비행기는 이륙했다."},
