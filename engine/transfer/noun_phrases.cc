@@ -303,7 +303,9 @@ const char* SubjectOf(const std::string& english) {
 }
 
 // The subject node of the clause that noun node |n| belongs to, and whether
-// |n| is that subject or lies inside it.
+// |n| is that subject or lies inside it.  A clause without a subject of its
+// own (an infinitive or gerund object: "forgot to bring my umbrella") has
+// the subject of the clause that governs it.
 int16_t ClauseSubject(int16_t n, bool* inside) {
   *inside = false;
   int16_t prev = n;
@@ -311,15 +313,35 @@ int16_t ClauseSubject(int16_t n, bool* inside) {
     if (IsOneOf(CatOf(p), "VGM") || IsOneOf(RoleOf(p), "VGM")) {
       for (int16_t c = FirstChildOf(p); IsNode(c); c = NextOf(c)) {
         if (CatOf(c) == 'S' || RoleOf(c) == 'S') {
-          *inside = c == prev;
+          *inside = IsInSubtree(n, c);
           return c;
         }
       }
-      return kNoNode;
+      if (!IsOneOf(CatOf(ParentOf(p)), "56DO")) return kNoNode;
+      continue;
     }
-    if (IsOneOf(CatOf(p), "123456789z")) return kNoNode;
+    if (IsOneOf(CatOf(p), "1234789z")) return kNoNode;
   }
   return kNoNode;
+}
+
+// Whether possessive |english| ("his", "their" ...) refers to subject node
+// |subject|: its own pronoun, or for "its" and "their" a noun of the same
+// number ("The company reported its results", "Many workers lost their jobs").
+bool RefersToSubject(const std::string& english, int16_t subject) {
+  const char* pronoun = SubjectOf(english);
+  if (pronoun == nullptr || !IsNode(subject)) return false;
+  if (Lower(NodeEnglish(subject)) == pronoun) return true;
+  const TreeWord* sw = WordRecord(subject);
+  if (sw == nullptr || TagIs(sw->tag, "prn") || TagIs(sw->tag, "pos") ||
+      !IsNounCat(CatOf(subject)))
+    return false;
+  bool plural = sw->tag[3] == 'p';
+  if (english == "their") return plural;
+  // A company or a dog is "it"; "his"/"her" after a noun may be anyone's
+  // (the noun tells no sex), so they stay.
+  if (english == "its") return !plural && !WordIs(sw, "HUMAN");
+  return false;
 }
 
 void ShapePossessive(int16_t t) {
@@ -332,7 +354,7 @@ void ShapePossessive(int16_t t) {
   if (subject_word == nullptr) return;
   bool inside = false;
   int16_t subject = ClauseSubject(noun, &inside);
-  if (IsNode(subject) && !inside && Lower(NodeEnglish(subject)) == subject_word) {
+  if (!inside && RefersToSubject(english, subject)) {
     // The owner is the subject itself: Korean leaves it unsaid.
     SetWordText(w, "");
     return;
@@ -348,6 +370,23 @@ void ShapePossessive(int16_t t) {
       return;
     }
   }
+}
+
+// "that one", "the new one": the noun it stands for is said again when it
+// is the subject's (이 가방은 저 가방만큼 무겁다); else it stays 것.
+void ShapeOnePronoun(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (!IsNounCat(CatOf(n)) || w == nullptr || !LowerIsOneOf(n, {"one"}) ||
+      !IsNode(FirstChildOf(n)))
+    return;
+  bool inside = false;
+  int16_t subject = ClauseSubject(n, &inside);
+  const TreeWord* sw = WordRecord(subject);
+  if (inside || sw == nullptr || sw->text == nullptr || sw->text[0] == '\0' ||
+      TagIs(sw->tag, "prn") || !IsNounCat(CatOf(subject)) ||
+      LowerIsOneOf(subject, {"one"}))
+    return;
+  w->text = sw->text;
 }
 
 // --- Place particles ------------------------------------------------------------
@@ -447,8 +486,15 @@ bool IsAmount(int16_t n) {
 // A physical thing with a top to be on (not a time, a place, a screen).
 bool IsSurface(int16_t n) {
   const TreeWord* w = WordRecord(n);
-  return w != nullptr && WordIs(w, "THING") && !WordIs(w, "MACHINE") &&
-         !WordIs(w, "PICTURE");
+  if (w == nullptr || !WordIs(w, "THING") || WordIs(w, "MACHINE") || WordIs(w, "PICTURE"))
+    return false;
+  // "on the second floor", "on the first page": one of a row, not a top.
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (LowerIsOneOf(c, {"first", "second", "third", "fourth", "fifth", "last", "next",
+                         "top", "bottom", "same"}))
+      return false;
+  }
+  return true;
 }
 
 bool IsTimeOrNumber(int16_t n) {
@@ -758,6 +804,7 @@ bool TakesPluralMark(int16_t n) {
 void ShapePossessives() {
   WalkChildrenFirst(0, [](int16_t n) {
     if (CatOf(n) == 'T') ShapePossessive(n);
+    ShapeOnePronoun(n);
   });
 }
 

@@ -18,8 +18,9 @@ void ShapeCountedNouns();
 bool TakesPluralMark(int16_t n);
 
 // Possessive pronouns: one that refers to the clause's own subject is
-// dropped ("I lost my keys" 나는 열쇠를 잃어버렸다); the others take their
-// short forms (나의 -> 내, 저의 -> 제, 너의 -> 네).
+// dropped ("I lost my keys" 나는 열쇠를 잃어버렸다, "The company reported its
+// results"); the others take their short forms (나의 -> 내, 우리의 -> 우리).
+// "that one" says the subject's noun again (저 가방).
 void ShapePossessives();
 
 // A place adverbial ("in the park", "at the station") of a verb that does

@@ -65,6 +65,15 @@ TEST_F(NounPhrases, PossessivesOfTheSubjectAreDroppedOthersContracted) {
       {"You forgot your key.", "당신은 열쇠를 잊었다."},
       {"My son is a student.", "내 아들은 학생이다."},
       {"Our teacher met my father.", "우리 선생님은 내 아버지를 만났다."},
+      // "its" and "their" of a noun subject; an object clause has its
+      // governor's subject.
+      {"The company sold its factory.", "회사는 공장을 팔았다."},
+      {"The students forgot to bring their books.",
+       "학생들은 책을 가져오는 것을 잊었다."},
+      // A noun tells no sex: "his" after it may be someone else's.
+      {"The girl met his father.", "소녀는 그의 아버지를 만났다."},
+      // "that one" says the subject's noun again.
+      {"This car is as fast as that one.", "이 자동차는 저 자동차처럼 빠르다."},
   };
   Check(rows, std::size(rows));
 }
