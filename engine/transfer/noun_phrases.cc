@@ -344,6 +344,15 @@ bool RefersToSubject(const std::string& english, int16_t subject) {
   return false;
 }
 
+// Whether node |n| stands in an imperative clause.
+bool InImperative(int16_t n) {
+  for (int16_t p = ParentOf(n); IsNode(p); p = ParentOf(p)) {
+    if (IsOneOf(CatOf(p), "12456789z")) return false;
+    if (CatOf(p) == '3') return true;
+  }
+  return false;
+}
+
 void ShapePossessive(int16_t t) {
   TreeWord* w = WordRecord(t);
   int16_t noun = ParentOf(t);
@@ -354,7 +363,9 @@ void ShapePossessive(int16_t t) {
   if (subject_word == nullptr) return;
   bool inside = false;
   int16_t subject = ClauseSubject(noun, &inside);
-  if (!inside && RefersToSubject(english, subject)) {
+  // An order is given to "you": "Enter your password" 비밀번호를 입력해라.
+  bool addressee = english == "your" && !IsNode(subject) && InImperative(noun);
+  if (addressee || (!inside && RefersToSubject(english, subject))) {
     // The owner is the subject itself: Korean leaves it unsaid.
     SetWordText(w, "");
     return;
@@ -533,6 +544,28 @@ bool SayYearOrHour(int16_t n, int16_t raised) {
   return false;
 }
 
+// Whether a word of |n|'s subtree, |skip|'s left out, is a superlative
+// (가장 ...).
+bool HasSuperlative(int16_t n, int16_t skip, int32_t depth) {
+  if (!IsNode(n) || depth > kMaxTreeNodes) return false;
+  const TreeWord* w = WordRecord(n);
+  if (w != nullptr && w->wordType == kAdjectiveWordType && w->slotClass == kSuperlative)
+    return true;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (c != skip && HasSuperlative(c, skip, depth + 1)) return true;
+  }
+  return false;
+}
+
+constexpr uint32_t kCopulaNodeBit = 0x200;
+constexpr uint8_t kNounWordType = 4;
+
+// A predicate node that is a noun with the copula: "is a city" 도시이다.
+bool IsCopulaNoun(int16_t n) {
+  const TreeWord* w = WordRecord(n);
+  return w != nullptr && HasNodeBits(n, kCopulaNodeBit) && w->wordType == kNounWordType;
+}
+
 void ChoosePlaceParticle(int16_t n) {
   if (RoleOf(n) != 'K' || Node(n).particle >= 0) return;
   int16_t raised = Node(n).raisedFrom;
@@ -590,6 +623,18 @@ void ChoosePlaceParticle(int16_t n) {
         (WordIs(WordRecord(n), "ANIMATE") || NodeTagIs(n, "prn"))) {
       SetNodeParticle(n, "!에게");
     }
+    return;
+  }
+  if (LowerIsOneOf(raised, {"in"}) && IsTimeOrNumber(n) && HasSuperlative(head, n, 0)) {
+    // The lowest in ten years: the first such since then (10년 만에).
+    SetNodeParticle(n, "!  만에");
+    return;
+  }
+  if (LowerIsOneOf(raised, {"in", "at"}) && IsCopulaNoun(head) &&
+      !HasSuperlative(head, n, 0) && !IsTimeOrNumber(n)) {
+    // "a big city in Korea": the place belongs to the noun (한국의 큰 도시);
+    // with a superlative it is where it is so (도시에서 가장 아름다운 곳).
+    SetNodeParticle(n, "!의");
     return;
   }
   if (LowerIsOneOf(raised, {"in", "at"})) {
@@ -778,6 +823,28 @@ void ShapeDegreeWord(int16_t a) {
     adjective->slotClass = most ? kSuperlative : kComparative;
 }
 
+// The modifiers of a noun that became its clause's predicate stand right
+// before it, after the clause's adverbials: 서울은 한국의 큰 도시이다, 이곳은
+// 도시에서 가장 아름다운 곳이다.
+void GatherCopulaModifiers(int16_t v) {
+  if (!IsCopulaNoun(v) || !IsOneOf(CatOf(v), "V")) return;
+  int16_t modifiers[kMaxTreeNodes];
+  int32_t count = 0;
+  bool other_after = false;
+  for (int16_t c = FirstChildOf(v); IsNode(c) && count < kMaxTreeNodes; c = NextOf(c)) {
+    if (IsOneOf(CatOf(c), "ATU")) {
+      modifiers[count++] = c;
+    } else if (count > 0 && !IsOneOf(CatOf(c), "Y")) {
+      other_after = true;
+    }
+  }
+  if (!other_after) return;
+  for (int32_t i = 0; i < count; ++i) {
+    DetachNode(modifiers[i]);
+    AttachNode(modifiers[i], v, kAttachLast);
+  }
+}
+
 }  // namespace
 
 void ShapeTimeAdverbials() {
@@ -785,7 +852,10 @@ void ShapeTimeAdverbials() {
   WalkChildrenFirst(0, ChooseTimeParticle);
 }
 
-void ShapeDegreeWords() { WalkChildrenFirst(0, ShapeDegreeWord); }
+void ShapeDegreeWords() {
+  WalkChildrenFirst(0, ShapeDegreeWord);
+  WalkChildrenFirst(0, GatherCopulaModifiers);
+}
 
 void ShapeCountedNouns() {
   WalkChildrenFirst(0, ShapeCountedNoun);

@@ -72,6 +72,8 @@ TEST_F(NounPhrases, PossessivesOfTheSubjectAreDroppedOthersContracted) {
        "학생들은 책을 가져오는 것을 잊었다."},
       // A noun tells no sex: "his" after it may be someone else's.
       {"The girl met his father.", "소녀는 그의 아버지를 만났다."},
+      // An order is given to "you".
+      {"Write your name.", "이름을 써라."},
       // "that one" says the subject's noun again.
       {"This car is as fast as that one.", "이 자동차는 저 자동차처럼 빠르다."},
   };
@@ -140,6 +142,11 @@ TEST_F(NounPhrases, MostAndMoreMarkTheAdjectiveAfterThem) {
   const Row rows[] = {
       {"This is the most expensive car.", "이것은 가장 비싼 자동차이다."},
       {"He wants a more expensive car.", "그는 더 비싼 자동차를 원한다."},
+      // A superlative's place is where it is so, before it; a plain noun
+      // predicate's place is its own (한국의 큰 도시).
+      {"He is the best student in the class.", "그는 수업에서 가장 좋은 학생이다."},
+      {"Seoul is a big city in Korea.", "서울은 한국의 큰 도시이다."},
+      {"The river was the highest in twenty years.", "강은 20년 만에 가장 높았다."},
   };
   Check(rows, std::size(rows));
 }
