@@ -614,7 +614,20 @@ void ChoosePlaceParticle(int16_t n) {
     SetNodeParticle(n, "!에 대한");
     return;
   }
+  bool under_noun =
+      !under_predicate && (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS"));
+  if (LowerIsOneOf(raised, {"without"}) && (under_predicate || under_noun)) {
+    // 합의 없이 끝나다, 설탕 없는 커피.
+    SetNodeParticle(n, under_predicate ? "!  없이" : "!  없는");
+    return;
+  }
   if (!under_predicate) return;
+  if (LowerIsOneOf(raised, {"with"}) && SlotNumber(head, n) < 0 &&
+      WordIs(WordRecord(n), "THING")) {
+    // A tool one does it with: 칼로 빵을 자르다.
+    SetNodeParticle(n, "!으로");
+    return;
+  }
   if (SayYearOrHour(n, raised)) return;
   if (LowerIsOneOf(raised, {"for"}) && SlotNumber(head, n) < 0) {
     // For someone with an adjective: to whom it is so (나에게 너무 작다).

@@ -112,6 +112,10 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       {"These shoes are too small for me.", "이 신발은 나에게 너무 작다."},
       {"The team won the championship for the first time.",
        "팀은 처음으로 선수권 대회를 이겼다."},
+      // Without stands apart; with a tool is 로, with people 와 함께.
+      {"She drinks coffee without sugar.", "그녀는 설탕 없이 커피를 마신다."},
+      {"He cut the bread with a knife.", "그는 칼로 빵을 자른다."},
+      {"She went to the park with her friends.", "그녀는 친구들과 함께 공원에 갔다."},
       // Thousands of people: the people are the head, counted.
       {"Thousands of students protested.", "수천 명의 학생들은 항의했다."},
   };
