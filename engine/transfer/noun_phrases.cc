@@ -621,6 +621,12 @@ void ChoosePlaceParticle(int16_t n) {
     SetNodeParticle(n, under_predicate ? "!  없이" : "!  없는");
     return;
   }
+  if (under_noun && LowerIsOneOf(raised, {"in", "at"}) && IsPlaceNoun(n) &&
+      !IsTimeOrNumber(n)) {
+    // The files in this folder: where they are (이 폴더에 있는 파일).
+    SetNodeParticle(n, "!에 있는");
+    return;
+  }
   if (!under_predicate) return;
   if (LowerIsOneOf(raised, {"with"}) && SlotNumber(head, n) < 0 &&
       WordIs(WordRecord(n), "THING")) {

@@ -98,6 +98,8 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       {"The dog slept under the chair.", "개는 의자 밑에서 잤다."},
       {"There was a small village near the mountain.", "작은 마을이 산 근처에 있었다."},
       {"The house near the school is big.", "학교 근처의 집은 크다."},
+      // In a place, under a noun: where it is.
+      {"The students in the school are happy.", "학교에 있는 학생들은 행복하다."},
       {"She stood behind me.", "그녀는 내 뒤에 섰다."},
       // Under terms or a licence is what one goes by.
       {"The file is distributed under the license.", "파일은 라이선스에 따라 배포된다."},
