@@ -635,6 +635,12 @@ void ChoosePlaceParticle(int16_t n) {
     return;
   }
   if (SayYearOrHour(n, raised)) return;
+  if (LowerIsOneOf(raised, {"as"}) && SlotNumber(head, n) < 0) {
+    // As tall as her mother: the measure it comes up to (어머니만큼 크다).
+    const TreeWord* hw = WordRecord(head);
+    if (hw != nullptr && hw->wordType == kAdjectiveWordType) SetNodeParticle(n, "!만큼");
+    return;
+  }
   if (LowerIsOneOf(raised, {"for"}) && SlotNumber(head, n) < 0) {
     // For someone with an adjective: to whom it is so (나에게 너무 작다).
     const TreeWord* hw = WordRecord(head);
@@ -660,8 +666,12 @@ void ChoosePlaceParticle(int16_t n) {
     if (text_encoding::Utf8(NodeKorean(raised)) != "에") return;
     if (IsPlaceOfActivity(n, head)) SetNodeParticle(n, "!에서");
   } else if (LowerIsOneOf(raised, {"by"}) && SlotNumber(head, n) < 0) {
-    // The doer of a passive keeps its own particle (에 의하여).
-    if ((NodeFeatures(head) & kPassiveWordBit) != 0) return;
+    // The doer of a passive keeps its own particle (에 의하여); "saved by
+    // default" names no doer but a means.
+    if ((NodeFeatures(head) & kPassiveWordBit) != 0 &&
+        (HasArticle(n) || WordIs(WordRecord(n), "AGENT") || NodeTagIs(n, "prn") ||
+         NodeTagIs(n, "nam")))
+      return;
     if (IsAmount(n)) {
       SetNodeParticle(n, "!");  // rose by 3퍼센트: the amount itself
     } else if (!HasArticle(n) && !WordIs(WordRecord(n), "ANIMATE")) {

@@ -75,7 +75,7 @@ TEST_F(NounPhrases, PossessivesOfTheSubjectAreDroppedOthersContracted) {
       // An order is given to "you".
       {"Write your name.", "이름을 써라."},
       // "that one" says the subject's noun again.
-      {"This car is as fast as that one.", "이 자동차는 저 자동차처럼 빠르다."},
+      {"This car is as fast as that one.", "이 자동차는 저 자동차만큼 빠르다."},
   };
   Check(rows, std::size(rows));
 }
@@ -106,6 +106,10 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       // By: the means, or an amount with no particle.
       {"We went to the beach by bus.", "우리는 버스로 해변에 갔다."},
       {"The price rose by 5 percent.", "가격은 5퍼센트 올랐다."},
+      // A passive's doer keeps 에 의하여; a passive by no doer, a means.
+      {"The children were rescued by firefighters.",
+       "아이들은 소방관들에 의하여 구조되었다."},
+      {"The files are saved by default.", "파일은 기본값으로 저장된다."},
       {"He translated the letter into Korean.", "그는 한국어로 편지를 번역했다."},
       // On a thing is on its top.
       {"The cat sat on the chair.", "고양이는 의자 위에 앉았다."},
@@ -148,6 +152,7 @@ TEST_F(NounPhrases, MostAndMoreMarkTheAdjectiveAfterThem) {
   const Row rows[] = {
       {"This is the most expensive car.", "이것은 가장 비싼 자동차이다."},
       {"He wants a more expensive car.", "그는 더 비싼 자동차를 원한다."},
+      {"She is as tall as her mother.", "그녀는 어머니만큼 키가 크다."},
       // A superlative's place is where it is so, before it; a plain noun
       // predicate's place is its own (한국의 큰 도시).
       {"He is the best student in the class.", "그는 수업에서 가장 좋은 학생이다."},
