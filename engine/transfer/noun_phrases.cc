@@ -635,6 +635,16 @@ void ChoosePlaceParticle(int16_t n) {
     return;
   }
   if (SayYearOrHour(n, raised)) return;
+  if (LowerIsOneOf(raised, {"about", "around", "approximately"}) &&
+      SlotNumber(head, n) < 0 && (IsAmount(n) || IsTimeOrNumber(n)) &&
+      !IsNode(FirstChildOf(n))) {
+    // About ten hours: 약 10시간, the amount itself.
+    TreeWord* w = WordRecord(n);
+    if (w != nullptr && w->text != nullptr &&
+        SetWordText(w, Cp949("약 " + text_encoding::Utf8(w->text))))
+      SetNodeParticle(n, "!");
+    return;
+  }
   if (LowerIsOneOf(raised, {"as"}) && SlotNumber(head, n) < 0) {
     // As tall as her mother: the measure it comes up to (어머니만큼 크다).
     const TreeWord* hw = WordRecord(head);

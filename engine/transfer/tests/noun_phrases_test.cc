@@ -106,6 +106,7 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       // By: the means, or an amount with no particle.
       {"We went to the beach by bus.", "우리는 버스로 해변에 갔다."},
       {"The price rose by 5 percent.", "가격은 5퍼센트 올랐다."},
+      {"The trip costs about 100 dollars.", "여행은 약 100달러 든다."},
       // A passive's doer keeps 에 의하여; a passive by no doer, a means.
       {"The children were rescued by firefighters.",
        "아이들은 소방관들에 의하여 구조되었다."},
