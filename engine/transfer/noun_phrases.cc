@@ -308,8 +308,7 @@ const char* SubjectOf(const std::string& english) {
 // the subject of the clause that governs it.
 int16_t ClauseSubject(int16_t n, bool* inside) {
   *inside = false;
-  int16_t prev = n;
-  for (int16_t p = ParentOf(n); IsNode(p); prev = p, p = ParentOf(p)) {
+  for (int16_t p = ParentOf(n); IsNode(p); p = ParentOf(p)) {
     if (IsOneOf(CatOf(p), "VGM") || IsOneOf(RoleOf(p), "VGM")) {
       for (int16_t c = FirstChildOf(p); IsNode(c); c = NextOf(c)) {
         if (CatOf(c) == 'S' || RoleOf(c) == 'S') {
@@ -566,7 +565,7 @@ bool IsCopulaNoun(int16_t n) {
   return w != nullptr && HasNodeBits(n, kCopulaNodeBit) && w->wordType == kNounWordType;
 }
 
-void ChoosePlaceParticle(int16_t n) {
+void ChoosePrepositionParticle(int16_t n) {
   if (RoleOf(n) != 'K' || Node(n).particle >= 0) return;
   int16_t raised = Node(n).raisedFrom;
   if (!IsNode(raised)) return;
@@ -917,4 +916,4 @@ void ShapePossessives() {
   });
 }
 
-void ChoosePlaceParticles() { WalkChildrenFirst(0, ChoosePlaceParticle); }
+void ChoosePrepositionParticles() { WalkChildrenFirst(0, ChoosePrepositionParticle); }
