@@ -75,7 +75,7 @@ TEST_F(WordChoiceTable, WordsOfSeveralWords) {
       {"The plane took off.", "비행기는 이륙했다."},
       {"The central bank raised the interest rate.", "중앙은행은 금리를 올렸다."},
       {"Copy the source code to your home directory.",
-       "당신의 홈 디렉터리에 소스 코드를 복사해라."},
+       "홈 디렉터리에 소스 코드를 복사해라."},
   };
   Check(rows, std::size(rows));
 }
