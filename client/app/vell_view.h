@@ -44,6 +44,15 @@ class CVellView : public QWidget {
   bool SaveDocument();
   bool SaveDocumentAs();
 
+  // The editing and phrase commands of the text pane; each refusal beeps and
+  // says why in the status line.
+  void OnEditCut();
+  void OnEditCopy();
+  void OnEditPaste();
+  void DesignatePhrase(bool noTranslation);
+  void ReleasePhrase();
+  void SetPhraseKind(int kind);
+
   // The run's state, for the run that the view drives.
   void SetTranslating(bool translating);
 

@@ -1,11 +1,13 @@
 #include "client/editor/widget/nedit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QSaveFile>
 #include <QScrollBar>
@@ -22,6 +24,9 @@ constexpr int kMargin = 3;
 // Period of the auto-scroll timer of a drag outside the window.
 constexpr int kAutoScrollMs = 100;
 constexpr uint32_t kMaxJoinBytes = 1025;
+// Pasted text that would make a side reach this many bytes comes in as new
+// sentences instead.
+constexpr uint32_t kMaxPasteSideBytes = 1025;
 
 // The window's status and message texts.
 constexpr MessageText kEditTexts[] = {
@@ -48,10 +53,15 @@ constexpr MessageText kEditTexts[] = {
     {40026, "최대 문자수를 넘습니다. 문장을 결합할 수 없습니다. "},
     {40027, "문결합시에 오류가 발생되었습니다. "},
     {40031, "%ld 문 제목에는 더 이상 문자를 삽입할 수 없습니다. "},
+    {40022, "복사시에 오류가 발생했습니다."},
     {40060, "편집을 취소했습니다."},
     {40061, "선택 범위를 삭제했습니다."},
+    {40062, "복사했습니다."},
+    {40063, "붙여넣었습니다."},
     {40064, "취소할 편집이 없습니다."},
     {40065, "선택 범위를 삭제할 수 없습니다."},
+    {40066, "복사하지 못했습니다."},
+    {40067, "붙이기에 실패했습니다. "},
 };
 
 // The status after a load: how many sentences were read.  The load's own
@@ -657,6 +667,129 @@ int NEdit::Undo() {
   ShowStatus(40060);
   AfterEdit(sentence, true);
   return 0;
+}
+
+// The clipboard.
+
+int NEdit::Copy() {
+  TextStore& store = model_->store;
+  BlockRange range = layout_->selection();
+  range.kind &= static_cast<uint16_t>(~kSelectionHighlights);
+  if (range.kind == 0 || range.kind == 4) return 0;
+  store.CommitEditSentence();
+  std::string text;
+  int copyKind = -1;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (range.kind == 1 || range.kind == 2) {
+    CellString cells;
+    if (range.lastCell >= range.firstCell &&
+        store.CopyCells(range.firstSentence, range.firstCell,
+                        range.lastCell - range.firstCell + 1u, &cells,
+                        range.firstSide) >= 0) {
+      text = cells.CellStringToText();
+    }
+  } else {
+    copyKind = range.kind == 17 ? 0 : range.kind == 18 ? 1 : 2;
+    const uint32_t last = std::min(range.lastSentence, store.GetSentenceCount());
+    for (uint32_t n = range.firstSentence; n <= last; ++n) {
+      for (uint16_t side = 0; side <= 1; ++side) {
+        if ((side == 0 && copyKind == 1) || (side == 1 && copyKind == 0)) continue;
+        CellString cells;
+        if (store.GetSentenceCells(n, &cells, side) >= 0)
+          text += cells.CellStringToText();
+        text += "\r\n";
+      }
+    }
+  }
+  QApplication::restoreOverrideCursor();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) {
+    ShowMessageById(40022);
+    Beep();
+    ShowStatus(40066);
+    return 40066;
+  }
+  auto* data = new QMimeData;
+  data->setText(QString::fromStdString(text_forms::EncodeTextFile(text)));
+  if (copyKind >= 0) {
+    const char word[2] = {static_cast<char>(copyKind), 0};
+    data->setData(QString::fromLatin1(kClipFormat), QByteArray(word, 2));
+  }
+  clipboard->setMimeData(data);
+  ShowStatus(40062);
+  return 40062;
+}
+
+int NEdit::Cut() {
+  const int status = Copy();
+  if (status != 40062) return status;
+  DeleteSelection(false);
+  return status;
+}
+
+bool NEdit::CanPaste() const {
+  const uint16_t kind = layout_->selection().kind;
+  if (kind == 4 || (kind & (kRangeWholeSentences | kSelectionHighlights))) return false;
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+  return data != nullptr && data->hasText() && !data->text().isEmpty();
+}
+
+int NEdit::Paste() {
+  TextStore& store = model_->store;
+  if (layout_->selection().kind == 4) return -1;
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+  if (data == nullptr || !data->hasText()) return -1;
+  const QByteArray utf8 = data->text().toUtf8();
+  const std::string text =
+      text_forms::DecodeTextFile(std::string_view(utf8.constData(), utf8.size())).cp949;
+  if (text.empty()) return -1;
+  int copyKind = -1;
+  const QByteArray word = data->data(QString::fromLatin1(kClipFormat));
+  if (word.size() >= 2) copyKind = static_cast<unsigned char>(word[0]) | word[1] << 8;
+
+  store.CommitEditSentence();
+  if (layout_->HasHighlights()) layout_->ClearHighlights();
+  TextPosition caret = CaretPosition();
+  const bool lines = text.find_first_of("\r\n") != std::string::npos;
+  const int sideBytes =
+      std::max(store.GetSentenceByteLength(caret.sentence, 1, caret.side), 0);
+  if (lines || sideBytes + text.size() >= kMaxPasteSideBytes) {
+    layout_->ClearSelection();
+    int read = 0;
+    if (copyKind == 2)
+      read = LoadBilingual(text, caret.sentence, 2);
+    else if (copyKind == 0 || copyKind == 1)
+      read = LoadLines(text, caret.sentence, caret.side);
+    else
+      read = LoadText(text, caret.sentence);
+    if (read <= 0) return -1;
+    return 40063;
+  }
+  if (layout_->selection().kind != 0) {
+    DeleteSelection(true);
+    caret = CaretPosition();
+  }
+  if (store.GetSentenceCount() == 0) ResetDocument(0);
+  CellString cells(0, kCellFlagsMask);
+  cells.SetCellStringText(text.c_str());
+  const uint32_t before = (caret.column + 1u) / 2u - 1u;
+  if (cells.Length() == 0 ||
+      store.InsertCells(caret.sentence, before, cells, caret.side, 1) < 0) {
+    Beep();
+    ShowStatus(40067);
+    return -1;
+  }
+  const auto first = static_cast<uint16_t>(before + 1);
+  const auto end = static_cast<uint16_t>(before + 1 + cells.Length());
+  store.RecordInsertUndo({static_cast<uint16_t>(caret.side == 0 ? 1 : 2), caret.sentence,
+                          first, caret.side, caret.sentence, end, caret.side});
+  layout_->SetCaret(caret.sentence, caret.column, caret.side);
+  anchor_ = CaretPosition();
+  ShowStatus(40063);
+  AfterEdit(caret.sentence, false);
+  return 40063;
 }
 
 void NEdit::AfterEdit(uint32_t sentence, bool relayoutAll) {

@@ -46,8 +46,13 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   ~NEdit() override;
 
   TextStore& store() { return model_->store; }
+  const TextStore& store() const { return model_->store; }
   EditorModel& model() { return *model_; }
   ScreenLayout& layout() { return *layout_; }
+  const ScreenLayout& layout() const { return *layout_; }
+  // Lays out and repaints after the cells of |sentence| changed from
+  // outside the window; the document counts as changed.
+  void SentenceEdited(uint32_t sentence) { AfterEdit(sentence, false); }
   uint16_t style() const { return style_; }
 
   // Document.
@@ -89,6 +94,17 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   // CP949 lacks is refused with a beep.  The characters inserted.
   int InsertTypedText(const QString& text);
 
+  // The clipboard.  A copy of whole sentences puts, beside the text (each
+  // copied side followed by CR LF), the copy kind under kClipFormat: 0 the
+  // source side, 1 the translation side, 2 both.  Copy answers 0 when there
+  // is nothing to copy, else its status id; Paste a negative value when it
+  // did nothing.
+  static constexpr char kClipFormat[] = "application/x-PellQentrixClipFlag";
+  int Copy();
+  int Cut();
+  int Paste();
+  bool CanPaste() const;
+
   // Keys as the window takes them (also called for the text pane's keys).
   void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
@@ -113,14 +129,15 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   void OnTimer();
   bool AutoScrolling() const;
 
+  void Beep();
+  void ShowStatus(int id, long long value = 0);
+
  signals:
   void beeped();
   void modified();
   void statusText(const QString& text);
 
  protected:
-  void Beep();
-  void ShowStatus(int id, long long value = 0);
   // Writes |text| as a UTF-8 file: status |done|, or a beep with the
   // message |failed|.
   bool WriteOutput(const QString& path, const std::string& text, int failed, int done);
