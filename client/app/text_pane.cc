@@ -227,6 +227,12 @@ int CTextPane::LoadTranDoc(const QString& path, uint32_t at) {
     }
   }
   if (store().GetSentenceCount() == 0) ResetDocument(0);
+  if (at == 0 && model().work != nullptr) {
+    uint16_t head = kNoChunk;
+    uint16_t tail = kNoChunk;
+    WorkFileGetHeadTail(model().work, &head, &tail);
+    SetPageMode(head != kNoChunk || tail != kNoChunk);
+  }
   MoveCaretTo(at + 1, 0, 0);
   Redraw();
   return read;
@@ -281,10 +287,12 @@ int CTextPane::GetParagraphText(uint16_t side, uint32_t* sentence, uint32_t last
                                 int blank) {
   const int kind = view_ != nullptr ? view_->doc().current_kind() : 0;
   return text_forms::ParagraphText(store(), side, sentence, last, buffer, size, layout,
-                                   blank, kind);
+                                   blank, kind, pageMode() ? model().work : nullptr);
 }
 
 bool CTextPane::SaveText(const QString& path, uint16_t side, uint32_t from, uint32_t to) {
+  // A page is written as the page.
+  if (pageMode()) return SaveHtml(path, side);
   store().CommitEditSentence();
   const int kind = view_ != nullptr ? view_->doc().current_kind() : 0;
   std::string text;

@@ -15,6 +15,7 @@
 
 #include "client/core/message_texts.h"
 #include "client/core/messages.h"
+#include "client/editor/model/page_text.h"
 #include "client/editor/model/text_forms.h"
 #include "platform/text_encoding.h"
 
@@ -155,6 +156,7 @@ void NEdit::ResetDocument(int mode) {
       static_cast<uint32_t>(std::max(viewport()->width(), 1)),
       static_cast<uint32_t>(std::max(viewport()->height(), 1)), kMargin, 0, 20000);
   sentenceMark_ = 0;
+  pageMode_ = false;
   anchor_ = {1, 1, 0};
   CellString empty(0, model_->store.cellFlags());
   model_->store.InsertSentence(0, empty, 0, nullptr, 0, 0, 0);
@@ -281,6 +283,33 @@ int NEdit::LoadBilingualFile(const QString& path, uint32_t after) {
   return LoadBilingual(text_forms::DecodeTextFile(bytes).cp949, after, 0);
 }
 
+int NEdit::LoadHtml(const QString& path, uint32_t after) {
+  std::string bytes;
+  if (!ReadFileBytes(path, &bytes)) {
+    Beep();
+    ShowMessageById(40000);
+    return -1;
+  }
+  if (after == 0 || IsEmpty()) ResetDocument(0);
+  TextStore& store = model_->store;
+  const bool dropEmpty = IsEmpty();
+  LockRedraw();
+  const page_text::PageLoad load =
+      page_text::LoadHtmlPage(&store, &model_->spans, model_->work, bytes,
+                              std::min(after, store.GetSentenceCount()));
+  if (load.page && dropEmpty && load.report.read > 0)
+    store.DeleteSentence(store.GetSentenceCount());
+  UnlockRedraw();
+  if (!load.page) return LoadTextFile(path, after);
+  if (after == 0 || dropEmpty) pageMode_ = true;
+  InsertFromLoad(load.report.read, load.report.message, load.report.cut);
+  if (load.report.read > 0) {
+    MoveCaretTo(dropEmpty ? 1 : after + 1, 0, 0);
+    SetModified(0);
+  }
+  return load.report.read;
+}
+
 bool NEdit::WriteOutput(const QString& path, const std::string& text, int failed,
                         int done) {
   if (!WriteFileAtomically(path, text_forms::EncodeTextFile(text))) {
@@ -294,6 +323,7 @@ bool NEdit::WriteOutput(const QString& path, const std::string& text, int failed
 }
 
 bool NEdit::SaveText(const QString& path, uint16_t side, uint32_t from, uint32_t to) {
+  if (pageMode_) return SaveHtml(path, side);
   model_->store.CommitEditSentence();
   return WriteOutput(path, text_forms::SideText(model_->store, side, from, to), 40004,
                      40009);
@@ -307,6 +337,11 @@ bool NEdit::SaveBilingual(const QString& path, uint32_t from, uint32_t to) {
 
 bool NEdit::SaveHtml(const QString& path, uint16_t side) {
   model_->store.CommitEditSentence();
+  if (pageMode_) {
+    return WriteOutput(
+        path, page_text::PageHtmlText(model_->store, &model_->spans, model_->work, side),
+        40005, 40010);
+  }
   return WriteOutput(path, text_forms::HtmlText(model_->store, side), 40005, 40010);
 }
 

@@ -74,7 +74,15 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   int LoadLines(const std::string& text, uint32_t after, uint16_t side);
   int LoadTextFile(const QString& path, uint32_t after);
   int LoadBilingualFile(const QString& path, uint32_t after);
-  // Savers: UTF-8 files; false (after the message) on failure.
+  // An HTML page: its sentences, with its markup kept in the work file for
+  // the page's output; the document is then in page mode.  A file that is
+  // not an HTML page is read as text.
+  int LoadHtml(const QString& path, uint32_t after);
+  // Whether the document is an HTML page with its markup kept.
+  bool pageMode() const { return pageMode_; }
+  void SetPageMode(bool on) { pageMode_ = on; }
+  // Savers: UTF-8 files; false (after the message) on failure.  In page
+  // mode the text and HTML savers write the page with the side's text.
   virtual bool SaveText(const QString& path, uint16_t side, uint32_t from, uint32_t to);
   bool SaveBilingual(const QString& path, uint32_t from, uint32_t to);
   bool SaveHtml(const QString& path, uint16_t side);
@@ -185,6 +193,7 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   int ascent_ = 12;
   int redrawLock_ = 0;
   uint32_t sentenceMark_ = 0;
+  bool pageMode_ = false;
   TextPosition anchor_{1, 1, 0};
   int dragKind_ = 0;  // 1 lock column, 2 number column, 5 text
   // A lock-column click toggles on release while the point stays on it.
