@@ -14,6 +14,7 @@
 #include "client/core/messages.h"
 #include "client/core/transrv.h"
 #include "client/editor/model/marked_spans.h"
+#include "client/editor/model/page_text.h"
 #include "client/editor/model/text_forms.h"
 #include "client/editor/model/tran_document.h"
 
@@ -141,6 +142,16 @@ bool CTextPane::InSelection(const TextPosition& position) const {
   const uint32_t cell = (position.column + 1u) / 2u;
   return position.side == range.firstSide && cell >= range.firstCell &&
          cell <= range.lastCell;
+}
+
+bool CTextPane::SideOutput(uint16_t side, std::string* text) {
+  store().CommitEditSentence();
+  if (pageMode()) {
+    *text = page_text::PageHtmlText(store(), &model().spans, model().work, side);
+    return true;
+  }
+  const int kind = view_ != nullptr ? view_->doc().current_kind() : 0;
+  return text_forms::OutputText(store(), side, 0, 9999, kind, text) >= 0;
 }
 
 PopupState CTextPane::PopupStateAt(const TextPosition& position) const {

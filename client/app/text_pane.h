@@ -52,6 +52,10 @@ class CTextPane : public NEdit {
   // The text output: one side, paragraphs on a line each.
   bool SaveText(const QString& path, uint16_t side, uint32_t from, uint32_t to) override;
 
+  // The text output of one side as text: a page in page mode, else the
+  // paragraph lines of SaveText.  False when it cannot be had.
+  bool SideOutput(uint16_t side, std::string* text);
+
   // What the popup menu offers for a right click on |position|.
   PopupState PopupStateAt(const TextPosition& position) const;
   // The source cell the caret stands on, or the one before it at the end of

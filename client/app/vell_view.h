@@ -53,6 +53,10 @@ class CVellView : public QWidget {
   void ReleasePhrase();
   void SetPhraseKind(int kind);
 
+  // Whether the view has a translation run for its document (the
+  // translate-to-end command); the run is not part of this view yet.
+  virtual bool CanTranslateDocument() const { return false; }
+
   // The run's state, for the run that the view drives.
   void SetTranslating(bool translating);
 

@@ -755,6 +755,33 @@ int NEdit::Copy() {
   return 40062;
 }
 
+void NEdit::CopyTranslation() {
+  TextStore& store = model_->store;
+  const uint32_t count = store.GetSentenceCount();
+  if (count == 0) return;
+  const auto end = static_cast<uint16_t>(2 * std::max(SideLength(count, 1), 0) + 1);
+  layout_->SetSelection({1, 1, 1}, {count, end, 1}, 0);
+  // One sentence: a selection inside it, as the copy of its whole side.
+  if (layout_->selection().kind != 0) Copy();
+  layout_->ClearSelection();
+  viewport()->update();
+}
+
+int NEdit::LoadFromClipboard(int mode) {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+  if (data == nullptr || !data->hasText()) return -1;
+  const QString text = data->text();
+  if (text.isEmpty() || text == QStringLiteral("\r\n")) return -1;
+  const QByteArray utf8 = text.toUtf8();
+  const std::string cp949 =
+      text_forms::DecodeTextFile(std::string_view(utf8.constData(), utf8.size())).cp949;
+  const uint32_t after = mode == 1 ? 0 : model_->store.GetSentenceCount();
+  const int read = LoadText(cp949, after);
+  if (mode != 1 && read > 0) MoveCaretTo(after + 1, 0, 0);
+  return read;
+}
+
 int NEdit::Cut() {
   const int status = Copy();
   if (status != 40062) return status;

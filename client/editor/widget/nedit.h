@@ -112,6 +112,13 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   int Cut();
   int Paste();
   bool CanPaste() const;
+  // Selects the translation side of every sentence, copies it and clears
+  // the selection.
+  void CopyTranslation();
+  // Takes the clipboard's text in: mode 1 in place of the document, else
+  // after the last sentence.  The sentences read, or -1 when the clipboard
+  // holds no text (or only a line end).
+  int LoadFromClipboard(int mode);
 
   // Keys as the window takes them (also called for the text pane's keys).
   void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
