@@ -188,6 +188,45 @@ void NEdit::ShowStatus(int id, long long value) {
   emit statusText(text);
 }
 
+// The pointers of the two columns left of the text, drawn once.
+
+const QCursor& NEdit::LockCursor() {
+  static const QCursor cursor = [] {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 5));
+    painter.drawArc(QRect(10, 3, 12, 16), 0, 180 * 16);
+    painter.setPen(QPen(Qt::black, 2.5));
+    painter.drawArc(QRect(10, 3, 12, 16), 0, 180 * 16);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(Qt::black);
+    painter.drawRect(QRect(7, 11, 18, 14));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRect(14, 15, 4, 4));
+    return QCursor(pixmap, 16, 16);
+  }();
+  return cursor;
+}
+
+const QCursor& NEdit::SentenceCursor() {
+  static const QCursor cursor = [] {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // An arrow pointing right, at the sentence its row stands for.
+    const QPointF arrow[] = {{3, 12},  {17, 12}, {17, 5}, {29, 16},
+                             {17, 27}, {17, 20}, {3, 20}};
+    painter.setPen(QPen(Qt::white, 1.5));
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(arrow, 7);
+    return QCursor(pixmap, 29, 16);
+  }();
+  return cursor;
+}
+
 // Loading and saving.
 
 void NEdit::InsertFromLoad(int read, int message, int cut) {
@@ -1139,17 +1178,22 @@ void NEdit::mousePressEvent(QMouseEvent* event) {
 
 void NEdit::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton) || dragKind_ == 0) {
-    // The pointer's shape tells the columns apart: a hand over the lock
-    // column, an arrow over the numbers, the I-beam over the text.
+    // The pointer's shape tells the columns apart: a padlock over the lock
+    // column, a sentence arrow over the numbers, the I-beam over the text.
     const QPoint point = event->position().toPoint();
     const int mark = static_cast<int>(layout_->markWidth());
-    Qt::CursorShape shape = Qt::IBeamCursor;
+    PointerArea area = PointerArea::kText;
     if (LockColumnSentence(point) != 0) {
-      shape = Qt::PointingHandCursor;
+      area = PointerArea::kLockColumn;
     } else if (point.x() < mark) {
-      shape = Qt::ArrowCursor;
+      area = PointerArea::kNumbers;
     }
-    if (viewport()->cursor().shape() != shape) viewport()->setCursor(shape);
+    if (area != pointerArea_) {
+      pointerArea_ = area;
+      viewport()->setCursor(area == PointerArea::kLockColumn ? LockCursor()
+                            : area == PointerArea::kNumbers  ? SentenceCursor()
+                                                             : QCursor(Qt::IBeamCursor));
+    }
     return;
   }
   dragPoint_ = event->position().toPoint();

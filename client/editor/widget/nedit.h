@@ -17,6 +17,7 @@
 #define VELL_CLIENT_EDITOR_WIDGET_NEDIT_H_
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QFont>
 #include <QHash>
 #include <QTimer>
@@ -144,6 +145,12 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   void OnTimer();
   bool AutoScrolling() const;
 
+  // Where the pointer last stood, which its shape shows.
+  enum class PointerArea { kText, kNumbers, kLockColumn };
+  PointerArea pointerArea() const { return pointerArea_; }
+  static const QCursor& LockCursor();
+  static const QCursor& SentenceCursor();
+
   void Beep();
   void ShowStatus(int id, long long value = 0);
 
@@ -201,6 +208,7 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   int redrawLock_ = 0;
   uint32_t sentenceMark_ = 0;
   bool pageMode_ = false;
+  PointerArea pointerArea_ = PointerArea::kText;
   TextPosition anchor_{1, 1, 0};
   int dragKind_ = 0;  // 1 lock column, 2 number column, 5 text
   // A lock-column click toggles on release while the point stays on it.
