@@ -328,4 +328,25 @@ TEST_F(PaneCommandsTest, DesignationTakesWholeWordsAndRefusalsBeep) {
   EXPECT_EQ(messages.status.last(), QString::fromUtf8("구문 정보가 없습니다."));
 }
 
+TEST_F(PaneCommandsTest, ReleasingATagPhraseAsksFirst) {
+  for (uint32_t p = 5; p <= 7; ++p) {
+    pane().store().SetCellAttribute(1, p, kPlainAttribute | kMarkLayer1 | kMarkLayer1Word,
+                                    0);
+    pane().store().SetCellUser(1, p, 8, 0);
+  }
+  pane().store().CommitEditSentence();
+  pane().MoveCaretTo(1, 6, 0);
+  messages.answers = {MessageAnswer::kNo};
+  view.OnCommand(kCommandReleasePhrase);
+  EXPECT_EQ(messages.status.last(), QString::fromUtf8("구문 해제는 중단되었습니다."));
+  EXPECT_EQ(phrase_marks::FindPhraseAt(pane().store(), 1, 6).layer, 1);
+  // Its kind cannot be changed either.
+  view.OnCommand(kCommandKindNoun);
+  EXPECT_EQ(messages.status.last(),
+            QString::fromUtf8("이 HTML 태그 구문 종류별은 변경할 수 없습니다."));
+  messages.answers = {MessageAnswer::kYes};
+  view.OnCommand(kCommandReleasePhrase);
+  EXPECT_EQ(phrase_marks::FindPhraseAt(pane().store(), 1, 6).layer, 0);
+}
+
 }  // namespace

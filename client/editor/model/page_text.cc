@@ -110,9 +110,16 @@ class PageLoader {
       tags.push_back({static_cast<uint32_t>(e.open), static_cast<uint32_t>(e.close) + 1,
                       table.text + e.text_offset});
     }
+    CellString cells(0, store_->cellFlags());
+    if (!whole && spans_->LoadHtmlSentence(plain.c_str(), tags.data(),
+                                           static_cast<int>(tags.size()), &cells) < 0) {
+      // More tags than spans can hold: they all stay in the text.
+      cells = CellString(0, store_->cellFlags());
+      whole = true;
+    }
     if (whole) {
-      plain = RemoveGroupMarks(segment);
       tags.clear();
+      cells.SetCellStringText(RemoveGroupMarks(segment).c_str());
     } else {
       pending_ += markup.lead;
     }
@@ -121,11 +128,6 @@ class PageLoader {
         store_->GetSentenceCount() >= store_->maxSentences()) {
       report_.message = text_forms::kTooManySentences;
       return;
-    }
-    CellString cells(0, store_->cellFlags());
-    if (spans_->LoadHtmlSentence(plain.c_str(), tags.data(),
-                                 static_cast<int>(tags.size()), &cells) < 0) {
-      cells.SetCellStringText(RemoveGroupMarks(segment).c_str());
     }
     CellString empty(0, store_->cellFlags());
     SentenceInfo info;
@@ -167,7 +169,9 @@ std::string SentenceWithTags(TextStore& store, MarkedSpanList* spans, uint32_t n
   std::string text = cells.CellStringToText();
   InlineTag tags[kMaxSpans];
   const int count = spans ? spans->CollectHtmlTags(n, side, tags, kMaxSpans) : 0;
-  if (count <= 0) return text;
+  // Untranslated passages (entities, code) stand between group marks in the
+  // sentence; the page has them bare.
+  if (count <= 0) return RemoveGroupMarks(text);
   InlineTagTable table;
   std::memset(&table, 0, sizeof table);
   size_t used = 0;

@@ -136,6 +136,28 @@ TEST_F(PageTextTest, ParagraphLinesInPageModeCarryTheHeadAndTail) {
   std::free(buffer);
 }
 
+TEST(PageTextLoad, NothingOfAPageIsLostOnTheWayBack) {
+  editor_fixtures::UseTestWorkFolder();
+  // A line break inside a sentence, an entity, nested tags and a link.
+  const char* const pieces[] = {"Tom<br>and Jerry", "Fish &amp; chips",
+                                "<b>very <i>bold</i></b>", "<a href=\"x.html\">link</a>"};
+  for (const char* piece : pieces) {
+    SCOPED_TRACE(piece);
+    const std::string page =
+        std::string("<html><body><p>Here is ") + piece + " today.</p></body></html>\n";
+    EditorModel model(kBilingual, 7104);
+    ASSERT_TRUE(
+        page_text::LoadHtmlPage(&model.store, &model.spans, model.work, page, 0).page);
+    ASSERT_GE(model.store.GetSentenceCount(), 1u);
+    const std::string back =
+        page_text::PageHtmlText(model.store, &model.spans, model.work, 0);
+    std::string squeezed;
+    for (char c : back)
+      if (c != '\n') squeezed += c;
+    EXPECT_NE(squeezed.find(piece), std::string::npos) << back;
+  }
+}
+
 TEST(PageTextLoad, TextThatIsNoPageLoadsNothing) {
   editor_fixtures::UseTestWorkFolder();
   EditorModel model(kBilingual, 7103);
