@@ -66,6 +66,16 @@ int16_t FirstWord(const BuiltTree& t, int32_t n) {
   return static_cast<int16_t>(t.nodes[n].word);
 }
 
+// The word that stands for node |n| in the semantic tests: its own, or for a
+// coordination without a word of its own ("the bus or the subway") that of
+// its first part.  -1 for none.
+int16_t SemanticHeadWord(const BuiltTree& t, int32_t n, int16_t head_word) {
+  if (head_word >= 0 || n < 0) return head_word;
+  for (uint16_t c = t.nodes[n].child; c != kSerializedNone; c = t.nodes[c].next)
+    if (t.internal[c] == ic::kCoordination) return FirstWord(t, c);
+  return -1;
+}
+
 // The role of node |n|; false when it has none.
 bool ComputeRole(const BuiltTree& t, int32_t n, RoleRecord* r) {
   int32_t at = n;
@@ -344,6 +354,50 @@ int32_t SemanticStrength(const Candidate& c, const DictFeatureItem& item,
   return best;
 }
 
+// The headword of the record behind word |word| of the tree; null when it
+// has none.
+const char* WordHeadword(const BuiltTree& t, const TreeReadings& rd, int16_t word) {
+  if (word < 0) return nullptr;
+  const SerializedWord& w = t.words[word];
+  if (w.reading == kSerializedEmptyWord || w.reading >= rd.count) return nullptr;
+  WordCandidates scratch;
+  const WordCandidates* store = nullptr;
+  // The sections point into the sentence's record cache, not into |scratch|.
+  if (CachedWordCandidates(rd.readings, w.reading, &scratch, &store) < 0 ||
+      store->count == 0)
+    return nullptr;
+  return store->sections.texts;
+}
+
+bool SameWordIgnoringCase(const char* a, const char* b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    char x = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a - 'A' + 'a') : *a;
+    char y = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b - 'A' + 'a') : *b;
+    if (x != y) return false;
+  }
+  return *a == *b;
+}
+
+// Whether a prepositional filler fits an item that names its prepositions
+// ([P("for")N]): "look for" is not "look at".  An item that names none, or
+// names them by symbol, takes any.
+bool PrepositionFits(const BuiltTree& t, const TreeReadings& rd, const Candidate& c,
+                     const DictFeatureItem& item, const RoleRecord& r) {
+  int g = item.a_marks & kItemCountMask;
+  if (item.label != 'P' || g == 0) return true;
+  const char* preposition = WordHeadword(t, rd, FirstWord(t, r.node));
+  if (preposition == nullptr) return true;
+  bool named = false;
+  for (int i = 0; i < g; ++i) {
+    int16_t code = c.s->codes[item.first_code + i];
+    if (code >= 0) return true;
+    named = true;
+    const char* text = DictRecordText(*c.s, -code);
+    if (text != nullptr && SameWordIgnoringCase(text, preposition)) return true;
+  }
+  return !named;
+}
+
 bool NoBonusBucket(int k) {
   char l = kBucketLetters[k];
   return l == '-' || l == '/' || l == '=' || l == 'U';
@@ -370,7 +424,8 @@ ItemResult MatchItem(const BuiltTree& t, const TreeReadings& rd, const Buckets& 
   auto find = [&](char cls) {
     int position = 0;
     for (int16_t i = b.first[k]; i >= 0; i = b.next[i], ++position)
-      if (!c->used[i] && b.records[i].role_class == cls) {
+      if (!c->used[i] && b.records[i].role_class == cls &&
+          PrepositionFits(t, rd, *c, item, b.records[i])) {
         base = position;
         return i;
       }
@@ -424,7 +479,7 @@ ItemResult MatchItem(const BuiltTree& t, const TreeReadings& rd, const Buckets& 
   }
   WordCandidates store;
   FillerCodes filler;
-  ReadFillerCodes(t, rd, r.head_word, &store, &filler);
+  ReadFillerCodes(t, rd, SemanticHeadWord(t, r.head_node, r.head_word), &store, &filler);
   int32_t strength = SemanticStrength(*c, item, filler);
   int32_t tcost = 0;
   if (strength < 0) {
@@ -457,13 +512,16 @@ struct SlotPlan {
 // home": home is no complement of stay), even where that is an adverbial noun
 // phrase of no time.  Senses without any frame are not charged.
 constexpr int32_t kUnusedArgumentCost = 16;
+constexpr int32_t kUnusedSecondObjectCost = 1;
 
 int32_t UnfilledArguments(const Buckets& b, const DictReading& entry,
                           const SlotPlan* slots, int slot_count) {
   if (entry.item_count == 0) return 0;
   int32_t cost = 0;
-  // A second object is left alone: frames often lack it where English has it.
-  for (char letter : {'O', 'C'}) {
+  // A second object costs only a little: frames often lack it where English
+  // has it, but of two readings of the verb the one whose frame places it
+  // is the better ("told us a story").
+  for (char letter : {'O', 'C', 'Q'}) {
     int k = BucketOf(letter);
     for (int16_t i = b.first[k]; i >= 0; i = b.next[i]) {
       char cls = b.records[i].role_class;
@@ -471,10 +529,27 @@ int32_t UnfilledArguments(const Buckets& b, const DictReading& entry,
       bool used = false;
       for (int j = 0; j < slot_count && !used; ++j)
         used = slots[j].node == b.records[i].node;
-      if (!used) cost += kUnusedArgumentCost;
+      if (!used) cost += letter == 'Q' ? kUnusedSecondObjectCost : kUnusedArgumentCost;
     }
   }
   return cost;
+}
+
+// The noun and adjective subjects, objects and complements around the word
+// that the candidate's items left without a place.  Between senses that fit
+// equally well, the one whose frame places them all is the better reading
+// ("told us a story" is told to us; a frame without the second object would
+// drop it).
+int32_t UnplacedFillers(const Buckets& b, const Candidate& c) {
+  int32_t count = 0;
+  for (char letter : {'S', 'O', 'Q', 'C'}) {
+    int k = BucketOf(letter);
+    for (int16_t i = b.first[k]; i >= 0; i = b.next[i]) {
+      char cls = b.records[i].role_class;
+      if ((cls == 'N' || cls == 'A') && !c.used[i]) ++count;
+    }
+  }
+  return count;
 }
 
 // Chooses the entry of word |w| of node |n|.  The best fit is added to
@@ -503,6 +578,7 @@ Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t 
   char word_category[5] = {};
   std::memcpy(word_category, own.category, 4);
   int32_t best = kNoChoiceScore;
+  int32_t best_unplaced = 0;
   int chosen = -1;
   SlotPlan best_slots[64];
   int best_slot_count = 0;
@@ -562,8 +638,10 @@ Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t 
       if (slot_count < 64) slots[slot_count++] = plan;
     }
     if ((failed || sc > start) && i < 32) word.candidate_mask &= ~(1u << i);
-    if (sc < best) {
+    int32_t unplaced = UnplacedFillers(*buckets, c);
+    if (sc < best || (sc == best && chosen >= 0 && unplaced < best_unplaced)) {
       best = sc;
+      best_unplaced = unplaced;
       chosen = i;
       best_slot_count = slot_count;
       std::memcpy(best_slots, slots, sizeof(SlotPlan) * slot_count);

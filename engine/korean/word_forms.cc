@@ -28,7 +28,7 @@ struct Texts {
   std::string ha, hae, i, iss, eops, ani, gyesi, anh, o, eun;
   std::string ppunman_ani, ra, seup, ssuiwo, ga, da;
   std::string i_ani, bare_ani, sp_ani, sp_anin, sp_doe, eo_iss, go_iss;
-  std::string a, eo, wa, wo, glue, two_blanks;
+  std::string a, eo, wa, wo, glue, two_blanks, neun;
   std::vector<std::string> ae_stems;  // 그러 이러 저러 어떠
 };
 
@@ -65,6 +65,7 @@ const Texts& T() {
     x.wo = Cp949("워");
     x.glue = "* *";
     x.two_blanks = "  ";
+    x.neun = Cp949("는");
     for (const char* stem : {"그러", "이러", "저러", "어떠"})
       x.ae_stems.push_back(Cp949(stem));
     return x;
@@ -331,8 +332,13 @@ void InflectRegularVerb(const Stem& s, int form) {
   }
   EndingRow row = EndingRow::kRegularOpenOther;
   switch (vowel) {
+    // 아/어 after ㅏ ㅓ ㅕ is dropped, and after ㅐ ㅔ written contracted as
+    // well (보내, 보냈다; 세, 셌다), as standard spelling has it.
     case kVowelA:
     case kVowelEo:
+    case kVowelYeo:
+    case kVowelAe:
+    case kVowelE:
       if (form == kFormD) {
         AddFinal(last, FinalConsonantTable::kAddSsangSiot);
         return;
@@ -368,10 +374,40 @@ void InflectRegularVerb(const Stem& s, int form) {
   AppendCell(s, row, form);
 }
 
-// Regular adjectives, stored in the adnominal form: 좋은, 싼, 시린.
+void InflectExistential(const Stem& s, int form);
+void InflectRegularVerb(const Stem& s, int form);
+
+}  // namespace
+
+int PresentAdnominalStem(char* text) {
+  const Texts& t = T();
+  if (text == nullptr || CharCount(text) < 2) return 0;
+  char* last = LastSyllable(text);
+  if (!IsSyllable(last, t.neun)) return 0;
+  const char* before = CharBefore(text, last);
+  if (before == nullptr || !IsDoubleByte(before)) return 0;
+  *last = '\0';
+  return IsSyllable(before, t.iss) || IsSyllable(before, t.eops) ? 22 : 25;
+}
+
+namespace {
+
+// Regular adjectives, stored in the adnominal form: 좋은, 싼, 시린.  An
+// adnominal phrase in 는 (책임이 있는, 이용할 수 있는, 보이는) is a present
+// adnominal of a verb or of 있다/없다, and is conjugated as that.
 void InflectRegularAdjective(const Stem& s, int form) {
   if (form == kFormT) return;
   const Texts& t = T();
+  switch (PresentAdnominalStem(s.text)) {
+    case 22:
+      InflectExistential(s, form);
+      return;
+    case 25:
+      InflectRegularVerb(s, form);
+      return;
+    default:
+      break;
+  }
   char* last = LastSyllable(s.text);
   if (IsSyllable(last, t.eun) && CharCount(s.text) >= 2) {
     const char* before = CharBefore(s.text, last);
@@ -391,8 +427,12 @@ void InflectRegularAdjective(const Stem& s, int form) {
   }
   EndingRow row = EndingRow::kAdjectiveOpenOther;
   switch (OpenSyllableVowel(last)) {
+    // The contractions of the regular verbs above.
     case kVowelA:
     case kVowelEo:
+    case kVowelYeo:
+    case kVowelAe:
+    case kVowelE:
       if (form == kFormD) {
         AddFinal(last, FinalConsonantTable::kAddSsangSiot);
         return;
@@ -771,6 +811,12 @@ int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
     const char* rest = SkipFormPrefix(type, buffers.particle);
     if (rest != buffers.particle)
       std::memmove(buffers.particle, rest, std::strlen(rest) + 1);
+  }
+  // An adjective stored as a present adnominal phrase takes its endings as
+  // the verb or the 있다/없다 it is made of (있지 않다 is 없다, 있어야 한다).
+  if (type == 26) {
+    int verb_type = PresentAdnominalStem(buffers.stem);
+    if (verb_type != 0) type = verb_type;
   }
   VerbFormMasks masks = FormMasks(start);
   Generation g{&buffers, mark, data_byte, type, (masks.set | option_bits) & ~masks.clear,

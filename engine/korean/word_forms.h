@@ -125,6 +125,12 @@ int NegateExistential(char* stem, size_t capacity);
 // Else 0.
 int IsNegatableCopula(char* buffer, size_t capacity);
 
+// A regular adjective's text that is a present adnominal phrase in 는 (책임이
+// 있는, 재미있는, 보이는) loses its 는; the result is the ending type the
+// stem now takes: 22 after 있 or 없, else 25 (a regular verb).  0, with the
+// text unchanged, for any other text.
+int PresentAdnominalStem(char* text);
+
 // For a stem of at least two syllables whose next-to-last character is
 // two-byte: adds ㄹ to that syllable and removes the last (흐르 -> 흘).
 // 1 when it changed the stem.

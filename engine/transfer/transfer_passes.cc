@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/transfer/noun_phrases.h"
 #include "engine/transfer/transfer.h"
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
@@ -881,6 +882,9 @@ void MarkPluralNouns() {
     if (w->tag[3] != 'p' || w->text == nullptr || std::strlen(w->text) < 2) return;
     // A plural pronoun's text is plural already (우리, 그들, 그것들).
     if (TagIs(w->tag, "prn")) return;
+    // Korean marks the plural of people; things, and people a quantifier
+    // counts, stay unmarked (사과와 오렌지, 많은 학생).
+    if (!TakesPluralMark(n)) return;
     if (!EndsWithPluralMark(w->text)) w->entryKind = 'p';
   });
 }
@@ -1004,9 +1008,15 @@ void RunTransferPasses(int32_t mode) {
   MarkFromTo();
   MoveResultObjects();
   DropComparativeMarks();
+  ShapeCountedNouns();
+  ShapeTimeAdverbials();
+  ShapeDegreeWords();
+  ShapePossessives();
+  ChoosePrepositionParticles();
   MarkPluralNouns();
   SpreadClauseMood(mode);
   MarkClauseFeatures(mode);
   ShareCoordinationFeatures();
   AssignParticles();
+  LinkClauses();
 }

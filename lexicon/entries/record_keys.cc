@@ -51,7 +51,17 @@ std::vector<std::string> FormCategories(const char* category, int form) {
   for (int i = 0; i < n; ++i) {
     const char* code = codes[i];
     if (transitivity != '\0' && code[2] != transitivity) continue;
-    out.push_back(code + 1);
+    std::string name = code + 1;
+    // A finite form of a transitive verb keeps its reading's frame, as the
+    // base form does: the senses of "give" with two objects (it2) are found
+    // in "gave" as vt2c, not as the one-object vt1c.
+    if (transitivity == 't' && category[0] == 'i' && name.size() >= 3 && name[0] == 'v' &&
+        name[2] == '1' && category[2] != '\0' && category[2] != '1') {
+      std::string framed = name;
+      framed[2] = category[2];
+      if (FindPosCode(framed.c_str()) != 0) name = framed;
+    }
+    out.push_back(name);
   }
   return out;
 }

@@ -400,7 +400,7 @@ TEST_F(BusTest, CorrectionsChangeTheNextTranslationAndOutliveTheServer) {
   EXPECT_EQ(3, kinds.value);
   EXPECT_EQ((std::vector<std::string>{"자돈사", "타돈사", "명사"}), kinds.texts);
   ASSERT_EQ(0, user.client.proxy->SetHinShi(user.id, runs, 1).value());
-  EXPECT_EQ("개는 빨리 운영한다.", user.Current());
+  EXPECT_EQ("개는 빨리 실행한다.", user.Current());
 
   // A corrected translation is learnt for the next sentence.
   ASSERT_EQ("그는 은행에 갔다.", user.Translate("He went to the bank."));

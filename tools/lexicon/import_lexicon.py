@@ -33,7 +33,9 @@ with, optionally:
   [FEATURE,...] before it: the noun's semantic features (else WordNet's);
   one of the particles 에 에게 와 과 으로 로 에서 에게서 을 를 and a blank before
   a verb's text: the particle of its object ("에 참석하다": [ON]{에});
-  (X) behind it: the conjugation class, when the ending misleads;
+  (X) behind it: the conjugation class, when the ending misleads; (x)
+      behind an adjective's noun: the noun modifies as it stands (경제 (x):
+      경제 계획);
   case frames behind it in entry-text form, which replace the defaults
   ("달려 있다 [SN][P(\"on\")N]{에}").
 """
@@ -182,6 +184,32 @@ def verb_codes(word, wn, irregular):
     else:
         codes.append("1")
     return ",".join(["".join(codes)] + irregulars)
+
+
+def verb_forms(word, wn, irregular):
+    """Past, past participle, third person and -ing form of a one-word verb,
+    spelled by the codes that verb_codes gives it."""
+    fields = verb_codes(word, wn, irregular).split(",")
+    codes, irregulars = fields[0], fields[1:]
+    ed = {"1": word + "ed", "2": word + "d", "3": word[:-1] + "ied",
+          "4": word + word[-1:] + "ed", "5": word + "ked"}
+    third = {"1": word + "es", "2": word + "s", "3": word[:-1] + "ies"}
+    ing = {"1": word + "ing", "2": word[:-1] + "ing", "3": word[:-2] + "ying",
+           "4": word + word[-1:] + "ing", "5": word + "king"}
+    if codes[0] == "9":
+        past, participle = irregulars[0], irregulars[1]
+    else:
+        past = participle = ed[codes[0]]
+    return past, participle, third[codes[2]], ing[codes[3]]
+
+
+def phrasal_verb_codes(word, wn, irregular):
+    """The inflection field of a verb of several words (wake up, take over):
+    its first word takes the endings (woke up, takes over), so every form is
+    given as an irregular one."""
+    first, rest = word.split(" ", 1)
+    forms = verb_forms(first, wn, irregular)
+    return "9999," + ",".join("%s %s" % (form, rest) for form in forms)
 
 
 def comparison_codes(word, wn):
@@ -362,10 +390,16 @@ def entry_lines(word, pos, senses, wn, nouns, irregular):
             elif particle:
                 raise Problem("%s: a particle and frames in one sense" % word)
             name = "vt" if re.search(r"\[[OQ]", frames) else "vi"
-            lines.append("%s(%s,%s):%s (%s)::%s" % (head, name, verb_codes(word, wn, irregular),
-                                                    text, letter.upper(), frames))
+            codes = (phrasal_verb_codes(word, wn, irregular) if " " in word
+                     else verb_codes(word, wn, irregular))
+            lines.append("%s(%s,%s):%s (%s)::%s" % (head, name, codes, text, letter.upper(),
+                                                    frames))
         elif pos == "a":
-            if cls == "N" or text.endswith("의"):
+            if cls == "x":
+                # A noun that modifies the noun after it as it stands (경제
+                # 계획, 현재 날짜), and takes the copula when it is predicated.
+                form, letter = text, "x"
+            elif cls == "N" or text.endswith("의"):
                 form, letter = text, "N"
             elif cls == "T" and text.endswith("이다"):
                 # A noun and the copula: 혼자이다 -> 혼자인.

@@ -118,6 +118,13 @@ eat(vt,9900,ate,eaten):먹다 (K)::[SN<ANIMATE>][ON]
 :부식시키다 (K)::[SN<SUBSTANCE>][ON]
 run(vt,9804,ran):운영하다 (H)::[SN<HUMAN>][ON<ORGANIZATION>]
 :작동시키다 (K)::[SN][ON<MACHINE>]
+tell(vt,9900,told,told):말하다 (H)::[SN][ON]
+:이야기해 주다 (K)::[SN][QN][ON]
+look(vi):보다 (K)::[SN]
+:바라보다 (K)::[SN][P("at")N]{을}
+:찾다 (K)::[SN][P("for")N]{을}
+take(vt,9900,took,taken):가지고 가다 (K)::[SN][ON]
+:타다 (K)::[SN][ON<VEHICLE>]
 man(n,9,men):[HUMAN]남자
 woman(n,9,women):[HUMAN]여자
 boy(n,*):[HUMAN]소년
@@ -142,6 +149,10 @@ milk(n):[FOOD]우유
 apple(n,*):[FOOD]사과
 work(n):[ACTION]일
 letter(n,*):[THING]편지
+story(n,*):[IDEA]이야기
+key(n,*):[THING]열쇠
+picture(n,*):[THING]그림
+bus(n,*):[VEHICLE]버스
 big(a,**):큰 (u)
 happy(a,**):행복한 (h)
 good(a,99,better,best):좋은 (k)

@@ -60,7 +60,7 @@ TEST_F(SystemDictionary, TheSentencesWordsComeFromTheSystemDictionary) {
       LookUp("She ran to the big houses with her children.");
   // The first word may be capitalized.
   EXPECT_EQ((std::set<std::string>{"prns 그녀"}), found["She"]);
-  EXPECT_EQ((std::set<std::string>{"vi1c 달리", "vt1c 운영"}), found["ran"]);
+  EXPECT_EQ((std::set<std::string>{"vi1c 달리", "vt1c 실행"}), found["ran"]);
   EXPECT_EQ((std::set<std::string>{"pre 에"}), found["to"]);
   EXPECT_EQ((std::set<std::string>{"ar4 "}), found["the"]);  // articles are not spoken
   EXPECT_EQ((std::set<std::string>{"adj 큰"}), found["big"]);

@@ -49,6 +49,42 @@ TEST(InflectKorean, RegularAndHadaVerbs) {
         << c.stem << " form " << c.form;
 }
 
+// Standard spelling drops the 아/어 of an ending after a stem in ㅏ, ㅓ or ㅕ
+// and writes it contracted after ㅐ and ㅔ; after ㅗ (보아) and ㅚ (되어)
+// the full form stays.  Adjectives stored in the adnominal form do the same.
+TEST(InflectKorean, VowelContractionIsConsistent) {
+  const FormCase cases[] = {
+      {25, "보내", VerbForm::kFormY, "보내"},   {25, "보내", VerbForm::kFormD, "보냈"},
+      {25, "보내", VerbForm::kFormR, "보내라"}, {25, "보내", VerbForm::kFormG, "보낸다"},
+      {25, "보내", VerbForm::kFormK, "보내면"}, {25, "세", VerbForm::kFormD, "셌"},
+      {25, "켜", VerbForm::kFormY, "켜"},       {25, "켜", VerbForm::kFormD, "켰"},
+      {25, "서", VerbForm::kFormD, "섰"},       {25, "끝내", VerbForm::kFormD, "끝냈"},
+      {26, "센", VerbForm::kFormD, "셌"},       {26, "센", VerbForm::kFormS, "세다"},
+      {25, "되", VerbForm::kFormY, "되어"},     {25, "쉬", VerbForm::kFormD, "쉬었"},
+  };
+  for (const FormCase& c : cases)
+    EXPECT_EQ(c.expected, Inflect(c.type, c.stem, c.form))
+        << c.stem << " form " << c.form;
+}
+
+// Adjective entries whose Korean is a present adnominal phrase (책임이 있는,
+// 이용할 수 있는, 재미있는, 보이는) are conjugated as the 있다/없다 or the
+// verb they are made of, never from the 는.
+TEST(InflectKorean, PresentAdnominalPhrases) {
+  const FormCase cases[] = {
+      {26, "책임이 있는", VerbForm::kForm1, "책임이 있"},
+      {26, "책임이 있는", VerbForm::kFormY, "책임이 있어"},
+      {26, "책임이 있는", VerbForm::kFormS, "책임이 있다"},
+      {26, "책임이 있는", VerbForm::kFormT, "책임이 있는"},
+      {26, "끊임없는", VerbForm::kFormD, "끊임없었"},
+      {26, "보이는", VerbForm::kFormG, "보인다"},
+      {26, "보이는", VerbForm::kFormD, "보였"},
+  };
+  for (const FormCase& c : cases)
+    EXPECT_EQ(c.expected, Inflect(c.type, c.stem, c.form))
+        << c.stem << " form " << c.form;
+}
+
 TEST(InflectKorean, IrregularClasses) {
   const FormCase cases[] = {
       {21, "듣", VerbForm::kFormY, "들어"},  // ㄷ
@@ -231,6 +267,14 @@ TEST(GenerateWordForm, TypeOutsideTheTable) {
   EXPECT_EQ("먹", Generate(0, "먹", VerbForm::kFormS, 0x200).joined);
 }
 
+TEST(GenerateWordForm, PresentAdnominalPhraseWithAModal) {
+  // must: the modal 0x20 asks for 어야 한다.
+  EXPECT_EQ("책임이 있어야 한다",
+            Generate(26, "책임이 있는", VerbForm::kFormS, 0x20).joined);
+  // An adnominal phrase before a noun stays as it is.
+  EXPECT_EQ("책임이 있는", Generate(26, "책임이 있는", VerbForm::kFormT, 0).joined);
+}
+
 TEST(GenerateWordForm, ModalAttachment) {
   Generated g = Generate(25, "먹", VerbForm::kFormS, 0x20000, 1);
   EXPECT_EQ("먹을", g.stem);
@@ -252,9 +296,15 @@ TEST(GenerateWordForm, RuleTable) {
       {25, "먹", 0x00000200, 0, "먹지 않는다"},    // negation
       {25, "먹", 0x00200200, 0, "먹지 않았다"},    // negated past
       {26, "예쁜", 0x00000200, 0, "예쁘지 않다"},  // negated adjective
-      {25, "먹", 0x00000010, 0, "먹습니다"},       // formal
-      {25, "먹", 0x00002000, 0, "먹고 있다"},      // progressive
-      {22, "있", 0x00000200, 0, "없다"},           // 있 negated is 없
+      // adnominal phrases of 있다 and 없다 are negated as those are
+      {26, "책임이 있는", 0x00000200, 0, "책임이 없다"},
+      {26, "이용할 수 있는", 0x00200200, 0, "이용할 수 없었다"},
+      {26, "재미있는", 0x00200000, 0, "재미있었다"},
+      {26, "보이는", 0x00000200, 0, "보이지 않는다"},
+      {25, "보내", 0x00200000, 0, "보냈다"},
+      {25, "먹", 0x00000010, 0, "먹습니다"},   // formal
+      {25, "먹", 0x00002000, 0, "먹고 있다"},  // progressive
+      {22, "있", 0x00000200, 0, "없다"},       // 있 negated is 없
       {23, "학생", 0x00000200, 0, "학생이 아니다"},
       {23, "의사", 0x00000200, 0, "의사가 아니다"},
       {23, "의사", 0x00002000, 0, "의사가 되다"},

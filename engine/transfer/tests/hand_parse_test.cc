@@ -63,7 +63,7 @@ TEST_F(HandParseTranslation, SimpleSentences) {
       {"I am eating an apple.", "1(V=eating(S=I X=am:aux{4000} O=apple Y=.))",
        "나는 사과를 먹고 있다."},
       {"The boys eat apples.", "1(V=eat:vt(S=boys O=apples Y=.))",
-       "소년들은 사과들을 먹는다."},
+       "소년들은 사과를 먹는다."},
       {"Do you love me?", "2{800000}(V=love:vt{800000}(X=Do:aux S=you O=me Y=?))",
        "당신은 나를 사랑하느냐?"},
       {"Where do you live?", "2{800000}(V=live:vi{800000}(S=you D=Where X=do:aux Y=?))",

@@ -130,7 +130,7 @@ TEST_F(WordOperations, AnotherPartOfSpeechReanalysesTheSentence) {
   ASSERT_EQ((std::vector<std::string>{"자돈사", "타돈사", "명사"}), list);
   EXPECT_EQ(3, st);
   ASSERT_EQ(0, EngSetHinShi(word, 1));
-  EXPECT_EQ("개는 빨리 운영한다.", Current());
+  EXPECT_EQ("개는 빨리 실행한다.", Current());
   EXPECT_EQ(status::kBadArgument, EngSetHinShi(word, 7));
 }
 

@@ -18,7 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SysDictBuildSeedsTest : public dict_fixture::LexicalTablesTest {};
+// The sample's nouns name the semantic categories of the built symbol
+// table (HUMAN, ANIMAL, VEHICLE ...), not only the fixture's few.
+class SysDictBuildSeedsTest : public dict_fixture::LexicalTablesTest {
+ protected:
+  void SetUp() override {
+    dict_fixture::LexicalTablesTest::SetUp();
+    FreeSymbolTable();
+    ASSERT_EQ(0, LoadSymbolTable(VELL_DATA_DIR "/sys/sys.ft"));
+  }
+};
 
 // The sample's sections: the runs of lines between the "| ----" headings.
 std::vector<std::string> Sections() {

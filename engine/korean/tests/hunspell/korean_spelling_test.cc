@@ -50,6 +50,10 @@ const std::map<std::string, std::string>& KnownRejections() {
       {"타올라라",
        "Hunspell knows 타오르다 but not all of its forms (타오르다 -> 타올라, as 오르다 "
        "-> 올라)"},
+      {"켰다",
+       "Hunspell knows 켜다 but not its contracted past (켜었다 -> 켰다, as 펴다 -> "
+       "폈다); "
+       "the contraction is the standard spelling"},
       {"다양해질",
        "Hunspell builds -해지다 verbs from 하다 adjectives with only some endings; the "
        "form is standard"},

@@ -1,0 +1,919 @@
+#include "engine/transfer/noun_phrases.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "engine/analysis/semantic_hierarchy.h"
+#include "engine/transfer/transfer_steps.h"
+#include "engine/transfer/tree_table.h"
+#include "engine/transfer/tree_walk.h"
+#include "lexicon/base/symbol_table.h"
+#include "lexicon/numbers/number_units.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+using text_encoding::Cp949;
+
+// The word type of adjectives and their degrees (2 더, 3 가장).
+constexpr uint8_t kAdjectiveWordType = 2;
+constexpr uint8_t kComparative = 2;
+constexpr uint8_t kSuperlative = 3;
+
+bool IsNounCat(uint8_t c) { return IsOneOf(c, "EKNOQS"); }
+
+TreeWord* WordRecord(int16_t n) {
+  int16_t w = WordOf(n);
+  return w >= 0 ? &Tree().words[w] : nullptr;
+}
+
+std::string Lower(const char* text) {
+  std::string s = text != nullptr ? text : "";
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool LowerIsOneOf(int16_t n, std::initializer_list<const char*> words) {
+  std::string english = Lower(NodeEnglish(n));
+  for (const char* w : words)
+    if (english == w) return true;
+  return false;
+}
+
+// Gives word |w| a new Korean text (kept in the node text pool); false when
+// the pool is full.
+bool SetWordText(TreeWord* w, const std::string& text) {
+  int16_t offset = AddNodeText(text.c_str());
+  if (offset < 0) return false;
+  w->text = NodeText(offset);
+  return true;
+}
+
+void SetNodeParticle(int16_t n, const char* utf8) {
+  Node(n).particle = AddParticleText(Cp949(utf8).c_str());
+}
+
+// --- Semantic classes of a noun ---------------------------------------------
+
+// Whether a semantic code of |w|'s reading counts as the category |name|.
+bool WordIs(const TreeWord* w, const char* name) {
+  if (w == nullptr || w->entry == nullptr || w->values == nullptr) return false;
+  int32_t required = SymbolToCode(name);
+  if (required == 0) return false;
+  const DictReading& e = *w->entry;
+  for (int32_t k = 0; k < e.code_count; ++k) {
+    int32_t at = e.first_code + k;
+    if (at >= w->valueCount) break;
+    int16_t code = w->values[at];
+    if (code <= 0) continue;
+    if (code == required ||
+        MatchSemanticCode(static_cast<int16_t>(required), code, nullptr, nullptr) != 0)
+      return true;
+  }
+  return false;
+}
+
+bool HasSemanticCode(const TreeWord* w) {
+  if (w == nullptr || w->entry == nullptr || w->values == nullptr) return false;
+  for (int32_t k = 0; k < w->entry->code_count; ++k) {
+    int32_t at = w->entry->first_code + k;
+    if (at < w->valueCount && w->values[at] > 0) return true;
+  }
+  return false;
+}
+
+// --- Counted nouns -------------------------------------------------------------
+
+// The value of a number word as it stands in the sentence: digits, or a
+// spelled number up to ninety-nine; -1 for anything else.  |*spelled| tells
+// which.
+int32_t CountOf(const char* english, bool* spelled) {
+  std::string s = Lower(english);
+  *spelled = false;
+  if (s.empty()) return -1;
+  bool digits = true;
+  for (char c : s) digits = digits && std::isdigit(static_cast<unsigned char>(c)) != 0;
+  if (digits) return s.size() <= 9 ? std::atoi(s.c_str()) : -1;
+  static const char* const kUnits[] = {
+      "zero",     "one",     "two",     "three",     "four",     "five",    "six",
+      "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen",
+      "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+  static const char* const kTens[] = {"twenty", "thirty",  "forty",  "fifty",
+                                      "sixty",  "seventy", "eighty", "ninety"};
+  *spelled = true;
+  for (int32_t i = 0; i < 20; ++i)
+    if (s == kUnits[i]) return i;
+  for (int32_t t = 0; t < 8; ++t) {
+    std::string tens = kTens[t];
+    if (s == tens) return 20 + t * 10;
+    if (s.compare(0, tens.size(), tens) == 0 && s.size() > tens.size() + 1 &&
+        s[tens.size()] == '-') {
+      std::string unit = s.substr(tens.size() + 1);
+      for (int32_t i = 1; i < 10; ++i)
+        if (unit == kUnits[i]) return 20 + t * 10 + i;
+    }
+  }
+  return -1;
+}
+
+// The native Korean numeral of |value| (1-99) as it stands before a noun or
+// a counter: 한, 두, 세, 스무, 스물한 ... ; empty for other values.
+std::string NativeNumeral(int32_t value) {
+  static const char* const kOnes[] = {"",     "한",   "두",   "세",   "네",
+                                      "다섯", "여섯", "일곱", "여덟", "아홉"};
+  static const char* const kTens[] = {"",   "열",   "스물", "서른", "마흔",
+                                      "쉰", "예순", "일흔", "여든", "아흔"};
+  if (value < 1 || value > 99) return "";
+  int32_t tens = value / 10;
+  int32_t ones = value % 10;
+  if (value == 20) return "스무";
+  return std::string(kTens[tens]) + kOnes[ones];
+}
+
+// How a counted noun is said.
+enum class CountShape {
+  kNone,       // left as it is (times and units: the number belongs to them)
+  kBefore,     // numeral before the noun: 두 남자, 두 나라
+  kCounter,    // noun, numeral, counter: 사과 세 개, 개 두 마리
+  kCounterOf,  // numeral, counter and 의 before the noun: 500명의 직원
+  kMeasure,    // digits joined to a unit: 3퍼센트
+};
+
+struct CountPlan {
+  CountShape shape = CountShape::kNone;
+  std::string counter;  // UTF-8
+};
+
+// The counter of the first number unit whose category the noun belongs to
+// (data/number_units: HUMAN 명, ANIMAL 마리 ...); empty when none.
+std::string UnitCounter(const TreeWord* noun) {
+  int32_t units = NumberUnitCount();
+  for (int32_t i = 0; i < units; ++i) {
+    if (WordIs(noun, NumberUnitName(i))) return text_encoding::Utf8(NumberUnitValue(i));
+  }
+  return "";
+}
+
+bool HasModifier(int16_t noun) {
+  for (int16_t c = FirstChildOf(noun); IsNode(c); c = NextOf(c)) {
+    if (!IsOneOf(CatOf(c), "TU")) return true;
+  }
+  return false;
+}
+
+CountPlan PlanCount(int16_t noun, const TreeWord* w, int32_t value, bool spelled) {
+  CountPlan plan;
+  // A time says its number itself (3시간, 10년: the number expressions);
+  // a unit of measure takes the digits: 3퍼센트, 2기가바이트.
+  if (WordIs(w, "TIME")) return plan;
+  if (WordIs(w, "NUMBER")) {
+    plan.shape = CountShape::kMeasure;
+    return plan;
+  }
+  bool large = value >= 100 || (!spelled && value >= 20);
+  if (WordIs(w, "HUMAN")) {
+    plan.counter = "명";
+    if (large) {
+      plan.shape = CountShape::kCounterOf;
+    } else if (spelled && value <= 10 && !HasModifier(noun)) {
+      plan.shape = CountShape::kBefore;
+    } else {
+      plan.shape = CountShape::kCounter;
+    }
+    return plan;
+  }
+  // A country is counted by its own noun: 두 나라 (개국 stands alone).
+  if (WordIs(w, "NATION")) {
+    plan.shape = spelled && !large ? CountShape::kBefore : CountShape::kNone;
+    return plan;
+  }
+  plan.counter = UnitCounter(w);
+  if (plan.counter.empty() && (WordIs(w, "MATTER") || !HasSemanticCode(w)))
+    plan.counter = "개";
+  if (!plan.counter.empty()) {
+    plan.shape = large ? CountShape::kCounterOf : CountShape::kCounter;
+    return plan;
+  }
+  plan.shape = spelled && !large ? CountShape::kBefore : CountShape::kNone;
+  return plan;
+}
+
+// The number child of noun node |n|: a 'U' or 'T' child whose word is a
+// number; kNoNode none.
+int16_t NumberChild(int16_t n) {
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (IsOneOf(CatOf(c), "TU") && WordOf(c) >= 0 && NodeTagIs(c, "num")) return c;
+  }
+  return kNoNode;
+}
+
+void ShapeCountedNoun(int16_t n) {
+  TreeWord* noun = WordRecord(n);
+  if (!IsNounCat(CatOf(n)) || noun == nullptr || noun->text == nullptr ||
+      noun->text[0] == '\0' || noun->conjClass != 0)
+    return;
+  int16_t number = NumberChild(n);
+  TreeWord* nw = WordRecord(number);
+  if (nw == nullptr || nw->text == nullptr) return;
+  bool spelled = false;
+  int32_t value = CountOf(NodeEnglish(number), &spelled);
+  if (value < 1) return;
+  // A number whose reading counts already (3개, 3명) keeps its own text.
+  std::string said = text_encoding::Utf8(nw->text);
+  if (said.empty() || !std::isdigit(static_cast<unsigned char>(said.back()))) return;
+  CountPlan plan = PlanCount(n, noun, value, spelled);
+  if (plan.shape == CountShape::kNone) return;
+  std::string numeral = spelled && value <= 99 ? NativeNumeral(value) : said;
+  // Sino-Korean digits join their counter (3개); a native numeral stands apart
+  // from it (세 개).
+  std::string counted =
+      spelled && value <= 99 ? numeral + " " + plan.counter : numeral + plan.counter;
+  std::string own = text_encoding::Utf8(noun->text);
+  std::string text;
+  switch (plan.shape) {
+    case CountShape::kBefore:
+      text = numeral + " " + own;
+      break;
+    case CountShape::kMeasure:
+      text = said + own;
+      break;
+    case CountShape::kCounter:
+      text = own + " " + counted;
+      break;
+    case CountShape::kCounterOf:
+      text = counted + "의 " + own;
+      break;
+    case CountShape::kNone:
+      return;
+  }
+  if (!SetWordText(noun, Cp949(text))) return;
+  SetWordText(nw, "");
+}
+
+// "thousands of people" -> 수천 명의 사람들: the people are the head, the
+// round number counts them.  The two nodes exchange their words, and the
+// number takes the counter of the head's class and 의.
+void ShapeQuantityOf(int16_t n) {
+  TreeWord* quantity = WordRecord(n);
+  if (!IsNounCat(CatOf(n)) || quantity == nullptr || quantity->text == nullptr) return;
+  if (!LowerIsOneOf(n,
+                    {"hundreds", "thousands", "millions", "billions", "dozens", "tens"}))
+    return;
+  int16_t of = kNoNode;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (RoleOf(c) == 'K' && LowerIsOneOf(Node(c).raisedFrom, {"of"})) of = c;
+  }
+  TreeWord* counted = WordRecord(of);
+  if (counted == nullptr || counted->text == nullptr || counted->conjClass != 0) return;
+  std::string counter = WordIs(counted, "HUMAN") ? "명" : UnitCounter(counted);
+  if (counter.empty()) counter = "개";
+  if (!SetWordText(quantity, Cp949(text_encoding::Utf8(quantity->text) + " " + counter)))
+    return;
+  std::swap(Node(n).word, Node(of).word);
+  SetNodeParticle(of, "!의");
+}
+
+// --- Plural marks ----------------------------------------------------------------
+
+bool IsQuantifier(int16_t c) {
+  return LowerIsOneOf(
+      c, {"many", "several", "few", "all", "both", "each", "every", "some", "various",
+          "numerous", "multiple", "most", "any", "no", "a_few", "a few"});
+}
+
+// --- Possessives -------------------------------------------------------------------
+
+struct Possessive {
+  const char* possessive;
+  const char* subject;
+};
+constexpr Possessive kPossessives[] = {
+    {"my", "i"},   {"your", "you"}, {"his", "he"},     {"her", "she"},
+    {"its", "it"}, {"our", "we"},   {"their", "they"},
+};
+
+// The subject pronoun that possessive |english| refers back to; null none.
+const char* SubjectOf(const std::string& english) {
+  for (const Possessive& p : kPossessives)
+    if (english == p.possessive) return p.subject;
+  return nullptr;
+}
+
+// The subject node of the clause that noun node |n| belongs to, and whether
+// |n| is that subject or lies inside it.  A clause without a subject of its
+// own (an infinitive or gerund object: "forgot to bring my umbrella") has
+// the subject of the clause that governs it.
+int16_t ClauseSubject(int16_t n, bool* inside) {
+  *inside = false;
+  for (int16_t p = ParentOf(n); IsNode(p); p = ParentOf(p)) {
+    if (IsOneOf(CatOf(p), "VGM") || IsOneOf(RoleOf(p), "VGM")) {
+      for (int16_t c = FirstChildOf(p); IsNode(c); c = NextOf(c)) {
+        if (CatOf(c) == 'S' || RoleOf(c) == 'S') {
+          *inside = IsInSubtree(n, c);
+          return c;
+        }
+      }
+      if (!IsOneOf(CatOf(ParentOf(p)), "56DO")) return kNoNode;
+      continue;
+    }
+    if (IsOneOf(CatOf(p), "1234789z")) return kNoNode;
+  }
+  return kNoNode;
+}
+
+// Whether possessive |english| ("his", "their" ...) refers to subject node
+// |subject|: its own pronoun, or for "its" and "their" a noun of the same
+// number ("The company reported its results", "Many workers lost their jobs").
+bool RefersToSubject(const std::string& english, int16_t subject) {
+  const char* pronoun = SubjectOf(english);
+  if (pronoun == nullptr || !IsNode(subject)) return false;
+  if (Lower(NodeEnglish(subject)) == pronoun) return true;
+  const TreeWord* sw = WordRecord(subject);
+  if (sw == nullptr || TagIs(sw->tag, "prn") || TagIs(sw->tag, "pos") ||
+      !IsNounCat(CatOf(subject)))
+    return false;
+  bool plural = sw->tag[3] == 'p';
+  if (english == "their") return plural;
+  // A company or a dog is "it"; "his"/"her" after a noun may be anyone's
+  // (the noun tells no sex), so they stay.
+  if (english == "its") return !plural && !WordIs(sw, "HUMAN");
+  return false;
+}
+
+// Whether node |n| stands in an imperative clause.
+bool InImperative(int16_t n) {
+  for (int16_t p = ParentOf(n); IsNode(p); p = ParentOf(p)) {
+    if (IsOneOf(CatOf(p), "12456789z")) return false;
+    if (CatOf(p) == '3') return true;
+  }
+  return false;
+}
+
+void ShapePossessive(int16_t t) {
+  TreeWord* w = WordRecord(t);
+  int16_t noun = ParentOf(t);
+  if (w == nullptr || w->text == nullptr || !IsNounCat(CatOf(noun))) return;
+  if (!NodeTagIs(t, "pos") && !(NodeTagIs(t, "prn") && LowerIsOneOf(t, {"her"}))) return;
+  std::string english = Lower(NodeEnglish(t));
+  const char* subject_word = SubjectOf(english);
+  if (subject_word == nullptr) return;
+  bool inside = false;
+  int16_t subject = ClauseSubject(noun, &inside);
+  // An order is given to "you": "Enter your password" 비밀번호를 입력해라.
+  bool addressee = english == "your" && !IsNode(subject) && InImperative(noun);
+  if (addressee || (!inside && RefersToSubject(english, subject))) {
+    // The owner is the subject itself: Korean leaves it unsaid.
+    SetWordText(w, "");
+    return;
+  }
+  // 우리 and 저희 stand before their noun as they are: 우리 선생님, 우리 집.
+  static const std::string kLong[] = {Cp949("나의"), Cp949("저의"), Cp949("너의"),
+                                      Cp949("우리의"), Cp949("저희의")};
+  static const std::string kShort[] = {Cp949("내"), Cp949("제"), Cp949("네"),
+                                       Cp949("우리"), Cp949("저희")};
+  for (size_t i = 0; i < std::size(kLong); ++i) {
+    if (kLong[i] == w->text) {
+      SetWordText(w, kShort[i]);
+      return;
+    }
+  }
+}
+
+// "that one", "the new one": the noun it stands for is said again when it
+// is the subject's (이 가방은 저 가방만큼 무겁다); else it stays 것.
+void ShapeOnePronoun(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (!IsNounCat(CatOf(n)) || w == nullptr || !LowerIsOneOf(n, {"one"}) ||
+      !IsNode(FirstChildOf(n)))
+    return;
+  bool inside = false;
+  int16_t subject = ClauseSubject(n, &inside);
+  const TreeWord* sw = WordRecord(subject);
+  if (inside || sw == nullptr || sw->text == nullptr || sw->text[0] == '\0' ||
+      TagIs(sw->tag, "prn") || !IsNounCat(CatOf(subject)) ||
+      LowerIsOneOf(subject, {"one"}))
+    return;
+  w->text = sw->text;
+}
+
+// --- Place particles ------------------------------------------------------------
+
+// Predicates whose place is where something is, stays, is put or arrives:
+// they take 에, every other predicate takes 에서 for the place where it
+// happens.  Stems, compared with the last word of the Korean predicate (a
+// predicate's text may stand with or without its 다).
+const char* const kPlacePredicates[] = {
+    "있",     "없",     "계시",   "살",     "거주하", "머무르", "머물",   "묵",
+    "남",     "위치하", "앉",     "서",     "눕",     "두",     "놓",     "넣",
+    "걸",     "붙이",   "숨",     "숨기",   "도착하", "가",     "오",     "닿",
+    "이르",   "모이",   "나타나", "저장하", "보관하", "기록하", "쓰",     "적",
+    "속하",   "포함되", "들",     "담",     "싣",     "타",     "입원하", "참석하",
+    "참가하", "머무",   "존재하",
+};
+
+constexpr uint32_t kPassiveWordBit = 0x1000;
+
+bool IsPlacePredicate(const char* korean) {
+  std::string text = text_encoding::Utf8(korean != nullptr ? korean : "");
+  size_t blank = text.rfind(' ');
+  std::string last = blank == std::string::npos ? text : text.substr(blank + 1);
+  static const std::string kDa = "다";
+  if (last.size() > kDa.size() &&
+      last.compare(last.size() - kDa.size(), kDa.size(), kDa) == 0)
+    last.resize(last.size() - kDa.size());
+  for (const char* p : kPlacePredicates) {
+    if (last == p) return true;
+  }
+  return false;
+}
+
+// Where something happens is a place or a thing, an event at most; a person,
+// an animal, a time or an idea after "in"/"at" is no such place.
+bool IsPlaceNoun(int16_t n) {
+  const TreeWord* w = WordRecord(n);
+  if (w == nullptr) return false;
+  if (TagIs(w->tag, "nad") || TagIs(w->tag, "nod") || TagIs(w->tag, "num")) return false;
+  if (WordIs(w, "ANIMATE") || WordIs(w, "TIME")) return false;
+  return !WordIs(w, "ABSTRACT") || WordIs(w, "EVENT");
+}
+
+// Whether a place adverbial under predicate node |verb| says where its
+// activity happens (에서) rather than where something is (에).
+bool IsPlaceOfActivity(int16_t n, int16_t verb) {
+  // A place the verb's own frame names keeps the frame's particle; a passive
+  // says where its subject ends up (로그 파일에 기록된다).
+  if (SlotNumber(verb, n) >= 0 || (NodeFeatures(verb) & kPassiveWordBit) != 0)
+    return false;
+  return IsPlaceNoun(n) && !IsPlacePredicate(NodeKorean(verb));
+}
+
+bool IsPredicateNode(int16_t n) { return IsOneOf(RoleOf(n), "VGM") && WordOf(n) >= 0; }
+
+// The Korean noun of a spatial preposition: "under the table" 탁자 밑.
+struct SpatialWord {
+  const char* english;
+  const char* korean;  // UTF-8
+};
+constexpr SpatialWord kSpatialWords[] = {
+    {"under", "밑"},   {"below", "아래"}, {"beneath", "밑"}, {"near", "근처"},
+    {"behind", "뒤"},  {"above", "위"},   {"beside", "옆"},  {"inside", "안"},
+    {"outside", "밖"}, {"next_to", "옆"}, {"next to", "옆"},
+};
+
+const char* SpatialNoun(int16_t raised) {
+  std::string english = Lower(NodeEnglish(raised));
+  for (const SpatialWord& s : kSpatialWords)
+    if (english == s.english) return s.korean;
+  return nullptr;
+}
+
+// A pronoun before a spatial noun takes its short form: 내 뒤에, 네 옆에.
+void ShortenPronoun(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (w == nullptr || w->text == nullptr || !TagIs(w->tag, "prn")) return;
+  static const std::string kLong[] = {Cp949("나"), Cp949("저"), Cp949("너")};
+  static const std::string kShort[] = {Cp949("내"), Cp949("제"), Cp949("네")};
+  for (size_t i = 0; i < std::size(kLong); ++i)
+    if (kLong[i] == w->text) SetWordText(w, kShort[i]);
+}
+
+bool HasArticle(int16_t n) {
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    if (CatOf(c) == 'T' && LowerIsOneOf(c, {"the", "a", "an"})) return true;
+  return false;
+}
+
+bool IsAmount(int16_t n) {
+  const TreeWord* w = WordRecord(n);
+  if (w == nullptr) return false;
+  return TagIs(w->tag, "num") || TagIs(w->tag, "uex") || WordIs(w, "NUMBER") ||
+         IsNode(NumberChild(n));
+}
+
+// A physical thing with a top to be on (not a time, a place, a screen).
+bool IsSurface(int16_t n) {
+  const TreeWord* w = WordRecord(n);
+  if (w == nullptr || !WordIs(w, "THING") || WordIs(w, "MACHINE") || WordIs(w, "PICTURE"))
+    return false;
+  // "on the second floor", "on the first page": one of a row, not a top.
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (LowerIsOneOf(c, {"first", "second", "third", "fourth", "fifth", "last", "next",
+                         "top", "bottom", "same"}))
+      return false;
+  }
+  return true;
+}
+
+bool IsTimeOrNumber(int16_t n) {
+  const TreeWord* w = WordRecord(n);
+  return w == nullptr || WordIs(w, "TIME") || TagIs(w->tag, "nad") ||
+         TagIs(w->tag, "nod") || TagIs(w->tag, "num");
+}
+
+// A bare number after a preposition of time is a year or an hour: "in 1990"
+// 1990년에, "since 2010" 2010년 이후, "at nine" 아홉 시에.  True when |n| was
+// so said.
+bool SayYearOrHour(int16_t n, int16_t raised) {
+  TreeWord* w = WordRecord(n);
+  if (w == nullptr || w->text == nullptr || !TagIs(w->tag, "num") ||
+      IsNode(FirstChildOf(n)))
+    return false;
+  bool spelled = false;
+  int32_t value = CountOf(NodeEnglish(n), &spelled);
+  std::string said = text_encoding::Utf8(w->text);
+  if (said.empty() || !std::isdigit(static_cast<unsigned char>(said.back())))
+    return false;
+  if (!spelled && value >= 1000 && value <= 2999 &&
+      LowerIsOneOf(raised, {"in", "since", "until", "by", "before", "after"})) {
+    if (!SetWordText(w, Cp949(said + "년"))) return false;
+    if (LowerIsOneOf(raised, {"in"})) SetNodeParticle(n, "!에");
+    if (LowerIsOneOf(raised, {"since"})) SetNodeParticle(n, "!  이후");
+    return true;
+  }
+  if (value >= 1 && value <= 24 && LowerIsOneOf(raised, {"at"})) {
+    std::string hour =
+        spelled && value <= 12 ? NativeNumeral(value) + " 시" : said + "시";
+    if (!SetWordText(w, Cp949(hour))) return false;
+    SetNodeParticle(n, "!에");
+    return true;
+  }
+  return false;
+}
+
+// Whether a word of |n|'s subtree, |skip|'s left out, is a superlative
+// (가장 ...).
+bool HasSuperlative(int16_t n, int16_t skip, int32_t depth) {
+  if (!IsNode(n) || depth > kMaxTreeNodes) return false;
+  const TreeWord* w = WordRecord(n);
+  if (w != nullptr && w->wordType == kAdjectiveWordType && w->slotClass == kSuperlative)
+    return true;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (c != skip && HasSuperlative(c, skip, depth + 1)) return true;
+  }
+  return false;
+}
+
+constexpr uint32_t kCopulaNodeBit = 0x200;
+constexpr uint8_t kNounWordType = 4;
+
+// A predicate node that is a noun with the copula: "is a city" 도시이다.
+bool IsCopulaNoun(int16_t n) {
+  const TreeWord* w = WordRecord(n);
+  return w != nullptr && HasNodeBits(n, kCopulaNodeBit) && w->wordType == kNounWordType;
+}
+
+void ChoosePrepositionParticle(int16_t n) {
+  if (RoleOf(n) != 'K' || Node(n).particle >= 0) return;
+  int16_t raised = Node(n).raisedFrom;
+  if (!IsNode(raised)) return;
+  int16_t head = ParentOf(n);
+  bool under_predicate = IsPredicateNode(head);
+  // Under terms, a law or a licence: what one goes by (조건에 따라).
+  if (LowerIsOneOf(raised, {"under"}) && !WordIs(WordRecord(n), "MATTER") &&
+      !WordIs(WordRecord(n), "ANIMATE")) {
+    if (under_predicate) {
+      SetNodeParticle(n, "!에 따라");
+    } else if (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS")) {
+      SetNodeParticle(n, "!에 따른");
+    }
+    return;
+  }
+  if (const char* spatial = SpatialNoun(raised)) {
+    // The spatial noun stands apart: 탁자 밑에서 자다, 산 근처에 있다, 탁자 밑의 책.
+    std::string particle = std::string("!  ") + spatial;
+    if (under_predicate) {
+      particle += IsPlaceOfActivity(n, head) ? "에서" : "에";
+    } else if (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS")) {
+      particle += "의";
+    } else {
+      return;
+    }
+    ShortenPronoun(n);
+    SetNodeParticle(n, particle.c_str());
+    return;
+  }
+  if (LowerIsOneOf(raised, {"on"}) && IsSurface(n) &&
+      !(under_predicate && (NodeFeatures(head) & kPassiveWordBit) != 0)) {
+    // On a thing: its top (탁자 위에 있다, 탁자 위의 책); what is printed or
+    // written on it is just there (화면에 인쇄되다).
+    if (under_predicate) {
+      SetNodeParticle(n, IsPlaceOfActivity(n, head) ? "!  위에서" : "!  위에");
+    } else if (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS")) {
+      SetNodeParticle(n, "!  위의");
+    }
+    return;
+  }
+  if (LowerIsOneOf(raised, {"on"}) && !under_predicate &&
+      (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS")) &&
+      !WordIs(WordRecord(head), "MATTER") && !IsTimeOrNumber(n)) {
+    // A tax on sugar, a book on history: what it is about.
+    SetNodeParticle(n, "!에 대한");
+    return;
+  }
+  bool under_noun =
+      !under_predicate && (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS"));
+  if (LowerIsOneOf(raised, {"without"}) && (under_predicate || under_noun)) {
+    // 합의 없이 끝나다, 설탕 없는 커피.
+    SetNodeParticle(n, under_predicate ? "!  없이" : "!  없는");
+    return;
+  }
+  if (under_noun && LowerIsOneOf(raised, {"in", "at"}) && IsPlaceNoun(n) &&
+      !IsTimeOrNumber(n)) {
+    // The files in this folder: where they are (이 폴더에 있는 파일).
+    SetNodeParticle(n, "!에 있는");
+    return;
+  }
+  if (!under_predicate) return;
+  if (LowerIsOneOf(raised, {"with"}) && SlotNumber(head, n) < 0 &&
+      WordIs(WordRecord(n), "THING")) {
+    // A tool one does it with: 칼로 빵을 자르다.
+    SetNodeParticle(n, "!으로");
+    return;
+  }
+  if (SayYearOrHour(n, raised)) return;
+  if (LowerIsOneOf(raised, {"about", "around", "approximately"}) &&
+      SlotNumber(head, n) < 0 && (IsAmount(n) || IsTimeOrNumber(n)) &&
+      !IsNode(FirstChildOf(n))) {
+    // About ten hours: 약 10시간, the amount itself.
+    TreeWord* w = WordRecord(n);
+    if (w != nullptr && w->text != nullptr &&
+        SetWordText(w, Cp949("약 " + text_encoding::Utf8(w->text))))
+      SetNodeParticle(n, "!");
+    return;
+  }
+  if (LowerIsOneOf(raised, {"as"}) && SlotNumber(head, n) < 0) {
+    // As tall as her mother: the measure it comes up to (어머니만큼 크다).
+    const TreeWord* hw = WordRecord(head);
+    if (hw != nullptr && hw->wordType == kAdjectiveWordType) SetNodeParticle(n, "!만큼");
+    return;
+  }
+  if (LowerIsOneOf(raised, {"for"}) && SlotNumber(head, n) < 0) {
+    // For someone with an adjective: to whom it is so (나에게 너무 작다).
+    const TreeWord* hw = WordRecord(head);
+    if (hw != nullptr && hw->wordType == kAdjectiveWordType &&
+        (WordIs(WordRecord(n), "ANIMATE") || NodeTagIs(n, "prn"))) {
+      SetNodeParticle(n, "!에게");
+    }
+    return;
+  }
+  if (LowerIsOneOf(raised, {"in"}) && IsTimeOrNumber(n) && HasSuperlative(head, n, 0)) {
+    // The lowest in ten years: the first such since then (10년 만에).
+    SetNodeParticle(n, "!  만에");
+    return;
+  }
+  if (LowerIsOneOf(raised, {"in", "at"}) && IsCopulaNoun(head) &&
+      !HasSuperlative(head, n, 0) && !IsTimeOrNumber(n)) {
+    // "a big city in Korea": the place belongs to the noun (한국의 큰 도시);
+    // with a superlative it is where it is so (도시에서 가장 아름다운 곳).
+    SetNodeParticle(n, "!의");
+    return;
+  }
+  if (LowerIsOneOf(raised, {"in", "at"})) {
+    if (text_encoding::Utf8(NodeKorean(raised)) != "에") return;
+    if (IsPlaceOfActivity(n, head)) SetNodeParticle(n, "!에서");
+  } else if (LowerIsOneOf(raised, {"by"}) && SlotNumber(head, n) < 0) {
+    // The doer of a passive keeps its own particle (에 의하여); "saved by
+    // default" names no doer but a means.
+    if ((NodeFeatures(head) & kPassiveWordBit) != 0 &&
+        (HasArticle(n) || WordIs(WordRecord(n), "AGENT") || NodeTagIs(n, "prn") ||
+         NodeTagIs(n, "nam")))
+      return;
+    if (IsAmount(n)) {
+      SetNodeParticle(n, "!");  // rose by 3퍼센트: the amount itself
+    } else if (!HasArticle(n) && !WordIs(WordRecord(n), "ANIMATE")) {
+      SetNodeParticle(n, "!으로");  // by bus, by hand: the means
+    }
+  } else if (LowerIsOneOf(raised, {"into"}) && SlotNumber(head, n) < 0) {
+    // What a thing is turned into, and where one goes: 로 (웹 페이지로
+    //바꾸다, 한국어로 번역되다, 방으로 들어가다).
+    SetNodeParticle(n, "!으로");
+  }
+}
+
+// --- Time adverbials ------------------------------------------------------------
+
+struct TimeWord {
+  const char* english;  // the time noun, singular
+  // The Korean (UTF-8) after last, next, this, every; null: the phrase is
+  // left as it is.
+  const char* last;
+  const char* next;
+  const char* this_one;
+  const char* every;
+};
+constexpr TimeWord kTimeWords[] = {
+    {"day", nullptr, "다음 날", "오늘", "매일"},  // "last day" is the final one
+    {"morning", "어제 아침", "다음 날 아침", "오늘 아침", "매일 아침"},
+    {"afternoon", "어제 오후", "다음 날 오후", "오늘 오후", "매일 오후"},
+    {"evening", "어제 저녁", "다음 날 저녁", "오늘 저녁", "매일 저녁"},
+    {"night", "어젯밤", "다음 날 밤", "오늘 밤", "매일 밤"},
+    {"week", "지난주", "다음 주", "이번 주", "매주"},
+    {"weekend", "지난 주말", "다음 주말", "이번 주말", "주말마다"},
+    {"month", "지난달", "다음 달", "이번 달", "매달"},
+    {"year", "작년", "내년", "올해", "매년"},
+    {"time", "지난번", "다음번", "이번", "매번"},
+    {"season", "지난 시즌", "다음 시즌", "이번 시즌", "시즌마다"},
+};
+
+enum class TimeMark { kNone, kLast, kNext, kThis, kEvery };
+
+TimeMark TimeMarkOf(int16_t c) {
+  if (!IsOneOf(CatOf(c), "TA")) return TimeMark::kNone;
+  std::string e = Lower(NodeEnglish(c));
+  if (e == "last" || e == "past" || e == "previous") return TimeMark::kLast;
+  if (e == "next" || e == "coming") return TimeMark::kNext;
+  if (e == "this") return TimeMark::kThis;
+  if (e == "every" || e == "each") return TimeMark::kEvery;
+  return TimeMark::kNone;
+}
+
+// "last week", "every morning", "this year" as one Korean time word: 지난주,
+// 매일 아침, 올해.  An adverbial one is said when (에) unless it repeats.
+void ShapeTimeAdverbial(int16_t n) {
+  TreeWord* noun = WordRecord(n);
+  if (!IsNounCat(CatOf(n)) || noun == nullptr || noun->text == nullptr) return;
+  int16_t mark_node = kNoNode;
+  TimeMark mark = TimeMark::kNone;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    TimeMark m = TimeMarkOf(c);
+    if (m == TimeMark::kNone) continue;
+    if (IsNode(mark_node)) return;  // "every last ...": left as it is
+    mark_node = c;
+    mark = m;
+  }
+  TreeWord* mw = WordRecord(mark_node);
+  if (mw == nullptr) return;
+  // "the last week of May" is the final one: 마지막 주.
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    if (CatOf(c) == 'T' && LowerIsOneOf(c, {"the"})) return;
+  std::string english = Lower(NodeEnglish(n));
+  const TimeWord* found = nullptr;
+  for (const TimeWord& t : kTimeWords)
+    if (english == t.english) found = &t;
+  std::string own = text_encoding::Utf8(noun->text);
+  std::string text;
+  if (found != nullptr) {
+    const char* said = nullptr;
+    switch (mark) {
+      case TimeMark::kLast:
+        said = found->last;
+        break;
+      case TimeMark::kNext:
+        said = found->next;
+        break;
+      case TimeMark::kThis:
+        said = found->this_one;
+        break;
+      case TimeMark::kEvery:
+        said = found->every;
+        break;
+      case TimeMark::kNone:
+        break;
+    }
+    if (said == nullptr) return;
+    text = said;
+  } else {
+    // Another time noun ("every Monday", "last summer").  Of other things
+    // "each" is 각 (각 줄, 각 학생); "every" stays 모든.
+    if (!WordIs(noun, "TIME")) {
+      if (mark == TimeMark::kEvery && LowerIsOneOf(mark_node, {"each"}))
+        SetWordText(mw, Cp949("각"));
+      return;
+    }
+    switch (mark) {
+      case TimeMark::kLast:
+        text = "지난 " + own;
+        break;
+      case TimeMark::kNext:
+        text = "다음 " + own;
+        break;
+      case TimeMark::kThis:
+        text = "이번 " + own;
+        break;
+      case TimeMark::kEvery:
+        text = own + "마다";
+        break;
+      case TimeMark::kNone:
+        return;
+    }
+  }
+  if (!SetWordText(noun, Cp949(text))) return;
+  SetWordText(mw, "");
+  mw->slotClass = 0;
+  if (CatOf(n) == 'E' && mark != TimeMark::kEvery && Node(n).particle < 0)
+    Node(n).particle = AddParticleText(Cp949("!에").c_str());
+}
+
+bool IsPluralWeekday(const std::string& english) {
+  static const char* const kDays[] = {"mondays", "tuesdays",  "wednesdays", "thursdays",
+                                      "fridays", "saturdays", "sundays",    "weekends"};
+  for (const char* d : kDays)
+    if (english == d) return true;
+  return false;
+}
+
+// "for ten years" -> 십 년 동안; "on Sundays" -> 일요일마다.
+void ChooseTimeParticle(int16_t n) {
+  if (RoleOf(n) != 'K' || Node(n).particle >= 0) return;
+  int16_t raised = Node(n).raisedFrom;
+  const TreeWord* w = WordRecord(n);
+  if (!IsNode(raised) || w == nullptr) return;
+  bool time = WordIs(w, "TIME") || TagIs(w->tag, "nad") || TagIs(w->tag, "nod");
+  // "for the first time" is no length of time: 처음으로.
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (!LowerIsOneOf(c, {"first", "second", "third", "last", "next"})) continue;
+    TreeWord* ordinal = WordRecord(c);
+    if (LowerIsOneOf(c, {"first"}) && LowerIsOneOf(n, {"time"}) && ordinal != nullptr &&
+        LowerIsOneOf(raised, {"for"}) && SetWordText(WordRecord(n), Cp949("처음"))) {
+      SetWordText(ordinal, "");
+      SetNodeParticle(n, "!으로");
+    }
+    return;
+  }
+  if (LowerIsOneOf(raised, {"for", "during"}) && time &&
+      IsOneOf(RoleOf(ParentOf(n)), "VGM")) {
+    Node(n).particle = AddParticleText(Cp949("!  동안").c_str());
+  } else if (LowerIsOneOf(raised, {"on"}) && IsPluralWeekday(Lower(NodeEnglish(n)))) {
+    Node(n).particle = AddParticleText(Cp949("!마다").c_str());
+  }
+}
+
+// --- Degree words -----------------------------------------------------------------
+
+// "the most beautiful place": "most" marks the adjective after it
+// (가장 아름다운), it is no quantity of its own (가장 많은 아름다운).
+void ShapeDegreeWord(int16_t a) {
+  if (CatOf(a) != 'A') return;
+  bool most = LowerIsOneOf(a, {"most"});
+  if (!most && !LowerIsOneOf(a, {"more"})) return;
+  int16_t next = NextOf(a);
+  TreeWord* w = WordRecord(a);
+  TreeWord* adjective = WordRecord(next);
+  if (CatOf(next) != 'A' || w == nullptr || adjective == nullptr ||
+      adjective->wordType != kAdjectiveWordType)
+    return;
+  SetWordText(w, "");
+  w->slotClass = 0;
+  if (adjective->slotClass == 0)
+    adjective->slotClass = most ? kSuperlative : kComparative;
+}
+
+// The modifiers of a noun that became its clause's predicate stand right
+// before it, after the clause's adverbials: 서울은 한국의 큰 도시이다, 이곳은
+// 도시에서 가장 아름다운 곳이다.
+void GatherCopulaModifiers(int16_t v) {
+  if (!IsCopulaNoun(v) || !IsOneOf(CatOf(v), "V")) return;
+  int16_t modifiers[kMaxTreeNodes];
+  int32_t count = 0;
+  bool other_after = false;
+  for (int16_t c = FirstChildOf(v); IsNode(c) && count < kMaxTreeNodes; c = NextOf(c)) {
+    if (IsOneOf(CatOf(c), "ATU")) {
+      modifiers[count++] = c;
+    } else if (count > 0 && !IsOneOf(CatOf(c), "Y")) {
+      other_after = true;
+    }
+  }
+  if (!other_after) return;
+  for (int32_t i = 0; i < count; ++i) {
+    DetachNode(modifiers[i]);
+    AttachNode(modifiers[i], v, kAttachLast);
+  }
+}
+
+}  // namespace
+
+void ShapeTimeAdverbials() {
+  WalkChildrenFirst(0, ShapeTimeAdverbial);
+  WalkChildrenFirst(0, ChooseTimeParticle);
+}
+
+void ShapeDegreeWords() {
+  WalkChildrenFirst(0, ShapeDegreeWord);
+  WalkChildrenFirst(0, GatherCopulaModifiers);
+}
+
+void ShapeCountedNouns() {
+  WalkChildrenFirst(0, ShapeCountedNoun);
+  WalkChildrenFirst(0, ShapeQuantityOf);
+}
+
+bool TakesPluralMark(int16_t n) {
+  const TreeWord* w = WordRecord(n);
+  if (w == nullptr || !WordIs(w, "HUMAN")) return false;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (IsOneOf(CatOf(c), "TAU") && IsQuantifier(c)) return false;
+  }
+  return true;
+}
+
+void ShapePossessives() {
+  WalkChildrenFirst(0, [](int16_t n) {
+    if (CatOf(n) == 'T') ShapePossessive(n);
+    ShapeOnePronoun(n);
+  });
+}
+
+void ChoosePrepositionParticles() { WalkChildrenFirst(0, ChoosePrepositionParticle); }
