@@ -1012,10 +1012,11 @@ void RunTransferPasses(int32_t mode) {
   ShapeTimeAdverbials();
   ShapeDegreeWords();
   ShapePossessives();
-  ChoosePlaceParticles();
+  ChoosePrepositionParticles();
   MarkPluralNouns();
   SpreadClauseMood(mode);
   MarkClauseFeatures(mode);
   ShareCoordinationFeatures();
   AssignParticles();
+  LinkClauses();
 }

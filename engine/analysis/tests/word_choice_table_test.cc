@@ -101,7 +101,7 @@ TEST_F(WordChoiceTable, WordsOfSeveralWords) {
       {"The license binds both parties.", "라이선스는 양쪽의 당사자를 묶는다."},
       {"We went to a party.", "우리는 파티에 갔다."},
       {"Copy the source code to your home directory.",
-       "당신의 홈 디렉터리에 소스 코드를 복사해라."},
+       "홈 디렉터리에 소스 코드를 복사해라."},
   };
   Check(rows, std::size(rows));
 }
