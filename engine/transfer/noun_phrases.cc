@@ -220,10 +220,23 @@ void ShapeCountedNoun(int16_t n) {
   if (nw == nullptr || nw->text == nullptr) return;
   bool spelled = false;
   int32_t value = CountOf(NodeEnglish(number), &spelled);
-  if (value < 1) return;
   // A number whose reading counts already (3개, 3명) keeps its own text.
   std::string said = text_encoding::Utf8(nw->text);
   if (said.empty() || !std::isdigit(static_cast<unsigned char>(said.back()))) return;
+  // "five thousand", "5,000": a large number is said in its digits (5000명,
+  // 5,000채).
+  if (value < 0) {
+    std::string digits;
+    for (char c : said) {
+      if (c == ',') continue;
+      if (!std::isdigit(static_cast<unsigned char>(c))) return;
+      digits += c;
+    }
+    if (digits.empty() || digits.size() > 9) return;
+    value = std::atoi(digits.c_str());
+    spelled = false;
+  }
+  if (value < 1) return;
   CountPlan plan = PlanCount(n, noun, value, spelled);
   if (plan.shape == CountShape::kNone) return;
   std::string numeral = spelled && value <= 99 ? NativeNumeral(value) : said;

@@ -45,6 +45,8 @@ TEST_F(NounPhrases, CountedNounsTakeNumeralAndCounter) {
       {"Two girls sang.", "두 소녀가 노래했다."},
       {"The teacher met four students.", "선생님은 네 학생을 만났다."},
       {"The company hired 200 workers.", "회사는 200명의 노동자를 고용했다."},
+      {"The company hired five thousand workers.", "회사는 5000명의 노동자를 고용했다."},
+      {"The city has 5,000 houses.", "도시는 5000채의 집을 가진다."},
   };
   Check(rows, std::size(rows));
 }
