@@ -1018,4 +1018,5 @@ void RunTransferPasses(int32_t mode) {
   MarkClauseFeatures(mode);
   ShareCoordinationFeatures();
   AssignParticles();
+  LinkClauses();
 }

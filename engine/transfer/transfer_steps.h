@@ -11,6 +11,9 @@
 void ConvertRoles();
 // Chooses each node's case letter and particle text.
 void AssignParticles();
+// Gives the predicates of joined clauses their connective endings (비가
+// 오면, 옳다고) in place of the adnominal form the particles gave them.
+void LinkClauses();
 
 enum class ComplementMode { kPlacing, kReordering };
 

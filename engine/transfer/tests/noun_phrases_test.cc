@@ -112,7 +112,7 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       // A passive's doer keeps 에 의하여; a passive by no doer, a means.
       {"The children were rescued by firefighters.",
        "아이들은 소방관들에 의하여 구조되었다."},
-      {"The files are saved by default.", "파일은 기본값으로 저장된다."},
+      {"The message was sent by email.", "메시지는 이메일로 보내졌다."},
       {"He translated the letter into Korean.", "그는 한국어로 편지를 번역했다."},
       // On a thing is on its top.
       {"The cat sat on the chair.", "고양이는 의자 위에 앉았다."},

@@ -1,0 +1,896 @@
+// Clause links: how a clause joins the clause it belongs to.
+//
+// English joins clauses with words (if, because, that, to, and); Korean joins
+// them with the ending of the joined clause's predicate: 비가 오면, 아팠기
+// 때문에, 그가 옳다고 생각한다, 한국어를 배우고 싶다, 문을 열고 나갔다.  The
+// particle pass gives a clause's predicate the adnominal form and a noun
+// after it (오는 경우에, 옳은 것을), which is the fallback; this pass runs
+// after it and gives the clauses it knows their connective form and ending,
+// and silences the English joining word that the ending now says.
+//
+// An ending is a verb form letter (the form the predicate takes before the
+// ending) and a text attached after it.  Korean keeps the tense inside some
+// clauses (아팠기 때문에, 늦었지만) and not inside others (떠나기 전에, 비가
+// 오면): each link says which.
+
+#include <cstring>
+#include <string>
+
+#include "engine/transfer/transfer_steps.h"
+#include "engine/transfer/tree_table.h"
+#include "engine/transfer/tree_walk.h"
+#include "lexicon/entries/code_letters.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+// Word bits of the past tense (simple, and perfect or continuous).
+constexpr uint32_t kPastBits = 0x300000;
+// Word bit of a modal auxiliary (its number is the word's variant).
+constexpr uint32_t kModalBit = 0x20000;
+// The modal number of will/would: " 것이" after the verb, so a quotation
+// ends in 것이라고.
+constexpr uint8_t kModalWill = 5;
+// Ending types whose stem ends in the copula 이 (인, 의, and the one without
+// an adnominal form): a quotation of them ends in 이라고, not 이다고.
+constexpr uint8_t kCopulaTypes[] = {23, 24, 27};
+// The ending type of a noun made predicate by the copula (학생이다).
+constexpr uint8_t kCopulaType = 23;
+// Word bits of the ending rules: negation, politeness, the imperative and the
+// suggestion (하자).
+constexpr uint32_t kNegationBit = 0x200;
+constexpr uint32_t kPoliteBit = 0x10;
+constexpr uint32_t kImperativeBit = 0x4;
+constexpr uint32_t kSuggestionBit = 0x400000;
+constexpr uint32_t kPassiveBit = 0x1000;
+// A node whose word is spoken nowhere (it keeps an empty item).
+constexpr uint8_t kSilentCat = 'B';
+
+enum class Tense { kKept, kDropped };
+
+struct Ending {
+  char form;         // the predicate's verb form before the text
+  const char* text;  // UTF-8, attached after the predicate
+};
+
+// --- Adverbial clauses ------------------------------------------------------
+
+struct Connective {
+  const char* conjunction;  // lower case
+  Tense tense;
+  Ending ending;
+  Ending past;  // a past clause, when it differs (form 0: the same)
+};
+
+// "when" of a past event is the time of it (왔을 때); of a present or generic
+// one, the condition it makes (오면).
+constexpr Connective kConnectives[] = {
+    {"if", Tense::kDropped, {'K', ""}, {0, nullptr}},
+    {"unless", Tense::kDropped, {'1', "지 않으면"}, {0, nullptr}},
+    {"when", Tense::kKept, {'K', ""}, {'M', "  때"}},
+    {"whenever", Tense::kDropped, {'M', "  때마다"}, {0, nullptr}},
+    {"because", Tense::kKept, {'1', "기 때문에"}, {0, nullptr}},
+    {"although", Tense::kKept, {'1', "지만"}, {0, nullptr}},
+    {"though", Tense::kKept, {'1', "지만"}, {0, nullptr}},
+    {"while", Tense::kDropped, {'T', "  동안"}, {0, nullptr}},
+    {"before", Tense::kDropped, {'1', "기 전에"}, {0, nullptr}},
+    {"after", Tense::kDropped, {'1', "고 나서"}, {0, nullptr}},
+    {"until", Tense::kDropped, {'M', "  때까지"}, {0, nullptr}},
+    {"till", Tense::kDropped, {'M', "  때까지"}, {0, nullptr}},
+};
+
+// --- Complement clauses -----------------------------------------------------
+
+// What a Korean verb makes of a clause it takes as its object.  The choice
+// is the Korean verb's: 생각하다 and 말하다 quote (그가 옳다고 생각한다), 바라다
+// wishes (오기를 바란다), 권하다 asks for what is to be done (읽을 것을 권한다),
+// and every other verb takes the fact (그가 왔다는 것을 안다).
+enum class Complement { kFact, kQuote, kWish, kRequest };
+
+struct ComplementVerb {
+  const char* korean;  // the verb's translation, UTF-8
+  Complement kind;
+};
+
+constexpr ComplementVerb kComplementVerbs[] = {
+    {"말하다", Complement::kQuote},     {"생각하다", Complement::kQuote},
+    {"믿다", Complement::kQuote},       {"주장하다", Complement::kQuote},
+    {"보고하다", Complement::kQuote},   {"발표하다", Complement::kQuote},
+    {"약속하다", Complement::kQuote},   {"대답하다", Complement::kQuote},
+    {"설명하다", Complement::kQuote},   {"느끼다", Complement::kQuote},
+    {"추측하다", Complement::kQuote},   {"가정하다", Complement::kQuote},
+    {"예상하다", Complement::kQuote},   {"확신하다", Complement::kQuote},
+    {"의심하다", Complement::kQuote},   {"경고하다", Complement::kQuote},
+    {"알리다", Complement::kQuote},     {"선언하다", Complement::kQuote},
+    {"인정하다", Complement::kQuote},   {"보도하다", Complement::kQuote},
+    {"듣다", Complement::kQuote},       {"바라다", Complement::kWish},
+    {"희망하다", Complement::kWish},    {"원하다", Complement::kWish},
+    {"기대하다", Complement::kWish},    {"권하다", Complement::kRequest},
+    {"권장하다", Complement::kRequest}, {"권고하다", Complement::kRequest},
+    {"제안하다", Complement::kRequest}, {"요구하다", Complement::kRequest},
+    {"요청하다", Complement::kRequest}, {"명령하다", Complement::kRequest},
+    {"추천하다", Complement::kRequest},
+};
+
+// What a Korean verb makes of an infinitive it takes as its object (a clause
+// without a subject: "to learn").  Verbs not listed take the adnominal form
+// and 것을 (배우는 것을 좋아한다).
+struct InfinitiveVerb {
+  const char* korean;
+  Ending ending;
+};
+
+constexpr InfinitiveVerb kInfinitiveVerbs[] = {
+    {"바라다", {'1', "기를"}},
+    {"희망하다", {'1', "기를"}},
+    {"기대하다", {'1', "기를"}},
+    {"시작하다", {'1', "기 "}},
+    {"결정하다", {'1', "기로"}},
+    {"결심하다", {'1', "기로"}},
+    {"약속하다", {'1', "기로"}},
+    {"동의하다", {'1', "기로"}},
+    {"거절하다", {'1', "기를"}},
+    {"거부하다", {'1', "기를"}},
+    {"노력하다", {'4', "려고"}},
+    {"애쓰다", {'4', "려고"}},
+    {"시도하다", {'4', "려고"}},
+    {"배우다", {'T', "  법을"}},
+    // Purpose after a verb of motion: 사러 가다, 보러 오다.
+    {"가다", {'4', "러"}},
+    {"오다", {'4', "러"}},
+};
+
+// Verbs of motion, whose purpose clause ends in 러 rather than 기 위해.
+constexpr const char* kMotionVerbs[] = {"가다",     "오다",     "나가다",
+                                        "나오다",   "들어가다", "들어오다",
+                                        "돌아가다", "돌아오다", "다녀오다"};
+
+// --- Texts ------------------------------------------------------------------
+
+struct LinkTexts {
+  std::string want_first;    // 싶은: V-고 싶다 of the speaker
+  std::string want_other;    // 싶어 (하다): V-고 싶어 하다 of anyone else
+  std::string quote;         // 고
+  std::string quote_copula;  // 라고
+  std::string fact;          // 는 것을
+  std::string fact_copula;   // 라는 것을
+  std::string wish;          // 기를
+  std::string request;       // "  것을"
+  std::string subject;       // 이: the subject of a clause that gives a reason
+  std::string thing;         // 것: what "is to V" is
+  std::string thing_topic;   // "  것은": the infinitive subject of an adjective
+  std::string nobody;        // 아무도: no one
+  std::string any;           // 어떤: no X, with 도
+  std::string also;          // 도
+  std::string object;        // 을
+  std::string so_that;       // 도록
+  std::string purpose;       // 기 위해
+  std::string on;            // 계속: keep V-ing
+  std::string as_held;       // "  것으로": is expected to V
+  std::string cause;         // 서: happy to V
+};
+
+const LinkTexts& Texts() {
+  using text_encoding::Cp949;
+  static const LinkTexts texts = {
+      Cp949("싶은"),    Cp949("싶어 "),     Cp949("고"),       Cp949("라고"),
+      Cp949("는 것을"), Cp949("라는 것을"), Cp949("기를"),     Cp949("  것을"),
+      Cp949("이"),      Cp949("것"),        Cp949("  것은"),   Cp949("아무도"),
+      Cp949("어떤"),    Cp949("도"),        Cp949("을"),       Cp949("도록"),
+      Cp949("기 위해"), Cp949("계속"),      Cp949("  것으로"), Cp949("서")};
+  return texts;
+}
+
+TreeWord* WordRecord(int16_t n) {
+  int16_t w = WordOf(n);
+  return w >= 0 ? &Tree().words[w] : nullptr;
+}
+
+// The Korean text of |n|'s word as the dictionary holds it, in UTF-8.
+std::string KoreanOf(int16_t n) {
+  const char* text = NodeKorean(n);
+  return text[0] != '\0' ? text_encoding::Utf8(text) : std::string();
+}
+
+// Whether |korean|, a verb's text as the dictionary holds it, is the verb
+// |listed| (its dictionary form).  A 하다 verb is held without its 하다, other
+// predicates without their 다 or in their adnominal form.
+bool SameVerb(const std::string& korean, const char* listed) {
+  std::string entry(listed);
+  if (korean == entry) return true;
+  for (const char* ending : {"하다", "다"}) {
+    std::string tail(ending);
+    if (entry.size() > tail.size() &&
+        entry.compare(entry.size() - tail.size(), tail.size(), tail) == 0 &&
+        korean == entry.substr(0, entry.size() - tail.size())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Calls |each| for every predicate word of verb node |v|: its own word, or the
+// words of its coordinated members.
+template <typename Each>
+void ForEachPredicateWord(int16_t v, Each each) {
+  if (TreeWord* w = WordRecord(v)) {
+    each(*w);
+    return;
+  }
+  int16_t group = GroupOf(v);
+  for (int16_t m = FirstChildOf(group); IsNode(m); m = NextOf(m)) {
+    if (TreeWord* w = WordRecord(m)) {
+      if (w->conjClass != 0) each(*w);
+    }
+  }
+}
+
+// The word whose form ends the predicate of verb node |v| (the last member of
+// a coordination).
+TreeWord* LastPredicateWord(int16_t v) {
+  TreeWord* last = nullptr;
+  ForEachPredicateWord(v, [&last](TreeWord& w) { last = &w; });
+  return last;
+}
+
+bool IsPast(int16_t v) {
+  const TreeWord* w = LastPredicateWord(v);
+  return w != nullptr && (w->features & kPastBits) != 0;
+}
+
+void DropTense(int16_t v) {
+  ForEachPredicateWord(v, [](TreeWord& w) { w.features &= ~kPastBits; });
+}
+
+void DropModal(int16_t v) {
+  ForEachPredicateWord(v, [](TreeWord& w) {
+    w.features &= ~(kPastBits | kModalBit);
+    w.variant = 0;
+  });
+}
+
+void SetEnding(int16_t v, char form, const std::string& text) {
+  Node(v).caseLetter = static_cast<uint8_t>(form);
+  Node(v).particle = AddParticleText(text.c_str());
+}
+
+void SetEnding(int16_t v, const Ending& ending) {
+  SetEnding(v, ending.form, text_encoding::Cp949(ending.text));
+}
+
+// Whether the predicate of |v| ends in the copula 이 (학생이다, 아니다, 올
+// 것이다), which quotes as 이라고.
+bool EndsInCopula(int16_t v) {
+  const TreeWord* w = LastPredicateWord(v);
+  if (w == nullptr) return false;
+  for (uint8_t type : kCopulaTypes) {
+    if (w->conjClass == type) return true;
+  }
+  return (w->features & kModalBit) != 0 && w->variant == kModalWill;
+}
+
+std::string LowerEnglish(int16_t n) {
+  std::string english = NodeEnglish(n);
+  for (char& c : english) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return english;
+}
+
+bool IsIt(int16_t n) { return LowerEnglish(n) == "it"; }
+
+// Whether |a| and |b| are the same personal pronoun (he and he, I and I):
+// the same person, as far as the words tell.
+bool SamePronoun(int16_t a, int16_t b) {
+  if (!IsNode(a) || !IsNode(b) || !NodeTagIs(a, "prn") || !NodeTagIs(b, "prn"))
+    return false;
+  if (FirstChildOf(a) != kNoNode || FirstChildOf(b) != kNoNode) return false;
+  const char* ka = NodeKorean(a);
+  return ka[0] != '\0' && std::strcmp(ka, NodeKorean(b)) == 0 && !IsIt(a);
+}
+
+// The ending joins the clause to what follows; the English comma after it is
+// not written (비가 오면 우리는 집에 있을 것이다).
+void SilenceCommaAfter(int16_t clause) {
+  int16_t next = NextOf(clause);
+  if (CatOf(next) == ',' && WordOf(next) >= 0) Node(next).cat = kSilentCat;
+}
+
+void LinkAdverbialClause(int16_t n) {
+  int16_t v = FindChild(n, 'V');
+  if (!IsNode(v) || WordOf(n) < 0 || LastPredicateWord(v) == nullptr) return;
+  std::string conjunction = LowerEnglish(n);
+  for (const Connective& c : kConnectives) {
+    if (conjunction != c.conjunction) continue;
+    bool past = IsPast(v);
+    SetEnding(v, past && c.past.form != 0 ? c.past : c.ending);
+    if (c.tense == Tense::kDropped) DropTense(v);
+    Node(n).cat = kSilentCat;
+    SilenceCommaAfter(n);
+    // Korean says a subject the clause shares with its main clause once:
+    // 아팠기 때문에 그녀는 침대에 머물렀다.
+    int16_t subject = FindChild(v, 'S');
+    // Not before a noun made predicate, which needs it: 내가 당신이라면.
+    if (SamePronoun(subject, FindChild(ParentOf(n), 'S')) &&
+        LastPredicateWord(v)->conjClass != kCopulaType) {
+      Node(subject).cat = kSilentCat;
+    }
+    return;
+  }
+}
+
+// --- Infinitives of nouns and adjectives, and "be to V" -----------------------
+
+// The predicate node of an infinitive node |six|: the node itself when it
+// carries the verb, else its 'V' child.
+int16_t InfinitivePredicate(int16_t six) {
+  return WordOf(six) >= 0 ? six : FindChild(six, 'V');
+}
+
+// Adjectives of feeling, whose infinitive says what caused the feeling.
+constexpr const char* kFeelingAdjectives[] = {"happy",   "glad",  "sad",       "sorry",
+                                              "pleased", "proud", "surprised", "lucky"};
+
+// The object of verb |v| that stands before |n| in the English sentence.
+int16_t ObjectBefore(int16_t v, int16_t n) {
+  int16_t position = NodeWordPos(n);
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'O' && HasWordOrGroup(c) && NodeWordPos(c) < position) return c;
+  }
+  return kNoNode;
+}
+
+// Verbs whose object does what the infinitive says ("allow him to go"):
+// the object is the infinitive's subject.  Verbs of wishing take it with
+// 이 and 기를 (경제가 성장하기를 기대한다), the others with 도록 (그가 가도록
+// 허락했다).
+constexpr ComplementVerb kControlVerbs[] = {
+    {"기대하다", Complement::kWish},    {"예상하다", Complement::kWish},
+    {"원하다", Complement::kWish},      {"바라다", Complement::kWish},
+    {"허락하다", Complement::kRequest}, {"허용하다", Complement::kRequest},
+    {"요구하다", Complement::kRequest}, {"요청하다", Complement::kRequest},
+    {"부탁하다", Complement::kRequest}, {"강요하다", Complement::kRequest},
+    {"명령하다", Complement::kRequest}, {"설득하다", Complement::kRequest},
+    {"격려하다", Complement::kRequest}, {"돕다", Complement::kRequest},
+    {"설계하다", Complement::kRequest}, {"고안하다", Complement::kRequest},
+};
+
+// A personal pronoun or a name (not "it", "this", "that").
+bool IsPerson(int16_t n) {
+  if (!NodeTagIs(n, "prn") && !NodeTagIs(n, "nam")) return false;
+  std::string english = LowerEnglish(n);
+  for (const char* thing : {"it", "this", "that", "these", "those"}) {
+    if (english == thing) return false;
+  }
+  return true;
+}
+
+// "expect the economy to grow", "require me to publish": true when |object|
+// of |governor| is the subject of infinitive |v|, which then ends as the
+// verb governs.
+bool LinkObjectControl(int16_t v, int16_t object, int16_t governor) {
+  std::string korean = KoreanOf(governor);
+  const ComplementVerb* control = nullptr;
+  for (const ComplementVerb& verb : kControlVerbs) {
+    if (SameVerb(korean, verb.korean)) control = &verb;
+  }
+  if (control == nullptr && !IsPerson(object)) return false;
+  DropModal(v);
+  if (control != nullptr && control->kind == Complement::kWish) {
+    Node(object).particle = AddParticleText(Texts().subject.c_str());
+    SetEnding(v, '1', Texts().wish);
+  } else {
+    SetEnding(v, '1', Texts().so_that);
+  }
+  return true;
+}
+
+// An infinitive that completes a noun says what the noun is for, in the
+// prospective adnominal form: 쓸 권한, 생각할 시간, 할 일.  One after "it
+// is" + adjective is the real subject: 이 프로그램을 사용하는 것은 쉽다.
+void LinkInfinitive(int16_t six) {
+  int16_t v = InfinitivePredicate(six);
+  if (!IsNode(v) || LastPredicateWord(v) == nullptr) return;
+  int16_t parent = ParentOf(six);
+  if (IsOneOf(CatOf(parent), "SOQNEK") && HasWordOrGroup(parent)) {
+    SetEnding(v, 'M', "");
+    DropTense(v);
+    return;
+  }
+  // "let us V" is a suggestion (LinkLetUs), not an object with a purpose.
+  if (CatOf(parent) != 'V' || LowerEnglish(parent) == "let") return;
+  int16_t object = ObjectBefore(parent, six);
+  if (IsNode(object) && LinkObjectControl(v, object, parent)) return;
+  if (IsNode(object)) {
+    DetachNode(six);
+    AttachNode(six, object, kNoNode);
+    SetEnding(v, 'M', "");
+    DropTense(v);
+    return;
+  }
+  int16_t subject = FindChild(parent, 'S');
+  if (!HasNodeBits(parent, 0x200)) return;
+  if (IsIt(subject)) {
+    Node(subject).cat = kSilentCat;
+    SetEnding(v, 'T', Texts().thing_topic);
+    DropTense(v);
+    return;
+  }
+  // After an adjective of feeling the infinitive is its cause: 당신을 도와서
+  // 기쁘다.
+  std::string feeling = LowerEnglish(parent);
+  for (const char* adjective : kFeelingAdjectives) {
+    if (feeling != adjective) continue;
+    SetEnding(v, 'Y', Texts().cause);
+    DropModal(v);
+    return;
+  }
+}
+
+bool IsBe(int16_t n) {
+  std::string english = LowerEnglish(n);
+  for (const char* be : {"be", "is", "are", "am", "was", "were", "'s", "'re"}) {
+    if (english == be) return true;
+  }
+  return false;
+}
+
+// "The aim is to V": the infinitive is what the subject is, 것이다.
+bool LinkBeTo(int16_t v, int16_t governor) {
+  TreeWord* w = WordRecord(governor);
+  if (w == nullptr || !IsBe(governor) || FindChild(governor, 'C') != kNoNode)
+    return false;
+  int16_t text = AddNodeText(Texts().thing.c_str());
+  if (text < 0) return false;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = kCopulaType;
+  SetEnding(v, 'T', "");
+  DropTense(v);
+  return true;
+}
+
+// --- Coordinated predicates and clauses --------------------------------------
+
+// How a coordinator joins the predicate before it to the one after it.
+struct Coordinator {
+  const char* english;
+  Tense tense;
+  Ending ending;
+};
+
+// Between predicates of one subject (열고 나갔다, 가난하지만 행복하다), Korean
+// puts the tense on the last one only, except before 지만.
+constexpr Coordinator kPredicateLinks[] = {
+    {"and", Tense::kDropped, {'1', "고"}},
+    {"but", Tense::kKept, {'1', "지만"}},
+    {"yet", Tense::kKept, {'1', "지만"}},
+    {"or", Tense::kDropped, {'1', "거나"}},
+};
+
+// Between whole clauses each keeps its tense, except before 아서, which
+// takes none (날씨가 좋아서 산책하러 갔다).
+constexpr Coordinator kClauseLinks[] = {
+    {"and", Tense::kKept, {'1', "고"}},
+    {"but", Tense::kKept, {'1', "지만"}},
+    {"yet", Tense::kKept, {'1', "지만"}},
+    {"so", Tense::kDropped, {'Y', "서"}},
+};
+
+template <size_t N>
+const Coordinator* FindCoordinator(const Coordinator (&table)[N], int16_t mark) {
+  std::string english = LowerEnglish(mark);
+  for (const Coordinator& c : table) {
+    if (english == c.english) return &c;
+  }
+  return nullptr;
+}
+
+// The coordinator after member |m| (over a comma), or kNoNode.
+int16_t CoordinatorAfter(int16_t m) {
+  int16_t next = NextOf(m);
+  if (CatOf(next) == ',') next = NextOf(next);
+  return CatOf(next) == '&' && WordOf(next) >= 0 ? next : kNoNode;
+}
+
+// The members of group |g| that are predicates: each but the last is joined
+// to the next by the coordinator between them.
+void LinkPredicateGroup(int16_t g) {
+  for (int16_t m = FirstChildOf(g); IsNode(m); m = NextOf(m)) {
+    TreeWord* w = WordRecord(m);
+    if (w == nullptr || w->conjClass == 0 || !IsOneOf(CatOf(m), "VC")) continue;
+    int16_t mark = CoordinatorAfter(m);
+    if (mark == kNoNode) continue;
+    const Coordinator* c = FindCoordinator(kPredicateLinks, mark);
+    if (c == nullptr) continue;
+    SetEnding(m, c->ending);
+    if (c->tense == Tense::kDropped) w->features &= ~kPastBits;
+    Node(mark).cat = kSilentCat;
+  }
+}
+
+// Clauses side by side under the root: "X, so Y", "X but Y".
+void LinkClauseSequence(int16_t root) {
+  for (int16_t clause = FirstChildOf(root); IsNode(clause); clause = NextOf(clause)) {
+    if (CatOf(clause) != '1') continue;
+    int16_t v = FindChild(clause, 'V');
+    int16_t mark = CoordinatorAfter(clause);
+    if (!IsNode(v) || mark == kNoNode || LastPredicateWord(v) == nullptr) continue;
+    const Coordinator* c = FindCoordinator(kClauseLinks, mark);
+    if (c == nullptr) continue;
+    SetEnding(v, c->ending);
+    int16_t subject = FindChild(v, 'S');
+    int16_t next_subject = FindChild(FindChild(FindSibling(mark, '1'), 'V'), 'S');
+    if (SamePronoun(subject, next_subject)) {
+      // One subject for both: 그는 배고파서 빵을 먹었다.
+      Node(next_subject).cat = kSilentCat;
+    } else if (c->tense == Tense::kDropped && IsNode(subject)) {
+      // A clause that gives the reason for the next is no topic: 날씨가 좋아서.
+      Node(subject).particle = AddParticleText(Texts().subject.c_str());
+    }
+    if (c->tense == Tense::kDropped) DropTense(v);
+    Node(mark).cat = kSilentCat;
+    SilenceCommaAfter(clause);
+  }
+}
+
+// "want to V": V-고 싶다 (싶어 하다 of anyone but the speaker, or the hearer
+// asked).  The infinitive takes the connective 고 and the verb's word becomes
+// the auxiliary adjective.
+bool LinkWant(int16_t v, int16_t governor) {
+  const LinkTexts& t = Texts();
+  TreeWord* w = WordRecord(governor);
+  if (w == nullptr || !SameVerb(KoreanOf(governor), "원하다") ||
+      FindChild(governor, 'O') != kNoNode)
+    return false;
+  int16_t subject = FindChild(governor, 'S');
+  std::string who = LowerEnglish(subject);
+  bool question = CatOf(ParentOf(governor)) == '2';
+  bool own = who == "i" || who == "we" || (question && who == "you");
+  int16_t text = AddNodeText(own ? t.want_first.c_str() : t.want_other.c_str());
+  int type = ConjClassIndex(own ? "k" : "H");
+  if (text < 0 || type <= 0) return false;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(type);
+  SetEnding(v, '1', t.quote);
+  DropModal(v);
+  return true;
+}
+
+// Verbs that Korean says otherwise around the infinitive: plan to V is V-ㄹ
+// 계획이다, need to V is V-ㄹ 필요가 있다, fail to V is V-지 못하다.
+struct InfinitiveHead {
+  const char* verb;  // the verb's translation, UTF-8
+  const char* said;  // the predicate said instead, UTF-8
+  const char* conj;  // its conjugation letter; null: the copula
+  Ending ending;     // the infinitive's
+};
+
+constexpr InfinitiveHead kInfinitiveHeads[] = {
+    {"계획하다", "계획", nullptr, {'M', ""}},
+    {"필요로 하다", "필요가 있", "T", {'M', ""}},
+    {"실패하다", "못", "H", {'1', "지"}},
+};
+
+bool LinkInfinitiveHead(int16_t v, int16_t governor) {
+  TreeWord* w = WordRecord(governor);
+  if (w == nullptr || FindChild(governor, 'O') != kNoNode) return false;
+  std::string korean = KoreanOf(governor);
+  for (const InfinitiveHead& head : kInfinitiveHeads) {
+    if (!SameVerb(korean, head.verb)) continue;
+    int16_t text = AddNodeText(text_encoding::Cp949(head.said).c_str());
+    int type = head.conj != nullptr ? ConjClassIndex(head.conj) : kCopulaType;
+    if (text < 0 || type <= 0) return false;
+    w->text = const_cast<char*>(NodeText(text));
+    w->conjClass = static_cast<uint8_t>(type);
+    SetEnding(v, head.ending);
+    DropModal(v);
+    return true;
+  }
+  return false;
+}
+
+// "how to V", "where to V", "when to V": the way, the place, the time of
+// doing it (설치하는 방법을, 갈 곳을, 떠날 때를); the question word is not
+// spoken.
+struct WhInfinitive {
+  const char* english;
+  Ending ending;
+};
+
+constexpr WhInfinitive kWhInfinitives[] = {
+    {"how", {'T', "  방법을"}},
+    {"where", {'M', "  곳을"}},
+    {"when", {'M', "  때를"}},
+};
+
+bool LinkWhInfinitive(int16_t v) {
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != 'D') continue;
+    std::string english = LowerEnglish(c);
+    for (const WhInfinitive& wh : kWhInfinitives) {
+      if (english != wh.english) continue;
+      Node(c).cat = kSilentCat;
+      SetEnding(v, wh.ending);
+      DropModal(v);
+      return true;
+    }
+  }
+  return false;
+}
+
+// An infinitive after a passive verb says what it was done for (공간을
+// 절약하기 위해 압축된다), or, after a verb of allowing, what it allows
+// (복사하도록 허용된다).  After a verb of expecting, and when it is "to be"
+// something, it says what the subject is held to do or be: 발표할 것으로
+// 기대된다, 유효하지 않은 것으로 밝혀지면.
+bool LinkPassivePurpose(int16_t v, int16_t governor) {
+  const TreeWord* w = WordRecord(governor);
+  if (w == nullptr || (w->features & kPassiveBit) == 0) return false;
+  std::string korean = KoreanOf(governor);
+  const ComplementVerb* control = nullptr;
+  for (const ComplementVerb& verb : kControlVerbs) {
+    if (SameVerb(korean, verb.korean)) control = &verb;
+  }
+  DropModal(v);
+  if (HasNodeBits(v, 0x200)) {
+    SetEnding(v, 'T', Texts().as_held);
+  } else if (control != nullptr && control->kind == Complement::kWish) {
+    SetEnding(v, 'M', Texts().as_held);
+  } else {
+    SetEnding(v, '1', control != nullptr ? Texts().so_that : Texts().purpose);
+  }
+  return true;
+}
+
+// "keep V-ing": the verb goes on, 계속 V: 그는 계속 일했다, 책을 계속 읽었다.
+// The gerund's verb takes keep's place and tense; the gerund's node says
+// 계속, after its own objects.
+void LinkKeepGoing(int16_t g) {
+  int16_t v = ParentOf(g);
+  std::string keep = LowerEnglish(v);
+  if (keep != "keep" && keep != "kept" && keep != "keeps" && keep != "keeping") return;
+  TreeWord* main = WordRecord(v);
+  TreeWord* gerund = WordRecord(g);
+  if (main == nullptr || gerund == nullptr || gerund->conjClass == 0) return;
+  int16_t text = AddNodeText(Texts().on.c_str());
+  if (text < 0) return;
+  main->text = gerund->text;
+  main->conjClass = gerund->conjClass;
+  Node(v).entryStyle = Node(g).entryStyle;
+  gerund->text = const_cast<char*>(NodeText(text));
+  gerund->conjClass = 0;
+  gerund->features = 0;
+  Node(g).caseLetter = ' ';
+  Node(g).particle = AddParticleText("");
+}
+
+// A purpose clause (to V) of a verb of motion: 우유를 사러 갔다.
+void LinkPurpose(int16_t v, int16_t governor) {
+  // After a noun made predicate (a way to V: 설치할 방법이다) the infinitive
+  // completes the noun.
+  const TreeWord* w = WordRecord(governor);
+  if (w != nullptr && w->conjClass == kCopulaType && HasNodeBits(governor, 0x200)) {
+    SetEnding(v, 'M', "");
+    DropTense(v);
+    return;
+  }
+  std::string korean = KoreanOf(governor);
+  for (const char* motion : kMotionVerbs) {
+    if (SameVerb(korean, motion)) {
+      SetEnding(v, '4', text_encoding::Cp949("러"));
+      DropTense(v);
+      return;
+    }
+  }
+}
+
+// A clause that is the object of verb |governor|.
+void LinkObjectClause(int16_t v, int16_t governor) {
+  const LinkTexts& t = Texts();
+  std::string korean = KoreanOf(governor);
+  bool has_subject = FindChild(v, 'S') != kNoNode;
+  if (!has_subject) {
+    if (LinkWhInfinitive(v) || LinkWant(v, governor) || LinkBeTo(v, governor) ||
+        LinkInfinitiveHead(v, governor) || LinkPassivePurpose(v, governor))
+      return;
+    for (const InfinitiveVerb& verb : kInfinitiveVerbs) {
+      if (SameVerb(korean, verb.korean)) {
+        SetEnding(v, verb.ending);
+        DropTense(v);
+        return;
+      }
+    }
+    return;
+  }
+  Complement kind = Complement::kFact;
+  for (const ComplementVerb& verb : kComplementVerbs) {
+    if (SameVerb(korean, verb.korean)) kind = verb.kind;
+  }
+  bool copula = EndsInCopula(v);
+  switch (kind) {
+    case Complement::kQuote:
+      SetEnding(v, copula ? '1' : 'G', copula ? t.quote_copula : t.quote);
+      break;
+    case Complement::kFact:
+      SetEnding(v, copula ? '1' : 'G', copula ? t.fact_copula : t.fact);
+      break;
+    case Complement::kWish:
+      DropModal(v);
+      SetEnding(v, '1', t.wish);
+      break;
+    case Complement::kRequest:
+      DropModal(v);
+      SetEnding(v, 'M', t.request);
+      break;
+  }
+}
+
+// --- Weather "it", negative subjects, suggestions and requests ---------------
+
+// A translation that names its own subject: 비가 오다, 눈이 오다, 시간이 걸리다.
+bool NamesItsSubject(int16_t v) {
+  std::string korean = KoreanOf(v);
+  size_t blank = korean.find(' ');
+  if (blank == std::string::npos) return false;
+  std::string head = korean.substr(0, blank);
+  for (const char* particle : {"이", "가"}) {
+    std::string p(particle);
+    if (head.size() > p.size() && head.compare(head.size() - p.size(), p.size(), p) == 0)
+      return true;
+  }
+  return false;
+}
+
+// Adjectives of the weather and the time of day, whose "it" is no thing:
+// It was late. 늦었다.  It is cold today. 오늘은 춥다.
+constexpr const char* kWeatherAdjectives[] = {"late",  "early", "cold",   "hot",
+                                              "warm",  "cool",  "dark",   "sunny",
+                                              "rainy", "windy", "cloudy", "foggy"};
+
+bool IsWeatherPredicate(int16_t v) {
+  if (NamesItsSubject(v)) return true;
+  if (!HasNodeBits(v, 0x200)) return false;
+  std::string english = LowerEnglish(v);
+  for (const char* weather : kWeatherAdjectives) {
+    if (english == weather) return true;
+  }
+  return false;
+}
+
+void Negate(int16_t v) {
+  ForEachPredicateWord(v, [](TreeWord& w) { w.features |= kNegationBit; });
+}
+
+bool IsNegated(int16_t v) {
+  const TreeWord* w = LastPredicateWord(v);
+  return w != nullptr && (w->features & kNegationBit) != 0;
+}
+
+bool IsExistential(int16_t v) { return KoreanOf(v).rfind("있", 0) == 0; }
+
+// A subject or object that denies its verb: nothing, nobody, no one, no X.
+// Korean denies the verb and marks the noun: 아무도 오지 않았다, 어떤 학생도
+// 오지 않았다, 상자에 아무것도 없다; "there is no X" is X이 없다.
+void LinkNegativeNoun(int16_t n, int16_t v) {
+  if (IsNegated(v) || LastPredicateWord(v) == nullptr) return;
+  const LinkTexts& t = Texts();
+  std::string english = LowerEnglish(n);
+  int16_t no = FindChild(n, 'T');
+  bool with_no = IsNode(no) && LowerEnglish(no) == "no";
+  if (english == "nothing" || english == "nobody" || english == "none") {
+    Node(n).particle = AddParticleText("");
+  } else if (with_no && english == "one") {
+    int16_t text = AddNodeText(t.nobody.c_str());
+    if (text < 0) return;
+    Tree().words[WordOf(n)].text = const_cast<char*>(NodeText(text));
+    Node(no).cat = kSilentCat;
+    Node(n).particle = AddParticleText("");
+  } else if (with_no && CatOf(n) == 'S' && IsExistential(v)) {
+    Node(no).cat = kSilentCat;
+    Node(n).particle = AddParticleText(t.subject.c_str());
+  } else if (with_no && WordOf(no) >= 0) {
+    int16_t text = AddNodeText(t.any.c_str());
+    if (text < 0) return;
+    Tree().words[WordOf(no)].text = const_cast<char*>(NodeText(text));
+    Tree().words[WordOf(no)].conjClass = 0;
+    Node(n).particle = AddParticleText(t.also.c_str());
+  } else {
+    return;
+  }
+  Negate(v);
+}
+
+// "let us V": the suggestion V-자; "let" and "us" are not spoken.
+void LinkLetUs(int16_t v) {
+  int16_t us = FindChild(v, 'O');
+  int16_t p = InfinitivePredicate(FindChild(v, '6'));
+  if (LowerEnglish(v) != "let" || LowerEnglish(us) != "us" || !IsNode(p) || p == v)
+    return;
+  TreeWord* suggested = WordRecord(p);
+  if (suggested == nullptr || suggested->conjClass == 0) return;
+  int16_t let = Node(v).word;
+  Node(v).word = Node(p).word;
+  Node(p).word = let;
+  Node(p).cat = kSilentCat;
+  Node(us).cat = kSilentCat;
+  // The suggested verb's objects were particled as the infinitive's; they
+  // are the verb's own now.
+  for (int16_t c = FirstChildOf(p); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'O') Node(c).particle = AddParticleText(Texts().object.c_str());
+  }
+  suggested->features = (suggested->features | kSuggestionBit) & ~kImperativeBit;
+}
+
+// "please" before an imperative asks politely: 문을 닫아 주세요.
+void LinkPlease(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || (w->features & kImperativeBit) == 0) return;
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'D' && LowerEnglish(c) == "please") {
+      Node(c).cat = kSilentCat;
+      w->features |= kPoliteBit;
+      return;
+    }
+  }
+}
+
+void LinkClause(int16_t n) {
+  uint8_t cat = CatOf(n);
+  if (cat == '7') {
+    LinkAdverbialClause(n);
+    return;
+  }
+  if (cat == '$') {
+    LinkPredicateGroup(n);
+    return;
+  }
+  if (n == 0 && cat == 'z') {
+    LinkClauseSequence(n);
+    return;
+  }
+  if (cat == 'V' && CatOf(ParentOf(n)) == 'D' && FindChild(n, 'S') == kNoNode) {
+    int16_t governor = ParentOf(ParentOf(n));
+    if (CatOf(governor) == 'V' && WordOf(governor) >= 0) LinkPurpose(n, governor);
+    return;
+  }
+  if (cat == '6') {
+    LinkInfinitive(n);
+    return;
+  }
+  // A relative clause of a noun complement hangs on the copula that took the
+  // noun's word; it describes the noun, so it stands before the noun and its
+  // other modifiers: 이것은 내가 산 책이다, not 내가 산 이것은 책이다.
+  int16_t parent = ParentOf(n);
+  if (cat == '8' && CatOf(parent) == 'V' && HasNodeBits(parent, 0x200) &&
+      WordOf(parent) >= 0) {
+    int16_t before_modifiers = kNoNode;
+    for (int16_t c = FirstChildOf(parent); IsNode(c); c = NextOf(c)) {
+      if (c != n && !IsOneOf(CatOf(c), "ATUY")) before_modifiers = c;
+    }
+    if (before_modifiers != n) AttachNode(n, parent, before_modifiers);
+    return;
+  }
+  if (cat == 'V' && CatOf(ParentOf(n)) == '5') {
+    int16_t governor = ParentOf(ParentOf(n));
+    if (CatOf(governor) == 'V' && WordOf(governor) >= 0) LinkObjectClause(n, governor);
+    return;
+  }
+  if (cat == 'O' && RoleOf(n) == '5' && CatOf(parent) == 'V') {
+    LinkKeepGoing(n);
+    return;
+  }
+  if (cat != 'V') return;
+  int16_t subject = FindChild(n, 'S');
+  if (IsIt(subject) && IsWeatherPredicate(n)) Node(subject).cat = kSilentCat;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (IsOneOf(CatOf(c), "SO")) LinkNegativeNoun(c, n);
+  }
+  if (CatOf(ParentOf(n)) == '3') {
+    LinkLetUs(n);
+    LinkPlease(n);
+  }
+}
+
+}  // namespace
+
+void LinkClauses() { WalkChildrenFirst(0, LinkClause); }

@@ -1,0 +1,176 @@
+// Joined clauses through the whole engine: adverbial clauses, object clauses
+// and infinitives, coordinated predicates and clauses each end in the
+// connective the Korean clause takes, with the tense Korean keeps there.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/control/engine_entry.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+struct Row {
+  const char* english;
+  const char* korean;
+};
+
+std::string Translate(const char* english) {
+  char out[4096];
+  Status s = EngTranslateSimple(0, english, nullptr, sizeof out, out, nullptr, nullptr);
+  if (s < 0) return "(status " + std::to_string(s) + ")";
+  return text_encoding::Utf8(out);
+}
+
+class ClauseLinks : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_EQ(0, EngInit(VELL_DATA_DIR)); }
+  static void TearDownTestSuite() { EngEnd(); }
+
+  static void ExpectRows(const Row* rows, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+      EXPECT_EQ(rows[i].korean, Translate(rows[i].english)) << rows[i].english;
+  }
+};
+
+// The subordinator becomes the ending of its clause's predicate; the tense
+// stays where Korean keeps it (아팠기 때문에, 늦었지만, 왔을 때) and goes where
+// it cannot stand (떠나기 전에, 서두르지 않으면).  A subject pronoun the clause
+// shares with its main clause is said once, except before a noun made
+// predicate (내가 선생님이라면).
+TEST_F(ClauseLinks, AdverbialClausesEndInTheirConnective) {
+  const Row rows[] = {
+      {"If you open the door, the dog barks.", "당신이 문을 열면 개는 짖는다."},
+      {"If the door does not open, I call him.", "문이 열리지 않으면 나는 그를 부른다."},
+      {"Because he was tired, he slept.", "지쳤기 때문에 그는 잤다."},
+      {"He slept because he was tired.", "그는 지쳤기 때문에 잤다."},
+      {"Although she was busy, she helped me.", "바빴지만 그녀는 나를 도왔다."},
+      {"Unless you study, you will fail.", "공부하지 않으면 당신은 실패할 것이다."},
+      {"Close the window before you leave.", "당신이 떠나기 전에 창문을 닫아라."},
+      {"He left before I arrived.", "그는 내가 도착하기 전에 떠났다."},
+      {"When he arrived, I was reading a book.",
+       "그가 도착했을 때 나는 책을 읽고 있었다."},
+      {"When you press the button, the machine stops.",
+       "당신이 버튼을 누르면 기계는 멈춘다."},
+      {"Wait until I return.", "내가 돌아올 때까지 기다려라."},
+      {"If I were a teacher, I would help him.",
+       "내가 선생님이라면 나는 그를 도울 것이다."},
+      {"She sang while he cooked dinner.",
+       "그녀는 그가 저녁 식사를 요리하는 동안 노래했다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A clause that a verb of saying or thinking takes is quoted (다고, and
+// 라고 after the copula or a future), one of wishing takes 기를, one of
+// recommending 을 것을, any other verb takes the fact (다는 것을).
+TEST_F(ClauseLinks, ObjectClausesTakeTheFormTheirVerbGoverns) {
+  const Row rows[] = {
+      {"I think that the book is good.", "나는 책이 좋다고 생각한다."},
+      {"He said that his brother was a teacher.",
+       "그는 그의 형제가 선생님이라고 말했다."},
+      {"She believes that he will win.", "그녀는 그가 이길 것이라고 믿는다."},
+      {"We hope that she will come.", "우리는 그녀가 오기를 바란다."},
+      {"I know that he lives here.", "나는 그가 여기에 산다는 것을 안다."},
+      {"We recommend that you buy a ticket.", "우리는 당신이 표를 살 것을 추천한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// An infinitive takes what its verb governs: 고 싶다 for wanting (싶어 하다
+// of anyone but the speaker or the hearer asked), 기로 for deciding, 려고 for
+// trying, 러 after a verb of motion.
+TEST_F(ClauseLinks, InfinitivesTakeTheFormTheirVerbGoverns) {
+  const Row rows[] = {
+      {"I want to read this book.", "나는 이 책을 읽고 싶다."},
+      {"She wants to buy a car.", "그녀는 자동차를 사고 싶어 한다."},
+      {"Do you want to eat?", "당신은 먹고 싶냐?"},
+      {"We did not want to leave.", "우리는 떠나고 싶지 않았다."},
+      {"He decided to sell his house.", "그는 집을 팔기로 결정했다."},
+      {"I am happy to help you.", "나는 당신을 도와서 행복하다."},
+      {"He came to see me.", "그는 나를 보러 왔다."},
+      {"She went to the market to buy bread.", "그녀는 빵을 사러 시장에 갔다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Predicates of one subject: the tense on the last only, except before 지만;
+// whole clauses each keep theirs, except before 아서.  The comma before the
+// joined clause is not written.
+TEST_F(ClauseLinks, CoordinatedPredicatesAndClausesAreJoinedByEndings) {
+  const Row rows[] = {
+      {"He closed the window and left the room.", "그는 창문을 닫고 방을 떠났다."},
+      {"The man was poor but happy.", "남자는 가난했지만 행복했다."},
+      {"She read the letter and smiled.", "그녀는 편지를 읽고 미소를 지었다."},
+      {"I called him, but he did not answer.",
+       "나는 그를 불렀지만 그는 대답하지 않았다."},
+      {"He was hungry, so he ate the bread.", "그는 배고파서 빵을 먹었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// An infinitive completes the noun before it (생각할 시간), is the subject
+// after "it is" and an adjective, is what the subject is after "be", and has
+// the object of a verb of allowing or expecting for its subject.
+TEST_F(ClauseLinks, InfinitivesOfNounsAdjectivesAndObjects) {
+  const Row rows[] = {
+      {"We need time to think.", "우리는 생각할 시간을 필요로 한다."},
+      {"She has a book to read.", "그녀는 읽을 책을 가진다."},
+      {"It is easy to read this book.", "이 책을 읽는 것은 쉽다."},
+      {"The goal is to protect users.", "목표는 사용자들을 보호하는 것이다."},
+      {"The teacher allowed him to go.", "선생님은 그를 가도록 허락했다."},
+      {"The company plans to hire new employees.",
+       "회사는 새로운 직원들을 고용할 계획이다."},
+      {"We need to buy milk.", "우리는 우유를 살 필요가 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "it" of the weather is not spoken; a negative subject or object denies its
+// verb (아무도 ... 않았다, 어떤 학생도, 물이 없었다); "let us" suggests (-자)
+// and "please" asks politely (-아 주세요, -지 마세요).
+TEST_F(ClauseLinks, WeatherItNegativeNounsSuggestionsAndRequests) {
+  const Row rows[] = {
+      {"It is raining.", "비가 오고 있다."},
+      {"It was late.", "늦었다."},
+      {"Nobody answered.", "아무도 대답하지 않았다."},
+      {"I saw nobody.", "나는 아무도 보지 않았다."},
+      {"No student came.", "어떤 학생도 오지 않았다."},
+      {"There was no water.", "물이 없었다."},
+      {"Let us open the door.", "문을 열자."},
+      {"Please do not open the window.", "창문을 열지 마세요."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A relative clause of a noun complement stands before the noun and its
+// other modifiers, not before the subject.
+TEST_F(ClauseLinks, RelativeClausesOfNounComplementsStayWithTheirNoun) {
+  const Row rows[] = {
+      {"She is the woman who helped me.", "그녀는 나를 도왔던 여자이다."},
+      {"This is the simplest program that protects users.",
+       "이것은 사용자들을 보호하는 가장 간단한 프로그램이다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Verbs Korean says around the infinitive (지 못하다, 계속 V), the way or
+// place of doing it (설치하는 방법을, 갈 곳을), and an infinitive after a
+// passive: its purpose (기 위해), what it allows (도록), what is expected
+// (것으로).
+TEST_F(ClauseLinks, InfinitivesOfManyKinds) {
+  const Row rows[] = {
+      {"She kept singing.", "그녀는 계속 노래했다."},
+      {"The program failed to start.", "프로그램은 시작되지 못했다."},
+      {"This book explains how to cook rice.", "이 책은 쌀을 요리하는 방법을 설명한다."},
+      {"I know where to go.", "나는 갈 곳을 안다."},
+      {"The letter was sent to warn him.", "편지는 그에게 경고하기 위해 보내졌다."},
+      {"Children are allowed to read this book.", "아이들은 이 책을 읽도록 허락된다."},
+      {"The company is expected to announce the results.",
+       "회사는 결과를 발표할 것으로 기대된다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+}  // namespace
