@@ -268,25 +268,30 @@ void ShapeCountedNoun(int16_t n) {
   SetWordText(nw, "");
 }
 
-// "thousands of people" -> 수천 명의 사람들: the people are the head, the
-// round number counts them.  The two nodes exchange their words, and the
-// number takes the counter of the head's class and 의.
+// "thousands of people" -> 수천 명의 사람들, "two gigabytes of memory" ->
+// 2기가바이트의 메모리: what is counted or measured is the head.  The two
+// nodes exchange their words; a round number takes the counter of the
+// head's class, and the number or measure takes 의.
 void ShapeQuantityOf(int16_t n) {
   TreeWord* quantity = WordRecord(n);
   if (!IsNounCat(CatOf(n)) || quantity == nullptr || quantity->text == nullptr) return;
-  if (!LowerIsOneOf(n,
-                    {"hundreds", "thousands", "millions", "billions", "dozens", "tens"}))
-    return;
+  bool round = LowerIsOneOf(
+      n, {"hundreds", "thousands", "millions", "billions", "dozens", "tens"});
+  bool measure = WordIs(quantity, "NUMBER") && IsNode(NumberChild(n));
+  if (!round && !measure) return;
   int16_t of = kNoNode;
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
     if (RoleOf(c) == 'K' && LowerIsOneOf(Node(c).raisedFrom, {"of"})) of = c;
   }
   TreeWord* counted = WordRecord(of);
   if (counted == nullptr || counted->text == nullptr || counted->conjClass != 0) return;
-  std::string counter = WordIs(counted, "HUMAN") ? "명" : UnitCounter(counted);
-  if (counter.empty()) counter = "개";
-  if (!SetWordText(quantity, Cp949(text_encoding::Utf8(quantity->text) + " " + counter)))
-    return;
+  if (round) {
+    std::string counter = WordIs(counted, "HUMAN") ? "명" : UnitCounter(counted);
+    if (counter.empty()) counter = "개";
+    if (!SetWordText(quantity,
+                     Cp949(text_encoding::Utf8(quantity->text) + " " + counter)))
+      return;
+  }
   std::swap(Node(n).word, Node(of).word);
   SetNodeParticle(of, "!의");
 }

@@ -127,6 +127,7 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       {"She went to the park with her friends.", "그녀는 친구들과 함께 공원에 갔다."},
       // Thousands of people: the people are the head, counted.
       {"Thousands of students protested.", "수천 명의 학생들은 항의했다."},
+      {"She drank two liters of water.", "그녀는 2리터의 물을 마셨다."},
   };
   Check(rows, std::size(rows));
 }
