@@ -903,6 +903,15 @@ void GatherCopulaModifiers(int16_t v) {
   }
 }
 
+// A place said as an adverb ("go home", "stay home") is where one goes or
+// stays: 집에 가다, 집에 머무르다.
+void ChoosePlaceAdverbParticle(int16_t n) {
+  if (CatOf(n) != 'E' || Node(n).particle >= 0 || IsNode(FirstChildOf(n))) return;
+  const TreeWord* w = WordRecord(n);
+  if (w == nullptr || !WordIs(w, "LOCATION") || WordIs(w, "TIME")) return;
+  SetNodeParticle(n, "!에");
+}
+
 }  // namespace
 
 void ShapeTimeAdverbials() {
@@ -936,4 +945,7 @@ void ShapePossessives() {
   });
 }
 
-void ChoosePrepositionParticles() { WalkChildrenFirst(0, ChoosePrepositionParticle); }
+void ChoosePrepositionParticles() {
+  WalkChildrenFirst(0, ChoosePrepositionParticle);
+  WalkChildrenFirst(0, ChoosePlaceAdverbParticle);
+}

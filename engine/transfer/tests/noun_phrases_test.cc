@@ -90,6 +90,8 @@ TEST_F(NounPhrases, PlacesOfActivitiesTakeEseo) {
       // Being and dwelling somewhere keep 에.
       {"They live in the city.", "그들은 도시에 산다."},
       {"The book is on the table.", "책은 탁자 위에 있다."},
+      // A place said as an adverb is where one goes or stays.
+      {"We will stay home.", "우리는 집에 머무를 것이다."},
   };
   Check(rows, std::size(rows));
 }
