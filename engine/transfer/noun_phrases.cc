@@ -220,8 +220,15 @@ void ShapeCountedNoun(int16_t n) {
   int16_t number = NumberChild(n);
   TreeWord* nw = WordRecord(number);
   if (nw == nullptr || nw->text == nullptr) return;
+  // A number after its noun names it (section 7, version 3); a year before
+  // a noun in the singular dates it (the 2010 election, 2007 Free Software
+  // Foundation): neither counts.
+  if (nw->first > noun->first) return;
   bool spelled = false;
   int32_t value = CountOf(NodeEnglish(number), &spelled);
+  if (!spelled && std::strlen(NodeEnglish(number)) == 4 && value >= 1000 &&
+      value <= 2999 && noun->tag[3] != 'p')
+    return;
   // A number whose reading counts already (3개, 3명) keeps its own text.
   std::string said = text_encoding::Utf8(nw->text);
   if (said.empty() || !std::isdigit(static_cast<unsigned char>(said.back()))) return;

@@ -47,8 +47,12 @@ TEST_F(NounPhrases, CountedNounsTakeNumeralAndCounter) {
       {"The company hired 200 workers.", "회사는 200명의 노동자를 고용했다."},
       {"The company hired five thousand workers.", "회사는 5000명의 노동자를 고용했다."},
       {"The city has 5,000 houses.", "도시는 5000채의 집을 가진다."},
+      {"The company hired 2000 workers.", "회사는 2000명의 노동자를 고용했다."},
   };
   Check(rows, std::size(rows));
+  // A year before a noun in the singular dates it; it counts nothing.
+  EXPECT_EQ(std::string::npos, Translate("The 2010 election was close.").find("2010개"));
+  EXPECT_NE(std::string::npos, Translate("The 2010 election was close.").find("2010 "));
 }
 
 TEST_F(NounPhrases, OnlyPeopleTakeThePluralMark) {
