@@ -84,7 +84,7 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
   const Row rows[] = {
       // A spatial noun apart from its noun, with 에서, 에 or 의.
       {"The dog slept under the chair.", "개는 의자 밑에서 잤다."},
-      {"There was a small village near the mountain.", "작은 마을이 산 근처에 있었다."},
+      {"There was a small village near the mountain.", "산 근처에 작은 마을이 있었다."},
       {"The house near the school is big.", "학교 근처의 집은 크다."},
       {"She stood behind me.", "그녀는 내 뒤에 섰다."},
       // Under terms or a licence is what one goes by.
