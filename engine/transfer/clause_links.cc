@@ -513,7 +513,25 @@ int16_t CoordinatorAfter(int16_t m) {
 
 // The members of group |g| that are predicates: each but the last is joined
 // to the next by the coordinator between them.
+// A modal or a negation shared by coordinated predicates is said on the last
+// one, as the tense is: 복사하고 배포할 수 있다, 읽거나 쓸 수 없다.
+void DropSharedMarks(TreeWord* w, const TreeWord* last) {
+  if (last == nullptr || w == last) return;
+  if ((w->features & kModalBit) != 0 && (last->features & kModalBit) != 0 &&
+      w->variant == last->variant) {
+    w->features &= ~kModalBit;
+    w->variant = 0;
+  }
+  if ((w->features & kNegationBit) != 0 && (last->features & kNegationBit) != 0)
+    w->features &= ~kNegationBit;
+}
+
 void LinkPredicateGroup(int16_t g) {
+  const TreeWord* last = nullptr;
+  for (int16_t m = FirstChildOf(g); IsNode(m); m = NextOf(m)) {
+    const TreeWord* w = WordRecord(m);
+    if (w != nullptr && w->conjClass != 0 && IsOneOf(CatOf(m), "VC")) last = w;
+  }
   for (int16_t m = FirstChildOf(g); IsNode(m); m = NextOf(m)) {
     TreeWord* w = WordRecord(m);
     if (w == nullptr || w->conjClass == 0 || !IsOneOf(CatOf(m), "VC")) continue;
@@ -522,7 +540,10 @@ void LinkPredicateGroup(int16_t g) {
     const Coordinator* c = FindCoordinator(kPredicateLinks, mark);
     if (c == nullptr) continue;
     SetEnding(m, c->ending);
-    if (c->tense == Tense::kDropped) w->features &= ~kPastBits;
+    if (c->tense == Tense::kDropped) {
+      w->features &= ~kPastBits;
+      DropSharedMarks(w, last);
+    }
     Node(mark).cat = kSilentCat;
   }
 }

@@ -96,14 +96,16 @@ TEST_F(ClauseLinks, InfinitivesTakeTheFormTheirVerbGoverns) {
   ExpectRows(rows, std::size(rows));
 }
 
-// Predicates of one subject: the tense on the last only, except before 지만;
-// whole clauses each keep theirs, except before 아서.  The comma before the
-// joined clause is not written.
+// Predicates of one subject: the tense, a modal and a negation on the last
+// only, except before 지만; whole clauses each keep theirs, except before
+// 아서.  The comma before the joined clause is not written.
 TEST_F(ClauseLinks, CoordinatedPredicatesAndClausesAreJoinedByEndings) {
   const Row rows[] = {
       {"He closed the window and left the room.", "그는 창문을 닫고 방을 떠났다."},
       {"The man was poor but happy.", "남자는 가난했지만 행복했다."},
       {"She read the letter and smiled.", "그녀는 편지를 읽고 미소를 지었다."},
+      {"She can sing and dance.", "그녀는 노래하고 춤출 수 있다."},
+      {"He could not read or write.", "그는 읽거나 쓸 수 없다."},
       {"I called him, but he did not answer.",
        "나는 그를 불렀지만 그는 대답하지 않았다."},
       {"He was hungry, so he ate the bread.", "그는 배고파서 빵을 먹었다."},
