@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 
 #include "client/app/vell_view.h"
 #include "client/core/app_settings.h"
@@ -11,6 +13,8 @@
 #include "client/core/message_texts.h"
 #include "client/core/messages.h"
 #include "client/core/transrv.h"
+#include "client/editor/model/marked_spans.h"
+#include "client/editor/model/page_text.h"
 #include "client/editor/model/text_forms.h"
 #include "client/editor/model/tran_document.h"
 
@@ -92,7 +96,92 @@ void CTextPane::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) Beep();
     return;
   }
-  NEdit::mousePressEvent(event);
+  if (event->button() != Qt::RightButton) {
+    NEdit::mousePressEvent(event);
+    return;
+  }
+  // A right click outside the selection drops it and takes the caret along.
+  TextPosition position;
+  bool number = false;
+  if (!PointToCell(event->position().toPoint(), &position, &number) || number) return;
+  if (InSelection(position)) return;
+  layout().ClearSelection();
+  MoveCaretTo(position.sentence, (position.column + 1u) / 2u, position.side);
+}
+
+void CTextPane::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::RightButton) {
+    if (!Translating()) NEdit::mouseReleaseEvent(event);
+    return;
+  }
+  if (Translating()) {
+    Beep();
+    return;
+  }
+  TextPosition position;
+  bool number = false;
+  if (!PointToCell(event->position().toPoint(), &position, &number) || number) return;
+  QMenu menu(this);
+  BuildPopupMenu(&menu, PopupStateAt(position), false);
+  const int command = ExecPopupMenu(menu, event->globalPosition().toPoint());
+  if (command != 0 && view_ != nullptr) view_->OnCommand(command);
+}
+
+int CTextPane::ExecPopupMenu(QMenu& menu, const QPoint& global) {
+  QAction* chosen = menu.exec(global);
+  return chosen != nullptr ? chosen->data().toInt() : 0;
+}
+
+bool CTextPane::InSelection(const TextPosition& position) const {
+  const BlockRange& range = layout().selection();
+  const auto kind = static_cast<uint16_t>(range.kind & ~kSelectionHighlights);
+  if (kind == 0) return false;
+  if (position.sentence < range.firstSentence || position.sentence > range.lastSentence)
+    return false;
+  if (kind != 1 && kind != 2) return true;
+  const uint32_t cell = (position.column + 1u) / 2u;
+  return position.side == range.firstSide && cell >= range.firstCell &&
+         cell <= range.lastCell;
+}
+
+bool CTextPane::SideOutput(uint16_t side, std::string* text) {
+  store().CommitEditSentence();
+  if (pageMode()) {
+    *text = page_text::PageHtmlText(store(), &model().spans, model().work, side);
+    return true;
+  }
+  const int kind = view_ != nullptr ? view_->doc().current_kind() : 0;
+  return text_forms::OutputText(store(), side, 0, 9999, kind, text) >= 0;
+}
+
+PopupState CTextPane::PopupStateAt(const TextPosition& position) const {
+  PopupState state;
+  state.selection = PopupSelectionKind(GetSelectionKind());
+  state.canPaste = CanPaste();
+  const TextStore& text = store();
+  const int length = text.GetSentenceLength(position.sentence, position.side);
+  uint32_t cell = (position.column + 1u) / 2u;
+  if (length > 0) {
+    cell = std::clamp<uint32_t>(cell, 1, static_cast<uint32_t>(length));
+    state.cellInPhrase = position.side == 0 &&
+                         (text.GetCellAttribute(position.sentence, cell, position.side) &
+                          kMarkLayer1) != 0;
+  }
+  return state;
+}
+
+uint32_t CTextPane::CaretPhraseCell() const {
+  const TextPosition caret = CaretPosition();
+  if (caret.side != 0) return 0;
+  const TextStore& text = store();
+  const int length = text.GetSentenceLength(caret.sentence, 0);
+  if (length < 1) return 0;
+  const uint32_t cell =
+      std::clamp<uint32_t>((caret.column + 1u) / 2u, 1, static_cast<uint32_t>(length));
+  if (text.GetCellAttribute(caret.sentence, cell, 0) & kMarkLayers) return cell;
+  if (cell > 1 && (text.GetCellAttribute(caret.sentence, cell - 1, 0) & kMarkLayers))
+    return cell - 1;
+  return cell;
 }
 
 void CTextPane::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -149,6 +238,12 @@ int CTextPane::LoadTranDoc(const QString& path, uint32_t at) {
     }
   }
   if (store().GetSentenceCount() == 0) ResetDocument(0);
+  if (at == 0 && model().work != nullptr) {
+    uint16_t head = kNoChunk;
+    uint16_t tail = kNoChunk;
+    WorkFileGetHeadTail(model().work, &head, &tail);
+    SetPageMode(head != kNoChunk || tail != kNoChunk);
+  }
   MoveCaretTo(at + 1, 0, 0);
   Redraw();
   return read;
@@ -203,10 +298,12 @@ int CTextPane::GetParagraphText(uint16_t side, uint32_t* sentence, uint32_t last
                                 int blank) {
   const int kind = view_ != nullptr ? view_->doc().current_kind() : 0;
   return text_forms::ParagraphText(store(), side, sentence, last, buffer, size, layout,
-                                   blank, kind);
+                                   blank, kind, pageMode() ? model().work : nullptr);
 }
 
 bool CTextPane::SaveText(const QString& path, uint16_t side, uint32_t from, uint32_t to) {
+  // A page is written as the page.
+  if (pageMode()) return SaveHtml(path, side);
   store().CommitEditSentence();
   const int kind = view_ != nullptr ? view_->doc().current_kind() : 0;
   std::string text;

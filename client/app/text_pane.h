@@ -6,9 +6,11 @@
 #ifndef VELL_CLIENT_APP_TEXT_PANE_H_
 #define VELL_CLIENT_APP_TEXT_PANE_H_
 
+#include "client/app/popup_menu.h"
 #include "client/editor/widget/nedit.h"
 
 class CVellView;
+class QMenu;
 
 namespace text_pane_text {
 inline constexpr int32_t kTranDocOpenFailed = 40222;
@@ -50,7 +52,20 @@ class CTextPane : public NEdit {
   // The text output: one side, paragraphs on a line each.
   bool SaveText(const QString& path, uint16_t side, uint32_t from, uint32_t to) override;
 
+  // The text output of one side as text: a page in page mode, else the
+  // paragraph lines of SaveText.  False when it cannot be had.
+  bool SideOutput(uint16_t side, std::string* text);
+
+  // What the popup menu offers for a right click on |position|.
+  PopupState PopupStateAt(const TextPosition& position) const;
+  // The source cell the caret stands on, or the one before it at the end of
+  // a phrase; 0 on the translation side.
+  uint32_t CaretPhraseCell() const;
+
  protected:
+  // Shows |menu| at |global| and answers the chosen command, 0 for none.
+  virtual int ExecPopupMenu(QMenu& menu, const QPoint& global);
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -58,6 +73,7 @@ class CTextPane : public NEdit {
 
  private:
   bool Translating() const;
+  bool InSelection(const TextPosition& position) const;
 
   CVellView* view_;
 };

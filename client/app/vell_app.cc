@@ -197,6 +197,9 @@ bool CVellApp::OnCommand(int command) {
     case kCommandExit:
       OnAppExit();
       return true;
+    case document_automation::kReturnCommand:
+      if (automation_) automation_->OnReturnCommand();
+      return true;
     default:
       break;
   }

@@ -51,6 +51,9 @@ bool CVellDoc::OnOpenDocument(const QString& path, int kind) {
     case kFileKindEdt:
       read = pane_->ImportEdt(path, 0);
       break;
+    case kFileKindHtml:
+      read = pane_->LoadHtml(path, 0);
+      break;
     default:
       ShowMessageById(vell_doc_text::kKindNotHandled);
       return false;

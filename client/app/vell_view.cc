@@ -2,14 +2,19 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "client/app/app_commands.h"
+#include "client/app/popup_menu.h"
 #include "client/app/text_pane.h"
 #include "client/app/vorn_texts.h"
 #include "client/core/app_settings.h"
+#include "client/core/message_texts.h"
+#include "client/core/messages.h"
 #include "client/core/settings_store.h"
+#include "client/editor/model/phrase_marks.h"
 
 namespace {
 
@@ -26,6 +31,22 @@ constexpr struct {
     {"번역 파일 (*.edp)", kFileKindEdp},
     {"구번역 파일 (*.edk)", kFileKindEdk},
     {"모든 파일 (*.*) (*)", kFileKindByExtension},
+};
+
+constexpr MessageText kPhraseTexts[] = {
+    {40280, "구문 지정시에 이상이 있었습니다."},
+    {40281, "지정 범위내에 레벨 2의 구문이 있습니다. 더 이상은 지정할 수 없습니다."},
+    {40282, "지정 범위가 레벨 1의 구문에 걸쳐 있습니다."},
+    {40284, "전부가 레벨 2의 구문이 생겨 버립니다."},
+    {40287, "구문 종류별 설정시에 이상이 있었습니다."},
+    {40288, "번역하지 않음 의 설정은 최상위 레벨시만 가능합니다. 하위 레벨이 있습니다."},
+    {40289,
+     "지정 범위내에 종류별이 번역하지 않음 의 구문이 있으므로 구문 지정할 수 없습니다."},
+    {40290, "HTML 태그 구문을 해제하면 태그 정보가 없어집니다.\n해제하겠습니까?"},
+    {40291, "구문 해제는 중단되었습니다."},
+    {40292, "구문 정보가 없습니다."},
+    {40293, "이 HTML 태그 구문 종류별은 변경할 수 없습니다."},
+    {40296, "여기에는 구문 지정은 할 수 없습니다."},
 };
 
 }  // namespace
@@ -52,6 +73,11 @@ CVellView::CVellView(CVellDoc& doc, QWidget* parent)
   setFocusProxy(pane_);
   doc_.set_text_pane(pane_);
   connect(pane_, &NEdit::modified, this, [this] { doc_.SetModified(true); });
+  static const bool texts = [] {
+    AddMessageTexts(kPhraseTexts);
+    return true;
+  }();
+  (void)texts;
 }
 
 CVellView::~CVellView() {
@@ -80,8 +106,130 @@ bool CVellView::OnCommand(int command) {
       SaveDocumentAs();
       return true;
     default:
-      return false;
+      break;
   }
+  // The text pane's editing and phrase commands work only while idle.
+  const int kind = PhraseKindOfCommand(command);
+  switch (command) {
+    case kCommandCut:
+    case kCommandCopy:
+    case kCommandPaste:
+    case kCommandDesignatePhrase:
+    case kCommandDesignateNoTranslation:
+    case kCommandReleasePhrase:
+      break;
+    default:
+      if (kind < 0) return false;
+  }
+  if (translating_) {
+    pane_->Beep();
+    return true;
+  }
+  switch (command) {
+    case kCommandCut:
+      OnEditCut();
+      break;
+    case kCommandCopy:
+      OnEditCopy();
+      break;
+    case kCommandPaste:
+      OnEditPaste();
+      break;
+    case kCommandDesignatePhrase:
+      DesignatePhrase(false);
+      break;
+    case kCommandDesignateNoTranslation:
+      DesignatePhrase(true);
+      break;
+    case kCommandReleasePhrase:
+      ReleasePhrase();
+      break;
+    default:
+      SetPhraseKind(kind);
+      break;
+  }
+  return true;
+}
+
+void CVellView::OnEditCut() {
+  if (PopupSelectionKind(pane_->GetSelectionKind()) == kPopupNoSelection) return;
+  pane_->Cut();
+}
+
+void CVellView::OnEditCopy() {
+  if (PopupSelectionKind(pane_->GetSelectionKind()) == kPopupNoSelection) return;
+  pane_->Copy();
+}
+
+void CVellView::OnEditPaste() {
+  if (!pane_->CanPaste()) return;
+  pane_->Paste();
+}
+
+namespace {
+
+// A phrase command's refusal: a beep and the reason in the status line.
+void Refuse(CTextPane* pane, int message) {
+  pane->Beep();
+  SetStatusTextById(message);
+}
+
+}  // namespace
+
+void CVellView::DesignatePhrase(bool noTranslation) {
+  const BlockRange range = pane_->layout().selection();
+  TextStore& store = pane_->store();
+  if (PopupSelectionKind(range.kind) != kPopupStretch || range.firstSide != 0 ||
+      store.GetSentenceLength(range.firstSentence, 0) < 1) {
+    Refuse(pane_, phrase_marks::kDesignateFailed);
+    return;
+  }
+  const uint32_t n = range.firstSentence;
+  uint32_t first = range.firstCell;
+  uint32_t last = range.lastCell;
+  // Shift takes the selection as it stands; otherwise whole words.
+  if (!(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier))
+    phrase_marks::WidenToWords(store, n, &first, &last);
+  int status = phrase_marks::DesignatePhrase(&store, n, first, last);
+  if (status == 0 && noTranslation) {
+    status = phrase_marks::SetPhraseKind(&store, n, std::max<uint32_t>(first, 1),
+                                         phrase_marks::kKindNoTranslation);
+  }
+  if (status != 0) Refuse(pane_, status);
+  pane_->layout().ClearSelection();
+  pane_->SentenceEdited(n);
+}
+
+void CVellView::ReleasePhrase() {
+  const uint32_t cell = pane_->CaretPhraseCell();
+  const uint32_t n = pane_->CaretPosition().sentence;
+  const phrase_marks::PhraseAt phrase =
+      cell != 0 ? phrase_marks::FindPhraseAt(pane_->store(), n, cell)
+                : phrase_marks::PhraseAt{};
+  if (phrase.layer == 0) {
+    Refuse(pane_, phrase_marks::kNoPhrase);
+    return;
+  }
+  if (phrase.fromTag && AskYesNoById(phrase_marks::kAskReleaseTag) != 1) {
+    SetStatusTextById(phrase_marks::kReleaseStopped);
+    return;
+  }
+  const int status = phrase_marks::ReleasePhrase(&pane_->store(), n, phrase);
+  if (status != 0) Refuse(pane_, status);
+  pane_->SentenceEdited(n);
+}
+
+void CVellView::SetPhraseKind(int kind) {
+  const uint32_t cell = pane_->CaretPhraseCell();
+  const uint32_t n = pane_->CaretPosition().sentence;
+  const int status = cell != 0 ? phrase_marks::SetPhraseKind(&pane_->store(), n, cell,
+                                                             static_cast<uint16_t>(kind))
+                               : phrase_marks::kNoPhrase;
+  if (status != 0) {
+    Refuse(pane_, status);
+    return;
+  }
+  pane_->SentenceEdited(n);
 }
 
 bool CVellView::OpenDocumentFile(const QString& path, int kind) {

@@ -44,6 +44,19 @@ class CVellView : public QWidget {
   bool SaveDocument();
   bool SaveDocumentAs();
 
+  // The editing and phrase commands of the text pane; each refusal beeps and
+  // says why in the status line.
+  void OnEditCut();
+  void OnEditCopy();
+  void OnEditPaste();
+  void DesignatePhrase(bool noTranslation);
+  void ReleasePhrase();
+  void SetPhraseKind(int kind);
+
+  // Whether the view has a translation run for its document (the
+  // translate-to-end command); the run is not part of this view yet.
+  virtual bool CanTranslateDocument() const { return false; }
+
   // The run's state, for the run that the view drives.
   void SetTranslating(bool translating);
 

@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 
+#include "client/app/automation/document_automation.h"
 #include "client/app/main_frame.h"
+#include "client/app/text_pane.h"
 #include "client/core/app_settings.h"
 #include "client/core/settings_store.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -58,4 +63,98 @@ bool VornAutomationHost::AddOriginal() const { return theSettings.web_add_origin
 
 uint32_t VornAutomationHost::BilingualColour() const {
   return theSettings.HtmlColorRgb();
+}
+
+CTextPane* VornAutomationHost::pane() const {
+  CVellView* view = frame_.view();
+  return view != nullptr ? view->text_pane() : nullptr;
+}
+
+bool VornAutomationHost::HasTextPane() const { return pane() != nullptr; }
+
+bool VornAutomationHost::TranslationText(QByteArray* text) {
+  CTextPane* edit = pane();
+  std::string out;
+  if (edit == nullptr || !edit->SideOutput(1, &out)) return false;
+  *text = QByteArray::fromStdString(out);
+  return true;
+}
+
+bool VornAutomationHost::WriteTranslation(const QByteArray& file) {
+  CTextPane* edit = pane();
+  return edit != nullptr && !file.isEmpty() &&
+         edit->SaveText(QFile::decodeName(file), 1, 0, 9999);
+}
+
+void VornAutomationHost::CopyTranslation() {
+  if (CTextPane* edit = pane()) edit->CopyTranslation();
+}
+
+void VornAutomationHost::SetPaneRedraw(bool on) {
+  CTextPane* edit = pane();
+  if (edit == nullptr || redraw_locked_ == !on) return;
+  redraw_locked_ = !on;
+  if (on) {
+    edit->UnlockRedraw();
+  } else {
+    edit->LockRedraw();
+  }
+}
+
+void VornAutomationHost::ResetDocument() {
+  if (CTextPane* edit = pane()) edit->ResetDocument(0);
+}
+
+bool VornAutomationHost::InsertText(const QByteArray& text) {
+  CTextPane* edit = pane();
+  if (edit == nullptr || text.isEmpty()) return false;
+  return edit->LoadText(text.toStdString(), edit->CaretPosition().sentence) > 0;
+}
+
+bool VornAutomationHost::InsertFile(const QByteArray& path) {
+  CTextPane* edit = pane();
+  if (edit == nullptr) return false;
+  return edit->LoadTextFile(QFile::decodeName(path), edit->CaretPosition().sentence) > 0;
+}
+
+bool VornAutomationHost::InsertClipboard(bool replace) {
+  CTextPane* edit = pane();
+  return edit != nullptr && edit->LoadFromClipboard(replace ? 1 : 0) > 0;
+}
+
+void VornAutomationHost::RememberCaret() {
+  CTextPane* edit = pane();
+  if (edit == nullptr) return;
+  const TextPosition caret = edit->CaretPosition();
+  caret_sentence_ = caret.sentence;
+  caret_cell_ = (caret.column + 1u) / 2u;
+  caret_side_ = caret.side;
+}
+
+void VornAutomationHost::RestoreCaret() {
+  if (CTextPane* edit = pane())
+    edit->MoveCaretTo(caret_sentence_, caret_cell_, caret_side_);
+}
+
+void VornAutomationHost::ShowReturnItem(const QByteArray& caption) {
+  RemoveReturnItem();
+  std::string utf8;
+  if (!text_encoding::Cp949ToUtf8(caption.toStdString(), &utf8).ok) utf8 = "?";
+  return_item_ = frame_.menuBar()->addAction(QString::fromStdString(utf8));
+  return_item_->setData(document_automation::kReturnCommand);
+  QPointer<CMainFrame> frame(&frame_);
+  QObject::connect(return_item_, &QAction::triggered, &frame_, [frame] {
+    if (frame) frame->OnCommand(document_automation::kReturnCommand);
+  });
+}
+
+void VornAutomationHost::RemoveReturnItem() {
+  if (return_item_) {
+    frame_.menuBar()->removeAction(return_item_);
+    delete return_item_;
+  }
+}
+
+bool VornAutomationHost::CanTranslate() const {
+  return frame_.view() != nullptr && frame_.view()->CanTranslateDocument();
 }

@@ -5,10 +5,13 @@
 #define VELL_CLIENT_APP_VORN_AUTOMATION_HOST_H_
 
 #include <QByteArray>
+#include <QPointer>
 
 #include "client/app/automation/automation_host.h"
 
 class CMainFrame;
+class CTextPane;
+class QAction;
 
 class VornAutomationHost : public AutomationHost {
  public:
@@ -21,7 +24,7 @@ class VornAutomationHost : public AutomationHost {
   void BringToFront() override;
   void CloseDialogs() override;
   bool HasView() const override;
-  bool HasTextPane() const override { return false; }
+  bool HasTextPane() const override;
   void ClearSentenceMark() override {}
   void SetDictionaryRequest(const QByteArray& word) override {
     dictionary_request_ = word;
@@ -30,12 +33,33 @@ class VornAutomationHost : public AutomationHost {
   bool AddOriginal() const override;
   uint32_t BilingualColour() const override;
 
+  bool TranslationText(QByteArray* text) override;
+  bool WriteTranslation(const QByteArray& file) override;
+  void CopyTranslation() override;
+  void SetPaneRedraw(bool on) override;
+  void ResetDocument() override;
+  bool InsertText(const QByteArray& text) override;
+  bool InsertFile(const QByteArray& path) override;
+  bool InsertClipboard(bool replace) override;
+  void RememberCaret() override;
+  void RestoreCaret() override;
+  void ShowReturnItem(const QByteArray& caption) override;
+  void RemoveReturnItem() override;
+  bool CanTranslate() const override;
+
   // The word that TranDict left for the dictionary look-up.
   const QByteArray& dictionary_request() const { return dictionary_request_; }
 
  private:
+  CTextPane* pane() const;
+
   CMainFrame& frame_;
   QByteArray dictionary_request_;
+  bool redraw_locked_ = false;
+  uint32_t caret_sentence_ = 1;
+  uint32_t caret_cell_ = 0;
+  uint16_t caret_side_ = 0;
+  QPointer<QAction> return_item_;
 };
 
 #endif  // VELL_CLIENT_APP_VORN_AUTOMATION_HOST_H_

@@ -66,6 +66,16 @@ int16_t FirstWord(const BuiltTree& t, int32_t n) {
   return static_cast<int16_t>(t.nodes[n].word);
 }
 
+// The word that stands for node |n| in the semantic tests: its own, or for a
+// coordination without a word of its own ("the bus or the subway") that of
+// its first part.  -1 for none.
+int16_t SemanticHeadWord(const BuiltTree& t, int32_t n, int16_t head_word) {
+  if (head_word >= 0 || n < 0) return head_word;
+  for (uint16_t c = t.nodes[n].child; c != kSerializedNone; c = t.nodes[c].next)
+    if (t.internal[c] == ic::kCoordination) return FirstWord(t, c);
+  return -1;
+}
+
 // The role of node |n|; false when it has none.
 bool ComputeRole(const BuiltTree& t, int32_t n, RoleRecord* r) {
   int32_t at = n;
@@ -469,7 +479,7 @@ ItemResult MatchItem(const BuiltTree& t, const TreeReadings& rd, const Buckets& 
   }
   WordCandidates store;
   FillerCodes filler;
-  ReadFillerCodes(t, rd, r.head_word, &store, &filler);
+  ReadFillerCodes(t, rd, SemanticHeadWord(t, r.head_node, r.head_word), &store, &filler);
   int32_t strength = SemanticStrength(*c, item, filler);
   int32_t tcost = 0;
   if (strength < 0) {

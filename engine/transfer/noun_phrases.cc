@@ -18,6 +18,11 @@ namespace {
 
 using text_encoding::Cp949;
 
+// The word type of adjectives and their degrees (2 더, 3 가장).
+constexpr uint8_t kAdjectiveWordType = 2;
+constexpr uint8_t kComparative = 2;
+constexpr uint8_t kSuperlative = 3;
+
 bool IsNounCat(uint8_t c) { return IsOneOf(c, "EKNOQS"); }
 
 TreeWord* WordRecord(int16_t n) {
@@ -298,23 +303,53 @@ const char* SubjectOf(const std::string& english) {
 }
 
 // The subject node of the clause that noun node |n| belongs to, and whether
-// |n| is that subject or lies inside it.
+// |n| is that subject or lies inside it.  A clause without a subject of its
+// own (an infinitive or gerund object: "forgot to bring my umbrella") has
+// the subject of the clause that governs it.
 int16_t ClauseSubject(int16_t n, bool* inside) {
   *inside = false;
-  int16_t prev = n;
-  for (int16_t p = ParentOf(n); IsNode(p); prev = p, p = ParentOf(p)) {
+  for (int16_t p = ParentOf(n); IsNode(p); p = ParentOf(p)) {
     if (IsOneOf(CatOf(p), "VGM") || IsOneOf(RoleOf(p), "VGM")) {
       for (int16_t c = FirstChildOf(p); IsNode(c); c = NextOf(c)) {
         if (CatOf(c) == 'S' || RoleOf(c) == 'S') {
-          *inside = c == prev;
+          *inside = IsInSubtree(n, c);
           return c;
         }
       }
-      return kNoNode;
+      if (!IsOneOf(CatOf(ParentOf(p)), "56DO")) return kNoNode;
+      continue;
     }
-    if (IsOneOf(CatOf(p), "123456789z")) return kNoNode;
+    if (IsOneOf(CatOf(p), "1234789z")) return kNoNode;
   }
   return kNoNode;
+}
+
+// Whether possessive |english| ("his", "their" ...) refers to subject node
+// |subject|: its own pronoun, or for "its" and "their" a noun of the same
+// number ("The company reported its results", "Many workers lost their jobs").
+bool RefersToSubject(const std::string& english, int16_t subject) {
+  const char* pronoun = SubjectOf(english);
+  if (pronoun == nullptr || !IsNode(subject)) return false;
+  if (Lower(NodeEnglish(subject)) == pronoun) return true;
+  const TreeWord* sw = WordRecord(subject);
+  if (sw == nullptr || TagIs(sw->tag, "prn") || TagIs(sw->tag, "pos") ||
+      !IsNounCat(CatOf(subject)))
+    return false;
+  bool plural = sw->tag[3] == 'p';
+  if (english == "their") return plural;
+  // A company or a dog is "it"; "his"/"her" after a noun may be anyone's
+  // (the noun tells no sex), so they stay.
+  if (english == "its") return !plural && !WordIs(sw, "HUMAN");
+  return false;
+}
+
+// Whether node |n| stands in an imperative clause.
+bool InImperative(int16_t n) {
+  for (int16_t p = ParentOf(n); IsNode(p); p = ParentOf(p)) {
+    if (IsOneOf(CatOf(p), "12456789z")) return false;
+    if (CatOf(p) == '3') return true;
+  }
+  return false;
 }
 
 void ShapePossessive(int16_t t) {
@@ -327,19 +362,41 @@ void ShapePossessive(int16_t t) {
   if (subject_word == nullptr) return;
   bool inside = false;
   int16_t subject = ClauseSubject(noun, &inside);
-  if (IsNode(subject) && !inside && Lower(NodeEnglish(subject)) == subject_word) {
+  // An order is given to "you": "Enter your password" 비밀번호를 입력해라.
+  bool addressee = english == "your" && !IsNode(subject) && InImperative(noun);
+  if (addressee || (!inside && RefersToSubject(english, subject))) {
     // The owner is the subject itself: Korean leaves it unsaid.
     SetWordText(w, "");
     return;
   }
-  static const std::string kLong[] = {Cp949("나의"), Cp949("저의"), Cp949("너의")};
-  static const std::string kShort[] = {Cp949("내"), Cp949("제"), Cp949("네")};
+  // 우리 and 저희 stand before their noun as they are: 우리 선생님, 우리 집.
+  static const std::string kLong[] = {Cp949("나의"), Cp949("저의"), Cp949("너의"),
+                                      Cp949("우리의"), Cp949("저희의")};
+  static const std::string kShort[] = {Cp949("내"), Cp949("제"), Cp949("네"),
+                                       Cp949("우리"), Cp949("저희")};
   for (size_t i = 0; i < std::size(kLong); ++i) {
     if (kLong[i] == w->text) {
       SetWordText(w, kShort[i]);
       return;
     }
   }
+}
+
+// "that one", "the new one": the noun it stands for is said again when it
+// is the subject's (이 가방은 저 가방만큼 무겁다); else it stays 것.
+void ShapeOnePronoun(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (!IsNounCat(CatOf(n)) || w == nullptr || !LowerIsOneOf(n, {"one"}) ||
+      !IsNode(FirstChildOf(n)))
+    return;
+  bool inside = false;
+  int16_t subject = ClauseSubject(n, &inside);
+  const TreeWord* sw = WordRecord(subject);
+  if (inside || sw == nullptr || sw->text == nullptr || sw->text[0] == '\0' ||
+      TagIs(sw->tag, "prn") || !IsNounCat(CatOf(subject)) ||
+      LowerIsOneOf(subject, {"one"}))
+    return;
+  w->text = sw->text;
 }
 
 // --- Place particles ------------------------------------------------------------
@@ -436,7 +493,79 @@ bool IsAmount(int16_t n) {
          IsNode(NumberChild(n));
 }
 
-void ChoosePlaceParticle(int16_t n) {
+// A physical thing with a top to be on (not a time, a place, a screen).
+bool IsSurface(int16_t n) {
+  const TreeWord* w = WordRecord(n);
+  if (w == nullptr || !WordIs(w, "THING") || WordIs(w, "MACHINE") || WordIs(w, "PICTURE"))
+    return false;
+  // "on the second floor", "on the first page": one of a row, not a top.
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (LowerIsOneOf(c, {"first", "second", "third", "fourth", "fifth", "last", "next",
+                         "top", "bottom", "same"}))
+      return false;
+  }
+  return true;
+}
+
+bool IsTimeOrNumber(int16_t n) {
+  const TreeWord* w = WordRecord(n);
+  return w == nullptr || WordIs(w, "TIME") || TagIs(w->tag, "nad") ||
+         TagIs(w->tag, "nod") || TagIs(w->tag, "num");
+}
+
+// A bare number after a preposition of time is a year or an hour: "in 1990"
+// 1990년에, "since 2010" 2010년 이후, "at nine" 아홉 시에.  True when |n| was
+// so said.
+bool SayYearOrHour(int16_t n, int16_t raised) {
+  TreeWord* w = WordRecord(n);
+  if (w == nullptr || w->text == nullptr || !TagIs(w->tag, "num") ||
+      IsNode(FirstChildOf(n)))
+    return false;
+  bool spelled = false;
+  int32_t value = CountOf(NodeEnglish(n), &spelled);
+  std::string said = text_encoding::Utf8(w->text);
+  if (said.empty() || !std::isdigit(static_cast<unsigned char>(said.back())))
+    return false;
+  if (!spelled && value >= 1000 && value <= 2999 &&
+      LowerIsOneOf(raised, {"in", "since", "until", "by", "before", "after"})) {
+    if (!SetWordText(w, Cp949(said + "년"))) return false;
+    if (LowerIsOneOf(raised, {"in"})) SetNodeParticle(n, "!에");
+    if (LowerIsOneOf(raised, {"since"})) SetNodeParticle(n, "!  이후");
+    return true;
+  }
+  if (value >= 1 && value <= 24 && LowerIsOneOf(raised, {"at"})) {
+    std::string hour =
+        spelled && value <= 12 ? NativeNumeral(value) + " 시" : said + "시";
+    if (!SetWordText(w, Cp949(hour))) return false;
+    SetNodeParticle(n, "!에");
+    return true;
+  }
+  return false;
+}
+
+// Whether a word of |n|'s subtree, |skip|'s left out, is a superlative
+// (가장 ...).
+bool HasSuperlative(int16_t n, int16_t skip, int32_t depth) {
+  if (!IsNode(n) || depth > kMaxTreeNodes) return false;
+  const TreeWord* w = WordRecord(n);
+  if (w != nullptr && w->wordType == kAdjectiveWordType && w->slotClass == kSuperlative)
+    return true;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (c != skip && HasSuperlative(c, skip, depth + 1)) return true;
+  }
+  return false;
+}
+
+constexpr uint32_t kCopulaNodeBit = 0x200;
+constexpr uint8_t kNounWordType = 4;
+
+// A predicate node that is a noun with the copula: "is a city" 도시이다.
+bool IsCopulaNoun(int16_t n) {
+  const TreeWord* w = WordRecord(n);
+  return w != nullptr && HasNodeBits(n, kCopulaNodeBit) && w->wordType == kNounWordType;
+}
+
+void ChoosePrepositionParticle(int16_t n) {
   if (RoleOf(n) != 'K' || Node(n).particle >= 0) return;
   int16_t raised = Node(n).raisedFrom;
   if (!IsNode(raised)) return;
@@ -466,13 +595,92 @@ void ChoosePlaceParticle(int16_t n) {
     SetNodeParticle(n, particle.c_str());
     return;
   }
+  if (LowerIsOneOf(raised, {"on"}) && IsSurface(n) &&
+      !(under_predicate && (NodeFeatures(head) & kPassiveWordBit) != 0)) {
+    // On a thing: its top (탁자 위에 있다, 탁자 위의 책); what is printed or
+    // written on it is just there (화면에 인쇄되다).
+    if (under_predicate) {
+      SetNodeParticle(n, IsPlaceOfActivity(n, head) ? "!  위에서" : "!  위에");
+    } else if (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS")) {
+      SetNodeParticle(n, "!  위의");
+    }
+    return;
+  }
+  if (LowerIsOneOf(raised, {"on"}) && !under_predicate &&
+      (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS")) &&
+      !WordIs(WordRecord(head), "MATTER") && !IsTimeOrNumber(n)) {
+    // A tax on sugar, a book on history: what it is about.
+    SetNodeParticle(n, "!에 대한");
+    return;
+  }
+  bool under_noun =
+      !under_predicate && (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS"));
+  if (LowerIsOneOf(raised, {"without"}) && (under_predicate || under_noun)) {
+    // 합의 없이 끝나다, 설탕 없는 커피.
+    SetNodeParticle(n, under_predicate ? "!  없이" : "!  없는");
+    return;
+  }
+  if (under_noun && LowerIsOneOf(raised, {"in", "at"}) && IsPlaceNoun(n) &&
+      !IsTimeOrNumber(n)) {
+    // The files in this folder: where they are (이 폴더에 있는 파일).
+    SetNodeParticle(n, "!에 있는");
+    return;
+  }
   if (!under_predicate) return;
+  if (LowerIsOneOf(raised, {"with"}) && SlotNumber(head, n) < 0 &&
+      WordIs(WordRecord(n), "THING")) {
+    // A tool one does it with: 칼로 빵을 자르다.
+    SetNodeParticle(n, "!으로");
+    return;
+  }
+  if (SayYearOrHour(n, raised)) return;
+  if (LowerIsOneOf(raised, {"about", "around", "approximately"}) &&
+      SlotNumber(head, n) < 0 && (IsAmount(n) || IsTimeOrNumber(n)) &&
+      !IsNode(FirstChildOf(n))) {
+    // About ten hours: 약 10시간, the amount itself.
+    TreeWord* w = WordRecord(n);
+    if (w != nullptr && w->text != nullptr &&
+        SetWordText(w, Cp949("약 " + text_encoding::Utf8(w->text))))
+      SetNodeParticle(n, "!");
+    return;
+  }
+  if (LowerIsOneOf(raised, {"as"}) && SlotNumber(head, n) < 0) {
+    // As tall as her mother: the measure it comes up to (어머니만큼 크다).
+    const TreeWord* hw = WordRecord(head);
+    if (hw != nullptr && hw->wordType == kAdjectiveWordType) SetNodeParticle(n, "!만큼");
+    return;
+  }
+  if (LowerIsOneOf(raised, {"for"}) && SlotNumber(head, n) < 0) {
+    // For someone with an adjective: to whom it is so (나에게 너무 작다).
+    const TreeWord* hw = WordRecord(head);
+    if (hw != nullptr && hw->wordType == kAdjectiveWordType &&
+        (WordIs(WordRecord(n), "ANIMATE") || NodeTagIs(n, "prn"))) {
+      SetNodeParticle(n, "!에게");
+    }
+    return;
+  }
+  if (LowerIsOneOf(raised, {"in"}) && IsTimeOrNumber(n) && HasSuperlative(head, n, 0)) {
+    // The lowest in ten years: the first such since then (10년 만에).
+    SetNodeParticle(n, "!  만에");
+    return;
+  }
+  if (LowerIsOneOf(raised, {"in", "at"}) && IsCopulaNoun(head) &&
+      !HasSuperlative(head, n, 0) && !IsTimeOrNumber(n)) {
+    // "a big city in Korea": the place belongs to the noun (한국의 큰 도시);
+    // with a superlative it is where it is so (도시에서 가장 아름다운 곳).
+    SetNodeParticle(n, "!의");
+    return;
+  }
   if (LowerIsOneOf(raised, {"in", "at"})) {
     if (text_encoding::Utf8(NodeKorean(raised)) != "에") return;
     if (IsPlaceOfActivity(n, head)) SetNodeParticle(n, "!에서");
   } else if (LowerIsOneOf(raised, {"by"}) && SlotNumber(head, n) < 0) {
-    // The doer of a passive keeps its own particle (에 의하여).
-    if ((NodeFeatures(head) & kPassiveWordBit) != 0) return;
+    // The doer of a passive keeps its own particle (에 의하여); "saved by
+    // default" names no doer but a means.
+    if ((NodeFeatures(head) & kPassiveWordBit) != 0 &&
+        (HasArticle(n) || WordIs(WordRecord(n), "AGENT") || NodeTagIs(n, "prn") ||
+         NodeTagIs(n, "nam")))
+      return;
     if (IsAmount(n)) {
       SetNodeParticle(n, "!");  // rose by 3퍼센트: the amount itself
     } else if (!HasArticle(n) && !WordIs(WordRecord(n), "ANIMATE")) {
@@ -614,9 +822,17 @@ void ChooseTimeParticle(int16_t n) {
   const TreeWord* w = WordRecord(n);
   if (!IsNode(raised) || w == nullptr) return;
   bool time = WordIs(w, "TIME") || TagIs(w->tag, "nad") || TagIs(w->tag, "nod");
-  // "for the first time" is no length of time (처음으로).
-  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
-    if (LowerIsOneOf(c, {"first", "second", "third", "last", "next"})) return;
+  // "for the first time" is no length of time: 처음으로.
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (!LowerIsOneOf(c, {"first", "second", "third", "last", "next"})) continue;
+    TreeWord* ordinal = WordRecord(c);
+    if (LowerIsOneOf(c, {"first"}) && LowerIsOneOf(n, {"time"}) && ordinal != nullptr &&
+        LowerIsOneOf(raised, {"for"}) && SetWordText(WordRecord(n), Cp949("처음"))) {
+      SetWordText(ordinal, "");
+      SetNodeParticle(n, "!으로");
+    }
+    return;
+  }
   if (LowerIsOneOf(raised, {"for", "during"}) && time &&
       IsOneOf(RoleOf(ParentOf(n)), "VGM")) {
     Node(n).particle = AddParticleText(Cp949("!  동안").c_str());
@@ -626,10 +842,6 @@ void ChooseTimeParticle(int16_t n) {
 }
 
 // --- Degree words -----------------------------------------------------------------
-
-constexpr uint8_t kAdjectiveWordType = 2;
-constexpr uint8_t kComparative = 2;
-constexpr uint8_t kSuperlative = 3;
 
 // "the most beautiful place": "most" marks the adjective after it
 // (가장 아름다운), it is no quantity of its own (가장 많은 아름다운).
@@ -649,6 +861,28 @@ void ShapeDegreeWord(int16_t a) {
     adjective->slotClass = most ? kSuperlative : kComparative;
 }
 
+// The modifiers of a noun that became its clause's predicate stand right
+// before it, after the clause's adverbials: 서울은 한국의 큰 도시이다, 이곳은
+// 도시에서 가장 아름다운 곳이다.
+void GatherCopulaModifiers(int16_t v) {
+  if (!IsCopulaNoun(v) || !IsOneOf(CatOf(v), "V")) return;
+  int16_t modifiers[kMaxTreeNodes];
+  int32_t count = 0;
+  bool other_after = false;
+  for (int16_t c = FirstChildOf(v); IsNode(c) && count < kMaxTreeNodes; c = NextOf(c)) {
+    if (IsOneOf(CatOf(c), "ATU")) {
+      modifiers[count++] = c;
+    } else if (count > 0 && !IsOneOf(CatOf(c), "Y")) {
+      other_after = true;
+    }
+  }
+  if (!other_after) return;
+  for (int32_t i = 0; i < count; ++i) {
+    DetachNode(modifiers[i]);
+    AttachNode(modifiers[i], v, kAttachLast);
+  }
+}
+
 }  // namespace
 
 void ShapeTimeAdverbials() {
@@ -656,7 +890,10 @@ void ShapeTimeAdverbials() {
   WalkChildrenFirst(0, ChooseTimeParticle);
 }
 
-void ShapeDegreeWords() { WalkChildrenFirst(0, ShapeDegreeWord); }
+void ShapeDegreeWords() {
+  WalkChildrenFirst(0, ShapeDegreeWord);
+  WalkChildrenFirst(0, GatherCopulaModifiers);
+}
 
 void ShapeCountedNouns() {
   WalkChildrenFirst(0, ShapeCountedNoun);
@@ -675,7 +912,8 @@ bool TakesPluralMark(int16_t n) {
 void ShapePossessives() {
   WalkChildrenFirst(0, [](int16_t n) {
     if (CatOf(n) == 'T') ShapePossessive(n);
+    ShapeOnePronoun(n);
   });
 }
 
-void ChoosePlaceParticles() { WalkChildrenFirst(0, ChoosePlaceParticle); }
+void ChoosePrepositionParticles() { WalkChildrenFirst(0, ChoosePrepositionParticle); }

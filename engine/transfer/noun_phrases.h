@@ -1,6 +1,7 @@
 // Korean shapes of English noun phrases, run between the transfer passes:
 // counted nouns (numeral and counter), the plural mark 들, possessive
-// pronouns, and the particle of a place adverbial.
+// pronouns, the particles of prepositional phrases, time adverbials and the
+// degree of adjectives.
 
 #ifndef VELL_ENGINE_TRANSFER_NOUN_PHRASES_H_
 #define VELL_ENGINE_TRANSFER_NOUN_PHRASES_H_
@@ -10,6 +11,7 @@
 // A noun counted by a number child: "three apples" -> 사과 세 개,
 // "two men" -> 두 남자, "three languages" -> 세 언어.  The number
 // word becomes silent and the noun's text carries numeral and counter.
+// "thousands of people" counts the people: 수천 명의 사람들.
 void ShapeCountedNouns();
 
 // Whether plural noun node |n| is spoken with 들: people only, and not
@@ -18,21 +20,26 @@ void ShapeCountedNouns();
 bool TakesPluralMark(int16_t n);
 
 // Possessive pronouns: one that refers to the clause's own subject is
-// dropped ("I lost my keys" 나는 열쇠를 잃어버렸다); the others take their
-// short forms (나의 -> 내, 저의 -> 제, 너의 -> 네).
+// dropped ("I lost my keys" 나는 열쇠를 잃어버렸다, "The company reported its
+// results"); the others take their short forms (나의 -> 내, 우리의 -> 우리).
+// "that one" says the subject's noun again (저 가방).
 void ShapePossessives();
 
-// A place adverbial ("in the park", "at the station") of a verb that does
-// something there takes 에서; one of a verb of being, dwelling or placing
-// keeps 에 (서울에 살다, 탁자 위에 두다).  Times always keep 에.
-void ChoosePlaceParticles();
+// The particles of prepositional phrases: a place of an activity takes 에서,
+// one of being, dwelling or placing 에 (공원에서 놀다, 서울에 살다); spatial
+// prepositions become a place noun (탁자 밑에서, 산 근처에, 탁자 위의 책);
+// by, with, without, into, for, as, about and bare years and hours take the
+// Korean of their sense (버스로, 칼로, 설탕 없이, 나에게, 만큼, 약 10시간,
+// 1990년에, 아홉 시에).  Times keep 에.
+void ChoosePrepositionParticles();
 
 // Time adverbials: "last week" 지난주에, "every morning" 매일 아침, "this
 // year" 올해에; "for ten years" 10년 동안, "on Sundays" 일요일마다.
 void ShapeTimeAdverbials();
 
 // "most"/"more" before an adjective mark its degree (가장 아름다운, 더 큰)
-// instead of being said as a quantity.
+// instead of being said as a quantity; the modifiers of a noun predicate
+// stand right before it (도시에서 가장 아름다운 장소이다).
 void ShapeDegreeWords();
 
 #endif  // VELL_ENGINE_TRANSFER_NOUN_PHRASES_H_

@@ -1012,7 +1012,7 @@ void RunTransferPasses(int32_t mode) {
   ShapeTimeAdverbials();
   ShapeDegreeWords();
   ShapePossessives();
-  ChoosePlaceParticles();
+  ChoosePrepositionParticles();
   MarkPluralNouns();
   SpreadClauseMood(mode);
   MarkClauseFeatures(mode);

@@ -29,6 +29,50 @@ class AutomationHost {
   // The text that the dictionary look-up command reads.
   virtual void SetDictionaryRequest(const QByteArray& word) = 0;
 
+  // The document in the edit pane, for TranStart and TranGet.  A host
+  // without a pane keeps these defaults.
+  // The translation side of the document as one text (CP949); false when it
+  // cannot be had.
+  virtual bool TranslationText(QByteArray* text) {
+    (void)text;
+    return false;
+  }
+  // Writes the translation side to |file| as the pane's text output.
+  virtual bool WriteTranslation(const QByteArray& file) {
+    (void)file;
+    return false;
+  }
+  // Copies the translation side of every sentence to the clipboard.
+  virtual void CopyTranslation() {}
+  // Stops or lets again the pane's redrawing.
+  virtual void SetPaneRedraw(bool on) { (void)on; }
+  // Empties the document.
+  virtual void ResetDocument() {}
+  // Puts CP949 text, or the text file at |path|, into the document at the
+  // caret's sentence; the clipboard's text after the last sentence, or in
+  // place of the document with |replace|.  False when nothing was read.
+  virtual bool InsertText(const QByteArray& text) {
+    (void)text;
+    return false;
+  }
+  virtual bool InsertFile(const QByteArray& path) {
+    (void)path;
+    return false;
+  }
+  virtual bool InsertClipboard(bool replace) {
+    (void)replace;
+    return false;
+  }
+  // The caret's place, kept and put back around an insertion.
+  virtual void RememberCaret() {}
+  virtual void RestoreCaret() {}
+  // The "return" menu item (the return command) with the caller's caption.
+  virtual void ShowReturnItem(const QByteArray& caption) { (void)caption; }
+  virtual void RemoveReturnItem() {}
+  // Whether the view can translate the document (the translate-to-end
+  // command has a run behind it).
+  virtual bool CanTranslate() const { return false; }
+
   // Settings: SYSTEM/CancelWaitCnt, BROWSER/AddOrg and the colour of the
   // English text in bilingual pages (red in the high byte).
   virtual int32_t CancelWaitCount() const = 0;

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDBusMessage>
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include "client/web/page_writer.h"
@@ -67,7 +69,16 @@ bool CVellDocAutomation::GetVisible() { return host_.MainWindowVisible(); }
 
 void CVellDocAutomation::SetVisible(bool show) { host_.ShowMainWindow(show); }
 
+void CVellDocAutomation::OnReturnCommand() {
+  return_pending_ = false;
+  NotifyTranslationComplete();
+}
+
 void CVellDocAutomation::TranClose() {
+  if (return_item_shown_) {
+    host_.RemoveReturnItem();
+    return_item_shown_ = false;
+  }
   host_.CloseDialogs();
   for (int32_t i = 0; i < host_.CancelWaitCount(); ++i) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -97,16 +108,34 @@ int CVellDocAutomation::TranDict(const QByteArray& word) {
   return kOk;
 }
 
-QByteArray CVellDocAutomation::TranGet(int kind, int, const QByteArray&, int& status) {
-  // The translation side lives in the edit pane, which answers every kind.
+QByteArray CVellDocAutomation::TranGet(int kind, int, const QByteArray& file,
+                                       int& status) {
+  QByteArray text;
   if (!host_.HasView() || !host_.HasTextPane()) {
     status = kNoView;
-  } else if (!open_) {
-    status = kNotOpen;
-  } else {
-    status = kind >= 0 && kind <= 2 ? kNoView : kUnknownKind;
+    return text;
   }
-  return QByteArray();
+  if (!open_) {
+    status = kNotOpen;
+    return text;
+  }
+  status = kOk;
+  switch (kind) {
+    case 0:
+      if (!host_.TranslationText(&text)) status = kNoView;
+      break;
+    case 1:
+      // The pane reports a file it cannot write; the caller hears no file.
+      if (!host_.WriteTranslation(file)) status = kNoFile;
+      break;
+    case 2:
+      host_.CopyTranslation();
+      break;
+    default:
+      status = kUnknownKind;
+      break;
+  }
+  return text;
 }
 
 int CVellDocAutomation::TranOpen(int kind, int window, const QByteArray& caption) {
@@ -119,10 +148,58 @@ int CVellDocAutomation::TranOpen(int kind, int window, const QByteArray& caption
   return kOk;
 }
 
-int CVellDocAutomation::TranStart(int, const QByteArray&, bool, bool, bool) {
+int CVellDocAutomation::TranStart(int kind, const QByteArray& text, bool show, bool clear,
+                                  bool translate) {
   if (!open_) return kNotOpen;
-  // Text goes into the edit pane, which the document does not have yet.
-  return kNoView;
+  if (!host_.HasView() || !host_.HasTextPane()) return kNoView;
+  if (return_item_shown_) {
+    host_.RemoveReturnItem();
+    return_item_shown_ = false;
+  }
+  if (show) {
+    if (!caption_.isEmpty() && client_window_ != 0) {
+      host_.ShowReturnItem(caption_);
+      return_pending_ = false;
+      return_item_shown_ = true;
+    }
+    host_.SetPaneRedraw(true);
+    host_.BringToFront();
+  } else {
+    return_pending_ = true;
+    host_.SetPaneRedraw(false);
+  }
+  if (clear) host_.ResetDocument();
+  host_.RememberCaret();
+  int status = kOk;
+  switch (kind) {
+    case 0:
+      host_.InsertText(text);
+      break;
+    case 1:
+      if (text.isEmpty() || !QFileInfo(QFile::decodeName(text)).isFile())
+        status = kNoFile;
+      else
+        host_.InsertFile(text);
+      break;
+    case 2:
+      host_.InsertClipboard(clear);
+      break;
+    default:
+      status = kUnknownKind;
+      break;
+  }
+  // Without a run behind the translate command the caller would wait for an
+  // end that never comes: it hears at once that the view cannot translate.
+  if (status == kOk && translate && !host_.CanTranslate()) status = kNoView;
+  if (status != kOk || !translate) {
+    // Nothing runs: the pane draws again and no end is owed.
+    return_pending_ = false;
+    host_.SetPaneRedraw(true);
+    return status;
+  }
+  host_.RestoreCaret();
+  host_.PostCommand(kTranslateToEndCommand);
+  return kOk;
 }
 
 int CVellDocAutomation::TranHtml(const QByteArray& input, const QByteArray& output,

@@ -142,6 +142,13 @@ class CVellDocAutomation : public QObject, protected QDBusContext {
   // sheet closed (WM_TRNSSETUPCLOSE).
   void NotifyTranslationComplete();
   void NotifySetupClosed();
+  // The return command: the user chose the return item, or a run started
+  // without showing the window ended.
+  void OnReturnCommand();
+  // Whether a run started by TranStart without the window still has to
+  // tell its caller that it ended.
+  bool return_pending() const { return return_pending_; }
+  bool return_item_shown() const { return return_item_shown_; }
 
  public slots:
   Q_SCRIPTABLE bool GetVisible();
@@ -177,6 +184,8 @@ class CVellDocAutomation : public QObject, protected QDBusContext {
   int32_t client_window_ = 0;
   QByteArray caption_;
   QString client_;  // the program that opened it
+  bool return_item_shown_ = false;
+  bool return_pending_ = false;
 };
 
 #endif  // VELL_CLIENT_APP_AUTOMATION_DOCUMENT_AUTOMATION_H_

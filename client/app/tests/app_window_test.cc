@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDBusConnection>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,14 +19,18 @@
 #include <memory>
 
 #include "client/app/app_commands.h"
+#include "client/app/automation/document_automation.h"
 #include "client/app/command_line.h"
 #include "client/app/main_frame.h"
 #include "client/app/small_dialogs.h"
+#include "client/app/text_pane.h"
+#include "client/app/vorn_automation_host.h"
 #include "client/app/vorn_texts.h"
 #include "client/core/settings_store.h"
 #include "client/core/tests/fake_translation_server.h"
 #include "client/core/tests/message_recorder.h"
 #include "client/core/transrv.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -348,6 +355,71 @@ TEST(SmallDialogsTest, PictureButtonAndPopupMenu) {
   edit.setSelection(0, 4);
   menu.reset(edit.BuildMenu());
   EXPECT_TRUE(menu->actions()[0]->isEnabled());
+}
+
+TEST_F(FrameTest, AutomationPutsTextIntoThePaneAndGetsTheTranslationBack) {
+  using text_encoding::Cp949;
+  using text_encoding::Utf8;
+  VornAutomationHost host(*frame_);
+  CVellDocAutomation automation(host, QDBusConnection(QString()));
+  std::vector<int> commands;
+  frame_->set_command_handler([&](int command) {
+    commands.push_back(command);
+    return true;
+  });
+  ASSERT_TRUE(host.HasTextPane());
+  ASSERT_EQ(0, automation.TranOpen(0, 5, QByteArray::fromStdString(Cp949("메일"))));
+  EXPECT_EQ(0,
+            automation.TranStart(0, "The cat sleeps. The dog barks.", true, true, false));
+  CTextPane& pane = *frame_->view()->text_pane();
+  ASSERT_EQ(pane.store().GetSentenceCount(), 2u);
+  // The return item stands in the menu bar and reaches the return command.
+  QAction* item = nullptr;
+  for (QAction* action : frame_->menuBar()->actions())
+    if (action->data().toInt() == document_automation::kReturnCommand) item = action;
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text(), QString::fromUtf8("메일"));
+  item->trigger();
+  EXPECT_EQ(commands, (std::vector<int>{document_automation::kReturnCommand}));
+
+  // Translations in both sentences.
+  for (uint32_t n : {1u, 2u}) {
+    pane.MoveCaretTo(n, 0, 1);
+    pane.InsertTypedText(QString::fromUtf8(n == 1 ? "고양이가 잔다." : "개가 짖는다."));
+  }
+  int status = 99;
+  // Kind 0 is the pane's text output of the translation side.
+  const std::string text = Utf8(automation.TranGet(0, 0, "", status).toStdString());
+  EXPECT_EQ(status, 0);
+  std::string expected;
+  ASSERT_TRUE(pane.SideOutput(1, &expected));
+  EXPECT_EQ(text, Utf8(expected));
+  EXPECT_EQ(text.find("고양이가 잔다."), 0u) << text;
+  EXPECT_NE(text.find("개가 짖는다."), std::string::npos) << text;
+  EXPECT_EQ(text.find("cat"), std::string::npos) << text;
+  const QString out = dir_.filePath("out.txt");
+  automation.TranGet(1, 0, QFile::encodeName(out), status);
+  EXPECT_EQ(status, 0);
+  QFile written(out);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll().toStdString(), text);
+  automation.TranGet(2, 0, "", status);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QString::fromUtf8("고양이가 잔다.\r\n개가 짖는다.\r\n"));
+
+  // The clipboard taken in place of the document, hidden: the pane draws
+  // again since no run follows.
+  QGuiApplication::clipboard()->setText(QStringLiteral("Birds sing."));
+  EXPECT_EQ(0, automation.TranStart(2, "", false, true, false));
+  ASSERT_EQ(pane.store().GetSentenceCount(), 1u);
+  CellString cells;
+  pane.store().GetSentenceCells(1, &cells, 0);
+  EXPECT_STREQ(cells.CellStringToText(), "Birds sing.");
+  EXPECT_FALSE(automation.return_pending());
+  // Translation asked without a run behind it: the caller hears so at once.
+  EXPECT_EQ(document_automation::kNoView,
+            automation.TranStart(0, "More text.", false, false, true));
+  automation.TranClose();
 }
 
 }  // namespace

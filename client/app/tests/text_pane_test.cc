@@ -151,9 +151,10 @@ TEST_F(TextPaneTest, MissingFilesAndUnknownKindsAreRefused) {
   EXPECT_FALSE(view.OpenDocumentFile(dir.filePath(QStringLiteral("none.txt")), 0));
   ASSERT_EQ(messages.boxes.size(), 1);
   EXPECT_TRUE(messages.boxes[0].contains(QString::fromUtf8("찾을 수 없었습니다")));
-  const QString html = dir.filePath(QStringLiteral("p.html"));
-  WriteFile(html, "<p>x</p>");
-  EXPECT_FALSE(view.OpenDocumentFile(html, 0));
+  // A kind the document cannot read.
+  const QString other = dir.filePath(QStringLiteral("p.dat"));
+  WriteFile(other, "<p>x</p>");
+  EXPECT_FALSE(view.OpenDocumentFile(other, 99));
   EXPECT_EQ(messages.boxes.size(), 2);
   EXPECT_TRUE(doc.path().isEmpty());
 }
@@ -266,6 +267,43 @@ TEST_F(TextPaneTest, TheTextOutputWritesAParagraphALine) {
                                           0, 9999));
   ASSERT_EQ(messages.boxes.size(), 1);
   EXPECT_TRUE(messages.boxes[0].contains(QString::fromUtf8("텍스트의 저장에 실패")));
+}
+
+TEST_F(TextPaneTest, AnHtmlPageOpensInPageModeAndIsWrittenBackAsThePage) {
+  const QString page = dir.filePath(QStringLiteral("page.html"));
+  WriteFile(
+      page,
+      "<html><body><h2>Pets</h2>\n<p>The dog <i>barks</i>. 고양이.</p></body></html>\n");
+  CVellDoc doc;
+  CVellView view(doc);
+  ASSERT_TRUE(view.OpenDocumentFile(page, kFileKindByExtension));
+  EXPECT_EQ(doc.current_kind(), kFileKindHtml);
+  EXPECT_EQ(doc.path(), dir.filePath(QStringLiteral("page.edp")));
+  CTextPane& pane = *view.text_pane();
+  EXPECT_TRUE(pane.pageMode());
+  EXPECT_EQ(Document(pane),
+            (std::vector<std::string>{"Pets|", "The dog barks.|", "고양이.|"}));
+  // The text output of a page is the page, with the translation where there
+  // is one.
+  pane.MoveCaretTo(1, 0, 1);
+  pane.InsertTypedText(QString::fromUtf8("애완동물"));
+  const QString out = dir.filePath(QStringLiteral("out.html"));
+  ASSERT_TRUE(pane.SaveText(out, 1, 0, 9999));
+  QFile written(out);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(written.readAll());
+  EXPECT_TRUE(html.contains(QString::fromUtf8("<h2>\n애완동물\n</h2>")))
+      << html.toStdString();
+  EXPECT_TRUE(html.contains(QStringLiteral("The dog <i>barks</i>.")))
+      << html.toStdString();
+  EXPECT_TRUE(html.contains(QStringLiteral("</html>")));
+  // Saved as a document and opened again, it is still a page.
+  ASSERT_TRUE(view.SaveDocument());
+  CVellDoc again;
+  CVellView second(again);
+  ASSERT_TRUE(second.OpenDocumentFile(doc.path(), kFileKindByExtension));
+  EXPECT_TRUE(second.text_pane()->pageMode());
+  EXPECT_EQ(Document(*second.text_pane()), Document(pane));
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "client/editor/model/cell_string.h"
+#include "client/editor/model/page_text.h"
+#include "client/editor/model/text_buf.h"
 #include "client/editor/model/text_store.h"
+#include "client/editor/model/work_file.h"
 #include "engine/text/sentence_split.h"
 #include "platform/dbcs.h"
 
@@ -431,7 +434,7 @@ bool ReadSide(const TextStore& store, uint32_t n, uint16_t side, std::string* te
 
 int ParagraphText(TextStore& store, uint16_t side, uint32_t* sentence, uint32_t last,
                   char** buffer, uint32_t* size, uint16_t* layout, int blank,
-                  int documentKind) {
+                  int documentKind, WorkFile* page) {
   if (sentence == nullptr || buffer == nullptr || *buffer == nullptr || size == nullptr ||
       *size == 0)
     return -1;
@@ -445,17 +448,45 @@ int ParagraphText(TextStore& store, uint16_t side, uint32_t* sentence, uint32_t 
     return store.GetSentenceLength(n, 0) <= 0 && store.GetSentenceLength(n, 1) <= 0;
   };
   std::string text;
+  // A page's sentences carry their inline tags.
+  auto read = [&](uint32_t n, std::string* out) {
+    if (page == nullptr) return ReadSide(store, n, side, out);
+    if (store.GetSentenceLength(n, side) < 0) return false;
+    *out = page_text::SentenceWithTags(store, store.spanList(), n, side);
+    return true;
+  };
+  TextBuf chunk;
+  // A chunk of the page's markup, when the work file has it.
+  auto appendChunk = [&](int status) {
+    if (status != 2 || chunk.bytes == nullptr || chunk.length <= 0) return true;
+    const std::string_view markup(chunk.bytes, static_cast<size_t>(chunk.length));
+    if (!line.MakeRoom(markup.size())) return false;
+    line.Append(markup);
+    return true;
+  };
+  if (page != nullptr && first == 1 && !appendChunk(WorkFileGetHeadChunk(page, &chunk)))
+    return -1;
+  // The tail chunk follows the document's last sentence.
+  auto finish = [&](uint32_t end) {
+    if (page != nullptr && end == count &&
+        !appendChunk(WorkFileGetTailChunk(page, &chunk)))
+      return -1;
+    return 0;
+  };
   if (firstValue < 0) {
-    // A sentence of the bilingual or line loaders: a line of its own.
+    // A sentence of the bilingual or line loaders, or of a page's first
+    // batch: a line of its own.
     if (bothEmpty(first)) {
       text = "\n";
-    } else if (!ReadSide(store, first, side, &text)) {
+    } else if (!read(first, &text)) {
       return -1;
     }
     if (!line.MakeRoom(text.size())) return -1;
     line.Append(text);
-    return 0;
+    return finish(first);
   }
+  if (page != nullptr && !appendChunk(WorkFileGetChunk(page, firstValue, &chunk)))
+    return -1;
   const bool emptyIsLine = documentKind == 0 || documentKind == 2 || documentKind == 5;
   uint16_t flagsOut = 0;
   bool listItem = false;
@@ -464,7 +495,7 @@ int ParagraphText(TextStore& store, uint16_t side, uint32_t* sentence, uint32_t 
     int16_t value = static_cast<int16_t>(WorkValueOf(store, n));
     if (value < 0) value = firstValue;
     if (value != firstValue) break;
-    if (!ReadSide(store, n, side, &text)) return -1;
+    if (!read(n, &text)) return -1;
     if (emptyIsLine && bothEmpty(n)) text = "\n";
     if (!line.MakeRoom(text.size())) return -1;
     const uint16_t flags = FlagsOf(store, n);
@@ -483,7 +514,7 @@ int ParagraphText(TextStore& store, uint16_t side, uint32_t* sentence, uint32_t 
   if (listItem) flagsOut |= kFlagListItem;
   *sentence = end;
   if (layout != nullptr) *layout = flagsOut;
-  return 0;
+  return finish(end);
 }
 
 int OutputText(TextStore& store, uint16_t side, uint32_t from, uint32_t to,

@@ -25,6 +25,7 @@
 #include <string_view>
 
 class TextStore;
+struct WorkFile;
 
 namespace text_forms {
 
@@ -86,11 +87,15 @@ std::string HtmlText(TextStore& store, uint16_t side);
 // *layout (when given) 0x20 for a line ending with a heading, 0x40 for a
 // list item.  |documentKind| is the kind of the file the document came
 // from: in kinds 0, 2 and 5 an empty sentence of a batch is also "\n".
+// With |page| (the work file of a document in page mode) the line also
+// takes the page's markup: the head chunk before sentence 1, the chunk in
+// front of a batch before its sentences, the tail chunk after the last
+// sentence.
 // 0, or -1 when the block cannot grow (it keeps its old allocation) or a
 // sentence cannot be read.
 int ParagraphText(TextStore& store, uint16_t side, uint32_t* sentence, uint32_t last,
                   char** buffer, uint32_t* size, uint16_t* layout, int blank,
-                  int documentKind);
+                  int documentKind, WorkFile* page = nullptr);
 
 // The text pane's text output of one side from |from| (0 = 1) to |to|:
 // each ParagraphText line as "\n<line>\n" after a heading, "\t<line>\n"

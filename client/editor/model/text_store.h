@@ -112,6 +112,7 @@ class TextStore {
   WorkFile* workFile() const { return workFile_; }
   // The span list whose word store JoinSentences merges word lists in.
   void AttachSpanList(MarkedSpanList* spans) { spans_ = spans; }
+  MarkedSpanList* spanList() const { return spans_; }
   int16_t CheckStoreLimits(uint32_t newSentences, uint32_t sourceCells,
                            uint32_t translationCells) const;
   void MarkSentenceChanged(uint32_t n, uint16_t side);

@@ -1,11 +1,13 @@
 #include "client/editor/widget/nedit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QSaveFile>
 #include <QScrollBar>
@@ -13,6 +15,7 @@
 
 #include "client/core/message_texts.h"
 #include "client/core/messages.h"
+#include "client/editor/model/page_text.h"
 #include "client/editor/model/text_forms.h"
 #include "platform/text_encoding.h"
 
@@ -22,6 +25,9 @@ constexpr int kMargin = 3;
 // Period of the auto-scroll timer of a drag outside the window.
 constexpr int kAutoScrollMs = 100;
 constexpr uint32_t kMaxJoinBytes = 1025;
+// Pasted text that would make a side reach this many bytes comes in as new
+// sentences instead.
+constexpr uint32_t kMaxPasteSideBytes = 1025;
 
 // The window's status and message texts.
 constexpr MessageText kEditTexts[] = {
@@ -48,10 +54,15 @@ constexpr MessageText kEditTexts[] = {
     {40026, "최대 문자수를 넘습니다. 문장을 결합할 수 없습니다. "},
     {40027, "문결합시에 오류가 발생되었습니다. "},
     {40031, "%ld 문 제목에는 더 이상 문자를 삽입할 수 없습니다. "},
+    {40022, "복사시에 오류가 발생했습니다."},
     {40060, "편집을 취소했습니다."},
     {40061, "선택 범위를 삭제했습니다."},
+    {40062, "복사했습니다."},
+    {40063, "붙여넣었습니다."},
     {40064, "취소할 편집이 없습니다."},
     {40065, "선택 범위를 삭제할 수 없습니다."},
+    {40066, "복사하지 못했습니다."},
+    {40067, "붙이기에 실패했습니다. "},
 };
 
 // The status after a load: how many sentences were read.  The load's own
@@ -145,6 +156,7 @@ void NEdit::ResetDocument(int mode) {
       static_cast<uint32_t>(std::max(viewport()->width(), 1)),
       static_cast<uint32_t>(std::max(viewport()->height(), 1)), kMargin, 0, 20000);
   sentenceMark_ = 0;
+  pageMode_ = false;
   anchor_ = {1, 1, 0};
   CellString empty(0, model_->store.cellFlags());
   model_->store.InsertSentence(0, empty, 0, nullptr, 0, 0, 0);
@@ -174,6 +186,45 @@ void NEdit::ShowStatus(int id, long long value) {
   const QString text = MessageById(id, {value});
   SetStatusText(QStringLiteral("%s"), {text});
   emit statusText(text);
+}
+
+// The pointers of the two columns left of the text, drawn once.
+
+const QCursor& NEdit::LockCursor() {
+  static const QCursor cursor = [] {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 5));
+    painter.drawArc(QRect(10, 3, 12, 16), 0, 180 * 16);
+    painter.setPen(QPen(Qt::black, 2.5));
+    painter.drawArc(QRect(10, 3, 12, 16), 0, 180 * 16);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(Qt::black);
+    painter.drawRect(QRect(7, 11, 18, 14));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRect(14, 15, 4, 4));
+    return QCursor(pixmap, 16, 16);
+  }();
+  return cursor;
+}
+
+const QCursor& NEdit::SentenceCursor() {
+  static const QCursor cursor = [] {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // An arrow pointing right, at the sentence its row stands for.
+    const QPointF arrow[] = {{3, 12},  {17, 12}, {17, 5}, {29, 16},
+                             {17, 27}, {17, 20}, {3, 20}};
+    painter.setPen(QPen(Qt::white, 1.5));
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(arrow, 7);
+    return QCursor(pixmap, 29, 16);
+  }();
+  return cursor;
 }
 
 // Loading and saving.
@@ -271,6 +322,33 @@ int NEdit::LoadBilingualFile(const QString& path, uint32_t after) {
   return LoadBilingual(text_forms::DecodeTextFile(bytes).cp949, after, 0);
 }
 
+int NEdit::LoadHtml(const QString& path, uint32_t after) {
+  std::string bytes;
+  if (!ReadFileBytes(path, &bytes)) {
+    Beep();
+    ShowMessageById(40000);
+    return -1;
+  }
+  if (after == 0 || IsEmpty()) ResetDocument(0);
+  TextStore& store = model_->store;
+  const bool dropEmpty = IsEmpty();
+  LockRedraw();
+  const page_text::PageLoad load =
+      page_text::LoadHtmlPage(&store, &model_->spans, model_->work, bytes,
+                              std::min(after, store.GetSentenceCount()));
+  if (load.page && dropEmpty && load.report.read > 0)
+    store.DeleteSentence(store.GetSentenceCount());
+  UnlockRedraw();
+  if (!load.page) return LoadTextFile(path, after);
+  if (after == 0 || dropEmpty) pageMode_ = true;
+  InsertFromLoad(load.report.read, load.report.message, load.report.cut);
+  if (load.report.read > 0) {
+    MoveCaretTo(dropEmpty ? 1 : after + 1, 0, 0);
+    SetModified(0);
+  }
+  return load.report.read;
+}
+
 bool NEdit::WriteOutput(const QString& path, const std::string& text, int failed,
                         int done) {
   if (!WriteFileAtomically(path, text_forms::EncodeTextFile(text))) {
@@ -284,6 +362,7 @@ bool NEdit::WriteOutput(const QString& path, const std::string& text, int failed
 }
 
 bool NEdit::SaveText(const QString& path, uint16_t side, uint32_t from, uint32_t to) {
+  if (pageMode_) return SaveHtml(path, side);
   model_->store.CommitEditSentence();
   return WriteOutput(path, text_forms::SideText(model_->store, side, from, to), 40004,
                      40009);
@@ -297,6 +376,11 @@ bool NEdit::SaveBilingual(const QString& path, uint32_t from, uint32_t to) {
 
 bool NEdit::SaveHtml(const QString& path, uint16_t side) {
   model_->store.CommitEditSentence();
+  if (pageMode_) {
+    return WriteOutput(
+        path, page_text::PageHtmlText(model_->store, &model_->spans, model_->work, side),
+        40005, 40010);
+  }
   return WriteOutput(path, text_forms::HtmlText(model_->store, side), 40005, 40010);
 }
 
@@ -659,6 +743,156 @@ int NEdit::Undo() {
   return 0;
 }
 
+// The clipboard.
+
+int NEdit::Copy() {
+  TextStore& store = model_->store;
+  BlockRange range = layout_->selection();
+  range.kind &= static_cast<uint16_t>(~kSelectionHighlights);
+  if (range.kind == 0 || range.kind == 4) return 0;
+  store.CommitEditSentence();
+  std::string text;
+  int copyKind = -1;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (range.kind == 1 || range.kind == 2) {
+    CellString cells;
+    if (range.lastCell >= range.firstCell &&
+        store.CopyCells(range.firstSentence, range.firstCell,
+                        range.lastCell - range.firstCell + 1u, &cells,
+                        range.firstSide) >= 0) {
+      text = cells.CellStringToText();
+    }
+  } else {
+    copyKind = range.kind == 17 ? 0 : range.kind == 18 ? 1 : 2;
+    const uint32_t last = std::min(range.lastSentence, store.GetSentenceCount());
+    for (uint32_t n = range.firstSentence; n <= last; ++n) {
+      for (uint16_t side = 0; side <= 1; ++side) {
+        if ((side == 0 && copyKind == 1) || (side == 1 && copyKind == 0)) continue;
+        CellString cells;
+        if (store.GetSentenceCells(n, &cells, side) >= 0)
+          text += cells.CellStringToText();
+        text += "\r\n";
+      }
+    }
+  }
+  QApplication::restoreOverrideCursor();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) {
+    ShowMessageById(40022);
+    Beep();
+    ShowStatus(40066);
+    return 40066;
+  }
+  auto* data = new QMimeData;
+  data->setText(QString::fromStdString(text_forms::EncodeTextFile(text)));
+  if (copyKind >= 0) {
+    const char word[2] = {static_cast<char>(copyKind), 0};
+    data->setData(QString::fromLatin1(kClipFormat), QByteArray(word, 2));
+  }
+  clipboard->setMimeData(data);
+  ShowStatus(40062);
+  return 40062;
+}
+
+void NEdit::CopyTranslation() {
+  TextStore& store = model_->store;
+  const uint32_t count = store.GetSentenceCount();
+  if (count == 0) return;
+  const auto end = static_cast<uint16_t>(2 * std::max(SideLength(count, 1), 0) + 1);
+  layout_->SetSelection({1, 1, 1}, {count, end, 1}, 0);
+  // One sentence: a selection inside it, as the copy of its whole side.
+  if (layout_->selection().kind != 0) Copy();
+  layout_->ClearSelection();
+  viewport()->update();
+}
+
+int NEdit::LoadFromClipboard(int mode) {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+  if (data == nullptr || !data->hasText()) return -1;
+  const QString text = data->text();
+  if (text.isEmpty() || text == QStringLiteral("\r\n")) return -1;
+  const QByteArray utf8 = text.toUtf8();
+  const std::string cp949 =
+      text_forms::DecodeTextFile(std::string_view(utf8.constData(), utf8.size())).cp949;
+  const uint32_t after = mode == 1 ? 0 : model_->store.GetSentenceCount();
+  const int read = LoadText(cp949, after);
+  if (mode != 1 && read > 0) MoveCaretTo(after + 1, 0, 0);
+  return read;
+}
+
+int NEdit::Cut() {
+  const int status = Copy();
+  if (status != 40062) return status;
+  DeleteSelection(false);
+  return status;
+}
+
+bool NEdit::CanPaste() const {
+  const uint16_t kind = layout_->selection().kind;
+  if (kind == 4 || (kind & (kRangeWholeSentences | kSelectionHighlights))) return false;
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+  return data != nullptr && data->hasText() && !data->text().isEmpty();
+}
+
+int NEdit::Paste() {
+  TextStore& store = model_->store;
+  if (layout_->selection().kind == 4) return -1;
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+  if (data == nullptr || !data->hasText()) return -1;
+  const QByteArray utf8 = data->text().toUtf8();
+  const std::string text =
+      text_forms::DecodeTextFile(std::string_view(utf8.constData(), utf8.size())).cp949;
+  if (text.empty()) return -1;
+  int copyKind = -1;
+  const QByteArray word = data->data(QString::fromLatin1(kClipFormat));
+  if (word.size() >= 2) copyKind = static_cast<unsigned char>(word[0]) | word[1] << 8;
+
+  store.CommitEditSentence();
+  if (layout_->HasHighlights()) layout_->ClearHighlights();
+  TextPosition caret = CaretPosition();
+  const bool lines = text.find_first_of("\r\n") != std::string::npos;
+  const int sideBytes =
+      std::max(store.GetSentenceByteLength(caret.sentence, 1, caret.side), 0);
+  if (lines || sideBytes + text.size() >= kMaxPasteSideBytes) {
+    layout_->ClearSelection();
+    int read = 0;
+    if (copyKind == 2)
+      read = LoadBilingual(text, caret.sentence, 2);
+    else if (copyKind == 0 || copyKind == 1)
+      read = LoadLines(text, caret.sentence, caret.side);
+    else
+      read = LoadText(text, caret.sentence);
+    if (read <= 0) return -1;
+    return 40063;
+  }
+  if (layout_->selection().kind != 0) {
+    DeleteSelection(true);
+    caret = CaretPosition();
+  }
+  if (store.GetSentenceCount() == 0) ResetDocument(0);
+  CellString cells(0, kCellFlagsMask);
+  cells.SetCellStringText(text.c_str());
+  const uint32_t before = (caret.column + 1u) / 2u - 1u;
+  if (cells.Length() == 0 ||
+      store.InsertCells(caret.sentence, before, cells, caret.side, 1) < 0) {
+    Beep();
+    ShowStatus(40067);
+    return -1;
+  }
+  const auto first = static_cast<uint16_t>(before + 1);
+  const auto end = static_cast<uint16_t>(before + 1 + cells.Length());
+  store.RecordInsertUndo({static_cast<uint16_t>(caret.side == 0 ? 1 : 2), caret.sentence,
+                          first, caret.side, caret.sentence, end, caret.side});
+  layout_->SetCaret(caret.sentence, caret.column, caret.side);
+  anchor_ = CaretPosition();
+  ShowStatus(40063);
+  AfterEdit(caret.sentence, false);
+  return 40063;
+}
+
 void NEdit::AfterEdit(uint32_t sentence, bool relayoutAll) {
   SetModified(sentence);
   if (relayoutAll) {
@@ -944,17 +1178,22 @@ void NEdit::mousePressEvent(QMouseEvent* event) {
 
 void NEdit::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton) || dragKind_ == 0) {
-    // The pointer's shape tells the columns apart: a hand over the lock
-    // column, an arrow over the numbers, the I-beam over the text.
+    // The pointer's shape tells the columns apart: a padlock over the lock
+    // column, a sentence arrow over the numbers, the I-beam over the text.
     const QPoint point = event->position().toPoint();
     const int mark = static_cast<int>(layout_->markWidth());
-    Qt::CursorShape shape = Qt::IBeamCursor;
+    PointerArea area = PointerArea::kText;
     if (LockColumnSentence(point) != 0) {
-      shape = Qt::PointingHandCursor;
+      area = PointerArea::kLockColumn;
     } else if (point.x() < mark) {
-      shape = Qt::ArrowCursor;
+      area = PointerArea::kNumbers;
     }
-    if (viewport()->cursor().shape() != shape) viewport()->setCursor(shape);
+    if (area != pointerArea_) {
+      pointerArea_ = area;
+      viewport()->setCursor(area == PointerArea::kLockColumn ? LockCursor()
+                            : area == PointerArea::kNumbers  ? SentenceCursor()
+                                                             : QCursor(Qt::IBeamCursor));
+    }
     return;
   }
   dragPoint_ = event->position().toPoint();

@@ -17,6 +17,7 @@
 #define VELL_CLIENT_EDITOR_WIDGET_NEDIT_H_
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QFont>
 #include <QHash>
 #include <QTimer>
@@ -46,8 +47,13 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   ~NEdit() override;
 
   TextStore& store() { return model_->store; }
+  const TextStore& store() const { return model_->store; }
   EditorModel& model() { return *model_; }
   ScreenLayout& layout() { return *layout_; }
+  const ScreenLayout& layout() const { return *layout_; }
+  // Lays out and repaints after the cells of |sentence| changed from
+  // outside the window; the document counts as changed.
+  void SentenceEdited(uint32_t sentence) { AfterEdit(sentence, false); }
   uint16_t style() const { return style_; }
 
   // Document.
@@ -69,7 +75,15 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   int LoadLines(const std::string& text, uint32_t after, uint16_t side);
   int LoadTextFile(const QString& path, uint32_t after);
   int LoadBilingualFile(const QString& path, uint32_t after);
-  // Savers: UTF-8 files; false (after the message) on failure.
+  // An HTML page: its sentences, with its markup kept in the work file for
+  // the page's output; the document is then in page mode.  A file that is
+  // not an HTML page is read as text.
+  int LoadHtml(const QString& path, uint32_t after);
+  // Whether the document is an HTML page with its markup kept.
+  bool pageMode() const { return pageMode_; }
+  void SetPageMode(bool on) { pageMode_ = on; }
+  // Savers: UTF-8 files; false (after the message) on failure.  In page
+  // mode the text and HTML savers write the page with the side's text.
   virtual bool SaveText(const QString& path, uint16_t side, uint32_t from, uint32_t to);
   bool SaveBilingual(const QString& path, uint32_t from, uint32_t to);
   bool SaveHtml(const QString& path, uint16_t side);
@@ -88,6 +102,24 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   // Inserts UTF-8 text typed or committed by an input method; a character
   // CP949 lacks is refused with a beep.  The characters inserted.
   int InsertTypedText(const QString& text);
+
+  // The clipboard.  A copy of whole sentences puts, beside the text (each
+  // copied side followed by CR LF), the copy kind under kClipFormat: 0 the
+  // source side, 1 the translation side, 2 both.  Copy answers 0 when there
+  // is nothing to copy, else its status id; Paste a negative value when it
+  // did nothing.
+  static constexpr char kClipFormat[] = "application/x-PellQentrixClipFlag";
+  int Copy();
+  int Cut();
+  int Paste();
+  bool CanPaste() const;
+  // Selects the translation side of every sentence, copies it and clears
+  // the selection.
+  void CopyTranslation();
+  // Takes the clipboard's text in: mode 1 in place of the document, else
+  // after the last sentence.  The sentences read, or -1 when the clipboard
+  // holds no text (or only a line end).
+  int LoadFromClipboard(int mode);
 
   // Keys as the window takes them (also called for the text pane's keys).
   void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -113,14 +145,21 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   void OnTimer();
   bool AutoScrolling() const;
 
+  // Where the pointer last stood, which its shape shows.
+  enum class PointerArea { kText, kNumbers, kLockColumn };
+  PointerArea pointerArea() const { return pointerArea_; }
+  static const QCursor& LockCursor();
+  static const QCursor& SentenceCursor();
+
+  void Beep();
+  void ShowStatus(int id, long long value = 0);
+
  signals:
   void beeped();
   void modified();
   void statusText(const QString& text);
 
  protected:
-  void Beep();
-  void ShowStatus(int id, long long value = 0);
   // Writes |text| as a UTF-8 file: status |done|, or a beep with the
   // message |failed|.
   bool WriteOutput(const QString& path, const std::string& text, int failed, int done);
@@ -168,6 +207,8 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   int ascent_ = 12;
   int redrawLock_ = 0;
   uint32_t sentenceMark_ = 0;
+  bool pageMode_ = false;
+  PointerArea pointerArea_ = PointerArea::kText;
   TextPosition anchor_{1, 1, 0};
   int dragKind_ = 0;  // 1 lock column, 2 number column, 5 text
   // A lock-column click toggles on release while the point stays on it.

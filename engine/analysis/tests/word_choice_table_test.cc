@@ -43,6 +43,8 @@ TEST_F(WordChoiceTable, AVerbTakesTheSenseItsFillerAsksFor) {
   const Row rows[] = {
       {"We took a taxi to the station.", "우리는 역에 택시를 탔다."},
       {"He took the money.", "그는 돈을 가지고 갔다."},
+      // A coordinated object is judged by its first part.
+      {"You can take the bus or the subway.", "당신은 버스 또는 지하철을 탈 수 있다."},
       {"He wears glasses.", "그는 안경을 쓴다."},
       {"She wore a red dress.", "그녀는 빨간 드레스를 입었다."},
       {"You must fasten your seat belt.", "당신은 안전벨트를 매야 한다."},
@@ -54,6 +56,20 @@ TEST_F(WordChoiceTable, AVerbTakesTheSenseItsFillerAsksFor) {
       {"I saw a bird.", "나는 새를 보았다."},
       {"They built a new bridge.", "그들은 새로운 다리를 지었다."},
       {"We built the package.", "우리는 패키지를 빌드했다."},
+      {"They held a meeting.", "그들은 회의를 개최했다."},
+      {"He held the cup.", "그는 컵을 잡았다."},
+      {"We won the game.", "우리는 게임을 이겼다."},
+      {"She won a prize.", "그녀는 상을 받았다."},
+      {"Call this function.", "이 함수를 호출해라."},
+      {"Save the file.", "파일을 저장해라."},
+      {"This saves space.", "이것은 공간을 절약한다."},
+      // 이르다 "reach" is a 러-irregular verb (이르렀다), not 르 (일렀다).
+      {"They reached an agreement.", "그들은 합의에 이르렀다."},
+      {"The licensor reserves all rights.", "라이선스 허락자는 모든 권리를 보유한다."},
+      {"The old version is slow.", "오래된 버전은 느리다."},
+      {"The conditions are met.", "조건은 충족된다."},
+      {"We met our friends.", "우리는 친구들을 만났다."},
+      {"The printer is not working.", "프린터는 작동하지 않고 있다."},
   };
   Check(rows, std::size(rows));
 }
@@ -63,6 +79,12 @@ TEST_F(WordChoiceTable, FramesTakeTheirPrepositionAndSecondObject) {
       {"I looked for the file.", "나는 파일을 찾았다."},
       {"I looked at the screen.", "나는 화면을 보았다."},
       {"He told his friend the news.", "그는 친구에게 소식을 말했다."},
+      {"She is afraid of dogs.", "그녀는 개를 무서워한다."},
+      // A noun takes the sense whose frame has a place for its "of" phrase.
+      {"The rest of the license remains valid.", "라이선스의 나머지는 유효하다."},
+      {"She needs a rest.", "그녀는 휴식을 필요로 한다."},
+      // A preposition takes its sense by its object too.
+      {"It is distributed under this license.", "그것은 이 라이선스에 따라 배포된다."},
   };
   Check(rows, std::size(rows));
 }
@@ -73,9 +95,13 @@ TEST_F(WordChoiceTable, WordsOfSeveralWords) {
       {"He turned off the computer.", "그는 컴퓨터를 껐다."},
       {"The meeting took place yesterday.", "회의는 어제 열렸다."},
       {"The plane took off.", "비행기는 이륙했다."},
+      {"We met for the first time.", "우리는 처음으로 만났다."},
+      {"The option is disabled by default.", "옵션은 기본적으로 비활성화된다."},
       {"The central bank raised the interest rate.", "중앙은행은 금리를 올렸다."},
+      {"The license binds both parties.", "라이선스는 양쪽의 당사자를 묶는다."},
+      {"We went to a party.", "우리는 파티에 갔다."},
       {"Copy the source code to your home directory.",
-       "당신의 홈 디렉터리에 소스 코드를 복사해라."},
+       "홈 디렉터리에 소스 코드를 복사해라."},
   };
   Check(rows, std::size(rows));
 }
@@ -84,6 +110,7 @@ TEST_F(WordChoiceTable, AdjectivesThatModifyAsANoun) {
   const Row rows[] = {
       {"The economic situation is bad.", "경제 상황은 나쁘다."},
       {"Open the current directory.", "현재 디렉터리를 열어라."},
+      {"The default value is zero.", "기본 값은 영이다."},
   };
   Check(rows, std::size(rows));
 }

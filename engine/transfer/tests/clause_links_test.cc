@@ -88,7 +88,7 @@ TEST_F(ClauseLinks, InfinitivesTakeTheFormTheirVerbGoverns) {
       {"She wants to buy a car.", "그녀는 자동차를 사고 싶어 한다."},
       {"Do you want to eat?", "당신은 먹고 싶냐?"},
       {"We did not want to leave.", "우리는 떠나고 싶지 않았다."},
-      {"He decided to sell his house.", "그는 그의 집을 팔기로 결정했다."},
+      {"He decided to sell his house.", "그는 집을 팔기로 결정했다."},
       {"I am happy to help you.", "나는 당신을 도와서 행복하다."},
       {"He came to see me.", "그는 나를 보러 왔다."},
       {"She went to the market to buy bread.", "그녀는 빵을 사러 시장에 갔다."},

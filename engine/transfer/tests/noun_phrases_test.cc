@@ -64,6 +64,18 @@ TEST_F(NounPhrases, PossessivesOfTheSubjectAreDroppedOthersContracted) {
       {"He sold his car.", "그는 자동차를 팔았다."},
       {"You forgot your key.", "당신은 열쇠를 잊었다."},
       {"My son is a student.", "내 아들은 학생이다."},
+      {"Our teacher met my father.", "우리 선생님은 내 아버지를 만났다."},
+      // "its" and "their" of a noun subject; an object clause has its
+      // governor's subject.
+      {"The company sold its factory.", "회사는 공장을 팔았다."},
+      {"The students forgot to bring their books.",
+       "학생들은 책을 가져오는 것을 잊었다."},
+      // A noun tells no sex: "his" after it may be someone else's.
+      {"The girl met his father.", "소녀는 그의 아버지를 만났다."},
+      // An order is given to "you".
+      {"Write your name.", "이름을 써라."},
+      // "that one" says the subject's noun again.
+      {"This car is as fast as that one.", "이 자동차는 저 자동차만큼 빠르다."},
   };
   Check(rows, std::size(rows));
 }
@@ -75,7 +87,7 @@ TEST_F(NounPhrases, PlacesOfActivitiesTakeEseo) {
       {"He waited for the teacher at the office.", "그는 사무실에서 선생님을 기다렸다."},
       // Being and dwelling somewhere keep 에.
       {"They live in the city.", "그들은 도시에 산다."},
-      {"The book is on the table.", "책은 탁자에 있다."},
+      {"The book is on the table.", "책은 탁자 위에 있다."},
   };
   Check(rows, std::size(rows));
 }
@@ -86,13 +98,31 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       {"The dog slept under the chair.", "개는 의자 밑에서 잤다."},
       {"There was a small village near the mountain.", "산 근처에 작은 마을이 있었다."},
       {"The house near the school is big.", "학교 근처의 집은 크다."},
+      // In a place, under a noun: where it is.
+      {"The students in the school are happy.", "학교에 있는 학생들은 행복하다."},
       {"She stood behind me.", "그녀는 내 뒤에 섰다."},
       // Under terms or a licence is what one goes by.
       {"The file is distributed under the license.", "파일은 라이선스에 따라 배포된다."},
       // By: the means, or an amount with no particle.
       {"We went to the beach by bus.", "우리는 버스로 해변에 갔다."},
       {"The price rose by 5 percent.", "가격은 5퍼센트 올랐다."},
+      {"The trip costs about 100 dollars.", "여행은 약 100달러 든다."},
+      // A passive's doer keeps 에 의하여; a passive by no doer, a means.
+      {"The children were rescued by firefighters.",
+       "아이들은 소방관들에 의하여 구조되었다."},
+      {"The message was sent by email.", "메시지는 이메일로 보내졌다."},
       {"He translated the letter into Korean.", "그는 한국어로 편지를 번역했다."},
+      // On a thing is on its top.
+      {"The cat sat on the chair.", "고양이는 의자 위에 앉았다."},
+      {"The book on the table is red.", "탁자 위의 책은 빨갛다."},
+      // For someone with an adjective: to whom it is so.
+      {"These shoes are too small for me.", "이 신발은 나에게 너무 작다."},
+      {"The team won the championship for the first time.",
+       "팀은 처음으로 선수권 대회를 이겼다."},
+      // Without stands apart; with a tool is 로, with people 와 함께.
+      {"She drinks coffee without sugar.", "그녀는 설탕 없이 커피를 마신다."},
+      {"He cut the bread with a knife.", "그는 칼로 빵을 자른다."},
+      {"She went to the park with her friends.", "그녀는 친구들과 함께 공원에 갔다."},
       // Thousands of people: the people are the head, counted.
       {"Thousands of students protested.", "수천 명의 학생들은 항의했다."},
   };
@@ -107,6 +137,10 @@ TEST_F(NounPhrases, TimeAdverbialsAreKoreanTimeWords) {
       {"He met the teacher this morning.", "그는 오늘 아침에 선생님을 만났다."},
       {"He worked in London for five years.", "그는 5년 동안 London에서 일했다."},
       {"The shop is closed on Mondays.", "가게는 월요일마다 닫힌다."},
+      // A bare number is a year after in/since, an hour after at.
+      {"This house was built in 1990.", "이 집은 1990년에 지어졌다."},
+      {"The shop opens at nine.", "가게는 아홉 시에 열린다."},
+      {"We met at 5.", "우리는 5시에 만났다."},
       // "each" of a thing is 각.
       {"Each student read a book.", "각 학생은 책을 읽는다."},
   };
@@ -119,6 +153,12 @@ TEST_F(NounPhrases, MostAndMoreMarkTheAdjectiveAfterThem) {
   const Row rows[] = {
       {"This is the most expensive car.", "이것은 가장 비싼 자동차이다."},
       {"He wants a more expensive car.", "그는 더 비싼 자동차를 원한다."},
+      {"She is as tall as her mother.", "그녀는 어머니만큼 키가 크다."},
+      // A superlative's place is where it is so, before it; a plain noun
+      // predicate's place is its own (한국의 큰 도시).
+      {"He is the best student in the class.", "그는 수업에서 가장 좋은 학생이다."},
+      {"Seoul is a big city in Korea.", "서울은 한국의 큰 도시이다."},
+      {"The river was the highest in twenty years.", "강은 20년 만에 가장 높았다."},
   };
   Check(rows, std::size(rows));
 }

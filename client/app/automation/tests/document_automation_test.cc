@@ -27,15 +27,56 @@ class FakeHost : public AutomationHost {
   void BringToFront() override { ++fronts; }
   void CloseDialogs() override { ++dialogs_closed; }
   bool HasView() const override { return view; }
-  bool HasTextPane() const override { return false; }
+  bool HasTextPane() const override { return pane; }
   void ClearSentenceMark() override { ++marks_cleared; }
   void SetDictionaryRequest(const QByteArray& word) override { dictionary = word; }
   int32_t CancelWaitCount() const override { return 2; }
   bool AddOriginal() const override { return false; }
   uint32_t BilingualColour() const override { return 0x0000FF; }
 
+  // The document in the pane, as the calls left it.
+  bool TranslationText(QByteArray* text) override {
+    *text = translation;
+    return true;
+  }
+  bool WriteTranslation(const QByteArray& file) override {
+    written = file;
+    return writable;
+  }
+  void CopyTranslation() override { ++copies; }
+  void SetPaneRedraw(bool on) override { redraw = on; }
+  void ResetDocument() override {
+    document.clear();
+    ++resets;
+  }
+  bool InsertText(const QByteArray& text) override {
+    document.push_back(text);
+    return true;
+  }
+  bool InsertFile(const QByteArray& path) override {
+    document.push_back("file:" + path);
+    return true;
+  }
+  bool InsertClipboard(bool replace) override {
+    document.push_back(replace ? "clipboard, replacing" : "clipboard");
+    return true;
+  }
+  void ShowReturnItem(const QByteArray& caption) override { return_item = caption; }
+  void RemoveReturnItem() override { return_item.clear(); }
+  bool CanTranslate() const override { return can_translate; }
+
   bool visible = false;
   bool view = true;
+  bool pane = false;
+  bool can_translate = true;
+  bool writable = true;
+  bool redraw = true;
+  int resets = 0;
+  int copies = 0;
+  std::vector<QByteArray> document;
+  QByteArray translation;
+  QByteArray written;
+  QByteArray return_item;
   std::vector<int> commands;
   int fronts = 0;
   int dialogs_closed = 0;
@@ -191,6 +232,85 @@ TEST_F(DocumentAutomationTest, PagesAskedTogetherRunOneAfterTheOther) {
   EXPECT_TRUE(std::filesystem::exists(folder.Path("a.out")));
   EXPECT_TRUE(std::filesystem::exists(folder.Path("b.out")));
   SetPageTranslateHooks({});
+}
+
+TEST_F(DocumentAutomationTest, TranStartPutsTheTextInAndAsksForTheRun) {
+  host_.pane = true;
+  ASSERT_EQ(kOk, doc_.TranOpen(0, 7, "Mail"));
+  // Shown: the return item carries the caller's caption; nothing is owed.
+  EXPECT_EQ(kOk, doc_.TranStart(0, "The cat sleeps.", true, true, true));
+  EXPECT_EQ(host_.return_item, "Mail");
+  EXPECT_TRUE(doc_.return_item_shown());
+  EXPECT_FALSE(doc_.return_pending());
+  EXPECT_EQ(host_.resets, 1);
+  EXPECT_EQ(host_.document, (std::vector<QByteArray>{"The cat sleeps."}));
+  EXPECT_EQ(host_.commands, (std::vector<int>{kTranslateToEndCommand}));
+  // Hidden: the pane stops drawing and the end of the run is owed; the
+  // next start took the return item away.
+  EXPECT_EQ(kOk, doc_.TranStart(2, "", false, false, true));
+  EXPECT_TRUE(host_.return_item.isEmpty());
+  EXPECT_FALSE(host_.redraw);
+  EXPECT_TRUE(doc_.return_pending());
+  EXPECT_EQ(host_.document.back(), "clipboard");
+  doc_.OnReturnCommand();
+  EXPECT_FALSE(doc_.return_pending());
+}
+
+TEST_F(DocumentAutomationTest, TranStartRefusalsLeaveNothingOwed) {
+  host_.pane = true;
+  ASSERT_EQ(kOk, doc_.TranOpen(0, 7, ""));
+  struct Case {
+    const char* name;
+    int kind;
+    QByteArray text;
+    bool translate;
+    bool can_translate;
+    int status;
+  } cases[] = {
+      {"missing file", 1, "/nonexistent/vorn-automation/a.txt", true, true, kNoFile},
+      {"unknown kind", 9, "x", true, true, kUnknownKind},
+      {"no run behind the command", 0, "x", true, false, kNoView},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_.commands.clear();
+    host_.can_translate = c.can_translate;
+    const int resets = host_.resets;
+    // Without show and with clear: the document is cleared first.
+    EXPECT_EQ(c.status, doc_.TranStart(c.kind, c.text, false, true, c.translate));
+    EXPECT_EQ(host_.resets, resets + 1);
+    EXPECT_TRUE(host_.commands.empty());
+    EXPECT_TRUE(host_.redraw) << "the pane draws again";
+    EXPECT_FALSE(doc_.return_pending());
+  }
+  // An existing file goes in at the caret.
+  test_files::ScratchFolder folder("automation");
+  const std::string file = folder.Path("in.txt");
+  test_files::WriteFile(file, "One.\n");
+  EXPECT_EQ(kOk, doc_.TranStart(1, QByteArray::fromStdString(file), true, false, false));
+  EXPECT_EQ(host_.document.back(), "file:" + QByteArray::fromStdString(file));
+}
+
+TEST_F(DocumentAutomationTest, TranGetByKind) {
+  host_.pane = true;
+  int status = 99;
+  doc_.TranGet(0, 0, "", status);
+  EXPECT_EQ(kNotOpen, status);
+  ASSERT_EQ(kOk, doc_.TranOpen(0, 7, ""));
+  host_.translation = "고양이가 잔다.";
+  EXPECT_EQ(doc_.TranGet(0, 0, "", status), host_.translation);
+  EXPECT_EQ(kOk, status);
+  EXPECT_TRUE(doc_.TranGet(1, 0, "/tmp/out.txt", status).isEmpty());
+  EXPECT_EQ(kOk, status);
+  EXPECT_EQ(host_.written, "/tmp/out.txt");
+  host_.writable = false;
+  doc_.TranGet(1, 0, "/tmp/out.txt", status);
+  EXPECT_EQ(kNoFile, status);
+  doc_.TranGet(2, 0, "", status);
+  EXPECT_EQ(kOk, status);
+  EXPECT_EQ(host_.copies, 1);
+  doc_.TranGet(3, 0, "", status);
+  EXPECT_EQ(kUnknownKind, status);
 }
 
 }  // namespace

@@ -344,16 +344,25 @@ TEST(NEditLockColumn, AClickTogglesTheLockAndDrawsAPadlock) {
   EXPECT_FALSE(edit.SentenceLocked(2));
   EXPECT_EQ(padlock(), 0);
 
-  // The pointer: a hand over the lock column, an arrow over the numbers.
-  auto shapeAt = [&](QPoint point) {
+  // The pointer: a padlock over the lock column, the sentence arrow over
+  // the numbers, the I-beam over the text.
+  auto pointerAt = [&](QPoint point) {
     QMouseEvent move(QEvent::MouseMove, point, edit.viewport()->mapToGlobal(point),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(edit.viewport(), &move);
-    return edit.viewport()->cursor().shape();
+    return edit.viewport()->cursor();
   };
-  EXPECT_EQ(shapeAt(secondLock), Qt::PointingHandCursor);
-  EXPECT_EQ(shapeAt(QPoint(2, secondLock.y())), Qt::ArrowCursor);
-  EXPECT_EQ(shapeAt(QPoint(300, secondLock.y())), Qt::IBeamCursor);
+  const QCursor lock = pointerAt(secondLock);
+  EXPECT_EQ(edit.pointerArea(), NEdit::PointerArea::kLockColumn);
+  EXPECT_EQ(lock.shape(), Qt::BitmapCursor);
+  EXPECT_EQ(lock.pixmap().cacheKey(), NEdit::LockCursor().pixmap().cacheKey());
+  const QCursor numbers = pointerAt(QPoint(2, secondLock.y()));
+  EXPECT_EQ(edit.pointerArea(), NEdit::PointerArea::kNumbers);
+  EXPECT_EQ(numbers.pixmap().cacheKey(), NEdit::SentenceCursor().pixmap().cacheKey());
+  EXPECT_NE(NEdit::SentenceCursor().pixmap().cacheKey(),
+            NEdit::LockCursor().pixmap().cacheKey());
+  EXPECT_EQ(pointerAt(QPoint(300, secondLock.y())).shape(), Qt::IBeamCursor);
+  EXPECT_EQ(edit.pointerArea(), NEdit::PointerArea::kText);
 }
 
 }  // namespace
