@@ -40,8 +40,9 @@ const Row kTable[] = {
     {"My father works in a bank.", "내 아버지는 은행에서 일한다.", nullptr},
     {"I bought a new car.", "나는 새로운 자동차를 샀다.", nullptr},
     {"We went to the beach by bus.", "우리는 버스로 해변에 갔다.", nullptr},
-    // An indefinite subject brings something new: 이/가; there is: 있다.
-    {"A dog is in the garden.", "개가 정원에 있다.", nullptr},
+    // An indefinite subject brings something new: 이/가, after the place it
+    // is in; there is: 있다.
+    {"A dog is in the garden.", "정원에 개가 있다.", nullptr},
     {"The dog is in the garden.", "개는 정원에 있다.", nullptr},
     {"There was a village.", "마을이 있었다.", nullptr},
     // Questions.
