@@ -507,9 +507,15 @@ void ShortenPronoun(int16_t n) {
     if (kLong[i] == w->text) SetWordText(w, kShort[i]);
 }
 
+// Whether noun node |n| has a determiner: an article, a demonstrative or a
+// possessive ("by the wind", "by this License", "by its author").
 bool HasArticle(int16_t n) {
-  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
-    if (CatOf(c) == 'T' && LowerIsOneOf(c, {"the", "a", "an"})) return true;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != 'T') continue;
+    if (LowerIsOneOf(c, {"the", "a", "an", "this", "that", "these", "those"}) ||
+        NodeTagIs(c, "pos"))
+      return true;
+  }
   return false;
 }
 
@@ -702,8 +708,8 @@ void ChoosePrepositionParticle(int16_t n) {
     if (text_encoding::Utf8(NodeKorean(raised)) != "에") return;
     if (IsPlaceOfActivity(n, head)) SetNodeParticle(n, "!에서");
   } else if (LowerIsOneOf(raised, {"by"}) && SlotNumber(head, n) < 0) {
-    // The doer of a passive keeps its own particle (에 의하여); "saved by
-    // default" names no doer but a means.
+    // The doer of a passive keeps its own particle (에 의하여); "connected
+    // by cable", "sent by email" name no doer but a means.
     if ((NodeFeatures(head) & kPassiveWordBit) != 0 &&
         (HasArticle(n) || WordIs(WordRecord(n), "AGENT") || NodeTagIs(n, "prn") ||
          NodeTagIs(n, "nam")))

@@ -119,6 +119,9 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       {"The children were rescued by firefighters.",
        "아이들은 소방관들에 의하여 구조되었다."},
       {"The message was sent by email.", "메시지는 이메일로 보내졌다."},
+      // A determined one is a doer again.
+      {"The file was created by this program.",
+       "파일은 이 프로그램에 의하여 만들어졌다."},
       {"He translated the letter into Korean.", "그는 한국어로 편지를 번역했다."},
       // On a thing is on its top.
       {"The cat sat on the chair.", "고양이는 의자 위에 앉았다."},
