@@ -168,16 +168,18 @@ struct LinkTexts {
   std::string on;            // 계속: keep V-ing
   std::string as_held;       // "  것으로": is expected to V
   std::string cause;         // 서: happy to V
+  std::string enough;        // 충분(하다): there is not enough
 };
 
 const LinkTexts& Texts() {
   using text_encoding::Cp949;
-  static const LinkTexts texts = {
-      Cp949("싶은"),    Cp949("싶어 "),     Cp949("고"),       Cp949("라고"),
-      Cp949("는 것을"), Cp949("라는 것을"), Cp949("기를"),     Cp949("  것을"),
-      Cp949("이"),      Cp949("것"),        Cp949("  것은"),   Cp949("아무도"),
-      Cp949("어떤"),    Cp949("도"),        Cp949("을"),       Cp949("도록"),
-      Cp949("기 위해"), Cp949("계속"),      Cp949("  것으로"), Cp949("서")};
+  static const LinkTexts texts = {Cp949("싶은"),     Cp949("싶어 "),   Cp949("고"),
+                                  Cp949("라고"),     Cp949("는 것을"), Cp949("라는 것을"),
+                                  Cp949("기를"),     Cp949("  것을"),  Cp949("이"),
+                                  Cp949("것"),       Cp949("  것은"),  Cp949("아무도"),
+                                  Cp949("어떤"),     Cp949("도"),      Cp949("을"),
+                                  Cp949("도록"),     Cp949("기 위해"), Cp949("계속"),
+                                  Cp949("  것으로"), Cp949("서"),      Cp949("충분")};
   return texts;
 }
 
@@ -289,6 +291,13 @@ bool SamePronoun(int16_t a, int16_t b) {
   return ka[0] != '\0' && std::strcmp(ka, NodeKorean(b)) == 0 && !IsIt(a);
 }
 
+// A subject that is a thing: a noun with a word of its own that is no
+// personal pronoun or name, or "it".
+bool IsThing(int16_t n) {
+  if (!IsNode(n) || WordOf(n) < 0 || NodeTagIs(n, "nam")) return false;
+  return !NodeTagIs(n, "prn") || IsIt(n);
+}
+
 // The ending joins the clause to what follows; the English comma after it is
 // not written (비가 오면 우리는 집에 있을 것이다).
 void SilenceCommaAfter(int16_t clause) {
@@ -309,12 +318,15 @@ void LinkAdverbialClause(int16_t n) {
     SilenceCommaAfter(n);
     // Korean says a subject the clause shares with its main clause once:
     // 아팠기 때문에 그녀는 침대에 머물렀다.
+    // So is "it" of the thing the main clause is about (메시지는 보내지기
+    // 전에 암호화된다).  Not before a noun made predicate, which needs its
+    // subject: 내가 당신이라면.
     int16_t subject = FindChild(v, 'S');
-    // Not before a noun made predicate, which needs it: 내가 당신이라면.
-    if (SamePronoun(subject, FindChild(ParentOf(n), 'S')) &&
-        LastPredicateWord(v)->conjClass != kCopulaType) {
+    int16_t main_subject = FindChild(ParentOf(n), 'S');
+    bool same =
+        SamePronoun(subject, main_subject) || (IsIt(subject) && IsThing(main_subject));
+    if (same && LastPredicateWord(v)->conjClass != kCopulaType)
       Node(subject).cat = kSilentCat;
-    }
     return;
   }
 }
@@ -393,8 +405,15 @@ void LinkInfinitive(int16_t six) {
   if (!IsNode(v) || LastPredicateWord(v) == nullptr) return;
   int16_t parent = ParentOf(six);
   if (IsOneOf(CatOf(parent), "SOQNEK") && HasWordOrGroup(parent)) {
-    SetEnding(v, 'M', "");
     DropTense(v);
+    // "in order to V" is a purpose: 공간을 절약하기 위해.
+    int16_t in = Node(parent).raisedFrom;
+    if (LowerEnglish(parent) == "order" && IsNode(in) && LowerEnglish(in) == "in") {
+      Node(parent).cat = kSilentCat;
+      SetEnding(v, '1', Texts().purpose);
+      return;
+    }
+    SetEnding(v, 'M', "");
     return;
   }
   // "let us V" is a suggestion (LinkLetUs), not an object with a purpose.
@@ -494,7 +513,25 @@ int16_t CoordinatorAfter(int16_t m) {
 
 // The members of group |g| that are predicates: each but the last is joined
 // to the next by the coordinator between them.
+// A modal or a negation shared by coordinated predicates is said on the last
+// one, as the tense is: 복사하고 배포할 수 있다, 읽거나 쓸 수 없다.
+void DropSharedMarks(TreeWord* w, const TreeWord* last) {
+  if (last == nullptr || w == last) return;
+  if ((w->features & kModalBit) != 0 && (last->features & kModalBit) != 0 &&
+      w->variant == last->variant) {
+    w->features &= ~kModalBit;
+    w->variant = 0;
+  }
+  if ((w->features & kNegationBit) != 0 && (last->features & kNegationBit) != 0)
+    w->features &= ~kNegationBit;
+}
+
 void LinkPredicateGroup(int16_t g) {
+  const TreeWord* last = nullptr;
+  for (int16_t m = FirstChildOf(g); IsNode(m); m = NextOf(m)) {
+    const TreeWord* w = WordRecord(m);
+    if (w != nullptr && w->conjClass != 0 && IsOneOf(CatOf(m), "VC")) last = w;
+  }
   for (int16_t m = FirstChildOf(g); IsNode(m); m = NextOf(m)) {
     TreeWord* w = WordRecord(m);
     if (w == nullptr || w->conjClass == 0 || !IsOneOf(CatOf(m), "VC")) continue;
@@ -503,7 +540,10 @@ void LinkPredicateGroup(int16_t g) {
     const Coordinator* c = FindCoordinator(kPredicateLinks, mark);
     if (c == nullptr) continue;
     SetEnding(m, c->ending);
-    if (c->tense == Tense::kDropped) w->features &= ~kPastBits;
+    if (c->tense == Tense::kDropped) {
+      w->features &= ~kPastBits;
+      DropSharedMarks(w, last);
+    }
     Node(mark).cat = kSilentCat;
   }
 }
@@ -768,6 +808,40 @@ bool IsNegated(int16_t v) {
 
 bool IsExistential(int16_t v) { return KoreanOf(v).rfind("있", 0) == 0; }
 
+// "There is X in Y": what is new is what exists, so the place comes first:
+// 탁자 위에 책이 있다, 산 근처에 작은 마을이 있었다.  A subject that is the
+// topic (책은 탁자 위에 있다) keeps its place.
+void FrontPlaceOfExistence(int16_t v) {
+  int16_t subject = FindChild(v, 'S');
+  if (!IsNode(subject) || !IsExistential(v)) return;
+  const char* particle = ParticleText(Node(subject).particle);
+  if (particle == nullptr || Texts().subject != particle) return;
+  for (int16_t c = NextOf(subject); IsNode(c);) {
+    int16_t next = NextOf(c);
+    if (RoleOf(c) == 'K' || CatOf(c) == 'D') AttachNode(c, v, PrevSibling(subject));
+    c = next;
+  }
+}
+
+// "there is not enough X": X이 충분하지 않다.  The existence denied is said
+// of the amount; "enough" is not spoken before the noun.
+void LinkNotEnough(int16_t v) {
+  int16_t subject = FindChild(v, 'S');
+  int16_t enough = FindChild(subject, 'T');
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || !IsNegated(v) || !IsExistential(v) || !IsNode(enough) ||
+      LowerEnglish(enough) != "enough")
+    return;
+  int16_t text = AddNodeText(Texts().enough.c_str());
+  int type = ConjClassIndex("h");
+  if (text < 0 || type <= 0) return;
+  Node(subject).particle = AddParticleText(Texts().subject.c_str());
+  FrontPlaceOfExistence(v);
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(type);
+  Node(enough).cat = kSilentCat;
+}
+
 // A subject or object that denies its verb: nothing, nobody, no one, no X.
 // Korean denies the verb and marks the noun: 아무도 오지 않았다, 어떤 학생도
 // 오지 않았다, 상자에 아무것도 없다; "there is no X" is X이 없다.
@@ -885,6 +959,8 @@ void LinkClause(int16_t n) {
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
     if (IsOneOf(CatOf(c), "SO")) LinkNegativeNoun(c, n);
   }
+  FrontPlaceOfExistence(n);
+  LinkNotEnough(n);
   if (CatOf(ParentOf(n)) == '3') {
     LinkLetUs(n);
     LinkPlease(n);

@@ -40,8 +40,9 @@ const Row kTable[] = {
     {"My father works in a bank.", "내 아버지는 은행에서 일한다.", nullptr},
     {"I bought a new car.", "나는 새로운 자동차를 샀다.", nullptr},
     {"We went to the beach by bus.", "우리는 버스로 해변에 갔다.", nullptr},
-    // An indefinite subject brings something new: 이/가; there is: 있다.
-    {"A dog is in the garden.", "개가 정원에 있다.", nullptr},
+    // An indefinite subject brings something new: 이/가, after the place it
+    // is in; there is: 있다.
+    {"A dog is in the garden.", "정원에 개가 있다.", nullptr},
     {"The dog is in the garden.", "개는 정원에 있다.", nullptr},
     {"There was a village.", "마을이 있었다.", nullptr},
     // Questions.
@@ -97,7 +98,7 @@ const Row kTable[] = {
     // Clauses.
     {"The book that I read was good.", "내가 읽은 책은 좋았다.",
      "grammar: read taken as present"},
-    {"The man who came is my friend.", "왔던 남자는 나의 친구이다.", nullptr},
+    {"The man who came is my friend.", "온 남자는 나의 친구이다.", nullptr},
     {"I want to go home.", "나는 집에 가고 싶다.", nullptr},
     {"He went to school to buy milk.", "그는 우유를 사러 학교에 갔다.", nullptr},
     {"I know that he came.", "나는 그가 왔다는 것을 안다.", nullptr},
@@ -120,7 +121,7 @@ const Row kTable[] = {
     {"Yesterday, I met him.", "어제, 나는 그를 만났다.", nullptr},
     // Numbers.
     {"The police arrested two men.", "경찰은 두 남자를 체포했다.", nullptr},
-    {"She speaks three languages.", "그녀는 세 언어를 말한다.", nullptr},
+    {"She speaks three languages.", "그녀는 세 언어를 한다.", nullptr},
     {"I have three books.", "나는 책 세 권을 가지고 있다.", "data: number units"},
     {"She bought five apples.", "그녀는 사과 다섯 개를 샀다.", nullptr},
     {"He is twenty years old.", "그는 스무 살이다.", "data: years old"},

@@ -38,7 +38,7 @@ class ClauseLinks : public ::testing::Test {
 // stays where Korean keeps it (아팠기 때문에, 늦었지만, 왔을 때) and goes where
 // it cannot stand (떠나기 전에, 서두르지 않으면).  A subject pronoun the clause
 // shares with its main clause is said once, except before a noun made
-// predicate (내가 선생님이라면).
+// predicate (내가 선생님이라면); so is "it" of the main clause's subject.
 TEST_F(ClauseLinks, AdverbialClausesEndInTheirConnective) {
   const Row rows[] = {
       {"If you open the door, the dog barks.", "당신이 문을 열면 개는 짖는다."},
@@ -54,6 +54,7 @@ TEST_F(ClauseLinks, AdverbialClausesEndInTheirConnective) {
       {"When you press the button, the machine stops.",
        "당신이 버튼을 누르면 기계는 멈춘다."},
       {"Wait until I return.", "내가 돌아올 때까지 기다려라."},
+      {"The file is copied before it is deleted.", "파일은 삭제되기 전에 복사된다."},
       {"If I were a teacher, I would help him.",
        "내가 선생님이라면 나는 그를 도울 것이다."},
       {"She sang while he cooked dinner.",
@@ -95,14 +96,16 @@ TEST_F(ClauseLinks, InfinitivesTakeTheFormTheirVerbGoverns) {
   ExpectRows(rows, std::size(rows));
 }
 
-// Predicates of one subject: the tense on the last only, except before 지만;
-// whole clauses each keep theirs, except before 아서.  The comma before the
-// joined clause is not written.
+// Predicates of one subject: the tense, a modal and a negation on the last
+// only, except before 지만; whole clauses each keep theirs, except before
+// 아서.  The comma before the joined clause is not written.
 TEST_F(ClauseLinks, CoordinatedPredicatesAndClausesAreJoinedByEndings) {
   const Row rows[] = {
       {"He closed the window and left the room.", "그는 창문을 닫고 방을 떠났다."},
       {"The man was poor but happy.", "남자는 가난했지만 행복했다."},
       {"She read the letter and smiled.", "그녀는 편지를 읽고 미소를 지었다."},
+      {"She can sing and dance.", "그녀는 노래하고 춤출 수 있다."},
+      {"He could not read or write.", "그는 읽거나 쓸 수 없다."},
       {"I called him, but he did not answer.",
        "나는 그를 불렀지만 그는 대답하지 않았다."},
       {"He was hungry, so he ate the bread.", "그는 배고파서 빵을 먹었다."},
@@ -120,6 +123,8 @@ TEST_F(ClauseLinks, InfinitivesOfNounsAdjectivesAndObjects) {
       {"It is easy to read this book.", "이 책을 읽는 것은 쉽다."},
       {"The goal is to protect users.", "목표는 사용자들을 보호하는 것이다."},
       {"The teacher allowed him to go.", "선생님은 그를 가도록 허락했다."},
+      {"In order to save space, compress the files.",
+       "공간을 저장하기 위해, 파일을 압축해라."},
       {"The company plans to hire new employees.",
        "회사는 새로운 직원들을 고용할 계획이다."},
       {"We need to buy milk.", "우리는 우유를 살 필요가 있다."},
@@ -128,7 +133,8 @@ TEST_F(ClauseLinks, InfinitivesOfNounsAdjectivesAndObjects) {
 }
 
 // "it" of the weather is not spoken; a negative subject or object denies its
-// verb (아무도 ... 않았다, 어떤 학생도, 물이 없었다); "let us" suggests (-자)
+// verb (아무도 ... 않았다, 어떤 학생도, 물이 없었다, 충분하지 않다), and what
+// there is comes after its place (정원에 개가 있었다); "let us" suggests (-자)
 // and "please" asks politely (-아 주세요, -지 마세요).
 TEST_F(ClauseLinks, WeatherItNegativeNounsSuggestionsAndRequests) {
   const Row rows[] = {
@@ -138,6 +144,8 @@ TEST_F(ClauseLinks, WeatherItNegativeNounsSuggestionsAndRequests) {
       {"I saw nobody.", "나는 아무도 보지 않았다."},
       {"No student came.", "어떤 학생도 오지 않았다."},
       {"There was no water.", "물이 없었다."},
+      {"There is not enough water in the glass.", "유리잔에 물이 충분하지 않다."},
+      {"There was a dog in the garden.", "정원에 개가 있었다."},
       {"Let us open the door.", "문을 열자."},
       {"Please do not open the window.", "창문을 열지 마세요."},
   };
@@ -148,7 +156,7 @@ TEST_F(ClauseLinks, WeatherItNegativeNounsSuggestionsAndRequests) {
 // other modifiers, not before the subject.
 TEST_F(ClauseLinks, RelativeClausesOfNounComplementsStayWithTheirNoun) {
   const Row rows[] = {
-      {"She is the woman who helped me.", "그녀는 나를 도왔던 여자이다."},
+      {"She is the woman who helped me.", "그녀는 나를 도운 여자이다."},
       {"This is the simplest program that protects users.",
        "이것은 사용자들을 보호하는 가장 간단한 프로그램이다."},
   };

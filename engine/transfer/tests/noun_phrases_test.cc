@@ -104,7 +104,7 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
   const Row rows[] = {
       // A spatial noun apart from its noun, with 에서, 에 or 의.
       {"The dog slept under the chair.", "개는 의자 밑에서 잤다."},
-      {"There was a small village near the mountain.", "작은 마을이 산 근처에 있었다."},
+      {"There was a small village near the mountain.", "산 근처에 작은 마을이 있었다."},
       {"The house near the school is big.", "학교 근처의 집은 크다."},
       // In a place, under a noun: where it is.
       {"The students in the school are happy.", "학교에 있는 학생들은 행복하다."},
