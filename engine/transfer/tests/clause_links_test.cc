@@ -124,7 +124,7 @@ TEST_F(ClauseLinks, InfinitivesOfNounsAdjectivesAndObjects) {
       {"The goal is to protect users.", "목표는 사용자들을 보호하는 것이다."},
       {"The teacher allowed him to go.", "선생님은 그를 가도록 허락했다."},
       {"In order to save space, compress the files.",
-       "공간을 저장하기 위해, 파일을 압축해라."},
+       "공간을 절약하기 위해, 파일을 압축해라."},
       {"The company plans to hire new employees.",
        "회사는 새로운 직원들을 고용할 계획이다."},
       {"We need to buy milk.", "우리는 우유를 살 필요가 있다."},
