@@ -667,6 +667,16 @@ void ChoosePrepositionParticle(int16_t n) {
     return;
   }
   if (SayYearOrHour(n, raised)) return;
+  if (LowerIsOneOf(raised, {"before", "after", "during"}) && SlotNumber(head, n) < 0 &&
+      Node(n).particle < 0) {
+    // Before and after a thing: the time noun apart from it (저녁 식사 후에,
+    // 폭풍 이후); during it, its length (회의 동안).
+    const char* particle = LowerIsOneOf(raised, {"before"})  ? "!  전에"
+                           : LowerIsOneOf(raised, {"after"}) ? "!  후에"
+                                                             : "!  동안";
+    SetNodeParticle(n, particle);
+    return;
+  }
   if (LowerIsOneOf(raised, {"about", "around", "approximately"}) &&
       SlotNumber(head, n) < 0 && (IsAmount(n) || IsTimeOrNumber(n)) &&
       !IsNode(FirstChildOf(n))) {
