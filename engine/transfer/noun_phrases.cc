@@ -487,7 +487,7 @@ struct SpatialWord {
 constexpr SpatialWord kSpatialWords[] = {
     {"under", "밑"},   {"below", "아래"}, {"beneath", "밑"}, {"near", "근처"},
     {"behind", "뒤"},  {"above", "위"},   {"beside", "옆"},  {"inside", "안"},
-    {"outside", "밖"}, {"next_to", "옆"}, {"next to", "옆"},
+    {"outside", "밖"}, {"next_to", "옆"}, {"next to", "옆"}, {"around", "주위"},
 };
 
 const char* SpatialNoun(int16_t raised) {
@@ -614,7 +614,10 @@ void ChoosePrepositionParticle(int16_t n) {
     }
     return;
   }
-  if (const char* spatial = SpatialNoun(raised)) {
+  const char* spatial = SpatialNoun(raised);
+  // "around 100 dollars" is about an amount, not a place.
+  if (spatial != nullptr && (IsAmount(n) || IsTimeOrNumber(n))) spatial = nullptr;
+  if (spatial != nullptr) {
     // The spatial noun stands apart: 탁자 밑에서 자다, 산 근처에 있다, 탁자 밑의 책.
     std::string particle = std::string("!  ") + spatial;
     if (under_predicate) {
@@ -667,6 +670,14 @@ void ChoosePrepositionParticle(int16_t n) {
     return;
   }
   if (SayYearOrHour(n, raised)) return;
+  if (LowerIsOneOf(raised, {"because of", "because_of", "instead of", "instead_of"}) &&
+      SlotNumber(head, n) < 0 && Node(n).particle < 0) {
+    // The bound nouns of a cause and of a stand-in stand apart: 눈 때문에,
+    // 커피 대신에.
+    SetNodeParticle(n, LowerIsOneOf(raised, {"because of", "because_of"}) ? "!  때문에"
+                                                                          : "!  대신에");
+    return;
+  }
   if (LowerIsOneOf(raised, {"before", "after", "during"}) && SlotNumber(head, n) < 0 &&
       Node(n).particle < 0) {
     // Before and after a thing: the time noun apart from it (저녁 식사 후에,

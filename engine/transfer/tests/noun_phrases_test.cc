@@ -115,6 +115,7 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       {"We went to the beach by bus.", "우리는 버스로 해변에 갔다."},
       {"The price rose by 5 percent.", "가격은 5퍼센트 올랐다."},
       {"The trip costs about 100 dollars.", "여행은 약 100달러 든다."},
+      {"The trip costs around 100 dollars.", "여행은 약 100달러 든다."},
       // A passive's doer keeps 에 의하여; a passive by no doer, a means.
       {"The children were rescued by firefighters.",
        "아이들은 소방관들에 의하여 구조되었다."},
@@ -151,6 +152,7 @@ TEST_F(NounPhrases, TimeAdverbialsAreKoreanTimeWords) {
       // Before, after and during a thing: the time noun stands apart.
       {"I will call you after dinner.", "나는 저녁 식사 후에 당신을 부를 것이다."},
       {"She slept during the meeting.", "그녀는 회의 동안 잤다."},
+      {"He drank tea instead of coffee.", "그는 커피 대신에 차를 마셨다."},
       {"The shop is closed on Mondays.", "가게는 월요일마다 닫힌다."},
       // A bare number is a year after in/since, an hour after at.
       {"This house was built in 1990.", "이 집은 1990년에 지어졌다."},
