@@ -946,6 +946,27 @@ void ChoosePlaceAdverbParticle(int16_t n) {
   SetNodeParticle(n, "!에");
 }
 
+// A preposition before an adverb ("than yesterday", "until tomorrow",
+// "since today") becomes the adverb's particle: 어제보다, 내일까지, 오늘부터.
+void AttachPrepositionToAdverb(int16_t p) {
+  if (CatOf(p) != 'P') return;
+  int16_t d = FirstChildOf(p);
+  TreeWord* pw = WordRecord(p);
+  if (CatOf(d) != 'D' || IsNode(NextOf(d)) || WordOf(d) < 0 || pw == nullptr ||
+      Node(d).particle >= 0)
+    return;
+  const char* particle = nullptr;
+  if (LowerIsOneOf(p, {"than"})) {
+    particle = "!보다";
+  } else if (LowerIsOneOf(p, {"until", "till"})) {
+    particle = "!까지";
+  } else if (LowerIsOneOf(p, {"from", "since"})) {
+    particle = "!부터";
+  }
+  if (particle == nullptr || !SetWordText(pw, "")) return;
+  SetNodeParticle(d, particle);
+}
+
 }  // namespace
 
 void ShapeTimeAdverbials() {
@@ -981,5 +1002,6 @@ void ShapePossessives() {
 
 void ChoosePrepositionParticles() {
   WalkChildrenFirst(0, ChoosePrepositionParticle);
+  WalkChildrenFirst(0, AttachPrepositionToAdverb);
   WalkChildrenFirst(0, ChoosePlaceAdverbParticle);
 }

@@ -171,6 +171,8 @@ TEST_F(NounPhrases, MostAndMoreMarkTheAdjectiveAfterThem) {
       {"This is the most expensive car.", "이것은 가장 비싼 자동차이다."},
       {"He wants a more expensive car.", "그는 더 비싼 자동차를 원한다."},
       {"She is as tall as her mother.", "그녀는 어머니만큼 키가 크다."},
+      // Than an adverb: its particle, no blank.
+      {"Today is colder than yesterday.", "오늘은 어제보다 춥다."},
       // A superlative's place is where it is so, before it; a plain noun
       // predicate's place is its own (한국의 큰 도시).
       {"He is the best student in the class.", "그는 수업에서 가장 좋은 학생이다."},
