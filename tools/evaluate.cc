@@ -29,7 +29,8 @@
 // of headings ("License", "THE SOFTWARE") find their entries.
 // --unknown N lists the N most frequent words without a dictionary reading.
 // --show prints, for --dev, every sentence's English, output and reference on
-// three lines (to see a change's effect sentence by sentence).
+// three lines (to see a change's effect sentence by sentence); for --text, every
+// sentence that did not parse whole, on a line "fragments: SENTENCE".
 // --no-spell leaves Hunspell out.  Exit status 2 for a usage or file error.
 
 #include <sys/resource.h>
@@ -70,7 +71,7 @@ struct Options {
       "usage: evaluate DICT_FOLDER --dev FILE [--floor FILE] [--no-spell] "
       "[--show] [--unknown N]\n"
       "       evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N] "
-      "[--no-spell] [--unknown N]\n");
+      "[--no-spell] [--show] [--unknown N]\n");
   std::exit(2);
 }
 
@@ -272,6 +273,8 @@ int RunTexts(const Options& o, EngineRun* engine, const SpellCheck* speller) {
       ++sentences;
       totals.Add(record);
       if (speller != nullptr) spell.Add(*speller, record.output);
+      if (o.show && record.full_parses < record.sentences)
+        std::printf("fragments: %s\n", sentence.c_str());
     }
   }
   std::printf("plain text: %zu files, %lld sentences\n", o.texts.size(),

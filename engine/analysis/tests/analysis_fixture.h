@@ -164,6 +164,11 @@ yesterday(adv):어제
 .(n: per):.
 ?(n: per):?
 ,(n: cma):,
+;(n: scl):;
+\:(n: scl):\:
+\((n: prl):\(
+)(n: prr):)
+as(conj: co3):처럼
 )";
 
 // The built data files that the folder shares with the build's own.

@@ -86,6 +86,37 @@ constexpr Row kRows[] = {
      "(1 (V stay (7 If (V rains (S it))) (, ,) (S we) (X will) (P at (O home)) (Y .)))"},
     {"This book is better than that book.",
      "(1 (V is (S book (T This)) (C better (P than (O book (T that)))) (Y .)))"},
+    // Long written prose: lists with a comma before the coordinator, verbs in
+    // a list, clauses joined by a semicolon or a colon, "as" with a participle,
+    // a sentence that ends in a colon, labelled list items.
+    {"I read the book, the letter, and the story.",
+     "(1 (V read (S I) (O (* book (T the)) (, ,) (* letter (T the)) (, ,) (& and) (* "
+     "story (T the))) (Y .)))"},
+    {"She opened, read, and finished the book.",
+     "(1 (V (S She) (* opened) (, ,) (* read) (, ,) (& and) (* finished) (O book (T "
+     "the)) (Y .)))"},
+    {"You must open the door, read the letter, and finish the work.",
+     "(1 (V (S You) (X must) (* open (O door (T the))) (, ,) (* read (O letter (T the))) "
+     "(, ,) (& and) (* finish (O work (T the))) (Y .)))"},
+    // Parts joined by commas alone make no list.
+    {"You must open the door, read the letter.",
+     "fragments (z (1 (V open (S You) (X must) (O door (T the)))) (z ,) (3 (V read (O "
+     "letter (T the)) (Y .))))"},
+    {"I read the book; she wrote a letter.",
+     "(z (1 (V read (S I) (O book (T the)))) (, ;) (1 (V wrote (S she) (O letter (T a)) "
+     "(Y .))))"},
+    {"The dog is happy: it can see the boy.",
+     "(z (1 (V is (S dog (T The)) (C happy))) (, :) (1 (V see (S it) (X can) (O boy (T "
+     "the)) (Y .))))"},
+    {"She read the story as written by the boy.",
+     "(1 (V read (S She) (O story (T the)) (7 as (V written (P by (O boy (T the))))) (Y "
+     ".)))"},
+    {"If it rains, open the window:",
+     "(3 (V open (7 If (V rains (S it))) (, ,) (O window (T the)) (Y :)))"},
+    {"(a) You must open the door.",
+     "(z (( () (N a) () )) (1 (V open (S You) (X must) (O door (T the)) (Y .))))"},
+    {"2) You must open the door.",
+     "(z (N 2) () )) (1 (V open (S You) (X must) (O door (T the)) (Y .))))"},
     // An ungrammatical input: the parser covers it with the longest pieces.
     {"Book the the quickly of.",
      "fragments (z (z Book) (z the) (z the) (z quickly) (z of) (z .))"},
