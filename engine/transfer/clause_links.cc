@@ -79,6 +79,9 @@ constexpr Connective kConnectives[] = {
     {"till", Tense::kDropped, {'M', "  때까지"}, {0, nullptr}},
 };
 
+// The ending of "as" before a participle phrase (as permitted, as stated).
+constexpr Ending kAsDone = {'T', "  대로"};
+
 // --- Complement clauses -----------------------------------------------------
 
 // What a Korean verb makes of a clause it takes as its object.  The choice
@@ -309,6 +312,17 @@ void LinkAdverbialClause(int16_t n) {
   int16_t v = FindChild(n, 'V');
   if (!IsNode(v) || WordOf(n) < 0 || LastPredicateWord(v) == nullptr) return;
   std::string conjunction = LowerEnglish(n);
+  if (conjunction == "as" && FindChild(v, 'S') == kNoNode) {
+    // "as" with a past participle says the manner the main clause keeps to:
+    // as permitted by law, 법으로 허용되는 대로.  The participle is passive.
+    if (TreeWord* w = WordRecord(v); w != nullptr && w->conjClass != 0)
+      w->features |= kPassiveBit;
+    SetEnding(v, kAsDone);
+    DropTense(v);
+    Node(n).cat = kSilentCat;
+    SilenceCommaAfter(n);
+    return;
+  }
   for (const Connective& c : kConnectives) {
     if (conjunction != c.conjunction) continue;
     bool past = IsPast(v);
@@ -507,9 +521,22 @@ const Coordinator* FindCoordinator(const Coordinator (&table)[N], int16_t mark) 
 // The coordinator after member |m| (over a comma), or kNoNode.
 int16_t CoordinatorAfter(int16_t m) {
   int16_t next = NextOf(m);
-  if (CatOf(next) == ',') next = NextOf(next);
+  if (CatOf(next) == ',' || CatOf(next) == kSilentCat) next = NextOf(next);
   return CatOf(next) == '&' && WordOf(next) >= 0 ? next : kNoNode;
 }
+
+// The coordinator that ends the list member |m| stands in (a, b, and c: the
+// comma after a, then the "and" before the last member), or kNoNode.
+int16_t ListCoordinatorAfter(int16_t m) {
+  if (CatOf(NextOf(m)) != ',') return kNoNode;
+  for (int16_t n = NextOf(NextOf(m)); IsNode(n); n = NextOf(n)) {
+    if (CatOf(n) == '&') return WordOf(n) >= 0 ? n : kNoNode;
+  }
+  return kNoNode;
+}
+
+// At most this many commas and coordinators of one group are silenced.
+constexpr int kMaxListMarks = 32;
 
 // The members of group |g| that are predicates: each but the last is joined
 // to the next by the coordinator between them.
@@ -532,10 +559,16 @@ void LinkPredicateGroup(int16_t g) {
     const TreeWord* w = WordRecord(m);
     if (w != nullptr && w->conjClass != 0 && IsOneOf(CatOf(m), "VC")) last = w;
   }
+  // The marks are silenced after the walk: the members of a list (copy,
+  // modify, and distribute) all look for the one coordinator at its end.
+  int16_t marks[kMaxListMarks];
+  int mark_count = 0;
   for (int16_t m = FirstChildOf(g); IsNode(m); m = NextOf(m)) {
     TreeWord* w = WordRecord(m);
     if (w == nullptr || w->conjClass == 0 || !IsOneOf(CatOf(m), "VC")) continue;
     int16_t mark = CoordinatorAfter(m);
+    if (mark == kNoNode) mark = ListCoordinatorAfter(m);
+    int16_t list_comma = CatOf(NextOf(m)) == ',' ? NextOf(m) : kNoNode;
     if (mark == kNoNode) continue;
     const Coordinator* c = FindCoordinator(kPredicateLinks, mark);
     if (c == nullptr) continue;
@@ -544,8 +577,12 @@ void LinkPredicateGroup(int16_t g) {
       w->features &= ~kPastBits;
       DropSharedMarks(w, last);
     }
-    Node(mark).cat = kSilentCat;
+    // The ending joins the member to the next; a comma after it goes.
+    if (list_comma != kNoNode && mark_count < kMaxListMarks)
+      marks[mark_count++] = list_comma;
+    if (mark_count < kMaxListMarks) marks[mark_count++] = mark;
   }
+  for (int i = 0; i < mark_count; ++i) Node(marks[i]).cat = kSilentCat;
 }
 
 // Clauses side by side under the root: "X, so Y", "X but Y".

@@ -315,6 +315,9 @@ void BuildGroup(int16_t n) {
     uint8_t cat = CatOf(c);
     if (cat == ',' || cat == '&') {
       AttachNode(c, group, kAttachLast);
+      // Korean writes no comma before the last member's particle or ending
+      // (프로그램, 설명서와 코드): the English comma before "and" goes.
+      if (cat == ',' && CatOf(next) == '&') Node(c).cat = 'B';
     } else if (cat == '*') {
       AttachNode(c, group, kAttachLast);
       Node(c).cat = CatOf(n) == 'W' ? 'U' : CatOf(n);

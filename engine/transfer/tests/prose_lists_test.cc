@@ -1,0 +1,70 @@
+// Lists and joined clauses of long written prose through the whole engine:
+// every member of a list but the last ends in the connective of the list's
+// coordinator, and Korean writes none of the English commas between them;
+// "as" with a past participle says the manner (허용되는 대로).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/control/engine_entry.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+struct Row {
+  const char* english;
+  const char* korean;
+};
+
+std::string Translate(const char* english) {
+  char out[4096];
+  Status s = EngTranslateSimple(0, english, nullptr, sizeof out, out, nullptr, nullptr);
+  if (s < 0) return "(status " + std::to_string(s) + ")";
+  return text_encoding::Utf8(out);
+}
+
+class ProseLists : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_EQ(0, EngInit(VELL_DATA_DIR)); }
+  static void TearDownTestSuite() { EngEnd(); }
+
+  static void ExpectRows(const Row* rows, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+      EXPECT_EQ(rows[i].korean, Translate(rows[i].english)) << rows[i].english;
+  }
+};
+
+TEST_F(ProseLists, ListMembersTakeTheCoordinatorsConnective) {
+  const Row rows[] = {
+      {"They sang, danced, and laughed.", "그들은 노래하고 춤추고 웃었다."},
+      {"She opened the door, looked outside, and closed it.",
+       "그녀는 문을 열고 밖에 보고 그것을 닫았다."},
+      {"You may read, copy, or print the file.",
+       "당신은 읽거나 복사하거나 파일을 인쇄할 수 있다."},
+      // Nouns: no comma before the last member's particle.
+      {"He bought apples, oranges, and milk.", "그는 사과, 오렌지와 우유를 샀다."},
+      {"He bought apples, oranges and milk.", "그는 사과, 오렌지와 우유를 샀다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+TEST_F(ProseLists, AsWithAParticipleSaysTheManner) {
+  const Row rows[] = {
+      {"You may do it as permitted by law.",
+       "당신은 법으로 허용되는 대로 그것을 할 수 있다."},
+      {"The files are stored as described in the manual.",
+       "파일은 설명서에 설명되는 대로 저장된다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+TEST_F(ProseLists, ClausesJoinedByASemicolonKeepIt) {
+  const Row rows[] = {
+      {"We sold the house; they bought a car.",
+       "우리는 집을 팔았다; 그들은 자동차를 샀다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+}  // namespace
