@@ -67,4 +67,16 @@ TEST_F(ProseLists, ClausesJoinedByASemicolonKeepIt) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "so" after a verb stands for what was said before it: do so, 그렇게 하다.
+TEST_F(ProseLists, SoAfterAVerbIsAnAdverb) {
+  const Row rows[] = {
+      {"If you do so, you must keep the notice.",
+       "그렇게 하면 당신은 고지를 유지해야 한다."},
+      {"You must do so.", "당신은 그렇게 해야 한다."},
+      // The conjunction still joins clauses.
+      {"It rained, so we stayed at home.", "비가 와서 우리는 집에 머물렀다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
