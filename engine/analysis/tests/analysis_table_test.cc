@@ -108,6 +108,10 @@ constexpr Row kRows[] = {
     {"The dog is happy: it can see the boy.",
      "(z (1 (V is (S dog (T The)) (C happy))) (, :) (1 (V see (S it) (X can) (O boy (T "
      "the)) (Y .))))"},
+    {"When he arrived, she opened the door and he went to school.",
+     "(z (7 When (V arrived (S he))) (, ,) (1 (V opened (S she) (O door (T the)))) (& "
+     "and) (1 "
+     "(V went (S he) (P to (O school)) (Y .))))"},
     {"She read the story as written by the boy.",
      "(1 (V read (S She) (O story (T the)) (7 as (V written (P by (O boy (T the))))) (Y "
      ".)))"},

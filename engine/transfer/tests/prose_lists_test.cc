@@ -67,6 +67,15 @@ TEST_F(ProseLists, ClausesJoinedByASemicolonKeepIt) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A fronted adverbial clause holds for both of the joined clauses after it.
+TEST_F(ProseLists, AFrontedClauseBeforeTwoJoinedClauses) {
+  const Row rows[] = {
+      {"When it rains, we stay at home and the children read books.",
+       "비가 오면 우리는 집에 머무르고 아이들은 책을 읽는다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // "so" after a verb stands for what was said before it: do so, 그렇게 하다.
 TEST_F(ProseLists, SoAfterAVerbIsAnAdverb) {
   const Row rows[] = {
