@@ -19,6 +19,7 @@
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
+#include "engine/transfer/word_utf8.h"
 #include "lexicon/entries/code_letters.h"
 #include "platform/text_encoding.h"
 
@@ -189,10 +190,7 @@ TreeWord* WordRecord(int16_t n) {
 }
 
 // The Korean text of |n|'s word as the dictionary holds it, in UTF-8.
-std::string KoreanOf(int16_t n) {
-  const char* text = NodeKorean(n);
-  return text[0] != '\0' ? text_encoding::Utf8(text) : std::string();
-}
+std::string KoreanOf(int16_t n) { return WordTextUtf8OrEmpty(NodeKorean(n)); }
 
 // Whether |korean|, a verb's text as the dictionary holds it, is the verb
 // |listed| (its dictionary form).  A 하다 verb is held without its 하다, other
