@@ -77,6 +77,15 @@ constexpr Connective kConnectives[] = {
     {"after", Tense::kDropped, {'1', "고 나서"}, {0, nullptr}},
     {"until", Tense::kDropped, {'M', "  때까지"}, {0, nullptr}},
     {"till", Tense::kDropped, {'M', "  때까지"}, {0, nullptr}},
+    {"even if", Tense::kDropped, {'1', "더라도"}, {0, nullptr}},
+    {"even though", Tense::kKept, {'1', "지만"}, {0, nullptr}},
+    {"whereas", Tense::kKept, {'1', "지만"}, {0, nullptr}},
+    {"once", Tense::kDropped, {'K', ""}, {0, nullptr}},
+    {"provided that", Tense::kDropped, {'K', ""}, {0, nullptr}},
+    {"so that", Tense::kDropped, {'1', "도록"}, {0, nullptr}},
+    // "since" of a present state gives the reason; of a past event, the time
+    // from which (이후로), which the adnominal form and its noun say.
+    {"since", Tense::kKept, {'1', "기 때문에"}, {0, nullptr}},
 };
 
 // --- Complement clauses -----------------------------------------------------
@@ -312,6 +321,7 @@ void LinkAdverbialClause(int16_t n) {
   for (const Connective& c : kConnectives) {
     if (conjunction != c.conjunction) continue;
     bool past = IsPast(v);
+    if (past && conjunction == "since") return;
     SetEnding(v, past && c.past.form != 0 ? c.past : c.ending);
     if (c.tense == Tense::kDropped) DropTense(v);
     Node(n).cat = kSilentCat;
