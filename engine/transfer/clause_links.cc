@@ -714,6 +714,34 @@ void LinkKeepGoing(int16_t g) {
   Node(g).particle = AddParticleText("");
 }
 
+// A gerund after a preposition is a clause joined by the ending the
+// preposition says: before installing 설치하기 전에, without saying 말하지
+// 않고, by clicking 클릭해서, instead of waiting 기다리는 대신.
+struct GerundLink {
+  const char* preposition;
+  Ending ending;  // its text starts with "!": it stands for the preposition's
+};
+
+constexpr GerundLink kGerundLinks[] = {
+    {"before", {'1', "!기 전에"}},    {"after", {'1', "!고 나서"}},
+    {"without", {'1', "!지 않고"}},   {"by", {'Y', "!서"}},
+    {"instead of", {'T', "!  대신"}},
+};
+
+void LinkGerund(int16_t g) {
+  int16_t preposition = Node(g).raisedFrom;
+  const TreeWord* w = WordRecord(g);
+  if (!IsNode(preposition) || w == nullptr || w->conjClass == 0) return;
+  std::string english = LowerEnglish(preposition);
+  for (const GerundLink& link : kGerundLinks) {
+    if (english != link.preposition) continue;
+    SetEnding(g, link.ending);
+    DropModal(g);
+    SilenceCommaAfter(g);
+    return;
+  }
+}
+
 // A purpose clause (to V) of a verb of motion: 우유를 사러 갔다.
 void LinkPurpose(int16_t v, int16_t governor) {
   // After a noun made predicate (a way to V: 설치할 방법이다) the infinitive
@@ -957,6 +985,10 @@ void LinkClause(int16_t n) {
   if (cat == 'V' && CatOf(ParentOf(n)) == '5') {
     int16_t governor = ParentOf(ParentOf(n));
     if (CatOf(governor) == 'V' && WordOf(governor) >= 0) LinkObjectClause(n, governor);
+    return;
+  }
+  if (cat == 'G') {
+    LinkGerund(n);
     return;
   }
   if (cat == 'O' && RoleOf(n) == '5' && CatOf(parent) == 'V') {
