@@ -94,7 +94,7 @@ constexpr Connective kConnectives[] = {
 // is the Korean verb's: 생각하다 and 말하다 quote (그가 옳다고 생각한다), 바라다
 // wishes (오기를 바란다), 권하다 asks for what is to be done (읽을 것을 권한다),
 // and every other verb takes the fact (그가 왔다는 것을 안다).
-enum class Complement { kFact, kQuote, kWish, kRequest };
+enum class Complement { kFact, kQuote, kWish, kRequest, kCommand };
 
 struct ComplementVerb {
   const char* korean;  // the verb's translation, UTF-8
@@ -178,17 +178,19 @@ struct LinkTexts {
   std::string as_held;       // "  것으로": is expected to V
   std::string cause;         // 서: happy to V
   std::string enough;        // 충분(하다): there is not enough
+  std::string to;            // 에게: the one told to do it
+  std::string order;         // 라고: tell him to V, V-(으)라고
 };
 
 const LinkTexts& Texts() {
   using text_encoding::Cp949;
-  static const LinkTexts texts = {Cp949("싶은"),     Cp949("싶어 "),   Cp949("고"),
-                                  Cp949("라고"),     Cp949("는 것을"), Cp949("라는 것을"),
-                                  Cp949("기를"),     Cp949("  것을"),  Cp949("이"),
-                                  Cp949("것"),       Cp949("  것은"),  Cp949("아무도"),
-                                  Cp949("어떤"),     Cp949("도"),      Cp949("을"),
-                                  Cp949("도록"),     Cp949("기 위해"), Cp949("계속"),
-                                  Cp949("  것으로"), Cp949("서"),      Cp949("충분")};
+  static const LinkTexts texts = {
+      Cp949("싶은"),    Cp949("싶어 "),     Cp949("고"),       Cp949("라고"),
+      Cp949("는 것을"), Cp949("라는 것을"), Cp949("기를"),     Cp949("  것을"),
+      Cp949("이"),      Cp949("것"),        Cp949("  것은"),   Cp949("아무도"),
+      Cp949("어떤"),    Cp949("도"),        Cp949("을"),       Cp949("도록"),
+      Cp949("기 위해"), Cp949("계속"),      Cp949("  것으로"), Cp949("서"),
+      Cp949("충분"),    Cp949("에게"),      Cp949("라고")};
   return texts;
 }
 
@@ -370,11 +372,13 @@ constexpr ComplementVerb kControlVerbs[] = {
     {"기대하다", Complement::kWish},    {"예상하다", Complement::kWish},
     {"원하다", Complement::kWish},      {"바라다", Complement::kWish},
     {"허락하다", Complement::kRequest}, {"허용하다", Complement::kRequest},
-    {"요구하다", Complement::kRequest}, {"요청하다", Complement::kRequest},
-    {"부탁하다", Complement::kRequest}, {"강요하다", Complement::kRequest},
-    {"명령하다", Complement::kRequest}, {"설득하다", Complement::kRequest},
+    {"강요하다", Complement::kRequest}, {"설득하다", Complement::kRequest},
     {"격려하다", Complement::kRequest}, {"돕다", Complement::kRequest},
     {"설계하다", Complement::kRequest}, {"고안하다", Complement::kRequest},
+    {"말하다", Complement::kCommand},   {"묻다", Complement::kCommand},
+    {"부탁하다", Complement::kCommand}, {"요청하다", Complement::kCommand},
+    {"요구하다", Complement::kCommand}, {"명령하다", Complement::kCommand},
+    {"충고하다", Complement::kCommand}, {"경고하다", Complement::kCommand},
 };
 
 // A personal pronoun or a name (not "it", "this", "that").
@@ -401,6 +405,11 @@ bool LinkObjectControl(int16_t v, int16_t object, int16_t governor) {
   if (control != nullptr && control->kind == Complement::kWish) {
     Node(object).particle = AddParticleText(Texts().subject.c_str());
     SetEnding(v, '1', Texts().wish);
+  } else if (control != nullptr && control->kind == Complement::kCommand) {
+    // Telling or asking someone to do it quotes the order: 나에게 기다리라고
+    // 말했다.
+    Node(object).particle = AddParticleText(Texts().to.c_str());
+    SetEnding(v, '4', Texts().order);
   } else {
     SetEnding(v, '1', Texts().so_that);
   }
@@ -797,6 +806,7 @@ void LinkObjectClause(int16_t v, int16_t governor) {
       SetEnding(v, '1', t.wish);
       break;
     case Complement::kRequest:
+    case Complement::kCommand:
       DropModal(v);
       SetEnding(v, 'M', t.request);
       break;

@@ -119,7 +119,7 @@ TEST_F(ClauseLinks, CoordinatedPredicatesAndClausesAreJoinedByEndings) {
 
 // An infinitive completes the noun before it (생각할 시간), is the subject
 // after "it is" and an adjective, is what the subject is after "be", and has
-// the object of a verb of allowing or expecting for its subject.
+// the object of a verb of allowing, expecting or telling for its subject.
 TEST_F(ClauseLinks, InfinitivesOfNounsAdjectivesAndObjects) {
   const Row rows[] = {
       {"We need time to think.", "우리는 생각할 시간을 필요로 한다."},
@@ -127,6 +127,7 @@ TEST_F(ClauseLinks, InfinitivesOfNounsAdjectivesAndObjects) {
       {"It is easy to read this book.", "이 책을 읽는 것은 쉽다."},
       {"The goal is to protect users.", "목표는 사용자들을 보호하는 것이다."},
       {"The teacher allowed him to go.", "선생님은 그를 가도록 허락했다."},
+      {"He told me to wait.", "그는 나에게 기다리라고 말했다."},
       {"In order to save space, compress the files.",
        "공간을 절약하기 위해, 파일을 압축해라."},
       {"The company plans to hire new employees.",
