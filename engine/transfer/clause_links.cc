@@ -793,6 +793,12 @@ void LinkObjectClause(int16_t v, int16_t governor) {
   for (const ComplementVerb& verb : kComplementVerbs) {
     if (SameVerb(korean, verb.korean)) kind = verb.kind;
   }
+  // "It is said that ...": what is said is quoted, and the "it" that stands
+  // for it is not spoken: 그가 부유하다고 말해진다, 닫혔다고 보도되었다.
+  int16_t it = FindChild(governor, 'S');
+  const TreeWord* said = WordRecord(governor);
+  if (kind == Complement::kQuote && IsIt(it) && (said->features & kPassiveBit) != 0)
+    Node(it).cat = kSilentCat;
   bool copula = EndsInCopula(v);
   switch (kind) {
     case Complement::kQuote:

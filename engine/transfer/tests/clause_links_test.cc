@@ -79,6 +79,7 @@ TEST_F(ClauseLinks, ObjectClausesTakeTheFormTheirVerbGoverns) {
       {"We hope that she will come.", "우리는 그녀가 오기를 바란다."},
       {"I know that he lives here.", "나는 그가 여기에 산다는 것을 안다."},
       {"We recommend that you buy a ticket.", "우리는 당신이 표를 살 것을 추천한다."},
+      {"It is believed that the ship sank.", "배가 가라앉았다고 믿어진다."},
   };
   ExpectRows(rows, std::size(rows));
 }
