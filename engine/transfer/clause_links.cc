@@ -157,40 +157,45 @@ constexpr const char* kMotionVerbs[] = {"가다",     "오다",     "나가다",
 // --- Texts ------------------------------------------------------------------
 
 struct LinkTexts {
-  std::string want_first;    // 싶은: V-고 싶다 of the speaker
-  std::string want_other;    // 싶어 (하다): V-고 싶어 하다 of anyone else
-  std::string quote;         // 고
-  std::string quote_copula;  // 라고
-  std::string fact;          // 는 것을
-  std::string fact_copula;   // 라는 것을
-  std::string wish;          // 기를
-  std::string request;       // "  것을"
-  std::string subject;       // 이: the subject of a clause that gives a reason
-  std::string thing;         // 것: what "is to V" is
-  std::string thing_topic;   // "  것은": the infinitive subject of an adjective
-  std::string nobody;        // 아무도: no one
-  std::string any;           // 어떤: no X, with 도
-  std::string also;          // 도
-  std::string object;        // 을
-  std::string so_that;       // 도록
-  std::string purpose;       // 기 위해
-  std::string on;            // 계속: keep V-ing
-  std::string as_held;       // "  것으로": is expected to V
-  std::string cause;         // 서: happy to V
-  std::string enough;        // 충분(하다): there is not enough
-  std::string to;            // 에게: the one told to do it
-  std::string order;         // 라고: tell him to V, V-(으)라고
+  std::string want_first;           // 싶은: V-고 싶다 of the speaker
+  std::string want_other;           // 싶어 (하다): V-고 싶어 하다 of anyone else
+  std::string quote;                // 고
+  std::string quote_copula;         // 라고
+  std::string fact;                 // 는 것을
+  std::string fact_copula;          // 라는 것을
+  std::string wish;                 // 기를
+  std::string request;              // "  것을"
+  std::string subject;              // 이: the subject of a clause that gives a reason
+  std::string thing;                // 것: what "is to V" is
+  std::string thing_topic;          // "  것은": the infinitive subject of an adjective
+  std::string nobody;               // 아무도: no one
+  std::string any;                  // 어떤: no X, with 도
+  std::string also;                 // 도
+  std::string object;               // 을
+  std::string so_that;              // 도록
+  std::string purpose;              // 기 위해
+  std::string on;                   // 계속: keep V-ing
+  std::string as_held;              // "  것으로": is expected to V
+  std::string cause;                // 서: happy to V
+  std::string enough;               // 충분(하다): there is not enough
+  std::string to;                   // 에게: the one told to do it
+  std::string order;                // 라고: tell him to V, V-(으)라고
+  std::string fact_topic;           // 는 것은: it is clear that ...
+  std::string fact_topic_copula;    // 라는 것은
+  std::string fact_subject;         // 는 것이: I am sure that ...
+  std::string fact_subject_copula;  // 라는 것이
 };
 
 const LinkTexts& Texts() {
   using text_encoding::Cp949;
   static const LinkTexts texts = {
-      Cp949("싶은"),    Cp949("싶어 "),     Cp949("고"),       Cp949("라고"),
-      Cp949("는 것을"), Cp949("라는 것을"), Cp949("기를"),     Cp949("  것을"),
-      Cp949("이"),      Cp949("것"),        Cp949("  것은"),   Cp949("아무도"),
-      Cp949("어떤"),    Cp949("도"),        Cp949("을"),       Cp949("도록"),
-      Cp949("기 위해"), Cp949("계속"),      Cp949("  것으로"), Cp949("서"),
-      Cp949("충분"),    Cp949("에게"),      Cp949("라고")};
+      Cp949("싶은"),      Cp949("싶어 "),     Cp949("고"),       Cp949("라고"),
+      Cp949("는 것을"),   Cp949("라는 것을"), Cp949("기를"),     Cp949("  것을"),
+      Cp949("이"),        Cp949("것"),        Cp949("  것은"),   Cp949("아무도"),
+      Cp949("어떤"),      Cp949("도"),        Cp949("을"),       Cp949("도록"),
+      Cp949("기 위해"),   Cp949("계속"),      Cp949("  것으로"), Cp949("서"),
+      Cp949("충분"),      Cp949("에게"),      Cp949("라고"),     Cp949("는 것은"),
+      Cp949("라는 것은"), Cp949("는 것이"),   Cp949("라는 것이")};
   return texts;
 }
 
@@ -351,6 +356,19 @@ int16_t InfinitivePredicate(int16_t six) {
   return WordOf(six) >= 0 ? six : FindChild(six, 'V');
 }
 
+// Adjectives that ask for what their clause says, not state it: it is
+// important that you read it, 읽는 것은 중요하다.
+constexpr const char* kMandativeAdjectives[] = {"important", "necessary", "essential",
+                                                "vital",     "crucial",   "required"};
+
+bool IsMandative(int16_t adjective) {
+  std::string english = LowerEnglish(adjective);
+  for (const char* mandative : kMandativeAdjectives) {
+    if (english == mandative) return true;
+  }
+  return false;
+}
+
 // Adjectives of feeling, whose infinitive says what caused the feeling.
 constexpr const char* kFeelingAdjectives[] = {"happy",   "glad",  "sad",       "sorry",
                                               "pleased", "proud", "surprised", "lucky"};
@@ -448,21 +466,32 @@ void LinkInfinitive(int16_t six) {
   }
   int16_t subject = FindChild(parent, 'S');
   if (!HasNodeBits(parent, 0x200)) return;
+  // A that-clause (with its own subject) after an adjective states a fact and
+  // keeps its tense: 계획이 실패했다는 것은 분명하다.
+  bool finite = FindChild(v, 'S') != kNoNode;
+  bool copula = EndsInCopula(v);
+  const LinkTexts& t = Texts();
   if (IsIt(subject)) {
     Node(subject).cat = kSilentCat;
-    SetEnding(v, 'T', Texts().thing_topic);
-    DropTense(v);
+    if (finite && !IsMandative(parent)) {
+      SetEnding(v, copula ? '1' : 'G', copula ? t.fact_topic_copula : t.fact_topic);
+    } else {
+      SetEnding(v, 'T', t.thing_topic);
+      DropTense(v);
+    }
     return;
   }
-  // After an adjective of feeling the infinitive is its cause: 당신을 도와서
-  // 기쁘다.
+  // After an adjective of feeling the clause is its cause: 당신을 도와서
+  // 기쁘다, 당신이 와서 행복하다.
   std::string feeling = LowerEnglish(parent);
   for (const char* adjective : kFeelingAdjectives) {
     if (feeling != adjective) continue;
-    SetEnding(v, 'Y', Texts().cause);
+    SetEnding(v, 'Y', t.cause);
     DropModal(v);
     return;
   }
+  if (finite)
+    SetEnding(v, copula ? '1' : 'G', copula ? t.fact_subject_copula : t.fact_subject);
 }
 
 bool IsBe(int16_t n) {

@@ -119,13 +119,18 @@ TEST_F(ClauseLinks, CoordinatedPredicatesAndClausesAreJoinedByEndings) {
 }
 
 // An infinitive completes the noun before it (생각할 시간), is the subject
-// after "it is" and an adjective, is what the subject is after "be", and has
+// after "it is" and an adjective (a that-clause there states a fact, unless
+// the adjective asks for it), is what the subject is after "be", and has
 // the object of a verb of allowing, expecting or telling for its subject.
 TEST_F(ClauseLinks, InfinitivesOfNounsAdjectivesAndObjects) {
   const Row rows[] = {
       {"We need time to think.", "우리는 생각할 시간을 필요로 한다."},
       {"She has a book to read.", "그녀는 읽을 책을 가진다."},
       {"It is easy to read this book.", "이 책을 읽는 것은 쉽다."},
+      {"It is clear that the plan failed.", "계획이 실패했다는 것은 분명하다."},
+      {"It is important that you read the manual.",
+       "당신이 설명서를 읽는 것은 중요하다."},
+      {"I am happy that you came.", "나는 당신이 와서 행복하다."},
       {"The goal is to protect users.", "목표는 사용자들을 보호하는 것이다."},
       {"The teacher allowed him to go.", "선생님은 그를 가도록 허락했다."},
       {"He told me to wait.", "그는 나에게 기다리라고 말했다."},
