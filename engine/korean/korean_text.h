@@ -61,6 +61,8 @@ bool RebuildSyllable(char* syllable, int vowel, int final_consonant);
 // Unicode final indices used by the word forms.
 inline constexpr int kFinalNone = 0;
 inline constexpr int kFinalRieul = 8;       // ㄹ
+inline constexpr int kFinalBieup = 17;      // ㅂ
+inline constexpr int kFinalSiot = 19;       // ㅅ
 inline constexpr int kFinalSsangSiot = 20;  // ㅆ
 
 // Unicode vowel indices used by the word forms.

@@ -28,7 +28,7 @@ struct Texts {
   std::string ha, hae, i, iss, eops, ani, gyesi, anh, o, eun;
   std::string ppunman_ani, ra, seup, ssuiwo, ga, da;
   std::string i_ani, bare_ani, sp_ani, sp_anin, sp_doe, eo_iss, go_iss;
-  std::string a, eo, wa, wo, glue, two_blanks, neun;
+  std::string a, eo, wa, wo, glue, two_blanks, neun, han, un, eun_ending, yeo, yeot;
   std::vector<std::string> ae_stems;  // 그러 이러 저러 어떠
 };
 
@@ -66,6 +66,11 @@ const Texts& T() {
     x.glue = "* *";
     x.two_blanks = "  ";
     x.neun = Cp949("는");
+    x.han = Cp949("한");
+    x.un = Cp949("운");
+    x.eun_ending = Cp949("은");
+    x.yeo = Cp949("여");
+    x.yeot = Cp949("였");
     for (const char* stem : {"그러", "이러", "저러", "어떠"})
       x.ae_stems.push_back(Cp949(stem));
     return x;
@@ -296,6 +301,16 @@ void InflectExistential(const Stem& s, int form) {
     return;
   }
   ReplaceLastByCell(s, row, form);
+}
+
+// The copula after a noun that ends in a vowel is written contracted in the
+// forms that begin with 이어: 남자였다, 의사여서 (학생이었다 keeps it).
+bool ContractCopula(const Stem& s, int form) {
+  if (form != kFormY && form != kFormD) return false;
+  const char* last = korean_text::LastChar(s.text);
+  if (last == nullptr || !IsDoubleByte(last) || OpenSyllableVowel(last) == 0)
+    return false;
+  return Append(s.text, s.capacity, form == kFormY ? T().yeo : T().yeot);
 }
 
 // Regular verbs.
@@ -552,6 +567,46 @@ void PassiveStemChange(char* text, size_t capacity, int type, uint8_t data_byte)
   }
 }
 
+// The past adnominal of a verb, -(으)ㄴ: 산, 읽은, 공부한, 만든, 도운, 들은,
+// 지은, 쓴, 고른.  False, with the stem unchanged, for the types that keep
+// the rules' form.
+bool PastAdnominal(int type, char* stem, size_t capacity) {
+  const Texts& t = T();
+  if (stem[0] == '\0') return false;
+  char* last = LastSyllable(stem);
+  if (!IsDoubleByte(last) || StartsWith(last, RetrospectiveMarker())) return false;
+  switch (type) {
+    case 1:  // 공부한
+      return Append(stem, capacity, t.han);
+    case 17:  // 도운, 누운
+      if (!HasFinal(last, korean_text::kFinalBieup)) return false;
+      AddFinal(last, FinalConsonantTable::kRemoveBieup);
+      return Append(stem, capacity, t.un);
+    case 19:  // 만든, 산 (살다)
+      if (!HasFinal(last, korean_text::kFinalRieul)) return false;
+      AddFinal(last, FinalConsonantTable::kRemoveRieul);
+      AddFinal(last, FinalConsonantTable::kAddNieun);
+      return true;
+    case 21:  // 들은, 걸은
+      if (AddFinalConsonant(last, FinalConsonantTable::kRemoveDigeut))
+        AddFinal(last, FinalConsonantTable::kAddRieul);
+      return Append(stem, capacity, t.eun_ending);
+    case 13:  // 지은
+      if (!HasFinal(last, korean_text::kFinalSiot)) return false;
+      AddFinal(last, FinalConsonantTable::kRemoveSiot);
+      return Append(stem, capacity, t.eun_ending);
+    case 6:   // 쓴
+    case 8:   // 이른
+    case 10:  // 고른
+    case 25:  // 산, 본, 읽은
+      if (OpenSyllableVowel(last) != 0)
+        return AddFinalConsonant(last, FinalConsonantTable::kAddNieun) == 1;
+      return Append(stem, capacity, t.eun_ending);
+    default:
+      return false;
+  }
+}
+
 bool RuleFires(const EndingRule& rule, uint32_t option) {
   return (option & rule.required) == rule.required &&
          (rule.any_of == 0 || (option & rule.any_of) != 0) &&
@@ -656,7 +711,8 @@ struct Generation {
 int InflectKorean(int type, int form, char* stem, size_t capacity, uint8_t* mark,
                   uint8_t data_byte) {
   if (type <= 0 || type >= kEndingTypeCount || form < 0 || form >= kFormCount) return 0;
-  if (stem == nullptr || stem[0] == '\0') return type;
+  // The verb 하다 by itself is stored as an empty stem of the 하다 class.
+  if (stem == nullptr || (stem[0] == '\0' && type != 1 && type != 2)) return type;
   if ((type == 10 || type == 11) && CharCount(stem) < 2) return type;
   Stem s{stem, capacity, mark};
   switch (type) {
@@ -761,10 +817,10 @@ int InflectKorean(int type, int form, char* stem, size_t capacity, uint8_t* mark
       InflectExistential(s, form);
       break;
     case 23:
-      AppendCell(s, EndingRow::kCopulaIn, form);
+      if (!ContractCopula(s, form)) AppendCell(s, EndingRow::kCopulaIn, form);
       break;
     case 24:
-      AppendCell(s, EndingRow::kCopulaUi, form);
+      if (!ContractCopula(s, form)) AppendCell(s, EndingRow::kCopulaUi, form);
       break;
     case 25:
       InflectRegularVerb(s, form);
@@ -773,7 +829,7 @@ int InflectKorean(int type, int form, char* stem, size_t capacity, uint8_t* mark
       InflectRegularAdjective(s, form);
       break;
     case 27:
-      AppendCell(s, EndingRow::kType27, form);
+      if (!ContractCopula(s, form)) AppendCell(s, EndingRow::kType27, form);
       break;
     default:
       break;
@@ -817,6 +873,13 @@ int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
   if (type == 26) {
     int verb_type = PresentAdnominalStem(buffers.stem);
     if (verb_type != 0) type = verb_type;
+  }
+  // A verb in the simple past before its noun takes the past adnominal
+  // (내가 산 책, 나를 도운 남자), not the retrospective 샀던.
+  if (start == kFormT && option_bits == 0x00200000u && !WordListingActive() &&
+      PastAdnominal(type, buffers.stem, buffers.stem_size)) {
+    *form = kFormT;
+    return kFormT;
   }
   VerbFormMasks masks = FormMasks(start);
   Generation g{&buffers, mark, data_byte, type, (masks.set | option_bits) & ~masks.clear,

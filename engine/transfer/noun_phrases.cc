@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -218,12 +220,32 @@ void ShapeCountedNoun(int16_t n) {
   int16_t number = NumberChild(n);
   TreeWord* nw = WordRecord(number);
   if (nw == nullptr || nw->text == nullptr) return;
+  // A number after its noun names it (section 7, version 3); a year before
+  // a noun in the singular dates it (the 2010 election, 2007 Free Software
+  // Foundation): neither counts.
+  if (nw->first > noun->first) return;
   bool spelled = false;
   int32_t value = CountOf(NodeEnglish(number), &spelled);
-  if (value < 1) return;
+  if (!spelled && std::strlen(NodeEnglish(number)) == 4 && value >= 1000 &&
+      value <= 2999 && noun->tag[3] != 'p')
+    return;
   // A number whose reading counts already (3개, 3명) keeps its own text.
   std::string said = text_encoding::Utf8(nw->text);
   if (said.empty() || !std::isdigit(static_cast<unsigned char>(said.back()))) return;
+  // "five thousand", "5,000": a large number is said in its digits (5000명,
+  // 5,000채).
+  if (value < 0) {
+    std::string digits;
+    for (char c : said) {
+      if (c == ',') continue;
+      if (!std::isdigit(static_cast<unsigned char>(c))) return;
+      digits += c;
+    }
+    if (digits.empty() || digits.size() > 9) return;
+    value = std::atoi(digits.c_str());
+    spelled = false;
+  }
+  if (value < 1) return;
   CountPlan plan = PlanCount(n, noun, value, spelled);
   if (plan.shape == CountShape::kNone) return;
   std::string numeral = spelled && value <= 99 ? NativeNumeral(value) : said;
@@ -253,25 +275,30 @@ void ShapeCountedNoun(int16_t n) {
   SetWordText(nw, "");
 }
 
-// "thousands of people" -> 수천 명의 사람들: the people are the head, the
-// round number counts them.  The two nodes exchange their words, and the
-// number takes the counter of the head's class and 의.
+// "thousands of people" -> 수천 명의 사람들, "two gigabytes of memory" ->
+// 2기가바이트의 메모리: what is counted or measured is the head.  The two
+// nodes exchange their words; a round number takes the counter of the
+// head's class, and the number or measure takes 의.
 void ShapeQuantityOf(int16_t n) {
   TreeWord* quantity = WordRecord(n);
   if (!IsNounCat(CatOf(n)) || quantity == nullptr || quantity->text == nullptr) return;
-  if (!LowerIsOneOf(n,
-                    {"hundreds", "thousands", "millions", "billions", "dozens", "tens"}))
-    return;
+  bool round = LowerIsOneOf(
+      n, {"hundreds", "thousands", "millions", "billions", "dozens", "tens"});
+  bool measure = WordIs(quantity, "NUMBER") && IsNode(NumberChild(n));
+  if (!round && !measure) return;
   int16_t of = kNoNode;
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
     if (RoleOf(c) == 'K' && LowerIsOneOf(Node(c).raisedFrom, {"of"})) of = c;
   }
   TreeWord* counted = WordRecord(of);
   if (counted == nullptr || counted->text == nullptr || counted->conjClass != 0) return;
-  std::string counter = WordIs(counted, "HUMAN") ? "명" : UnitCounter(counted);
-  if (counter.empty()) counter = "개";
-  if (!SetWordText(quantity, Cp949(text_encoding::Utf8(quantity->text) + " " + counter)))
-    return;
+  if (round) {
+    std::string counter = WordIs(counted, "HUMAN") ? "명" : UnitCounter(counted);
+    if (counter.empty()) counter = "개";
+    if (!SetWordText(quantity,
+                     Cp949(text_encoding::Utf8(quantity->text) + " " + counter)))
+      return;
+  }
   std::swap(Node(n).word, Node(of).word);
   SetNodeParticle(of, "!의");
 }
@@ -883,6 +910,15 @@ void GatherCopulaModifiers(int16_t v) {
   }
 }
 
+// A place said as an adverb ("go home", "stay home") is where one goes or
+// stays: 집에 가다, 집에 머무르다.
+void ChoosePlaceAdverbParticle(int16_t n) {
+  if (CatOf(n) != 'E' || Node(n).particle >= 0 || IsNode(FirstChildOf(n))) return;
+  const TreeWord* w = WordRecord(n);
+  if (w == nullptr || !WordIs(w, "LOCATION") || WordIs(w, "TIME")) return;
+  SetNodeParticle(n, "!에");
+}
+
 }  // namespace
 
 void ShapeTimeAdverbials() {
@@ -916,4 +952,7 @@ void ShapePossessives() {
   });
 }
 
-void ChoosePrepositionParticles() { WalkChildrenFirst(0, ChoosePrepositionParticle); }
+void ChoosePrepositionParticles() {
+  WalkChildrenFirst(0, ChoosePrepositionParticle);
+  WalkChildrenFirst(0, ChoosePlaceAdverbParticle);
+}

@@ -121,6 +121,10 @@ TEST_F(WordChoiceTable, AdnominalPhrasesOfExistence) {
       {"They were not responsible.", "그들은 책임이 없었다."},
       {"The driver is responsible.", "운전자는 책임이 있다."},
       {"She sent the file.", "그녀는 파일을 보냈다."},
+      // 하다 by itself.
+      {"What do you do?", "당신은 무엇을 하느냐?"},
+      {"I did it.", "나는 그것을 했다."},
+      {"Do you speak Korean?", "당신은 한국어를 하느냐?"},
   };
   Check(rows, std::size(rows));
 }

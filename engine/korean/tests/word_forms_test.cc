@@ -85,6 +85,33 @@ TEST(InflectKorean, PresentAdnominalPhrases) {
         << c.stem << " form " << c.form;
 }
 
+// The copula contracts 이어 to 여 after a vowel (남자였다), not after a
+// final consonant (학생이었다).
+TEST(InflectKorean, CopulaAfterAVowel) {
+  const FormCase cases[] = {
+      {23, "남자", VerbForm::kFormD, "남자였"},
+      {23, "남자", VerbForm::kFormY, "남자여"},
+      {23, "학생", VerbForm::kFormD, "학생이었"},
+      {23, "남자", VerbForm::kFormS, "남자이다"},
+      {24, "의사", VerbForm::kFormD, "의사였"},
+  };
+  for (const FormCase& c : cases)
+    EXPECT_EQ(c.expected, Inflect(c.type, c.stem, c.form))
+        << c.stem << " form " << c.form;
+}
+
+// 하다 by itself is an empty stem of the 하다 class.
+TEST(InflectKorean, HadaByItself) {
+  const FormCase cases[] = {
+      {1, "", VerbForm::kFormY, "해"},
+      {1, "", VerbForm::kFormD, "했"},
+      {1, "", VerbForm::kFormG, "한다"},
+      {25, "", VerbForm::kFormG, ""},  // other classes need a stem
+  };
+  for (const FormCase& c : cases)
+    EXPECT_EQ(c.expected, Inflect(c.type, c.stem, c.form)) << "form " << c.form;
+}
+
 TEST(InflectKorean, IrregularClasses) {
   const FormCase cases[] = {
       {21, "듣", VerbForm::kFormY, "들어"},  // ㄷ
@@ -273,6 +300,35 @@ TEST(GenerateWordForm, PresentAdnominalPhraseWithAModal) {
             Generate(26, "책임이 있는", VerbForm::kFormS, 0x20).joined);
   // An adnominal phrase before a noun stays as it is.
   EXPECT_EQ("책임이 있는", Generate(26, "책임이 있는", VerbForm::kFormT, 0).joined);
+}
+
+// A verb in the simple past before its noun: -(으)ㄴ by its class (내가 산
+// 책, 나를 도운 남자), where the rules would give the retrospective 샀던.
+TEST(GenerateWordForm, PastAdnominalOfVerbs) {
+  struct PastCase {
+    int type;
+    const char* stem;
+    const char* expected;
+  };
+  const PastCase cases[] = {
+      {25, "사", "산"},      {25, "오", "온"},     {25, "읽", "읽은"},
+      {1, "공부", "공부한"}, {19, "만들", "만든"}, {17, "돕", "도운"},
+      {21, "듣", "들은"},    {13, "짓", "지은"},   {6, "쓰", "쓴"},
+      {10, "고르", "고른"},
+  };
+  for (const PastCase& c : cases)
+    EXPECT_EQ(c.expected, Generate(c.type, c.stem, VerbForm::kFormT, 0x00200000).joined)
+        << c.stem;
+  // The past perfect keeps the retrospective form; a negated past the rules'.
+  EXPECT_EQ("먹었던", Generate(25, "먹", VerbForm::kFormT, 0x00100000).joined);
+  EXPECT_NE("먹은", Generate(25, "먹", VerbForm::kFormT, 0x00200200).joined);
+  // In the dictionary form nothing changes.
+  EXPECT_EQ("먹었다", Generate(25, "먹", VerbForm::kFormS, 0x00200000).joined);
+}
+
+TEST(GenerateWordForm, HadaByItself) {
+  EXPECT_EQ("하느냐", Generate(1, "", VerbForm::kFormS, 0x40000000).joined);  // question
+  EXPECT_EQ("했다", Generate(1, "", VerbForm::kFormS, 0x00200000).joined);    // past
 }
 
 TEST(GenerateWordForm, ModalAttachment) {

@@ -167,7 +167,7 @@ TEST_F(ClauseLinks, WeatherItNegativeNounsSuggestionsAndRequests) {
 // other modifiers, not before the subject.
 TEST_F(ClauseLinks, RelativeClausesOfNounComplementsStayWithTheirNoun) {
   const Row rows[] = {
-      {"She is the woman who helped me.", "그녀는 나를 도왔던 여자이다."},
+      {"She is the woman who helped me.", "그녀는 나를 도운 여자이다."},
       {"This is the simplest program that protects users.",
        "이것은 사용자들을 보호하는 가장 간단한 프로그램이다."},
   };

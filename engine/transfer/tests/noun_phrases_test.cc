@@ -45,8 +45,14 @@ TEST_F(NounPhrases, CountedNounsTakeNumeralAndCounter) {
       {"Two girls sang.", "두 소녀가 노래했다."},
       {"The teacher met four students.", "선생님은 네 학생을 만났다."},
       {"The company hired 200 workers.", "회사는 200명의 노동자를 고용했다."},
+      {"The company hired five thousand workers.", "회사는 5000명의 노동자를 고용했다."},
+      {"The city has 5,000 houses.", "도시는 5000채의 집을 가진다."},
+      {"The company hired 2000 workers.", "회사는 2000명의 노동자를 고용했다."},
   };
   Check(rows, std::size(rows));
+  // A year before a noun in the singular dates it; it counts nothing.
+  EXPECT_EQ(std::string::npos, Translate("The 2010 election was close.").find("2010개"));
+  EXPECT_NE(std::string::npos, Translate("The 2010 election was close.").find("2010 "));
 }
 
 TEST_F(NounPhrases, OnlyPeopleTakeThePluralMark) {
@@ -88,6 +94,8 @@ TEST_F(NounPhrases, PlacesOfActivitiesTakeEseo) {
       // Being and dwelling somewhere keep 에.
       {"They live in the city.", "그들은 도시에 산다."},
       {"The book is on the table.", "책은 탁자 위에 있다."},
+      // A place said as an adverb is where one goes or stays.
+      {"We will stay home.", "우리는 집에 머무를 것이다."},
   };
   Check(rows, std::size(rows));
 }
@@ -125,6 +133,7 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       {"She went to the park with her friends.", "그녀는 친구들과 함께 공원에 갔다."},
       // Thousands of people: the people are the head, counted.
       {"Thousands of students protested.", "수천 명의 학생들은 항의했다."},
+      {"She drank two liters of water.", "그녀는 2리터의 물을 마셨다."},
   };
   Check(rows, std::size(rows));
 }
