@@ -822,6 +822,11 @@ void LinkObjectClause(int16_t v, int16_t governor) {
   for (const ComplementVerb& verb : kComplementVerbs) {
     if (SameVerb(korean, verb.korean)) kind = verb.kind;
   }
+  // The subject pronoun the clause shares with its verb is said once: 그녀는
+  // 피곤하다고 말했다.
+  int16_t clause_subject = FindChild(v, 'S');
+  if (SamePronoun(clause_subject, FindChild(governor, 'S')))
+    Node(clause_subject).cat = kSilentCat;
   // "It is said that ...": what is said is quoted, and the "it" that stands
   // for it is not spoken: 그가 부유하다고 말해진다, 닫혔다고 보도되었다.
   int16_t it = FindChild(governor, 'S');

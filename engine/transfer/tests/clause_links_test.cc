@@ -69,7 +69,8 @@ TEST_F(ClauseLinks, AdverbialClausesEndInTheirConnective) {
 
 // A clause that a verb of saying or thinking takes is quoted (다고, and
 // 라고 after the copula or a future), one of wishing takes 기를, one of
-// recommending 을 것을, any other verb takes the fact (다는 것을).
+// recommending 을 것을, any other verb takes the fact (다는 것을).  A subject
+// pronoun the clause shares with its verb is said once.
 TEST_F(ClauseLinks, ObjectClausesTakeTheFormTheirVerbGoverns) {
   const Row rows[] = {
       {"I think that the book is good.", "나는 책이 좋다고 생각한다."},
@@ -80,6 +81,8 @@ TEST_F(ClauseLinks, ObjectClausesTakeTheFormTheirVerbGoverns) {
       {"I know that he lives here.", "나는 그가 여기에 산다는 것을 안다."},
       {"We recommend that you buy a ticket.", "우리는 당신이 표를 살 것을 추천한다."},
       {"It is believed that the ship sank.", "배가 가라앉았다고 믿어진다."},
+      {"She hopes that she will win.", "그녀는 이기기를 바란다."},
+      {"He said that he was a teacher.", "그는 선생님이라고 말했다."},
   };
   ExpectRows(rows, std::size(rows));
 }
