@@ -575,11 +575,16 @@ void DropSharedMarks(TreeWord* w, const TreeWord* last) {
 }
 
 void LinkPredicateGroup(int16_t g) {
-  const TreeWord* last = nullptr;
+  TreeWord* last = nullptr;
   for (int16_t m = FirstChildOf(g); IsNode(m); m = NextOf(m)) {
-    const TreeWord* w = WordRecord(m);
+    TreeWord* w = WordRecord(m);
     if (w != nullptr && w->conjClass != 0 && IsOneOf(CatOf(m), "VC")) last = w;
   }
+  // Orders joined end in the imperative of the last: 문을 열고 창문을 닫아라.
+  int16_t copy = ParentOf(g);
+  if (last != nullptr && CatOf(copy) == 'V' && CatOf(ParentOf(copy)) == '3' &&
+      (last->features & kSuggestionBit) == 0)
+    last->features |= kImperativeBit;
   for (int16_t m = FirstChildOf(g); IsNode(m); m = NextOf(m)) {
     TreeWord* w = WordRecord(m);
     if (w == nullptr || w->conjClass == 0 || !IsOneOf(CatOf(m), "VC")) continue;

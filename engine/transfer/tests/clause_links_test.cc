@@ -114,6 +114,7 @@ TEST_F(ClauseLinks, CoordinatedPredicatesAndClausesAreJoinedByEndings) {
       {"She read the letter and smiled.", "그녀는 편지를 읽고 미소를 지었다."},
       {"She can sing and dance.", "그녀는 노래하고 춤출 수 있다."},
       {"He could not read or write.", "그는 읽거나 쓸 수 없다."},
+      {"Type your name and click the button.", "이름을 입력하고 버튼을 클릭해라."},
       {"I called him, but he did not answer.",
        "나는 그를 불렀지만 그는 대답하지 않았다."},
       {"He was hungry, so he ate the bread.", "그는 배고파서 빵을 먹었다."},
