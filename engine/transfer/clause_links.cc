@@ -990,7 +990,7 @@ void LinkLetUs(int16_t v) {
 
 // "please" before an imperative asks politely: 문을 닫아 주세요.
 void LinkPlease(int16_t v) {
-  TreeWord* w = WordRecord(v);
+  TreeWord* w = LastPredicateWord(v);
   if (w == nullptr || (w->features & kImperativeBit) == 0) return;
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) == 'D' && LowerEnglish(c) == "please") {

@@ -163,6 +163,7 @@ TEST_F(ClauseLinks, WeatherItNegativeNounsSuggestionsAndRequests) {
       {"There was a dog in the garden.", "정원에 개가 있었다."},
       {"Let us open the door.", "문을 열자."},
       {"Please do not open the window.", "창문을 열지 마세요."},
+      {"Please open the door and close the window.", "문을 열고 창문을 닫아 주세요."},
   };
   ExpectRows(rows, std::size(rows));
 }
