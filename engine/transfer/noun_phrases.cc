@@ -487,7 +487,7 @@ struct SpatialWord {
 constexpr SpatialWord kSpatialWords[] = {
     {"under", "밑"},   {"below", "아래"}, {"beneath", "밑"}, {"near", "근처"},
     {"behind", "뒤"},  {"above", "위"},   {"beside", "옆"},  {"inside", "안"},
-    {"outside", "밖"}, {"next_to", "옆"}, {"next to", "옆"},
+    {"outside", "밖"}, {"next_to", "옆"}, {"next to", "옆"}, {"around", "주위"},
 };
 
 const char* SpatialNoun(int16_t raised) {
@@ -507,9 +507,15 @@ void ShortenPronoun(int16_t n) {
     if (kLong[i] == w->text) SetWordText(w, kShort[i]);
 }
 
+// Whether noun node |n| has a determiner: an article, a demonstrative or a
+// possessive ("by the wind", "by this License", "by its author").
 bool HasArticle(int16_t n) {
-  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
-    if (CatOf(c) == 'T' && LowerIsOneOf(c, {"the", "a", "an"})) return true;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != 'T') continue;
+    if (LowerIsOneOf(c, {"the", "a", "an", "this", "that", "these", "those"}) ||
+        NodeTagIs(c, "pos"))
+      return true;
+  }
   return false;
 }
 
@@ -608,7 +614,10 @@ void ChoosePrepositionParticle(int16_t n) {
     }
     return;
   }
-  if (const char* spatial = SpatialNoun(raised)) {
+  const char* spatial = SpatialNoun(raised);
+  // "around 100 dollars" is about an amount, not a place.
+  if (spatial != nullptr && (IsAmount(n) || IsTimeOrNumber(n))) spatial = nullptr;
+  if (spatial != nullptr) {
     // The spatial noun stands apart: 탁자 밑에서 자다, 산 근처에 있다, 탁자 밑의 책.
     std::string particle = std::string("!  ") + spatial;
     if (under_predicate) {
@@ -661,6 +670,24 @@ void ChoosePrepositionParticle(int16_t n) {
     return;
   }
   if (SayYearOrHour(n, raised)) return;
+  if (LowerIsOneOf(raised, {"because of", "because_of", "instead of", "instead_of"}) &&
+      SlotNumber(head, n) < 0 && Node(n).particle < 0) {
+    // The bound nouns of a cause and of a stand-in stand apart: 눈 때문에,
+    // 커피 대신에.
+    SetNodeParticle(n, LowerIsOneOf(raised, {"because of", "because_of"}) ? "!  때문에"
+                                                                          : "!  대신에");
+    return;
+  }
+  if (LowerIsOneOf(raised, {"before", "after", "during"}) && SlotNumber(head, n) < 0 &&
+      Node(n).particle < 0) {
+    // Before and after a thing: the time noun apart from it (저녁 식사 후에,
+    // 폭풍 이후); during it, its length (회의 동안).
+    const char* particle = LowerIsOneOf(raised, {"before"})  ? "!  전에"
+                           : LowerIsOneOf(raised, {"after"}) ? "!  후에"
+                                                             : "!  동안";
+    SetNodeParticle(n, particle);
+    return;
+  }
   if (LowerIsOneOf(raised, {"about", "around", "approximately"}) &&
       SlotNumber(head, n) < 0 && (IsAmount(n) || IsTimeOrNumber(n)) &&
       !IsNode(FirstChildOf(n))) {
@@ -702,8 +729,8 @@ void ChoosePrepositionParticle(int16_t n) {
     if (text_encoding::Utf8(NodeKorean(raised)) != "에") return;
     if (IsPlaceOfActivity(n, head)) SetNodeParticle(n, "!에서");
   } else if (LowerIsOneOf(raised, {"by"}) && SlotNumber(head, n) < 0) {
-    // The doer of a passive keeps its own particle (에 의하여); "saved by
-    // default" names no doer but a means.
+    // The doer of a passive keeps its own particle (에 의하여); "connected
+    // by cable", "sent by email" name no doer but a means.
     if ((NodeFeatures(head) & kPassiveWordBit) != 0 &&
         (HasArticle(n) || WordIs(WordRecord(n), "AGENT") || NodeTagIs(n, "prn") ||
          NodeTagIs(n, "nam")))
@@ -919,6 +946,27 @@ void ChoosePlaceAdverbParticle(int16_t n) {
   SetNodeParticle(n, "!에");
 }
 
+// A preposition before an adverb ("than yesterday", "until tomorrow",
+// "since today") becomes the adverb's particle: 어제보다, 내일까지, 오늘부터.
+void AttachPrepositionToAdverb(int16_t p) {
+  if (CatOf(p) != 'P') return;
+  int16_t d = FirstChildOf(p);
+  TreeWord* pw = WordRecord(p);
+  if (CatOf(d) != 'D' || IsNode(NextOf(d)) || WordOf(d) < 0 || pw == nullptr ||
+      Node(d).particle >= 0)
+    return;
+  const char* particle = nullptr;
+  if (LowerIsOneOf(p, {"than"})) {
+    particle = "!보다";
+  } else if (LowerIsOneOf(p, {"until", "till"})) {
+    particle = "!까지";
+  } else if (LowerIsOneOf(p, {"from", "since"})) {
+    particle = "!부터";
+  }
+  if (particle == nullptr || !SetWordText(pw, "")) return;
+  SetNodeParticle(d, particle);
+}
+
 }  // namespace
 
 void ShapeTimeAdverbials() {
@@ -954,5 +1002,6 @@ void ShapePossessives() {
 
 void ChoosePrepositionParticles() {
   WalkChildrenFirst(0, ChoosePrepositionParticle);
+  WalkChildrenFirst(0, AttachPrepositionToAdverb);
   WalkChildrenFirst(0, ChoosePlaceAdverbParticle);
 }

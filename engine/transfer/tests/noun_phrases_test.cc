@@ -115,10 +115,14 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       {"We went to the beach by bus.", "우리는 버스로 해변에 갔다."},
       {"The price rose by 5 percent.", "가격은 5퍼센트 올랐다."},
       {"The trip costs about 100 dollars.", "여행은 약 100달러 든다."},
+      {"The trip costs around 100 dollars.", "여행은 약 100달러 든다."},
       // A passive's doer keeps 에 의하여; a passive by no doer, a means.
       {"The children were rescued by firefighters.",
        "아이들은 소방관들에 의하여 구조되었다."},
       {"The message was sent by email.", "메시지는 이메일로 보내졌다."},
+      // A determined one is a doer again.
+      {"The file was created by this program.",
+       "파일은 이 프로그램에 의하여 만들어졌다."},
       {"He translated the letter into Korean.", "그는 한국어로 편지를 번역했다."},
       // On a thing is on its top.
       {"The cat sat on the chair.", "고양이는 의자 위에 앉았다."},
@@ -145,6 +149,10 @@ TEST_F(NounPhrases, TimeAdverbialsAreKoreanTimeWords) {
       {"They will visit us next year.", "그들은 내년에 우리를 방문할 것이다."},
       {"He met the teacher this morning.", "그는 오늘 아침에 선생님을 만났다."},
       {"He worked in London for five years.", "그는 5년 동안 London에서 일했다."},
+      // Before, after and during a thing: the time noun stands apart.
+      {"I will call you after dinner.", "나는 저녁 식사 후에 당신을 부를 것이다."},
+      {"She slept during the meeting.", "그녀는 회의 동안 잤다."},
+      {"He drank tea instead of coffee.", "그는 커피 대신에 차를 마셨다."},
       {"The shop is closed on Mondays.", "가게는 월요일마다 닫힌다."},
       // A bare number is a year after in/since, an hour after at.
       {"This house was built in 1990.", "이 집은 1990년에 지어졌다."},
@@ -163,6 +171,8 @@ TEST_F(NounPhrases, MostAndMoreMarkTheAdjectiveAfterThem) {
       {"This is the most expensive car.", "이것은 가장 비싼 자동차이다."},
       {"He wants a more expensive car.", "그는 더 비싼 자동차를 원한다."},
       {"She is as tall as her mother.", "그녀는 어머니만큼 키가 크다."},
+      // Than an adverb: its particle, no blank.
+      {"Today is colder than yesterday.", "오늘은 어제보다 춥다."},
       // A superlative's place is where it is so, before it; a plain noun
       // predicate's place is its own (한국의 큰 도시).
       {"He is the best student in the class.", "그는 수업에서 가장 좋은 학생이다."},
