@@ -965,11 +965,14 @@ void LinkNegativeNoun(int16_t n, int16_t v) {
   Negate(v);
 }
 
-// "let us V": the suggestion V-자; "let" and "us" are not spoken.
+// "let us V" and "let's V": the suggestion V-자; "let" and "us" are not
+// spoken.
 void LinkLetUs(int16_t v) {
   int16_t us = FindChild(v, 'O');
   int16_t p = InfinitivePredicate(FindChild(v, '6'));
-  if (LowerEnglish(v) != "let" || LowerEnglish(us) != "us" || !IsNode(p) || p == v)
+  std::string object = LowerEnglish(us);
+  if (LowerEnglish(v) != "let" || (object != "us" && object != "'s") || !IsNode(p) ||
+      p == v)
     return;
   TreeWord* suggested = WordRecord(p);
   if (suggested == nullptr || suggested->conjClass == 0) return;
