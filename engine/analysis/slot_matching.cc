@@ -76,6 +76,24 @@ int16_t SemanticHeadWord(const BuiltTree& t, int32_t n, int16_t head_word) {
   return -1;
 }
 
+// The word that a prepositional phrase's noun filler stands for: the head
+// of its object ("of the largest producers": producers), not the
+// preposition, whose codes would say nothing of the noun.  The record's own
+// head word for any other filler, and when the phrase has no noun object.
+int16_t FillerSemanticWord(const BuiltTree& t, const RoleRecord& r) {
+  constexpr uint8_t kPrepositionalPhrase = 10;
+  if (r.role_class == 'N' && r.head_node >= 0 &&
+      t.internal[r.head_node] == kPrepositionalPhrase) {
+    for (uint16_t c = t.nodes[r.head_node].child; c != kSerializedNone;
+         c = t.nodes[c].next) {
+      uint8_t cat = t.internal[c];
+      if (cat >= ic::kSubject && cat <= 24)
+        return SemanticHeadWord(t, c, FirstWord(t, c));
+    }
+  }
+  return SemanticHeadWord(t, r.head_node, r.head_word);
+}
+
 // The role of node |n|; false when it has none.
 bool ComputeRole(const BuiltTree& t, int32_t n, RoleRecord* r) {
   int32_t at = n;
@@ -335,6 +353,9 @@ void ReadFillerCodes(const BuiltTree& t, const TreeReadings& rd, int16_t word,
 }
 
 // The strongest semantic match of the filler against the item's part-B codes.
+// The strength of a filler whose word is one that the item names.
+constexpr int32_t kWordMatchStrength = -6;
+
 int32_t SemanticStrength(const Candidate& c, const DictFeatureItem& item,
                          const FillerCodes& filler) {
   int g = item.a_marks & kItemCountMask;
@@ -479,8 +500,15 @@ ItemResult MatchItem(const BuiltTree& t, const TreeReadings& rd, const Buckets& 
   }
   WordCandidates store;
   FillerCodes filler;
-  ReadFillerCodes(t, rd, SemanticHeadWord(t, r.head_node, r.head_word), &store, &filler);
+  ReadFillerCodes(t, rd, FillerSemanticWord(t, r), &store, &filler);
   int32_t strength = SemanticStrength(*c, item, filler);
+  // A feature list marked "-" names classes the filler must have itself (a
+  // counter's noun class: 마리 for animals only; a length of time that a
+  // thing takes): a noun without any class fits it by its word alone, not
+  // by the weak match that lets it fit a plain list.
+  bool own_class_only = (item.form & 0x30) == kItemNegativeFeatures;
+  bool classless = filler.count == 1 && filler.codes[0] == 0;
+  if (own_class_only && classless && strength > kWordMatchStrength) strength = 0;
   int32_t tcost = 0;
   if (strength < 0) {
     tcost = strength + bonus;

@@ -133,6 +133,8 @@ void PutItems(const DictRecordSections& s, const DictHead& head, const DictReadi
     w->Put(ShownSecondLetter(r, explicit_code, item.category));
     if (b > 0) {
       w->Put('<');
+      if ((item.form & 0x30) == kItemPositiveFeatures) w->Put('+');
+      if ((item.form & 0x30) == kItemNegativeFeatures) w->Put('-');
       PutWords(s, item.first_code + a, b, w);
       w->Put('>');
     }

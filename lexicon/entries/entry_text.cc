@@ -195,7 +195,11 @@ Status ParseGroupContent(const char* content, const char* pos_name,
   if (*p == '<') {
     const char* close = FindIn(p + 1, end, '>');
     if (close == nullptr) return status::kEntryBadSituation;
-    st = ParseWordList(p + 1, close, &group->words, status::kEntryBadFeature,
+    // A "+" or "-" before the list is its sign, which the compiler reads.
+    const char* first = p + 1;
+    if (first < close && (*first == '+' || *first == '-'))
+      group->words_sign = *first++ == '+' ? kItemPositiveFeatures : kItemNegativeFeatures;
+    st = ParseWordList(first, close, &group->words, status::kEntryBadFeature,
                        status::kEntryBadSituation);
     if (st < 0) return st;
     p = close + 1;
@@ -255,6 +259,7 @@ void ClearSenseGroup(EntrySenseGroup* group) {
   group->form_index = -1;
   ClearWordList(&group->particles);
   ClearWordList(&group->words);
+  group->words_sign = 0;
   group->has_case_translation = false;
   group->case_translation[0] = '\0';
 }

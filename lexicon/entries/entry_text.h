@@ -67,6 +67,7 @@ struct EntrySenseGroup {
   int form_index;  // index among the conjugation-form letters; -1 for none
   EntryWordList particles;
   EntryWordList words;
+  uint8_t words_sign;  // 0, or the item's mark of a "+" or "-" list
   bool has_case_translation;
   char case_translation[kEntryCaseTranslationSize];
 };

@@ -402,8 +402,8 @@ Status AddLineReading(EntryImage* image, const ParsedEntry& e, const char* code,
   r.first_item = static_cast<uint8_t>(image->item_count);
   for (int g = 0; g < e.sense_count; ++g) {
     const EntrySenseGroup& s = e.senses[g];
-    auto form =
-        static_cast<uint8_t>(s.form_index >= 0 ? s.form_index : kItemNoFormLetter);
+    auto form = static_cast<uint8_t>(
+        (s.form_index >= 0 ? s.form_index : kItemNoFormLetter) | s.words_sign);
     st = AddItem(image, s.case_letter, s.second_letter, form, s.particles, &s.words,
                  s.has_case_translation ? s.case_translation : nullptr);
     if (st < 0) return st;

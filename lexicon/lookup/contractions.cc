@@ -35,6 +35,7 @@ const ContractionRow ContractionTable[kContractionCount] = {
     {"isn't", "is", "not", nullptr, 0},
     {"it'd", "it", "would", "had", 0},
     {"it'll", "it", "will", nullptr, 0},
+    {"let's", "let", "us", nullptr, 0},
     {"might've", "might", "have", nullptr, 0},
     {"must've", "must", "have", nullptr, 0},
     {"mustn't", "must", "not", nullptr, 0},
@@ -178,6 +179,35 @@ Status ContractionReadings(const char* text, TokenSpan* span, ReadingList* list)
     span->longestLength = static_cast<int16_t>(length);
   }
   return total;
+}
+
+Status ContractedSReadings(const char* text, TokenSpan* span, ReadingList* list) {
+  constexpr int32_t kLength = 2;  // "'s"
+  if (text == nullptr || span == nullptr || list == nullptr || span->start < 0 ||
+      span->end - span->start < kLength)
+    return status::kBadArgument;
+  // The word right before the "'s": letters back to the text's start or a
+  // byte that is not one.
+  int32_t word_start = span->start;
+  while (word_start > 0 &&
+         ascii::IsLetter(static_cast<unsigned char>(text[word_start - 1])))
+    --word_start;
+  int32_t word_length = span->start - word_start;
+  if (word_length == 0) return 0;
+  char joined[16];
+  if (word_length + kLength >= static_cast<int32_t>(sizeof joined)) return 0;
+  std::memcpy(joined, text + word_start, static_cast<size_t>(word_length));
+  std::memcpy(joined + word_length, text + span->start, kLength);
+  const ContractionRow* row =
+      FindContraction(joined, static_cast<size_t>(word_length + kLength));
+  if (row == nullptr) return 0;
+  Status found = PlaceWord(row->second, span->flags, span->mode & ~kModeFallback,
+                           span->start, kLength, 0, list);
+  if (found > 0) {
+    span->firstLength = kLength;
+    span->longestLength = kLength;
+  }
+  return found;
 }
 
 Status PossessiveSReadings(TokenSpan* span, ReadingList* list) {

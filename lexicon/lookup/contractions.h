@@ -21,7 +21,7 @@ struct ContractionRow {
 };
 
 // Sorted by the contraction, compared case-insensitively (CompareContraction).
-inline constexpr int kContractionCount = 69;
+inline constexpr int kContractionCount = 70;
 extern const ContractionRow ContractionTable[kContractionCount];
 
 // The table's order: |text| (|length| bytes) against a contraction, letters
@@ -38,6 +38,13 @@ const ContractionRow* FindContraction(const char* text, size_t length);
 // its alternative's on the rest.  The number of readings appended (0 when the
 // token is no contraction) or a negative status.
 Status ContractionReadings(const char* text, TokenSpan* span, ReadingList* list);
+
+// The "'s" at span->start (2 bytes of |text|) read as the second word of a
+// table contraction that it makes with the letters right before it ("let's":
+// us), where the first word was read as a token of its own.  The number of
+// readings appended (0 when the word and "'s" make no contraction) or a
+// negative status.
+Status ContractedSReadings(const char* text, TokenSpan* span, ReadingList* list);
 
 // The possessive "'s" at span->start read as "is" (subclass raised by 3) and
 // as "has" (raised by 4), both covering its 2 bytes.  status::kBadArgument

@@ -386,7 +386,8 @@ Status TrailingStep(Pass* pass) {
       n = LookUpToken(pass->text, &span, &pass->list);
     } else if (r.action == Action::kPossessive) {
       span.length = static_cast<int16_t>(r.length);
-      n = PossessiveSReadings(&span, &pass->list);
+      n = ContractedSReadings(pass->text, &span, &pass->list);
+      if (n == 0) n = PossessiveSReadings(&span, &pass->list);
     }
     if (n < 0) return n;
     pass->quotes &= static_cast<QuoteState>(~r.quoteBits);

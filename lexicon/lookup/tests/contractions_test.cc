@@ -45,7 +45,7 @@ class ContractionsTest : public synth_fixture::SynthTest {
                {"would", {" aux"}},         {"had", {" vt1c"}},
                {"will", {" aux", " nouc"}}, {"what", {" prns"}},
                {"are", {" aux"}},           {"is", {" aux"}},
-               {"has", {" aux", " vt1s"}}};
+               {"has", {" aux", " vt1s"}},  {"us", {" prnp"}}};
   }
 };
 
@@ -111,6 +111,28 @@ TEST_F(ContractionsTest, PossessiveIsAndHas) {
   }
   EXPECT_EQ(2, span.firstLength);
   EXPECT_EQ(2, span.longestLength);
+}
+
+TEST_F(ContractionsTest, SAfterLetIsUs) {
+  // "Let's": the word before reads on its own; the "'s" is "us", not the
+  // verb of "John's".
+  for (const char* sentence : {"Let's go", "LET'S go", "so let's go"}) {
+    SCOPED_TRACE(sentence);
+    list_.used = 0;
+    int at = static_cast<int>(std::strchr(sentence, '\'') - sentence);
+    TokenSpan span = Span(sentence, at, 2);
+    ASSERT_EQ(1, ContractedSReadings(text(), &span, &list_));
+    EXPECT_EQ((std::vector<Placed>{{" prnp", at, 2}}), Placements());
+    EXPECT_EQ(2, span.longestLength);
+  }
+  for (const char* sentence : {"John's here", "It's here", "'s here", "outlet's"}) {
+    SCOPED_TRACE(sentence);
+    list_.used = 0;
+    int at = static_cast<int>(std::strchr(sentence, '\'') - sentence);
+    TokenSpan span = Span(sentence, at, 2);
+    EXPECT_EQ(0, ContractedSReadings(text(), &span, &list_));
+  }
+  EXPECT_EQ(0, Count());
 }
 
 }  // namespace
