@@ -76,6 +76,15 @@ TEST_F(ProseLists, AFrontedClauseBeforeTwoJoinedClauses) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Prepositions of two words: along with, together with (와 함께).
+TEST_F(ProseLists, TwoWordPrepositions) {
+  const Row rows[] = {
+      {"She sent the letter along with a book.", "그녀는 책과 함께 편지를 보냈다."},
+      {"He came together with his friend.", "그는 친구와 함께 왔다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // "so" after a verb stands for what was said before it: do so, 그렇게 하다.
 TEST_F(ProseLists, SoAfterAVerbIsAnAdverb) {
   const Row rows[] = {
