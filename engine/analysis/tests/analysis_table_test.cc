@@ -112,6 +112,9 @@ constexpr Row kRows[] = {
      "(z (7 When (V arrived (S he))) (, ,) (1 (V opened (S she) (O door (T the)))) (& "
      "and) (1 "
      "(V went (S he) (P to (O school)) (Y .))))"},
+    {"You must open the door, with the key.",
+     "(1 (V open (S You) (X must) (O door (T the)) (, ,) (P with (O key (T the))) (Y "
+     ".)))"},
     {"She read the story as written by the boy.",
      "(1 (V read (S She) (O story (T the)) (7 as (V written (P by (O boy (T the))))) (Y "
      ".)))"},

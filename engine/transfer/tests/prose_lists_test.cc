@@ -81,6 +81,9 @@ TEST_F(ProseLists, TwoWordPrepositions) {
   const Row rows[] = {
       {"She sent the letter along with a book.", "그녀는 책과 함께 편지를 보냈다."},
       {"He came together with his friend.", "그는 친구와 함께 왔다."},
+      // set off by a comma after the verb phrase
+      {"You may use any media, including but not limited to paper and disks.",
+       "당신은 종이와 디스크를 포함하되 이에 국한되지 않고, 어떤 매체를 사용할 수 있다."},
   };
   ExpectRows(rows, std::size(rows));
 }
