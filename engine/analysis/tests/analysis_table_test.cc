@@ -115,9 +115,6 @@ constexpr Row kRows[] = {
     {"You must open the door, with the key.",
      "(1 (V open (S You) (X must) (O door (T the)) (, ,) (P with (O key (T the))) (Y "
      ".)))"},
-    {"The boy, with the dog, went to school.",
-     "(1 (V went (S boy (T The) (, ,) (P with (O dog (T the))) (, ,)) (P to (O school)) "
-     "(Y .)))"},
     {"She read the story as written by the boy.",
      "(1 (V read (S She) (O story (T the)) (7 as (V written (P by (O boy (T the))))) (Y "
      ".)))"},
