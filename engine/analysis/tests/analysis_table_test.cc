@@ -124,6 +124,11 @@ constexpr Row kRows[] = {
      "(z (( () (N a) () )) (1 (V open (S You) (X must) (O door (T the)) (Y .))))"},
     {"2) You must open the door.",
      "(z (N 2) () )) (1 (V open (S You) (X must) (O door (T the)) (Y .))))"},
+    // A noun phrase alone before a semicolon or a colon, with or without a
+    // label: the noun phrase hangs under the root beside the label.
+    {"2) the book of the boy;",
+     "(z (N 2) () )) (N book (T the) (P of (O boy (T the)))) (Y ;))"},
+    {"The key:", "(z (N key (T The)) (Y :))"},
     // An ungrammatical input: the parser covers it with the longest pieces.
     {"Book the the quickly of.",
      "fragments (z (z Book) (z the) (z the) (z quickly) (z of) (z .))"},

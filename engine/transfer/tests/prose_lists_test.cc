@@ -88,6 +88,15 @@ TEST_F(ProseLists, TwoWordPrepositions) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A labelled list item that is a noun phrase takes no particle.
+TEST_F(ProseLists, LabelledNounPhraseItems) {
+  const Row rows[] = {
+      {"b) the source code of the program.", "b)프로그램의 소스 코드."},
+      {"(2) the source code of the program;", "(2)프로그램의 소스 코드;"},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // "so" after a verb stands for what was said before it: do so, 그렇게 하다.
 TEST_F(ProseLists, SoAfterAVerbIsAnAdverb) {
   const Row rows[] = {
