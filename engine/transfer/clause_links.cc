@@ -19,6 +19,7 @@
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
+#include "engine/transfer/word_utf8.h"
 #include "lexicon/entries/code_letters.h"
 #include "platform/text_encoding.h"
 
@@ -77,6 +78,15 @@ constexpr Connective kConnectives[] = {
     {"after", Tense::kDropped, {'1', "고 나서"}, {0, nullptr}},
     {"until", Tense::kDropped, {'M', "  때까지"}, {0, nullptr}},
     {"till", Tense::kDropped, {'M', "  때까지"}, {0, nullptr}},
+    {"even if", Tense::kDropped, {'1', "더라도"}, {0, nullptr}},
+    {"even though", Tense::kKept, {'1', "지만"}, {0, nullptr}},
+    {"whereas", Tense::kKept, {'1', "지만"}, {0, nullptr}},
+    {"once", Tense::kDropped, {'K', ""}, {0, nullptr}},
+    {"provided that", Tense::kDropped, {'K', ""}, {0, nullptr}},
+    {"so that", Tense::kDropped, {'1', "도록"}, {0, nullptr}},
+    // "since" of a present state gives the reason; of a past event, the time
+    // from which (이후로), which the adnominal form and its noun say.
+    {"since", Tense::kKept, {'1', "기 때문에"}, {0, nullptr}},
 };
 
 // --- Complement clauses -----------------------------------------------------
@@ -85,7 +95,7 @@ constexpr Connective kConnectives[] = {
 // is the Korean verb's: 생각하다 and 말하다 quote (그가 옳다고 생각한다), 바라다
 // wishes (오기를 바란다), 권하다 asks for what is to be done (읽을 것을 권한다),
 // and every other verb takes the fact (그가 왔다는 것을 안다).
-enum class Complement { kFact, kQuote, kWish, kRequest };
+enum class Complement { kFact, kQuote, kWish, kRequest, kCommand };
 
 struct ComplementVerb {
   const char* korean;  // the verb's translation, UTF-8
@@ -148,38 +158,45 @@ constexpr const char* kMotionVerbs[] = {"가다",     "오다",     "나가다",
 // --- Texts ------------------------------------------------------------------
 
 struct LinkTexts {
-  std::string want_first;    // 싶은: V-고 싶다 of the speaker
-  std::string want_other;    // 싶어 (하다): V-고 싶어 하다 of anyone else
-  std::string quote;         // 고
-  std::string quote_copula;  // 라고
-  std::string fact;          // 는 것을
-  std::string fact_copula;   // 라는 것을
-  std::string wish;          // 기를
-  std::string request;       // "  것을"
-  std::string subject;       // 이: the subject of a clause that gives a reason
-  std::string thing;         // 것: what "is to V" is
-  std::string thing_topic;   // "  것은": the infinitive subject of an adjective
-  std::string nobody;        // 아무도: no one
-  std::string any;           // 어떤: no X, with 도
-  std::string also;          // 도
-  std::string object;        // 을
-  std::string so_that;       // 도록
-  std::string purpose;       // 기 위해
-  std::string on;            // 계속: keep V-ing
-  std::string as_held;       // "  것으로": is expected to V
-  std::string cause;         // 서: happy to V
-  std::string enough;        // 충분(하다): there is not enough
+  std::string want_first;           // 싶은: V-고 싶다 of the speaker
+  std::string want_other;           // 싶어 (하다): V-고 싶어 하다 of anyone else
+  std::string quote;                // 고
+  std::string quote_copula;         // 라고
+  std::string fact;                 // 는 것을
+  std::string fact_copula;          // 라는 것을
+  std::string wish;                 // 기를
+  std::string request;              // "  것을"
+  std::string subject;              // 이: the subject of a clause that gives a reason
+  std::string thing;                // 것: what "is to V" is
+  std::string thing_topic;          // "  것은": the infinitive subject of an adjective
+  std::string nobody;               // 아무도: no one
+  std::string any;                  // 어떤: no X, with 도
+  std::string also;                 // 도
+  std::string object;               // 을
+  std::string so_that;              // 도록
+  std::string purpose;              // 기 위해
+  std::string on;                   // 계속: keep V-ing
+  std::string as_held;              // "  것으로": is expected to V
+  std::string cause;                // 서: happy to V
+  std::string enough;               // 충분(하다): there is not enough
+  std::string to;                   // 에게: the one told to do it
+  std::string order;                // 라고: tell him to V, V-(으)라고
+  std::string fact_topic;           // 는 것은: it is clear that ...
+  std::string fact_topic_copula;    // 라는 것은
+  std::string fact_subject;         // 는 것이: I am sure that ...
+  std::string fact_subject_copula;  // 라는 것이
 };
 
 const LinkTexts& Texts() {
   using text_encoding::Cp949;
-  static const LinkTexts texts = {Cp949("싶은"),     Cp949("싶어 "),   Cp949("고"),
-                                  Cp949("라고"),     Cp949("는 것을"), Cp949("라는 것을"),
-                                  Cp949("기를"),     Cp949("  것을"),  Cp949("이"),
-                                  Cp949("것"),       Cp949("  것은"),  Cp949("아무도"),
-                                  Cp949("어떤"),     Cp949("도"),      Cp949("을"),
-                                  Cp949("도록"),     Cp949("기 위해"), Cp949("계속"),
-                                  Cp949("  것으로"), Cp949("서"),      Cp949("충분")};
+  static const LinkTexts texts = {
+      Cp949("싶은"),      Cp949("싶어 "),     Cp949("고"),       Cp949("라고"),
+      Cp949("는 것을"),   Cp949("라는 것을"), Cp949("기를"),     Cp949("  것을"),
+      Cp949("이"),        Cp949("것"),        Cp949("  것은"),   Cp949("아무도"),
+      Cp949("어떤"),      Cp949("도"),        Cp949("을"),       Cp949("도록"),
+      Cp949("기 위해"),   Cp949("계속"),      Cp949("  것으로"), Cp949("서"),
+      Cp949("충분"),      Cp949("에게"),      Cp949("라고"),     Cp949("는 것은"),
+      Cp949("라는 것은"), Cp949("는 것이"),   Cp949("라는 것이")};
   return texts;
 }
 
@@ -189,10 +206,7 @@ TreeWord* WordRecord(int16_t n) {
 }
 
 // The Korean text of |n|'s word as the dictionary holds it, in UTF-8.
-std::string KoreanOf(int16_t n) {
-  const char* text = NodeKorean(n);
-  return text[0] != '\0' ? text_encoding::Utf8(text) : std::string();
-}
+std::string KoreanOf(int16_t n) { return WordTextUtf8OrEmpty(NodeKorean(n)); }
 
 // Whether |korean|, a verb's text as the dictionary holds it, is the verb
 // |listed| (its dictionary form).  A 하다 verb is held without its 하다, other
@@ -312,6 +326,7 @@ void LinkAdverbialClause(int16_t n) {
   for (const Connective& c : kConnectives) {
     if (conjunction != c.conjunction) continue;
     bool past = IsPast(v);
+    if (past && conjunction == "since") return;
     SetEnding(v, past && c.past.form != 0 ? c.past : c.ending);
     if (c.tense == Tense::kDropped) DropTense(v);
     Node(n).cat = kSilentCat;
@@ -339,6 +354,19 @@ int16_t InfinitivePredicate(int16_t six) {
   return WordOf(six) >= 0 ? six : FindChild(six, 'V');
 }
 
+// Adjectives that ask for what their clause says, not state it: it is
+// important that you read it, 읽는 것은 중요하다.
+constexpr const char* kMandativeAdjectives[] = {"important", "necessary", "essential",
+                                                "vital",     "crucial",   "required"};
+
+bool IsMandative(int16_t adjective) {
+  std::string english = LowerEnglish(adjective);
+  for (const char* mandative : kMandativeAdjectives) {
+    if (english == mandative) return true;
+  }
+  return false;
+}
+
 // Adjectives of feeling, whose infinitive says what caused the feeling.
 constexpr const char* kFeelingAdjectives[] = {"happy",   "glad",  "sad",       "sorry",
                                               "pleased", "proud", "surprised", "lucky"};
@@ -360,11 +388,13 @@ constexpr ComplementVerb kControlVerbs[] = {
     {"기대하다", Complement::kWish},    {"예상하다", Complement::kWish},
     {"원하다", Complement::kWish},      {"바라다", Complement::kWish},
     {"허락하다", Complement::kRequest}, {"허용하다", Complement::kRequest},
-    {"요구하다", Complement::kRequest}, {"요청하다", Complement::kRequest},
-    {"부탁하다", Complement::kRequest}, {"강요하다", Complement::kRequest},
-    {"명령하다", Complement::kRequest}, {"설득하다", Complement::kRequest},
+    {"강요하다", Complement::kRequest}, {"설득하다", Complement::kRequest},
     {"격려하다", Complement::kRequest}, {"돕다", Complement::kRequest},
     {"설계하다", Complement::kRequest}, {"고안하다", Complement::kRequest},
+    {"말하다", Complement::kCommand},   {"묻다", Complement::kCommand},
+    {"부탁하다", Complement::kCommand}, {"요청하다", Complement::kCommand},
+    {"요구하다", Complement::kCommand}, {"명령하다", Complement::kCommand},
+    {"충고하다", Complement::kCommand}, {"경고하다", Complement::kCommand},
 };
 
 // A personal pronoun or a name (not "it", "this", "that").
@@ -391,6 +421,11 @@ bool LinkObjectControl(int16_t v, int16_t object, int16_t governor) {
   if (control != nullptr && control->kind == Complement::kWish) {
     Node(object).particle = AddParticleText(Texts().subject.c_str());
     SetEnding(v, '1', Texts().wish);
+  } else if (control != nullptr && control->kind == Complement::kCommand) {
+    // Telling or asking someone to do it quotes the order: 나에게 기다리라고
+    // 말했다.
+    Node(object).particle = AddParticleText(Texts().to.c_str());
+    SetEnding(v, '4', Texts().order);
   } else {
     SetEnding(v, '1', Texts().so_that);
   }
@@ -429,21 +464,32 @@ void LinkInfinitive(int16_t six) {
   }
   int16_t subject = FindChild(parent, 'S');
   if (!HasNodeBits(parent, 0x200)) return;
+  // A that-clause (with its own subject) after an adjective states a fact and
+  // keeps its tense: 계획이 실패했다는 것은 분명하다.
+  bool finite = FindChild(v, 'S') != kNoNode;
+  bool copula = EndsInCopula(v);
+  const LinkTexts& t = Texts();
   if (IsIt(subject)) {
     Node(subject).cat = kSilentCat;
-    SetEnding(v, 'T', Texts().thing_topic);
-    DropTense(v);
+    if (finite && !IsMandative(parent)) {
+      SetEnding(v, copula ? '1' : 'G', copula ? t.fact_topic_copula : t.fact_topic);
+    } else {
+      SetEnding(v, 'T', t.thing_topic);
+      DropTense(v);
+    }
     return;
   }
-  // After an adjective of feeling the infinitive is its cause: 당신을 도와서
-  // 기쁘다.
+  // After an adjective of feeling the clause is its cause: 당신을 도와서
+  // 기쁘다, 당신이 와서 행복하다.
   std::string feeling = LowerEnglish(parent);
   for (const char* adjective : kFeelingAdjectives) {
     if (feeling != adjective) continue;
-    SetEnding(v, 'Y', Texts().cause);
+    SetEnding(v, 'Y', t.cause);
     DropModal(v);
     return;
   }
+  if (finite)
+    SetEnding(v, copula ? '1' : 'G', copula ? t.fact_subject_copula : t.fact_subject);
 }
 
 bool IsBe(int16_t n) {
@@ -527,11 +573,16 @@ void DropSharedMarks(TreeWord* w, const TreeWord* last) {
 }
 
 void LinkPredicateGroup(int16_t g) {
-  const TreeWord* last = nullptr;
+  TreeWord* last = nullptr;
   for (int16_t m = FirstChildOf(g); IsNode(m); m = NextOf(m)) {
-    const TreeWord* w = WordRecord(m);
+    TreeWord* w = WordRecord(m);
     if (w != nullptr && w->conjClass != 0 && IsOneOf(CatOf(m), "VC")) last = w;
   }
+  // Orders joined end in the imperative of the last: 문을 열고 창문을 닫아라.
+  int16_t copy = ParentOf(g);
+  if (last != nullptr && CatOf(copy) == 'V' && CatOf(ParentOf(copy)) == '3' &&
+      (last->features & kSuggestionBit) == 0)
+    last->features |= kImperativeBit;
   for (int16_t m = FirstChildOf(g); IsNode(m); m = NextOf(m)) {
     TreeWord* w = WordRecord(m);
     if (w == nullptr || w->conjClass == 0 || !IsOneOf(CatOf(m), "VC")) continue;
@@ -704,6 +755,34 @@ void LinkKeepGoing(int16_t g) {
   Node(g).particle = AddParticleText("");
 }
 
+// A gerund after a preposition is a clause joined by the ending the
+// preposition says: before installing 설치하기 전에, without saying 말하지
+// 않고, by clicking 클릭해서, instead of waiting 기다리는 대신.
+struct GerundLink {
+  const char* preposition;
+  Ending ending;  // its text starts with "!": it stands for the preposition's
+};
+
+constexpr GerundLink kGerundLinks[] = {
+    {"before", {'1', "!기 전에"}},    {"after", {'1', "!고 나서"}},
+    {"without", {'1', "!지 않고"}},   {"by", {'Y', "!서"}},
+    {"instead of", {'T', "!  대신"}},
+};
+
+void LinkGerund(int16_t g) {
+  int16_t preposition = Node(g).raisedFrom;
+  const TreeWord* w = WordRecord(g);
+  if (!IsNode(preposition) || w == nullptr || w->conjClass == 0) return;
+  std::string english = LowerEnglish(preposition);
+  for (const GerundLink& link : kGerundLinks) {
+    if (english != link.preposition) continue;
+    SetEnding(g, link.ending);
+    DropModal(g);
+    SilenceCommaAfter(g);
+    return;
+  }
+}
+
 // A purpose clause (to V) of a verb of motion: 우유를 사러 갔다.
 void LinkPurpose(int16_t v, int16_t governor) {
   // After a noun made predicate (a way to V: 설치할 방법이다) the infinitive
@@ -746,6 +825,17 @@ void LinkObjectClause(int16_t v, int16_t governor) {
   for (const ComplementVerb& verb : kComplementVerbs) {
     if (SameVerb(korean, verb.korean)) kind = verb.kind;
   }
+  // The subject pronoun the clause shares with its verb is said once: 그녀는
+  // 피곤하다고 말했다.
+  int16_t clause_subject = FindChild(v, 'S');
+  if (SamePronoun(clause_subject, FindChild(governor, 'S')))
+    Node(clause_subject).cat = kSilentCat;
+  // "It is said that ...": what is said is quoted, and the "it" that stands
+  // for it is not spoken: 그가 부유하다고 말해진다, 닫혔다고 보도되었다.
+  int16_t it = FindChild(governor, 'S');
+  const TreeWord* said = WordRecord(governor);
+  if (kind == Complement::kQuote && IsIt(it) && (said->features & kPassiveBit) != 0)
+    Node(it).cat = kSilentCat;
   bool copula = EndsInCopula(v);
   switch (kind) {
     case Complement::kQuote:
@@ -759,6 +849,7 @@ void LinkObjectClause(int16_t v, int16_t governor) {
       SetEnding(v, '1', t.wish);
       break;
     case Complement::kRequest:
+    case Complement::kCommand:
       DropModal(v);
       SetEnding(v, 'M', t.request);
       break;
@@ -900,7 +991,7 @@ void LinkLetUs(int16_t v) {
 
 // "please" before an imperative asks politely: 문을 닫아 주세요.
 void LinkPlease(int16_t v) {
-  TreeWord* w = WordRecord(v);
+  TreeWord* w = LastPredicateWord(v);
   if (w == nullptr || (w->features & kImperativeBit) == 0) return;
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) == 'D' && LowerEnglish(c) == "please") {
@@ -950,6 +1041,10 @@ void LinkClause(int16_t n) {
   if (cat == 'V' && CatOf(ParentOf(n)) == '5') {
     int16_t governor = ParentOf(ParentOf(n));
     if (CatOf(governor) == 'V' && WordOf(governor) >= 0) LinkObjectClause(n, governor);
+    return;
+  }
+  if (cat == 'G') {
+    LinkGerund(n);
     return;
   }
   if (cat == 'O' && RoleOf(n) == '5' && CatOf(parent) == 'V') {

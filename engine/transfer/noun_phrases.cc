@@ -12,6 +12,7 @@
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
+#include "engine/transfer/word_utf8.h"
 #include "lexicon/base/symbol_table.h"
 #include "lexicon/numbers/number_units.h"
 #include "platform/text_encoding.h"
@@ -154,7 +155,7 @@ struct CountPlan {
 std::string UnitCounter(const TreeWord* noun) {
   int32_t units = NumberUnitCount();
   for (int32_t i = 0; i < units; ++i) {
-    if (WordIs(noun, NumberUnitName(i))) return text_encoding::Utf8(NumberUnitValue(i));
+    if (WordIs(noun, NumberUnitName(i))) return WordTextUtf8OrEmpty(NumberUnitValue(i));
   }
   return "";
 }
@@ -230,7 +231,7 @@ void ShapeCountedNoun(int16_t n) {
       value <= 2999 && noun->tag[3] != 'p')
     return;
   // A number whose reading counts already (3개, 3명) keeps its own text.
-  std::string said = text_encoding::Utf8(nw->text);
+  std::string said = WordTextUtf8OrEmpty(nw->text);
   if (said.empty() || !std::isdigit(static_cast<unsigned char>(said.back()))) return;
   // "five thousand", "5,000": a large number is said in its digits (5000명,
   // 5,000채).
@@ -253,7 +254,8 @@ void ShapeCountedNoun(int16_t n) {
   // from it (세 개).
   std::string counted =
       spelled && value <= 99 ? numeral + " " + plan.counter : numeral + plan.counter;
-  std::string own = text_encoding::Utf8(noun->text);
+  std::string own;
+  if (!WordTextUtf8(noun->text, &own)) return;
   std::string text;
   switch (plan.shape) {
     case CountShape::kBefore:
@@ -295,8 +297,9 @@ void ShapeQuantityOf(int16_t n) {
   if (round) {
     std::string counter = WordIs(counted, "HUMAN") ? "명" : UnitCounter(counted);
     if (counter.empty()) counter = "개";
-    if (!SetWordText(quantity,
-                     Cp949(text_encoding::Utf8(quantity->text) + " " + counter)))
+    std::string amount;
+    if (!WordTextUtf8(quantity->text, &amount) ||
+        !SetWordText(quantity, Cp949(amount + " " + counter)))
       return;
   }
   std::swap(Node(n).word, Node(of).word);
@@ -444,7 +447,7 @@ const char* const kPlacePredicates[] = {
 constexpr uint32_t kPassiveWordBit = 0x1000;
 
 bool IsPlacePredicate(const char* korean) {
-  std::string text = text_encoding::Utf8(korean != nullptr ? korean : "");
+  std::string text = WordTextUtf8OrEmpty(korean);
   size_t blank = text.rfind(' ');
   std::string last = blank == std::string::npos ? text : text.substr(blank + 1);
   static const std::string kDa = "다";
@@ -556,7 +559,7 @@ bool SayYearOrHour(int16_t n, int16_t raised) {
     return false;
   bool spelled = false;
   int32_t value = CountOf(NodeEnglish(n), &spelled);
-  std::string said = text_encoding::Utf8(w->text);
+  std::string said = WordTextUtf8OrEmpty(w->text);
   if (said.empty() || !std::isdigit(static_cast<unsigned char>(said.back())))
     return false;
   if (!spelled && value >= 1000 && value <= 2999 &&
@@ -693,8 +696,9 @@ void ChoosePrepositionParticle(int16_t n) {
       !IsNode(FirstChildOf(n))) {
     // About ten hours: 약 10시간, the amount itself.
     TreeWord* w = WordRecord(n);
-    if (w != nullptr && w->text != nullptr &&
-        SetWordText(w, Cp949("약 " + text_encoding::Utf8(w->text))))
+    std::string amount;
+    if (w != nullptr && w->text != nullptr && WordTextUtf8(w->text, &amount) &&
+        SetWordText(w, Cp949("약 " + amount)))
       SetNodeParticle(n, "!");
     return;
   }
@@ -726,7 +730,7 @@ void ChoosePrepositionParticle(int16_t n) {
     return;
   }
   if (LowerIsOneOf(raised, {"in", "at"})) {
-    if (text_encoding::Utf8(NodeKorean(raised)) != "에") return;
+    if (WordTextUtf8OrEmpty(NodeKorean(raised)) != "에") return;
     if (IsPlaceOfActivity(n, head)) SetNodeParticle(n, "!에서");
   } else if (LowerIsOneOf(raised, {"by"}) && SlotNumber(head, n) < 0) {
     // The doer of a passive keeps its own particle (에 의하여); "connected
@@ -807,7 +811,8 @@ void ShapeTimeAdverbial(int16_t n) {
   const TimeWord* found = nullptr;
   for (const TimeWord& t : kTimeWords)
     if (english == t.english) found = &t;
-  std::string own = text_encoding::Utf8(noun->text);
+  std::string own;
+  if (!WordTextUtf8(noun->text, &own)) return;
   std::string text;
   if (found != nullptr) {
     const char* said = nullptr;

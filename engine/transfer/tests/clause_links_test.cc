@@ -55,6 +55,10 @@ TEST_F(ClauseLinks, AdverbialClausesEndInTheirConnective) {
        "당신이 버튼을 누르면 기계는 멈춘다."},
       {"Wait until I return.", "내가 돌아올 때까지 기다려라."},
       {"The file is copied before it is deleted.", "파일은 삭제되기 전에 복사된다."},
+      {"Even if it rains, we will go.", "비가 오더라도 우리는 갈 것이다."},
+      {"Once the file is saved, close the program.",
+       "파일이 저장되면 프로그램을 닫아라."},
+      {"Speak slowly so that he understands.", "그가 이해하도록 천천히 말해라."},
       {"If I were a teacher, I would help him.",
        "내가 선생님이라면 나는 그를 도울 것이다."},
       {"She sang while he cooked dinner.",
@@ -65,7 +69,8 @@ TEST_F(ClauseLinks, AdverbialClausesEndInTheirConnective) {
 
 // A clause that a verb of saying or thinking takes is quoted (다고, and
 // 라고 after the copula or a future), one of wishing takes 기를, one of
-// recommending 을 것을, any other verb takes the fact (다는 것을).
+// recommending 을 것을, any other verb takes the fact (다는 것을).  A subject
+// pronoun the clause shares with its verb is said once.
 TEST_F(ClauseLinks, ObjectClausesTakeTheFormTheirVerbGoverns) {
   const Row rows[] = {
       {"I think that the book is good.", "나는 책이 좋다고 생각한다."},
@@ -75,6 +80,9 @@ TEST_F(ClauseLinks, ObjectClausesTakeTheFormTheirVerbGoverns) {
       {"We hope that she will come.", "우리는 그녀가 오기를 바란다."},
       {"I know that he lives here.", "나는 그가 여기에 산다는 것을 안다."},
       {"We recommend that you buy a ticket.", "우리는 당신이 표를 살 것을 추천한다."},
+      {"It is believed that the ship sank.", "배가 가라앉았다고 믿어진다."},
+      {"She hopes that she will win.", "그녀는 이기기를 바란다."},
+      {"He said that he was a teacher.", "그는 선생님이라고 말했다."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -106,6 +114,7 @@ TEST_F(ClauseLinks, CoordinatedPredicatesAndClausesAreJoinedByEndings) {
       {"She read the letter and smiled.", "그녀는 편지를 읽고 미소를 지었다."},
       {"She can sing and dance.", "그녀는 노래하고 춤출 수 있다."},
       {"He could not read or write.", "그는 읽거나 쓸 수 없다."},
+      {"Type your name and click the button.", "이름을 입력하고 버튼을 클릭해라."},
       {"I called him, but he did not answer.",
        "나는 그를 불렀지만 그는 대답하지 않았다."},
       {"He was hungry, so he ate the bread.", "그는 배고파서 빵을 먹었다."},
@@ -114,15 +123,21 @@ TEST_F(ClauseLinks, CoordinatedPredicatesAndClausesAreJoinedByEndings) {
 }
 
 // An infinitive completes the noun before it (생각할 시간), is the subject
-// after "it is" and an adjective, is what the subject is after "be", and has
-// the object of a verb of allowing or expecting for its subject.
+// after "it is" and an adjective (a that-clause there states a fact, unless
+// the adjective asks for it), is what the subject is after "be", and has
+// the object of a verb of allowing, expecting or telling for its subject.
 TEST_F(ClauseLinks, InfinitivesOfNounsAdjectivesAndObjects) {
   const Row rows[] = {
       {"We need time to think.", "우리는 생각할 시간을 필요로 한다."},
       {"She has a book to read.", "그녀는 읽을 책을 가진다."},
       {"It is easy to read this book.", "이 책을 읽는 것은 쉽다."},
+      {"It is clear that the plan failed.", "계획이 실패했다는 것은 분명하다."},
+      {"It is important that you read the manual.",
+       "당신이 설명서를 읽는 것은 중요하다."},
+      {"I am happy that you came.", "나는 당신이 와서 행복하다."},
       {"The goal is to protect users.", "목표는 사용자들을 보호하는 것이다."},
       {"The teacher allowed him to go.", "선생님은 그를 가도록 허락했다."},
+      {"He told me to wait.", "그는 나에게 기다리라고 말했다."},
       {"In order to save space, compress the files.",
        "공간을 절약하기 위해, 파일을 압축해라."},
       {"The company plans to hire new employees.",
@@ -148,6 +163,7 @@ TEST_F(ClauseLinks, WeatherItNegativeNounsSuggestionsAndRequests) {
       {"There was a dog in the garden.", "정원에 개가 있었다."},
       {"Let us open the door.", "문을 열자."},
       {"Please do not open the window.", "창문을 열지 마세요."},
+      {"Please open the door and close the window.", "문을 열고 창문을 닫아 주세요."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -177,6 +193,20 @@ TEST_F(ClauseLinks, InfinitivesOfManyKinds) {
       {"Children are allowed to read this book.", "아이들은 이 책을 읽도록 허락된다."},
       {"The company is expected to announce the results.",
        "회사는 결과를 발표할 것으로 기대된다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A gerund after a preposition ends in what the preposition says.
+TEST_F(ClauseLinks, GerundsAfterPrepositionsEndInTheirConnective) {
+  const Row rows[] = {
+      {"Read the manual before installing the software.",
+       "소프트웨어를 설치하기 전에 설명서를 읽어라."},
+      {"After reading the book, he slept.", "책을 읽고 나서 그는 잤다."},
+      {"He left without saying a word.", "그는 낱말을 말하지 않고 떠났다."},
+      {"Save the file by clicking the button.", "버튼을 클릭해서 파일을 저장해라."},
+      {"He watched television instead of studying.",
+       "그는 공부하는 대신 텔레비전을 보았다."},
   };
   ExpectRows(rows, std::size(rows));
 }
