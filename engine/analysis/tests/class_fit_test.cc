@@ -80,4 +80,14 @@ TEST_F(ClassFit, LetsSuggests) {
   EXPECT_EQ("그것은 그의 책이다.", Translate("It's his book."));
 }
 
+TEST_F(ClassFit, SpatialPrepositionsStandApartFromTheirNoun) {
+  const Row rows[] = {
+      {"The bird flew over the house.", "새는 집 위에 날았다."},
+      {"She stood in front of the door.", "그녀는 문 앞에 섰다."},
+      {"He swam across the river.", "그는 강 건너편에 수영했다."},
+      {"The cat slept underneath the car.", "고양이는 자동차 아래에 잤다."},
+  };
+  Check(rows, std::size(rows));
+}
+
 }  // namespace
