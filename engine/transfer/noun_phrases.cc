@@ -920,6 +920,18 @@ void ShapeDegreeWord(int16_t a) {
     adjective->slotClass = most ? kSuperlative : kComparative;
 }
 
+// "new" before its noun is the determiner 새 (새 차, 새 버전); said of its
+// subject, or compared (newer, the newest), it stays the adjective 새롭다.
+void ShapeAttributiveNew(int16_t a) {
+  int16_t noun = ParentOf(a);
+  if (CatOf(a) != 'A' || !LowerIsOneOf(a, {"new"}) ||
+      !(IsNounCat(CatOf(noun)) || IsCopulaNoun(noun)))
+    return;
+  TreeWord* w = WordRecord(a);
+  if (w == nullptr || w->wordType != kAdjectiveWordType || w->slotClass != 0) return;
+  if (SetWordText(w, Cp949("새"))) w->conjClass = 0;
+}
+
 // The modifiers of a noun that became its clause's predicate stand right
 // before it, after the clause's adverbials: 서울은 한국의 큰 도시이다, 이곳은
 // 도시에서 가장 아름다운 곳이다.
@@ -981,6 +993,7 @@ void ShapeTimeAdverbials() {
 
 void ShapeDegreeWords() {
   WalkChildrenFirst(0, ShapeDegreeWord);
+  WalkChildrenFirst(0, ShapeAttributiveNew);
   WalkChildrenFirst(0, GatherCopulaModifiers);
 }
 

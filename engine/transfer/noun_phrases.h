@@ -38,8 +38,9 @@ void ChoosePrepositionParticles();
 void ShapeTimeAdverbials();
 
 // "most"/"more" before an adjective mark its degree (가장 아름다운, 더 큰)
-// instead of being said as a quantity; the modifiers of a noun predicate
-// stand right before it (도시에서 가장 아름다운 장소이다).
+// instead of being said as a quantity; "new" before its noun is 새 (새 차);
+// the modifiers of a noun predicate stand right before it (도시에서 가장
+// 아름다운 장소이다).
 void ShapeDegreeWords();
 
 #endif  // VELL_ENGINE_TRANSFER_NOUN_PHRASES_H_

@@ -52,6 +52,7 @@ TEST_F(ClassFit, BooksAndSheetsHaveTheirCounters) {
       {"She bought three books.", "그녀는 책 세 권을 샀다."},
       {"He reads two magazines.", "그는 잡지 두 권을 읽는다."},
       {"We have four tickets.", "우리는 표 네 장을 가진다."},
+      {"She wrote three letters.", "그녀는 편지 세 통을 썼다."},
   };
   Check(rows, std::size(rows));
 }
@@ -78,6 +79,16 @@ TEST_F(ClassFit, LetsSuggests) {
   Check(rows, std::size(rows));
   // Any other "'s" stays "is" or the possessive.
   EXPECT_EQ("그것은 그의 책이다.", Translate("It's his book."));
+}
+
+TEST_F(ClassFit, SpatialPrepositionsStandApartFromTheirNoun) {
+  const Row rows[] = {
+      {"The bird flew over the house.", "새는 집 위에 날았다."},
+      {"She stood in front of the door.", "그녀는 문 앞에 섰다."},
+      {"He swam across the river.", "그는 강 건너편에 수영했다."},
+      {"The cat slept underneath the car.", "고양이는 자동차 아래에 잤다."},
+  };
+  Check(rows, std::size(rows));
 }
 
 }  // namespace

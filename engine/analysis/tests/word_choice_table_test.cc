@@ -54,7 +54,7 @@ TEST_F(WordChoiceTable, AVerbTakesTheSenseItsFillerAsksFor) {
       {"Run the script.", "스크립트를 실행해라."},
       {"You should see a dentist.", "당신은 치과 의사에게 진찰을 받아야 한다."},
       {"I saw a bird.", "나는 새를 보았다."},
-      {"They built a new bridge.", "그들은 새로운 다리를 지었다."},
+      {"They built a new bridge.", "그들은 새 다리를 지었다."},
       {"We built the package.", "우리는 패키지를 빌드했다."},
       {"They held a meeting.", "그들은 회의를 개최했다."},
       {"He held the cup.", "그는 컵을 잡았다."},

@@ -38,7 +38,7 @@ const Row kTable[] = {
     {"Birds fly.", "새는 난다.", nullptr},
     {"The weather is very cold today.", "날씨는 오늘 매우 춥다.", "data: a/an/the empty"},
     {"My father works in a bank.", "내 아버지는 은행에서 일한다.", nullptr},
-    {"I bought a new car.", "나는 새로운 자동차를 샀다.", nullptr},
+    {"I bought a new car.", "나는 새 자동차를 샀다.", nullptr},
     {"We went to the beach by bus.", "우리는 버스로 해변에 갔다.", nullptr},
     // An indefinite subject brings something new: 이/가, after the place it
     // is in; there is: 있다.

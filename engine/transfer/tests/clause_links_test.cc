@@ -141,7 +141,7 @@ TEST_F(ClauseLinks, InfinitivesOfNounsAdjectivesAndObjects) {
       {"In order to save space, compress the files.",
        "공간을 절약하기 위해, 파일을 압축해라."},
       {"The company plans to hire new employees.",
-       "회사는 새로운 직원들을 고용할 계획이다."},
+       "회사는 새 직원들을 고용할 계획이다."},
       {"We need to buy milk.", "우리는 우유를 살 필요가 있다."},
   };
   ExpectRows(rows, std::size(rows));

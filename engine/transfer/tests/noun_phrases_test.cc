@@ -182,4 +182,16 @@ TEST_F(NounPhrases, MostAndMoreMarkTheAdjectiveAfterThem) {
   Check(rows, std::size(rows));
 }
 
+TEST_F(NounPhrases, NewBeforeItsNounIsTheDeterminer) {
+  const Row rows[] = {
+      {"I bought a new car.", "나는 새 자동차를 샀다."},
+      {"It is a new idea.", "그것은 새 생각이다."},
+      // Said of the subject, or compared, "new" is the adjective.
+      {"The car is new.", "자동차는 새롭다."},
+      {"The house is not new.", "집은 새롭지 않다."},
+      {"This is the newest version.", "이것은 가장 새로운 버전이다."},
+  };
+  Check(rows, std::size(rows));
+}
+
 }  // namespace

@@ -49,6 +49,9 @@ TEST_F(EntryTextTest, LinesRoundTripThroughStoreAndFormat) {
        "give",
        "give(vt):주다 ( )::[SN][P(in)N<HUMAN,\"a "
        "b\">]{에게}[ON]<of[N]{의},\"about\"[V]>\n"},
+      {"signed feature lists keep their sign",
+       "take(vt):걸리다::[SN][ON<-HUMAN,\"hour\">] [P(in)N<+MATTER>]{에}", "take",
+       "take(vt):걸리다 ( )::[SN][ON<-HUMAN,\"hour\">][P(in)N<+MATTER>]{에}\n"},
       {"conjugation-form letter", "quickly(adv):빨리::[-V]M{게}", "quickly",
        "quickly(adv):빨리::[-V]M{게}\n"},
       {"escaped delimiters", "a\\:b\\(c:x\\(y\\[z", "a:b(c", "a\\:b\\(c(n):x\\(y\\[z\n"},
