@@ -7,33 +7,13 @@
 
 #include <string>
 
-#include "engine/control/engine_entry.h"
-#include "platform/text_encoding.h"
+#include "engine/control/tests/sentence_rows.h"
 
 namespace {
 
-struct Row {
-  const char* english;
-  const char* korean;
-};
+using Row = SentenceRow;
 
-std::string Translate(const char* english) {
-  char out[4096];
-  Status s = EngTranslateSimple(0, english, nullptr, sizeof out, out, nullptr, nullptr);
-  if (s < 0) return "(status " + std::to_string(s) + ")";
-  return text_encoding::Utf8(out);
-}
-
-class ClassFit : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { ASSERT_EQ(0, EngInit(VELL_DATA_DIR)); }
-  static void TearDownTestSuite() { EngEnd(); }
-
-  static void Check(const Row* rows, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-      EXPECT_EQ(rows[i].korean, Translate(rows[i].english)) << rows[i].english;
-  }
-};
+class ClassFit : public SentenceRowsTest {};
 
 TEST_F(ClassFit, TakeALengthOfTimeButCarryAThing) {
   const Row rows[] = {
@@ -44,7 +24,7 @@ TEST_F(ClassFit, TakeALengthOfTimeButCarryAThing) {
       {"Take your umbrella.", "우산을 가지고 가라."},
       {"He took the money.", "그는 돈을 가지고 갔다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 TEST_F(ClassFit, BooksAndSheetsHaveTheirCounters) {
@@ -54,7 +34,7 @@ TEST_F(ClassFit, BooksAndSheetsHaveTheirCounters) {
       {"We have four tickets.", "우리는 표 네 장을 가진다."},
       {"She wrote three letters.", "그녀는 편지 세 통을 썼다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 TEST_F(ClassFit, ANumberBeforeOfCountsByItsNounsClass) {
@@ -76,7 +56,7 @@ TEST_F(ClassFit, LetsSuggests) {
       {"Let's eat lunch.", "점심을 먹자."},
       {"Let us go.", "가자."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
   // Any other "'s" stays "is" or the possessive.
   EXPECT_EQ("그것은 그의 책이다.", Translate("It's his book."));
 }
@@ -88,7 +68,7 @@ TEST_F(ClassFit, SpatialPrepositionsStandApartFromTheirNoun) {
       {"He swam across the river.", "그는 강 건너편에 수영했다."},
       {"The cat slept underneath the car.", "고양이는 자동차 아래에 잤다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 }  // namespace

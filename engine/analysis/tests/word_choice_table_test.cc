@@ -8,36 +8,13 @@
 
 #include <string>
 
-#include "engine/control/engine_entry.h"
-#include "platform/text_encoding.h"
+#include "engine/control/tests/sentence_rows.h"
 
 namespace {
 
-struct Row {
-  const char* english;
-  const char* korean;
-};
+using Row = SentenceRow;
 
-class WordChoiceTable : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { started_ = EngInit(VELL_DATA_DIR); }
-  static void TearDownTestSuite() { EngEnd(); }
-  void SetUp() override { ASSERT_EQ(0, started_); }
-
-  static std::string Translate(const char* english) {
-    char out[4096];
-    Status s = EngTranslateSimple(0, english, nullptr, sizeof out, out, nullptr, nullptr);
-    if (s < 0) return "(status " + std::to_string(s) + ")";
-    return text_encoding::Utf8(out);
-  }
-
-  static void Check(const Row* rows, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-      EXPECT_EQ(rows[i].korean, Translate(rows[i].english)) << rows[i].english;
-  }
-
-  static inline Status started_ = -1;
-};
+class WordChoiceTable : public SentenceRowsTest {};
 
 TEST_F(WordChoiceTable, AVerbTakesTheSenseItsFillerAsksFor) {
   const Row rows[] = {
@@ -71,7 +48,7 @@ TEST_F(WordChoiceTable, AVerbTakesTheSenseItsFillerAsksFor) {
       {"We met our friends.", "우리는 친구들을 만났다."},
       {"The printer is not working.", "프린터는 작동하지 않고 있다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 TEST_F(WordChoiceTable, FramesTakeTheirPrepositionAndSecondObject) {
@@ -86,7 +63,7 @@ TEST_F(WordChoiceTable, FramesTakeTheirPrepositionAndSecondObject) {
       // A preposition takes its sense by its object too.
       {"It is distributed under this license.", "그것은 이 라이선스에 따라 배포된다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 TEST_F(WordChoiceTable, WordsOfSeveralWords) {
@@ -103,7 +80,7 @@ TEST_F(WordChoiceTable, WordsOfSeveralWords) {
       {"Copy the source code to your home directory.",
        "홈 디렉터리에 소스 코드를 복사해라."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 TEST_F(WordChoiceTable, AdjectivesThatModifyAsANoun) {
@@ -112,7 +89,7 @@ TEST_F(WordChoiceTable, AdjectivesThatModifyAsANoun) {
       {"Open the current directory.", "현재 디렉터리를 열어라."},
       {"The default value is zero.", "기본 값은 영이다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 TEST_F(WordChoiceTable, AdnominalPhrasesOfExistence) {
@@ -126,7 +103,7 @@ TEST_F(WordChoiceTable, AdnominalPhrasesOfExistence) {
       {"I did it.", "나는 그것을 했다."},
       {"Do you speak Korean?", "당신은 한국어를 하느냐?"},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 }  // namespace

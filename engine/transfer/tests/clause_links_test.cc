@@ -6,33 +6,13 @@
 
 #include <string>
 
-#include "engine/control/engine_entry.h"
-#include "platform/text_encoding.h"
+#include "engine/control/tests/sentence_rows.h"
 
 namespace {
 
-struct Row {
-  const char* english;
-  const char* korean;
-};
+using Row = SentenceRow;
 
-std::string Translate(const char* english) {
-  char out[4096];
-  Status s = EngTranslateSimple(0, english, nullptr, sizeof out, out, nullptr, nullptr);
-  if (s < 0) return "(status " + std::to_string(s) + ")";
-  return text_encoding::Utf8(out);
-}
-
-class ClauseLinks : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { ASSERT_EQ(0, EngInit(VELL_DATA_DIR)); }
-  static void TearDownTestSuite() { EngEnd(); }
-
-  static void ExpectRows(const Row* rows, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-      EXPECT_EQ(rows[i].korean, Translate(rows[i].english)) << rows[i].english;
-  }
-};
+class ClauseLinks : public SentenceRowsTest {};
 
 // The subordinator becomes the ending of its clause's predicate; the tense
 // stays where Korean keeps it (아팠기 때문에, 늦었지만, 왔을 때) and goes where
@@ -140,8 +120,7 @@ TEST_F(ClauseLinks, InfinitivesOfNounsAdjectivesAndObjects) {
       {"He told me to wait.", "그는 나에게 기다리라고 말했다."},
       {"In order to save space, compress the files.",
        "공간을 절약하기 위해, 파일을 압축해라."},
-      {"The company plans to hire new employees.",
-       "회사는 새 직원들을 고용할 계획이다."},
+      {"The company plans to hire new employees.", "회사는 새 직원들을 고용할 계획이다."},
       {"We need to buy milk.", "우리는 우유를 살 필요가 있다."},
   };
   ExpectRows(rows, std::size(rows));

@@ -5,33 +5,13 @@
 
 #include <string>
 
-#include "engine/control/engine_entry.h"
-#include "platform/text_encoding.h"
+#include "engine/control/tests/sentence_rows.h"
 
 namespace {
 
-struct Row {
-  const char* english;
-  const char* korean;
-};
+using Row = SentenceRow;
 
-std::string Translate(const char* english) {
-  char out[4096];
-  Status s = EngTranslateSimple(0, english, nullptr, sizeof out, out, nullptr, nullptr);
-  if (s < 0) return "(status " + std::to_string(s) + ")";
-  return text_encoding::Utf8(out);
-}
-
-class NounPhrases : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { ASSERT_EQ(0, EngInit(VELL_DATA_DIR)); }
-  static void TearDownTestSuite() { EngEnd(); }
-
-  static void Check(const Row* rows, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-      EXPECT_EQ(rows[i].korean, Translate(rows[i].english)) << rows[i].english;
-  }
-};
+class NounPhrases : public SentenceRowsTest {};
 
 TEST_F(NounPhrases, CountedNounsTakeNumeralAndCounter) {
   const Row rows[] = {
@@ -49,7 +29,7 @@ TEST_F(NounPhrases, CountedNounsTakeNumeralAndCounter) {
       {"The city has 5,000 houses.", "도시는 5000채의 집을 가진다."},
       {"The company hired 2000 workers.", "회사는 2000명의 노동자를 고용했다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
   // A year before a noun in the singular dates it; it counts nothing.
   EXPECT_EQ(std::string::npos, Translate("The 2010 election was close.").find("2010개"));
   EXPECT_NE(std::string::npos, Translate("The 2010 election was close.").find("2010 "));
@@ -62,7 +42,7 @@ TEST_F(NounPhrases, OnlyPeopleTakeThePluralMark) {
       // A quantifier counts them already.
       {"Many students read books.", "많은 학생은 책을 읽는다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 TEST_F(NounPhrases, PossessivesOfTheSubjectAreDroppedOthersContracted) {
@@ -83,7 +63,7 @@ TEST_F(NounPhrases, PossessivesOfTheSubjectAreDroppedOthersContracted) {
       // "that one" says the subject's noun again.
       {"This car is as fast as that one.", "이 자동차는 저 자동차만큼 빠르다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 TEST_F(NounPhrases, PlacesOfActivitiesTakeEseo) {
@@ -97,7 +77,7 @@ TEST_F(NounPhrases, PlacesOfActivitiesTakeEseo) {
       // A place said as an adverb is where one goes or stays.
       {"We will stay home.", "우리는 집에 머무를 것이다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
@@ -139,7 +119,7 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       {"Thousands of students protested.", "수천 명의 학생들은 항의했다."},
       {"She drank two liters of water.", "그녀는 2리터의 물을 마셨다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 TEST_F(NounPhrases, TimeAdverbialsAreKoreanTimeWords) {
@@ -161,7 +141,7 @@ TEST_F(NounPhrases, TimeAdverbialsAreKoreanTimeWords) {
       // "each" of a thing is 각.
       {"Each student read a book.", "각 학생은 책을 읽는다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
   // "the first time" is no length of time.
   EXPECT_EQ(std::string::npos, Translate("It rained for the first time.").find("동안"));
 }
@@ -179,7 +159,7 @@ TEST_F(NounPhrases, MostAndMoreMarkTheAdjectiveAfterThem) {
       {"Seoul is a big city in Korea.", "서울은 한국의 큰 도시이다."},
       {"The river was the highest in twenty years.", "강은 20년 만에 가장 높았다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 TEST_F(NounPhrases, NewBeforeItsNounIsTheDeterminer) {
@@ -191,7 +171,7 @@ TEST_F(NounPhrases, NewBeforeItsNounIsTheDeterminer) {
       {"The house is not new.", "집은 새롭지 않다."},
       {"This is the newest version.", "이것은 가장 새로운 버전이다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 }  // namespace

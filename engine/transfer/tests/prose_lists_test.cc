@@ -7,33 +7,13 @@
 
 #include <string>
 
-#include "engine/control/engine_entry.h"
-#include "platform/text_encoding.h"
+#include "engine/control/tests/sentence_rows.h"
 
 namespace {
 
-struct Row {
-  const char* english;
-  const char* korean;
-};
+using Row = SentenceRow;
 
-std::string Translate(const char* english) {
-  char out[4096];
-  Status s = EngTranslateSimple(0, english, nullptr, sizeof out, out, nullptr, nullptr);
-  if (s < 0) return "(status " + std::to_string(s) + ")";
-  return text_encoding::Utf8(out);
-}
-
-class ProseLists : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { ASSERT_EQ(0, EngInit(VELL_DATA_DIR)); }
-  static void TearDownTestSuite() { EngEnd(); }
-
-  static void ExpectRows(const Row* rows, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-      EXPECT_EQ(rows[i].korean, Translate(rows[i].english)) << rows[i].english;
-  }
-};
+class ProseLists : public SentenceRowsTest {};
 
 TEST_F(ProseLists, ListMembersTakeTheCoordinatorsConnective) {
   const Row rows[] = {
