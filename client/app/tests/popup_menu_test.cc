@@ -19,6 +19,7 @@
 #include "client/core/tests/message_recorder.h"
 #include "client/editor/model/marked_spans.h"
 #include "client/editor/model/phrase_marks.h"
+#include "client/editor/tests/editor_fixtures.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -107,19 +108,8 @@ TEST(PopupMenuRules, EveryKindCommandHasItsKindAndTheSchoolEditionAddsTheBrowser
 }
 
 std::vector<std::string> Document(CTextPane& pane) {
-  std::vector<std::string> out;
-  TextStore& store = pane.store();
   pane.store().CommitEditSentence();
-  for (uint32_t n = 1; n <= store.GetSentenceCount(); ++n) {
-    std::string line;
-    for (uint16_t side = 0; side < 2; ++side) {
-      CellString cells;
-      store.GetSentenceCells(n, &cells, side);
-      line += (side ? "|" : "") + Utf8(cells.CellStringToText());
-    }
-    out.push_back(line);
-  }
-  return out;
+  return editor_fixtures::DocumentUtf8(pane.store());
 }
 
 class PaneCommandsTest : public ::testing::Test {

@@ -18,6 +18,7 @@
 #include "client/core/tests/fake_translation_server.h"
 #include "client/core/tests/message_recorder.h"
 #include "client/core/transrv.h"
+#include "client/editor/tests/editor_fixtures.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -25,18 +26,7 @@ namespace {
 using text_encoding::Utf8;
 
 std::vector<std::string> Document(CTextPane& pane) {
-  std::vector<std::string> out;
-  TextStore& store = pane.store();
-  for (uint32_t n = 1; n <= store.GetSentenceCount(); ++n) {
-    std::string line;
-    for (uint16_t side = 0; side < 2; ++side) {
-      CellString cells;
-      store.GetSentenceCells(n, &cells, side);
-      line += (side ? "|" : "") + Utf8(cells.CellStringToText());
-    }
-    out.push_back(line);
-  }
-  return out;
+  return editor_fixtures::DocumentUtf8(pane.store());
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {

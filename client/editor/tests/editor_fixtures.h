@@ -15,6 +15,7 @@
 #include "client/editor/model/cell_string.h"
 #include "client/editor/model/text_store.h"
 #include "client/editor/model/work_file.h"
+#include "platform/text_encoding.h"
 
 namespace editor_fixtures {
 
@@ -37,6 +38,21 @@ inline std::vector<std::string> Document(const TextStore& store) {
   for (uint32_t n = 1; n <= store.GetSentenceCount(); ++n) {
     sentences.push_back(SideText(store, n, 0) +
                         (store.bilingual() ? "|" + SideText(store, n, 1) : ""));
+  }
+  return sentences;
+}
+
+// Every sentence as "source|translation" in UTF-8, both sides always (the
+// window tests compare with text typed in the source).
+inline std::vector<std::string> DocumentUtf8(const TextStore& store) {
+  std::vector<std::string> sentences;
+  for (uint32_t n = 1; n <= store.GetSentenceCount(); ++n) {
+    CellString source;
+    CellString translation;
+    store.GetSentenceCells(n, &source, 0);
+    store.GetSentenceCells(n, &translation, 1);
+    sentences.push_back(text_encoding::Utf8(source.CellStringToText()) + "|" +
+                        text_encoding::Utf8(translation.CellStringToText()));
   }
   return sentences;
 }

@@ -15,6 +15,7 @@
 
 #include "client/core/tests/message_recorder.h"
 #include "client/editor/model/text_forms.h"
+#include "client/editor/tests/editor_fixtures.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -24,18 +25,7 @@ using text_encoding::Utf8;
 
 // Every sentence as "source|translation", in UTF-8.
 std::vector<std::string> Document(NEdit& edit) {
-  std::vector<std::string> out;
-  TextStore& store = edit.store();
-  for (uint32_t n = 1; n <= store.GetSentenceCount(); ++n) {
-    std::string line;
-    for (uint16_t side = 0; side < 2; ++side) {
-      CellString cells;
-      store.GetSentenceCells(n, &cells, side);
-      line += (side ? "|" : "") + Utf8(cells.CellStringToText());
-    }
-    out.push_back(line);
-  }
-  return out;
+  return editor_fixtures::DocumentUtf8(edit.store());
 }
 
 class NEditTest : public ::testing::Test {
