@@ -203,11 +203,6 @@ const LinkTexts& Texts() {
   return texts;
 }
 
-TreeWord* WordRecord(int16_t n) {
-  int16_t w = WordOf(n);
-  return w >= 0 ? &Tree().words[w] : nullptr;
-}
-
 // The Korean text of |n|'s word as the dictionary holds it, in UTF-8.
 std::string KoreanOf(int16_t n) { return WordTextUtf8OrEmpty(NodeKorean(n)); }
 
@@ -286,14 +281,6 @@ bool EndsInCopula(int16_t v) {
     if (w->conjClass == type) return true;
   }
   return (w->features & kModalBit) != 0 && w->variant == kModalWill;
-}
-
-std::string LowerEnglish(int16_t n) {
-  std::string english = NodeEnglish(n);
-  for (char& c : english) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return english;
 }
 
 bool IsIt(int16_t n) { return LowerEnglish(n) == "it"; }

@@ -26,13 +26,6 @@ constexpr uint8_t kAdjectiveWordType = 2;
 constexpr uint8_t kComparative = 2;
 constexpr uint8_t kSuperlative = 3;
 
-bool IsNounCat(uint8_t c) { return IsOneOf(c, "EKNOQS"); }
-
-TreeWord* WordRecord(int16_t n) {
-  int16_t w = WordOf(n);
-  return w >= 0 ? &Tree().words[w] : nullptr;
-}
-
 std::string Lower(const char* text) {
   std::string s = text != nullptr ? text : "";
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -40,7 +33,7 @@ std::string Lower(const char* text) {
 }
 
 bool LowerIsOneOf(int16_t n, std::initializer_list<const char*> words) {
-  std::string english = Lower(NodeEnglish(n));
+  std::string english = LowerEnglish(n);
   for (const char* w : words)
     if (english == w) return true;
   return false;
@@ -360,7 +353,7 @@ int16_t ClauseSubject(int16_t n, bool* inside) {
 bool RefersToSubject(const std::string& english, int16_t subject) {
   const char* pronoun = SubjectOf(english);
   if (pronoun == nullptr || !IsNode(subject)) return false;
-  if (Lower(NodeEnglish(subject)) == pronoun) return true;
+  if (LowerEnglish(subject) == pronoun) return true;
   const TreeWord* sw = WordRecord(subject);
   if (sw == nullptr || TagIs(sw->tag, "prn") || TagIs(sw->tag, "pos") ||
       !IsNounCat(CatOf(subject)))
@@ -387,7 +380,7 @@ void ShapePossessive(int16_t t) {
   int16_t noun = ParentOf(t);
   if (w == nullptr || w->text == nullptr || !IsNounCat(CatOf(noun))) return;
   if (!NodeTagIs(t, "pos") && !(NodeTagIs(t, "prn") && LowerIsOneOf(t, {"her"}))) return;
-  std::string english = Lower(NodeEnglish(t));
+  std::string english = LowerEnglish(t);
   const char* subject_word = SubjectOf(english);
   if (subject_word == nullptr) return;
   bool inside = false;
@@ -494,7 +487,7 @@ constexpr SpatialWord kSpatialWords[] = {
 };
 
 const char* SpatialNoun(int16_t raised) {
-  std::string english = Lower(NodeEnglish(raised));
+  std::string english = LowerEnglish(raised);
   for (const SpatialWord& s : kSpatialWords)
     if (english == s.english) return s.korean;
   return nullptr;
@@ -780,7 +773,7 @@ enum class TimeMark { kNone, kLast, kNext, kThis, kEvery };
 
 TimeMark TimeMarkOf(int16_t c) {
   if (!IsOneOf(CatOf(c), "TA")) return TimeMark::kNone;
-  std::string e = Lower(NodeEnglish(c));
+  std::string e = LowerEnglish(c);
   if (e == "last" || e == "past" || e == "previous") return TimeMark::kLast;
   if (e == "next" || e == "coming") return TimeMark::kNext;
   if (e == "this") return TimeMark::kThis;
@@ -807,7 +800,7 @@ void ShapeTimeAdverbial(int16_t n) {
   // "the last week of May" is the final one: 마지막 주.
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
     if (CatOf(c) == 'T' && LowerIsOneOf(c, {"the"})) return;
-  std::string english = Lower(NodeEnglish(n));
+  std::string english = LowerEnglish(n);
   const TimeWord* found = nullptr;
   for (const TimeWord& t : kTimeWords)
     if (english == t.english) found = &t;
@@ -895,7 +888,7 @@ void ChooseTimeParticle(int16_t n) {
   if (LowerIsOneOf(raised, {"for", "during"}) && time &&
       IsOneOf(RoleOf(ParentOf(n)), "VGM")) {
     Node(n).particle = AddParticleText(Cp949("!  동안").c_str());
-  } else if (LowerIsOneOf(raised, {"on"}) && IsPluralWeekday(Lower(NodeEnglish(n)))) {
+  } else if (LowerIsOneOf(raised, {"on"}) && IsPluralWeekday(LowerEnglish(n))) {
     Node(n).particle = AddParticleText(Cp949("!마다").c_str());
   }
 }

@@ -40,14 +40,8 @@ const PassTexts& Texts() {
 
 constexpr uint8_t kCatGrave = 0x60;
 
-bool IsNounCat(uint8_t c) { return IsOneOf(c, "EKNOQS"); }
 bool IsDigitCat(uint8_t c) { return c >= '1' && c <= '9'; }
 bool IsPredicateCat(uint8_t c) { return c == 'G' || c == 'M' || c == 'V'; }
-
-TreeWord* WordRecord(int16_t n) {
-  int16_t w = WordOf(n);
-  return w >= 0 ? &Tree().words[w] : nullptr;
-}
 
 // The first child of |parent| in category |letter| (through FindSibling).
 int16_t FirstSiblingOf(int16_t n, uint8_t letter) {

@@ -427,6 +427,19 @@ const char* NodeEnglish(int16_t n) {
   return w >= 0 && g_tree.words[w].english != nullptr ? g_tree.words[w].english : "";
 }
 
+std::string LowerEnglish(int16_t n) {
+  std::string english = NodeEnglish(n);
+  for (char& c : english) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return english;
+}
+
+TreeWord* WordRecord(int16_t n) {
+  int16_t w = WordOf(n);
+  return w >= 0 ? &g_tree.words[w] : nullptr;
+}
+
 const char* NodeKorean(int16_t n) {
   int16_t w = WordOf(n);
   return w >= 0 && g_tree.words[w].text != nullptr ? g_tree.words[w].text : "";

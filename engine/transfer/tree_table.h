@@ -20,6 +20,7 @@
 #define VELL_ENGINE_TRANSFER_TREE_TABLE_H_
 
 #include <cstdint>
+#include <string>
 
 #include "lexicon/base/status.h"
 #include "lexicon/dictionaries/dict_record.h"
@@ -176,6 +177,8 @@ inline bool IsNode(int16_t n) { return n >= 0 && n < Tree().nodeCount; }
 inline TreeNode& Node(int16_t n) { return Tree().nodes[n]; }
 // The node's word index, or -1 (no word, or a group).
 int16_t WordOf(int16_t n);
+// The node's word record, or null when it has none.
+TreeWord* WordRecord(int16_t n);
 // The group node that node |n| stands for, or kNoNode.
 int16_t GroupOf(int16_t n);
 inline bool HasWordOrGroup(int16_t n) { return IsNode(n) && Node(n).word != kNoNode; }
@@ -211,6 +214,8 @@ uint32_t NodeFeatures(int16_t n);
 uint32_t AddNodeFlags(int16_t n, uint32_t bits);
 // The English text of a node's word ("" for none).
 const char* NodeEnglish(int16_t n);
+// The same in lower case (ASCII letters only).
+std::string LowerEnglish(int16_t n);
 // The Korean text of a node's word ("" for none).
 const char* NodeKorean(int16_t n);
 // The tag of a node's word ("" for none).

@@ -62,6 +62,9 @@ inline bool IsOneOf(uint8_t letter, const char* letters) {
   return letter != 0 && std::strchr(letters, letter) != nullptr;
 }
 
+// Categories of the nouns and noun phrases.
+inline bool IsNounCat(uint8_t c) { return IsOneOf(c, "EKNOQS"); }
+
 inline uint8_t CatOf(int16_t n) { return IsNode(n) ? Node(n).cat : 0; }
 inline uint8_t RoleOf(int16_t n) { return IsNode(n) ? Node(n).role : 0; }
 inline uint8_t RoleClassOf(int16_t n) { return IsNode(n) ? Node(n).roleClass : 0; }
