@@ -225,14 +225,13 @@ bool IsClauseNode(int16_t n) {
 // spoken as they stand, without the passive option.
 uint8_t PassiveEntryStyle(const char* stem, const char* tag, int type, uint8_t style,
                           uint32_t* option_bits) {
-  constexpr uint32_t kPassive = 0x1000;
   constexpr int kHadaVerb = 1;
-  if ((*option_bits & kPassive) == 0 || (style & 0x0F) != 0) return style;
+  if ((*option_bits & kPassiveBit) == 0 || (style & 0x0F) != 0) return style;
   bool intransitive = tag != nullptr && tag[0] == 'p' && tag[1] == 'i';
   size_t length = std::strlen(stem);
   const char* last = length >= 2 ? stem + length - 2 : nullptr;
   if (intransitive || (last != nullptr && (Texts().ji == last || Texts().doe == last))) {
-    *option_bits &= ~kPassive;
+    *option_bits &= ~kPassiveBit;
     return style;
   }
   return static_cast<uint8_t>((style & 0xF0) | (type == kHadaVerb ? 6 : 5));

@@ -43,7 +43,6 @@ constexpr uint32_t kNegationBit = 0x200;
 constexpr uint32_t kPoliteBit = 0x10;
 constexpr uint32_t kImperativeBit = 0x4;
 constexpr uint32_t kSuggestionBit = 0x400000;
-constexpr uint32_t kPassiveBit = 0x1000;
 // A node whose word is spoken nowhere (it keeps an empty item).
 constexpr uint8_t kSilentCat = 'B';
 

@@ -437,8 +437,6 @@ const char* const kPlacePredicates[] = {
     "참가하", "머무",   "존재하",
 };
 
-constexpr uint32_t kPassiveWordBit = 0x1000;
-
 bool IsPlacePredicate(const char* korean) {
   std::string text = WordTextUtf8OrEmpty(korean);
   size_t blank = text.rfind(' ');
@@ -468,8 +466,7 @@ bool IsPlaceNoun(int16_t n) {
 bool IsPlaceOfActivity(int16_t n, int16_t verb) {
   // A place the verb's own frame names keeps the frame's particle; a passive
   // says where its subject ends up (로그 파일에 기록된다).
-  if (SlotNumber(verb, n) >= 0 || (NodeFeatures(verb) & kPassiveWordBit) != 0)
-    return false;
+  if (SlotNumber(verb, n) >= 0 || (NodeFeatures(verb) & kPassiveBit) != 0) return false;
   return IsPlaceNoun(n) && !IsPlacePredicate(NodeKorean(verb));
 }
 
@@ -628,7 +625,7 @@ void ChoosePrepositionParticle(int16_t n) {
     return;
   }
   if (LowerIsOneOf(raised, {"on"}) && IsSurface(n) &&
-      !(under_predicate && (NodeFeatures(head) & kPassiveWordBit) != 0)) {
+      !(under_predicate && (NodeFeatures(head) & kPassiveBit) != 0)) {
     // On a thing: its top (탁자 위에 있다, 탁자 위의 책); what is printed or
     // written on it is just there (화면에 인쇄되다).
     if (under_predicate) {
@@ -728,7 +725,7 @@ void ChoosePrepositionParticle(int16_t n) {
   } else if (LowerIsOneOf(raised, {"by"}) && SlotNumber(head, n) < 0) {
     // The doer of a passive keeps its own particle (에 의하여); "connected
     // by cable", "sent by email" name no doer but a means.
-    if ((NodeFeatures(head) & kPassiveWordBit) != 0 &&
+    if ((NodeFeatures(head) & kPassiveBit) != 0 &&
         (HasArticle(n) || WordIs(WordRecord(n), "AGENT") || NodeTagIs(n, "prn") ||
          NodeTagIs(n, "nam")))
       return;

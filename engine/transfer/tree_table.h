@@ -177,6 +177,9 @@ inline bool IsNode(int16_t n) { return n >= 0 && n < Tree().nodeCount; }
 inline TreeNode& Node(int16_t n) { return Tree().nodes[n]; }
 // The node's word index, or -1 (no word, or a group).
 int16_t WordOf(int16_t n);
+// The passive bit of a word's and of a node's features.
+inline constexpr uint32_t kPassiveBit = 0x1000;
+
 // The node's word record, or null when it has none.
 TreeWord* WordRecord(int16_t n);
 // The group node that node |n| stands for, or kNoNode.
