@@ -1,6 +1,9 @@
 #include "client/web/page_splitter.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "engine/text/claim_line.h"
 #include "engine/text/line_classify.h"
@@ -213,6 +216,25 @@ const SplitRules kRules = {
 int32_t SplitSentences(char* text, int32_t size, int32_t* out_length) {
   SetSplitRules(kRules);
   return ::SplitSentences(text, size, out_length);
+}
+
+bool SplitSentenceLines(std::string_view lines, std::string* sentences) {
+  // At least 64 KiB, doubled while the splitter says the text does not fit,
+  // up to 16 times the text.
+  constexpr size_t kFirstBytes = 65536;
+  sentences->clear();
+  std::vector<char> work;
+  for (size_t capacity = std::max(kFirstBytes, lines.size() + 1);; capacity *= 2) {
+    work.assign(capacity, '\0');
+    std::memcpy(work.data(), lines.data(), lines.size());
+    int32_t length = 0;
+    const int32_t result =
+        SplitSentences(work.data(), static_cast<int32_t>(capacity), &length);
+    if (result == 1 && capacity < 16 * lines.size() + kFirstBytes) continue;
+    if (result < 0) return false;
+    sentences->assign(work.data(), std::strlen(work.data()));
+    return true;
+  }
 }
 
 int32_t LoadSepaWords(const char* text) {

@@ -13,6 +13,8 @@
 #define VELL_CLIENT_WEB_PAGE_SPLITTER_H_
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "engine/text/split_rules.h"
 
@@ -23,6 +25,12 @@ extern const SplitRules kRules;
 
 int32_t SplitSentences(char* text, int32_t size, int32_t* out_length);
 int32_t LoadSepaWords(const char* text);
+
+// SplitSentences over |lines| (queue lines, each opened by its indentation
+// code) with a work buffer that grows until no text is cut off; the lines,
+// one sentence a line, go to *sentences.  False when the splitter refuses the
+// text (*sentences is then empty).
+bool SplitSentenceLines(std::string_view lines, std::string* sentences);
 
 // Claim headings are recognised only in patent mode.
 void SetPatentMode(bool on);

@@ -270,25 +270,11 @@ class PageJob {
     } else {
       text = queue_->lines;
     }
-    // The work buffer grows when the sentences do not fit it, so that no
-    // text is cut off.
-    for (size_t capacity = std::max<size_t>(kWorkBytes, text.size() + 1);;
-         capacity *= 2) {
-      work_.assign(capacity, '\0');
-      std::memcpy(work_.data(), text.data(), text.size());
-      int32_t length = 0;
-      int32_t result = vorn_split::SplitSentences(
-          work_.data(), static_cast<int32_t>(capacity), &length);
-      if (result == 1 && capacity < 16 * text.size() + kWorkBytes) continue;
-      if (result < 0) {
-        // Without sentences the lines are read as they stand.
-        ReplaceQueueLines(queue_.get(), RewriteLinesAsText(text));
-        return;
-      }
-      ReplaceQueueLines(queue_.get(),
-                        std::string(work_.data(), std::strlen(work_.data())));
-      return;
-    }
+    std::string sentences;
+    // Without sentences the lines are read as they stand.
+    ReplaceQueueLines(queue_.get(), vorn_split::SplitSentenceLines(text, &sentences)
+                                        ? sentences
+                                        : RewriteLinesAsText(text));
   }
 
   // Queue lines ("0text") as sentence lines ("  text") for the reader.

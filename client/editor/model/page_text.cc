@@ -20,7 +20,6 @@ namespace {
 
 // The longest segment read at once; a longer one follows as a continuation.
 constexpr size_t kSegmentBytes = 4096;
-constexpr size_t kSplitWorkBytes = 65536;
 
 std::string ChunkText(int status, const TextBuf& chunk) {
   if (status != 2 || chunk.bytes == nullptr) return {};
@@ -30,18 +29,10 @@ std::string ChunkText(int status, const TextBuf& chunk) {
 // Re-breaks the queue's lines into one sentence a line; the lines stay as
 // they are when the splitter cannot take them.
 void SplitQueueLines(SegmentQueue* queue) {
-  const std::string text = queue->lines.substr(queue->read_position);
-  std::vector<char> work;
-  for (size_t capacity = std::max(kSplitWorkBytes, text.size() + 1);; capacity *= 2) {
-    work.assign(capacity, '\0');
-    std::memcpy(work.data(), text.data(), text.size());
-    int32_t length = 0;
-    const int32_t result =
-        vorn_split::SplitSentences(work.data(), static_cast<int32_t>(capacity), &length);
-    if (result == 1 && capacity < 16 * text.size() + kSplitWorkBytes) continue;
-    if (result >= 0) ReplaceQueueLines(queue, std::string(work.data()));
-    return;
-  }
+  std::string sentences;
+  if (vorn_split::SplitSentenceLines(
+          std::string_view(queue->lines).substr(queue->read_position), &sentences))
+    ReplaceQueueLines(queue, sentences);
 }
 
 class PageLoader {

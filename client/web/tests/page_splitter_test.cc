@@ -77,7 +77,9 @@ TEST(VornListMarker, Shapes) {
     bool digit_period = !c.digit_period;
     EXPECT_EQ(c.length, vorn_split::LeadingLabel(c.text.c_str(), &digit_period))
         << c.text;
-    if (c.length > 0) EXPECT_EQ(c.digit_period, digit_period) << c.text;
+    if (c.length > 0) {
+      EXPECT_EQ(c.digit_period, digit_period) << c.text;
+    }
   }
 }
 
