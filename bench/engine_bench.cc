@@ -30,6 +30,9 @@ namespace fs = std::filesystem;
 
 constexpr const char* kLicenceFolder = "/usr/share/common-licenses";
 constexpr int kRepeats = 8;
+// Thirteen words, for the round trip of one TranslateSimple.
+constexpr char kThirteenWords[] =
+    "The library in the city will open its doors to everyone next spring.";
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -88,6 +91,12 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+double ThreadCpuSeconds() {
+  timespec t = {};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_EngineOverLicenceTexts(benchmark::State& state) {
   const Corpus& corpus = TheCorpus();
   if (EngInit(VELL_DATA_DIR) < 0) {
@@ -97,14 +106,17 @@ void BM_EngineOverLicenceTexts(benchmark::State& state) {
   EngSetMode("C");  // as tools/evaluate measures: capitals find their entries
   static std::vector<char> output(65536);
   double cpu = 0;
+  double slowest = 0;  // CPU seconds of the slowest piece
   int64_t words = 0;
   for (auto _ : state) {
     double start = CpuSeconds();
     for (const std::string& piece : corpus.pieces) {
+      double piece_start = ThreadCpuSeconds();
       Status s = EngTranslateSimple(0, piece.c_str(), nullptr,
                                     static_cast<int32_t>(output.size()), output.data(),
                                     nullptr, nullptr);
       benchmark::DoNotOptimize(s);
+      slowest = std::max(slowest, ThreadCpuSeconds() - piece_start);
     }
     cpu += CpuSeconds() - start;
     words += corpus.words;
@@ -112,8 +124,28 @@ void BM_EngineOverLicenceTexts(benchmark::State& state) {
   EngEnd();
   state.counters["words"] = static_cast<double>(corpus.words);
   state.counters["words_per_cpu_second"] = cpu > 0 ? static_cast<double>(words) / cpu : 0;
+  state.counters["slowest_piece_ms"] = slowest * 1000;
 }
 BENCHMARK(BM_EngineOverLicenceTexts)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One sentence of 13 words through TranslateSimple, the engine's own time
+// for what a client's round trip over the bus carries (bench/bus_bench.cc
+// measures that round trip).
+void BM_TranslateSimple13Words(benchmark::State& state) {
+  if (EngInit(VELL_DATA_DIR) < 0) {
+    state.SkipWithError("the engine does not start on the built dictionary folder");
+    return;
+  }
+  static std::vector<char> output(65536);
+  for (auto _ : state) {
+    Status s = EngTranslateSimple(0, kThirteenWords, nullptr,
+                                  static_cast<int32_t>(output.size()), output.data(),
+                                  nullptr, nullptr);
+    benchmark::DoNotOptimize(s);
+  }
+  EngEnd();
+}
+BENCHMARK(BM_TranslateSimple13Words)->Unit(benchmark::kMicrosecond);
 
 // Engine start on the built dictionary folder (the Init target is 100 ms).
 void BM_EngineInit(benchmark::State& state) {

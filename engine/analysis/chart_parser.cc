@@ -130,6 +130,13 @@ struct MatchEntry {
   uint8_t agreement;
 };
 
+// Phrase categories are the u8 of an edge.
+constexpr int kPhraseSlots = 256;
+struct SpanSlot {
+  uint32_t stamp;  // the group's turn that wrote it
+  int16_t edge;    // the first of the chain through next_of_span
+};
+
 // The combination tables of the agreement codes 5 and 6.
 constexpr uint8_t kCombineA[25] = {0, 1, 2, 3, 0, 1, 2, 2, 2, 0, 2, 2, 2,
                                    2, 0, 3, 2, 2, 3, 0, 0, 0, 0, 0, 0};
@@ -183,6 +190,21 @@ struct Parser {
   int stack_size = 0;
   uint32_t steps = 0;
   ChartChild match_children[kMaxMatchChildren + 1];
+
+  // The edge index, so that neither a new match nor a rule element scans the
+  // edges of a group.  A group's edges of one phrase category are chained in
+  // creation order from their head; the group being filled also finds its
+  // edge of a category and end through a table stamped with the group's
+  // turn (so it never needs clearing), whose edges of different agreements
+  // are chained.
+  int16_t category_head[kChartMaxGroups][kPhraseSlots];
+  int16_t category_tail[kPhraseSlots];
+  int16_t next_of_category[kChartMaxEdges];
+  SpanSlot span_slots[kPhraseSlots * (kChartMaxGroups + 1)];
+  int16_t next_of_span[kChartMaxEdges];
+  uint32_t span_stamp = 0;
+  // Every edge's last alternative, where most new matches go.
+  uint16_t last_alternative[kChartMaxEdges];
 };
 
 Parser g_parser;
@@ -458,19 +480,32 @@ int BestScore(const Parser& p, int32_t edge) {
 
 void Unlink(Parser* p, int32_t edge, int32_t alternative) {
   uint16_t* link = &p->edges[edge].first_alternative;
-  while (*link != kNoAlternative && *link != alternative)
+  uint16_t before = kNoAlternative;
+  while (*link != kNoAlternative && *link != alternative) {
+    before = *link;
     link = &p->alternatives[*link].next;
-  if (*link == alternative) *link = p->alternatives[alternative].next;
+  }
+  if (*link != alternative) return;
+  *link = p->alternatives[alternative].next;
+  if (p->last_alternative[edge] == alternative) p->last_alternative[edge] = before;
 }
 
-// Inserts behind every alternative whose score is lower or equal.
+// Inserts behind every alternative whose score is lower or equal: behind the
+// last one at once when its score is not higher, as for most new matches.
 void InsertByScore(Parser* p, int32_t edge, int32_t alternative) {
   uint16_t score = p->alternatives[alternative].score;
+  uint16_t last = p->last_alternative[edge];
   uint16_t* link = &p->edges[edge].first_alternative;
-  while (*link != kNoAlternative && p->alternatives[*link].score <= score)
-    link = &p->alternatives[*link].next;
+  if (last != kNoAlternative && p->alternatives[last].score <= score) {
+    link = &p->alternatives[last].next;
+  } else {
+    while (*link != kNoAlternative && p->alternatives[*link].score <= score)
+      link = &p->alternatives[*link].next;
+  }
   p->alternatives[alternative].next = *link;
   *link = static_cast<uint16_t>(alternative);
+  if (p->alternatives[alternative].next == kNoAlternative)
+    p->last_alternative[edge] = static_cast<uint16_t>(alternative);
 }
 
 int WeightOfFirstChild(const Parser& p, int32_t alternative) {
@@ -556,23 +591,61 @@ Status NewEdge(Parser* p, int category, int agreement, int end, int flags, bool 
   int32_t e = p->edge_count++;
   p->edges[e] = {static_cast<uint8_t>(category), static_cast<uint8_t>(agreement),
                  static_cast<int16_t>(end), kNoAlternative, static_cast<int16_t>(flags)};
+  p->last_alternative[e] = kNoAlternative;
   *out = e;
   return status::kOk;
+}
+
+// ---- Edge index ----------------------------------------------------------------
+
+// Starts the index of group |group|, the one about to be filled.
+void StartGroupIndex(Parser* p, int group) {
+  std::fill(p->category_head[group], p->category_head[group] + kPhraseSlots, -1);
+  std::fill(p->category_tail, p->category_tail + kPhraseSlots, -1);
+  if (++p->span_stamp == 0) {
+    for (SpanSlot& slot : p->span_slots) slot.stamp = 0;
+    p->span_stamp = 1;
+  }
+}
+
+SpanSlot& SpanSlotOf(Parser* p, int category, int end) {
+  return p->span_slots[category * (kChartMaxGroups + 1) + end];
+}
+
+// Enters edge |e| of group |group| (the one being filled) into the index.
+void IndexEdge(Parser* p, int group, int32_t e) {
+  const ChartEdge& edge = p->edges[e];
+  const int category = edge.category;
+  auto index = static_cast<int16_t>(e);
+  p->next_of_category[e] = -1;
+  if (p->category_tail[category] < 0) {
+    p->category_head[group][category] = index;
+  } else {
+    p->next_of_category[p->category_tail[category]] = index;
+  }
+  p->category_tail[category] = index;
+  // A group has one edge of each category, end and agreement, so the order
+  // of the chain of one category and end does not matter.
+  SpanSlot& slot = SpanSlotOf(p, category, edge.end);
+  p->next_of_span[e] = slot.stamp == p->span_stamp ? slot.edge : -1;
+  slot = {p->span_stamp, index};
+}
+
+// The edge of the group being filled with this category, end and agreement;
+// -1 when there is none.
+int32_t FindEdge(Parser* p, int category, int end, int agreement) {
+  const SpanSlot& slot = SpanSlotOf(p, category, end);
+  if (slot.stamp != p->span_stamp) return -1;
+  for (int32_t e = slot.edge; e >= 0; e = p->next_of_span[e])
+    if (p->edges[e].agreement == agreement) return e;
+  return -1;
 }
 
 // Adds one match to the chart: as a further alternative of the edge of the
 // start group with the same category, end and agreement, or as a new edge.
 Status AddEdge(Parser* p, int group, int category, int agreement, int end, int flags,
                int rule, int32_t score, const ChartChild* children, int n) {
-  int32_t found = -1;
-  for (int32_t e = p->groups[group].first_edge; e < p->edge_count; ++e) {
-    const ChartEdge& edge = p->edges[e];
-    if (edge.category == category && edge.end == end && edge.agreement == agreement &&
-        edge.first_alternative != kNoAlternative) {
-      found = e;
-      break;
-    }
-  }
+  int32_t found = FindEdge(p, category, end, agreement);
   if (found < 0) {
     int32_t e = 0;
     Status st = NewEdge(p, category, agreement, end, flags, true, &e);
@@ -584,7 +657,9 @@ Status AddEdge(Parser* p, int group, int category, int agreement, int end, int f
       return st;
     }
     p->edges[e].first_alternative = static_cast<uint16_t>(a);
+    p->last_alternative[e] = static_cast<uint16_t>(a);
     ++p->groups[group].edge_count;
+    IndexEdge(p, group, e);
     return status::kOk;
   }
   ChartEdge& edge = p->edges[found];
@@ -772,16 +847,18 @@ bool EdgeFlagsPass(uint8_t element_flags, const ChartEdge& e) {
   return true;
 }
 
-// The first candidate for element |el| at |group| from index |from| on (a
-// reading or an edge index); -1 when there is none.
+// The candidate for element |el| at |group| that follows |previous| (a
+// reading or an edge index that met the element there), or the first one
+// when |previous| is -1; -1 when there is none.  Only a group that is
+// already filled is asked for edges: the rules look to the right.
 int32_t NextCandidate(const Parser& p, const RuleElementRow& el, int group,
-                      int32_t from) {
+                      int32_t previous) {
   if (group >= p.group_count) return -1;
   const ChartGroup& g = p.groups[group];
   int mask = ElementMask(el.cost_code);
   if (el.category & kElementWord) {
     int row = el.category & kElementRowMask;
-    for (int32_t i = std::max<int32_t>(from, g.first_reading);
+    for (int32_t i = std::max<int32_t>(previous + 1, g.first_reading);
          i < g.first_reading + g.reading_count; ++i) {
       const ChartReading& r = p.readings[i];
       if (r.next < 0 || r.category != row || (r.agreement & mask) == 0) continue;
@@ -790,10 +867,12 @@ int32_t NextCandidate(const Parser& p, const RuleElementRow& el, int group,
     }
     return -1;
   }
-  for (int32_t e = std::max<int32_t>(from, g.first_edge); e < g.first_edge + g.edge_count;
-       ++e) {
+  if (g.edge_count == 0 || el.category >= kPhraseSlots) return -1;
+  int32_t e =
+      previous < 0 ? p.category_head[group][el.category] : p.next_of_category[previous];
+  for (; e >= 0; e = p.next_of_category[e]) {
     const ChartEdge& edge = p.edges[e];
-    if (edge.category != el.category || (edge.agreement & mask) == 0) continue;
+    if ((edge.agreement & mask) == 0) continue;
     if (!EdgeFlagsPass(el.flags, edge) || !LastGroupFlagsPass(p, el.flags, edge.end))
       continue;
     return e;
@@ -933,7 +1012,7 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
       } else {
         int32_t c = -1;
         if ((el.flags & 0x03) == 0 || WordFlagsPass(*p, el.flags, group))
-          c = NextCandidate(*p, el, group, 0);
+          c = NextCandidate(*p, el, group, -1);
         if (c >= 0) {
           if (p->stack_size >= kMaxStack) return kInnerStackFull;
           bool word = (el.category & kElementWord) != 0;
@@ -963,7 +1042,7 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
         resumed = true;
       } else if (top.kind == kEntryReading || top.kind == kEntryEdge) {
         const RuleElementRow& el = elements[top.element];
-        int32_t c = NextCandidate(*p, el, top.group, top.node + 1);
+        int32_t c = NextCandidate(*p, el, top.group, top.node);
         if (c >= 0) {
           top.node = c;
           top.end = static_cast<int16_t>(CandidateEnd(*p, el, c));
@@ -1011,6 +1090,7 @@ Status BuildChart(Parser* p) {
     ChartGroup& group = p->groups[g];
     group.first_edge = static_cast<int16_t>(p->edge_count);
     group.edge_count = 0;
+    StartGroupIndex(p, g);
     p->agenda = p->edge_count;
     int previous_next = -2;
     for (int i = group.first_reading; i < group.first_reading + group.reading_count;
@@ -1120,6 +1200,7 @@ Status BuildFragments(Parser* p) {
   st = NewAlternative(p, 0, std::min<int32_t>(penalty, 0xFFFE), pieces, n, false, &a);
   if (st < 0) return kInnerChildrenFull;
   p->edges[e].first_alternative = static_cast<uint16_t>(a);
+  p->last_alternative[e] = static_cast<uint16_t>(a);
   p->fragments = true;
   return status::kOk;
 }
