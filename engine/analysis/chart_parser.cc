@@ -6,9 +6,9 @@
 
 #include "engine/analysis/parse_forest.h"
 #include "engine/control/engine_control.h"
+#include "engine/control/stop_poll.h"
 #include "engine/grammar/grammar_rules.h"
 #include "lexicon/base/char_class.h"
-#include "lexicon/base/server_hooks.h"
 #include "lexicon/dictionaries/dict_record.h"
 #include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/grammar/grammar_codes.h"
@@ -904,13 +904,6 @@ bool EndAccepted(const Parser& p, const RuleRow& rule, int end) {
   return end == p.group_count || (p.groups[end].end_flags & 0x23) != 0;
 }
 
-Status PollStop() {
-  int stop = CheckTranStop(0);
-  if (stop == kTranTimedOut) return status::kBusyTimeout;
-  if (stop == kTranStopRequested) return status::kStopped;
-  return status::kOk;
-}
-
 bool RuleAllowed(const Parser& p, const RuleRow& rule, int start) {
   const GrammarCodeTables& codes = Codes();
   if ((rule.flags & kRuleExtended) && !p.extended_rules) return false;
@@ -971,7 +964,7 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
   while (true) {
     // A long search that completes no match still hears a stop request.
     if ((++p->steps & 0xFFF) == 0) {
-      Status st = PollStop();
+      Status st = PollTranStopNow();
       if (st < 0) return st;
     }
     bool backtrack = false;
@@ -979,7 +972,7 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
       if (EndAccepted(*p, rule, group)) {
         Status st = MakeEdge(p, rule_index, start, group);
         if (st < 0) return st;
-        st = PollStop();
+        st = PollTranStopSometimes();
         if (st < 0) return st;
       }
       backtrack = true;
@@ -1085,7 +1078,7 @@ Status BuildChart(Parser* p) {
     p->groups[g].edge_count = 0;
   }
   for (int g = p->group_count - 1; g >= 0; --g) {
-    Status st = PollStop();
+    Status st = PollTranStopNow();
     if (st < 0) return st;
     ChartGroup& group = p->groups[g];
     group.first_edge = static_cast<int16_t>(p->edge_count);

@@ -18,7 +18,8 @@
 // sentence is parsed, lent as the three work arenas (engine/work_arena.h).
 // Capacities are fixed; a match that finds a table full ends the chart,
 // whose pieces then make the fragments analysis.  The server's stop request
-// and busy time-out are polled once per word group and after every match.
+// and busy time-out are polled once per word group and after every
+// kStopPollInterval-th match (engine/control/stop_poll.h).
 
 #ifndef VELL_ENGINE_ANALYSIS_CHART_PARSER_H_
 #define VELL_ENGINE_ANALYSIS_CHART_PARSER_H_

@@ -10,8 +10,8 @@
 #include "engine/analysis/slot_matching.h"
 #include "engine/analysis/word_entries.h"
 #include "engine/analysis/work_arena.h"
+#include "engine/control/stop_poll.h"
 #include "engine/grammar/grammar_rules.h"
-#include "lexicon/base/server_hooks.h"
 #include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/reading.h"
 
@@ -119,13 +119,6 @@ BuildCounts g_counts = {};
 
 const GrammarRuleTables& Rules() { return GrammarRules(); }
 const GrammarCodeTables& Codes() { return GrammarCodes(); }
-
-Status PollStop() {
-  int stop = CheckTranStop(0);
-  if (stop == kTranTimedOut) return status::kBusyTimeout;
-  if (stop == kTranStopRequested) return status::kStopped;
-  return status::kOk;
-}
 
 // ---- Working tree ----------------------------------------------------------
 
@@ -1147,7 +1140,7 @@ Status BuildTrees(Builder* b, const ParseForest& f) {
   while (true) {
     Status st = BuildTree(b, f);
     if (st < 0) return st;
-    st = PollStop();
+    st = PollTranStopNow();
     if (st < 0) return st;
     st = EvaluateTree(b, f);
     if (st != kInnerRefused) {
