@@ -287,11 +287,18 @@ int32_t SimpleNumberToken(const char* text, char* out_text, int32_t* out_class,
 int32_t MatchSpecialExpr(const char* text, int32_t sentence_start, char* out_text,
                          int32_t* out_class, uint16_t* out_flags,
                          int32_t* out_date_length) {
-  g_state = MatchState();
   if (out_text != nullptr) out_text[0] = '\0';
   if (out_class != nullptr) *out_class = 0;
   if (out_flags != nullptr) *out_flags = 0;
   if (out_date_length != nullptr) *out_date_length = 0;
+  // Most positions of a sentence hold a plain word: nothing is left to hand
+  // out, and the whole state need not be cleared.
+  if (IsPlainSmallWord(text)) {
+    g_state.whole_left = false;
+    g_state.last_value = 0;
+    return 0;
+  }
+  g_state = MatchState();
   if (text == nullptr || text[0] == '\0') return 0;
 
   MatchReading& whole = g_state.whole;

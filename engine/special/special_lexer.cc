@@ -25,6 +25,8 @@ constexpr unsigned char kIdeographicSpaceByte = 0xA1;
 constexpr const char* kNamePrefixes[] = {"O'",  "M'",  "Von", "Van", "Las ", "La ", "Du ",
                                          "du ", "Le ", "le ", "De ", "de ",  "Mac", "Mc"};
 
+bool IsSmallLetter(char c) { return c >= 'a' && c <= 'z'; }
+
 unsigned char Byte(const char* text, int32_t p) {
   return static_cast<unsigned char>(text[p]);
 }
@@ -226,6 +228,20 @@ bool SpecialLexer::NumberWithLetter(SpecialToken* t) {
   t->text = buffer_;
   t->text_length = n + 1;
   return true;
+}
+
+bool IsPlainSmallWord(const char* text) {
+  if (text == nullptr || !IsSmallLetter(text[0])) return false;
+  int32_t n = 0;
+  while (IsSmallLetter(text[n])) ++n;
+  if (std::strchr(" \t\r\n,;!?)\"", text[n]) == nullptr) return false;  // or the NUL
+  for (const char* prefix : kNamePrefixes)
+    if (std::strncmp(text, prefix, std::strlen(prefix)) == 0) return false;
+  if (MatchKeyword(text).length > 0) return false;
+  char number[kNumberTextCapacity + 2];
+  uint32_t flags = 0;
+  int32_t value = 0;
+  return ParseNumberExpression(text, number, sizeof number, &flags, &value) <= 0;
 }
 
 bool SpecialLexer::Word(SpecialToken* t) {

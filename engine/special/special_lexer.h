@@ -29,6 +29,14 @@ struct SpecialToken {
 // The reading of a single token: its result class, 0 when it has none.
 int32_t NumberTokenClass(int32_t token);
 
+// True when |text| starts with a word of small ASCII letters that ends at a
+// blank, the end of the text or a comma, semicolon, "!", "?", ")" or quote,
+// and that is no keyword, no number word and no name prefix.  The lexer
+// reads no token there, and no URL, e-mail address or telephone number
+// starts there: the recognizer can find nothing, so the plain words of a
+// sentence skip it.
+bool IsPlainSmallWord(const char* text);
+
 class SpecialLexer {
  public:
   // Starts at |text|, the look-up position.  |sentence_start| when it is the

@@ -1,0 +1,120 @@
+// The test that lets the plain words of a sentence skip the recognizer: it
+// must never pass over a position where an expression can start.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/special/special_expr.h"
+#include "engine/special/special_lexer.h"
+#include "lexicon/base/case_mode.h"
+#include "lexicon/lookup/recognizer_options.h"
+
+namespace {
+
+class PlainWord : public ::testing::TestWithParam<int32_t> {
+ protected:
+  void SetUp() override {
+    RecognizerOptions = kRecognizerStartOptions;
+    KeyCaseMode = GetParam();
+  }
+  void TearDown() override {
+    RecognizerOptions = kRecognizerStartOptions;
+    KeyCaseMode = kCaseExact;
+  }
+};
+
+TEST_P(PlainWord, OnlyWordsThatStartNothingArePlain) {
+  const struct {
+    const char* text;
+    bool plain;
+  } kCases[] = {
+      {"house near the river", true},
+      {"house", true},
+      {"software, and", true},
+      {"licence; the", true},
+      {"free!", true},
+      {"what?", true},
+      {"copies) of", true},
+      {"spring of 1999", false},   // season keyword
+      {"the year 1999", false},    // keyword
+      {"noon", false},             // keyword
+      {"twenty dollars", false},   // number word
+      {"first of all", false},     // ordinal number word
+      {"de Gaulle", false},        // name prefix
+      {"www.example.com", false},  // URL without a scheme
+      {"http://example.com", false},
+      {"mailto:someone@example.com", false},
+      {"someone@example.com", false},
+      {"o'clock", false},
+      {"etc.", false},  // a point may belong to an expression
+      {"well-known", false},
+      {"Smith", false},  // capitals: names and titles
+      {"12 May", false},
+      {"-5", false},
+      {"$5", false},
+      {"", false},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(c.plain, IsPlainSmallWord(c.text)) << c.text;
+}
+
+// Every word of the licence texts that counts as plain is one where the
+// lexer reads no token and nothing is kept as written, and the recognizer
+// finds nothing there.
+TEST_P(PlainWord, PlainWordsOfRealTextStartNoExpression) {
+  namespace fs = std::filesystem;
+  const fs::path folder = "/usr/share/common-licenses";
+  if (!fs::is_directory(folder)) GTEST_SKIP() << "no licence texts";
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file() && !entry.is_symlink()) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  int plain = 0;
+  for (const fs::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+      for (size_t at = 0; at < line.size(); ++at) {
+        if (at > 0 && line[at - 1] != ' ') continue;
+        const char* text = line.c_str() + at;
+        if (!IsPlainSmallWord(text)) continue;
+        ++plain;
+        SpecialLexer lexer;
+        lexer.Reset(text, at == 0, false);
+        EXPECT_EQ(0, lexer.Next().token) << text;
+        EXPECT_EQ(0, KeptTextLength(text)) << text;
+        char korean[kMaxSpecialExprText + 1];
+        int32_t cls = 0;
+        uint16_t flags = 0;
+        int32_t date = 0;
+        EXPECT_EQ(0, MatchSpecialExpr(text, at == 0, korean, &cls, &flags, &date))
+            << text;
+      }
+    }
+  }
+  EXPECT_GT(plain, 1000);
+}
+
+// A plain word after an expression whose whole reading was still to be
+// handed out leaves nothing behind.
+TEST_P(PlainWord, APlainWordLeavesNothingOfTheLastMatch) {
+  char korean[kMaxSpecialExprText + 1];
+  int32_t cls = 0;
+  uint16_t flags = 0;
+  int32_t date = 0;
+  ASSERT_GT(MatchSpecialExpr("3 pm.", 0, korean, &cls, &flags, &date), 0);
+  EXPECT_EQ(0, MatchSpecialExpr("house is", 0, korean, &cls, &flags, &date));
+  EXPECT_EQ(0, NextSpecialExprReading(korean, &cls, &flags));
+  EXPECT_EQ(0, SpecialExprMatchValue());
+  EXPECT_STREQ("", korean);
+}
+
+INSTANTIATE_TEST_SUITE_P(CaseModes, PlainWord,
+                         ::testing::Values(kCaseExact, kCaseFirstLetter, kCaseAnyLetter));
+
+}  // namespace
