@@ -232,8 +232,10 @@ int32_t GetInfo(DocumentCall& c) {
   SegmentBytes segments = SegmentsIn(segments_in);
   int32_t result = c.core.GetInfo(id, &size, AsBytes(info), segments);
   c.out.Int(size);
-  // An opaque record: the whole buffer, as the caller's string would hold it.
-  c.out.Bytes(BytesOf(info, info.size()));
+  // An opaque record of |size| bytes: only what was written goes back, not
+  // the rest of the caller's capacity (nothing when it did not fit).
+  bool written = result >= 0 && size >= 0 && static_cast<size_t>(size) <= info.size();
+  c.out.Bytes(written ? BytesOf(info, static_cast<size_t>(size)) : QByteArray());
   c.out.Bytes(SegmentsOut(segments, segments_in.size()));
   return result;
 }

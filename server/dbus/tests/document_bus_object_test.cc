@@ -213,10 +213,20 @@ TEST_F(DocumentBusObjectTest, FilledStringsStayWithinTheirCapacity) {
            {id, 1, QByteArray("dog"), 64, 64, QByteArray(500, '\0'), 0});
   EXPECT_EQ(200, big_table.arguments()[3].toByteArray().size());
 
-  // A capacity beyond the largest buffer is cut to it.
-  QDBusMessage huge =
-      Call(kCallerA, "GetInfo", {id, 0, INT32_MAX, QByteArray(200, '\0')});
-  EXPECT_EQ(kMaxStringCapacity, huge.arguments()[2].toByteArray().size());
+  // The record comes back as long as it is, whatever the capacity; a
+  // capacity too small for it brings nothing.
+  ASSERT_EQ(QDBusMessage::ReplyMessage, TranslateSimple(kCallerA, id, "dog", 64).type());
+  for (int32_t capacity : {INT32_MAX, 4096}) {
+    SCOPED_TRACE(capacity);
+    QDBusMessage info =
+        Call(kCallerA, "GetInfo", {id, capacity, capacity, QByteArray(200, '\0')});
+    EXPECT_EQ(0, Result(info));
+    QByteArray record = info.arguments()[2].toByteArray();
+    EXPECT_EQ(info.arguments()[1].toInt(), record.size());
+    EXPECT_TRUE(record.startsWith(server_test::kInfoPrefix)) << record.toStdString();
+  }
+  QDBusMessage short_info = Call(kCallerA, "GetInfo", {id, 2, 2, QByteArray(200, '\0')});
+  EXPECT_TRUE(short_info.arguments()[2].toByteArray().isEmpty());
 }
 
 TEST_F(DocumentBusObjectTest, InitWithoutAFolderStartsTheEngineOnTheServersFolder) {

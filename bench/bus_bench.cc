@@ -1,0 +1,122 @@
+// A 13-word TranslateSimple as a client meets it: a round trip over the
+// session bus to vellsrv, beside the engine's own time for the same call in
+// this process.  bench/bus_bench.sh runs it on a private session bus that
+// starts the built vellsrv by its name.
+//
+// BM_BusTranslateSimple13Words reports, besides the round trip, the CPU time
+// that the server's main thread spent on each call (server_main_cpu_us, read
+// from /proc) and the CPU time of this client's thread (client_cpu_us).
+// BM_EngineTranslateSimple13Words is the engine alone on the same built
+// dictionary folder.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+#include <cstdint>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/control/engine_entry.h"
+#include "server/proxy/document_proxy.h"
+
+namespace {
+
+constexpr char kThirteenWords[] =
+    "The library in the city will open its doors to everyone next spring.";
+constexpr int32_t kUnitType = 0;
+constexpr int32_t kCapacity = 4096;
+constexpr int32_t kCallTimeoutMs = 30000;
+
+// Nanoseconds that thread |tid| of process |pid| has run (the scheduler's
+// own count); -1 when it cannot be read.
+int64_t ThreadRunNanoseconds(int64_t pid, int64_t tid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) +
+                   "/schedstat");
+  int64_t ns = -1;
+  if (!(in >> ns)) return -1;
+  return ns;
+}
+
+double ThreadCpuMicroseconds() {
+  timespec t = {};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+void BM_BusTranslateSimple13Words(benchmark::State& state) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    state.SkipWithError("no session bus (run bench/bus_bench.sh)");
+    return;
+  }
+  VellsrvDocumentProxy proxy(kVellsrvService, kVellsrvPath, bus);
+  SetServerCallTimeout(proxy, kCallTimeoutMs);
+  int32_t id = 0;
+  QDBusReply<int> init = proxy.Init(QByteArray(), kCallTimeoutMs, 0, id);
+  if (!init.isValid() || init.value() < 0) {
+    state.SkipWithError("vellsrv does not open a session");
+    return;
+  }
+  const QByteArray text(kThirteenWords);
+  const QByteArray segments_in(200, '\0');
+  auto call = [&](QByteArray* out) {
+    int32_t size = 0;
+    QByteArray segments;
+    QDBusReply<int> reply = proxy.TranslateSimple(
+        id, kUnitType, text, kCapacity, kCapacity, segments_in, 0, size, *out, segments);
+    return reply.isValid() ? reply.value() : INT32_MIN;
+  };
+  QByteArray out;
+  if (call(&out) < 0 || out.size() < 2) {
+    state.SkipWithError("vellsrv does not translate");
+    return;
+  }
+  auto pid = static_cast<int64_t>(bus.interface()->servicePid(kVellsrvService).value());
+  int64_t server_start = ThreadRunNanoseconds(pid, pid);
+  double client_start = ThreadCpuMicroseconds();
+  for (auto _ : state) {
+    int32_t result = call(&out);
+    benchmark::DoNotOptimize(result);
+  }
+  int64_t server_end = ThreadRunNanoseconds(pid, pid);
+  double client_end = ThreadCpuMicroseconds();
+  auto calls = static_cast<double>(state.iterations());
+  if (server_start >= 0 && server_end >= 0 && calls > 0)
+    state.counters["server_main_cpu_us"] =
+        static_cast<double>(server_end - server_start) * 1e-3 / calls;
+  if (calls > 0) state.counters["client_cpu_us"] = (client_end - client_start) / calls;
+  state.counters["reply_bytes"] = static_cast<double>(out.size());
+  proxy.End(id);
+}
+BENCHMARK(BM_BusTranslateSimple13Words)->Unit(benchmark::kMicrosecond);
+
+void BM_EngineTranslateSimple13Words(benchmark::State& state) {
+  if (EngInit(VELL_DATA_DIR) < 0) {
+    state.SkipWithError("the engine does not start on the built dictionary folder");
+    return;
+  }
+  std::vector<char> out(kCapacity);
+  for (auto _ : state) {
+    Status s = EngTranslateSimple(kUnitType, kThirteenWords, nullptr, kCapacity,
+                                  out.data(), nullptr, nullptr);
+    benchmark::DoNotOptimize(s);
+  }
+  EngEnd();
+}
+BENCHMARK(BM_EngineTranslateSimple13Words)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
