@@ -662,10 +662,14 @@ Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent,
       b.nodes[parent_node].category == ic::kQuestion)
     for (int i = 0; i < kid_count; ++i)
       if (b.nodes[kids[i]].category == ic::kSubject) first_of[i] = -1;
+  // A stable insertion sort: the lists are short, and a library stable sort
+  // would take a buffer from the heap for every node of every tree.
   int order[256];
-  for (int i = 0; i < kid_count; ++i) order[i] = i;
-  std::stable_sort(order, order + kid_count,
-                   [&](int x, int y) { return first_of[x] < first_of[y]; });
+  for (int i = 0; i < kid_count; ++i) {
+    int j = i;
+    for (; j > 0 && first_of[order[j - 1]] > first_of[i]; --j) order[j] = order[j - 1];
+    order[j] = i;
+  }
   int32_t previous = -1;
   for (int k = 0; k < kid_count; ++k) {
     int32_t kid = kids[order[k]];
@@ -972,11 +976,15 @@ void DropKept(Builder* b, int32_t i) {
   --b->kept_count;
 }
 
+// Whether the kept list takes a tree of this score.
+bool WouldKeep(const Builder& b, int32_t score) {
+  return score < b.threshold || (score == b.threshold && b.kept_count < kMaxParseTrees);
+}
+
 // Keeps a scored tree when it is among the best; 0 kept or not, or a status.
 Status KeepTree(Builder* b, int32_t score, int32_t running, const uint8_t* data,
                 int32_t size) {
-  if (score > b->threshold || (score == b->threshold && b->kept_count >= kMaxParseTrees))
-    return status::kOk;
+  if (!WouldKeep(*b, score)) return status::kOk;
   if (score < b->threshold) {
     int32_t ties = 0;
     for (int32_t i = 0; i < b->kept_count; ++i)
@@ -1097,6 +1105,8 @@ Status EvaluateTree(Builder* b, const ParseForest& f) {
   if (refused) return kInnerRefused;
   int32_t running = b->choice_count > 0 ? b->choices[b->choice_count - 1].running : 0;
   int32_t score = std::clamp<int32_t>(running + penalty + fit, 0, 0xFFFF);
+  // A tree that the kept list refuses is not written out first.
+  if (!WouldKeep(*b, score)) return status::kOk;
   int32_t header_score = std::min<int32_t>(score + f.top_score, 0xFFFF);
   int32_t size = WriteBuiltTree(*t, header_score, g_scratch);
   return KeepTree(b, score, running, g_scratch, size);
