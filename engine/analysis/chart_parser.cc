@@ -159,6 +159,7 @@ struct Parser {
   int32_t reading_count = 0;
   const Reading* input = nullptr;
   const char* text = nullptr;
+  size_t text_length = 0;
 
   int32_t agenda = 0;  // edges below it have been extended
   int16_t mode = 0;
@@ -205,6 +206,13 @@ struct Parser {
   uint32_t span_stamp = 0;
   // Every edge's last alternative, where most new matches go.
   uint16_t last_alternative[kChartMaxEdges];
+  // Per edge, the alternatives that begin with it (chained through
+  // next_user), and every alternative's edge: an improved edge finds the
+  // edges to pass its improvement on to without a scan of its group.
+  uint16_t first_user[kChartMaxEdges];
+  uint16_t next_user[kChartMaxAlternatives];
+  int16_t alternative_edge[kChartMaxAlternatives];
+  int16_t user_edges[kChartMaxAlternatives];
 };
 
 Parser g_parser;
@@ -392,14 +400,13 @@ Status BuildGroups(Parser* p, const Reading* in, int32_t count) {
 // The group behind a reading of group |g| that ends at |end|; -1 when no
 // group follows it exactly.
 int16_t NextGroup(const Parser& p, int g, int32_t end) {
-  size_t text_length = std::strlen(p.text);
   for (int j = g; j < p.group_count; ++j) {
     int32_t group_end = p.groups[j].position + p.groups[j].length;
     if (group_end == end) return static_cast<int16_t>(j + 1);
     if (group_end > end) return -1;
     bool only_blanks = true;
     for (int32_t k = group_end; k < end && only_blanks; ++k)
-      only_blanks = static_cast<size_t>(k) < text_length &&
+      only_blanks = static_cast<size_t>(k) < p.text_length &&
                     SkippableChar(static_cast<unsigned char>(p.text[k]));
     if (only_blanks) return static_cast<int16_t>(j + 1);
   }
@@ -531,8 +538,18 @@ void PassOnImprovement(Parser* p, int group, int32_t improved, int32_t improveme
   int steps = 0;
   while (count > 0 && steps++ < 4 * kChartMaxGroups) {
     Work w = work[--count];
-    for (int32_t e = first; e < p->edge_count; ++e) {
-      if (e == w.edge || p->edges[e].first_alternative == kNoAlternative) continue;
+    // The edges with an alternative that begins with the improved edge, in
+    // ascending order.
+    int users = 0;
+    for (uint16_t a = p->first_user[w.edge]; a != kNoAlternative; a = p->next_user[a])
+      p->user_edges[users++] = p->alternative_edge[a];
+    std::sort(p->user_edges, p->user_edges + users);
+    users = static_cast<int>(std::unique(p->user_edges, p->user_edges + users) -
+                             p->user_edges);
+    for (int u = 0; u < users; ++u) {
+      const int32_t e = p->user_edges[u];
+      if (e < first || e == w.edge || p->edges[e].first_alternative == kNoAlternative)
+        continue;
       uint16_t lowered[kMaxMatchChildren];
       int n = 0;
       for (uint16_t a = p->edges[e].first_alternative;
@@ -592,6 +609,7 @@ Status NewEdge(Parser* p, int category, int agreement, int end, int flags, bool 
   p->edges[e] = {static_cast<uint8_t>(category), static_cast<uint8_t>(agreement),
                  static_cast<int16_t>(end), kNoAlternative, static_cast<int16_t>(flags)};
   p->last_alternative[e] = kNoAlternative;
+  p->first_user[e] = kNoAlternative;
   *out = e;
   return status::kOk;
 }
@@ -641,6 +659,16 @@ int32_t FindEdge(Parser* p, int category, int end, int agreement) {
   return -1;
 }
 
+// Enters alternative |a| of edge |e| among the users of its first child when
+// that is an edge.
+void IndexUser(Parser* p, int32_t e, int32_t a, const ChartChild* children, int n) {
+  p->alternative_edge[a] = static_cast<int16_t>(e);
+  if (n == 0 || (children[0].node & kReadingNode)) return;  // also an empty child
+  uint16_t first = children[0].node;
+  p->next_user[a] = p->first_user[first];
+  p->first_user[first] = static_cast<uint16_t>(a);
+}
+
 // Adds one match to the chart: as a further alternative of the edge of the
 // start group with the same category, end and agreement, or as a new edge.
 Status AddEdge(Parser* p, int group, int category, int agreement, int end, int flags,
@@ -660,6 +688,7 @@ Status AddEdge(Parser* p, int group, int category, int agreement, int end, int f
     p->last_alternative[e] = static_cast<uint16_t>(a);
     ++p->groups[group].edge_count;
     IndexEdge(p, group, e);
+    IndexUser(p, e, a, children, n);
     return status::kOk;
   }
   ChartEdge& edge = p->edges[found];
@@ -682,6 +711,7 @@ Status AddEdge(Parser* p, int group, int category, int agreement, int end, int f
     Status st = NewAlternative(p, rule, score, children, n, true, &a);
     if (st < 0) return st;
     InsertByScore(p, found, a);
+    IndexUser(p, found, a, children, n);
   }
   int new_best = BestScore(*p, found);
   if (found < p->agenda && new_best < old_best)
@@ -1429,6 +1459,7 @@ Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_cou
   p->input = reinterpret_cast<const Reading*>(readings->base);
   p->reading_count = reading_count;
   p->text = text;
+  p->text_length = std::strlen(text);
   p->extended_rules = GetSFlag() != 0;
   p->limit_groups = ParserLimit(0);
   p->limit_rule_cost = ParserLimit(1);

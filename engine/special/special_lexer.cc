@@ -236,7 +236,8 @@ bool IsPlainSmallWord(const char* text) {
   while (IsSmallLetter(text[n])) ++n;
   if (std::strchr(" \t\r\n,;!?)\"", text[n]) == nullptr) return false;  // or the NUL
   for (const char* prefix : kNamePrefixes)
-    if (std::strncmp(text, prefix, std::strlen(prefix)) == 0) return false;
+    if (prefix[0] == text[0] && std::strncmp(text, prefix, std::strlen(prefix)) == 0)
+      return false;
   if (MatchKeyword(text).length > 0) return false;
   char number[kNumberTextCapacity + 2];
   uint32_t flags = 0;
