@@ -6,22 +6,10 @@
 #include <string>
 
 #include "engine/control/engine_entry.h"
+#include "engine/control/tests/stop_at_hooks.h"
 #include "lexicon/base/server_hooks.h"
 
 namespace {
-
-// Answers |answer| from the |at|-th poll on, and counts the polls.
-class StopAt : public ServerHooks {
- public:
-  StopAt(int at, int answer) : at_(at), answer_(answer) {}
-  int CheckTranStop() override { return ++polls_ >= at_ ? answer_ : kTranGoOn; }
-  int polls() const { return polls_; }
-
- private:
-  int at_;
-  int answer_;
-  int polls_ = 0;
-};
 
 const char kLongSentence[] =
     "The people who live in the small house near the old church by the river have "

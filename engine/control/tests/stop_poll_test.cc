@@ -6,22 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/control/tests/stop_at_hooks.h"
 #include "lexicon/base/server_hooks.h"
 
 namespace {
-
-// Answers |answer| from the |at|-th check on, and counts the checks.
-class AnswerAt : public ServerHooks {
- public:
-  AnswerAt(int at, int answer) : at_(at), answer_(answer) {}
-  int CheckTranStop() override { return ++checks_ >= at_ ? answer_ : kTranGoOn; }
-  int checks() const { return checks_; }
-
- private:
-  int at_;
-  int answer_;
-  int checks_ = 0;
-};
 
 class StopPoll : public ::testing::Test {
  protected:
@@ -29,11 +17,11 @@ class StopPoll : public ::testing::Test {
 };
 
 TEST_F(StopPoll, TheFrequentPollAsksTheServerOnceAnInterval) {
-  AnswerAt never(1 << 30, kTranGoOn);
+  StopAt never(1 << 30, kTranGoOn);
   InstallServerHooks(&never);
   const int calls = 10 * static_cast<int>(kStopPollInterval);
   for (int i = 0; i < calls; ++i) ASSERT_EQ(status::kOk, PollTranStopSometimes());
-  EXPECT_EQ(10, never.checks());
+  EXPECT_EQ(10, never.polls());
 }
 
 TEST_F(StopPoll, TheFrequentPollHearsAStopOrTimeOutWithinAnInterval) {
@@ -43,7 +31,7 @@ TEST_F(StopPoll, TheFrequentPollHearsAStopOrTimeOutWithinAnInterval) {
   } kCases[] = {{kTranStopRequested, status::kStopped},
                 {kTranTimedOut, status::kBusyTimeout}};
   for (const auto& c : kCases) {
-    AnswerAt first(1, c.answer);
+    StopAt first(1, c.answer);
     InstallServerHooks(&first);
     Status heard = status::kOk;
     uint32_t calls = 0;
@@ -53,17 +41,17 @@ TEST_F(StopPoll, TheFrequentPollHearsAStopOrTimeOutWithinAnInterval) {
     }
     EXPECT_EQ(c.status, heard) << c.answer;
     EXPECT_LE(calls, kStopPollInterval);
-    EXPECT_EQ(1, first.checks());
+    EXPECT_EQ(1, first.polls());
   }
 }
 
 TEST_F(StopPoll, TheCoarsePollAsksEveryTime) {
-  AnswerAt third(3, kTranStopRequested);
+  StopAt third(3, kTranStopRequested);
   InstallServerHooks(&third);
   EXPECT_EQ(status::kOk, PollTranStopNow());
   EXPECT_EQ(status::kOk, PollTranStopNow());
   EXPECT_EQ(status::kStopped, PollTranStopNow());
-  EXPECT_EQ(3, third.checks());
+  EXPECT_EQ(3, third.polls());
 }
 
 }  // namespace
