@@ -77,8 +77,10 @@ TEST(PopupMenuRules, EachRuleLooksAtItsOwnPartOfTheState) {
                 PopupCommandEnabled(kCommandReleasePhrase, c.state));
     // Commands the program does not have never light up.
     for (int command : {kCommandShowCorrespondence, kCommandChangeWord,
-                        kCommandDictionaryLookUp, kCommandDictionaryBrowser})
+                        kCommandDictionaryLookUp})
       EXPECT_FALSE(PopupCommandEnabled(command, c.state));
+    // The dictionary browser, whatever the selection.
+    EXPECT_TRUE(PopupCommandEnabled(kCommandDictionaryBrowser, c.state));
   }
 }
 
