@@ -93,8 +93,8 @@ std::string Trim(const std::string& s) {
 // The Korean name of a part of speech of the entry text (CP949).
 std::string PosName(const std::string& pos) {
   static const std::map<std::string, const char*> kNames = {
-      {"n", "명사"},      {"v", "동사"},     {"vi", "자동사"},   {"vt", "타동사"},
-      {"a", "형용사"},    {"adv", "부사"},   {"rel", "관계사"},  {"conj", "접속사"},
+      {"n", "명사"},      {"v", "동사"},     {"vi", "자동사"},  {"vt", "타동사"},
+      {"a", "형용사"},    {"adv", "부사"},   {"rel", "관계사"}, {"conj", "접속사"},
       {"prep", "전치사"}, {"aux", "조동사"}, {"unit", "단위"},
   };
   const auto it = kNames.find(pos);
@@ -105,7 +105,7 @@ std::string PosName(const std::string& pos) {
 // numbers the list keeps where it had no name.
 std::string ListPosName(const std::string& pos) {
   static const std::map<std::string, const char*> kNames = {
-      {"noun", "명사"},      {"verb", "동사"},       {"adverb", "부사"},
+      {"noun", "명사"},        {"verb", "동사"},       {"adverb", "부사"},
       {"adjective", "형용사"}, {"proper", "고유명사"}, {"pronoun", "대명사"},
   };
   const auto it = kNames.find(pos);
@@ -163,7 +163,7 @@ bool IsHangulWord(const std::string& cp949) {
 struct EntryLine {
   std::string file;
   int number;
-  std::string text;       // CP949
+  std::string text;        // CP949
   EntryLineMemory before;  // the remembered headword before the line
 };
 
@@ -221,9 +221,11 @@ void BuildHeadword(const Entries& entries, DictEntryWriter* w, Headword* h) {
     if (st < 0 && st != status::kEntryDuplicate)
       FailAt(line.file, line.number, EntryStatusText(st));
     const std::string pos = PosName(w->parsed.pos_name);
-    if (std::find(h->pos.begin(), h->pos.end(), pos) == h->pos.end()) h->pos.push_back(pos);
+    if (std::find(h->pos.begin(), h->pos.end(), pos) == h->pos.end())
+      h->pos.push_back(pos);
     Sense sense{Trim(w->parsed.translation), pos};
-    if (!sense.translation.empty() && seen.insert(sense).second) h->senses.push_back(sense);
+    if (!sense.translation.empty() && seen.insert(sense).second)
+      h->senses.push_back(sense);
   }
   const EntryLine& first = entries.lines[h->lines.front()];
   const Status size = MergeDictEntry(-1, w, w->record, sizeof w->record);
@@ -276,7 +278,8 @@ std::map<std::string, std::vector<ListWord>> ReadKoreanList(const std::string& p
     cells.resize(5);
     std::string korean;
     if (!text_encoding::Utf8ToCp949(cells[0], &korean).ok)
-      FailAt(path, static_cast<int>(i + 1), "a word that is not UTF-8 of CP949 characters");
+      FailAt(path, static_cast<int>(i + 1),
+             "a word that is not UTF-8 of CP949 characters");
     const std::string gloss = TextCp949(cells[3]);
     const std::string usage = TextCp949(cells[4]);
     if (!IsHangulWord(korean) || gloss.empty()) continue;
@@ -304,7 +307,8 @@ void ReadInfo(const std::string& path, const char* first_name, RefDictInfo* info
         major > 255 || minor < 0 || minor > 99 || title.empty())
       FailAt(path, static_cast<int>(i + 1), "expected \"NAME MAJOR.MINOR TITLE\"");
     std::string cp949;
-    if (!text_encoding::Utf8ToCp949(title, &cp949).ok || cp949.size() >= refdict::kNameSize)
+    if (!text_encoding::Utf8ToCp949(title, &cp949).ok ||
+        cp949.size() >= refdict::kNameSize)
       FailAt(path, static_cast<int>(i + 1), "the title is not CP949 of at most 63 bytes");
     info->version_major = static_cast<uint8_t>(major);
     info->version_minor = static_cast<uint8_t>(minor);

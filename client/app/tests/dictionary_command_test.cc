@@ -57,7 +57,8 @@ TEST_F(DictionaryCommandTest, BrowserLooksUpTheSelectedWord) {
   ASSERT_NE(browser, nullptr);
   EXPECT_TRUE(browser->isVisible());
   EXPECT_EQ(browser->word_field()->currentText(), QStringLiteral("run"));
-  EXPECT_TRUE(browser->result_window()->toPlainText().contains(QStringLiteral("run 달리다《동사》")))
+  EXPECT_TRUE(browser->result_window()->toPlainText().contains(
+      QStringLiteral("run 달리다《동사》")))
       << browser->result_window()->toPlainText().toStdString();
   // Without a selection the browser comes back as it was.
   pane.MoveCaretTo(1, 1, 0);

@@ -152,7 +152,8 @@ std::vector<std::string> CDicCatalog::FindDictionaryNames(const std::string& fol
 
 int32_t CDicCatalog::Open(const std::string& folder) {
   Close();
-  for (const std::string& name : FindDictionaryNames(folder, ".ewd", "eiwa", kMaxPerSide)) {
+  for (const std::string& name :
+       FindDictionaryNames(folder, ".ewd", "eiwa", kMaxPerSide)) {
     auto dict = std::make_unique<EngRefDictFile>();
     if (dict->OpenRefDict(Join(folder, name), refdict::kRead) < 0) {
       if (name == "eiwa") break;  // without the first one the side fails
@@ -160,7 +161,8 @@ int32_t CDicCatalog::Open(const std::string& folder) {
     }
     eng_[eng_count_++] = std::move(dict);
   }
-  for (const std::string& name : FindDictionaryNames(folder, ".wed", "waei", kMaxPerSide)) {
+  for (const std::string& name :
+       FindDictionaryNames(folder, ".wed", "waei", kMaxPerSide)) {
     auto dict = std::make_unique<DbcsRefDictFile>();
     if (dict->OpenRefDict(Join(folder, name), refdict::kRead) < 0) {
       if (name == "waei") break;
@@ -292,7 +294,8 @@ int32_t CDicCatalog::SearchAll(bool double_byte, const std::string& word, int mo
     if (best_index < 0) return -1;
     for (int i = 0; i < n; ++i) {
       RefDictFile* dict = dictionary(double_byte, i);
-      if (found[i] == 0 && dict->CompareLabels(dict->KeyLabel().c_str(), best.c_str()) == 0)
+      if (found[i] == 0 &&
+          dict->CompareLabels(dict->KeyLabel().c_str(), best.c_str()) == 0)
         holders.push_back(i);
     }
     shown = WordOfKey(*dictionary(double_byte, best_index));
@@ -359,7 +362,8 @@ int32_t CDicCatalog::ListDictionaryInfo() {
                                          text_encoding::Cp949("사용중인 한영 사전 정보")};
   int32_t st = 0;
   for (bool double_byte : {false, true}) {
-    st = std::min(st, results_.AddLine(dic_line::kInfoTitle, kTitles[double_byte ? 1 : 0]));
+    st = std::min(st,
+                  results_.AddLine(dic_line::kInfoTitle, kTitles[double_byte ? 1 : 0]));
     st = std::min(st, results_.AddLine(dic_line::kEmpty, ""));
     for (int i = 0; i < count(double_byte); ++i) {
       const RefDictInfo& info = dictionary(double_byte, i)->info();
@@ -392,7 +396,8 @@ int32_t CDicCatalog::StepHeadword(bool forward) {
     if (st < 0) return st;
     if (st == 0) continue;
     const std::string label = dict->KeyLabel();
-    const int order = best_dict == nullptr ? 0 : dict->CompareLabels(label.c_str(), best.c_str());
+    const int order =
+        best_dict == nullptr ? 0 : dict->CompareLabels(label.c_str(), best.c_str());
     if (best_dict == nullptr || (forward ? order < 0 : order > 0)) {
       best = label;
       best_dict = dict;

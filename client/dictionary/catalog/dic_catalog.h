@@ -112,7 +112,8 @@ class CDicCatalog {
   // among them.
   static std::vector<std::string> FindDictionaryNames(const std::string& folder,
                                                       const std::string& extension,
-                                                      const std::string& first, int limit);
+                                                      const std::string& first,
+                                                      int limit);
 
  private:
   int32_t SearchAll(bool double_byte, const std::string& word, int mode);

@@ -76,7 +76,8 @@ CDicBrowseDlg::CDicBrowseDlg(CDicCatalog* catalog, const QFont& font, QWidget* p
 
 void CDicBrowseDlg::Create() {
   word_->clear();
-  for (const std::string& word : catalog_->history().words()) word_->addItem(FromCp949(word));
+  for (const std::string& word : catalog_->history().words())
+    word_->addItem(FromCp949(word));
   if (word_->count() > 0) word_->setCurrentIndex(word_->count() - 1);
 }
 
@@ -88,9 +89,9 @@ void CDicBrowseDlg::SearchWord(const QString& word) {
 
 void CDicBrowseDlg::OnSearch() {
   QLineEdit* edit = word_->lineEdit();
-  const QString word = (edit->hasFocus() && edit->hasSelectedText() ? edit->selectedText()
-                                                                      : edit->text())
-                           .trimmed();
+  const QString word =
+      (edit->hasFocus() && edit->hasSelectedText() ? edit->selectedText() : edit->text())
+          .trimmed();
   if (word.isEmpty()) {
     word_->setFocus();
     ShowMessage(kNoWord);
@@ -153,7 +154,8 @@ void CDicBrowseDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (placed_) return;
   placed_ = true;
-  const QRect saved = theSettings.LoadWindowRect(QString::fromLatin1(kPlacePrefix), QRect());
+  const QRect saved =
+      theSettings.LoadWindowRect(QString::fromLatin1(kPlacePrefix), QRect());
   bool on_screen = false;
   for (QScreen* screen : QGuiApplication::screens())
     on_screen |= saved.isValid() && screen->availableGeometry().intersects(saved);

@@ -15,8 +15,10 @@ namespace {
 using namespace dictdb;
 
 uint32_t LoadWord(const uint8_t* p, bool big) {
-  if (big) return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+  if (big)
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+         uint32_t{p[3]} << 24;
 }
 
 void StoreWord(uint8_t* p, uint32_t v, bool big) {
@@ -70,8 +72,9 @@ bool DecodeDictDbHeader(const uint8_t in[36], DictDbHeader* h, bool* swapped) {
   std::memcpy(h->signature, in, 4);
   h->version = LoadHalf(in + 4, *swapped);
   h->reserved0 = LoadHalf(in + 6, *swapped);
-  uint32_t* words[7] = {&h->index_size,  &h->pool_size,   &h->block_size,  &h->reserved[0],
-                        &h->reserved[1], &h->reserved[2], &h->index_offset};
+  uint32_t* words[7] = {&h->index_size,  &h->pool_size,   &h->block_size,
+                        &h->reserved[0], &h->reserved[1], &h->reserved[2],
+                        &h->index_offset};
   for (int i = 0; i < 7; ++i) *words[i] = LoadWord(in + 8 + 4 * i, *swapped);
   return true;
 }
@@ -86,7 +89,11 @@ bool DictDbStream::Open(const std::string& path, const char* mode) {
   const char* rest = mode + (writable ? 2 : 1);
   long capacity = 0;
   if (std::sscanf(rest, "%ld", &capacity) != 1) capacity = 0;
-  int fd = ::open(path.c_str(), create ? O_RDWR | O_CREAT : update ? O_RDWR : O_RDONLY, 0644);
+  int fd = ::open(path.c_str(),
+                  create   ? O_RDWR | O_CREAT
+                  : update ? O_RDWR
+                           : O_RDONLY,
+                  0644);
   if (fd < 0 && update) fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0644);
   if (fd < 0) return false;
   // Writers keep other writers out; readers deny nothing.
@@ -154,7 +161,8 @@ bool DictDbStream::Seek(uint64_t offset) {
 size_t DictDbStream::Read(void* buffer, size_t size) {
   if (file_ == nullptr) return 0;
   if (use_image_) {
-    const size_t n = position_ < image_.size() ? std::min(size, image_.size() - position_) : 0;
+    const size_t n =
+        position_ < image_.size() ? std::min(size, image_.size() - position_) : 0;
     std::memcpy(buffer, image_.data() + position_, n);
     position_ += n;
     return n;
@@ -165,7 +173,8 @@ size_t DictDbStream::Read(void* buffer, size_t size) {
 size_t DictDbStream::Write(const void* buffer, size_t size) {
   if (file_ == nullptr || read_only_) return 0;
   if (use_image_) {
-    const size_t n = position_ < image_capacity_ ? std::min(size, image_capacity_ - position_) : 0;
+    const size_t n =
+        position_ < image_capacity_ ? std::min(size, image_capacity_ - position_) : 0;
     if (position_ + n > image_.size()) image_.resize(position_ + n);
     std::memcpy(image_.data() + position_, buffer, n);
     position_ += n;
@@ -194,7 +203,9 @@ uint64_t DictDbStream::Length() const {
 
 uint32_t DictDbTable::Word(const uint8_t* p) const { return LoadWord(p, swapped); }
 
-void DictDbTable::SetWord(uint8_t* p, uint32_t value) const { StoreWord(p, value, swapped); }
+void DictDbTable::SetWord(uint8_t* p, uint32_t value) const {
+  StoreWord(p, value, swapped);
+}
 
 int32_t DictDbTable::StepNext() {
   const uint32_t count = Count();
@@ -310,12 +321,13 @@ int32_t DictDb::DictDbOpenFile(const std::string& path, const char* mode,
     return kBadFormat;
   }
   constexpr uint64_t kLimit = 1u << 30;
-  const uint64_t index_bytes =
-      std::max<uint64_t>(header_.index_size, uint64_t{kEntrySize} * block_count + kTableHead);
+  const uint64_t index_bytes = std::max<uint64_t>(
+      header_.index_size, uint64_t{kEntrySize} * block_count + kTableHead);
   const uint64_t pool_bytes =
       std::max<uint64_t>(header_.pool_size, uint64_t{key_length} * block_count);
   const uint64_t block_bytes = std::max<uint64_t>(
-      header_.block_size, (uint64_t{key_length} + kEntrySize) * entries_per_block + kBlockHead);
+      header_.block_size,
+      (uint64_t{key_length} + kEntrySize) * entries_per_block + kBlockHead);
   if (index_bytes > kLimit || pool_bytes > kLimit || block_bytes > kLimit) {
     stream_.Close();
     return kNoMemory;
@@ -350,7 +362,8 @@ int32_t DictDb::LoadIndex() {
   if (flags_ & kFlagNewFile) {
     uint8_t raw[kHeaderSize];
     EncodeDictDbHeader(header_, false, raw);
-    if (!stream_.Seek(0) || stream_.Write(raw, sizeof raw) < sizeof raw) return kShortWrite;
+    if (!stream_.Seek(0) || stream_.Write(raw, sizeof raw) < sizeof raw)
+      return kShortWrite;
     index_.SetWord(index_.base, kTableHead);
     index_.SetWord(index_.base + 4, 0);
     pool_used_ = 0;
@@ -362,7 +375,8 @@ int32_t DictDb::LoadIndex() {
   if (stream_.Read(index_buffer_.data(), header_.index_size) < header_.index_size)
     return kShortRead;
   if (header_.pool_size > pool_.size() - 1) return kTooLarge;
-  if (stream_.Read(pool_.data(), header_.pool_size) < header_.pool_size) return kShortRead;
+  if (stream_.Read(pool_.data(), header_.pool_size) < header_.pool_size)
+    return kShortRead;
   pool_used_ = header_.pool_size;
   index_.Reset();
   records_.Reset();
@@ -379,7 +393,8 @@ int32_t DictDb::CheckIndex() const {
     const uint32_t length = index_.Word(e + 4);
     const uint32_t key = index_.Word(e + 8);
     if (length < kBlockHead || length > block_buffer_.size()) return kBadFormat;
-    if (key >= pool_used_ || std::memchr(pool_.data() + key, 0, pool_used_ - key) == nullptr)
+    if (key >= pool_used_ ||
+        std::memchr(pool_.data() + key, 0, pool_used_ - key) == nullptr)
       return kBadFormat;
   }
   return 0;
@@ -404,7 +419,8 @@ int32_t DictDb::CheckBlock(uint32_t length) const {
 int32_t DictDb::WriteBlockBack() {
   if (!records_.changed || block_offset_ < 0) return 0;
   if (!stream_.Seek(static_cast<uint32_t>(block_offset_))) return kSeekFailed;
-  if (stream_.Write(block_buffer_.data(), block_length_) < block_length_) return kShortWrite;
+  if (stream_.Write(block_buffer_.data(), block_length_) < block_length_)
+    return kShortWrite;
   records_.changed = false;
   return 0;
 }
@@ -465,11 +481,13 @@ int32_t DictDb::DictDbClose() {
   return closed ? 0 : kCloseFailed;
 }
 
-uint32_t DictDb::DictDbSearch(DictDbTable* table, const uint8_t* keys, const char* key) const {
+uint32_t DictDb::DictDbSearch(DictDbTable* table, const uint8_t* keys,
+                              const char* key) const {
   const uint32_t count = table->Count();
   auto compare = [&](uint32_t zero_based) {
     const uint8_t* e = table->Entry(zero_based + 1);
-    return DictDbCompareKeys(key, reinterpret_cast<const char*>(keys + table->Word(e + 8)));
+    return DictDbCompareKeys(key,
+                             reinterpret_cast<const char*>(keys + table->Word(e + 8)));
   };
   uint32_t lo = 0, hi = count, last_below = 0, upper = count, mid = 0;
   bool hit = false;

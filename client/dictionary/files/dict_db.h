@@ -31,7 +31,7 @@
 namespace dictdb {
 
 inline constexpr int32_t kNoMemory = -1000;
-inline constexpr int32_t kBadMode = -1001;  // also: no current entry to delete
+inline constexpr int32_t kBadMode = -1001;   // also: no current entry to delete
 inline constexpr int32_t kTooLarge = -1002;  // a stored table or a record beyond a buffer
 inline constexpr int32_t kOpenFailed = -2000;
 inline constexpr int32_t kCloseFailed = -2001;
@@ -79,8 +79,8 @@ struct DictDbIndexEntry {
 static_assert(sizeof(DictDbIndexEntry) == dictdb::kEntrySize);
 
 struct DictDbRecordEntry {
-  uint32_t first;   // a value of the caller: the reference files' data offset
-  uint32_t second;  // likewise: the data length
+  uint32_t first;          // a value of the caller: the reference files' data offset
+  uint32_t second;         // likewise: the data length
   uint32_t record_offset;  // from the start of the block
   uint32_t record_length;
 };

@@ -19,7 +19,8 @@ void Put(std::vector<uint8_t>* out, uint32_t v, bool big) {
 
 }  // namespace
 
-int32_t WriteDictDbFile(const std::string& path, const std::vector<DictDbWriterRecord>& records,
+int32_t WriteDictDbFile(const std::string& path,
+                        const std::vector<DictDbWriterRecord>& records,
                         uint32_t per_block, bool big_endian) {
   if (per_block == 0) per_block = 1;
   for (const DictDbWriterRecord& r : records)

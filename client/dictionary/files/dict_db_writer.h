@@ -19,7 +19,8 @@ struct DictDbWriterRecord {
 // ("DBII") or big-endian ("DBMM").  0, or dictdb::kOpenFailed,
 // dictdb::kShortWrite, dictdb::kCloseFailed, or dictdb::kBadFormat for a
 // record without a NUL or a file beyond 32-bit offsets.
-int32_t WriteDictDbFile(const std::string& path, const std::vector<DictDbWriterRecord>& records,
+int32_t WriteDictDbFile(const std::string& path,
+                        const std::vector<DictDbWriterRecord>& records,
                         uint32_t per_block, bool big_endian);
 
 #endif  // VELL_CLIENT_DICTIONARY_FILES_DICT_DB_WRITER_H_

@@ -207,7 +207,8 @@ int32_t RefDictFile::OpenRefDict(const std::string& base, int mode) {
     return Keep(st);
   }
   struct stat info {};
-  data_size_ = ::fstat(::fileno(data_), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+  data_size_ =
+      ::fstat(::fileno(data_), &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
   return Keep(0);
 }
 
@@ -335,7 +336,9 @@ int EngRefDictFile::DictDbCompareKeys(const char* key, const char* stored_key) c
   return CompareEngKeys(key, stored_key);
 }
 
-std::string EngRefDictFile::DisplayKey(const char* key) const { return EngDisplayKey(key); }
+std::string EngRefDictFile::DisplayKey(const char* key) const {
+  return EngDisplayKey(key);
+}
 
 std::string EngRefDictFile::KeyLabel() const {
   std::string word = key();

@@ -6,7 +6,8 @@
 #include "client/dictionary/files/dict_db_writer.h"
 #include "client/dictionary/files/ref_dict_keys.h"
 
-std::string MakeRefDictRecord(const std::vector<std::pair<uint8_t, std::string>>& fields) {
+std::string MakeRefDictRecord(
+    const std::vector<std::pair<uint8_t, std::string>>& fields) {
   std::string record(refdict::kLeadingBytes, '\0');
   for (const auto& [code, text] : fields) {
     record += static_cast<char>(code);

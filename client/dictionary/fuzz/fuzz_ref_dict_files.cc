@@ -70,12 +70,13 @@ bool Store(const std::string& path, const std::string& bytes) {
     fds[slot] = memfd_create("fuzz_ref_dict", 0);
     if (fds[slot] < 0) return false;
     unlink(path.c_str());
-    if (symlink(("/proc/self/fd/" + std::to_string(fds[slot])).c_str(), path.c_str()) != 0)
+    if (symlink(("/proc/self/fd/" + std::to_string(fds[slot])).c_str(), path.c_str()) !=
+        0)
       return false;
     paths[slot] = path;
   }
-  return ftruncate(fds[slot], 0) == 0 &&
-         pwrite(fds[slot], bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+  return ftruncate(fds[slot], 0) == 0 && pwrite(fds[slot], bytes.data(), bytes.size(),
+                                                0) == static_cast<ssize_t>(bytes.size());
 }
 
 void Exercise(RefDictFile* dict, const char* const* words) {

@@ -46,8 +46,9 @@ class CatalogTest : public testing::Test {
     std::filesystem::create_directories(folder_);
   }
   void WriteAll() {
-    WriteDict(folder_ + "/eiwa", RefDictWriter::kEnglish, "main",
-              {{"apple", "사과"}, {"run", "달리다"}, {"walk", "걷다"}, {"zebra", "얼룩말"}});
+    WriteDict(
+        folder_ + "/eiwa", RefDictWriter::kEnglish, "main",
+        {{"apple", "사과"}, {"run", "달리다"}, {"walk", "걷다"}, {"zebra", "얼룩말"}});
     WriteDict(folder_ + "/extra", RefDictWriter::kEnglish, "extra",
               {{"run", "운영하다"}, {"sing", "노래하다"}, {"mango", "망고"}});
     WriteDict(folder_ + "/waei", RefDictWriter::kDoubleByte, "korean",
@@ -148,11 +149,11 @@ TEST_F(CatalogTest, SeveralWordsBetweenADelimiterAndTheDictionaryList) {
   EXPECT_EQ(HeadwordLines(),
             (std::vector<std::string>{"apple 사과《동사》", "zebra 얼룩말《동사》"}));
   EXPECT_EQ(catalog_.SearchHeadword(1, ":?", 0), 1);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "-1:", "-8:사용중인 영한 사전 정보", "-1:",
-                         "-9: 『main :0』  Ver = 1.02", "-9: 『extra :1』  Ver = 1.02", "-1:",
-                         "-8:사용중인 한영 사전 정보", "-1:", "-9: 『korean :0』  Ver = 1.02",
-                         "-1:"}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{
+                "-1:", "-8:사용중인 영한 사전 정보", "-1:", "-9: 『main :0』  Ver = 1.02",
+                "-9: 『extra :1』  Ver = 1.02", "-1:", "-8:사용중인 한영 사전 정보",
+                "-1:", "-9: 『korean :0』  Ver = 1.02", "-1:"}));
 }
 
 TEST_F(CatalogTest, KoreanWordsAreLookedUpOnTheDoubleByteSide) {

@@ -51,7 +51,8 @@ class BrowseDlgTest : public testing::Test {
 
 TEST_F(BrowseDlgTest, FindsRunWithItsSensesAndStepsToTheWordsAroundIt) {
   Type(QStringLiteral("run"));
-  EXPECT_TRUE(HeadwordLine().startsWith(QStringLiteral("run 달리다《동사》"))) << Shown().toStdString();
+  EXPECT_TRUE(HeadwordLine().startsWith(QStringLiteral("run 달리다《동사》")))
+      << Shown().toStdString();
   EXPECT_TRUE(Shown().contains(QStringLiteral("『Orvane 영한 사전』")));
   EXPECT_TRUE(Shown().contains(QStringLiteral("과거 ran"))) << Shown().toStdString();
   EXPECT_TRUE(Shown().contains(QStringLiteral("현재분사 running")));
@@ -64,8 +65,8 @@ TEST_F(BrowseDlgTest, FindsRunWithItsSensesAndStepsToTheWordsAroundIt) {
   QTest::mouseClick(dialog_->prev_button(), Qt::LeftButton);
   EXPECT_TRUE(HeadwordLine().startsWith(QStringLiteral("run "))) << Shown().toStdString();
   QTest::mouseClick(dialog_->prev_button(), Qt::LeftButton);
-  const std::string before = text_encoding::Cp949(
-      HeadwordLine().section(QLatin1Char(' '), 0, 0).toStdString());
+  const std::string before =
+      text_encoding::Cp949(HeadwordLine().section(QLatin1Char(' '), 0, 0).toStdString());
   EXPECT_LT(CompareEngKeys(before.c_str(), "run"), 0) << Shown().toStdString();
 
   // scripts/dictionary-screenshot.sh saves the browser showing "run".
@@ -79,7 +80,8 @@ TEST_F(BrowseDlgTest, FindsRunWithItsSensesAndStepsToTheWordsAroundIt) {
 
 TEST_F(BrowseDlgTest, KoreanWordIsLookedUpInTheKoreanEnglishDictionary) {
   Type(QStringLiteral("달리다"));
-  EXPECT_TRUE(Shown().startsWith(QStringLiteral("『Orvane 한영 사전』"))) << Shown().toStdString();
+  EXPECT_TRUE(Shown().startsWith(QStringLiteral("『Orvane 한영 사전』")))
+      << Shown().toStdString();
   EXPECT_TRUE(HeadwordLine().startsWith(QStringLiteral("달리다 run《동사》")))
       << Shown().toStdString();
   // The field keeps the word, selected, at the end of its list.

@@ -37,23 +37,24 @@ TEST(BuiltDictionariesTest, EnglishKoreanHasSensesPartsOfSpeechAndForms) {
     const char* word;
     std::vector<const char*> parts;
   } kCases[] = {
-      {"run", {"달리다《동사》", "달리기《명사》", "과거 ran", "과거분사 run",
-               "3인칭 단수 현재 runs", "현재분사 running"}},
+      {"run",
+       {"달리다《동사》", "달리기《명사》", "과거 ran", "과거분사 run",
+        "3인칭 단수 현재 runs", "현재분사 running"}},
       {"child", {"아이《명사》", "복수 children"}},
       {"good", {"좋은《형용사》", "비교급 better", "최상급 best"}},
   };
   for (const auto& c : kCases) {
     const std::string text = EntryText(&dict, c.word);
-    for (const char* part : c.parts) EXPECT_NE(text.find(part), std::string::npos) << text;
+    for (const char* part : c.parts)
+      EXPECT_NE(text.find(part), std::string::npos) << text;
   }
 }
 
 // Every headword of the system dictionary's entry files has its entry.
 TEST(BuiltDictionariesTest, EveryHeadwordOfTheEntryTextIsThere) {
   std::string text;
-  ASSERT_TRUE(file_bytes::Read(std::string(VELL_SOURCE_DIR) +
-                                   "/data/system_dictionary/entries.txt",
-                               &text));
+  ASSERT_TRUE(file_bytes::Read(
+      std::string(VELL_SOURCE_DIR) + "/data/system_dictionary/entries.txt", &text));
   EngRefDictFile dict;
   ASSERT_EQ(dict.OpenRefDict(kSys + "eiwa", refdict::kRead), 0);
   size_t checked = 0, at = 0;
@@ -94,7 +95,8 @@ TEST(BuiltDictionariesTest, StepsMeetTheKeysInOrder) {
   DbcsRefDictFile korean;
   ASSERT_EQ(eng.OpenRefDict(kSys + "eiwa", refdict::kRead), 0);
   ASSERT_EQ(korean.OpenRefDict(kSys + "waei", refdict::kRead), 0);
-  for (RefDictFile* dict : {static_cast<RefDictFile*>(&eng), static_cast<RefDictFile*>(&korean)}) {
+  for (RefDictFile* dict :
+       {static_cast<RefDictFile*>(&eng), static_cast<RefDictFile*>(&korean)}) {
     ASSERT_EQ(dict->DictDbFirst(), 1);
     ASSERT_EQ(dict->FetchKey(), 0);
     std::string previous = dict->key();

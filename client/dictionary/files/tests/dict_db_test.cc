@@ -115,7 +115,7 @@ TEST(DictDbTest, MissingKeyStandsBetweenItsNeighbours) {
     const char* sought;
     const char* next;  // nullptr: none follows
   } kCases[] = {
-      {"aaa", "apple"},   {"bb", "cherry"}, {"coconut", "date"},
+      {"aaa", "apple"},    {"bb", "cherry"}, {"coconut", "date"},
       {"durian", "elder"}, {"zzz", nullptr},
   };
   PlainDb db;
@@ -196,7 +196,8 @@ TEST(DictDbTest, EmptyFileBecomesANewDatabaseInTheWritingModesOnly) {
   EXPECT_EQ(db.DictDbOpenFile(path, "r", 0, 0, 0), dictdb::kShortRead);
   EXPECT_FALSE(db.is_open());
   EXPECT_EQ(db.DictDbOpenFile(path, "a", 0, 0, 0), dictdb::kBadMode);
-  EXPECT_EQ(db.DictDbOpenFile(Scratch("no/such/file"), "r", 0, 0, 0), dictdb::kOpenFailed);
+  EXPECT_EQ(db.DictDbOpenFile(Scratch("no/such/file"), "r", 0, 0, 0),
+            dictdb::kOpenFailed);
 }
 
 TEST(DictDbTest, MemoryImageReadsTheSameRecords) {
@@ -291,9 +292,7 @@ TEST(DictDbTest, DamagedFilesFailWithTheirStatus) {
        },
        0, dictdb::kShortRead},
       {"record count beyond the block",
-       [](std::string* b, size_t, size_t, size_t block) {
-         PutLe32(b, block + 8, 500);
-       },
+       [](std::string* b, size_t, size_t, size_t block) { PutLe32(b, block + 8, 500); },
        0, dictdb::kBadFormat},
       {"record past the block",
        [](std::string* b, size_t, size_t, size_t block) {

@@ -36,7 +36,10 @@ std::string WriteEnglish(const std::string& name, bool big_endian_index = false)
   w.info().version_major = 2;
   w.info().version_minor = 5;
   w.info().counters[0] = 7;
-  w.Add(Entry("run", {{10, "달리다"}, {15, "동사"}, {10, "달리기"}, {15, "명사"},
+  w.Add(Entry("run", {{10, "달리다"},
+                      {15, "동사"},
+                      {10, "달리기"},
+                      {15, "명사"},
                       {50, "과거 ran, 현재분사 running"}}));
   w.Add(Entry("apple", {{10, "사과"}}));
   w.Add(Entry("lead", {{10, "이끌다"}}));
@@ -96,7 +99,9 @@ TEST(RefDictFileTest, MissingWordStandsAtTheNextHeadword) {
     int32_t result;
     const char* key;
   } kCases[] = {
-      {"aardvark", 0, "apple"}, {"mango", 0, "Rome"}, {"rot", 0, "run"},
+      {"aardvark", 0, "apple"},
+      {"mango", 0, "Rome"},
+      {"rot", 0, "run"},
       {"zoo", refdict::kNoRecord, nullptr},
   };
   for (const auto& c : kCases) {
@@ -159,11 +164,18 @@ TEST(RefDictFileTest, DamagedRecordsAreRefusedWithTheirStatus) {
     std::string plain;  // padded with NULs to the record's length
     int32_t status;
   } kCases[] = {
-      {"second text first", "\0\0\x0F" "x\0\0"s, refdict::kNoSense},
-      {"unknown code", "\0\0\x0B" "x\0\0"s, refdict::kBadRecord},
+      {"second text first",
+       "\0\0\x0F"
+       "x\0\0"s,
+       refdict::kNoSense},
+      {"unknown code",
+       "\0\0\x0B"
+       "x\0\0"s,
+       refdict::kBadRecord},
       {"text without its NUL", "\0\0\x0Axxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"s,
        refdict::kBadRecord},
-      {"no closing code", "\0\0\x0A\0\x14\0\x14\0\x14\0\x14\0\x14\0\x14\0\x14\0\x14\0\x14"s,
+      {"no closing code",
+       "\0\0\x0A\0\x14\0\x14\0\x14\0\x14\0\x14\0\x14\0\x14\0\x14\0\x14"s,
        refdict::kBadRecord},
   };
   for (const auto& c : kCases) {
@@ -202,8 +214,10 @@ TEST(RefDictFileTest, KoreanDictionaryIsKeyedInAlphabetOrder) {
   ASSERT_EQ(dict.OpenRefDict(base, refdict::kRead), 0);
   ASSERT_EQ(dict.FindHeadword(Cp949("가다").c_str()), 1);
   std::vector<std::string> order = {Utf8(dict.key())};
-  while (dict.StepNextKey() == 1 && dict.FetchKey() == 0) order.push_back(Utf8(dict.key()));
-  EXPECT_EQ(order, (std::vector<std::string>{"가다", "나라", "나 자신", "달리다", "똠방", "하다"}));
+  while (dict.StepNextKey() == 1 && dict.FetchKey() == 0)
+    order.push_back(Utf8(dict.key()));
+  EXPECT_EQ(order, (std::vector<std::string>{"가다", "나라", "나 자신", "달리다", "똠방",
+                                             "하다"}));
   EXPECT_EQ(dict.FindHeadword(Cp949("나자신").c_str()), 1);  // the blank is no letter
   EXPECT_EQ(dict.FindHeadword(Cp949("다").c_str()), 0);
   EXPECT_EQ(Utf8(dict.key()), "달리다");
@@ -215,10 +229,16 @@ TEST(RefDictKeysTest, EnglishKeyOrder) {
     const char* b;
     int sign;
   } kCases[] = {
-      {"apple", "banana", -1}, {"Apple", "apple", -1}, {"apple", "APPLES", -1},
-      {"run", "run", 0},       {"runtime", "run-time", -1}, {"run-time", "run time", 1},
-      {"lead\x01\x01", "lead\x01\x02", -1}, {"lead", "lead\x01\x02", 0},
-      {"a1", "a2", -1},        {"zoo", "Zoo", 1},
+      {"apple", "banana", -1},
+      {"Apple", "apple", -1},
+      {"apple", "APPLES", -1},
+      {"run", "run", 0},
+      {"runtime", "run-time", -1},
+      {"run-time", "run time", 1},
+      {"lead\x01\x01", "lead\x01\x02", -1},
+      {"lead", "lead\x01\x02", 0},
+      {"a1", "a2", -1},
+      {"zoo", "Zoo", 1},
   };
   for (const auto& c : kCases) {
     const int r = CompareEngKeys(c.a, c.b);
@@ -234,14 +254,12 @@ TEST(RefDictKeysTest, DoubleByteKeyOrder) {
     const char* b;
     int sign;
   } kCases[] = {
-      {"가", "나", -1},
-      {"각", "갂", -1},      // KS X 1001 syllable before an extended one
-      {"똠", "또", 1},        // an extended syllable in its alphabet place
-      {"abc", "가", -1},     // letters before Hangul
-      {"가", "家", -1},      // Hangul before Hanja
-      {"Ａ", "a", -1},       // full-width A is A
-      {"ａ", "a", 0},
-      {"가·나", "가나", 0},  // a symbol is skipped
+      {"가", "나", -1},   {"각", "갂", -1},  // KS X 1001 syllable before an extended one
+      {"똠", "또", 1},                       // an extended syllable in its alphabet place
+      {"abc", "가", -1},                     // letters before Hangul
+      {"가", "家", -1},                      // Hangul before Hanja
+      {"Ａ", "a", -1},                       // full-width A is A
+      {"ａ", "a", 0},     {"가·나", "가나", 0},  // a symbol is skipped
       {"가", "가나", -1},
   };
   for (const auto& c : kCases) {
