@@ -25,10 +25,13 @@ std::vector<std::string> SomeHeadwords(RefDictFile* dict) {
   return words;
 }
 
-void BM_EnglishLookUpAndEntry(benchmark::State& state) {
-  EngRefDictFile dict;
-  if (dict.OpenRefDict(kSys + "eiwa", refdict::kRead) < 0) {
-    state.SkipWithError("no built eiwa dictionary");
+// Finds a headword of the dictionary |name| (a file of kind Dict) and reads
+// its entry.
+template <typename Dict>
+void LookUpAndEntry(benchmark::State& state, const char* name) {
+  Dict dict;
+  if (dict.OpenRefDict(kSys + name, refdict::kRead) < 0) {
+    state.SkipWithError("the reference dictionary is not built");
     return;
   }
   const std::vector<std::string> words = SomeHeadwords(&dict);
@@ -40,21 +43,13 @@ void BM_EnglishLookUpAndEntry(benchmark::State& state) {
   }
   state.counters["headwords"] = static_cast<double>(words.size());
 }
+void BM_EnglishLookUpAndEntry(benchmark::State& state) {
+  LookUpAndEntry<EngRefDictFile>(state, "eiwa");
+}
 BENCHMARK(BM_EnglishLookUpAndEntry)->Unit(benchmark::kMicrosecond);
 
 void BM_KoreanLookUpAndEntry(benchmark::State& state) {
-  DbcsRefDictFile dict;
-  if (dict.OpenRefDict(kSys + "waei", refdict::kRead) < 0) {
-    state.SkipWithError("no built waei dictionary");
-    return;
-  }
-  const std::vector<std::string> words = SomeHeadwords(&dict);
-  size_t i = 0;
-  for (auto _ : state) {
-    const std::string& word = words[i++ % words.size()];
-    if (dict.FindHeadword(word.c_str()) < 1) state.SkipWithError("headword not found");
-    benchmark::DoNotOptimize(dict.ReadEntry());
-  }
+  LookUpAndEntry<DbcsRefDictFile>(state, "waei");
 }
 BENCHMARK(BM_KoreanLookUpAndEntry)->Unit(benchmark::kMicrosecond);
 
