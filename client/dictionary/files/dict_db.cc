@@ -370,6 +370,13 @@ int32_t DictDb::LoadIndex() {
     return 0;
   }
   if (header_.index_size > index_buffer_.size()) return kTooLarge;
+  if (header_.index_size == 0) {
+    // A file that was made and closed without records: its header alone.
+    index_.SetWord(index_.base, kTableHead);
+    index_.SetWord(index_.base + 4, 0);
+    pool_used_ = 0;
+    return 0;
+  }
   if (header_.index_size < kTableHead) return kBadFormat;
   if (!stream_.Seek(header_.index_offset)) return kSeekFailed;
   if (stream_.Read(index_buffer_.data(), header_.index_size) < header_.index_size)

@@ -112,6 +112,36 @@ TEST(RefDictFileTest, MissingWordStandsAtTheNextHeadword) {
   }
 }
 
+// Mode 0 makes an empty dictionary; mode 1 writes a changed header back on
+// close, which mode 2 then reads.
+TEST(RefDictFileTest, CreateAndUpdateWriteTheHeader) {
+  const std::string base = Scratch("created");
+  {
+    DbcsRefDictFile dict;
+    dict.info().name = Cp949("새 사전");
+    dict.info().version_minor = 7;
+    ASSERT_EQ(dict.OpenRefDict(base, refdict::kCreate), 0);
+    EXPECT_EQ(dict.CloseRefDict(), 0);
+  }
+  {
+    DbcsRefDictFile dict;
+    ASSERT_EQ(dict.OpenRefDict(base, refdict::kUpdate), 0);
+    EXPECT_EQ(Utf8(dict.info().name), "새 사전");
+    EXPECT_EQ(dict.FindHeadword(Cp949("가").c_str()), refdict::kNoRecord);
+    dict.info().counters[2] = 42;
+    EXPECT_EQ(dict.CloseRefDict(), 0);
+  }
+  DbcsRefDictFile dict;
+  ASSERT_EQ(dict.OpenRefDict(base, refdict::kRead), 0);
+  EXPECT_EQ(dict.info().version_minor, 7);
+  EXPECT_EQ(dict.info().counters[2], 42u);
+  std::string data;
+  ASSERT_TRUE(file_bytes::Read(base + ".wed", &data));
+  ASSERT_EQ(data.size(), refdict::kHeaderSize);
+  EXPECT_EQ(data.substr(0, 8), "PLREFDIC");
+  EXPECT_EQ(data.substr(28, 4), std::string("\0\0\0\x2A", 4));  // big-endian
+}
+
 TEST(RefDictFileTest, ScramblingIsUndoneByUnscrambling) {
   uint8_t one[1] = {'A'};
   ScrambleRecord(one, 1);
