@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "client/dictionary/files/ref_dict_file.h"
@@ -28,13 +29,23 @@ struct ValidFiles {
   std::string index_eng, data_eng, index_dbcs, data_dbcs;
 };
 
-std::string Folder() {
-  static const std::string folder = [] {
+// A folder of the run's own, removed when the run ends.
+struct RunFolder {
+  std::string path;
+  RunFolder() {
     char name[] = "/tmp/fuzz_ref_dict_XXXXXX";
     const char* made = mkdtemp(name);
-    return std::string(made != nullptr ? made : "/tmp");
-  }();
-  return folder;
+    path = made != nullptr ? made : "";
+  }
+  ~RunFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+
+std::string Folder() {
+  static const RunFolder folder;
+  return folder.path;
 }
 
 const ValidFiles& Valid() {
@@ -95,7 +106,7 @@ void Exercise(RefDictFile* dict, const char* const* words) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 3) return 0;
+  if (size < 3 || Folder().empty()) return 0;
   const ValidFiles& valid = Valid();
   std::string index, body;
   const bool korean = (data[0] & 2) != 0;
