@@ -24,7 +24,9 @@ using text_encoding::Cp949;
 
 class DictionaryCommandTest : public ::testing::Test {
  protected:
+  // The program's settings are global: the test puts them back as they were.
   void SetUp() override {
+    saved_ = std::make_unique<CAppSettings>(theSettings);
     store_ = std::make_unique<SettingsStore>(dir_.filePath("user.ini"), QString());
     store_->WriteString(section::kSystem, "SYSTEM", dir_.path());
     store_->WriteString(section::kSystem, "DictDir", QStringLiteral(VELL_DATA_DIR));
@@ -34,9 +36,10 @@ class DictionaryCommandTest : public ::testing::Test {
   }
   void TearDown() override {
     frame_.reset();
-    theSettings.set_store(nullptr);
+    theSettings = *saved_;
   }
 
+  std::unique_ptr<CAppSettings> saved_;
   QTemporaryDir dir_;
   std::unique_ptr<SettingsStore> store_;
   CVellDoc doc_;
