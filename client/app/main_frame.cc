@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "client/app/app_commands.h"
+#include "client/app/popup_menu.h"
 #include "client/app/vorn_texts.h"
 #include "client/core/messages.h"
 
@@ -74,6 +75,9 @@ void CMainFrame::BuildMenus() {
   file_menu_ = file;
   exit_separator_ = file->addSeparator();
   file->addAction(AddCommand(kCommandExit, QStringLiteral("끝내기(&X)")));
+  QMenu* dictionary = menuBar()->addMenu(QStringLiteral("사전(&D)"));
+  dictionary->addAction(
+      AddCommand(kCommandDictionaryBrowser, QStringLiteral("영한 사전(&E)...")));
   QMenu* help = menuBar()->addMenu(QStringLiteral("도움말(&H)"));
   help->addAction(AddCommand(kCommandAbout, QStringLiteral("Orvane EK 정보(&A)...")));
 

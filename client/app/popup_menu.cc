@@ -66,7 +66,6 @@ bool PopupCommandAvailable(int command) {
     case kCommandShowCorrespondence:
     case kCommandChangeWord:
     case kCommandDictionaryLookUp:
-    case kCommandDictionaryBrowser:
       return false;
     default:
       return true;

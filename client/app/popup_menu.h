@@ -58,7 +58,7 @@ std::vector<PopupItem> PopupItems(bool schoolEdition);
 int PhraseKindOfCommand(int command);
 
 // Whether the program has the command at all: the word commands and the
-// dictionary dialogs are not there yet, and stay disabled.
+// dictionary look-up are not there yet, and stay disabled.
 bool PopupCommandAvailable(int command);
 
 // Whether |command| is enabled in the menu shown for |state|.

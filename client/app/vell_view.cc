@@ -1,5 +1,6 @@
 #include "client/app/vell_view.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -14,7 +15,12 @@
 #include "client/core/message_texts.h"
 #include "client/core/messages.h"
 #include "client/core/settings_store.h"
+#include "client/dictionary/catalog/dic_catalog.h"
+#include "client/dictionary/dialogs/dic_browse_dlg.h"
+#include "client/editor/model/cell_string.h"
 #include "client/editor/model/phrase_marks.h"
+#include "client/editor/model/screen_layout.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -49,6 +55,22 @@ constexpr MessageText kPhraseTexts[] = {
     {40296, "여기에는 구문 지정은 할 수 없습니다."},
 };
 
+// The selected stretch of one side of one sentence, in UTF-8; empty for any
+// other selection.
+QString SelectedStretch(CTextPane* pane) {
+  const BlockRange range = pane->layout().selection();
+  const auto kind = static_cast<uint16_t>(range.kind & ~kSelectionHighlights);
+  if ((kind != 1 && kind != 2) || range.lastCell < range.firstCell) return QString();
+  CellString cells;
+  if (pane->store().CopyCells(range.firstSentence, range.firstCell,
+                              range.lastCell - range.firstCell + 1u, &cells,
+                              range.firstSide) < 0)
+    return QString();
+  std::string utf8;
+  if (!text_encoding::Cp949ToUtf8(cells.CellStringToText(), &utf8).ok) return QString();
+  return QString::fromStdString(utf8);
+}
+
 }  // namespace
 
 QString RememberedDialogFolder(const QString& prefix, const QString& fallback) {
@@ -78,6 +100,10 @@ CVellView::CVellView(CVellDoc& doc, QWidget* parent)
     return true;
   }();
   (void)texts;
+  catalog_ = std::make_unique<CDicCatalog>();
+  if (!theSettings.dict_folder().isEmpty())
+    catalog_->Open(QFile::encodeName(theSettings.dict_folder() + QStringLiteral("/sys"))
+                       .toStdString());
 }
 
 CVellView::~CVellView() {
@@ -104,6 +130,9 @@ bool CVellView::OnCommand(int command) {
       return true;
     case kCommandSaveAs:
       SaveDocumentAs();
+      return true;
+    case kCommandDictionaryBrowser:
+      ShowDicBrowseDlg(SelectedStretch(pane_));
       return true;
     default:
       break;
@@ -274,4 +303,17 @@ void CVellView::SetTranslating(bool translating) {
   } else {
     emit runEnded();
   }
+}
+
+void CVellView::ShowDicBrowseDlg(const QString& word) {
+  if (browse_dlg_ == nullptr) {
+    browse_dlg_ = new CDicBrowseDlg(catalog_.get(), pane_->font(), this);
+    browse_dlg_->setWindowFlag(Qt::Window);
+    browse_dlg_->Create();
+  }
+  browse_dlg_->setEnabled(true);
+  browse_dlg_->show();
+  browse_dlg_->raise();
+  browse_dlg_->activateWindow();
+  if (!word.trimmed().isEmpty()) browse_dlg_->SearchWord(word);
 }

@@ -9,9 +9,12 @@
 #define VELL_CLIENT_APP_VELL_VIEW_H_
 
 #include <QWidget>
+#include <memory>
 
 #include "client/app/vell_doc.h"
 
+class CDicBrowseDlg;
+class CDicCatalog;
 class CTextPane;
 
 // A file dialog's remembered folder and filter index, kept in the section
@@ -60,6 +63,13 @@ class CVellView : public QWidget {
   // The run's state, for the run that the view drives.
   void SetTranslating(bool translating);
 
+  // The reference dictionaries of the dictionary folder's "sys", opened with
+  // the view, and their browser: created on first use in the edit window's
+  // font, it looks |word| up when it is not empty and comes to the front.
+  CDicCatalog& dictionary_catalog() { return *catalog_; }
+  CDicBrowseDlg* dictionary_browser() { return browse_dlg_; }
+  void ShowDicBrowseDlg(const QString& word);
+
  signals:
   void runStarted();
   void runEnded();
@@ -68,6 +78,8 @@ class CVellView : public QWidget {
   CVellDoc& doc_;
   CTextPane* pane_;
   bool translating_ = false;
+  std::unique_ptr<CDicCatalog> catalog_;
+  CDicBrowseDlg* browse_dlg_ = nullptr;  // a child of the view
 };
 
 #endif  // VELL_CLIENT_APP_VELL_VIEW_H_

@@ -76,9 +76,11 @@ TEST(PopupMenuRules, EachRuleLooksAtItsOwnPartOfTheState) {
       EXPECT_EQ(PopupCommandEnabled(command, c.state),
                 PopupCommandEnabled(kCommandReleasePhrase, c.state));
     // Commands the program does not have never light up.
-    for (int command : {kCommandShowCorrespondence, kCommandChangeWord,
-                        kCommandDictionaryLookUp, kCommandDictionaryBrowser})
+    for (int command :
+         {kCommandShowCorrespondence, kCommandChangeWord, kCommandDictionaryLookUp})
       EXPECT_FALSE(PopupCommandEnabled(command, c.state));
+    // The dictionary browser, whatever the selection.
+    EXPECT_TRUE(PopupCommandEnabled(kCommandDictionaryBrowser, c.state));
   }
 }
 
