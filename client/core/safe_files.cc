@@ -41,7 +41,10 @@ QString ErrorText(Error error, const QString& path) {
       text = "파일을 쓰지 못했습니다: %1";
       break;
   }
-  return QString::fromUtf8(text).arg(path).arg(named_file::kMaxBytes >> 20);
+  QString message = QString::fromUtf8(text);
+  if (error == Error::kTooLarge)
+    return message.arg(path).arg(named_file::kMaxBytes >> 20);
+  return message.arg(path);
 }
 
 Error ReadFile(const QString& path, Origin origin, std::string* bytes, QString* why) {
