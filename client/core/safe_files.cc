@@ -6,8 +6,15 @@
 namespace safe_files {
 namespace {
 
-// A name with a NUL inside would name a shorter path than was sent.
-bool HasNul(const QByteArray& path) { return path.contains('\0'); }
+// A caller's name as a C string: the NULs that end it are not part of it
+// (a name sent as a C string carries one); a NUL inside would name a
+// shorter path than was sent, and the name is refused.
+bool TakePath(const QByteArray& sent, QByteArray* path) {
+  qsizetype end = sent.size();
+  while (end > 0 && sent[end - 1] == '\0') --end;
+  *path = sent.left(end);
+  return !path->contains('\0');
+}
 
 }  // namespace
 
@@ -54,9 +61,10 @@ Error ReadFile(const QString& path, Origin origin, std::string* bytes, QString* 
   return error;
 }
 
-Error ReadFile(const QByteArray& path, Origin origin, std::string* bytes) {
+Error ReadFile(const QByteArray& sent, Origin origin, std::string* bytes) {
   bytes->clear();
-  if (HasNul(path)) return Error::kNotFound;
+  QByteArray path;
+  if (!TakePath(sent, &path)) return Error::kNotFound;
   return named_file::ReadWhole(path.constData(), origin, bytes);
 }
 
@@ -68,17 +76,25 @@ Error WriteFile(const QString& path, Origin origin, std::string_view bytes,
   return error;
 }
 
-Error WriteFile(const QByteArray& path, Origin origin, std::string_view bytes) {
-  if (HasNul(path)) return Error::kNotFound;
+Error WriteFile(const QByteArray& sent, Origin origin, std::string_view bytes) {
+  QByteArray path;
+  if (!TakePath(sent, &path)) return Error::kNotFound;
   return named_file::WriteWhole(path.constData(), origin, bytes);
 }
 
-Error CheckReadable(const QByteArray& path, Origin origin) {
-  if (HasNul(path)) return Error::kNotFound;
+Error CheckReadable(const QByteArray& sent, Origin origin) {
+  QByteArray path;
+  if (!TakePath(sent, &path)) return Error::kNotFound;
   Error error = Error::kNone;
   const int fd = named_file::OpenForReading(path.constData(), origin, &error);
   if (fd >= 0) ::close(fd);
   return error;
+}
+
+Error CheckWritable(const QByteArray& sent, Origin origin) {
+  QByteArray path;
+  if (!TakePath(sent, &path)) return Error::kNotFound;
+  return named_file::CheckWriteTarget(path.constData(), origin);
 }
 
 }  // namespace safe_files

@@ -26,7 +26,8 @@ QString ErrorText(Error error, const QString& path);
 // |bytes| is empty and |*why| (when given) tells why.
 Error ReadFile(const QString& path, Origin origin, std::string* bytes,
                QString* why = nullptr);
-// |path| as file-system bytes, as callers send it over the bus.
+// |path| as file-system bytes, as callers send it over the bus (NULs that
+// end it are passed over, a NUL inside refuses it).
 Error ReadFile(const QByteArray& path, Origin origin, std::string* bytes);
 
 // Writes |bytes| as the whole file at |path| (named_file::WriteWhole).
@@ -36,6 +37,8 @@ Error WriteFile(const QByteArray& path, Origin origin, std::string_view bytes);
 
 // Whether |path| could be read now (opened and checked, nothing read).
 Error CheckReadable(const QByteArray& path, Origin origin);
+// Whether |path| may be written (named_file::CheckWriteTarget).
+Error CheckWritable(const QByteArray& path, Origin origin);
 
 }  // namespace safe_files
 

@@ -241,8 +241,7 @@ int CVellDocAutomation::TranHtml(const QByteArray& input, const QByteArray& outp
   // never be read or written at once rather than after the queue.
   if (safe_files::CheckReadable(input, safe_files::Origin::kCaller) !=
           safe_files::Error::kNone ||
-      output.contains('\0') ||
-      named_file::CheckWriteTarget(output.constData(), safe_files::Origin::kCaller) !=
+      safe_files::CheckWritable(output, safe_files::Origin::kCaller) !=
           safe_files::Error::kNone)
     return kNoFile;
   PageRequest request;
