@@ -7,7 +7,8 @@
 # default  Debug build, every unit and integration test
 # asan     the same under AddressSanitizer + UndefinedBehaviorSanitizer
 # tsan     the threaded server tests under ThreadSanitizer
-# fuzz     each libFuzzer target for a short bounded run (FUZZ_SECONDS, 10 by default)
+# fuzz     each libFuzzer target for a short bounded run (FUZZ_SECONDS, 10 by default;
+#          an input over FUZZ_INPUT_TIMEOUT seconds, 20 by default, is a hang)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,8 @@ stages=("$@")
 [ ${#stages[@]} -eq 0 ] && stages=(default asan tsan fuzz)
 jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-10}
+# One input may take this long before the fuzzer calls it a hang.
+fuzz_input_timeout=${FUZZ_INPUT_TIMEOUT:-20}
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 # Precompiled test headers are cached too.
@@ -42,7 +45,8 @@ run_fuzzers() {
     echo "== fuzzing $name for ${fuzz_seconds}s"
     local dirs=("$corpus")
     [ -d "$seeds" ] && dirs+=("$seeds")
-    "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=4096 -print_final_stats=1 \
+    "$target" -max_total_time="$fuzz_seconds" -timeout="$fuzz_input_timeout" \
+      -rss_limit_mb=4096 -print_final_stats=1 \
       -artifact_prefix="build/fuzz/" "${dirs[@]}" 2>&1 | tail -n 12
     [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzzer $name found a fault"; return 1; }
   done < <(find build/fuzz -type f -executable -name 'fuzz_*' | sort)

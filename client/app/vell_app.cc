@@ -1,8 +1,10 @@
 #include "client/app/vell_app.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -134,6 +136,7 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
   // Started: a second start may hand over to this one from now on.
   if (instance_->locked()) instance_->Serve(bus_);
   exit_status_ = 0;
+  started_ = true;
   return true;
 }
 
@@ -249,9 +252,35 @@ void CVellApp::OnServerLost() {
   SetStatusTextById(MapEngineError(status::kCannotConnect, nullptr));
 }
 
+void CVellApp::OnTerminationSignal() {
+  terminating_ = true;
+  // Every dialog is cancelled, now and while the program ends (a step of the
+  // start that fails may still put up its box), so that no modal loop holds
+  // the exit.
+  CancelModalDialogs();
+  if (cancel_timer_ == nullptr) {
+    cancel_timer_ = new QTimer(this);
+    connect(cancel_timer_, &QTimer::timeout, this, &CVellApp::CancelModalDialogs);
+    cancel_timer_->start(50);
+  }
+  // Started: the exit command's way out (the window's place is kept, the
+  // session ended).  Still starting: RunVorn ends the program that way once
+  // the start returns.
+  if (started_) OnAppExit();
+}
+
+void CVellApp::CancelModalDialogs() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+      dialog->reject();
+  }
+}
+
 namespace {
 
-// A termination signal closes the program as the exit command does.
+// A termination signal closes the program as the exit command does, in
+// every state: the handler only writes a byte, read by the event loop that
+// runs at the time (a dialog's own included).
 int g_signal_pipe[2] = {-1, -1};
 
 void OnSignal(int) {
@@ -260,12 +289,13 @@ void OnSignal(int) {
 }
 
 void CloseOnSignals(CVellApp& app) {
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signal_pipe) != 0) return;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signal_pipe) != 0) return;
+  ::fcntl(g_signal_pipe[1], F_SETFL, O_NONBLOCK);
   auto* notifier = new QSocketNotifier(g_signal_pipe[0], QSocketNotifier::Read, &app);
   QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
     char byte;
     [[maybe_unused]] ssize_t got = ::read(g_signal_pipe[0], &byte, 1);
-    app.OnAppExit();
+    app.OnTerminationSignal();
   });
   struct sigaction action = {};
   action.sa_handler = OnSignal;
@@ -288,6 +318,8 @@ int RunVorn(int argc, char** argv) {
                 store);
   CloseOnSignals(vell);
   if (!vell.InitInstance(QCoreApplication::arguments())) return vell.exit_status();
+  // A signal that came while the program started ends it now, the normal way.
+  if (vell.terminating()) vell.OnAppExit();
   int status = app.exec();
   vell.ExitInstance();
   return status;

@@ -48,6 +48,7 @@ class VornAutomationHost;
 class SettingsStore;
 class SingleInstance;
 class Transrv;
+class QTimer;
 
 class CVellApp : public QObject {
   Q_OBJECT
@@ -82,6 +83,12 @@ class CVellApp : public QObject {
   void ShowButtonBar() { bar_shown_ = true; }
   void HideButtonBar() { bar_shown_ = false; }
 
+  // SIGTERM, SIGINT or SIGHUP: every dialog is cancelled and the program
+  // ends as the exit command ends it, in every state (RunVorn ends a program
+  // still starting once its start returns).
+  void OnTerminationSignal();
+  bool terminating() const { return terminating_; }
+
   // Whether to start vorn-opener (tests turn it off).
   void set_start_opener(bool start) { start_opener_ = start; }
 
@@ -90,6 +97,7 @@ class CVellApp : public QObject {
   void LoadSettings();
   void BringForward();
   void OnServerLost();
+  void CancelModalDialogs();
 
   QDBusConnection bus_;
   QString program_dir_;
@@ -106,6 +114,9 @@ class CVellApp : public QObject {
   bool close_when_idle_ = false;
   bool start_opener_ = true;
   bool exited_ = false;
+  bool started_ = false;
+  bool terminating_ = false;
+  QTimer* cancel_timer_ = nullptr;
   int exit_status_ = 0;
 };
 

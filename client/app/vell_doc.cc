@@ -1,5 +1,6 @@
 #include "client/app/vell_doc.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include "client/app/vorn_texts.h"
 #include "client/core/app_settings.h"
 #include "client/core/messages.h"
+#include "client/core/safe_files.h"
 
 QString CVellDoc::Title() const {
   return path_.isEmpty() ? QString::fromUtf8(kUntitled) : QFileInfo(path_).fileName();
@@ -27,12 +29,19 @@ void CVellDoc::SetPath(const QString& path) {
 bool CVellDoc::OnOpenDocument(const QString& path, int kind) {
   AddTextPaneTexts();
   if (pane_ == nullptr) return false;
-  QFile probe(path);
-  if (!probe.open(QIODevice::ReadOnly)) {
-    ShowMessageById(vell_doc_text::kFileNotFound);
+  // Checked before anything is read: a pipe or a device never blocks the
+  // program, a folder or an oversize file is refused with its reason.
+  named_file::Error error = named_file::Error::kNone;
+  const int probe = named_file::OpenForReading(QFile::encodeName(path).constData(),
+                                               named_file::Origin::kUser, &error);
+  if (probe < 0) {
+    if (error == named_file::Error::kNotFound || error == named_file::Error::kReadFailed)
+      ShowMessageById(vell_doc_text::kFileNotFound);
+    else
+      MessageBoxF(QStringLiteral("%s"), {safe_files::ErrorText(error, path)});
     return false;
   }
-  probe.close();
+  ::close(probe);
   if (kind == kFileKindByExtension) kind = GetFileKind(path);
   int read = -1;
   switch (kind) {

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
@@ -11,7 +10,9 @@
 #include "client/app/main_frame.h"
 #include "client/app/text_pane.h"
 #include "client/core/app_settings.h"
+#include "client/core/safe_files.h"
 #include "client/core/settings_store.h"
+#include "client/editor/model/text_forms.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -81,9 +82,14 @@ bool VornAutomationHost::TranslationText(QByteArray* text) {
 }
 
 bool VornAutomationHost::WriteTranslation(const QByteArray& file) {
+  // Within a bus call: no box, the caller hears the status.  The name is a
+  // caller's: absolute, and only a regular file is replaced.
   CTextPane* edit = pane();
-  return edit != nullptr && !file.isEmpty() &&
-         edit->SaveText(QFile::decodeName(file), 1, 0, 9999);
+  std::string text;
+  if (edit == nullptr || file.isEmpty() || !edit->SideOutput(1, &text)) return false;
+  return safe_files::WriteFile(file, safe_files::Origin::kCaller,
+                               text_forms::EncodeTextFile(text)) ==
+         safe_files::Error::kNone;
 }
 
 void VornAutomationHost::CopyTranslation() {
@@ -113,8 +119,12 @@ bool VornAutomationHost::InsertText(const QByteArray& text) {
 
 bool VornAutomationHost::InsertFile(const QByteArray& path) {
   CTextPane* edit = pane();
-  if (edit == nullptr) return false;
-  return edit->LoadTextFile(QFile::decodeName(path), edit->CaretPosition().sentence) > 0;
+  std::string bytes;
+  if (edit == nullptr || safe_files::ReadFile(path, safe_files::Origin::kCaller,
+                                              &bytes) != safe_files::Error::kNone)
+    return false;
+  const text_forms::DecodedText decoded = text_forms::DecodeTextFile(bytes);
+  return edit->LoadText(decoded.cp949, edit->CaretPosition().sentence) > 0;
 }
 
 bool VornAutomationHost::InsertClipboard(bool replace) {

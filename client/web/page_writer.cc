@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "client/web/inline_tags.h"
 #include "client/web/page_splitter.h"
 #include "platform/dbcs.h"
+#include "platform/named_file.h"
 #include "platform/page_encoding.h"
 
 using namespace page_writer;
@@ -33,24 +33,18 @@ uint32_t g_bilingual_colour = 0x0000FF;
 // the target when it is complete; removed when it is abandoned.
 class AtomicFile {
  public:
-  explicit AtomicFile(const std::string& target) : target_(target) {}
+  // |mode|: the permission bits of the file it replaces, 0 for a new one.
+  AtomicFile(const std::string& target, mode_t mode) : target_(target), mode_(mode) {}
   ~AtomicFile() { Abandon(); }
 
   bool Open() {
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-      temp_ = target_ + ".part-" + std::to_string(::getpid()) + "-" +
-              std::to_string(random() % 1000000);
-      int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd >= 0) {
-        file_ = ::fdopen(fd, "wb");
-        if (file_) return true;
-        ::close(fd);
-        ::unlink(temp_.c_str());
-        return false;
-      }
-      if (errno != EEXIST) return false;
-    }
+    int fd = named_file::CreateTemporaryBeside(target_, mode_, &temp_);
+    if (fd < 0) return false;
+    file_ = ::fdopen(fd, "wb");
+    if (file_) return true;
+    ::close(fd);
+    ::unlink(temp_.c_str());
+    temp_.clear();
     return false;
   }
 
@@ -88,6 +82,7 @@ class AtomicFile {
 
  private:
   std::string target_;
+  mode_t mode_ = 0;
   std::string temp_;
   FILE* file_ = nullptr;
   bool failed_ = false;
@@ -157,7 +152,16 @@ class PageJob {
     if (!scanner_ || !queue_) return kNoMemory;
     SetPageScanOptions(scanner_.get(), flags_ & kScanOptionMask, base_url_.c_str());
 
-    FILE* in = std::fopen(input, "rb");
+    // Both names come from another program: absolute, no links, and only a
+    // regular file read (a pipe or a device never blocks the run) or
+    // replaced.
+    named_file::Error error = named_file::Error::kNone;
+    mode_t mode = 0;
+    if (named_file::CheckWriteTarget(output, named_file::Origin::kCaller, &mode) !=
+        named_file::Error::kNone)
+      return kOpenFailed;
+    FILE* in =
+        named_file::OpenStreamForReading(input, named_file::Origin::kCaller, &error);
     if (!in) return kOpenFailed;
     struct Closer {
       FILE* f;
@@ -173,7 +177,7 @@ class PageJob {
     input_length_ = static_cast<uint64_t>(info.st_size);
     std::rewind(in);
 
-    out_ = std::make_unique<AtomicFile>(output);
+    out_ = std::make_unique<AtomicFile>(output, mode);
     if (!out_->Open()) return kOpenFailed;
     if (flags_ & kDebugTrace) {
       std::filesystem::path folder = std::filesystem::path(output).parent_path();

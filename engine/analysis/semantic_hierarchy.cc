@@ -1,11 +1,13 @@
 #include "engine/analysis/semantic_hierarchy.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "lexicon/base/symbol_table.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -63,19 +65,33 @@ bool ReadLine(FILE* file, std::string* line, bool* too_long) {
   return any;
 }
 
+// A byte that no line of a text file holds: the controls but the tab (the
+// line ends are cut before).
+bool IsBinaryByte(char c) {
+  auto b = static_cast<unsigned char>(c);
+  return (b < 0x20 && b != '\t' && b != '\r') || b == 0x7F;
+}
+
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
-// Calls |handle| with each line of the file at |path| while it gives 0; a
-// line longer than the limit gives status::kBadRecord.
+// Calls |handle| with each line of the file at |path| while it gives 0.  A
+// file that is not there gives status::kCannotOpen; a name that is there but
+// no regular file (a pipe, a device, a folder, a link) status::kWrongFileKind,
+// at once; a line longer than the limit, or one with bytes no text holds,
+// status::kBadRecord.
 template <class Handle>
 Status ForEachLine(const std::string& path, Handle handle) {
-  FILE* file = std::fopen(path.c_str(), "r");
-  if (file == nullptr) return status::kCannotOpen;
+  FILE* file = regular_file::OpenStream(path.c_str(), regular_file::Access::kRead);
+  if (file == nullptr)
+    return errno == ENOENT ? status::kCannotOpen : status::kWrongFileKind;
   std::string line;
   bool too_long = false;
   Status st = status::kOk;
-  while (st == status::kOk && ReadLine(file, &line, &too_long))
-    st = too_long ? status::kBadRecord : handle(line);
+  while (st == status::kOk && ReadLine(file, &line, &too_long)) {
+    bool binary = false;
+    for (char c : line) binary = binary || IsBinaryByte(c);
+    st = too_long || binary ? status::kBadRecord : handle(line);
+  }
   if (st == status::kOk && std::ferror(file)) st = status::kShortRead;
   std::fclose(file);
   return st;

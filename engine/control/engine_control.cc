@@ -258,7 +258,7 @@ int32_t GetDictKind(const char* path) {
 }
 
 Status ChangeSymbolTable(const char* path) {
-  if (path == nullptr) return status::kBadArgument;
-  FreeSymbolTable();
-  return LoadSymbolTable(path);
+  // A file that cannot be loaded whole leaves the table in use: every
+  // session translates with it.
+  return ReplaceSymbolTable(path);
 }

@@ -90,7 +90,8 @@ const SemanticFeature* SemanticFeatureTable();
 
 // The kind of a dictionary file by its extension and contents; 0 when none fits.
 int32_t GetDictKind(const char* path);
-// Frees the feature symbol table and loads |path|; the load's status.
+// Loads |path| in place of the feature symbol table; the load's status.  A
+// failed load keeps the table in use (ReplaceSymbolTable).
 Status ChangeSymbolTable(const char* path);
 
 #endif  // VELL_ENGINE_CONTROL_ENGINE_CONTROL_H_

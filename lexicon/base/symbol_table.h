@@ -33,8 +33,15 @@ struct SymbolTable {
 // symbols (the table stays empty); status::kCannotOpen when the file cannot be
 // opened or is no regular file (platform/regular_file.h: it is never waited
 // on); status::kNoRoom for more than kMaxSymbols symbols or a line longer than
-// kMaxSymbolLine; status::kNoMemory.  A failed load leaves no table.
+// kMaxSymbolLine; status::kShortRead when the file cannot be read to its end;
+// status::kBadRecord for a line holding bytes no text holds (NUL or other
+// controls); status::kNoMemory.  A failed load leaves no table.
 Status LoadSymbolTable(const char* path);
+// Loads the file at |path| aside and puts it in place of the table only when
+// it is whole and holds symbols; on any failure the table in use stays as it
+// was.  0; the failures of LoadSymbolTable, and status::kBadRecord for a
+// file without symbols.
+Status ReplaceSymbolTable(const char* path);
 void FreeSymbolTable();
 
 // The number of |name|; 0 when absent.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "lexicon/base/key_compare.h"
 #include "platform/ascii.h"
@@ -206,6 +207,46 @@ Status ReadBlockIndex(PagedDict* d) {
   return s;
 }
 
+// The whole key file, entry by entry from behind the header to its end: each
+// entry lies inside the file and within a window's size, its key ends in a
+// NUL inside it and its reading items name references it has; every row of
+// the index points at an entry's start.  A key file that fails here (a
+// damaged or foreign one) would fail the look-ups later, one by one.
+Status CheckKeyEntries(const PagedDict* d) {
+  std::vector<bool> starts(d->key_bytes.size(), false);
+  const uint8_t* bytes = d->key_bytes.data();
+  int64_t size = d->key_file_size;
+  for (int64_t at = kKeyFileHeaderBytes; at < size;) {
+    if (size - at < static_cast<int64_t>(sizeof(KeyEntryHeader)))
+      return status::kBadRecord;
+    KeyEntryHeader h;
+    std::memcpy(&h, bytes + at, sizeof h);
+    int32_t key_start = KeyStart(h);
+    if (h.length < kMinEntryBytes || h.length > kWindowBytes || h.length > size - at ||
+        key_start >= h.length ||
+        std::memchr(bytes + at + key_start, '\0',
+                    static_cast<size_t>(h.length - key_start)) == nullptr)
+      return status::kBadRecord;
+    int32_t references = h.references & kReferenceCountMask;
+    const uint8_t* items =
+        bytes + at + sizeof(KeyEntryHeader) + kRecordReferenceBytes * references;
+    for (int32_t i = 0; i < h.readings; ++i) {
+      KeyReadingItem item;
+      std::memcpy(&item, items + sizeof item * static_cast<size_t>(i), sizeof item);
+      if ((item.reference & kReferenceCountMask) >= references) return status::kBadRecord;
+    }
+    starts[static_cast<size_t>(at)] = true;
+    at += h.length;
+  }
+  for (int32_t row = 0; row < d->row_count; ++row) {
+    int16_t offset = d->rows[static_cast<size_t>(row)].offset;
+    if (offset != kNoEntryInBlock &&
+        !starts[static_cast<size_t>(int64_t{kBlockBytes} * row + offset)])
+      return status::kBadRecord;
+  }
+  return status::kOk;
+}
+
 Status Load(const char* base, PagedDict* d) {
   d->base = base;
   d->window_start = -1;
@@ -217,7 +258,9 @@ Status Load(const char* base, PagedDict* d) {
   // The key file first: the index is checked against its size.
   Status s = OpenKeyFile(d);
   if (s != status::kOk) return s;
-  return ReadBlockIndex(d);
+  s = ReadBlockIndex(d);
+  if (s != status::kOk) return s;
+  return CheckKeyEntries(d);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/tests/test_files.h"
+#include "platform/text_encoding.h"
 #include "server/engine_binding.h"
 #include "server/server_core.h"
 #include "server/tests/edit_file_fixture.h"
@@ -93,6 +94,47 @@ TEST_F(HostilePathTest, ChgSysFtRefusesEveryHostileName) {
   EXPECT_EQ(0, server_->ChgSysFt(id_, VELL_DATA_DIR "/sys/sys.ft"));
 }
 
+// The translation of |utf8| in session |id|, as UTF-8; empty on failure.
+std::string TranslateIn(ServerCore& server, int32_t id, const char* utf8) {
+  std::string out(4096, '\0');
+  SegmentBytes segments{};
+  int32_t size = static_cast<int32_t>(out.size());
+  std::string source = text_encoding::Cp949(utf8);
+  int32_t st = server.TranslateSimple(id, 0, source.c_str(), &size, out, segments, 0);
+  EXPECT_GE(st, 0) << utf8;
+  if (st < 0) return std::string();
+  return text_encoding::Utf8(out.c_str());
+}
+
+// The feature symbol table serves every session: a ChgSysFt that fails, for
+// whatever file, keeps the table in use, so no other client's translation
+// changes, then or after the caller leaves.
+TEST_F(HostilePathTest, FailedChgSysFtLeavesAnotherClientsTranslation) {
+  constexpr const char* kSentences[] = {"I saw the man with a telescope.",
+                                        "He cut the bread with a knife.",
+                                        "The teacher went home by bus."};
+  std::vector<std::string> before;
+  for (const char* sentence : kSentences)
+    before.push_back(TranslateIn(*server_, id_, sentence));
+  test_files::WriteFile(Path("junk.ft"), std::string("\x01\x7f\x00ZZ 17\n\xff\xfe", 9));
+  test_files::WriteFile(Path("names.ft"), "| names without numbers\nHUMAN\nTHING x\n");
+  test_files::WriteFile(Path("empty.ft"), "");
+  int32_t window = 0;
+  ASSERT_EQ(0, server_->Init(VELL_DATA_DIR, 30000, &window));
+  const int32_t other = window;
+  for (const std::string& path : {Path("absent.ft"), Path("junk.ft"), Path("names.ft"),
+                                  Path("empty.ft"), std::string("/proc/self/mem"),
+                                  Path("pipe.ft"), Path("zero.ft"), Path("folder.ft")}) {
+    SCOPED_TRACE(path);
+    EXPECT_LT(server_->ChgSysFt(other, path.c_str()), 0);
+    for (size_t i = 0; i < std::size(kSentences); ++i)
+      EXPECT_EQ(before[i], TranslateIn(*server_, id_, kSentences[i])) << kSentences[i];
+  }
+  ASSERT_EQ(0, server_->End(other));
+  for (size_t i = 0; i < std::size(kSentences); ++i)
+    EXPECT_EQ(before[i], TranslateIn(*server_, id_, kSentences[i])) << kSentences[i];
+}
+
 TEST_F(HostilePathTest, GetDicKindAnswersNoDictionary) {
   for (const char* extension : {".udc", ".ldc", ".key", ".dkp"}) {
     for (const std::string& path : Hostile(extension)) {
@@ -166,6 +208,74 @@ TEST_F(HostilePathTest, InitRefusesAFolderItCannotRead) {
   }
   int32_t window = 0;
   EXPECT_EQ(0, server_->Init(VELL_DATA_DIR, 30000, &window));
+}
+
+// Every file the engine opens from the folder, each in turn made a pipe, a
+// link to a device that never ends, a folder, a dangling link or junk bytes:
+// the first Init fails at once (a pipe or a device would have held the
+// server for every client), and a sound folder starts again afterwards.
+TEST_F(HostilePathTest, InitRefusesHostileFilesOfTheFolder) {
+  ASSERT_EQ(0, server_->End(id_));
+  std::string junk;
+  for (int i = 0; i < 10240; ++i)
+    junk.push_back(static_cast<char>((i * 7919 + 13) % 251));
+  int made = 0;
+  // (The record file, sys.Dbs, is read record by record, each checked as it
+  // is read; its own test is the look-up's.)
+  for (const char* file :
+       {"sys.ft", "sys.fta", "sys.ftm", "sys.dky", "sys.dkp", "grammar.dat"}) {
+    for (const char* kind : {"pipe", "zero", "folder", "dangling", "junk"}) {
+      SCOPED_TRACE(std::string(file) + " " + kind);
+      std::string folder = Path("init-" + std::to_string(made++));
+      fs::copy(VELL_DATA_DIR, folder, fs::copy_options::recursive);
+      std::string name = folder + "/sys/" + file;
+      fs::remove(name);
+      const std::string k = kind;
+      if (k == "pipe") ASSERT_EQ(0, ::mkfifo(name.c_str(), 0600));
+      if (k == "zero") fs::create_symlink("/dev/zero", name);
+      if (k == "folder") fs::create_directory(name);
+      if (k == "dangling") fs::create_symlink(folder + "/nothing-here", name);
+      if (k == "junk") test_files::WriteFile(name, junk);
+      int32_t window = 0;
+      if (server_->Init(folder.c_str(), 30000, &window) >= 0) {
+        ADD_FAILURE() << "the start took the folder";
+        server_->End(window);
+      }
+      EXPECT_EQ(0, server_->open_sessions());
+      fs::remove_all(folder);
+    }
+  }
+  int32_t window = 0;
+  ASSERT_EQ(0, server_->Init(VELL_DATA_DIR, 30000, &window));
+  EXPECT_FALSE(TranslateIn(*server_, window, "I love you.").empty());
+}
+
+// A key file damaged in place (its size and index kept) fails the start,
+// rather than every look-up of every client afterwards.
+TEST_F(HostilePathTest, InitRefusesADamagedKeyFile) {
+  ASSERT_EQ(0, server_->End(id_));
+  const std::string original = test_files::ReadFile(VELL_DATA_DIR "/sys/sys.dky");
+  ASSERT_GT(original.size(), 4096u);
+  struct Damage {
+    const char* what;
+    size_t at;
+    size_t bytes;
+  };
+  const Damage damages[] = {{"first entry", 8, 16},
+                            {"middle", original.size() / 2, 64},
+                            {"last bytes", original.size() - 6, 6}};
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    std::string folder = Path(std::string("damaged-") + damage.what);
+    fs::copy(VELL_DATA_DIR, folder, fs::copy_options::recursive);
+    std::string bytes = original;
+    for (size_t i = 0; i < damage.bytes; ++i) bytes[damage.at + i] = '\xff';
+    fs::remove(folder + "/sys/sys.dky");
+    test_files::WriteFile(folder + "/sys/sys.dky", bytes);
+    int32_t window = 0;
+    EXPECT_LT(server_->Init(folder.c_str(), 30000, &window), 0);
+    EXPECT_EQ(0, server_->open_sessions());
+  }
 }
 
 // The substitution table of the folder is optional: one that is a pipe, a

@@ -1,11 +1,11 @@
 #include "client/app/automation/document_automation.h"
 
 #include <QCoreApplication>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
+#include "client/core/safe_files.h"
 #include "client/web/page_writer.h"
 #include "platform/text_encoding.h"
 
@@ -21,6 +21,12 @@ constexpr char kVersionText[] = "Orvane EK Ver1.00";
 CVellDocAutomation::CVellDocAutomation(AutomationHost& host, const QDBusConnection& bus,
                                        QObject* parent)
     : QObject(parent), host_(host), bus_(bus), pages_(host) {
+  watcher_.setConnection(bus_);
+  watcher_.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+  connect(&watcher_, &QDBusServiceWatcher::serviceUnregistered, this,
+          [this](const QString& name) {
+            if (open_ && name == client_) EndConversation();
+          });
   connect(&pages_, &PageRunner::progress, this,
           [this](const QString& caller, int window, int percent) {
             Notify(caller, "WM_PAGETRANSRATE", window, percent, 0);
@@ -74,7 +80,26 @@ void CVellDocAutomation::OnReturnCommand() {
   NotifyTranslationComplete();
 }
 
+bool CVellDocAutomation::IsCallerOwner() const {
+  return open_ && (!calledFromDBus() || message().service() == client_);
+}
+
+void CVellDocAutomation::EndConversation() {
+  if (return_item_shown_) {
+    host_.RemoveReturnItem();
+    return_item_shown_ = false;
+  }
+  if (!client_.isEmpty()) watcher_.removeWatchedService(client_);
+  return_pending_ = false;
+  caption_.clear();
+  client_window_ = 0;
+  client_.clear();
+  open_ = false;
+}
+
 void CVellDocAutomation::TranClose() {
+  // Only the program that opened the conversation ends it.
+  if (open_ && !IsCallerOwner()) return;
   if (return_item_shown_) {
     host_.RemoveReturnItem();
     return_item_shown_ = false;
@@ -84,14 +109,11 @@ void CVellDocAutomation::TranClose() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QThread::msleep(1);
   }
-  caption_.clear();
-  client_window_ = 0;
-  client_.clear();
-  open_ = false;
+  EndConversation();
 }
 
 int CVellDocAutomation::TranSetup() {
-  if (!open_) return kNotOpen;
+  if (!IsCallerOwner()) return kNotOpen;
   host_.PostCommand(kSetupCommand);
   return kOk;
 }
@@ -101,7 +123,7 @@ QByteArray CVellDocAutomation::TranVersion() {
 }
 
 int CVellDocAutomation::TranDict(const QByteArray& word) {
-  if (!open_) return kNotOpen;
+  if (!IsCallerOwner()) return kNotOpen;
   host_.SetDictionaryRequest(word);
   host_.PostCommand(kDictionaryCommand);
   host_.BringToFront();
@@ -115,7 +137,7 @@ QByteArray CVellDocAutomation::TranGet(int kind, int, const QByteArray& file,
     status = kNoView;
     return text;
   }
-  if (!open_) {
+  if (!IsCallerOwner()) {
     status = kNotOpen;
     return text;
   }
@@ -145,13 +167,24 @@ int CVellDocAutomation::TranOpen(int kind, int window, const QByteArray& caption
   caption_ = caption;
   client_ = Caller();
   open_ = true;
+  // The conversation ends with its program: one that leaves the bus without
+  // TranClose does not hold vorn for everyone else.
+  if (!client_.isEmpty()) {
+    watcher_.addWatchedService(client_);
+    if (!bus_.interface()->isServiceRegistered(client_).value()) EndConversation();
+  }
   return kOk;
 }
 
 int CVellDocAutomation::TranStart(int kind, const QByteArray& text, bool show, bool clear,
                                   bool translate) {
-  if (!open_) return kNotOpen;
+  if (!IsCallerOwner()) return kNotOpen;
   if (!host_.HasView() || !host_.HasTextPane()) return kNoView;
+  // A file is checked before the document is touched: an absolute name of a
+  // regular file within the size cap, never a link, a pipe or a device.
+  if (kind == 1 && safe_files::CheckReadable(text, safe_files::Origin::kCaller) !=
+                       safe_files::Error::kNone)
+    return kNoFile;
   if (return_item_shown_) {
     host_.RemoveReturnItem();
     return_item_shown_ = false;
@@ -176,10 +209,7 @@ int CVellDocAutomation::TranStart(int kind, const QByteArray& text, bool show, b
       host_.InsertText(text);
       break;
     case 1:
-      if (text.isEmpty() || !QFileInfo(QFile::decodeName(text)).isFile())
-        status = kNoFile;
-      else
-        host_.InsertFile(text);
+      if (!host_.InsertFile(text)) status = kNoFile;
       break;
     case 2:
       host_.InsertClipboard(clear);
@@ -207,6 +237,13 @@ int CVellDocAutomation::TranHtml(const QByteArray& input, const QByteArray& outp
                                  int view_in, int& view) {
   view = view_in;
   if (!host_.HasView()) return kNoView;
+  // Both names are checked now, so that the caller hears of a name that can
+  // never be read or written at once rather than after the queue.
+  if (safe_files::CheckReadable(input, safe_files::Origin::kCaller) !=
+          safe_files::Error::kNone ||
+      safe_files::CheckWritable(output, safe_files::Origin::kCaller) !=
+          safe_files::Error::kNone)
+    return kNoFile;
   PageRequest request;
   request.input = input;
   request.output = output;

@@ -13,6 +13,13 @@
 // page was written (also after a stop), else why it was not.
 // WM_PAGETRANSSTOP is a method: it stops the running page translation.
 //
+// The conversation belongs to the program that opened it (its unique bus
+// name): another program's TranGet, TranStart, TranSetup and TranDict are
+// answered "not open" and its TranClose does nothing, and the conversation
+// ends when its program leaves the bus.  No call opens a box: each answers
+// a status.  A file a caller names must be an absolute name of a regular
+// file, never a link (client/core/safe_files.h).
+//
 // TranHtml writes the translated page only to the file the caller names (a
 // new file renamed into place when complete) and answers with the view's id,
 // never an address of vorn's.
@@ -23,6 +30,7 @@
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusServiceWatcher>
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -170,6 +178,11 @@ class CVellDocAutomation : public QObject, protected QDBusContext {
  private:
   // The unique bus name of the program calling now; empty outside a call.
   QString Caller() const;
+  // Whether the conversation is open and the caller is the program that
+  // opened it (a call from inside vorn, outside the bus, always is).
+  bool IsCallerOwner() const;
+  // Ends the conversation: no owner, no return item, no end owed.
+  void EndConversation();
   // Sends |name| (window, wparam, lparam) to |target| alone.
   void Notify(const QString& target, const char* name, int window, int wparam,
               int lparam);
@@ -183,7 +196,8 @@ class CVellDocAutomation : public QObject, protected QDBusContext {
   bool open_ = false;
   int32_t client_window_ = 0;
   QByteArray caption_;
-  QString client_;  // the program that opened it
+  QString client_;               // the program that opened it
+  QDBusServiceWatcher watcher_;  // ends the conversation when client_ leaves
   bool return_item_shown_ = false;
   bool return_pending_ = false;
 };

@@ -18,8 +18,10 @@
 namespace page_text {
 namespace {
 
-// The longest segment read at once; a longer one follows as a continuation.
-constexpr size_t kSegmentBytes = 4096;
+// The longest segment read at once, so that a segment always fits a
+// sentence side of the store (kMaxSideBytes), tags kept as text included; a
+// longer one follows as a continuation, a sentence of its own.
+constexpr size_t kSegmentBytes = std::min<size_t>(4096, kMaxSideBytes + 1);
 
 std::string ChunkText(int status, const TextBuf& chunk) {
   if (status != 2 || chunk.bytes == nullptr) return {};
@@ -39,6 +41,10 @@ class PageLoader {
  public:
   PageLoader(TextStore* store, MarkedSpanList* spans, WorkFile* work, uint32_t after)
       : store_(store), spans_(spans), work_(work), at_(after) {}
+
+  // Whether the load has stopped at a limit of the store (its message
+  // tells which): nothing more is read.
+  bool stopped() const { return report_.message != 0; }
 
   void Queue(SegmentQueue* queue) {
     pending_ += queue->markup;
@@ -198,7 +204,11 @@ PageLoad LoadHtmlPage(TextStore* store, MarkedSpanList* spans, WorkFile* work,
     return load;
   load.page = true;
   PageLoader loader(store, spans, work, after);
-  while (SegmentPageText(scanner.get(), queue.get()) == 1) loader.Queue(queue.get());
+  // Every pass reads the queue empty, so each byte of the page is split once;
+  // a load stopped at a limit reads no further (the queue would stay full and
+  // be split again and again).
+  while (!loader.stopped() && SegmentPageText(scanner.get(), queue.get()) == 1)
+    loader.Queue(queue.get());
   load.report = loader.Finish(queue.get());
   return load;
 }

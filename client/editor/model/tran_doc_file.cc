@@ -14,6 +14,7 @@
 
 #include "client/editor/model/editor_status.h"
 #include "platform/little_endian.h"
+#include "platform/named_file.h"
 
 using namespace tran_doc;
 
@@ -53,15 +54,6 @@ bool Write(TranDocFile* file, const void* bytes, size_t size) {
 
 // The file that a save replaces: the target of a symbolic link rather than
 // the link.
-std::string ResolveTarget(const char* path) {
-  struct stat st;
-  if (::lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(path, resolved) != nullptr) return resolved;
-  }
-  return path;
-}
-
 std::string FolderOf(const std::string& path) {
   std::vector<char> copy(path.begin(), path.end());
   copy.push_back('\0');
@@ -179,7 +171,13 @@ int TranDocCreate(TranDocFile* file, const char* path) {
   if (file->stream != nullptr || path == nullptr || path[0] == '\0') {
     return Fail(file, editor_status::kOpenFailed);
   }
-  file->target = ResolveTarget(path);
+  // Only a regular file is replaced: never a link (nor what it points at),
+  // a pipe, a device or a folder.
+  mode_t kept_mode = 0;
+  if (named_file::CheckWriteTarget(path, named_file::Origin::kUser, &kept_mode) !=
+      named_file::Error::kNone)
+    return Fail(file, editor_status::kOpenFailed);
+  file->target = path;
   // The new file goes beside the target, so that renaming it over the
   // target replaces the old document in one step.
   std::string pattern = FolderOf(file->target) + "/." + NameOf(file->target) + ".XXXXXX";
@@ -187,11 +185,8 @@ int TranDocCreate(TranDocFile* file, const char* path) {
   name.push_back('\0');
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return Fail(file, editor_status::kOpenFailed);
-  struct stat st;
-  mode_t mode = 0;
-  if (::stat(file->target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
+  mode_t mode = kept_mode;
+  if (mode == 0) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
@@ -315,7 +310,9 @@ int TranDocOpen(TranDocFile* file, const char* path) {
   file->status = 0;
   if (file->stream != nullptr || path == nullptr)
     return Fail(file, editor_status::kOpenFailed);
-  file->stream = std::fopen(path, "rb");
+  named_file::Error error = named_file::Error::kNone;
+  file->stream =
+      named_file::OpenStreamForReading(path, named_file::Origin::kUser, &error);
   if (file->stream == nullptr) return Fail(file, editor_status::kOpenFailed);
   file->writing = false;
   auto refuse = [file](int status) {

@@ -167,4 +167,52 @@ TEST(PageTextLoad, TextThatIsNoPageLoadsNothing) {
   EXPECT_EQ(model.store.GetSentenceCount(), 0u);
 }
 
+// Pages that once never finished loading: the queue's text was split again
+// and again.  Each loads (a hang would end the test by its time-out), keeps
+// every word of its text, and comes back as a page.
+TEST(PageTextLoad, HostilePagesLoadAndKeepTheirText) {
+  editor_fixtures::UseTestWorkFolder();
+  std::string unclosed = "<html><body><p>";
+  for (int i = 0; i < 10000; ++i)
+    unclosed += (i % 2 ? "<b>word" : "<i>text") + std::to_string(i) + " ";
+  unclosed += "end.</p></body></html>\n";
+  std::string random = "<html><body>";
+  uint32_t state = 38;
+  while (random.size() < 10240) {
+    state = state * 1103515245u + 12345u;
+    random.push_back(static_cast<char>(state >> 16));
+  }
+  std::string open_tags = "<html><body><p>";
+  for (int i = 0; i < 10000; ++i) open_tags += "<span>";
+  open_tags += "Inside many tags.</p></body></html>\n";
+  struct Case {
+    const char* what;
+    std::string page;
+    std::vector<std::string> words;  // that the loaded document holds
+    bool must_be_page = true;        // false: the bytes may be taken for text
+  };
+  const Case cases[] = {
+      {"10,000 unclosed inline tags", unclosed, {"text0", "word9999", "end."}},
+      {"random bytes after a page's start", random, {}},
+      {"random bytes", random.substr(12), {}, false},
+      {"10,000 open spans", open_tags, {"Inside", "tags."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorModel model(kBilingual, 7105);
+    const page_text::PageLoad load =
+        page_text::LoadHtmlPage(&model.store, &model.spans, model.work, c.page, 0);
+    if (c.must_be_page) {
+      ASSERT_TRUE(load.page);
+    }
+    if (!load.page) continue;
+    std::string text;
+    for (const std::string& sentence : Document(model.store)) text += sentence + " ";
+    for (const std::string& word : c.words)
+      EXPECT_NE(text.find(word), std::string::npos) << word;
+    EXPECT_FALSE(
+        page_text::PageHtmlText(model.store, &model.spans, model.work, 0).empty());
+  }
+}
+
 }  // namespace

@@ -9,12 +9,12 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <algorithm>
 
 #include "client/core/message_texts.h"
 #include "client/core/messages.h"
+#include "client/core/safe_files.h"
 #include "client/editor/model/page_text.h"
 #include "client/editor/model/text_forms.h"
 #include "platform/text_encoding.h"
@@ -71,24 +71,26 @@ constexpr char kSentencesRead[] = "%ld 문을 읽었습니다.";
 constexpr char kCharactersReplaced[] = " (CP949에 없는 문자 %ld개를 ?로 바꾸었습니다.)";
 constexpr char kSidesCut[] = " (너무 긴 줄 %ld개를 잘랐습니다.)";
 
-bool ReadFileBytes(const QString& path, std::string* bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray all = file.readAll();
-  if (file.error() != QFileDevice::NoError) return false;
-  bytes->assign(all.constData(), static_cast<size_t>(all.size()));
-  return true;
+// The file a person named, whole (client/core/safe_files.h).  On failure a
+// box says why: message |failed| for a file that is not there or cannot be
+// read, the refusal's own text for one that is no regular file or too large.
+bool ReadFileBytes(const QString& path, std::string* bytes, int failed) {
+  QString why;
+  const safe_files::Error error =
+      safe_files::ReadFile(path, safe_files::Origin::kUser, bytes, &why);
+  if (error == safe_files::Error::kNone) return true;
+  if (error == safe_files::Error::kNotFound || error == safe_files::Error::kReadFailed) {
+    ShowMessageById(failed);
+  } else {
+    MessageBoxF(QStringLiteral("%s"), {why});
+  }
+  return false;
 }
 
+// Replaces only a regular file, through a new file renamed into place.
 bool WriteFileAtomically(const QString& path, const std::string& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-      static_cast<qint64>(bytes.size())) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return safe_files::WriteFile(path, safe_files::Origin::kUser, bytes) ==
+         safe_files::Error::kNone;
 }
 
 }  // namespace
@@ -297,9 +299,8 @@ int NEdit::LoadLines(const std::string& text, uint32_t after, uint16_t side) {
 
 int NEdit::LoadTextFile(const QString& path, uint32_t after) {
   std::string bytes;
-  if (!ReadFileBytes(path, &bytes)) {
+  if (!ReadFileBytes(path, &bytes, 40001)) {
     Beep();
-    ShowMessageById(40001);
     return -1;
   }
   const text_forms::DecodedText decoded = text_forms::DecodeTextFile(bytes);
@@ -314,9 +315,8 @@ int NEdit::LoadTextFile(const QString& path, uint32_t after) {
 
 int NEdit::LoadBilingualFile(const QString& path, uint32_t after) {
   std::string bytes;
-  if (!ReadFileBytes(path, &bytes)) {
+  if (!ReadFileBytes(path, &bytes, 40001)) {
     Beep();
-    ShowMessageById(40001);
     return -1;
   }
   return LoadBilingual(text_forms::DecodeTextFile(bytes).cp949, after, 0);
@@ -324,9 +324,8 @@ int NEdit::LoadBilingualFile(const QString& path, uint32_t after) {
 
 int NEdit::LoadHtml(const QString& path, uint32_t after) {
   std::string bytes;
-  if (!ReadFileBytes(path, &bytes)) {
+  if (!ReadFileBytes(path, &bytes, 40000)) {
     Beep();
-    ShowMessageById(40000);
     return -1;
   }
   if (after == 0 || IsEmpty()) ResetDocument(0);

@@ -240,18 +240,18 @@ TEST_F(SysDictKeysTest, ReadingsOfTheCurrentKeyPassTheLearnedCategoryFilter) {
   EXPECT_EQ(status::kShortRead, SysDictReadings(&list, 4, 0, 0, 0));
 }
 
-TEST_F(SysDictKeysTest, DamageMetDuringASearchIsReported) {
+// A damaged entry is found when the keys open, not at each later search.
+TEST_F(SysDictKeysTest, DamagedKeysFailTheOpen) {
   Open(EntriesFor({"alpha", "beta", "gamma"}));
   CloseSysDictKeys();
   std::string keys = ReadFile(main_ + ".dky");
   keys[8] = 0;  // the first entry's length
   keys[9] = 0;
   WriteFile(main_ + ".dky", keys);
-  ASSERT_EQ(0, OpenSysDictKeys(main_.c_str(), ""));
-  EXPECT_EQ(status::kBadRecord, SysDictFirst("alpha", 5, 10));
+  EXPECT_EQ(status::kBadRecord, OpenSysDictKeys(main_.c_str(), ""));
+  EXPECT_EQ(status::kNotInitialized, SysDictFirst("alpha", 5, 10));
   const char* key;
-  EXPECT_EQ(status::kBadRecord, SysKeyResume("alpha", 5, 8, -1, &key));
-  EXPECT_EQ(status::kBadArgument, SysKeyResume("alpha", 5, 4, -1, &key));
+  EXPECT_EQ(status::kNotInitialized, SysKeyResume("alpha", 5, 8, -1, &key));
 }
 
 // The result cache must not change what a look-up finds: the system

@@ -273,41 +273,35 @@ TEST_F(PagedDictTest, DamagedFilesAreRefusedWithAStatus) {
       {"key file cut short",
        [](std::string* k, std::string*) { k->resize(k->size() - 1024); },
        status::kBadRecord, 0},
-      {"entry length zero", [=](std::string* k, std::string*) { SetI16(k, first, 0); }, 0,
-       status::kBadRecord},
+      {"entry length zero", [=](std::string* k, std::string*) { SetI16(k, first, 0); }, status::kBadRecord, 0},
       {"entry length negative",
-       [=](std::string* k, std::string*) { SetI16(k, first, -4); }, 0,
-       status::kBadRecord},
+       [=](std::string* k, std::string*) { SetI16(k, first, -4); }, status::kBadRecord, 0},
       {"entry longer than the window",
-       [=](std::string* k, std::string*) { SetI16(k, first, 3000); }, 0,
-       status::kBadRecord},
+       [=](std::string* k, std::string*) { SetI16(k, first, 3000); }, status::kBadRecord, 0},
       {"entry without its NUL",
        [=](std::string* k, std::string*) {
          // "A": header, one reference, two items, then "A\0".
          (*k)[first + 4 + 4 + 8 + 1] = 'x';
        },
-       0, status::kBadRecord},
+       status::kBadRecord, 0},
       {"entry counts beyond its length",
-       [=](std::string* k, std::string*) { (*k)[first + 2] = 0x7F; }, 0,
-       status::kBadRecord},
+       [=](std::string* k, std::string*) { (*k)[first + 2] = 0x7F; }, status::kBadRecord, 0},
       {"entry in the middle of the walk with length zero",
-       [=](std::string* k, std::string*) { SetI16(k, middle, 0); }, 0,
-       status::kBadRecord},
+       [=](std::string* k, std::string*) { SetI16(k, middle, 0); }, status::kBadRecord, 0},
       {"entry in the middle of the walk longer than the rest of the file",
-       [=](std::string* k, std::string*) { SetI16(k, middle, 2000); }, 0,
-       status::kBadRecord},
+       [=](std::string* k, std::string*) { SetI16(k, middle, 2000); }, status::kBadRecord, 0},
       {"tail of the key file cut inside an entry",
        [](std::string* k, std::string* p) {
          k->resize(k->size() - 3);
          Recount(*k, p);
        },
-       0, status::kBadRecord},
+       status::kBadRecord, 0},
       {"three stray bytes after the last entry",
        [](std::string* k, std::string* p) {
          k->append("\x02\x00\x00", 3);
          Recount(*k, p);
        },
-       0, status::kBadRecord},
+       status::kBadRecord, 0},
   };
 
   for (const Damage& c : cases) {
@@ -342,10 +336,9 @@ TEST_F(PagedDictTest, AReadingNamingAMissingReferenceIsRefused) {
   k[fmt::kKeyFileHeaderBytes + 4 + 4 + 2] = 1;  // the item's reference index
   WriteFile(base_ + ".dky", k);
   ClosePagedDict(dict_);
-  ASSERT_EQ(0, LoadPagedDict(base_.c_str(), &dict_));
-  ASSERT_EQ("solo", FindKey("solo", 4));
-  SysKeyReading items[1];
-  EXPECT_EQ(status::kBadRecord, PagedDictReadings(dict_, items, 1));
+  // The open walks every entry and finds it there.
+  EXPECT_EQ(status::kBadRecord, LoadPagedDict(base_.c_str(), &dict_));
+  EXPECT_EQ(nullptr, dict_);
 }
 
 TEST_F(PagedDictTest, AResumePositionOutsideTheEntriesIsRefused) {

@@ -184,22 +184,32 @@ TEST_F(PageBusTest, NoticesReachTheCallerAlone) {
   QDBusConnection::disconnectFromBus("bystander");
 }
 
-// A page that cannot be read is not written, and its completion says why.
+// A page that is not there is refused in the call ("no file"); one that is
+// there but is no text is not written, and its completion says why.
 TEST_F(PageBusTest, CompletionTellsAFailedPage) {
   QDBusConnection caller = QDBusConnection::sessionBus();
   NoticeSink sink(caller);
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(kVornService, kPath, kInterface, "TranHtml");
-  call << (Pages() + "/missing.html").toLocal8Bit()
-       << (Pages() + "/missing.out").toLocal8Bit() << QByteArray() << kBodyAndFormatting
-       << 9 << 0;
-  QDBusMessage reply = caller.call(call, QDBus::Block, kStartMs);
+  auto call_page = [&](const QString& input, const QString& output) {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kVornService, kPath, kInterface, "TranHtml");
+    call << input.toLocal8Bit() << output.toLocal8Bit() << QByteArray()
+         << kBodyAndFormatting << 9 << 0;
+    return caller.call(call, QDBus::Block, kStartMs);
+  };
+  QDBusMessage reply = call_page(Pages() + "/missing.html", Pages() + "/missing.out");
+  ASSERT_EQ(QDBusMessage::ReplyMessage, reply.type()) << qPrintable(reply.errorMessage());
+  EXPECT_EQ(-3, reply.arguments().at(0).toInt());
+  QFile empty(Pages() + "/empty.html");
+  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  empty.close();
+  reply = call_page(Pages() + "/empty.html", Pages() + "/empty.out");
   ASSERT_EQ(QDBusMessage::ReplyMessage, reply.type()) << qPrintable(reply.errorMessage());
   EXPECT_EQ(0, reply.arguments().at(0).toInt());
   ASSERT_TRUE(WaitFor([&] { return !sink.completed_windows.isEmpty(); }, kPageMs));
   EXPECT_EQ(QList<int>{9}, sink.completed_windows);
-  EXPECT_EQ(QList<int>{-2000}, sink.statuses);
+  EXPECT_EQ(QList<int>{-2017}, sink.statuses);  // no text
   EXPECT_FALSE(QFile::exists(Pages() + "/missing.out"));
+  EXPECT_FALSE(QFile::exists(Pages() + "/empty.out"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTimer>
@@ -266,10 +267,12 @@ TEST_F(DocumentAutomationTest, TranStartRefusalsLeaveNothingOwed) {
     bool translate;
     bool can_translate;
     int status;
+    bool clears;  // a file that cannot be read leaves the document alone
   } cases[] = {
-      {"missing file", 1, "/nonexistent/vorn-automation/a.txt", true, true, kNoFile},
-      {"unknown kind", 9, "x", true, true, kUnknownKind},
-      {"no run behind the command", 0, "x", true, false, kNoView},
+      {"missing file", 1, "/nonexistent/vorn-automation/a.txt", true, true, kNoFile,
+       false},
+      {"unknown kind", 9, "x", true, true, kUnknownKind, true},
+      {"no run behind the command", 0, "x", true, false, kNoView, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -278,7 +281,7 @@ TEST_F(DocumentAutomationTest, TranStartRefusalsLeaveNothingOwed) {
     const int resets = host_.resets;
     // Without show and with clear: the document is cleared first.
     EXPECT_EQ(c.status, doc_.TranStart(c.kind, c.text, false, true, c.translate));
-    EXPECT_EQ(host_.resets, resets + 1);
+    EXPECT_EQ(host_.resets, resets + (c.clears ? 1 : 0));
     EXPECT_TRUE(host_.commands.empty());
     EXPECT_TRUE(host_.redraw) << "the pane draws again";
     EXPECT_FALSE(doc_.return_pending());
@@ -289,6 +292,47 @@ TEST_F(DocumentAutomationTest, TranStartRefusalsLeaveNothingOwed) {
   test_files::WriteFile(file, "One.\n");
   EXPECT_EQ(kOk, doc_.TranStart(1, QByteArray::fromStdString(file), true, false, false));
   EXPECT_EQ(host_.document.back(), "file:" + QByteArray::fromStdString(file));
+}
+
+// A file a caller names is checked before anything is touched: each of these
+// answers "no file" at once, and the document and the page queue stay as
+// they were.
+TEST_F(DocumentAutomationTest, HostileFileNamesAreRefusedAtOnce) {
+  host_.pane = true;
+  ASSERT_EQ(kOk, doc_.TranOpen(0, 7, ""));
+  test_files::ScratchFolder folder("automation-hostile");
+  test_files::WriteFile(folder.Path("good.html"), "<html><body>Hi.</body></html>");
+  test_files::WriteFile(folder.Path("huge.txt"), "");
+  std::filesystem::resize_file(folder.Path("huge.txt"), (uintmax_t{64} << 20) + 1);
+  ASSERT_EQ(0, ::mkfifo(folder.Path("pipe").c_str(), 0600));
+  std::filesystem::create_directory(folder.Path("folder"));
+  std::filesystem::create_symlink(folder.Path("good.html"), folder.Path("link"));
+  std::filesystem::create_symlink(folder.Path("nothing"), folder.Path("dangling"));
+  std::filesystem::create_symlink("/dev/zero", folder.Path("zero"));
+  const std::string good = folder.Path("good.html");
+  for (const std::string& name :
+       {folder.Path("pipe"), folder.Path("folder"), folder.Path("link"),
+        folder.Path("dangling"), folder.Path("zero"), folder.Path("huge.txt"),
+        std::string("/dev/zero"), std::string("relative.txt"), std::string()}) {
+    SCOPED_TRACE(name);
+    const QByteArray path = QByteArray::fromStdString(name);
+    const int resets = host_.resets;
+    EXPECT_EQ(kNoFile, doc_.TranStart(1, path, false, true, false));
+    EXPECT_EQ(resets, host_.resets);
+    int view = 0;
+    EXPECT_EQ(kNoFile,
+              doc_.TranHtml(path, QByteArray::fromStdString(folder.Path("o.html")), "", 0,
+                            3, 0, view));
+    if (name != folder.Path("huge.txt") && name != "/dev/zero") {
+      EXPECT_EQ(kNoFile,
+                doc_.TranHtml(QByteArray::fromStdString(good), path, "", 0, 3, 0, view));
+    }
+  }
+  EXPECT_TRUE(host_.document.empty());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("o.html")));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link")));
+  EXPECT_TRUE(std::filesystem::is_fifo(folder.Path("pipe")));
 }
 
 TEST_F(DocumentAutomationTest, TranGetByKind) {
