@@ -1,0 +1,16 @@
+// The one QCoreApplication of a test program whose tests run the event loop.
+
+#ifndef VELL_CLIENT_WEB_NET_TESTS_QT_APP_H_
+#define VELL_CLIENT_WEB_NET_TESTS_QT_APP_H_
+
+#include <QCoreApplication>
+
+inline QCoreApplication* TestApp() {
+  static int argc = 1;
+  static char name[] = "client_web_net_tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication* app = new QCoreApplication(argc, argv);
+  return app;
+}
+
+#endif  // VELL_CLIENT_WEB_NET_TESTS_QT_APP_H_
