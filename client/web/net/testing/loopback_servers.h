@@ -15,6 +15,13 @@
 #include <QTcpSocket>
 
 struct HttpAnswer {
+  HttpAnswer() = default;
+  HttpAnswer(int status, QByteArray content_type, QByteArray body, QByteArray location = {})
+      : status(status),
+        content_type(std::move(content_type)),
+        body(std::move(body)),
+        location(std::move(location)) {}
+
   int status = 200;
   QByteArray content_type = "text/html";
   QByteArray body;

@@ -65,7 +65,9 @@ TEST_F(PageFetchTest, FailuresLeaveNoFile) {
     std::string out = folder_.Path("failed.html");
     FetchResult r = FetchPage(server_.Url(c.path), QString::fromStdString(out), limits);
     EXPECT_EQ(c.status, r.status) << c.path;
-    if (c.http_status != 0) EXPECT_EQ(c.http_status, r.http_status) << c.path;
+    if (c.http_status != 0) {
+      EXPECT_EQ(c.http_status, r.http_status) << c.path;
+    }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(out))) << c.path;
   }
 }
