@@ -274,6 +274,18 @@ bool ChromiumLink::OpenUrl(const QString& url, bool new_window) {
   return WaitForLoad();
 }
 
+bool ChromiumLink::RunScript(const QString& expression, bool wait_for_load) {
+  if (!IsRunning() || !EnsureTarget()) return false;
+  load_fired_ = false;
+  QJsonObject result;
+  if (!Call("Runtime.evaluate", {{"expression", expression}}, true, &result)) return false;
+  if (result.contains("exceptionDetails")) {
+    last_error_ = result.value("exceptionDetails").toObject().value("text").toString();
+    return false;
+  }
+  return !wait_for_load || WaitForLoad();
+}
+
 QByteArray ChromiumLink::CaptureScreenshot() {
   QJsonObject shot;
   if (!IsRunning() || !EnsureTarget() ||

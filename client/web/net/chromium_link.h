@@ -48,6 +48,10 @@ class ChromiumLink : public BrowserLink {
   bool OpenUrl(const QString& url, bool new_window) override;
   void Close() override;
 
+  // Runs |expression| in the current tab (a click on a link, say); with
+  // |wait_for_load| waits for the load that it starts.  False when the
+  // script failed or the load did not end in time.
+  bool RunScript(const QString& expression, bool wait_for_load);
   // A PNG of the current tab; empty when it cannot be had.
   QByteArray CaptureScreenshot();
   // The protocol's error text of the last command that failed.
