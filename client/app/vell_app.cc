@@ -23,6 +23,7 @@
 #include "client/app/vell_doc.h"
 #include "client/app/vorn_automation_host.h"
 #include "client/app/vorn_texts.h"
+#include "client/app/web/surf_cmd.h"
 #include "client/core/app_settings.h"
 #include "client/core/engine_errors.h"
 #include "client/core/messages.h"
@@ -122,6 +123,7 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
   automation_host_ = std::make_unique<VornAutomationHost>(*frame_);
   automation_ = std::make_unique<CVellDocAutomation>(*automation_host_, bus_);
   automation_->Register();
+  StartWebTranslation();
 
   // The file named on the command line.
   if (!command_line_.file.isEmpty()) {
@@ -172,6 +174,7 @@ void CVellApp::ExitInstance() {
   if (exited_) return;
   exited_ = true;
   theSettings.set_server(nullptr);
+  EndWebTranslation();
   automation_.reset();  // tells a driving program that vorn ends
   automation_host_.reset();
   InstallPageTranslateHooks(nullptr);
@@ -215,6 +218,8 @@ bool CVellApp::OnCommand(int command) {
     }
     return true;
   }
+  // Web translation's commands.
+  if (surf_ != nullptr && surf_->OnCommand(command)) return true;
   return false;
 }
 

@@ -137,6 +137,11 @@ int CSurfCmd::TranCurrentPage(const QString& address, bool force) {
   bool use_cache = settings_.use_tran_cache != 0 && !force && !(ctrl_held && ctrl_held());
   QString url = address;
   if (url.isEmpty()) {
+    // A browser started now shows no page yet: the command ends there.
+    if (browser_ != nullptr && !browser_->IsRunning()) {
+      browser_->Start();
+      return -1;
+    }
     BrowserPage page;
     if (browser_ == nullptr || !browser_->CurrentPage(&page)) {
       ShowMessageById(surf_message::kNoBrowserPage);

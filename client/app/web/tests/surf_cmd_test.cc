@@ -177,6 +177,19 @@ TEST_F(SurfCmdTest, FailuresTellWhyAndLeaveNothing) {
   EXPECT_EQ(1, server_.Requests("/gone.html"));
 }
 
+TEST_F(SurfCmdTest, ABrowserStartedNowShowsNoPageYet) {
+  server_.Set("/a.html", {200, "text/html", "<p>A.</p>"});
+  browser_.running = false;
+  browser_.current = {server_.Url("/a.html"), "A"};
+  EXPECT_EQ(-1, surf_->TranCurrentPage(QString(), false));
+  EXPECT_TRUE(browser_.running);
+  EXPECT_EQ(0, server_.Requests("/a.html"));
+  EXPECT_TRUE(messages_.boxes.isEmpty());
+  // The next press translates the page it shows.
+  EXPECT_EQ(0, surf_->TranCurrentPage(QString(), false));
+  EXPECT_EQ(1, server_.Requests("/a.html"));
+}
+
 TEST_F(SurfCmdTest, FramesAreTranslatedAndTheFramesetLeadsToThem) {
   server_.Set("/frames.html",
               {200, "text/html",
