@@ -47,16 +47,18 @@ void CVellApp::StartWebTranslation() {
   CMainFrame* frame = frame_.get();
   surf_->save_modified = [doc, frame] {
     if (!doc->modified()) return true;
-    auto answer = QMessageBox::question(
-        frame, QStringLiteral("Orvane EK"), QStringLiteral("문서가 변경되었습니다. 저장하시겠습니까?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    auto answer =
+        QMessageBox::question(frame, QStringLiteral("Orvane EK"),
+                              QStringLiteral("문서가 변경되었습니다. 저장하시겠습니까?"),
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel) return false;
     if (answer == QMessageBox::Yes) frame->OnCommand(kCommandSave);
     return answer == QMessageBox::No || !doc->modified();
   };
   SettingsHooks& hooks = theSettings.hooks();
   hooks.browser_exists = [](int32_t type) {
-    if (type == browser_kind::kChromium) return QFileInfo(ChromiumProgram()).isExecutable();
+    if (type == browser_kind::kChromium)
+      return QFileInfo(ChromiumProgram()).isExecutable();
     return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
   };
   hooks.start_browser_link = [this](int32_t, int32_t) {

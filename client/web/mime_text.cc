@@ -204,7 +204,8 @@ std::string ConvertEnrichedText(std::string_view text) {
     if (c == '<') {
       size_t close = text.find('>', i);
       if (close == std::string_view::npos) close = text.size();
-      std::string command = Lower(text.substr(i + 1, std::min<size_t>(close - i - 1, 61)));
+      std::string command =
+          Lower(text.substr(i + 1, std::min<size_t>(close - i - 1, 61)));
       if (command == "nofill") ++nofill;
       if (command == "/nofill" && nofill > 0) --nofill;
       if (command == "param") ++param;

@@ -72,9 +72,11 @@ class LinkTokenizer {
       return Take(1, kTagOpen);
     }
     if (c == '>') return Take(1, kTagClose);
-    if (c == '-' && at(pos_ + 1) == '-' && at(pos_ + 2) == '>') return Take(3, kCommentClose);
+    if (c == '-' && at(pos_ + 1) == '-' && at(pos_ + 2) == '>')
+      return Take(3, kCommentClose);
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-      while (pos_ < text_.size() && std::strchr(" \t\r\n", text_[pos_]) != nullptr) ++pos_;
+      while (pos_ < text_.size() && std::strchr(" \t\r\n", text_[pos_]) != nullptr)
+        ++pos_;
       return kBlanks;
     }
     if (std::isdigit(c)) {
@@ -144,7 +146,8 @@ void WalkLinks(std::string_view page, uint32_t mask,
           found = false;
         } else if (state == kTagStart && code == kName) {
           tag_kind = 0;
-          if (FindHtmlTag(token.data(), static_cast<int32_t>(token.size()), nullptr) >= 0) {
+          if (FindHtmlTag(token.data(), static_cast<int32_t>(token.size()), nullptr) >=
+              0) {
             for (const LinkRow& row : kLinkTable) {
               if (EqualNoCase(token, row.tag)) {
                 tag_kind = row.kind;

@@ -37,7 +37,8 @@ uint32_t PageCrc32(uint32_t running, std::string_view bytes) {
   for (unsigned char byte : bytes) {
     running ^= static_cast<uint32_t>(byte) << 24;
     for (int bit = 0; bit < 8; ++bit) {
-      running = (running & 0x80000000u) != 0 ? (running << 1) ^ 0x04C11DB7u : running << 1;
+      running =
+          (running & 0x80000000u) != 0 ? (running << 1) ^ 0x04C11DB7u : running << 1;
     }
   }
   return running;
@@ -69,8 +70,8 @@ std::string FindCachedPage(const std::string& folder, const std::string& wanted,
   for (const auto& entry : fs::directory_iterator(folder, error)) {
     std::string name = entry.path().filename().string();
     if (name.size() == 12 + 4 && name.compare(0, 8, crc) == 0 &&
-        name.compare(12, 4, tran_cache::kPageExtension) == 0 && IsHex(name.substr(8, 4)) &&
-        name != wanted) {
+        name.compare(12, 4, tran_cache::kPageExtension) == 0 &&
+        IsHex(name.substr(8, 4)) && name != wanted) {
       names.push_back(name);
     }
   }
@@ -135,8 +136,9 @@ void TrimCache(const std::string& folder, int64_t limit_mb, int64_t days, std::t
     total += file.size;
     files.push_back(file);
   }
-  std::stable_sort(files.begin(), files.end(),
-                   [](const CacheFile& a, const CacheFile& b) { return a.time < b.time; });
+  std::stable_sort(
+      files.begin(), files.end(),
+      [](const CacheFile& a, const CacheFile& b) { return a.time < b.time; });
   std::time_t cut_off = now - static_cast<std::time_t>(days) * 86400;
   uintmax_t limit = static_cast<uintmax_t>(std::max<int64_t>(limit_mb, 0)) * 1048576u;
   for (const CacheFile& file : files) {
@@ -154,7 +156,8 @@ int CleanCacheDir(const std::string& folder) {
   std::error_code error;
   std::vector<fs::path> doomed;
   for (const auto& entry : fs::directory_iterator(folder, error)) {
-    if (entry.is_regular_file(error) && IsCacheFileName(entry.path().filename().string())) {
+    if (entry.is_regular_file(error) &&
+        IsCacheFileName(entry.path().filename().string())) {
       doomed.push_back(entry.path());
     }
   }

@@ -6,8 +6,8 @@
 namespace {
 
 constexpr std::array<std::string_view, 12> kSchemes = {
-    "ftp:",    "http:", "gopher:",   "mailto:",  "news:", "nntp:",
-    "telnet:", "wais:", "file:",     "prospero:", "mailbox:", "https:"};
+    "ftp:",    "http:", "gopher:", "mailto:",   "news:",    "nntp:",
+    "telnet:", "wais:", "file:",   "prospero:", "mailbox:", "https:"};
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -90,7 +90,8 @@ bool SplitUrl(std::string_view url, UrlParts* parts) {
 std::string UrlWithoutFragment(std::string_view url, std::string* fragment) {
   size_t hash = url.find('#');
   if (fragment != nullptr) {
-    *fragment = hash == std::string_view::npos ? std::string() : std::string(url.substr(hash));
+    *fragment =
+        hash == std::string_view::npos ? std::string() : std::string(url.substr(hash));
   }
   return std::string(url.substr(0, hash));
 }

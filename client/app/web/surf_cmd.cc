@@ -95,7 +95,8 @@ bool CSurfCmd::OnCommand(int command) {
     case surf_command::kDroppedUrl: {
       QString url = dropped_.trimmed();
       UrlParts parts;
-      if (SplitUrl(url.toStdString(), &parts) && !parts.host.empty() && parts.path.empty()) {
+      if (SplitUrl(url.toStdString(), &parts) && !parts.host.empty() &&
+          parts.path.empty()) {
         url += '/';
       }
       TranCurrentPage(url, false);
@@ -195,9 +196,10 @@ PageResult CSurfCmd::FetchAndTranslatePage(const QString& url, bool use_cache) {
   if (use_cache && QFile::exists(result.output)) {
     // The exact translation.
   } else if (std::string other;
-             use_cache && !(other = FindCachedPage(Local(folder), name, GetTranOptionMask(),
-                                                   settings_.tran_cache_mask))
-                                .empty()) {
+             use_cache &&
+             !(other = FindCachedPage(Local(folder), name, GetTranOptionMask(),
+                                      settings_.tran_cache_mask))
+                  .empty()) {
     result.output = QFile::decodeName(QByteArray::fromStdString(other));
   } else {
     result.cache_hit = false;
@@ -253,8 +255,8 @@ void CSurfCmd::TranslateFrames(const QString& url, const QString& output) {
     QString address = QUrl(url).resolved(QUrl(QString::fromStdString(frame))).toString();
     PageResult page = FetchAndTranslatePage(address, use_cache);
     if (page.status != surf_status::kDone) continue;
-    translated[frame] =
-        QUrl::fromLocalFile(page.output).toString().toStdString() + page.fragment.toStdString();
+    translated[frame] = QUrl::fromLocalFile(page.output).toString().toStdString() +
+                        page.fragment.toStdString();
   }
   if (translated.empty()) return;
   QString rewritten = output + QStringLiteral(".tmp");
@@ -279,7 +281,8 @@ bool CSurfCmd::TranNewsArticle(const QString& reference) {
   if (server.isEmpty()) {
     // SYSTEM/NewsServer: a host, a colon and a port may follow it.
     UrlParts setting;
-    QString text = settings_.store().ReadString(section::kSystem, "NewsServer", QString());
+    QString text =
+        settings_.store().ReadString(section::kSystem, "NewsServer", QString());
     if (SplitUrl(("//" + text.trimmed()).toStdString(), &setting)) {
       server = QString::fromStdString(setting.host);
       if (setting.port > 0) port = setting.port;
@@ -297,9 +300,11 @@ bool CSurfCmd::TranNewsArticle(const QString& reference) {
   std::string folder = Local(CacheDir());
   std::string in = MakeCacheFileName(folder, tran_cache::kArticlePrefix, "htm", now());
   bool ok = file_bytes::Write(in, article.toStdString());
-  std::string out = MakeCacheFileName(folder, tran_cache::kArticleTextPrefix, "txt", now());
+  std::string out =
+      MakeCacheFileName(folder, tran_cache::kArticleTextPrefix, "txt", now());
   ok = ok && ParseMimeMessage(in, out);
-  ok = ok && PasteAndTranslate(QString(), QFile::decodeName(QByteArray::fromStdString(out)));
+  ok = ok &&
+       PasteAndTranslate(QString(), QFile::decodeName(QByteArray::fromStdString(out)));
   std::remove(in.c_str());
   std::remove(out.c_str());
   return ok;
@@ -319,6 +324,7 @@ bool CSurfCmd::PasteAndTranslate(const QString& text, const QString& file) {
                 page_encoding::Utf8ToCp949KeepingAll(text.toUtf8().toStdString())))
           : host_.InsertFile(QFile::encodeName(file));
   host_.RestoreCaret();
-  if (inserted && settings_.auto_translate != 0) host_.PostCommand(surf_command::kTranslateToEnd);
+  if (inserted && settings_.auto_translate != 0)
+    host_.PostCommand(surf_command::kTranslateToEnd);
   return inserted;
 }

@@ -29,26 +29,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mask |= static_cast<uint32_t>(data[0] & 0x7Cu) << 2;
   std::string_view page(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  std::string same = RewriteLinksInText(page, mask, [](const std::string& v, uint32_t) {
-    return v;
-  });
+  std::string same =
+      RewriteLinksInText(page, mask, [](const std::string& v, uint32_t) { return v; });
   Check(same == page);
 
   std::vector<std::string> seen;
-  std::string marked = RewriteLinksInText(page, mask, [&seen](const std::string& v, uint32_t kind) {
-    Check(kind == page_links::kImage || kind == page_links::kBase ||
-          kind == page_links::kAnchor || kind == page_links::kFrame ||
-          kind == page_links::kBackground);
-    seen.push_back(v);
-    return "#" + v;
-  });
+  std::string marked =
+      RewriteLinksInText(page, mask, [&seen](const std::string& v, uint32_t kind) {
+        Check(kind == page_links::kImage || kind == page_links::kBase ||
+              kind == page_links::kAnchor || kind == page_links::kFrame ||
+              kind == page_links::kBackground);
+        seen.push_back(v);
+        return "#" + v;
+      });
   Check(marked.size() == page.size() + seen.size());
 
   std::vector<std::string> links = ExtractLinksFromText(page, mask);
   Check(links.size() <= seen.size());
   for (size_t i = 0; i < links.size(); ++i) {
     Check(links[i].find('"') == std::string::npos);
-    for (size_t j = 0; j < i; ++j) Check(links[j].compare(0, links[i].size(), links[i]) != 0);
+    for (size_t j = 0; j < i; ++j)
+      Check(links[j].compare(0, links[i].size(), links[i]) != 0);
   }
   return 0;
 }

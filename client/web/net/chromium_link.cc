@@ -51,7 +51,8 @@ bool ChromiumLink::IsRunning() {
 bool ChromiumLink::Start() {
   started_now_ = false;
   if (IsRunning()) return true;
-  if (options_.profile_dir.isEmpty() || !QDir().mkpath(options_.profile_dir)) return false;
+  if (options_.profile_dir.isEmpty() || !QDir().mkpath(options_.profile_dir))
+    return false;
   int down[2];  // we write, the browser reads on 3
   int up[2];    // the browser writes on 4, we read
   if (pipe2(down, O_CLOEXEC) != 0) return false;
@@ -72,8 +73,12 @@ bool ChromiumLink::Start() {
                       "--user-data-dir=" + options_.profile_dir, "--no-first-run",
                       "--no-default-browser-check"};
   if (options_.headless) {
-    args << "--headless" << "--disable-gpu" << "--disable-background-networking"
-         << "--disable-component-update" << "--disable-sync" << "--hide-scrollbars";
+    args << "--headless"
+         << "--disable-gpu"
+         << "--disable-background-networking"
+         << "--disable-component-update"
+         << "--disable-sync"
+         << "--hide-scrollbars";
   }
   args << options_.extra_args << "about:blank";
   std::vector<QByteArray> bytes;
@@ -219,7 +224,8 @@ bool ChromiumLink::EnsureTarget() {
   }
   if (first.isEmpty()) {
     QJsonObject created;
-    if (!Call("Target.createTarget", {{"url", "about:blank"}}, false, &created)) return false;
+    if (!Call("Target.createTarget", {{"url", "about:blank"}}, false, &created))
+      return false;
     first = created.value("targetId").toString();
   }
   return Attach(first);
@@ -233,7 +239,8 @@ bool ChromiumLink::Activate() {
 bool ChromiumLink::CurrentPage(BrowserPage* page) {
   if (!IsRunning() || !EnsureTarget()) return false;
   QJsonObject info;
-  if (!Call("Target.getTargetInfo", {{"targetId", target_id_}}, false, &info)) return false;
+  if (!Call("Target.getTargetInfo", {{"targetId", target_id_}}, false, &info))
+    return false;
   QJsonObject target = info.value("targetInfo").toObject();
   page->url = target.value("url").toString();
   page->title = target.value("title").toString();
@@ -278,7 +285,8 @@ bool ChromiumLink::RunScript(const QString& expression, bool wait_for_load) {
   if (!IsRunning() || !EnsureTarget()) return false;
   load_fired_ = false;
   QJsonObject result;
-  if (!Call("Runtime.evaluate", {{"expression", expression}}, true, &result)) return false;
+  if (!Call("Runtime.evaluate", {{"expression", expression}}, true, &result))
+    return false;
   if (result.contains("exceptionDetails")) {
     last_error_ = result.value("exceptionDetails").toObject().value("text").toString();
     return false;

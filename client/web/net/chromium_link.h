@@ -25,12 +25,12 @@
 
 struct ChromiumOptions {
   QString program = QStringLiteral("/usr/bin/chromium");
-  QString profile_dir;      // --user-data-dir; must be set
-  bool headless = false;    // tests: no window
-  QStringList extra_args;   // e.g. --no-sandbox where the sandbox cannot run
-  int command_ms = 15000;   // one command's answer
-  int load_ms = 100000;     // a page's load (SYSTEM/LoadTimeOut)
-  int start_ms = 30000;     // the browser's first answer
+  QString profile_dir;     // --user-data-dir; must be set
+  bool headless = false;   // tests: no window
+  QStringList extra_args;  // e.g. --no-sandbox where the sandbox cannot run
+  int command_ms = 15000;  // one command's answer
+  int load_ms = 100000;    // a page's load (SYSTEM/LoadTimeOut)
+  int start_ms = 30000;    // the browser's first answer
 };
 
 class ChromiumLink : public BrowserLink {

@@ -18,7 +18,8 @@ bool WaitFor(QTcpSocket& socket, const QElapsedTimer& clock, int ms,
              const std::function<bool()>& done) {
   while (!done()) {
     if (clock.elapsed() >= ms) return false;
-    if (socket.state() == QAbstractSocket::UnconnectedState && socket.bytesAvailable() == 0) {
+    if (socket.state() == QAbstractSocket::UnconnectedState &&
+        socket.bytesAvailable() == 0) {
       return false;
     }
     QEventLoop loop;
@@ -97,7 +98,8 @@ bool FetchNewsArticle(const QString& server, int port, const QByteArray& message
   }
   if (too_large) return fail(QStringLiteral("the article is too large"));
   qsizetype line_end = received.indexOf("\r\n");
-  if (!received.startsWith('2')) return fail(QString::fromLatin1(received.left(line_end)));
+  if (!received.startsWith('2'))
+    return fail(QString::fromLatin1(received.left(line_end)));
   QByteArray body = received.mid(line_end + 2);
   qsizetype end = body.startsWith(".\r\n") ? 0 : body.indexOf("\r\n.\r\n") + 2;
   body.truncate(end);

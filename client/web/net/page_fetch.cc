@@ -99,8 +99,10 @@ FetchResult FetchPage(const QString& address, const QString& file,
   if (!too_large && !write_failed && !timed_out) {
     QByteArray rest = reply->readAll();
     received += rest.size();
-    if (received > limits.max_bytes) too_large = true;
-    else if (out.write(rest) != rest.size()) write_failed = true;
+    if (received > limits.max_bytes)
+      too_large = true;
+    else if (out.write(rest) != rest.size())
+      write_failed = true;
   }
   out.close();
 
@@ -122,8 +124,8 @@ FetchResult FetchPage(const QString& address, const QString& file,
   } else if (error == QNetworkReply::TooManyRedirectsError ||
              error == QNetworkReply::InsecureRedirectError) {
     result.status = FetchStatus::kRedirects;
-  } else if (result.http_status >= 300 || (error != QNetworkReply::NoError &&
-                                           result.http_status != 0)) {
+  } else if (result.http_status >= 300 ||
+             (error != QNetworkReply::NoError && result.http_status != 0)) {
     result.status = FetchStatus::kHttpError;
   } else if (error != QNetworkReply::NoError) {
     result.status = FetchStatus::kNetworkError;

@@ -32,10 +32,10 @@ enum class FetchStatus {
 
 struct FetchResult {
   FetchStatus status = FetchStatus::kNetworkError;
-  int http_status = 0;   // the last HTTP status, 0 when none came
-  QByteArray charset;    // the Content-Type's charset, lower case; may be empty
-  QString final_url;     // after redirects
-  QString error;         // a description for the user's message
+  int http_status = 0;  // the last HTTP status, 0 when none came
+  QByteArray charset;   // the Content-Type's charset, lower case; may be empty
+  QString final_url;    // after redirects
+  QString error;        // a description for the user's message
 };
 
 // The user agent of the fetches.

@@ -16,8 +16,8 @@ TEST(MimeText, HeadersOfTheBodyAndItsParts) {
     const char* charset;
   } cases[] = {
       {"Subject: x\n", false, true, false, false, false, "", ""},
-      {"content-type: TEXT/Enriched; charset=\"EUC-KR\"\n", false, true, true, false, false,
-       "", "euc-kr"},
+      {"content-type: TEXT/Enriched; charset=\"EUC-KR\"\n", false, true, true, false,
+       false, "", "euc-kr"},
       {"Content-Type: multipart/mixed;\n\tboundary=\"=_b 1\"; charset=x; boundary=b2\n",
        true, false, false, false, false, "b2", "x"},
       {"Content-Type: image/png (a picture)\nContent-Transfer-Encoding: base64\n", false,
@@ -54,7 +54,8 @@ TEST(MimeText, EnrichedText) {
 }
 
 TEST(MimeText, TransferEncodings) {
-  EXPECT_EQ("caf\xc3\xa9 and a long line", DecodeQuotedPrintable("caf=C3=A9 and a lo=\r\nng line"));
+  EXPECT_EQ("caf\xc3\xa9 and a long line",
+            DecodeQuotedPrintable("caf=C3=A9 and a lo=\r\nng line"));
   EXPECT_EQ("a=zz b", DecodeQuotedPrintable("a=zz b"));
   EXPECT_EQ("trail", DecodeQuotedPrintable("trail="));
   EXPECT_EQ("Hello, world!", DecodeBase64("SGVsbG8s\r\nIHdvcmxkIQ=="));

@@ -60,26 +60,29 @@ TEST(PageLinks, RewritingChangesOnlyTheLinks) {
                                          return "t/" + value;
                                        });
   EXPECT_EQ(
-      "<a href=\"t/one.html\">One \"quoted\"</a><frame src=\"t/f.html\"><img src=\"i.png\">"
+      "<a href=\"t/one.html\">One \"quoted\"</a><frame src=\"t/f.html\"><img "
+      "src=\"i.png\">"
       "<!-- <a href=\"c.html\"> -->\xb0\xa1\"<a href=\"t/two.html\">",
       out);
-  std::vector<std::pair<std::string, uint32_t>> want = {{"one.html", page_links::kAnchor},
-                                                        {"f.html", page_links::kFrame},
-                                                        {"two.html", page_links::kAnchor}};
+  std::vector<std::pair<std::string, uint32_t>> want = {
+      {"one.html", page_links::kAnchor},
+      {"f.html", page_links::kFrame},
+      {"two.html", page_links::kAnchor}};
   EXPECT_EQ(want, seen);
   // With nothing wanted the copy is the page byte for byte.
-  EXPECT_EQ(page, RewriteLinksInText(page, 0, [](const std::string& v, uint32_t) {
-              return "x" + v;
-            }));
+  EXPECT_EQ(page, RewriteLinksInText(
+                      page, 0, [](const std::string& v, uint32_t) { return "x" + v; }));
 }
 
 TEST(PageLinks, Files) {
   test_files::ScratchFolder folder("page-links");
-  test_files::WriteFile(folder.Path("p.html"), "<frame src=\"a.html\"><a href=\"b.html\">");
+  test_files::WriteFile(folder.Path("p.html"),
+                        "<frame src=\"a.html\"><a href=\"b.html\">");
   Links links;
   EXPECT_EQ(1, ExtractPageLinks(folder.Path("p.html"), page_links::kFrames, &links));
   EXPECT_EQ(Links({"a.html"}), links);
-  EXPECT_EQ(-1, ExtractPageLinks(folder.Path("missing.html"), page_links::kFrames, &links));
+  EXPECT_EQ(-1,
+            ExtractPageLinks(folder.Path("missing.html"), page_links::kFrames, &links));
   ASSERT_TRUE(RewritePageLinks(folder.Path("p.html"), page_links::kAnchors,
                                folder.Path("q.html"),
                                [](const std::string& v, uint32_t) { return v + "?t"; }));

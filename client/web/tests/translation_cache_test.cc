@@ -70,7 +70,8 @@ TEST(TranslationCache, FindCachedPageByMask) {
   };
   for (const Case& c : cases) {
     std::string wanted = "1234abcd" + std::string("0100.htm");
-    std::string found = FindCachedPage(folder.path().string(), wanted, c.current, c.cache_mask);
+    std::string found =
+        FindCachedPage(folder.path().string(), wanted, c.current, c.cache_mask);
     EXPECT_EQ(c.found[0] == 0 ? "" : folder.Path(c.found), found)
         << std::hex << c.current << " " << c.cache_mask;
   }
@@ -101,17 +102,19 @@ TEST(TranslationCache, TrimDeletesOnlyOldCacheFilesOverTheLimit) {
   EXPECT_EQ(std::vector<std::string>{folder.Path("aaaaaaaa0000.htm")}, told);
   // A limit of 1 MB with two days: the files younger than two days stay.
   TrimCache(folder.path().string(), 1, 2, now, nullptr);
-  EXPECT_EQ((std::set<std::string>{"notes.txt", "cccccccc0000.htm"}), Names(folder.path()));
+  EXPECT_EQ((std::set<std::string>{"notes.txt", "cccccccc0000.htm"}),
+            Names(folder.path()));
   // Everything is young within 30 days: nothing goes, however large.
   TrimCache(folder.path().string(), 0, 30, now, nullptr);
-  EXPECT_EQ((std::set<std::string>{"notes.txt", "cccccccc0000.htm"}), Names(folder.path()));
+  EXPECT_EQ((std::set<std::string>{"notes.txt", "cccccccc0000.htm"}),
+            Names(folder.path()));
 }
 
 TEST(TranslationCache, CleanDeletesOnlyWhatTheCacheWrote) {
   test_files::ScratchFolder folder("cache-clean");
-  for (const char* name : {"0123456789ab.htm", "~qre00ff.htm", "~qrib12f.htm", "x0001.tmp",
-                           "notes.txt", "0123456789ab.html", "~qre00fg.htm", "y0001.tmp",
-                           "README"}) {
+  for (const char* name :
+       {"0123456789ab.htm", "~qre00ff.htm", "~qrib12f.htm", "x0001.tmp", "notes.txt",
+        "0123456789ab.html", "~qre00fg.htm", "y0001.tmp", "README"}) {
     test_files::WriteFile(folder.Path(name), "x");
   }
   fs::create_directory(folder.path() / "sub");
@@ -123,8 +126,8 @@ TEST(TranslationCache, CleanDeletesOnlyWhatTheCacheWrote) {
 
 TEST(TranslationCache, FreeNamesAndTouch) {
   test_files::ScratchFolder folder("cache-names");
-  std::string first =
-      MakeCacheFileName(folder.path().string(), tran_cache::kArticlePrefix, "html", 0x12345);
+  std::string first = MakeCacheFileName(folder.path().string(),
+                                        tran_cache::kArticlePrefix, "html", 0x12345);
   EXPECT_EQ(folder.Path("~qri2345.html"), first);
   EXPECT_TRUE(IsCacheFileName("~qri2345.html"));
   test_files::WriteFile(first, "x");
@@ -137,7 +140,8 @@ TEST(TranslationCache, FreeNamesAndTouch) {
   std::time_t now = std::time(nullptr);
   SetAge(first, now, 86400 * 5);
   ASSERT_TRUE(TouchFile(first));
-  EXPECT_GE(fs::last_write_time(first), fs::file_time_type::clock::now() - std::chrono::minutes(1));
+  EXPECT_GE(fs::last_write_time(first),
+            fs::file_time_type::clock::now() - std::chrono::minutes(1));
   EXPECT_FALSE(TouchFile(folder.Path("missing")));
   EXPECT_TRUE(HasFreeDiskSpace(folder.path().string(), 0));
   EXPECT_FALSE(HasFreeDiskSpace(folder.path().string(), int64_t{1} << 40));

@@ -79,10 +79,9 @@ class WebBusTest : public ::testing::Test {
                  "<h1>My Garden</h1><p>I love you. The boy reads a book.</p>"
                  "<p>She likes the small garden.</p>"
                  "<p><a href=\"second.html\">The second page</a></p></body></html>"});
-    server_.Set("/second.html",
-                {200, "text/html",
-                 "<html><head><title>Second</title></head><body>"
-                 "<p>The girl writes a letter.</p></body></html>"});
+    server_.Set("/second.html", {200, "text/html",
+                                 "<html><head><title>Second</title></head><body>"
+                                 "<p>The girl writes a letter.</p></body></html>"});
     server_.Set("/frames.html",
                 {200, "text/html",
                  "<html><frameset cols=\"50%,50%\"><frame src=\"index.html\">"
@@ -194,9 +193,11 @@ TEST_F(WebBusTest, FailuresGiveTheirMessages) {
   } cases[] = {{"/missing.html", "HTTP 404"}, {"/never.html", "제한 시간"}};
   for (const Case& c : cases) {
     messages_.boxes.clear();
-    EXPECT_EQ(surf_status::kFetchFailed, surf_->TranCurrentPage(server_.Url(c.path), false));
+    EXPECT_EQ(surf_status::kFetchFailed,
+              surf_->TranCurrentPage(server_.Url(c.path), false));
     ASSERT_EQ(1, messages_.boxes.size());
-    EXPECT_TRUE(messages_.boxes[0].startsWith(QString::fromUtf8("페이지를 가져올 수 없습니다.")));
+    EXPECT_TRUE(
+        messages_.boxes[0].startsWith(QString::fromUtf8("페이지를 가져올 수 없습니다.")));
     EXPECT_TRUE(messages_.boxes[0].contains(QString::fromUtf8(c.reason)))
         << messages_.boxes[0].toStdString();
   }

@@ -33,7 +33,8 @@ class FakeSurfHost : public AutomationHost {
   }
   // CP949 text, kept as UTF-8.
   bool InsertText(const QByteArray& text) override {
-    document += QString::fromStdString(page_encoding::Cp949ToUtf8Replacing(text.toStdString()));
+    document +=
+        QString::fromStdString(page_encoding::Cp949ToUtf8Replacing(text.toStdString()));
     return true;
   }
   // A text file as the editor reads it: UTF-8.

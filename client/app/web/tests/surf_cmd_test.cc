@@ -47,8 +47,8 @@ class SurfCmdTest : public ::testing::Test {
   void SetUp() override {
     App();
     ASSERT_TRUE(server_.listening());
-    store_ = std::make_unique<SettingsStore>(QString::fromStdString(folder_.Path("user.ini")),
-                                             QString());
+    store_ = std::make_unique<SettingsStore>(
+        QString::fromStdString(folder_.Path("user.ini")), QString());
     store_->WriteString(section::kSystem, "CacheDir", CacheFolder());
     settings_.set_store(store_.get());
     settings_.browser_type = 0;
@@ -104,17 +104,20 @@ TEST_F(SurfCmdTest, ThePageIsTranslatedCachedAndShown) {
   ASSERT_EQ(1, browser_.opened.size());
   // The fragment goes to the browser with the translated page; a new
   // window by default (BROWSER/NewBrws).
-  EXPECT_TRUE(browser_.opened[0].endsWith(".htm#part")) << browser_.opened[0].toStdString();
+  EXPECT_TRUE(browser_.opened[0].endsWith(".htm#part"))
+      << browser_.opened[0].toStdString();
   EXPECT_TRUE(browser_.new_windows[0]);
   QString shown = Shown();
   EXPECT_EQ(CacheFolder(), QFileInfo(shown).path());
   QByteArray page = Read(shown);
   EXPECT_TRUE(page.contains("K:The cat sleeps.")) << page.constData();
-  EXPECT_TRUE(page.contains("<BASE HREF=\"" + server_.Url("/a.html") + "\">")) << page.constData();
+  EXPECT_TRUE(page.contains("<BASE HREF=\"" + server_.Url("/a.html") + "\">"))
+      << page.constData();
   // The cache holds the translation alone, named by the page and the options.
   char name[32];
   std::snprintf(name, sizeof name, "%08x%04x.htm",
-                ~PageCrc32(0xFFFFFFFFu, "<p>The cat sleeps.</p>"), surf_->GetTranOptionMask());
+                ~PageCrc32(0xFFFFFFFFu, "<p>The cat sleeps.</p>"),
+                surf_->GetTranOptionMask());
   EXPECT_EQ(QStringList{name}, CacheFiles());
   EXPECT_EQ(1, sentences_);
 
@@ -145,8 +148,9 @@ TEST_F(SurfCmdTest, FailuresTellWhyAndLeaveNothing) {
   HttpAnswer never;
   never.never = true;
   server_.Set("/never.html", never);
-  server_.Set("/picture.png",
-              {200, "image/png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 24)});
+  server_.Set(
+      "/picture.png",
+      {200, "image/png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 24)});
   struct Case {
     const char* path;
     int status;
@@ -173,7 +177,8 @@ TEST_F(SurfCmdTest, FailuresTellWhyAndLeaveNothing) {
   EXPECT_EQ(1, messages_.boxes.size());
   // Not enough disk: nothing fetched.
   settings_.disk_free = 1 << 30;
-  EXPECT_EQ(surf_status::kNoDisk, surf_->TranCurrentPage(server_.Url("/gone.html"), false));
+  EXPECT_EQ(surf_status::kNoDisk,
+            surf_->TranCurrentPage(server_.Url("/gone.html"), false));
   EXPECT_EQ(1, server_.Requests("/gone.html"));
 }
 
@@ -199,7 +204,8 @@ TEST_F(SurfCmdTest, FramesAreTranslatedAndTheFramesetLeadsToThem) {
   server_.Set("/sub/right.html", {200, "text/html", "<p>The right side.</p>"});
   ASSERT_EQ(0, surf_->TranCurrentPage(server_.Url("/frames.html"), false));
   QByteArray frameset = Read(Shown());
-  std::vector<std::string> frames = ExtractLinksFromText(frameset.toStdString(), page_links::kFrames);
+  std::vector<std::string> frames =
+      ExtractLinksFromText(frameset.toStdString(), page_links::kFrames);
   ASSERT_EQ(2u, frames.size()) << frameset.constData();
   QByteArray left = Read(QUrl(QString::fromStdString(frames[0])).toLocalFile());
   QByteArray right = Read(QUrl(QString::fromStdString(frames[1])).toLocalFile());
@@ -210,7 +216,8 @@ TEST_F(SurfCmdTest, FramesAreTranslatedAndTheFramesetLeadsToThem) {
 
 TEST_F(SurfCmdTest, AnEucKrPageKeepsItsKorean) {
   // "한국 The cat." in EUC-KR.
-  server_.Set("/k.html", {200, "text/html; charset=euc-kr", "<p>\xc7\xd1\xb1\xb9 The cat.</p>"});
+  server_.Set("/k.html",
+              {200, "text/html; charset=euc-kr", "<p>\xc7\xd1\xb1\xb9 The cat.</p>"});
   ASSERT_EQ(0, surf_->TranCurrentPage(server_.Url("/k.html"), false));
   QByteArray page = Read(Shown());
   EXPECT_TRUE(page.contains("K:\xed\x95\x9c\xea\xb5\xad The cat.")) << page.constData();
@@ -233,7 +240,8 @@ TEST_F(SurfCmdTest, DroppedTextAndNewsGoIntoTheEditor) {
   LoopbackNewsServer news;
   news.Set("<n1@news.test>",
            "From: a@b.test\r\nSubject: s\r\nContent-Type: text/plain; charset=utf-8\r\n"
-           "Content-Transfer-Encoding: quoted-printable\r\n\r\nThe caf=C3=A9 is o=\r\npen.\r\n");
+           "Content-Transfer-Encoding: quoted-printable\r\n\r\nThe caf=C3=A9 is "
+           "o=\r\npen.\r\n");
   // Without a host, the server of the settings (a port may follow it).
   store_->WriteString(section::kSystem, "NewsServer",
                       "127.0.0.1:" + QString::number(news.port()));

@@ -16,7 +16,8 @@
 
 struct HttpAnswer {
   HttpAnswer() = default;
-  HttpAnswer(int status, QByteArray content_type, QByteArray body, QByteArray location = {})
+  HttpAnswer(int status, QByteArray content_type, QByteArray body,
+             QByteArray location = {})
       : status(status),
         content_type(std::move(content_type)),
         body(std::move(body)),
@@ -46,7 +47,9 @@ class LoopbackHttpServer : public QObject {
   QByteArray Url(const QByteArray& path) const {
     return "http://127.0.0.1:" + QByteArray::number(server_.serverPort()) + path;
   }
-  void Set(const QByteArray& path, HttpAnswer answer) { answers_[path] = std::move(answer); }
+  void Set(const QByteArray& path, HttpAnswer answer) {
+    answers_[path] = std::move(answer);
+  }
   int Requests(const QByteArray& path) const { return requests_.value(path); }
 
  private:
@@ -58,13 +61,14 @@ class LoopbackHttpServer : public QObject {
     QByteArray path = first.size() > 1 ? first[1] : QByteArray("/");
     partial_.remove(socket);
     ++requests_[path];
-    HttpAnswer answer = answers_.value(path, HttpAnswer{404, "text/html", "<h1>Not here</h1>"});
+    HttpAnswer answer =
+        answers_.value(path, HttpAnswer{404, "text/html", "<h1>Not here</h1>"});
     if (answer.never) return;
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\n";
     if (!answer.location.isEmpty()) reply += "Location: " + answer.location + "\r\n";
-    reply += "Content-Type: " + answer.content_type + "\r\nContent-Length: " +
-             QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" +
-             answer.body;
+    reply += "Content-Type: " + answer.content_type +
+             "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+             "\r\nConnection: close\r\n\r\n" + answer.body;
     socket->write(reply);
     socket->disconnectFromHost();
   }

@@ -30,17 +30,20 @@ TEST(ChromiumLink, OpensAPageAndTellsItsAddressAndTitle) {
   if (!QFile::exists(kChromium)) GTEST_SKIP() << "no " << kChromium;
   TestApp();
   LoopbackHttpServer server;
-  server.Set("/a.html", {200, "text/html",
-                         "<html><head><title>Page A</title></head><body>A</body></html>"});
-  server.Set("/b.html", {200, "text/html",
-                         "<html><head><title>Page B</title></head><body>B</body></html>"});
+  server.Set("/a.html",
+             {200, "text/html",
+              "<html><head><title>Page A</title></head><body>A</body></html>"});
+  server.Set("/b.html",
+             {200, "text/html",
+              "<html><head><title>Page B</title></head><body>B</body></html>"});
   test_files::ScratchFolder folder("chromium-link");
   ChromiumLink link(HeadlessOptions(folder.Path("profile")));
   ASSERT_TRUE(link.Start()) << link.last_error().toStdString();
   EXPECT_TRUE(link.started_now());
   EXPECT_TRUE(link.IsRunning());
 
-  ASSERT_TRUE(link.OpenUrl(server.Url("/a.html"), false)) << link.last_error().toStdString();
+  ASSERT_TRUE(link.OpenUrl(server.Url("/a.html"), false))
+      << link.last_error().toStdString();
   BrowserPage page;
   ASSERT_TRUE(link.CurrentPage(&page));
   EXPECT_EQ(server.Url("/a.html"), page.url.toUtf8());
@@ -48,7 +51,8 @@ TEST(ChromiumLink, OpensAPageAndTellsItsAddressAndTitle) {
   EXPECT_TRUE(link.Activate());
 
   // A new window becomes the current tab.
-  ASSERT_TRUE(link.OpenUrl(server.Url("/b.html"), true)) << link.last_error().toStdString();
+  ASSERT_TRUE(link.OpenUrl(server.Url("/b.html"), true))
+      << link.last_error().toStdString();
   ASSERT_TRUE(link.CurrentPage(&page));
   EXPECT_EQ("Page B", page.title);
   QByteArray png = link.CaptureScreenshot();

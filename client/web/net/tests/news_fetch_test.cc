@@ -30,8 +30,8 @@ TEST(NewsFetch, FetchesAnArticleToItsEndMarker) {
     server.Set("<m1@b.test>", kArticle);
     QByteArray article;
     QString error;
-    ASSERT_TRUE(FetchNewsArticle("127.0.0.1", server.port(), "m1@b.test", {}, &article,
-                                 &error))
+    ASSERT_TRUE(
+        FetchNewsArticle("127.0.0.1", server.port(), "m1@b.test", {}, &article, &error))
         << error.toStdString();
     EXPECT_EQ(kArticle, article) << split;
     ASSERT_GE(server.commands.size(), 1);
@@ -48,20 +48,20 @@ TEST(NewsFetch, FailuresGiveNoArticle) {
   limits.max_bytes = 4096;
   QByteArray article;
   QString error;
-  EXPECT_FALSE(
-      FetchNewsArticle("127.0.0.1", server.port(), "none@b.test", limits, &article, &error));
+  EXPECT_FALSE(FetchNewsArticle("127.0.0.1", server.port(), "none@b.test", limits,
+                                &article, &error));
   EXPECT_TRUE(error.startsWith("430")) << error.toStdString();
-  EXPECT_FALSE(
-      FetchNewsArticle("127.0.0.1", server.port(), "big@b.test", limits, &article, &error));
+  EXPECT_FALSE(FetchNewsArticle("127.0.0.1", server.port(), "big@b.test", limits,
+                                &article, &error));
   EXPECT_TRUE(article.isEmpty());
   // A server that accepts and never greets.
   QTcpServer silent;
   silent.listen(QHostAddress::LocalHost, 0);
   limits.timeout_ms = 500;
+  EXPECT_FALSE(FetchNewsArticle("127.0.0.1", silent.serverPort(), "m1@b.test", limits,
+                                &article, &error));
   EXPECT_FALSE(
-      FetchNewsArticle("127.0.0.1", silent.serverPort(), "m1@b.test", limits, &article, &error));
-  EXPECT_FALSE(FetchNewsArticle("127.0.0.1", server.port(), "bad%0Aid", limits, &article,
-                                &error));
+      FetchNewsArticle("127.0.0.1", server.port(), "bad%0Aid", limits, &article, &error));
 }
 
 }  // namespace

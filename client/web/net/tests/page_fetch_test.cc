@@ -83,8 +83,9 @@ TEST_F(PageFetchTest, FollowsOneRedirect) {
 TEST_F(PageFetchTest, LocalFilesAndAddressesThatAreNoPages) {
   test_files::WriteFile(folder_.Path("local.html"), "<p>Local.</p>");
   std::string out = folder_.Path("out.html");
-  FetchResult r = FetchPage("file://" + QString::fromStdString(folder_.Path("local.html")),
-                            QString::fromStdString(out), {});
+  FetchResult r =
+      FetchPage("file://" + QString::fromStdString(folder_.Path("local.html")),
+                QString::fromStdString(out), {});
   ASSERT_EQ(FetchStatus::kOk, r.status);
   EXPECT_EQ("<p>Local.</p>", Read(out));
   EXPECT_EQ(FetchStatus::kFileError,
