@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/web/text_encodings.h"
+#include "client/web/url_parts.h"
 #include "platform/file_bytes.h"
 #include "platform/page_encoding.h"
 
@@ -102,13 +103,6 @@ void ReadTransferEncoding(std::string_view value, MimeHeaders* headers) {
   std::string encoding = tokens.empty() ? std::string() : Lower(tokens[0].text);
   headers->quoted_printable = encoding == "quoted-printable";
   headers->base64 = encoding == "base64";
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 int Base64Value(char c) {
@@ -241,8 +235,10 @@ std::string DecodeQuotedPrintable(std::string_view text) {
       continue;
     }
     if (j == text.size()) break;
-    if (i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+    if (i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0 &&
+        HexDigitValue(text[i + 2]) >= 0) {
+      out +=
+          static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2]));
       i += 2;
     } else {
       out += '=';

@@ -51,6 +51,9 @@ bool SplitUrl(std::string_view url, UrlParts* parts);
 // (may be null).
 std::string UrlWithoutFragment(std::string_view url, std::string* fragment);
 
+// The value of a hex digit (either case), -1 for any other byte.
+int HexDigitValue(char c);
+
 // Copies |text| replacing every '%' followed by two hex digits (either case)
 // by the byte they give; any other '%' stays.
 std::string DecodePercentEscapes(std::string_view text);
