@@ -195,6 +195,36 @@ TEST_F(SurfCmdTest, ABrowserStartedNowShowsNoPageYet) {
   EXPECT_EQ(1, server_.Requests("/a.html"));
 }
 
+TEST_F(SurfCmdTest, AStoppedPageIsNeitherShownNorCached) {
+  std::string text;
+  for (int i = 0; i < 40; ++i)
+    text += "<p>Sentence number " + std::to_string(i) + ".</p>\n";
+  server_.Set("/long.html", {200, "text/html", QByteArray::fromStdString(text)});
+  PageTranslateHooks hooks;
+  hooks.translate = [this](int32_t, const char* in, int32_t* length, char* out,
+                           uint8_t*) -> int32_t {
+    // The user presses stop during the first sentence.
+    if (++sentences_ == 1) surf_->OnCommand(surf_command::kStop);
+    std::strncpy(out, in, static_cast<size_t>(*length));
+    *length = static_cast<int32_t>(std::strlen(out));
+    return 0;
+  };
+  hooks.fetch_positions = [](int32_t* length, char*, uint8_t*) -> int32_t {
+    *length = 0;
+    return 0;
+  };
+  SetPageTranslateHooks(hooks);
+  EXPECT_EQ(surf_status::kStopped,
+            surf_->TranCurrentPage(server_.Url("/long.html"), false));
+  EXPECT_LT(sentences_, 40);
+  EXPECT_TRUE(browser_.opened.isEmpty());
+  EXPECT_EQ(QStringList(), CacheFiles());
+  // The next request translates the whole page.
+  sentences_ = 1;
+  EXPECT_EQ(0, surf_->TranCurrentPage(server_.Url("/long.html"), false));
+  EXPECT_EQ(1, CacheFiles().size());
+}
+
 TEST_F(SurfCmdTest, FramesAreTranslatedAndTheFramesetLeadsToThem) {
   server_.Set("/frames.html",
               {200, "text/html",
