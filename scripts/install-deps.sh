@@ -13,6 +13,7 @@ packages=(
   xvfb xauth
   fonts-nanum
   libhunspell-dev hunspell-ko
+  chromium xdg-utils
   wordnet-base
   apertium apertium-eng-spa
 )

@@ -25,6 +25,7 @@
 #include "client/app/vell_doc.h"
 #include "client/app/vorn_automation_host.h"
 #include "client/app/vorn_texts.h"
+#include "client/app/web/surf_cmd.h"
 #include "client/core/app_settings.h"
 #include "client/core/engine_errors.h"
 #include "client/core/messages.h"
@@ -124,6 +125,7 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
   automation_host_ = std::make_unique<VornAutomationHost>(*frame_);
   automation_ = std::make_unique<CVellDocAutomation>(*automation_host_, bus_);
   automation_->Register();
+  StartWebTranslation();
 
   // The file named on the command line.
   if (!command_line_.file.isEmpty()) {
@@ -175,6 +177,7 @@ void CVellApp::ExitInstance() {
   if (exited_) return;
   exited_ = true;
   theSettings.set_server(nullptr);
+  EndWebTranslation();
   automation_.reset();  // tells a driving program that vorn ends
   automation_host_.reset();
   InstallPageTranslateHooks(nullptr);
@@ -218,6 +221,8 @@ bool CVellApp::OnCommand(int command) {
     }
     return true;
   }
+  // Web translation's commands.
+  if (surf_ != nullptr && surf_->OnCommand(command)) return true;
   return false;
 }
 

@@ -41,7 +41,9 @@
 #include "client/app/command_line.h"
 #include "client/app/recent_files.h"
 
+class BrowserLink;
 class CMainFrame;
+class CSurfCmd;
 class CVellDoc;
 class CVellDocAutomation;
 class VornAutomationHost;
@@ -98,6 +100,9 @@ class CVellApp : public QObject {
   void BringForward();
   void OnServerLost();
   void CancelModalDialogs();
+  // The browser link and the web translation's commands (vell_app_web.cc).
+  void StartWebTranslation();
+  void EndWebTranslation();
 
   QDBusConnection bus_;
   QString program_dir_;
@@ -110,6 +115,8 @@ class CVellApp : public QObject {
   std::unique_ptr<CMainFrame> frame_;
   std::unique_ptr<VornAutomationHost> automation_host_;
   std::unique_ptr<CVellDocAutomation> automation_;
+  std::unique_ptr<BrowserLink> browser_;
+  std::unique_ptr<CSurfCmd> surf_;
   bool bar_shown_ = false;
   bool close_when_idle_ = false;
   bool start_opener_ = true;

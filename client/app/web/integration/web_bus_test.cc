@@ -1,0 +1,250 @@
+// Web translation as the user gets it: pages served on 127.0.0.1, the real
+// vellsrv on a private session bus translating them through the page run of
+// the automation, and a headless Chromium over its DevTools pipe showing the
+// translated pages.  A news article from a responder on 127.0.0.1 reaches the
+// editor as plain text.
+//
+// Run by client/app/integration/run_vorn_bus_test.sh inside
+// dbus-run-session.  The browser's part is skipped where Debian's chromium is
+// not installed.  VELL_WEB_SHOT names a copy of the screenshot to keep.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "client/app/automation/page_hooks.h"
+#include "client/app/web/surf_cmd.h"
+#include "client/app/web/testing/fake_surf_host.h"
+#include "client/core/app_settings.h"
+#include "client/core/server_binding.h"
+#include "client/core/settings_store.h"
+#include "client/core/transrv.h"
+#include "client/web/net/chromium_link.h"
+#include "client/web/net/testing/loopback_servers.h"
+#include "client/web/page_links.h"
+
+namespace {
+
+constexpr char kChromium[] = "/usr/bin/chromium";
+
+QString Work() { return QString::fromLocal8Bit(qgetenv("VELL_TEST_WORK")); }
+
+QString ReadText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool HasHangul(const QString& text) {
+  return text.contains(QRegularExpression(QStringLiteral("[\\x{AC00}-\\x{D7A3}]")));
+}
+
+// The page's text without its markup, for the failure messages.
+QString Visible(const QString& page) {
+  QString text = page;
+  return text.remove(QRegularExpression("<[^>]*>")).simplified().left(400);
+}
+
+class WebBusTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    transrv_ = ConnectTransrv(QDBusConnection::sessionBus(), QString(), 30000).release();
+    ASSERT_NE(nullptr, transrv_);
+    ASSERT_EQ(0, transrv_->Init(qgetenv("VELL_DICT"), 30000));
+    InstallPageTranslateHooks(transrv_);
+  }
+  static void TearDownTestSuite() {
+    InstallPageTranslateHooks(nullptr);
+    delete transrv_;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(server_.listening());
+    store_ = std::make_unique<SettingsStore>(Work() + "/web.ini", QString());
+    store_->WriteString(section::kSystem, "CacheDir", Work() + "/page-cache");
+    settings_.set_store(store_.get());
+    settings_.browser_type = 0;
+    settings_.disk_free = 0;
+    surf_ = std::make_unique<CSurfCmd>(host_, settings_, nullptr);
+    surf_->ctrl_held = [] { return false; };
+    surf_->fetch_limits.timeout_ms = 3000;
+
+    server_.Set("/index.html",
+                {200, "text/html",
+                 "<html><head><title>Index</title></head><body>"
+                 "<h1>My Garden</h1><p>I love you. The boy reads a book.</p>"
+                 "<p>She likes the small garden.</p>"
+                 "<p><a href=\"second.html\">The second page</a></p></body></html>"});
+    server_.Set("/second.html", {200, "text/html",
+                                 "<html><head><title>Second</title></head><body>"
+                                 "<p>The girl writes a letter.</p></body></html>"});
+    server_.Set("/frames.html",
+                {200, "text/html",
+                 "<html><frameset cols=\"50%,50%\"><frame src=\"index.html\">"
+                 "<frame src=\"second.html\"></frameset></html>"});
+    server_.Set("/moved.html", {302, "text/html", "", server_.Url("/second.html")});
+    // "한국" and an English sentence, in EUC-KR.
+    server_.Set("/korean.html", {200, "text/html; charset=euc-kr",
+                                 "<p>\xc7\xd1\xb1\xb9 I love you.</p>"});
+    server_.Set("/missing.html", {404, "text/html", "<h1>Not Found</h1>"});
+    HttpAnswer never;
+    never.never = true;
+    server_.Set("/never.html", never);
+  }
+
+  static Transrv* transrv_;
+  LoopbackHttpServer server_;
+  std::unique_ptr<SettingsStore> store_;
+  CAppSettings settings_;
+  FakeSurfHost host_;
+  RecordingPresenter messages_;
+  std::unique_ptr<CSurfCmd> surf_;
+};
+
+Transrv* WebBusTest::transrv_ = nullptr;
+
+TEST_F(WebBusTest, TheBrowsersPageComesBackInKoreanAndFromTheCache) {
+  if (!QFile::exists(kChromium)) GTEST_SKIP() << "no " << kChromium;
+  ChromiumOptions options;
+  options.profile_dir = Work() + "/chromium-profile";
+  options.headless = true;
+  options.extra_args = {"--no-sandbox", "--window-size=900,700", "--lang=ko"};
+  options.load_ms = 30000;
+  ChromiumLink browser(options);
+  ASSERT_TRUE(browser.Start()) << browser.last_error().toStdString();
+  surf_->set_browser(&browser);
+  settings_.web_new_browser = 0;
+
+  // The user reads the English page and presses the page button.
+  ASSERT_TRUE(browser.OpenUrl(server_.Url("/index.html"), false));
+  ASSERT_TRUE(surf_->OnCommand(surf_command::kPage));
+  EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join('|').toStdString();
+  BrowserPage shown;
+  ASSERT_TRUE(browser.CurrentPage(&shown));
+  ASSERT_TRUE(shown.url.startsWith("file://")) << shown.url.toStdString();
+  QString output = QUrl(shown.url).toLocalFile();
+  EXPECT_EQ(Work() + "/page-cache", QFileInfo(output).path());
+  QString page = ReadText(output);
+  EXPECT_TRUE(HasHangul(page)) << Visible(page).toStdString();
+  EXPECT_FALSE(page.contains("I love you.")) << Visible(page).toStdString();
+  EXPECT_TRUE(page.contains("second.html")) << Visible(page).toStdString();
+  QByteArray png = browser.CaptureScreenshot();
+  ASSERT_TRUE(png.startsWith("\x89PNG"));
+  QFile shot(Work() + "/web-shot.png");
+  ASSERT_TRUE(shot.open(QIODevice::WriteOnly));
+  shot.write(png);
+  shot.close();
+  if (qEnvironmentVariableIsSet("VELL_WEB_SHOT")) {
+    QFile::remove(qEnvironmentVariable("VELL_WEB_SHOT"));
+    shot.copy(qEnvironmentVariable("VELL_WEB_SHOT"));
+  }
+
+  // Again: from the cache, the same translated file.
+  PageResult again = surf_->FetchAndTranslatePage(server_.Url("/index.html"), true);
+  EXPECT_EQ(surf_status::kDone, again.status);
+  EXPECT_TRUE(again.cache_hit);
+  EXPECT_EQ(output, again.output);
+
+  // The user follows the link of the translated page (to the English page,
+  // by its base address) and presses the button again.
+  ASSERT_TRUE(browser.RunScript("document.querySelector('a').click()", true))
+      << browser.last_error().toStdString();
+  ASSERT_TRUE(browser.CurrentPage(&shown));
+  EXPECT_EQ(server_.Url("/second.html"), shown.url.toUtf8());
+  ASSERT_TRUE(surf_->OnCommand(surf_command::kPage));
+  ASSERT_TRUE(browser.CurrentPage(&shown));
+  QString second = ReadText(QUrl(shown.url).toLocalFile());
+  EXPECT_TRUE(HasHangul(second)) << Visible(second).toStdString();
+  EXPECT_FALSE(second.contains("writes a letter")) << Visible(second).toStdString();
+  browser.Close();
+}
+
+TEST_F(WebBusTest, FramesRedirectsAndEucKr) {
+  ASSERT_EQ(0, surf_->TranCurrentPage(server_.Url("/frames.html"), false));
+  PageResult frameset = surf_->FetchAndTranslatePage(server_.Url("/frames.html"), true);
+  ASSERT_TRUE(frameset.cache_hit);
+  std::vector<std::string> frames;
+  ASSERT_EQ(2, ExtractPageLinks(QFile::encodeName(frameset.output).toStdString(),
+                                page_links::kFrames, &frames));
+  for (const std::string& frame : frames) {
+    QString text = ReadText(QUrl(QString::fromStdString(frame)).toLocalFile());
+    EXPECT_TRUE(HasHangul(text)) << frame << ": " << Visible(text).toStdString();
+  }
+
+  PageResult moved = surf_->FetchAndTranslatePage(server_.Url("/moved.html"), false);
+  ASSERT_EQ(surf_status::kDone, moved.status);
+  EXPECT_TRUE(HasHangul(ReadText(moved.output)));
+
+  PageResult korean = surf_->FetchAndTranslatePage(server_.Url("/korean.html"), false);
+  ASSERT_EQ(surf_status::kDone, korean.status);
+  QString text = ReadText(korean.output);
+  EXPECT_TRUE(text.contains(QString::fromUtf8("한국"))) << Visible(text).toStdString();
+  EXPECT_FALSE(text.contains("I love you.")) << Visible(text).toStdString();
+}
+
+TEST_F(WebBusTest, FailuresGiveTheirMessages) {
+  struct Case {
+    const char* path;
+    const char* reason;
+  } cases[] = {{"/missing.html", "HTTP 404"}, {"/never.html", "제한 시간"}};
+  for (const Case& c : cases) {
+    messages_.boxes.clear();
+    EXPECT_EQ(surf_status::kFetchFailed,
+              surf_->TranCurrentPage(server_.Url(c.path), false));
+    ASSERT_EQ(1, messages_.boxes.size());
+    EXPECT_TRUE(
+        messages_.boxes[0].startsWith(QString::fromUtf8("페이지를 가져올 수 없습니다.")));
+    EXPECT_TRUE(messages_.boxes[0].contains(QString::fromUtf8(c.reason)))
+        << messages_.boxes[0].toStdString();
+  }
+}
+
+TEST_F(WebBusTest, ANewsArticleReachesTheEditorAsPlainText) {
+  LoopbackNewsServer news;
+  news.Set("<a1@news.test>",
+           "From: writer@news.test\r\n"
+           "Newsgroups: test.garden\r\n"
+           "Subject: Garden\r\n"
+           "MIME-Version: 1.0\r\n"
+           "Content-Type: multipart/mixed; boundary=\"part\"\r\n"
+           "\r\n"
+           "--part\r\n"
+           "Content-Type: text/plain; charset=us-ascii\r\n"
+           "Content-Transfer-Encoding: quoted-printable\r\n"
+           "\r\n"
+           "The boy reads a bo=\r\n"
+           "ok.\r\n"
+           "--part\r\n"
+           "Content-Type: application/octet-stream\r\n"
+           "Content-Transfer-Encoding: base64\r\n"
+           "\r\n"
+           "AAECAwQF\r\n"
+           "--part\r\n"
+           "Content-Type: text/enriched\r\n"
+           "\r\n"
+           "<bold>She likes</bold>\r\n"
+           "the small garden.\r\n"
+           "--part--\r\n");
+  store_->WriteString(section::kSystem, "NewsServer",
+                      "127.0.0.1:" + QString::number(news.port()));
+  surf_->set_dropped("news:a1@news.test");
+  ASSERT_TRUE(surf_->OnCommand(surf_command::kDroppedNews));
+  EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join('|').toStdString();
+  // The quoted-printable line joined, the attachment left out, the enriched
+  // part's line break a blank.
+  EXPECT_EQ("The boy reads a book.\nShe likes the small garden. ",
+            host_.document.toStdString());
+  EXPECT_EQ(QList<int>{surf_command::kTranslateToEnd}, host_.commands);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,330 @@
+#include "client/app/web/surf_cmd.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QUrl>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+#include "client/app/automation/automation_host.h"
+#include "client/core/app_settings.h"
+#include "client/core/message_texts.h"
+#include "client/core/messages.h"
+#include "client/core/settings_store.h"
+#include "client/web/mime_text.h"
+#include "client/web/page_links.h"
+#include "client/web/page_scanner.h"
+#include "client/web/page_writer.h"
+#include "client/web/translation_cache.h"
+#include "client/web/url_parts.h"
+#include "platform/file_bytes.h"
+#include "platform/page_encoding.h"
+
+namespace {
+
+constexpr MessageText kSurfTexts[] = {
+    {40503, "페이지를 가져올 수 없습니다.\n%s\n%s"},
+    {40504, "디스크의 빈 용량이 부족합니다."},
+    {40505, "번역할 수 있는 페이지가 아닙니다.\n%s"},
+    {40506, "페이지를 번역할 수 없었습니다. (%d)\n%s"},
+    {40507, "뉴스 기사를 가져올 수 없습니다.\n%s\n%s"},
+    {40508, "브라우저에서 페이지를 알 수 없습니다."},
+};
+
+// Page-scan flags of a page run: body text and inline formatting.
+constexpr uint32_t kPageFlags = page_scan::kOptionA | page_scan::kOptionC;
+constexpr int kDefaultLoadSeconds = 100;
+
+std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+QString FetchFailureText(const FetchResult& result) {
+  switch (result.status) {
+    case FetchStatus::kOk:
+      return QString();
+    case FetchStatus::kBadUrl:
+      return QStringLiteral("웹 페이지의 주소가 아닙니다.");
+    case FetchStatus::kHttpError:
+      return QStringLiteral("서버의 응답: HTTP %1").arg(result.http_status);
+    case FetchStatus::kTimeout:
+      return QStringLiteral("서버가 제한 시간 안에 응답하지 않았습니다.");
+    case FetchStatus::kTooLarge:
+      return QStringLiteral("페이지가 너무 큽니다.");
+    case FetchStatus::kRedirects:
+      return QStringLiteral("다른 주소로의 전송이 너무 많습니다.");
+    case FetchStatus::kNetworkError:
+    case FetchStatus::kFileError:
+      return result.error;
+  }
+  return QString();
+}
+
+CSurfCmd::CSurfCmd(AutomationHost& host, CAppSettings& settings, BrowserLink* browser)
+    : host_(host),
+      settings_(settings),
+      browser_(browser),
+      runner_(std::make_unique<PageRunner>(host)) {
+  static std::once_flag once;
+  std::call_once(once, [] { AddMessageTexts(kSurfTexts); });
+  ctrl_held = [] {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
+           (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+  };
+  int load = settings_.load_time_out > 0 ? settings_.load_time_out : kDefaultLoadSeconds;
+  fetch_limits.timeout_ms = load * 1000;
+}
+
+CSurfCmd::~CSurfCmd() = default;
+
+bool CSurfCmd::OnCommand(int command) {
+  switch (command) {
+    case surf_command::kPage:
+    case surf_command::kPageForced:
+      if (settings_.browser_type != 2) {
+        TranCurrentPage(QString(), command == surf_command::kPageForced);
+      }
+      return true;
+    case surf_command::kStop:
+      stop_ = 1;
+      return true;
+    case surf_command::kDroppedUrl: {
+      QString url = dropped_.trimmed();
+      UrlParts parts;
+      if (SplitUrl(url.toStdString(), &parts) && !parts.host.empty() &&
+          parts.path.empty()) {
+        url += '/';
+      }
+      TranCurrentPage(url, false);
+      return true;
+    }
+    case surf_command::kDroppedNews:
+      TranNewsArticle(dropped_.trimmed());
+      return true;
+    case surf_command::kDroppedText:
+      PasteAndTranslate(dropped_, QString());
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString CSurfCmd::CacheDir() const {
+  QString folder = settings_.CacheFolder();
+  QDir().mkpath(folder);
+  return folder;
+}
+
+uint32_t CSurfCmd::GetTranOptionMask() const {
+  uint32_t mask = 0;
+  if (settings_.mode_up) mask |= tran_cache::kUp;
+  if (settings_.mode_long) mask |= tran_cache::kLong;
+  if (settings_.mode_meirei) mask |= tran_cache::kMeirei;
+  if (settings_.mode_desumasu) mask |= tran_cache::kDesumasu;
+  if (settings_.mode_nakaguro) mask |= tran_cache::kNakaguro;
+  if (settings_.web_link) mask |= tran_cache::kLink;
+  if (settings_.web_head_only) mask |= tran_cache::kHeadOnly;
+  if (settings_.web_add_original) mask |= tran_cache::kAddOrg;
+  return mask;
+}
+
+int CSurfCmd::TranCurrentPage(const QString& address, bool force) {
+  stop_ = 0;
+  if (browser_ != nullptr) browser_->Activate();
+  bool use_cache = settings_.use_tran_cache != 0 && !force && !(ctrl_held && ctrl_held());
+  QString url = address;
+  if (url.isEmpty()) {
+    // A browser started now shows no page yet: the command ends there.
+    if (browser_ != nullptr && !browser_->IsRunning()) {
+      browser_->Start();
+      return -1;
+    }
+    BrowserPage page;
+    if (browser_ == nullptr || !browser_->CurrentPage(&page)) {
+      ShowMessageById(surf_message::kNoBrowserPage);
+      return -1;
+    }
+    url = page.url;
+  }
+  PageResult result = FetchAndTranslatePage(url, use_cache);
+  if (result.status != surf_status::kDone) return result.status;
+  if (!result.cache_hit) TranslateFrames(url, result.output);
+  TouchFile(Local(result.output));
+  if (browser_ != nullptr) {
+    browser_->OpenUrl(QUrl::fromLocalFile(result.output).toString() + result.fragment,
+                      settings_.web_new_browser != 0);
+  }
+  return result.status;
+}
+
+PageResult CSurfCmd::FetchAndTranslatePage(const QString& url, bool use_cache) {
+  PageResult result;
+  QString folder = CacheDir();
+  if (!HasFreeDiskSpace(Local(folder), settings_.disk_free)) {
+    ShowMessageById(surf_message::kNoDisk);
+    result.status = surf_status::kNoDisk;
+    return result;
+  }
+  QString source = QFile::decodeName(QByteArray::fromStdString(
+      MakeCacheFileName(Local(folder), tran_cache::kFetchedPrefix, "htm", now())));
+  std::string fragment;
+  QString address =
+      QString::fromStdString(UrlWithoutFragment(url.toStdString(), &fragment));
+  result.fragment = QString::fromStdString(fragment);
+
+  ++fetch_count_;
+  FetchResult fetched = FetchPage(address, source, fetch_limits);
+  if (fetched.status != FetchStatus::kOk) {
+    ShowMessageById(surf_message::kFetchFailed, {FetchFailureText(fetched), address});
+    result.status = surf_status::kFetchFailed;
+    return result;
+  }
+  std::string name = MakeCacheName(Local(source), GetTranOptionMask());
+  if (name.empty()) {
+    QFile::remove(source);
+    result.status = surf_status::kUnreadable;
+    return result;
+  }
+  std::string exact = Local(QDir(folder).filePath(QString::fromStdString(name)));
+  result.output = QFile::decodeName(QByteArray::fromStdString(exact));
+  result.cache_hit = true;
+  result.status = surf_status::kDone;
+  if (use_cache && QFile::exists(result.output)) {
+    // The exact translation.
+  } else if (std::string other;
+             use_cache &&
+             !(other = FindCachedPage(Local(folder), name, GetTranOptionMask(),
+                                      settings_.tran_cache_mask))
+                  .empty()) {
+    result.output = QFile::decodeName(QByteArray::fromStdString(other));
+  } else {
+    result.cache_hit = false;
+    int32_t written = TranPageFile(address, source, result.output, fetched.charset);
+    if (written == page_writer::kNotText) {
+      ShowMessageById(surf_message::kNotAPage, {address});
+      result.status = surf_status::kUnreadable;
+    } else if (written != 1) {
+      ShowMessageById(surf_message::kNotTranslated, {written, address});
+      result.status = surf_status::kNotTranslated;
+    } else if (stop_ != 0) {
+      // A stopped page is not the page's translation.
+      QFile::remove(result.output);
+      result.status = surf_status::kStopped;
+    }
+  }
+  QFile::remove(source);
+  TrimCache(Local(folder), settings_.tran_cache_size, settings_.tran_cache_days, now(),
+            nullptr);
+  return result;
+}
+
+int32_t CSurfCmd::TranPageFile(const QString& url, const QString& source,
+                               const QString& output, const QByteArray& http_charset) {
+  uint32_t flags = kPageFlags;
+  if (settings_.store().ReadInt(section::kSystem, "Page_Debug_Out", 0) == 1) {
+    flags |= page_writer::kDebugTrace;
+  }
+  if (settings_.web_link) flags |= page_scan::kOptionB;
+  if (settings_.web_head_only) flags &= ~page_scan::kOptionA;
+  SegmentOptions options;
+  InitSegmentOptions(&options);
+  qstrncpy(options.http_charset, http_charset.constData(), sizeof options.http_charset);
+  QByteArray base =
+      QByteArray::fromStdString(page_encoding::Utf8ToCp949KeepingAll(url.toStdString()));
+  return runner_->RunPageTranslator(QFile::encodeName(source), QFile::encodeName(output),
+                                    base, options, &CSurfCmd::PageProgress, this, flags);
+}
+
+int32_t CSurfCmd::PageProgress(int32_t, void* self) {
+  // The program answers its window, the stop command and the bus between
+  // sentences.
+  QCoreApplication::processEvents();
+  return static_cast<CSurfCmd*>(self)->stop_;
+}
+
+void CSurfCmd::TranslateFrames(const QString& url, const QString& output) {
+  std::vector<std::string> frames;
+  if (ExtractPageLinks(Local(output), page_links::kFrames, &frames) <= 0) return;
+  bool use_cache = settings_.use_tran_cache != 0;
+  std::map<std::string, std::string> translated;
+  for (const std::string& frame : frames) {
+    QString address = QUrl(url).resolved(QUrl(QString::fromStdString(frame))).toString();
+    PageResult page = FetchAndTranslatePage(address, use_cache);
+    if (page.status != surf_status::kDone) continue;
+    translated[frame] = QUrl::fromLocalFile(page.output).toString().toStdString() +
+                        page.fragment.toStdString();
+  }
+  if (translated.empty()) return;
+  QString rewritten = output + QStringLiteral(".tmp");
+  bool ok = RewritePageLinks(Local(output), page_links::kFrames, Local(rewritten),
+                             [&translated](const std::string& value, uint32_t) {
+                               auto it = translated.find(value);
+                               return it == translated.end() ? value : it->second;
+                             });
+  if (!ok || std::rename(Local(rewritten).c_str(), Local(output).c_str()) != 0) {
+    QFile::remove(rewritten);
+  }
+}
+
+bool CSurfCmd::TranNewsArticle(const QString& reference) {
+  UrlParts parts;
+  if (!SplitUrl(reference.toStdString(), &parts) || parts.scheme != url_scheme::kNews) {
+    ShowMessageById(surf_message::kNoArticle, {QString(), reference});
+    return false;
+  }
+  QString server = QString::fromStdString(parts.host);
+  int port = parts.port > 0 ? parts.port : kNewsPort;
+  if (server.isEmpty()) {
+    // SYSTEM/NewsServer: a host, a colon and a port may follow it.
+    UrlParts setting;
+    QString text =
+        settings_.store().ReadString(section::kSystem, "NewsServer", QString());
+    if (SplitUrl(("//" + text.trimmed()).toStdString(), &setting)) {
+      server = QString::fromStdString(setting.host);
+      if (setting.port > 0) port = setting.port;
+    }
+  }
+  QByteArray id = QByteArray::fromStdString(parts.path);
+  if (id.startsWith('/')) id.remove(0, 1);
+  QByteArray article;
+  QString error;
+  if (server.isEmpty() ||
+      !FetchNewsArticle(server, port, id, news_limits, &article, &error)) {
+    ShowMessageById(surf_message::kNoArticle, {error, reference});
+    return false;
+  }
+  std::string folder = Local(CacheDir());
+  std::string in = MakeCacheFileName(folder, tran_cache::kArticlePrefix, "htm", now());
+  bool ok = file_bytes::Write(in, article.toStdString());
+  std::string out =
+      MakeCacheFileName(folder, tran_cache::kArticleTextPrefix, "txt", now());
+  ok = ok && ParseMimeMessage(in, out);
+  ok = ok &&
+       PasteAndTranslate(QString(), QFile::decodeName(QByteArray::fromStdString(out)));
+  std::remove(in.c_str());
+  std::remove(out.c_str());
+  return ok;
+}
+
+bool CSurfCmd::PasteAndTranslate(const QString& text, const QString& file) {
+  host_.ShowMainWindow(true);
+  host_.BringToFront();
+  if (settings_.clear_on_load != 0) {
+    if (save_modified && !save_modified()) return false;
+    host_.ResetDocument();
+  }
+  host_.RememberCaret();
+  bool inserted =
+      file.isEmpty()
+          ? host_.InsertText(QByteArray::fromStdString(
+                page_encoding::Utf8ToCp949KeepingAll(text.toUtf8().toStdString())))
+          : host_.InsertFile(QFile::encodeName(file));
+  host_.RestoreCaret();
+  if (inserted && settings_.auto_translate != 0)
+    host_.PostCommand(surf_command::kTranslateToEnd);
+  return inserted;
+}

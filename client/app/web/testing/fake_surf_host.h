@@ -1,0 +1,66 @@
+// What the web translation's tests give CSurfCmd for the program: a host
+// that keeps the editor's text and the posted commands, and a message
+// presenter that keeps the texts shown.
+
+#ifndef VELL_CLIENT_APP_WEB_TESTING_FAKE_SURF_HOST_H_
+#define VELL_CLIENT_APP_WEB_TESTING_FAKE_SURF_HOST_H_
+
+#include <QFile>
+#include <QList>
+#include <QStringList>
+
+#include "client/app/automation/automation_host.h"
+#include "client/core/messages.h"
+#include "platform/page_encoding.h"
+
+class FakeSurfHost : public AutomationHost {
+ public:
+  bool MainWindowVisible() const override { return visible; }
+  void ShowMainWindow(bool show) override { visible = show; }
+  void PostCommand(int command) override { commands.append(command); }
+  void BringToFront() override {}
+  void CloseDialogs() override {}
+  bool HasView() const override { return true; }
+  bool HasTextPane() const override { return true; }
+  void ClearSentenceMark() override {}
+  void SetDictionaryRequest(const QByteArray&) override {}
+  int32_t CancelWaitCount() const override { return 0; }
+  bool AddOriginal() const override { return false; }
+  uint32_t BilingualColour() const override { return 0xFF0000; }
+  void ResetDocument() override {
+    document.clear();
+    ++resets;
+  }
+  // CP949 text, kept as UTF-8.
+  bool InsertText(const QByteArray& text) override {
+    document +=
+        QString::fromStdString(page_encoding::Cp949ToUtf8Replacing(text.toStdString()));
+    return true;
+  }
+  // A text file as the editor reads it: UTF-8.
+  bool InsertFile(const QByteArray& path) override {
+    QFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    document += QString::fromUtf8(file.readAll());
+    return true;
+  }
+
+  bool visible = false;
+  QString document;
+  QList<int> commands;
+  int resets = 0;
+};
+
+class RecordingPresenter : public MessagePresenter {
+ public:
+  RecordingPresenter() { SetMessagePresenter(this); }
+  ~RecordingPresenter() override { SetMessagePresenter(nullptr); }
+  MessageAnswer ShowBox(MessageIcon, MessageButtons, const QString& text) override {
+    boxes.append(text);
+    return MessageAnswer::kOk;
+  }
+  void SetStatus(const QString&) override {}
+  QStringList boxes;
+};
+
+#endif  // VELL_CLIENT_APP_WEB_TESTING_FAKE_SURF_HOST_H_

@@ -1,0 +1,296 @@
+// The web translation's command target against pages served on 127.0.0.1,
+// with a fake browser and page translation hooks that mark each sentence
+// ("K:" before it): what is fetched, translated, cached, shown and reported.
+// The twin against the real server and a real browser is
+// integration/web_bus_test.cc.
+
+#include "client/app/web/surf_cmd.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <cstring>
+
+#include "client/app/web/testing/fake_surf_host.h"
+#include "client/core/app_settings.h"
+#include "client/core/settings_store.h"
+#include "client/web/net/fake_browser_link.h"
+#include "client/web/net/testing/loopback_servers.h"
+#include "client/web/page_links.h"
+#include "client/web/page_writer.h"
+#include "client/web/translation_cache.h"
+#include "platform/tests/test_files.h"
+
+namespace {
+
+QCoreApplication* App() {
+  static int argc = 1;
+  static char name[] = "vorn_web_tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication* app = new QCoreApplication(argc, argv);
+  return app;
+}
+
+// Before any test's servers, which need the event dispatcher from their start.
+QCoreApplication* const kApp = App();
+
+QByteArray Read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class SurfCmdTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    ASSERT_TRUE(server_.listening());
+    store_ = std::make_unique<SettingsStore>(
+        QString::fromStdString(folder_.Path("user.ini")), QString());
+    store_->WriteString(section::kSystem, "CacheDir", CacheFolder());
+    settings_.set_store(store_.get());
+    settings_.browser_type = 0;
+    settings_.disk_free = 0;
+    PageTranslateHooks hooks;
+    hooks.translate = [this](int32_t, const char* text, int32_t* length, char* out,
+                             uint8_t*) -> int32_t {
+      ++sentences_;
+      std::string marked = std::string("K:") + text;
+      if (static_cast<int32_t>(marked.size()) + 1 > *length) return -1;
+      std::memcpy(out, marked.c_str(), marked.size() + 1);
+      *length = static_cast<int32_t>(marked.size());
+      return 0;
+    };
+    hooks.fetch_positions = [](int32_t* length, char*, uint8_t*) -> int32_t {
+      *length = 0;
+      return 0;
+    };
+    SetPageTranslateHooks(hooks);
+    surf_ = std::make_unique<CSurfCmd>(host_, settings_, &browser_);
+    surf_->ctrl_held = [this] { return ctrl_; };
+    surf_->fetch_limits.timeout_ms = 1500;
+  }
+  void TearDown() override { SetPageTranslateHooks({}); }
+
+  QString CacheFolder() const { return QString::fromStdString(folder_.Path("cache")); }
+  QStringList CacheFiles() const {
+    return QDir(CacheFolder()).entryList(QDir::Files, QDir::Name);
+  }
+  // The local file that the browser was last asked to show.
+  QString Shown() const {
+    return browser_.opened.isEmpty() ? QString()
+                                     : QUrl(browser_.opened.back()).toLocalFile();
+  }
+
+  test_files::ScratchFolder folder_{"surf-cmd"};
+  LoopbackHttpServer server_;
+  std::unique_ptr<SettingsStore> store_;
+  CAppSettings settings_;
+  FakeSurfHost host_;
+  FakeBrowserLink browser_;
+  RecordingPresenter messages_;
+  std::unique_ptr<CSurfCmd> surf_;
+  int sentences_ = 0;
+  bool ctrl_ = false;
+};
+
+TEST_F(SurfCmdTest, ThePageIsTranslatedCachedAndShown) {
+  server_.Set("/a.html", {200, "text/html", "<p>The cat sleeps.</p>"});
+  browser_.current = {server_.Url("/a.html#part"), "A"};
+  EXPECT_TRUE(surf_->OnCommand(surf_command::kPage));
+  EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join('|').toStdString();
+  ASSERT_EQ(1, browser_.opened.size());
+  // The fragment goes to the browser with the translated page; a new
+  // window by default (BROWSER/NewBrws).
+  EXPECT_TRUE(browser_.opened[0].endsWith(".htm#part"))
+      << browser_.opened[0].toStdString();
+  EXPECT_TRUE(browser_.new_windows[0]);
+  QString shown = Shown();
+  EXPECT_EQ(CacheFolder(), QFileInfo(shown).path());
+  QByteArray page = Read(shown);
+  EXPECT_TRUE(page.contains("K:The cat sleeps.")) << page.constData();
+  EXPECT_TRUE(page.contains("<BASE HREF=\"" + server_.Url("/a.html") + "\">"))
+      << page.constData();
+  // The cache holds the translation alone, named by the page and the options.
+  char name[32];
+  std::snprintf(name, sizeof name, "%08x%04x.htm",
+                ~PageCrc32(0xFFFFFFFFu, "<p>The cat sleeps.</p>"),
+                surf_->GetTranOptionMask());
+  EXPECT_EQ(QStringList{name}, CacheFiles());
+  EXPECT_EQ(1, sentences_);
+
+  // Again: fetched to know the page, taken from the cache, not translated.
+  EXPECT_EQ(0, surf_->TranCurrentPage(QString(), false));
+  EXPECT_EQ(2, server_.Requests("/a.html"));
+  EXPECT_EQ(1, sentences_);
+  EXPECT_EQ(shown, Shown());
+
+  // Ctrl held or the forced command: translated anew, the same file.
+  ctrl_ = true;
+  EXPECT_EQ(0, surf_->TranCurrentPage(QString(), false));
+  EXPECT_EQ(2, sentences_);
+  ctrl_ = false;
+  surf_->OnCommand(surf_command::kPageForced);
+  EXPECT_EQ(3, sentences_);
+  EXPECT_EQ(QStringList{name}, CacheFiles());
+
+  // Another mode: a second file with another mask.
+  settings_.mode_up = 1;
+  EXPECT_EQ(0, surf_->TranCurrentPage(QString(), false));
+  EXPECT_EQ(4, sentences_);
+  EXPECT_EQ(2, CacheFiles().size());
+}
+
+TEST_F(SurfCmdTest, FailuresTellWhyAndLeaveNothing) {
+  server_.Set("/gone.html", {404, "text/html", "<h1>Not Found</h1>"});
+  HttpAnswer never;
+  never.never = true;
+  server_.Set("/never.html", never);
+  server_.Set(
+      "/picture.png",
+      {200, "image/png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 24)});
+  struct Case {
+    const char* path;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"/gone.html", surf_status::kFetchFailed, "HTTP 404"},
+      {"/never.html", surf_status::kFetchFailed, "제한 시간"},
+      {"/picture.png", surf_status::kUnreadable, "번역할 수 있는 페이지가 아닙니다"},
+  };
+  for (const Case& c : cases) {
+    messages_.boxes.clear();
+    EXPECT_EQ(c.status, surf_->TranCurrentPage(server_.Url(c.path), false)) << c.path;
+    ASSERT_EQ(1, messages_.boxes.size()) << c.path;
+    EXPECT_TRUE(messages_.boxes[0].contains(QString::fromUtf8(c.message)))
+        << messages_.boxes[0].toStdString();
+    EXPECT_TRUE(messages_.boxes[0].contains(server_.Url(c.path))) << c.path;
+  }
+  EXPECT_TRUE(browser_.opened.isEmpty());
+  EXPECT_EQ(QStringList(), CacheFiles());
+
+  // A browser that shows no page.
+  messages_.boxes.clear();
+  EXPECT_EQ(-1, surf_->TranCurrentPage(QString(), false));
+  EXPECT_EQ(1, messages_.boxes.size());
+  // Not enough disk: nothing fetched.
+  settings_.disk_free = 1 << 30;
+  EXPECT_EQ(surf_status::kNoDisk,
+            surf_->TranCurrentPage(server_.Url("/gone.html"), false));
+  EXPECT_EQ(1, server_.Requests("/gone.html"));
+}
+
+TEST_F(SurfCmdTest, ABrowserStartedNowShowsNoPageYet) {
+  server_.Set("/a.html", {200, "text/html", "<p>A.</p>"});
+  browser_.running = false;
+  browser_.current = {server_.Url("/a.html"), "A"};
+  EXPECT_EQ(-1, surf_->TranCurrentPage(QString(), false));
+  EXPECT_TRUE(browser_.running);
+  EXPECT_EQ(0, server_.Requests("/a.html"));
+  EXPECT_TRUE(messages_.boxes.isEmpty());
+  // The next press translates the page it shows.
+  EXPECT_EQ(0, surf_->TranCurrentPage(QString(), false));
+  EXPECT_EQ(1, server_.Requests("/a.html"));
+}
+
+TEST_F(SurfCmdTest, AStoppedPageIsNeitherShownNorCached) {
+  std::string text;
+  for (int i = 0; i < 40; ++i)
+    text += "<p>Sentence number " + std::to_string(i) + ".</p>\n";
+  server_.Set("/long.html", {200, "text/html", QByteArray::fromStdString(text)});
+  PageTranslateHooks hooks;
+  hooks.translate = [this](int32_t, const char* in, int32_t* length, char* out,
+                           uint8_t*) -> int32_t {
+    // The user presses stop during the first sentence.
+    if (++sentences_ == 1) surf_->OnCommand(surf_command::kStop);
+    std::strncpy(out, in, static_cast<size_t>(*length));
+    *length = static_cast<int32_t>(std::strlen(out));
+    return 0;
+  };
+  hooks.fetch_positions = [](int32_t* length, char*, uint8_t*) -> int32_t {
+    *length = 0;
+    return 0;
+  };
+  SetPageTranslateHooks(hooks);
+  EXPECT_EQ(surf_status::kStopped,
+            surf_->TranCurrentPage(server_.Url("/long.html"), false));
+  EXPECT_LT(sentences_, 40);
+  EXPECT_TRUE(browser_.opened.isEmpty());
+  EXPECT_EQ(QStringList(), CacheFiles());
+  // The next request translates the whole page.
+  sentences_ = 1;
+  EXPECT_EQ(0, surf_->TranCurrentPage(server_.Url("/long.html"), false));
+  EXPECT_EQ(1, CacheFiles().size());
+}
+
+TEST_F(SurfCmdTest, FramesAreTranslatedAndTheFramesetLeadsToThem) {
+  server_.Set("/frames.html",
+              {200, "text/html",
+               "<html><frameset cols=\"50%,50%\"><frame src=\"left.html\">"
+               "<frame src=\"sub/right.html\"></frameset></html>"});
+  server_.Set("/left.html", {200, "text/html", "<p>The left side.</p>"});
+  server_.Set("/sub/right.html", {200, "text/html", "<p>The right side.</p>"});
+  ASSERT_EQ(0, surf_->TranCurrentPage(server_.Url("/frames.html"), false));
+  QByteArray frameset = Read(Shown());
+  std::vector<std::string> frames =
+      ExtractLinksFromText(frameset.toStdString(), page_links::kFrames);
+  ASSERT_EQ(2u, frames.size()) << frameset.constData();
+  QByteArray left = Read(QUrl(QString::fromStdString(frames[0])).toLocalFile());
+  QByteArray right = Read(QUrl(QString::fromStdString(frames[1])).toLocalFile());
+  EXPECT_TRUE(left.contains("K:The left side.")) << frames[0];
+  EXPECT_TRUE(right.contains("K:The right side.")) << frames[1];
+  EXPECT_EQ(3, CacheFiles().size());
+}
+
+TEST_F(SurfCmdTest, AnEucKrPageKeepsItsKorean) {
+  // "한국 The cat." in EUC-KR.
+  server_.Set("/k.html",
+              {200, "text/html; charset=euc-kr", "<p>\xc7\xd1\xb1\xb9 The cat.</p>"});
+  ASSERT_EQ(0, surf_->TranCurrentPage(server_.Url("/k.html"), false));
+  QByteArray page = Read(Shown());
+  EXPECT_TRUE(page.contains("K:\xed\x95\x9c\xea\xb5\xad The cat.")) << page.constData();
+}
+
+TEST_F(SurfCmdTest, ADroppedAddressWithoutPathAsksForTheRoot) {
+  server_.Set("/", {200, "text/html", "<p>Home.</p>"});
+  surf_->set_dropped(QString::fromUtf8(server_.Url("")));
+  EXPECT_TRUE(surf_->OnCommand(surf_command::kDroppedUrl));
+  EXPECT_EQ(1, server_.Requests("/"));
+  EXPECT_TRUE(Read(Shown()).contains("K:Home."));
+}
+
+TEST_F(SurfCmdTest, DroppedTextAndNewsGoIntoTheEditor) {
+  surf_->set_dropped(QStringLiteral("Hello there."));
+  EXPECT_TRUE(surf_->OnCommand(surf_command::kDroppedText));
+  EXPECT_EQ("Hello there.", host_.document);
+  EXPECT_EQ(QList<int>{surf_command::kTranslateToEnd}, host_.commands);
+
+  LoopbackNewsServer news;
+  news.Set("<n1@news.test>",
+           "From: a@b.test\r\nSubject: s\r\nContent-Type: text/plain; charset=utf-8\r\n"
+           "Content-Transfer-Encoding: quoted-printable\r\n\r\nThe caf=C3=A9 is "
+           "o=\r\npen.\r\n");
+  // Without a host, the server of the settings (a port may follow it).
+  store_->WriteString(section::kSystem, "NewsServer",
+                      "127.0.0.1:" + QString::number(news.port()));
+  surf_->set_dropped("news:n1@news.test");
+  EXPECT_TRUE(surf_->OnCommand(surf_command::kDroppedNews));
+  EXPECT_EQ(QString::fromUtf8("The café is open.\n"), host_.document);
+  EXPECT_EQ(2, host_.resets);
+  // The article's files do not stay in the cache.
+  EXPECT_EQ(QStringList(), CacheFiles());
+
+  // Refused by the server, or no news address: a message, the editor
+  // untouched.
+  host_.document = "kept";
+  EXPECT_FALSE(surf_->TranNewsArticle("news://127.0.0.1:" + QString::number(news.port()) +
+                                      "/none@news.test"));
+  ASSERT_EQ(1, messages_.boxes.size());
+  EXPECT_TRUE(messages_.boxes[0].contains("430")) << messages_.boxes[0].toStdString();
+  EXPECT_FALSE(surf_->TranNewsArticle("http://127.0.0.1/x"));
+  EXPECT_EQ("kept", host_.document);
+}
+
+}  // namespace

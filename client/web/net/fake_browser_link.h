@@ -1,0 +1,42 @@
+// A browser link for tests: it shows whatever page the test says, and
+// records the addresses it was asked to open.
+
+#ifndef VELL_CLIENT_WEB_NET_FAKE_BROWSER_LINK_H_
+#define VELL_CLIENT_WEB_NET_FAKE_BROWSER_LINK_H_
+
+#include <QStringList>
+
+#include "client/web/net/browser_link.h"
+
+class FakeBrowserLink : public BrowserLink {
+ public:
+  bool Start() override {
+    running = true;
+    return true;
+  }
+  bool IsRunning() override { return running; }
+  bool Activate() override {
+    ++activations;
+    return running;
+  }
+  bool CurrentPage(BrowserPage* page) override {
+    if (!running || current.url.isEmpty()) return false;
+    *page = current;
+    return true;
+  }
+  bool OpenUrl(const QString& url, bool new_window) override {
+    opened.append(url);
+    new_windows.append(new_window);
+    return running && open_succeeds;
+  }
+  void Close() override { running = false; }
+
+  bool running = true;
+  bool open_succeeds = true;
+  BrowserPage current;
+  QStringList opened;
+  QList<bool> new_windows;
+  int activations = 0;
+};
+
+#endif  // VELL_CLIENT_WEB_NET_FAKE_BROWSER_LINK_H_

@@ -1,0 +1,46 @@
+// Fetching a page's source into a local file: HTTP and HTTPS over Qt's
+// network access (TLS as the system provides it), a local file for a file:
+// URL.  Bounded: a time-out for the whole fetch, a cap on the page's size,
+// and at most the allowed redirects, never from HTTPS down to HTTP.  The
+// fetch runs on a local event loop, so the program stays responsive.
+//
+// The file is written only by a fetch that succeeds; a failed one leaves no
+// file behind.
+
+#ifndef VELL_CLIENT_WEB_NET_PAGE_FETCH_H_
+#define VELL_CLIENT_WEB_NET_PAGE_FETCH_H_
+
+#include <QByteArray>
+#include <QString>
+
+struct FetchLimits {
+  int timeout_ms = 100000;
+  qint64 max_bytes = 16 * 1024 * 1024;
+  int max_redirects = 1;
+};
+
+enum class FetchStatus {
+  kOk,
+  kBadUrl,        // not an http, https or file address
+  kHttpError,     // the server answered with a status other than 2xx
+  kTimeout,       // no whole answer within the time-out
+  kTooLarge,      // the page is larger than the cap
+  kRedirects,     // more redirects than allowed, or one to a less safe scheme
+  kNetworkError,  // no connection, refused, TLS failure ...
+  kFileError,     // the local file could not be read or written
+};
+
+struct FetchResult {
+  FetchStatus status = FetchStatus::kNetworkError;
+  int http_status = 0;  // the last HTTP status, 0 when none came
+  QByteArray charset;   // the Content-Type's charset, lower case; may be empty
+  QString final_url;    // after redirects
+  QString error;        // a description for the user's message
+};
+
+// The user agent of the fetches.
+inline constexpr char kFetchAgent[] = "Quorlin";
+
+FetchResult FetchPage(const QString& url, const QString& file, const FetchLimits& limits);
+
+#endif  // VELL_CLIENT_WEB_NET_PAGE_FETCH_H_
