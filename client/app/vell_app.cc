@@ -18,6 +18,7 @@
 #include "client/app/automation/document_automation.h"
 #include "client/app/automation/page_hooks.h"
 #include "client/app/main_frame.h"
+#include "client/app/text_pane.h"
 #include "client/app/single_instance.h"
 #include "client/app/small_dialogs.h"
 #include "client/app/vell_doc.h"
@@ -29,6 +30,7 @@
 #include "client/core/server_binding.h"
 #include "client/core/settings_store.h"
 #include "client/core/transrv.h"
+#include "client/web/page_splitter.h"
 #include "opener/art/product_art.h"
 
 namespace {
@@ -107,7 +109,7 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
   frame_->SetRecentFiles(recent_.files());
   frame_->setWindowIcon(QIcon(QPixmap::fromImage(DrawProgramMark(64))));
   frame_->set_command_handler([this](int command) { return OnCommand(command); });
-  connect(frame_.get(), &CMainFrame::exitRequested, this, &CVellApp::OnAppExit);
+  connect(frame_.get(), &CMainFrame::exitRequested, this, [this] { OnAppExit(); });
   connect(frame_.get(), &CMainFrame::closed, this, [] { QCoreApplication::quit(); });
 
   // 9. The settings.
@@ -115,6 +117,11 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
 
   // 10. The main window receives the server's completions.
   server_->SetClientWnd(kMainWindowNumber, nullptr);
+  if (!command_line_.patent_mode) frame_->RemoveClaimCommand();
+  // The page splitter knows claim headings only in patent mode.
+  vorn_split::SetPatentMode(command_line_.patent_mode);
+  connect(frame_->view(), &CVellView::runEnded, this, &CVellApp::OnRunEnded);
+  connect(frame_->view(), &CVellView::runRefused, this, &CVellApp::SendAutomationReturn);
   connect(server_.get(), &Transrv::completed, this, [this](int window, int command) {
     if (window == kMainWindowNumber && frame_ != nullptr) frame_->OnCommand(command);
   });
@@ -129,6 +136,21 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
     // The document reports a file it cannot open; its path becomes the
     // ".edp" beside the file.
     frame_->view()->OpenDocumentFile(path, command_line_.file_kind);
+  }
+  // The clipboard run: its text becomes the document and is translated to
+  // the end; the end of the run puts the translation on the clipboard and
+  // ends the program.  A clipboard without text is left as it is.
+  if (command_line_.clipboard_run) {
+    CTextPane* pane = frame_->view()->text_pane();
+    pane->ResetDocument(0);
+    if (pane->LoadFromClipboard(1) > 0) {
+      pane->MoveCaretTo(1, 0, 0);
+      QTimer::singleShot(0, frame_.get(), [this] {
+        if (frame_ != nullptr) frame_->OnCommand(kCommandTranslateToEnd);
+      });
+    } else {
+      OnAppExit(false);
+    }
   }
   if (!command_line_.automation) frame_->show();
   // Started: a second start may hand over to this one from now on.
@@ -218,13 +240,31 @@ bool CVellApp::OnCommand(int command) {
   return false;
 }
 
-void CVellApp::OnAppExit() {
+void CVellApp::SendAutomationReturn() {
+  // A program that had a run started without the window hears its end.
+  if (automation_ != nullptr && automation_->return_pending() && frame_ != nullptr)
+    frame_->OnCommand(document_automation::kReturnCommand);
+}
+
+void CVellApp::OnRunEnded() {
+  SendAutomationReturn();
+  if (command_line_.clipboard_run && frame_ != nullptr) {
+    CTextPane* pane = frame_->view()->text_pane();
+    pane->CopyTranslation();
+    pane->ResetDocument(1);
+    doc_->SetModified(false);
+    OnAppExit();
+  }
+}
+
+void CVellApp::OnAppExit(bool ask) {
   if (close_when_idle_) return;
   close_when_idle_ = true;
-  QTimer::singleShot(0, this, [this] {
+  QTimer::singleShot(0, this, [this, ask] {
     close_when_idle_ = false;
     if (frame_ == nullptr) return;
     frame_->set_closing(true);
+    frame_->set_ask_before_stopping(ask);
     frame_->close();
   });
 }
@@ -265,7 +305,7 @@ void CloseOnSignals(CVellApp& app) {
   QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
     char byte;
     [[maybe_unused]] ssize_t got = ::read(g_signal_pipe[0], &byte, 1);
-    app.OnAppExit();
+    app.OnAppExit(false);
   });
   struct sigaction action = {};
   action.sa_handler = OnSignal;

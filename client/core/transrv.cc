@@ -195,11 +195,13 @@ Status Transrv::GetInfo(int32_t* size, uint8_t* info, uint8_t* segments) {
   // Only the caller's count goes to the server.
   if (segments != nullptr) std::memcpy(table.data(), segments, 2);
   QByteArray returned_table;
+  // The server sizes the record by the length asked for: the caller's room.
+  const int32_t asked = std::clamp(*size, 0, kWorkBytes);
   int32_t length = 0;
   int32_t used = kShortReadBytes;
   Status result = ReadTwice(&length, [&](int32_t capacity, QByteArray* answer) {
     used = capacity;
-    length = 0;
+    length = asked;
     returned_table = table;
     return server_.GetInfo(client_id_, &length, capacity, &returned_table, answer);
   });
