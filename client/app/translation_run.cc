@@ -144,7 +144,29 @@ void TranslationRun::StartRun(Start how, uint16_t kind) {
   scroll_set_ = -1;
   emit stateChanged(state_);
   emit runBegun();
+  HoldDrawing();
   TranslateRange();
+}
+
+void TranslationRun::HoldDrawing() {
+  if (drawing_held_) return;
+  drawing_held_ = true;
+  pane_.LockRedraw();
+  drawn_.start();
+}
+
+void TranslationRun::DrawNowAndThen() {
+  if (!drawing_held_ || drawn_.elapsed() < kDrawIntervalMs) return;
+  pane_.UnlockRedraw();
+  pane_.viewport()->repaint();
+  pane_.LockRedraw();
+  drawn_.start();
+}
+
+void TranslationRun::ReleaseDrawing() {
+  if (!drawing_held_) return;
+  drawing_held_ = false;
+  pane_.UnlockRedraw();
 }
 
 void TranslationRun::Post(int command) {
@@ -183,6 +205,7 @@ void TranslationRun::TranslateRange() {
   const uint32_t n = static_cast<uint32_t>(current_);
   SetStatusTextById(kProgress, {current_, last_ - current_ + 1});
   ShowSentence(current_);
+  DrawNowAndThen();
   source_[0] = '\0';
   translation_[0] = '\0';
   if (state_ != kOneKind) {
@@ -344,6 +367,7 @@ void TranslationRun::CloseRun() {
     SetStatusTextById(id, {last_});
   }
   pane_.layout().ClearSelection();
+  ReleaseDrawing();
   if (current_ >= 1) pane_.MoveCaretTo(static_cast<uint32_t>(current_), 0, 0);
   pane_.viewport()->update();
   state_ = kIdle;

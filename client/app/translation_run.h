@@ -23,6 +23,7 @@
 #ifndef VELL_CLIENT_APP_TRANSLATION_RUN_H_
 #define VELL_CLIENT_APP_TRANSLATION_RUN_H_
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <cstdint>
 #include <vector>
@@ -40,6 +41,9 @@ inline constexpr uint16_t kRange = 1;
 inline constexpr uint16_t kOneKind = 2;
 inline constexpr uint16_t kPageWork = 3;
 inline constexpr uint16_t kStopRequested = 0xFFFF;
+
+// How often the pane is drawn during a run.
+inline constexpr int kDrawIntervalMs = 50;
 
 // Sizes of the run's buffers.
 inline constexpr int32_t kInfoBytes = 64000;
@@ -132,6 +136,11 @@ class TranslationRun : public QObject {
   // Scrolls sentence |n| into view unless the user scrolled away.
   void ShowSentence(int n);
   void StoreTranslation(int n);
+  // While a run goes on the pane is drawn a few times a second, not after
+  // every sentence.
+  void HoldDrawing();
+  void DrawNowAndThen();
+  void ReleaseDrawing();
 
   CTextPane& pane_;
   Transrv* server_;
@@ -146,6 +155,8 @@ class TranslationRun : public QObject {
   // The scroll position the run last set; another one is the user's.
   int scroll_set_ = -1;
   bool follow_ = true;
+  bool drawing_held_ = false;
+  QElapsedTimer drawn_;
   std::vector<char> source_;
   std::vector<char> translation_;
   std::vector<uint8_t> info_;
