@@ -205,7 +205,11 @@ Status Transrv::GetInfo(int32_t* size, uint8_t* info, uint8_t* segments) {
     returned_table = table;
     return server_.GetInfo(client_id_, &length, capacity, &returned_table, answer);
   });
-  if (result < 0) return result;
+  if (result < 0) {
+    // Too long for the room asked: the caller learns the length needed.
+    if (result == status::kNoRoom && length > asked) *size = length;
+    return result;
+  }
   // Longer than the string that received it.
   if (length > used) return status::kNoMemory;
   Status copied = CopyWork(length, size, info);
