@@ -334,6 +334,8 @@ TEST_F(VornAutomationTest, TranStartTranslatesAndTranGetGivesKorean) {
       text_encoding::Utf8(reply.arguments().at(0).toByteArray().toStdString()));
   EXPECT_GE(Hangul(korean), 6) << korean.toStdString();
   EXPECT_FALSE(korean.contains(QLatin1String("cat"))) << korean.toStdString();
+  // Both sentences are there: "I love you." too.
+  EXPECT_TRUE(korean.contains(QStringLiteral("사랑"))) << korean.toStdString();
   Call("TranClose", {});
 }
 

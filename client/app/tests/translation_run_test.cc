@@ -226,6 +226,15 @@ TEST_F(TranslationRunTest, EachCommandTranslatesItsRangeAndSaysSo) {
   }
 }
 
+// Text put into an emptied document after its caret's sentence, as
+// TranStart does, keeps every sentence and no empty one.
+TEST_F(TranslationRunTest, TextLoadedIntoAnEmptiedDocumentKeepsEverySentence) {
+  pane().ResetDocument(0);
+  ASSERT_EQ(3, pane().LoadText("One is here. Two is here. Three is here.", 1));
+  EXPECT_EQ((std::vector<std::string>{"One is here.|", "Two is here.|", "Three is here.|"}),
+            editor_fixtures::DocumentUtf8(pane().store()));
+}
+
 // Every sentence tells its progress; the result's information is kept with
 // the sentence, which is neither locked nor left marked as edited.
 TEST_F(TranslationRunTest, ProgressAndInformationOfEachSentence) {
