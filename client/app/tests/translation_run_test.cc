@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -12,10 +13,13 @@
 #include <vector>
 
 #include "client/app/app_commands.h"
+#include "client/app/main_frame.h"
+#include "client/app/vorn_texts.h"
 #include "client/app/text_pane.h"
 #include "client/app/vell_doc.h"
 #include "client/app/vell_view.h"
 #include "client/core/app_settings.h"
+#include "client/core/settings_store.h"
 #include "client/core/message_texts.h"
 #include "client/core/tests/fake_translation_server.h"
 #include "client/core/tests/message_recorder.h"
@@ -432,6 +436,54 @@ TEST_F(TranslationRunTest, ALongRunStaysResponsiveAndStopsInTheMiddle) {
   EXPECT_LT(translated, kSentences);
   for (int n = translated + 1; n <= kSentences; ++n)
     ASSERT_EQ("", Translation(static_cast<uint32_t>(n))) << n;
+}
+
+// Closing the window during a run asks first: no leaves the run going and
+// the window open; yes stops the run, keeps what was done and closes.
+TEST(TranslationRunClose, ClosingDuringARunAsksThenStopsCleanly) {
+  MessageRecorder messages;
+  AsyncServer server;
+  Transrv transrv{server};
+  ASSERT_EQ(0, transrv.Init("", 30000));
+  server.complete = [&] { transrv.OnCompletion(kMainWindowNumber, 32788); };
+  theSettings.set_server(&transrv);
+  QTemporaryDir dir;
+  SettingsStore store(dir.filePath("user.ini"), QString());
+  CAppSettings settings;
+  settings.set_store(&store);
+  CVellDoc doc;
+  CMainFrame frame(doc, settings, false);
+  QObject::connect(&transrv, &Transrv::completed, &frame,
+                   [&](int, int command) { frame.OnCommand(command); });
+  frame.show();
+  CTextPane& pane = *frame.view()->text_pane();
+  ASSERT_EQ(3, pane.LoadText("One is here. Two is here. Three is here.", 0));
+  pane.MoveCaretTo(1, 0, 0);
+  server.hold = 2;
+  frame.OnCommand(kCommandTranslateToEnd);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.held(); }, 5000));
+  EXPECT_FALSE(frame.action(kCommandTranslateToEnd)->isEnabled());
+  EXPECT_TRUE(frame.action(kCommandStopTranslation)->isEnabled());
+
+  messages.answers = {MessageAnswer::kNo};
+  frame.set_closing(true);
+  EXPECT_FALSE(frame.close());
+  ASSERT_EQ(1, messages.boxes.size());
+  EXPECT_TRUE(messages.boxes[0].endsWith(MessageById(vorn_text::kAskStopRunAndClose)));
+  EXPECT_TRUE(frame.view()->run().running());
+  EXPECT_EQ(0, server.calls.count("TranStop"));
+
+  messages.answers = {MessageAnswer::kYes};
+  frame.set_closing(true);
+  EXPECT_TRUE(frame.close());
+  EXPECT_FALSE(frame.view()->run().running());
+  EXPECT_EQ(1, server.calls.count("TranStop"));
+  EXPECT_EQ("UnLock", server.calls.last());
+  EXPECT_EQ("번역[One is here.]",
+            text_encoding::Utf8(editor_fixtures::SideText(pane.store(), 1, 1)));
+  EXPECT_EQ("", editor_fixtures::SideText(pane.store(), 2, 1));
+  EXPECT_TRUE(frame.action(kCommandTranslateToEnd)->isEnabled());
+  theSettings.set_server(nullptr);
 }
 
 }  // namespace
