@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
+#include <csignal>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -47,6 +48,7 @@ namespace {
 constexpr char kVornService[] = "OrvaneEK.Document";
 constexpr char kPath[] = "/Document";
 constexpr char kInterface[] = "OrvaneEK.Document";
+constexpr char kVellsrvService[] = "VavOvaZA.Document.k";
 // Generous: the sanitizer builds start and translate slowly.
 constexpr int kStartMs = 60000;
 constexpr int kRunMs = 240000;
@@ -217,6 +219,28 @@ TEST_F(WorkbenchTest, ALongDocumentShowsProgressAndAStopKeepsWhatWasDone) {
   view_->OnCommand(kCommandTranslateSentence);
   ASSERT_TRUE(RunUntil([this] { return !view_->run().running(); }, kRunMs));
   EXPECT_GT(Hangul(Translation(kLong)), 0);
+}
+
+// A server that dies in the middle of a run ends the run with a message,
+// not a wait; the sentences done stay.
+TEST_F(WorkbenchTest, AServerThatDiesEndsTheRunWithAMessage) {
+  constexpr int kLong = 3000;
+  std::string body;
+  for (int n = 0; n < kLong; ++n) body += std::string(kSentences[n % kSentenceCount]) + " ";
+  ASSERT_EQ(kLong, pane().LoadText(body, 0));
+  pane().MoveCaretTo(1, 0, 0);
+  view_->OnCommand(kCommandTranslateToEnd);
+  ASSERT_TRUE(RunUntil([this] { return view_->run().current() >= 50; }, kRunMs));
+  QDBusReply<uint> pid = bus_test::Bus()->servicePid(QLatin1String(kVellsrvService));
+  ASSERT_TRUE(pid.isValid());
+  ::kill(static_cast<pid_t>(pid.value()), SIGKILL);
+  EXPECT_TRUE(RunUntil([this] { return !view_->run().running(); }, 30000));
+  ASSERT_FALSE(messages_.boxes.isEmpty());
+  EXPECT_TRUE(messages_.boxes[0].endsWith(MessageById(41008)))
+      << messages_.boxes[0].toStdString();
+  EXPECT_GT(Hangul(Translation(1)), 0);
+  EXPECT_TRUE(Translation(kLong).isEmpty());
+  EXPECT_TRUE(view_->IsCommandEnabled(kCommandTranslateToEnd));
 }
 
 // The notices vorn sends the program that drives it.
