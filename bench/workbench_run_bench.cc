@@ -145,9 +145,8 @@ void WorkbenchRunBus(benchmark::State& state) {
   state.counters["sentences"] = per_run;
   state.counters["translated"] =
       static_cast<double>(translated) / static_cast<double>(state.iterations());
-  state.counters["sentences_per_second"] =
-      benchmark::Counter(per_run * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+  state.counters["sentences_per_second"] = benchmark::Counter(
+      per_run * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   view.reset();
   theSettings.set_server(nullptr);
   SetMessagePresenter(nullptr);
@@ -175,16 +174,16 @@ void WorkbenchRunEngine(benchmark::State& state) {
                                     static_cast<int32_t>(output.size()), output.data(),
                                     nullptr, nullptr);
       benchmark::DoNotOptimize(s);
-      Status i = EngGetInfo(info.data(), static_cast<int32_t>(info.size()), source, target);
+      Status i =
+          EngGetInfo(info.data(), static_cast<int32_t>(info.size()), source, target);
       benchmark::DoNotOptimize(i);
     }
   }
   EngEnd();
   const double per_run = static_cast<double>(sentences.size());
   state.counters["sentences"] = per_run;
-  state.counters["sentences_per_second"] =
-      benchmark::Counter(per_run * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+  state.counters["sentences_per_second"] = benchmark::Counter(
+      per_run * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(WorkbenchRunEngine)
     ->Name("WorkbenchRun/Engine")
@@ -195,7 +194,8 @@ BENCHMARK(WorkbenchRunEngine)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -58,12 +58,23 @@ namespace {
 
 // The translation commands whose enabled state follows the view's.
 constexpr int kTranslationCommands[] = {
-    kCommandTranslateSentence, kCommandTranslateToEnd,   kCommandStopTranslation,
-    kCommandTranslateStandard, kCommandTranslateTitle,   kCommandTranslateClause,
-    kCommandTranslateClaim,    kCommandTranslatePassive, kCommandTranslateImperative,
-    32901,                     32902,                    32903,
-    32904,                     32905,                    32906,
-    32907,                     32908,
+    kCommandTranslateSentence,
+    kCommandTranslateToEnd,
+    kCommandStopTranslation,
+    kCommandTranslateStandard,
+    kCommandTranslateTitle,
+    kCommandTranslateClause,
+    kCommandTranslateClaim,
+    kCommandTranslatePassive,
+    kCommandTranslateImperative,
+    32901,
+    32902,
+    32903,
+    32904,
+    32905,
+    32906,
+    32907,
+    32908,
 };
 
 // A command's caption: its menu text, and the line the status pane shows.
@@ -88,10 +99,14 @@ constexpr Caption kOptionCaptions[] = {
 
 // The hidden menu's translate-as items.
 constexpr Caption kHiddenCaptions[] = {
-    {32901, "fill", ""},         {32902, "fillhe", ""},
-    {32903, "filli", ""},        {32904, "fillit", ""},
-    {32905, "fills", ""},        {32906, "fillshe", ""},
-    {32907, "fillthey", ""},     {32908, "fillyou", ""},
+    {32901, "fill", ""},
+    {32902, "fillhe", ""},
+    {32903, "filli", ""},
+    {32904, "fillit", ""},
+    {32905, "fills", ""},
+    {32906, "fillshe", ""},
+    {32907, "fillthey", ""},
+    {32908, "fillyou", ""},
     {kCommandTranslatePassive, "ukemitran", ""},
     {kCommandTranslateImperative, "meiremtran", ""},
 };
@@ -119,7 +134,8 @@ void CMainFrame::BuildTranslationMenu() {
     options_menu_->addAction(a);
   }
   // Reached by their command ids only.
-  for (const Caption& c : kHiddenCaptions) AddCommand(c.command, QString::fromUtf8(c.menu));
+  for (const Caption& c : kHiddenCaptions)
+    AddCommand(c.command, QString::fromUtf8(c.menu));
 
   action(kCommandTranslateSentence)->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
   action(kCommandTranslateToEnd)

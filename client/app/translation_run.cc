@@ -49,10 +49,10 @@ void CopyWhole(const char* text, std::vector<char>* out) {
   const size_t capacity = out->size();
   size_t length = 0;
   while (text[length] != '\0') {
-    const size_t width = dbcs::IsLeadByte(static_cast<uint8_t>(text[length])) &&
-                                 text[length + 1] != '\0'
-                             ? 2
-                             : 1;
+    const size_t width =
+        dbcs::IsLeadByte(static_cast<uint8_t>(text[length])) && text[length + 1] != '\0'
+            ? 2
+            : 1;
     if (length + width >= capacity) break;
     length += width;
   }
@@ -240,9 +240,9 @@ void TranslationRun::TranslateRange() {
   if (spans.GetSpanTable(n, table, nullptr) > 0)
     std::memcpy(source_segments_, table, sizeof table);
   int32_t size = kRequestBytes;
-  const Status sent = server_->TranslateSimple(kind_, source_.data(), &size,
-                                               translation_.data(), source_segments_,
-                                               kCommandSentenceDone);
+  const Status sent =
+      server_->TranslateSimple(kind_, source_.data(), &size, translation_.data(),
+                               source_segments_, kCommandSentenceDone);
   if (sent >= 0) {
     in_flight_ = true;
     return;

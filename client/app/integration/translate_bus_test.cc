@@ -23,8 +23,8 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
-#include <csignal>
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,7 +189,8 @@ TEST_F(WorkbenchTest, ALongDocumentShowsProgressAndAStopKeepsWhatWasDone) {
   constexpr int kLong = 2000;
   constexpr int kStopAt = 600;
   std::string body;
-  for (int n = 0; n < kLong; ++n) body += std::string(kSentences[n % kSentenceCount]) + " ";
+  for (int n = 0; n < kLong; ++n)
+    body += std::string(kSentences[n % kSentenceCount]) + " ";
   ASSERT_EQ(kLong, pane().LoadText(body, 0));
   pane().MoveCaretTo(1, 0, 0);
   QElapsedTimer timer;
@@ -201,9 +202,10 @@ TEST_F(WorkbenchTest, ALongDocumentShowsProgressAndAStopKeepsWhatWasDone) {
   ASSERT_TRUE(RunUntil([this] { return !view_->run().running(); }, kRunMs));
   std::printf("%d sentences in %.1f s through the run\n", kStopAt, seconds);
 
-  EXPECT_TRUE(messages_.status.contains(MessageById(translation_run::kProgress, {1, kLong})));
   EXPECT_TRUE(
-      messages_.status.contains(MessageById(translation_run::kProgress, {500, kLong - 499})));
+      messages_.status.contains(MessageById(translation_run::kProgress, {1, kLong})));
+  EXPECT_TRUE(messages_.status.contains(
+      MessageById(translation_run::kProgress, {500, kLong - 499})));
   int done = 0;
   while (done < kLong && !Translation(static_cast<uint32_t>(done + 1)).isEmpty()) ++done;
   EXPECT_GE(done, kStopAt - 1);
@@ -212,7 +214,8 @@ TEST_F(WorkbenchTest, ALongDocumentShowsProgressAndAStopKeepsWhatWasDone) {
     EXPECT_GT(Hangul(Translation(static_cast<uint32_t>(n))), 0) << n;
   for (int n = done + 1; n <= kLong; ++n)
     ASSERT_TRUE(Translation(static_cast<uint32_t>(n)).isEmpty()) << n;
-  EXPECT_EQ(MessageById(translation_run::kStoppedAt, {done + 1}), messages_.status.last());
+  EXPECT_EQ(MessageById(translation_run::kStoppedAt, {done + 1}),
+            messages_.status.last());
   EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join("\n").toStdString();
   // The server is free again: a one-sentence run goes through.
   pane().MoveCaretTo(static_cast<uint32_t>(kLong), 0, 0);
@@ -226,7 +229,8 @@ TEST_F(WorkbenchTest, ALongDocumentShowsProgressAndAStopKeepsWhatWasDone) {
 TEST_F(WorkbenchTest, AServerThatDiesEndsTheRunWithAMessage) {
   constexpr int kLong = 3000;
   std::string body;
-  for (int n = 0; n < kLong; ++n) body += std::string(kSentences[n % kSentenceCount]) + " ";
+  for (int n = 0; n < kLong; ++n)
+    body += std::string(kSentences[n % kSentenceCount]) + " ";
   ASSERT_EQ(kLong, pane().LoadText(body, 0));
   pane().MoveCaretTo(1, 0, 0);
   view_->OnCommand(kCommandTranslateToEnd);
@@ -332,8 +336,8 @@ TEST_F(VornAutomationTest, APageComesBackInKoreanWithEveryTag) {
     EXPECT_GT(Hangul(inner), 0) << inner.toStdString();
   }
   EXPECT_EQ(7, blocks) << result.toStdString();
-  for (const char* english : {"The library opens today.", "I love you.",
-                              "The weather is very cold today."}) {
+  for (const char* english :
+       {"The library opens today.", "I love you.", "The weather is very cold today."}) {
     EXPECT_FALSE(result.contains(QLatin1String(english))) << english;
   }
 }
@@ -371,7 +375,8 @@ TEST(TranslationScreenshot, ATranslatedDocumentOnTheScreen) {
   if (picture.isEmpty()) GTEST_SKIP() << "VELL_SCREENSHOT names no picture";
   {
     QSettings settings(Work() + "/config/Orvane/Orvane EK.ini", QSettings::IniFormat);
-    settings.setValue("CORDINATE/MAINWNDPLACE", QStringLiteral("0,1,-1,-1,-1,-1,0,0,1180,700"));
+    settings.setValue("CORDINATE/MAINWNDPLACE",
+                      QStringLiteral("0,1,-1,-1,-1,-1,0,0,1180,700"));
   }
   const QString text = Work() + "/a.txt";
   QByteArray body;
@@ -396,7 +401,8 @@ TEST(TranslationScreenshot, ATranslatedDocumentOnTheScreen) {
   int same = 0;
   ASSERT_TRUE(WaitFor(
       [&] {
-        const QByteArray now = call("TranGet", {0, 0, QByteArray()}).arguments().value(0).toByteArray();
+        const QByteArray now =
+            call("TranGet", {0, 0, QByteArray()}).arguments().value(0).toByteArray();
         same = now == last && !now.isEmpty() ? same + 1 : 0;
         last = now;
         return same >= 10;

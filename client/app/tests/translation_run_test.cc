@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -14,13 +14,13 @@
 
 #include "client/app/app_commands.h"
 #include "client/app/main_frame.h"
-#include "client/app/vorn_texts.h"
 #include "client/app/text_pane.h"
 #include "client/app/vell_doc.h"
 #include "client/app/vell_view.h"
+#include "client/app/vorn_texts.h"
 #include "client/core/app_settings.h"
-#include "client/core/settings_store.h"
 #include "client/core/message_texts.h"
+#include "client/core/settings_store.h"
 #include "client/core/tests/fake_translation_server.h"
 #include "client/core/tests/message_recorder.h"
 #include "client/core/transrv.h"
@@ -89,7 +89,8 @@ class AsyncServer : public FakeTranslationServer {
     calls << "GetTranData";
     if (lost) return status::kCannotConnect;
     if (pending_ < 0) return pending_;
-    QByteArray t = QByteArray::fromStdString(Cp949("번역[")) + sources.last() + "]" + '\0';
+    QByteArray t =
+        QByteArray::fromStdString(Cp949("번역[")) + sources.last() + "]" + '\0';
     *size = static_cast<int32_t>(t.size());
     *out = t.size() <= out_capacity ? t : QByteArray();
     return 0;
@@ -121,7 +122,8 @@ class TranslationRunTest : public ::testing::Test {
   // A document of |count| sentences "Sentence n is here."
   void Load(int count) {
     std::string text;
-    for (int n = 1; n <= count; ++n) text += "Sentence " + std::to_string(n) + " is here. ";
+    for (int n = 1; n <= count; ++n)
+      text += "Sentence " + std::to_string(n) + " is here. ";
     ASSERT_EQ(count, pane().LoadText(text, 0));
   }
 
@@ -180,21 +182,77 @@ TEST_F(TranslationRunTest, EachCommandTranslatesItsRangeAndSaysSo) {
     int32_t unit_type;
   };
   const Case cases[] = {
-      {"to the end from the caret", kCommandTranslateToEnd, 4, 0, 0, {4, 5, 6, 7, 8, 9, 10},
-       translation_run::kRangeDone, {4, 10}, 0},
-      {"to the end takes the selection", kCommandTranslateToEnd, 4, 2, 3, {2, 3},
-       translation_run::kRangeDone, {2, 3}, 0},
-      {"one sentence at the caret", kCommandTranslateSentence, 6, 0, 0, {6},
-       translation_run::kOneDone, {6}, 0},
-      {"one command over a selection", kCommandTranslateSentence, 1, 7, 9, {7, 8, 9},
-       translation_run::kRangeDone, {7, 9}, 0},
-      {"as a title", kCommandTranslateTitle, 2, 0, 0, {2}, translation_run::kTitleDone,
-       {2}, 1},
-      {"clause by clause", kCommandTranslateClause, 3, 0, 0, {3},
-       translation_run::kClauseDone, {3}, 2},
-      {"as a claim", kCommandTranslateClaim, 3, 0, 0, {3}, translation_run::kClaimDone,
-       {3}, 3},
-      {"passive", kCommandTranslatePassive, 5, 0, 0, {5}, translation_run::kOneDone, {5},
+      {"to the end from the caret",
+       kCommandTranslateToEnd,
+       4,
+       0,
+       0,
+       {4, 5, 6, 7, 8, 9, 10},
+       translation_run::kRangeDone,
+       {4, 10},
+       0},
+      {"to the end takes the selection",
+       kCommandTranslateToEnd,
+       4,
+       2,
+       3,
+       {2, 3},
+       translation_run::kRangeDone,
+       {2, 3},
+       0},
+      {"one sentence at the caret",
+       kCommandTranslateSentence,
+       6,
+       0,
+       0,
+       {6},
+       translation_run::kOneDone,
+       {6},
+       0},
+      {"one command over a selection",
+       kCommandTranslateSentence,
+       1,
+       7,
+       9,
+       {7, 8, 9},
+       translation_run::kRangeDone,
+       {7, 9},
+       0},
+      {"as a title",
+       kCommandTranslateTitle,
+       2,
+       0,
+       0,
+       {2},
+       translation_run::kTitleDone,
+       {2},
+       1},
+      {"clause by clause",
+       kCommandTranslateClause,
+       3,
+       0,
+       0,
+       {3},
+       translation_run::kClauseDone,
+       {3},
+       2},
+      {"as a claim",
+       kCommandTranslateClaim,
+       3,
+       0,
+       0,
+       {3},
+       translation_run::kClaimDone,
+       {3},
+       3},
+      {"passive",
+       kCommandTranslatePassive,
+       5,
+       0,
+       0,
+       {5},
+       translation_run::kOneDone,
+       {5},
        14},
       {"fillyou", kCommandFillLast, 5, 0, 0, {5}, translation_run::kOneDone, {5}, 8},
   };
@@ -209,17 +267,17 @@ TEST_F(TranslationRunTest, EachCommandTranslatesItsRangeAndSaysSo) {
     view.OnCommand(c.command);
     ASSERT_TRUE(WaitForEnd());
     for (int n = 1; n <= 10; ++n) {
-      const bool want = std::find(c.translated.begin(), c.translated.end(), n) !=
-                        c.translated.end();
+      const bool want =
+          std::find(c.translated.begin(), c.translated.end(), n) != c.translated.end();
       EXPECT_EQ(want ? Expected(n) : std::string(), Translation(n)) << n;
     }
     ASSERT_EQ(static_cast<qsizetype>(c.translated.size()), server.kinds.size());
     for (int32_t kind : server.kinds) EXPECT_EQ(c.unit_type, kind);
     ASSERT_FALSE(messages.status.isEmpty());
     const std::vector<long long>& a = c.end_args;
-    EXPECT_EQ(a.size() == 2 ? Text(c.end_message, {a[0], a[1]})
-                            : Text(c.end_message, {a[0]}),
-              messages.status.last());
+    EXPECT_EQ(
+        a.size() == 2 ? Text(c.end_message, {a[0], a[1]}) : Text(c.end_message, {a[0]}),
+        messages.status.last());
     // The kind each sentence was translated as stays with it.
     SentenceInfo info;
     ASSERT_EQ(0, pane().store().GetSentenceInfo(c.translated.front(), &info));
@@ -235,8 +293,9 @@ TEST_F(TranslationRunTest, EachCommandTranslatesItsRangeAndSaysSo) {
 TEST_F(TranslationRunTest, TextLoadedIntoAnEmptiedDocumentKeepsEverySentence) {
   pane().ResetDocument(0);
   ASSERT_EQ(3, pane().LoadText("One is here. Two is here. Three is here.", 1));
-  EXPECT_EQ((std::vector<std::string>{"One is here.|", "Two is here.|", "Three is here.|"}),
-            editor_fixtures::DocumentUtf8(pane().store()));
+  EXPECT_EQ(
+      (std::vector<std::string>{"One is here.|", "Two is here.|", "Three is here.|"}),
+      editor_fixtures::DocumentUtf8(pane().store()));
 }
 
 // Every sentence tells its progress; the result's information is kept with
@@ -247,8 +306,8 @@ TEST_F(TranslationRunTest, ProgressAndInformationOfEachSentence) {
   view.OnCommand(kCommandTranslateToEnd);
   ASSERT_TRUE(WaitForEnd());
   for (int n = 1; n <= 3; ++n) {
-    EXPECT_TRUE(messages.status.contains(
-        Text(translation_run::kProgress, {n, 3 - n + 1})))
+    EXPECT_TRUE(
+        messages.status.contains(Text(translation_run::kProgress, {n, 3 - n + 1})))
         << n;
     uint16_t work = 0;
     std::vector<uint8_t> data(70000);
