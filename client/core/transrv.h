@@ -122,10 +122,11 @@ class Transrv : public QObject {
   // caller's |out|: |result|, or status::kNoRoom.
   Status Deliver(Status result, const QByteArray& answer, int32_t length, int32_t* size,
                  void* out);
-  // Two reads: a short string first, the work buffer when the answer is
-  // longer.  GetInfo and GetTranData.
+  // Two reads: a short string first, the work buffer (or, |exact|, as much
+  // of it as the answer takes) when the answer is longer.  GetInfo and
+  // GetTranData.
   template <typename Read>
-  Status ReadTwice(int32_t* length, Read read);
+  Status ReadTwice(int32_t* length, Read read, bool exact = false);
   Status NotConnected() const;
 
   std::unique_ptr<TranslationServer> owned_;

@@ -74,7 +74,9 @@ TEST_F(TransrvTest, ShortInformationIsReadInOneCallLongerInTwo) {
   ASSERT_EQ(0, transrv_->GetInfo(&size, info.data(), nullptr));
   EXPECT_EQ(1025, size);
   EXPECT_EQ('b', info[1024]);
-  EXPECT_EQ((QList<int32_t>{1024, 65536}), server_.capacities);
+  // The second read asks for the length the first told, not the whole work
+  // buffer, which would cross the bus whole.
+  EXPECT_EQ((QList<int32_t>{1024, 1025}), server_.capacities);
 }
 
 // The server sizes the record by the length asked for: the caller's room
