@@ -45,10 +45,10 @@
 
 namespace {
 
-constexpr char kVornService[] = "OrvaneEK.Document";
-constexpr char kPath[] = "/Document";
-constexpr char kInterface[] = "OrvaneEK.Document";
-constexpr char kVellsrvService[] = "VavOvaZA.Document.k";
+constexpr const char* kVornService = bus_test::kVornService;
+constexpr const char* kPath = bus_test::kVornPath;
+constexpr const char* kInterface = bus_test::kVornInterface;
+constexpr const char* kVellsrvService = bus_test::kServerService;
 // Generous: the sanitizer builds start and translate slowly.
 constexpr int kStartMs = 60000;
 constexpr int kRunMs = 240000;
@@ -130,6 +130,13 @@ class WorkbenchTest : public ::testing::Test {
   }
 
   CTextPane& pane() { return *view_->text_pane(); }
+  // A document of |count| sentences, the test sentences over and over.
+  int LoadLongDocument(int count) {
+    std::string body;
+    for (int n = 0; n < count; ++n)
+      body += std::string(kSentences[n % kSentenceCount]) + " ";
+    return pane().LoadText(body, 0);
+  }
   QString Translation(uint32_t n) {
     return QString::fromStdString(
         text_encoding::Utf8(editor_fixtures::SideText(pane().store(), n, 1)));
@@ -188,10 +195,7 @@ TEST_F(WorkbenchTest, AWholeDocumentComesBackInKoreanAndReopensWithBothColumns) 
 TEST_F(WorkbenchTest, ALongDocumentShowsProgressAndAStopKeepsWhatWasDone) {
   constexpr int kLong = 2000;
   constexpr int kStopAt = 600;
-  std::string body;
-  for (int n = 0; n < kLong; ++n)
-    body += std::string(kSentences[n % kSentenceCount]) + " ";
-  ASSERT_EQ(kLong, pane().LoadText(body, 0));
+  ASSERT_EQ(kLong, LoadLongDocument(kLong));
   pane().MoveCaretTo(1, 0, 0);
   QElapsedTimer timer;
   timer.start();
@@ -228,10 +232,7 @@ TEST_F(WorkbenchTest, ALongDocumentShowsProgressAndAStopKeepsWhatWasDone) {
 // not a wait; the sentences done stay.
 TEST_F(WorkbenchTest, AServerThatDiesEndsTheRunWithAMessage) {
   constexpr int kLong = 3000;
-  std::string body;
-  for (int n = 0; n < kLong; ++n)
-    body += std::string(kSentences[n % kSentenceCount]) + " ";
-  ASSERT_EQ(kLong, pane().LoadText(body, 0));
+  ASSERT_EQ(kLong, LoadLongDocument(kLong));
   pane().MoveCaretTo(1, 0, 0);
   view_->OnCommand(kCommandTranslateToEnd);
   ASSERT_TRUE(RunUntil([this] { return view_->run().current() >= 50; }, kRunMs));

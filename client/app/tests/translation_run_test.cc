@@ -154,6 +154,13 @@ class TranslationRunTest : public ::testing::Test {
     return RunUntil([this] { return !run().running(); }, 20000);
   }
 
+  // The whole-document command from sentence |from|, run to its end.
+  bool TranslateToEndFrom(uint32_t from) {
+    pane().MoveCaretTo(from, 0, 0);
+    view.OnCommand(kCommandTranslateToEnd);
+    return WaitForEnd();
+  }
+
   void SelectSentences(uint32_t first, uint32_t last) {
     pane().layout().SetSelection(TextPosition{first, 1, 0}, TextPosition{last, 1, 0}, 4);
   }
@@ -302,9 +309,7 @@ TEST_F(TranslationRunTest, TextLoadedIntoAnEmptiedDocumentKeepsEverySentence) {
 // the sentence, which is neither locked nor left marked as edited.
 TEST_F(TranslationRunTest, ProgressAndInformationOfEachSentence) {
   Load(3);
-  pane().MoveCaretTo(1, 0, 0);
-  view.OnCommand(kCommandTranslateToEnd);
-  ASSERT_TRUE(WaitForEnd());
+  ASSERT_TRUE(TranslateToEndFrom(1));
   for (int n = 1; n <= 3; ++n) {
     EXPECT_TRUE(
         messages.status.contains(Text(translation_run::kProgress, {n, 3 - n + 1})))
@@ -330,9 +335,7 @@ TEST_F(TranslationRunTest, LockedSentencesAreSkipped) {
   Load(3);
   pane().ToggleLock(2, -1);
   ASSERT_TRUE(pane().SentenceLocked(2));
-  pane().MoveCaretTo(1, 0, 0);
-  view.OnCommand(kCommandTranslateToEnd);
-  ASSERT_TRUE(WaitForEnd());
+  ASSERT_TRUE(TranslateToEndFrom(1));
   EXPECT_EQ(Expected(1), Translation(1));
   EXPECT_EQ("", Translation(2));
   EXPECT_EQ(Expected(3), Translation(3));
@@ -360,9 +363,7 @@ TEST_F(TranslationRunTest, ABlankSentenceIsClearedAndNotSent) {
   old.SetCellStringText("old");
   ASSERT_EQ(0, pane().store().ReplaceSentenceCells(2, old, 1, 0));
   pane().store().SetSentenceFlags(2, 0);
-  pane().MoveCaretTo(1, 0, 0);
-  view.OnCommand(kCommandTranslateToEnd);
-  ASSERT_TRUE(WaitForEnd());
+  ASSERT_TRUE(TranslateToEndFrom(1));
   EXPECT_EQ(1, server.sources.size());
   EXPECT_EQ("", Translation(2));
 }
@@ -425,9 +426,7 @@ TEST_F(TranslationRunTest, AForcedStopEndsTheRunAtOnce) {
 TEST_F(TranslationRunTest, FailuresOfASentenceAndOfTheServer) {
   Load(4);
   server.fail_data[2] = -2000;  // a sentence the engine could not translate
-  pane().MoveCaretTo(1, 0, 0);
-  view.OnCommand(kCommandTranslateToEnd);
-  ASSERT_TRUE(WaitForEnd());
+  ASSERT_TRUE(TranslateToEndFrom(1));
   EXPECT_EQ(Expected(1), Translation(1));
   EXPECT_EQ("", Translation(2));
   EXPECT_EQ(Expected(3), Translation(3));
