@@ -169,6 +169,14 @@ void TranslationRun::ReleaseDrawing() {
   pane_.UnlockRedraw();
 }
 
+void TranslationRun::Redisplay(uint32_t n) {
+  // The view stays where it is: a user who scrolled away is not taken back
+  // to the caret.
+  pane_.SetModified(n);
+  pane_.layout().RelayoutFromSentence(n);
+  pane_.viewport()->update();
+}
+
 void TranslationRun::Post(int command) {
   QMetaObject::invokeMethod(
       this,
@@ -225,7 +233,7 @@ void TranslationRun::TranslateRange() {
   if (IsBlank(source_.data())) {
     store.ClearSentenceSide(n, 1);
     store.SetSentenceFlags(n, 0);
-    pane_.SentenceEdited(n);
+    Redisplay(n);
     Next();
     return;
   }
@@ -249,7 +257,7 @@ void TranslationRun::TranslateRange() {
   }
   store.ClearSentenceSide(n, 1);
   store.CommitEditSentence();
-  pane_.SentenceEdited(n);
+  Redisplay(n);
   pane_.Beep();
   if (ReportFailure(sent, kTranslateFailedBefore) == 3) {
     EndFromRange();
@@ -343,14 +351,14 @@ void TranslationRun::StoreTranslation(int sentence) {
                            packed.data(), packed_length);
   if (info < 0 && ReportFailure(info, kInfoFailed) == 3) {
     store.SetSentenceFlags(n, 0);
-    pane_.SentenceEdited(n);
+    Redisplay(n);
     CloseRun();
     return;
   }
   store.SetSentenceFlags(n, 0);
   store.SetSentenceKind(n, kind_);
   store.CommitEditSentence();
-  pane_.SentenceEdited(n);
+  Redisplay(n);
   Next();
 }
 

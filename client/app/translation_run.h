@@ -136,6 +136,8 @@ class TranslationRun : public QObject {
   // Scrolls sentence |n| into view unless the user scrolled away.
   void ShowSentence(int n);
   void StoreTranslation(int n);
+  // Lays out and repaints sentence |n| after the run changed it.
+  void Redisplay(uint32_t n);
   // While a run goes on the pane is drawn a few times a second, not after
   // every sentence.
   void HoldDrawing();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -468,6 +469,22 @@ TEST_F(TranslationRunTest, ABusyServerStartsNoRun) {
   EXPECT_EQ("", Translation(1));
 }
 
+// The view follows the sentence being translated until the user scrolls
+// elsewhere; from then on it stays where the user put it.
+TEST_F(TranslationRunTest, AUserWhoScrollsAwayIsNotTakenBack) {
+  Load(600);
+  pane().MoveCaretTo(1, 0, 0);
+  view.OnCommand(kCommandTranslateToEnd);
+  QScrollBar* bar = pane().verticalScrollBar();
+  ASSERT_TRUE(RunUntil([this] { return run().current() >= 200; }, 20000));
+  EXPECT_GT(bar->value(), 150);  // following
+  bar->setValue(20);             // the user scrolls back
+  ASSERT_TRUE(RunUntil([this] { return run().current() >= 400; }, 20000));
+  EXPECT_EQ(20, bar->value());
+  view.OnStopTranslation();
+  ASSERT_TRUE(WaitForEnd());
+}
+
 // A long document: the window takes events between sentences (a stop in
 // the middle keeps what was done and leaves the rest untranslated).
 TEST_F(TranslationRunTest, ALongRunStaysResponsiveAndStopsInTheMiddle) {
@@ -492,6 +509,7 @@ TEST_F(TranslationRunTest, ALongRunStaysResponsiveAndStopsInTheMiddle) {
   }
   EXPECT_GE(translated, 999);
   EXPECT_LT(translated, kSentences);
+  EXPECT_TRUE(doc.modified());
   for (int n = translated + 1; n <= kSentences; ++n)
     ASSERT_EQ("", Translation(static_cast<uint32_t>(n))) << n;
 }
