@@ -23,6 +23,20 @@ enum AppCommand : int {
   // Completions of the translation server for the document view.
   kCommandSentenceDone = 32788,
   kCommandNextSentence = 32789,
+  // The translation commands of the view.
+  kCommandTranslateToEnd = 32773,
+  kCommandStopTranslation = 32774,
+  kCommandTranslateSentence = 32787,
+  kCommandTranslateStandard = 32802,
+  kCommandTranslateTitle = 32950,
+  kCommandTranslateClause = 32951,
+  kCommandTranslateClaim = 32952,
+  // Translate-as commands with the unit kinds 1 to 8, 14 and 15.
+  kCommandFillFirst = 32901,
+  kCommandFillLast = 32908,
+  kCommandTranslatePassive = 32910,
+  kCommandTranslateImperative = 32911,
+  kCommandToggleWebBar = 32886,
 };
 
 // The window number under which the main window receives the server's

@@ -50,6 +50,107 @@ void CMainFrame::SetView(CVellView* view) {
   setCentralWidget(view_);  // deletes the view it replaces
   connect(view_, &CVellView::runStarted, this, [this] { tool_bar_->Animate(true); });
   connect(view_, &CVellView::runEnded, this, [this] { tool_bar_->Animate(false); });
+  connect(view_, &CVellView::commandStatesChanged, this,
+          &CMainFrame::UpdateCommandStates);
+  UpdateCommandStates();
+}
+
+namespace {
+
+// The translation commands whose enabled state follows the view's.
+constexpr int kTranslationCommands[] = {
+    kCommandTranslateSentence,
+    kCommandTranslateToEnd,
+    kCommandStopTranslation,
+    kCommandTranslateStandard,
+    kCommandTranslateTitle,
+    kCommandTranslateClause,
+    kCommandTranslateClaim,
+    kCommandTranslatePassive,
+    kCommandTranslateImperative,
+    32901,
+    32902,
+    32903,
+    32904,
+    32905,
+    32906,
+    32907,
+    32908,
+};
+
+// A command's caption: its menu text, and the line the status pane shows.
+struct Caption {
+  int command;
+  const char* menu;
+  const char* status;
+};
+
+constexpr Caption kTranslationCaptions[] = {
+    {kCommandTranslateSentence, "한 문장 번역(&S)", "한 문장 또는 선택 범위를 번역하기"},
+    {kCommandTranslateToEnd, "번역(&T)", "마지막 문장까지 번역"},
+    {kCommandStopTranslation, "번역 중지(&P)", "번역을 중지하기"},
+};
+
+constexpr Caption kOptionCaptions[] = {
+    {kCommandTranslateStandard, "표준 번역", "종류별 지정 없이 번역(종류별 해제)"},
+    {kCommandTranslateTitle, "타이틀 번역", "타이틀로서 번역"},
+    {kCommandTranslateClause, "조항별 번역", "조항별로서 번역"},
+    {kCommandTranslateClaim, "클레임 번역", "클레임 번역"},
+};
+
+// The hidden menu's translate-as items.
+constexpr Caption kHiddenCaptions[] = {
+    {32901, "fill", ""},
+    {32902, "fillhe", ""},
+    {32903, "filli", ""},
+    {32904, "fillit", ""},
+    {32905, "fills", ""},
+    {32906, "fillshe", ""},
+    {32907, "fillthey", ""},
+    {32908, "fillyou", ""},
+    {kCommandTranslatePassive, "ukemitran", ""},
+    {kCommandTranslateImperative, "meiremtran", ""},
+};
+
+}  // namespace
+
+void CMainFrame::UpdateCommandStates() {
+  if (view_ == nullptr) return;
+  for (int command : kTranslationCommands) {
+    if (QAction* a = action(command)) a->setEnabled(view_->IsCommandEnabled(command));
+  }
+}
+
+void CMainFrame::BuildTranslationMenu() {
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("번역(&T)"));
+  for (const Caption& c : kTranslationCaptions) {
+    QAction* a = AddCommand(c.command, QString::fromUtf8(c.menu));
+    a->setStatusTip(QString::fromUtf8(c.status));
+    menu->addAction(a);
+  }
+  options_menu_ = menu->addMenu(QStringLiteral("번역 옵션(&O)"));
+  for (const Caption& c : kOptionCaptions) {
+    QAction* a = AddCommand(c.command, QString::fromUtf8(c.menu));
+    a->setStatusTip(QString::fromUtf8(c.status));
+    options_menu_->addAction(a);
+  }
+  // Reached by their command ids only.
+  for (const Caption& c : kHiddenCaptions)
+    AddCommand(c.command, QString::fromUtf8(c.menu));
+
+  action(kCommandTranslateSentence)->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+  action(kCommandTranslateToEnd)
+      ->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
+  action(kCommandStopTranslation)->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+  for (const Caption& c : kTranslationCaptions)
+    action(c.command)->setToolTip(QString::fromUtf8(c.status));
+}
+
+void CMainFrame::RemoveClaimCommand() {
+  QAction* claim = actions_.take(kCommandTranslateClaim);
+  if (claim == nullptr) return;
+  options_menu_->removeAction(claim);
+  delete claim;
 }
 
 QAction* CMainFrame::AddCommand(int command, const QString& text,
@@ -75,6 +176,7 @@ void CMainFrame::BuildMenus() {
   file_menu_ = file;
   exit_separator_ = file->addSeparator();
   file->addAction(AddCommand(kCommandExit, QStringLiteral("끝내기(&X)")));
+  BuildTranslationMenu();
   QMenu* dictionary = menuBar()->addMenu(QStringLiteral("사전(&D)"));
   dictionary->addAction(
       AddCommand(kCommandDictionaryBrowser, QStringLiteral("영한 사전(&E)...")));
@@ -85,6 +187,10 @@ void CMainFrame::BuildMenus() {
   action(kCommandAbout)->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
   tool_bar_->addAction(action(kCommandNew));
   tool_bar_->addAction(action(kCommandAbout));
+  tool_bar_->addSeparator();
+  tool_bar_->addAction(action(kCommandTranslateSentence));
+  tool_bar_->addAction(action(kCommandTranslateToEnd));
+  tool_bar_->addAction(action(kCommandStopTranslation));
   // The logo stands at the right end of the bar.
   auto* spacer = new QWidget(tool_bar_);
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -180,6 +286,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     // Through the exit command, which closes again when the loop is idle.
     event->ignore();
     emit exitRequested();
+    return;
+  }
+  if (view_->IsTranslating() && ask_before_stopping_ && isVisible() &&
+      AskYesNoById(vorn_text::kAskStopRunAndClose) != 1) {
+    // The run goes on and the window stays.
+    closing_ = false;
+    event->ignore();
     return;
   }
   if (view_->IsTranslating()) {

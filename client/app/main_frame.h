@@ -1,8 +1,9 @@
 // CMainFrame: the main window of vorn: the tool bar with the logo, the
 // status bar whose message pane the message functions write, and the view.
 //
-// Closing it stops a running translation first and waits for the run to
-// end, then saves the window's place (CORDINATE/MAINWNDPLACE).  A close
+// Closing it during a translation run asks whether to stop the run (when the
+// window is shown), stops it and waits for the run to end, then saves the
+// window's place (CORDINATE/MAINWNDPLACE).  A close
 // asked by the window manager while no modal dialog is open goes through the
 // exit command, so the application ends the same way as from the menu.
 
@@ -55,6 +56,13 @@ class CMainFrame : public QMainWindow {
   void set_closing(bool closing) { closing_ = closing; }
 
   void UpdateTitle();
+  // Enables the translation commands by the view's state.
+  void UpdateCommandStates();
+  // Removes the claim translation command (outside patent mode).
+  void RemoveClaimCommand();
+  // Whether a close during a run asks the user first (the window's own
+  // close; not the end of the program by a signal).
+  void set_ask_before_stopping(bool ask) { ask_before_stopping_ = ask; }
 
  signals:
   // The window manager asked to close: the application's exit command.
@@ -69,6 +77,8 @@ class CMainFrame : public QMainWindow {
   QAction* AddCommand(int command, const QString& text,
                       const QKeySequence& shortcut = {});
   void BuildMenus();
+  void BuildTranslationMenu();
+  QMenu* options_menu_ = nullptr;
   QMenu* file_menu_ = nullptr;
   QAction* exit_separator_ = nullptr;
   QList<QAction*> recent_actions_;
@@ -82,6 +92,7 @@ class CMainFrame : public QMainWindow {
   QHash<int, QAction*> actions_;
   std::function<bool(int)> handler_;
   bool closing_ = false;
+  bool ask_before_stopping_ = true;
 };
 
 #endif  // VELL_CLIENT_APP_MAIN_FRAME_H_

@@ -22,6 +22,7 @@
 #include "client/app/main_frame.h"
 #include "client/app/single_instance.h"
 #include "client/app/small_dialogs.h"
+#include "client/app/text_pane.h"
 #include "client/app/vell_doc.h"
 #include "client/app/vorn_automation_host.h"
 #include "client/app/vorn_texts.h"
@@ -32,6 +33,7 @@
 #include "client/core/server_binding.h"
 #include "client/core/settings_store.h"
 #include "client/core/transrv.h"
+#include "client/web/page_splitter.h"
 #include "opener/art/product_art.h"
 
 namespace {
@@ -110,7 +112,7 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
   frame_->SetRecentFiles(recent_.files());
   frame_->setWindowIcon(QIcon(QPixmap::fromImage(DrawProgramMark(64))));
   frame_->set_command_handler([this](int command) { return OnCommand(command); });
-  connect(frame_.get(), &CMainFrame::exitRequested, this, &CVellApp::OnAppExit);
+  connect(frame_.get(), &CMainFrame::exitRequested, this, [this] { OnAppExit(); });
   connect(frame_.get(), &CMainFrame::closed, this, [] { QCoreApplication::quit(); });
 
   // 9. The settings.
@@ -118,6 +120,11 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
 
   // 10. The main window receives the server's completions.
   server_->SetClientWnd(kMainWindowNumber, nullptr);
+  if (!command_line_.patent_mode) frame_->RemoveClaimCommand();
+  // The page splitter knows claim headings only in patent mode.
+  vorn_split::SetPatentMode(command_line_.patent_mode);
+  connect(frame_->view(), &CVellView::runEnded, this, &CVellApp::OnRunEnded);
+  connect(frame_->view(), &CVellView::runRefused, this, &CVellApp::SendAutomationReturn);
   connect(server_.get(), &Transrv::completed, this, [this](int window, int command) {
     if (window == kMainWindowNumber && frame_ != nullptr) frame_->OnCommand(command);
   });
@@ -133,6 +140,21 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
     // The document reports a file it cannot open; its path becomes the
     // ".edp" beside the file.
     frame_->view()->OpenDocumentFile(path, command_line_.file_kind);
+  }
+  // The clipboard run: its text becomes the document and is translated to
+  // the end; the end of the run puts the translation on the clipboard and
+  // ends the program.  A clipboard without text is left as it is.
+  if (command_line_.clipboard_run) {
+    CTextPane* pane = frame_->view()->text_pane();
+    pane->ResetDocument(0);
+    if (pane->LoadFromClipboard(1) > 0) {
+      pane->MoveCaretTo(1, 0, 0);
+      QTimer::singleShot(0, frame_.get(), [this] {
+        if (frame_ != nullptr) frame_->OnCommand(kCommandTranslateToEnd);
+      });
+    } else {
+      OnAppExit(false);
+    }
   }
   if (!command_line_.automation) frame_->show();
   // Started: a second start may hand over to this one from now on.
@@ -226,13 +248,31 @@ bool CVellApp::OnCommand(int command) {
   return false;
 }
 
-void CVellApp::OnAppExit() {
+void CVellApp::SendAutomationReturn() {
+  // A program that had a run started without the window hears its end.
+  if (automation_ != nullptr && automation_->return_pending() && frame_ != nullptr)
+    frame_->OnCommand(document_automation::kReturnCommand);
+}
+
+void CVellApp::OnRunEnded() {
+  SendAutomationReturn();
+  if (command_line_.clipboard_run && frame_ != nullptr) {
+    CTextPane* pane = frame_->view()->text_pane();
+    pane->CopyTranslation();
+    pane->ResetDocument(1);
+    doc_->SetModified(false);
+    OnAppExit();
+  }
+}
+
+void CVellApp::OnAppExit(bool ask) {
   if (close_when_idle_) return;
   close_when_idle_ = true;
-  QTimer::singleShot(0, this, [this] {
+  QTimer::singleShot(0, this, [this, ask] {
     close_when_idle_ = false;
     if (frame_ == nullptr) return;
     frame_->set_closing(true);
+    frame_->set_ask_before_stopping(ask);
     frame_->close();
   });
 }
@@ -271,7 +311,7 @@ void CVellApp::OnTerminationSignal() {
   // Started: the exit command's way out (the window's place is kept, the
   // session ended).  Still starting: RunVorn ends the program that way once
   // the start returns.
-  if (started_) OnAppExit();
+  if (started_) OnAppExit(false);
 }
 
 void CVellApp::CancelModalDialogs() {
@@ -324,7 +364,7 @@ int RunVorn(int argc, char** argv) {
   CloseOnSignals(vell);
   if (!vell.InitInstance(QCoreApplication::arguments())) return vell.exit_status();
   // A signal that came while the program started ends it now, the normal way.
-  if (vell.terminating()) vell.OnAppExit();
+  if (vell.terminating()) vell.OnAppExit(false);
   int status = app.exec();
   vell.ExitInstance();
   return status;

@@ -76,8 +76,9 @@ class CVellApp : public QObject {
 
   // The commands of the application.
   bool OnCommand(int command);
-  // Exit: the main window closes once the event loop is idle.
-  void OnAppExit();
+  // Exit: the main window closes once the event loop is idle; a run under
+  // way is stopped after a question (none when |ask| is false).
+  void OnAppExit(bool ask = true);
   void OnAppAbout();
 
   // The floating bar's shown flag (the bar itself comes with the web
@@ -103,6 +104,9 @@ class CVellApp : public QObject {
   // The browser link and the web translation's commands (vell_app_web.cc).
   void StartWebTranslation();
   void EndWebTranslation();
+  // The end of a translation run: the automation return, the clipboard run.
+  void OnRunEnded();
+  void SendAutomationReturn();
 
   QDBusConnection bus_;
   QString program_dir_;

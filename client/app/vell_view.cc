@@ -10,6 +10,7 @@
 #include "client/app/app_commands.h"
 #include "client/app/popup_menu.h"
 #include "client/app/text_pane.h"
+#include "client/app/translation_run.h"
 #include "client/app/vorn_texts.h"
 #include "client/core/app_settings.h"
 #include "client/core/message_texts.h"
@@ -88,13 +89,19 @@ void RememberDialogChoice(const QString& prefix, const QString& file, int filter
 }
 
 CVellView::CVellView(CVellDoc& doc, QWidget* parent)
-    : QWidget(parent), doc_(doc), pane_(new CTextPane(this, this)) {
+    : QWidget(parent),
+      doc_(doc),
+      pane_(new CTextPane(this, this)),
+      run_(new TranslationRun(*pane_, theSettings.server(), this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(pane_);
   setFocusProxy(pane_);
   doc_.set_text_pane(pane_);
   connect(pane_, &NEdit::modified, this, [this] { doc_.SetModified(true); });
+  connect(run_, &TranslationRun::runBegun, this, &CVellView::runStarted);
+  connect(run_, &TranslationRun::runEnded, this, &CVellView::runEnded);
+  connect(run_, &TranslationRun::stateChanged, this, &CVellView::commandStatesChanged);
   static const bool texts = [] {
     AddMessageTexts(kPhraseTexts);
     return true;
@@ -110,14 +117,106 @@ CVellView::~CVellView() {
   if (doc_.text_pane() == pane_) doc_.set_text_pane(nullptr);
 }
 
+bool CVellView::IsTranslating() const { return !run_->idle(); }
+
+void CVellView::SetServer(Transrv* server) { run_->set_server(server); }
+
 void CVellView::OnStopTranslation() {
-  // A run that the view drives ends through its own stop; without one,
-  // there is nothing to wait for.
-  if (translating_) SetTranslating(false);
+  if (run_->running()) {
+    run_->OnStopTranslation(QGuiApplication::queryKeyboardModifiers() &
+                            Qt::ControlModifier);
+    return;
+  }
+  // Work of another part without a run: nothing to wait for.
+  if (IsTranslating()) SetTranslating(false);
 }
 
+bool CVellView::CanStartCommand() const { return run_->idle() && !run_->running(); }
+
+bool CVellView::IsCommandEnabled(int command) const {
+  switch (command) {
+    case kCommandStopTranslation:
+      return run_->state() != translation_run::kIdle &&
+             run_->state() != translation_run::kPageWork;
+    case kCommandTranslateSentence:
+    case kCommandTranslateToEnd:
+    case kCommandTranslateStandard:
+    case kCommandTranslateTitle:
+    case kCommandTranslateClause:
+    case kCommandTranslateClaim:
+    case kCommandTranslatePassive:
+    case kCommandTranslateImperative:
+    case kCommandToggleWebBar:
+      return CanStartCommand();
+    default:
+      if (command >= kCommandFillFirst && command <= kCommandFillLast)
+        return CanStartCommand();
+      return true;
+  }
+}
+
+namespace {
+
+// The unit kind of a translate-as command; -1 for another command.
+int KindOfCommand(int command) {
+  switch (command) {
+    case kCommandTranslateStandard:
+      return 0;
+    case kCommandTranslateTitle:
+      return 1;
+    case kCommandTranslateClause:
+      return 2;
+    case kCommandTranslateClaim:
+      return 3;
+    case kCommandTranslatePassive:
+      return 14;
+    case kCommandTranslateImperative:
+      return 15;
+    default:
+      if (command >= kCommandFillFirst && command <= kCommandFillLast)
+        return command - kCommandFillFirst + 1;
+      return -1;
+  }
+}
+
+}  // namespace
+
 bool CVellView::OnCommand(int command) {
-  if (translating_ &&
+  switch (command) {
+    case kCommandSentenceDone:
+      run_->OnTranComplete();
+      return true;
+    case kCommandNextSentence:
+      run_->TranslateRange();
+      return true;
+    case kCommandStopTranslation:
+      if (IsCommandEnabled(command)) OnStopTranslation();
+      return true;
+    case kCommandTranslateSentence:
+    case kCommandTranslateToEnd:
+      if (!CanStartCommand()) {
+        pane_->Beep();
+        emit runRefused();
+      } else if (command == kCommandTranslateSentence) {
+        run_->OnTranslateSentence();
+      } else {
+        run_->OnTranslateToEnd();
+      }
+      return true;
+    default:
+      break;
+  }
+  if (const int kind = KindOfCommand(command); kind >= 0) {
+    if (CanStartCommand()) {
+      run_->TranslateAsKind(static_cast<uint16_t>(kind));
+    } else {
+      pane_->Beep();
+      emit runRefused();
+    }
+    return true;
+  }
+  const bool translating = IsTranslating();
+  if (translating &&
       (command == kCommandOpen || command == kCommandSave || command == kCommandSaveAs)) {
     return true;
   }
@@ -150,7 +249,7 @@ bool CVellView::OnCommand(int command) {
     default:
       if (kind < 0) return false;
   }
-  if (translating_) {
+  if (translating) {
     pane_->Beep();
     return true;
   }
@@ -296,8 +395,8 @@ bool CVellView::SaveDocumentAs() {
 }
 
 void CVellView::SetTranslating(bool translating) {
-  if (translating_ == translating) return;
-  translating_ = translating;
+  if (IsTranslating() == translating || run_->running()) return;
+  run_->SetViewState(translating ? translation_run::kRange : translation_run::kIdle);
   if (translating) {
     emit runStarted();
   } else {

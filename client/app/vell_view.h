@@ -1,9 +1,10 @@
 // CVellView: the view of the document in the main window.
 //
 // It shows the document in its text pane and carries the file commands
-// (open, save, save as).  It owns the translation run of the document:
-// while one runs, the pane refuses input and closing the window asks the
-// run to stop and waits for runEnded().
+// (open, save, save as).  It owns the translation run of the document
+// (translation_run.h) and its commands: while one runs, the pane refuses
+// input and closing the window asks the run to stop and waits for
+// runEnded().
 
 #ifndef VELL_CLIENT_APP_VELL_VIEW_H_
 #define VELL_CLIENT_APP_VELL_VIEW_H_
@@ -16,6 +17,8 @@
 class CDicBrowseDlg;
 class CDicCatalog;
 class CTextPane;
+class Transrv;
+class TranslationRun;
 
 // A file dialog's remembered folder and filter index, kept in the section
 // "DIR" under |prefix| + "DIR" and |prefix| + "FILTER".
@@ -32,10 +35,19 @@ class CVellView : public QWidget {
 
   CVellDoc& doc() { return doc_; }
   CTextPane* text_pane() { return pane_; }
-  // Whether a translation run is under way.
-  virtual bool IsTranslating() const { return translating_; }
-  // Asks the run to stop; runEnded() follows when it has.
+  // Whether a translation run is under way (the run's state is not 0).
+  virtual bool IsTranslating() const;
+  // Asks the run to stop; runEnded() follows when it has.  With Ctrl held a
+  // second stop ends the run at once, after a question.
   virtual void OnStopTranslation();
+  // The document's translation run, over |server| (the application's).
+  TranslationRun& run() { return *run_; }
+  void SetServer(Transrv* server);
+  // Whether the translation commands can start: idle, and nothing else of
+  // the program translating.
+  bool CanStartCommand() const;
+  // Whether |command| (a translation command) is enabled now.
+  bool IsCommandEnabled(int command) const;
   // A command routed to the view; false when it does not handle it.
   virtual bool OnCommand(int command);
   // Opens |path| as a document of |kind| (0: by its extension); false when
@@ -57,10 +69,11 @@ class CVellView : public QWidget {
   void SetPhraseKind(int kind);
 
   // Whether the view has a translation run for its document (the
-  // translate-to-end command); the run is not part of this view yet.
-  virtual bool CanTranslateDocument() const { return false; }
+  // translate-to-end command).
+  virtual bool CanTranslateDocument() const { return true; }
 
-  // The run's state, for the run that the view drives.
+  // Sets the view's state without a run (1 or 0), for work of other parts
+  // of the program that must keep the document still.
   void SetTranslating(bool translating);
 
   // The reference dictionaries of the dictionary folder's "sys", opened with
@@ -73,11 +86,15 @@ class CVellView : public QWidget {
  signals:
   void runStarted();
   void runEnded();
+  // A command asked for a run that could not start now (another runs).
+  void runRefused();
+  // The translation state changed: the commands' enabled states follow.
+  void commandStatesChanged();
 
  private:
   CVellDoc& doc_;
   CTextPane* pane_;
-  bool translating_ = false;
+  TranslationRun* run_;
   std::unique_ptr<CDicCatalog> catalog_;
   CDicBrowseDlg* browse_dlg_ = nullptr;  // a child of the view
 };

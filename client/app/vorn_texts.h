@@ -13,6 +13,8 @@ inline constexpr int32_t kNoSockets = 102;
 inline constexpr int32_t kVersion = 111;
 inline constexpr int32_t kServerSessionFailed = 40421;
 inline constexpr int32_t kPatentSuffix = 40480;
+// Asked when the window closes during a translation run.
+inline constexpr int32_t kAskStopRunAndClose = 40302;
 inline constexpr int32_t kAppTitle = 57344;
 }  // namespace vorn_text
 

@@ -147,12 +147,14 @@ Status Transrv::Translate(int32_t count, int32_t unit_type, const char* text,
 Status Transrv::TranStop() { return server_.TranStop(client_id_); }
 
 template <typename Read>
-Status Transrv::ReadTwice(int32_t* length, Read read) {
+Status Transrv::ReadTwice(int32_t* length, Read read, bool exact) {
   QByteArray answer;
   Status result = read(kShortReadBytes, &answer);
   if (result >= 0 && *length > kShortReadBytes) {
     answer.clear();
-    result = read(kWorkBytes, &answer);
+    // The whole string crosses the bus: with |exact| only the length that
+    // the first read told.
+    result = read(exact ? std::min(*length, kWorkBytes) : kWorkBytes, &answer);
     if (result < 0) return result;
     FillWork(answer);
     return result;
@@ -199,13 +201,20 @@ Status Transrv::GetInfo(int32_t* size, uint8_t* info, uint8_t* segments) {
   const int32_t asked = std::clamp(*size, 0, kWorkBytes);
   int32_t length = 0;
   int32_t used = kShortReadBytes;
-  Status result = ReadTwice(&length, [&](int32_t capacity, QByteArray* answer) {
-    used = capacity;
-    length = asked;
-    returned_table = table;
-    return server_.GetInfo(client_id_, &length, capacity, &returned_table, answer);
-  });
-  if (result < 0) return result;
+  Status result = ReadTwice(
+      &length,
+      [&](int32_t capacity, QByteArray* answer) {
+        used = capacity;
+        length = asked;
+        returned_table = table;
+        return server_.GetInfo(client_id_, &length, capacity, &returned_table, answer);
+      },
+      true);
+  if (result < 0) {
+    // Too long for the room asked: the caller learns the length needed.
+    if (result == status::kNoRoom && length > asked) *size = length;
+    return result;
+  }
   // Longer than the string that received it.
   if (length > used) return status::kNoMemory;
   Status copied = CopyWork(length, size, info);

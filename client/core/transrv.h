@@ -78,6 +78,8 @@ class Transrv : public QObject {
   Status SetInfo(const char* source, const char* translation, int32_t info_length,
                  const uint8_t* info, const uint8_t* segments, uint8_t* learn_segments);
   // |segments| (may be null) brings its count and receives the table.
+  // *size is the room asked of the server, which sizes the record by it;
+  // a longer record gives status::kNoRoom with *size the length needed.
   Status GetInfo(int32_t* size, uint8_t* info, uint8_t* segments);
 
   // The equivalents of a word as a list of 16-bit values; returns their count.
@@ -120,10 +122,11 @@ class Transrv : public QObject {
   // caller's |out|: |result|, or status::kNoRoom.
   Status Deliver(Status result, const QByteArray& answer, int32_t length, int32_t* size,
                  void* out);
-  // Two reads: a short string first, the work buffer when the answer is
-  // longer.  GetInfo and GetTranData.
+  // Two reads: a short string first, the work buffer (or, |exact|, as much
+  // of it as the answer takes) when the answer is longer.  GetInfo and
+  // GetTranData.
   template <typename Read>
-  Status ReadTwice(int32_t* length, Read read);
+  Status ReadTwice(int32_t* length, Read read, bool exact = false);
   Status NotConnected() const;
 
   std::unique_ptr<TranslationServer> owned_;

@@ -10,7 +10,9 @@
 // WM_PAGETRANSCOMPLETE) to the program that called TranHtml; each carries
 // the caller's window number and the message's two parameters.  The second
 // parameter of WM_PAGETRANSCOMPLETE is the page writer's status: 1 when the
-// page was written (also after a stop), else why it was not.
+// page was written (also after a stop), else why it was not; a page written
+// with a sentence that the server refused (left in English) gives the
+// server's status.
 // WM_PAGETRANSSTOP is a method: it stops the running page translation.
 //
 // The conversation belongs to the program that opened it (its unique bus

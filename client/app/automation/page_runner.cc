@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "client/app/automation/page_hooks.h"
 #include "client/web/page_writer.h"
 
 PageRunner::PageRunner(AutomationHost& host, QObject* parent)
@@ -33,9 +34,14 @@ void PageRunner::OnTranslateHtml() {
   current_ = queue_.takeFirst();
   SegmentOptions options;
   InitSegmentOptions(&options);
+  TakePageHookFailures();
   int32_t status =
       RunPageTranslator(current_.input, current_.output, current_.base, options,
                         &PageRunner::PageProgress, this, current_.flags);
+  // A page written with sentences that the server refused is not a success:
+  // the caller hears the first refusal.
+  const PageHookFailures failures = TakePageHookFailures();
+  if (status == 1 && failures.count > 0) status = failures.first_status;
   running_ = false;
   emit completed(current_.caller, current_.window, status);
   if (!queue_.isEmpty()) QTimer::singleShot(0, this, &PageRunner::OnTranslateHtml);

@@ -61,7 +61,8 @@ class PageRunner : public QObject {
  signals:
   // The percentage of the running page, for |caller|'s |window|.
   void progress(const QString& caller, int window, int percent);
-  // The page ended (written, stopped or failed); |status| is the writer's.
+  // The page ended (written, stopped or failed); |status| is the writer's,
+  // or the first status that the server refused a sentence with.
   void completed(const QString& caller, int window, int status);
 
  private:

@@ -24,6 +24,12 @@
 
 namespace bus_test {
 
+// vorn's automation object and the server's bus name.
+inline constexpr char kVornService[] = "OrvaneEK.Document";
+inline constexpr char kVornPath[] = "/Document";
+inline constexpr char kVornInterface[] = "OrvaneEK.Document";
+inline constexpr char kServerService[] = "VavOvaZA.Document.k";
+
 inline QString Work() { return QString::fromLocal8Bit(qgetenv("VELL_TEST_WORK")); }
 
 inline QDBusConnectionInterface* Bus() {

@@ -416,9 +416,10 @@ TEST_F(FrameTest, AutomationPutsTextIntoThePaneAndGetsTheTranslationBack) {
   pane.store().GetSentenceCells(1, &cells, 0);
   EXPECT_STREQ(cells.CellStringToText(), "Birds sing.");
   EXPECT_FALSE(automation.return_pending());
-  // Translation asked without a run behind it: the caller hears so at once.
-  EXPECT_EQ(document_automation::kNoView,
-            automation.TranStart(0, "More text.", false, false, true));
+  // Translation asked: the view's run is posted and its end is owed to the
+  // caller.
+  EXPECT_EQ(0, automation.TranStart(0, "More text.", false, false, true));
+  EXPECT_TRUE(automation.return_pending());
   automation.TranClose();
 }
 

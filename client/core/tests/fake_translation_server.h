@@ -40,6 +40,9 @@ class FakeTranslationServer : public TranslationServer {
   QByteArray info;
   QByteArray info_segments = QByteArray(200, '\0');
   QList<int32_t> capacities;
+  // GetInfo sizes the record by the length it is asked for, as the real
+  // server does.
+  bool info_sized_by_length = false;
   QList<QByteArray> segments_sent;
 
   Status Init(const QByteArray& dict_folder, int32_t busy_timeout_ms,
@@ -119,6 +122,11 @@ class FakeTranslationServer : public TranslationServer {
     capacities << info_capacity;
     segments_sent << *segments;
     if (result < 0) return result;
+    // As the engine: a record longer than the length asked for is refused.
+    if (info_sized_by_length && *size < info.size()) {
+      *size = static_cast<int32_t>(info.size());
+      return status::kNoRoom;
+    }
     // The whole capacity comes back, the record at its head.
     *size = static_cast<int32_t>(info.size());
     *out = info.left(info_capacity);

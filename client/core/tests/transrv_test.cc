@@ -74,7 +74,29 @@ TEST_F(TransrvTest, ShortInformationIsReadInOneCallLongerInTwo) {
   ASSERT_EQ(0, transrv_->GetInfo(&size, info.data(), nullptr));
   EXPECT_EQ(1025, size);
   EXPECT_EQ('b', info[1024]);
-  EXPECT_EQ((QList<int32_t>{1024, 65536}), server_.capacities);
+  // The second read asks for the length the first told, not the whole work
+  // buffer, which would cross the bus whole.
+  EXPECT_EQ((QList<int32_t>{1024, 1025}), server_.capacities);
+}
+
+// The server sizes the record by the length asked for: the caller's room
+// goes with both reads, so a record of any length up to it comes back.
+TEST_F(TransrvTest, GetInfoAsksForTheCallersRoom) {
+  server_.info_sized_by_length = true;
+  for (int record : {10, 1024, 2000, 64000}) {
+    SCOPED_TRACE(record);
+    server_.info = QByteArray(record, 'r');
+    std::vector<uint8_t> info(64000);
+    int32_t size = 64000;
+    ASSERT_EQ(0, transrv_->GetInfo(&size, info.data(), nullptr));
+    EXPECT_EQ(record, size);
+    EXPECT_EQ('r', info[static_cast<size_t>(record - 1)]);
+  }
+  server_.info = QByteArray(64001, 'r');
+  std::vector<uint8_t> info(64000);
+  int32_t size = 64000;
+  EXPECT_EQ(status::kNoRoom, transrv_->GetInfo(&size, info.data(), nullptr));
+  EXPECT_EQ(64001, size);
 }
 
 TEST_F(TransrvTest, OnlyTheTableCountGoesToGetInfoAndTheTableComesBack) {

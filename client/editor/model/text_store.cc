@@ -215,6 +215,13 @@ int TextStore::SetSentenceWordList(uint32_t n, uint16_t list) {
   return 0;
 }
 
+int TextStore::SetSentenceKind(uint32_t n, uint16_t kind) {
+  SentenceTableEntry* entry = sentences_ ? sentences_->Entry(n) : nullptr;
+  if (entry == nullptr) return -1;
+  entry->valueA = kind;
+  return 0;
+}
+
 // The edit cache.
 
 int TextStore::BeginEditSentence(uint32_t n, uint16_t side) {

@@ -138,6 +138,8 @@ class TextStore {
   // Value B of the entry: the sentence's word list number (0 = none).
   int GetSentenceWordList(uint32_t n) const;
   int SetSentenceWordList(uint32_t n, uint16_t list);
+  // Value A of sentence n's entry: the unit kind it was last translated as.
+  int SetSentenceKind(uint32_t n, uint16_t kind);
 
   // Editing one side of one sentence.
   int16_t SetCellInfo(uint32_t n, uint32_t position, const CellInfo& info, uint16_t side);

@@ -249,8 +249,10 @@ int NEdit::LoadText(const std::string& text, uint32_t after) {
   TextStore& store = model_->store;
   const bool dropEmpty = IsEmpty();
   LockRedraw();
-  const text_forms::LoadReport report =
-      text_forms::LoadText(&store, text, std::min(after, store.GetSentenceCount()));
+  // Into an empty document the text goes in front of its empty sentence,
+  // which is then dropped from the end.
+  const text_forms::LoadReport report = text_forms::LoadText(
+      &store, text, dropEmpty ? 0 : std::min(after, store.GetSentenceCount()));
   if (dropEmpty && report.read > 0) store.DeleteSentence(store.GetSentenceCount());
   UnlockRedraw();
   InsertFromLoad(report.read, report.message, report.cut);

@@ -25,10 +25,10 @@
 
 namespace {
 
-constexpr char kVornService[] = "OrvaneEK.Document";
-constexpr char kPath[] = "/Document";
-constexpr char kInterface[] = "OrvaneEK.Document";
-constexpr char kVellsrvService[] = "VavOvaZA.Document.k";
+constexpr const char* kVornService = bus_test::kVornService;
+constexpr const char* kPath = bus_test::kVornPath;
+constexpr const char* kInterface = bus_test::kVornInterface;
+constexpr const char* kVellsrvService = bus_test::kServerService;
 // Generous: the sanitizer builds start slowly.
 constexpr int kStartMs = 60000;
 constexpr int kPageMs = 60000;

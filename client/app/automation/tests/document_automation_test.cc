@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "client/app/automation/page_hooks.h"
+#include "client/core/tests/fake_translation_server.h"
+#include "client/core/transrv.h"
 #include "client/web/page_writer.h"
 #include "platform/tests/test_files.h"
 #include "platform/text_encoding.h"
@@ -191,6 +194,41 @@ TEST_F(DocumentAutomationTest, TranHtmlTranslatesFromTheEventLoop) {
   EXPECT_NE(std::string::npos, page.find("번역")) << page;
   EXPECT_FALSE(std::filesystem::exists(folder.Path("QrDbg.out")));
   SetPageTranslateHooks({});
+}
+
+// A sentence that the server refuses stays in English, and the page's end
+// tells the caller the server's status instead of success.
+TEST_F(DocumentAutomationTest, AServerRefusalReachesThePagesCompletion) {
+  test_files::ScratchFolder folder("automation");
+  test_files::WriteFile(folder.Path("in.html"), "<p>One sentence.</p><p>Two.</p>");
+  struct Case {
+    const char* name;
+    bool info_fails;
+    int status;
+  } cases[] = {
+      {"information too long for the room", true, status::kNoRoom},
+      {"every call answered", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTranslationServer server;
+    server.text = QByteArray::fromStdString(text_encoding::Cp949("번역")) + '\0';
+    server.info_sized_by_length = true;
+    server.info = QByteArray(c.info_fails ? 70000 : 100, 'i');
+    Transrv transrv(server);
+    ASSERT_EQ(0, transrv.Init("", 30000));
+    InstallPageTranslateHooks(&transrv);
+    QSignalSpy completed(&doc_.pages(), &PageRunner::completed);
+    int view = 0;
+    ASSERT_EQ(kOk, doc_.TranHtml(QByteArray::fromStdString(folder.Path("in.html")),
+                                 QByteArray::fromStdString(folder.Path("out.html")), "",
+                                 5, 42, 0, view));
+    ASSERT_TRUE(completed.wait(5000));
+    EXPECT_EQ(c.status, completed.first().at(2).toInt());
+    const std::string page = test_files::ReadFile(folder.Path("out.html"));
+    EXPECT_EQ(c.info_fails, page.find("One sentence.") != std::string::npos) << page;
+    InstallPageTranslateHooks(nullptr);
+  }
 }
 
 TEST_F(DocumentAutomationTest, PageStopEndsTheRunningPage) {

@@ -1,0 +1,204 @@
+// Sentences per second of a whole-document run in the workbench, against the
+// engine alone on the same sentences.
+//
+//   WorkbenchRun/Bus   the view's translation run over a document of the
+//                      sentences, through Transrv and the session bus to the
+//                      real vellsrv (queued TranslateSimple, the completion
+//                      signal, GetTranData and GetInfo for every sentence,
+//                      the result stored in the document);
+//   WorkbenchRun/Engine  the same sentences through the engine in-process
+//                      (EngTranslateSimple and EngGetInfo), as the server's
+//                      worker calls it.
+//
+// The sentences are those of the licence texts of /usr/share/common-licenses,
+// cut by the engine's splitter, at most 1,000 bytes each.  Run it on a bus
+// that can start vellsrv: bench/workbench_run.sh makes a private one.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/app/app_commands.h"
+#include "client/app/text_pane.h"
+#include "client/app/translation_run.h"
+#include "client/app/vell_doc.h"
+#include "client/app/vell_view.h"
+#include "client/core/app_settings.h"
+#include "client/core/messages.h"
+#include "client/core/server_binding.h"
+#include "client/core/transrv.h"
+#include "engine/control/engine_entry.h"
+#include "platform/text_encoding.h"
+#include "server/segment_table.h"
+#include "tools/evaluation/engine_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLicenceFolder = "/usr/share/common-licenses";
+constexpr size_t kMaxSentenceBytes = 1000;
+constexpr size_t kMaxSentences = 9000;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The sentences, CP949.
+const std::vector<std::string>& Sentences() {
+  static const std::vector<std::string> sentences = [] {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(kLicenceFolder))
+      if (entry.is_regular_file() && !entry.is_symlink()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::string text;
+    for (const fs::path& p : files) text += ReadFile(p) + "\n\n";
+    std::vector<std::string> out;
+    for (const std::string& piece : TextSentences(text)) {
+      std::string cp949;
+      if (!text_encoding::Utf8ToCp949(piece, &cp949).ok) continue;
+      if (cp949.empty() || cp949.size() > kMaxSentenceBytes) continue;
+      out.push_back(std::move(cp949));
+      if (out.size() == kMaxSentences) break;
+    }
+    return out;
+  }();
+  return sentences;
+}
+
+// Every message goes nowhere: a benchmark shows no boxes.
+class Quiet : public MessagePresenter {
+ public:
+  MessageAnswer ShowBox(MessageIcon, MessageButtons, const QString& text) override {
+    ++boxes;
+    last = text;
+    return MessageAnswer::kYes;
+  }
+  void SetStatus(const QString&) override {}
+  int boxes = 0;
+  QString last;
+};
+
+void WorkbenchRunBus(benchmark::State& state) {
+  Quiet quiet;
+  SetMessagePresenter(&quiet);
+  std::unique_ptr<Transrv> transrv =
+      ConnectTransrv(QDBusConnection::sessionBus(), QString(), 30000);
+  if (transrv == nullptr || transrv->Init(QByteArray(), 30000) != 0 ||
+      transrv->SetClientWnd(kMainWindowNumber, nullptr) != 0) {
+    SetMessagePresenter(nullptr);
+    state.SkipWithError("no vellsrv on this bus (run bench/workbench_run.sh)");
+    return;
+  }
+  transrv->SetMode("C");  // as the engine alone below
+  theSettings.set_server(transrv.get());
+  CVellDoc doc;
+  auto view = std::make_unique<CVellView>(doc);
+  QObject::connect(transrv.get(), &Transrv::completed, view.get(),
+                   [&view](int window, int command) {
+                     if (window == kMainWindowNumber) view->OnCommand(command);
+                   });
+  view->resize(900, 600);
+  view->show();
+  CTextPane& pane = *view->text_pane();
+  const std::vector<std::string>& sentences = Sentences();
+  int64_t translated = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    pane.ResetDocument(0);
+    TextStore& store = pane.store();
+    store.DeleteSentence(1);
+    for (size_t i = 0; i < sentences.size(); ++i) {
+      CellString source(0, store.cellFlags());
+      CellString empty(0, store.cellFlags());
+      source.SetCellStringText(sentences[i].c_str());
+      store.InsertSentencePair(static_cast<uint32_t>(i), source, empty, nullptr, 0, 0);
+    }
+    pane.Redraw();
+    pane.MoveCaretTo(1, 0, 0);
+    state.ResumeTiming();
+    QEventLoop loop;
+    QObject::connect(view.get(), &CVellView::runEnded, &loop, &QEventLoop::quit);
+    view->OnCommand(kCommandTranslateToEnd);
+    if (view->run().running()) loop.exec();
+    state.PauseTiming();
+    for (uint32_t n = 1; n <= store.GetSentenceCount(); ++n) {
+      CellString cells;
+      if (store.GetSentenceCells(n, &cells, 1) >= 0 && cells.Length() > 0) ++translated;
+    }
+    state.ResumeTiming();
+  }
+  const double per_run = static_cast<double>(sentences.size());
+  state.counters["sentences"] = per_run;
+  state.counters["translated"] =
+      static_cast<double>(translated) / static_cast<double>(state.iterations());
+  state.counters["sentences_per_second"] = benchmark::Counter(
+      per_run * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  view.reset();
+  theSettings.set_server(nullptr);
+  SetMessagePresenter(nullptr);
+}
+BENCHMARK(WorkbenchRunBus)
+    ->Name("WorkbenchRun/Bus")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+void WorkbenchRunEngine(benchmark::State& state) {
+  if (EngInit(VELL_DATA_DIR) < 0) {
+    state.SkipWithError("the engine does not start on the built dictionary folder");
+    return;
+  }
+  EngSetMode("C");
+  const std::vector<std::string>& sentences = Sentences();
+  std::vector<char> output(1024);
+  std::vector<uint8_t> info(64000);
+  uint8_t source[kSegmentTableBytes] = {};
+  uint8_t target[kSegmentTableBytes] = {};
+  for (auto _ : state) {
+    for (const std::string& sentence : sentences) {
+      Status s = EngTranslateSimple(0, sentence.c_str(), nullptr,
+                                    static_cast<int32_t>(output.size()), output.data(),
+                                    nullptr, nullptr);
+      benchmark::DoNotOptimize(s);
+      Status i =
+          EngGetInfo(info.data(), static_cast<int32_t>(info.size()), source, target);
+      benchmark::DoNotOptimize(i);
+    }
+  }
+  EngEnd();
+  const double per_run = static_cast<double>(sentences.size());
+  state.counters["sentences"] = per_run;
+  state.counters["sentences_per_second"] = benchmark::Counter(
+      per_run * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(WorkbenchRunEngine)
+    ->Name("WorkbenchRun/Engine")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

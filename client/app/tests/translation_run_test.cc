@@ -1,0 +1,565 @@
+#include "client/app/translation_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "client/app/app_commands.h"
+#include "client/app/main_frame.h"
+#include "client/app/text_pane.h"
+#include "client/app/vell_doc.h"
+#include "client/app/vell_view.h"
+#include "client/app/vorn_texts.h"
+#include "client/core/app_settings.h"
+#include "client/core/message_texts.h"
+#include "client/core/settings_store.h"
+#include "client/core/tests/fake_translation_server.h"
+#include "client/core/tests/message_recorder.h"
+#include "client/core/transrv.h"
+#include "client/editor/tests/editor_fixtures.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+using text_encoding::Cp949;
+using translation_run::kIdle;
+using translation_run::kStopRequested;
+
+// A server whose queued translations complete from the event loop, each
+// with "번역[source]"; one request can be held until a stop comes, and a
+// request's GetTranData can be made to fail.
+class AsyncServer : public FakeTranslationServer {
+ public:
+  std::function<void()> complete;
+  QList<QByteArray> sources;
+  QList<int32_t> kinds;
+  // The request (counted from 1) whose completion waits for TranStop.
+  int hold = 0;
+  // Request number -> status of its GetTranData.
+  std::map<int, Status> fail_data;
+  Status lock_answer = 0;
+  Status unlock_answer = 0;
+
+  Status Lock(int32_t id) override {
+    calls << "Lock";
+    return lost ? status::kCannotConnect : lock_answer;
+  }
+  Status UnLock(int32_t id) override {
+    calls << "UnLock";
+    return lost ? status::kCannotConnect : unlock_answer;
+  }
+  Status TranslateSimple(int32_t id, int32_t unit_type, const QByteArray& text,
+                         int32_t* size, int32_t out_capacity, QByteArray* segments,
+                         int32_t command_id, QByteArray* out) override {
+    if (command_id == 0)
+      return FakeTranslationServer::TranslateSimple(id, unit_type, text, size,
+                                                    out_capacity, segments, 0, out);
+    if (lost) return status::kCannotConnect;
+    calls << "TranslateSimple";
+    sources << text;
+    kinds << unit_type;
+    const auto failing = fail_data.find(static_cast<int>(sources.size()));
+    pending_ = failing != fail_data.end() ? failing->second : 0;
+    if (static_cast<int>(sources.size()) == hold)
+      held_ = true;
+    else
+      QTimer::singleShot(0, [this] { complete(); });
+    *out = QByteArray(out_capacity, '\0');
+    return 0;
+  }
+  Status TranStop(int32_t id) override {
+    calls << "TranStop";
+    if (held_) {
+      held_ = false;
+      pending_ = status::kStopped;
+      QTimer::singleShot(0, [this] { complete(); });
+    }
+    return 0;
+  }
+  Status GetTranData(int32_t id, int32_t* size, int32_t out_capacity,
+                     QByteArray* out) override {
+    calls << "GetTranData";
+    if (lost) return status::kCannotConnect;
+    if (pending_ < 0) return pending_;
+    QByteArray t =
+        QByteArray::fromStdString(Cp949("번역[")) + sources.last() + "]" + '\0';
+    *size = static_cast<int32_t>(t.size());
+    *out = t.size() <= out_capacity ? t : QByteArray();
+    return 0;
+  }
+  // Holds the held request's completion for the test to give.
+  bool held() const { return held_; }
+
+ private:
+  Status pending_ = 0;
+  bool held_ = false;
+};
+
+class TranslationRunTest : public ::testing::Test {
+ protected:
+  TranslationRunTest() {
+    EXPECT_EQ(0, transrv.Init("", 30000));
+    server.info = QByteArray("INFO-RECORD");
+    server.complete = [this] { transrv.OnCompletion(kMainWindowNumber, 32788); };
+    view.SetServer(&transrv);
+    QObject::connect(&transrv, &Transrv::completed, &view,
+                     [this](int, int command) { view.OnCommand(command); });
+    view.resize(700, 400);
+    view.show();
+  }
+
+  CTextPane& pane() { return *view.text_pane(); }
+  TranslationRun& run() { return view.run(); }
+
+  // A document of |count| sentences "Sentence n is here."
+  void Load(int count) {
+    std::string text;
+    for (int n = 1; n <= count; ++n)
+      text += "Sentence " + std::to_string(n) + " is here. ";
+    ASSERT_EQ(count, pane().LoadText(text, 0));
+  }
+
+  std::string Translation(uint32_t n) {
+    return text_encoding::Utf8(editor_fixtures::SideText(pane().store(), n, 1));
+  }
+  static std::string Expected(int n) {
+    return "번역[Sentence " + std::to_string(n) + " is here.]";
+  }
+
+  // Runs the event loop, as the program does, until |done| (at most |ms|).
+  template <typename Done>
+  static bool RunUntil(Done done, int ms) {
+    if (done()) return true;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+      if (done()) loop.quit();
+    });
+    check.start(2);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+  }
+
+  // Lets the run go until it has ended.
+  bool WaitForEnd() {
+    return RunUntil([this] { return !run().running(); }, 20000);
+  }
+
+  // The whole-document command from sentence |from|, run to its end.
+  bool TranslateToEndFrom(uint32_t from) {
+    pane().MoveCaretTo(from, 0, 0);
+    view.OnCommand(kCommandTranslateToEnd);
+    return WaitForEnd();
+  }
+
+  void SelectSentences(uint32_t first, uint32_t last) {
+    pane().layout().SetSelection(TextPosition{first, 1, 0}, TextPosition{last, 1, 0}, 4);
+  }
+
+  QString Text(int32_t id, MessageArgs args = {}) { return MessageById(id, args); }
+
+  MessageRecorder messages;
+  AsyncServer server;
+  Transrv transrv{server};
+  CVellDoc doc;
+  CVellView view{doc};
+};
+
+// Which sentences a command translates, and what the status pane says at
+// the end.
+TEST_F(TranslationRunTest, EachCommandTranslatesItsRangeAndSaysSo) {
+  struct Case {
+    const char* name;
+    int command;
+    uint32_t caret;
+    uint32_t select_first;  // 0: no selection
+    uint32_t select_last;
+    std::vector<int> translated;
+    int32_t end_message;
+    std::vector<long long> end_args;
+    int32_t unit_type;
+  };
+  const Case cases[] = {
+      {"to the end from the caret",
+       kCommandTranslateToEnd,
+       4,
+       0,
+       0,
+       {4, 5, 6, 7, 8, 9, 10},
+       translation_run::kRangeDone,
+       {4, 10},
+       0},
+      {"to the end takes the selection",
+       kCommandTranslateToEnd,
+       4,
+       2,
+       3,
+       {2, 3},
+       translation_run::kRangeDone,
+       {2, 3},
+       0},
+      {"one sentence at the caret",
+       kCommandTranslateSentence,
+       6,
+       0,
+       0,
+       {6},
+       translation_run::kOneDone,
+       {6},
+       0},
+      {"one command over a selection",
+       kCommandTranslateSentence,
+       1,
+       7,
+       9,
+       {7, 8, 9},
+       translation_run::kRangeDone,
+       {7, 9},
+       0},
+      {"as a title",
+       kCommandTranslateTitle,
+       2,
+       0,
+       0,
+       {2},
+       translation_run::kTitleDone,
+       {2},
+       1},
+      {"clause by clause",
+       kCommandTranslateClause,
+       3,
+       0,
+       0,
+       {3},
+       translation_run::kClauseDone,
+       {3},
+       2},
+      {"as a claim",
+       kCommandTranslateClaim,
+       3,
+       0,
+       0,
+       {3},
+       translation_run::kClaimDone,
+       {3},
+       3},
+      {"passive",
+       kCommandTranslatePassive,
+       5,
+       0,
+       0,
+       {5},
+       translation_run::kOneDone,
+       {5},
+       14},
+      {"fillyou", kCommandFillLast, 5, 0, 0, {5}, translation_run::kOneDone, {5}, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(10);
+    server.sources.clear();
+    server.kinds.clear();
+    messages.status.clear();
+    pane().MoveCaretTo(c.caret, 0, 0);
+    if (c.select_first != 0) SelectSentences(c.select_first, c.select_last);
+    view.OnCommand(c.command);
+    ASSERT_TRUE(WaitForEnd());
+    for (int n = 1; n <= 10; ++n) {
+      const bool want =
+          std::find(c.translated.begin(), c.translated.end(), n) != c.translated.end();
+      EXPECT_EQ(want ? Expected(n) : std::string(), Translation(n)) << n;
+    }
+    ASSERT_EQ(static_cast<qsizetype>(c.translated.size()), server.kinds.size());
+    for (int32_t kind : server.kinds) EXPECT_EQ(c.unit_type, kind);
+    ASSERT_FALSE(messages.status.isEmpty());
+    const std::vector<long long>& a = c.end_args;
+    EXPECT_EQ(
+        a.size() == 2 ? Text(c.end_message, {a[0], a[1]}) : Text(c.end_message, {a[0]}),
+        messages.status.last());
+    // The kind each sentence was translated as stays with it.
+    SentenceInfo info;
+    ASSERT_EQ(0, pane().store().GetSentenceInfo(c.translated.front(), &info));
+    EXPECT_EQ(c.unit_type, info.valueA);
+    EXPECT_EQ(kIdle, run().state());
+    EXPECT_EQ("UnLock", server.calls.last());
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join("\n").toStdString();
+  }
+}
+
+// Text put into an emptied document after its caret's sentence, as
+// TranStart does, keeps every sentence and no empty one.
+TEST_F(TranslationRunTest, TextLoadedIntoAnEmptiedDocumentKeepsEverySentence) {
+  pane().ResetDocument(0);
+  ASSERT_EQ(3, pane().LoadText("One is here. Two is here. Three is here.", 1));
+  EXPECT_EQ(
+      (std::vector<std::string>{"One is here.|", "Two is here.|", "Three is here.|"}),
+      editor_fixtures::DocumentUtf8(pane().store()));
+}
+
+// Every sentence tells its progress; the result's information is kept with
+// the sentence, which is neither locked nor left marked as edited.
+TEST_F(TranslationRunTest, ProgressAndInformationOfEachSentence) {
+  Load(3);
+  ASSERT_TRUE(TranslateToEndFrom(1));
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_TRUE(
+        messages.status.contains(Text(translation_run::kProgress, {n, 3 - n + 1})))
+        << n;
+    uint16_t work = 0;
+    std::vector<uint8_t> data(70000);
+    std::vector<uint8_t> spans(70000);
+    uint32_t data_length = static_cast<uint32_t>(data.size());
+    uint32_t spans_length = static_cast<uint32_t>(spans.size());
+    ASSERT_EQ(1, pane().store().ReadSentenceExtra(n, &work, data.data(), &data_length,
+                                                  spans.data(), &spans_length));
+    EXPECT_EQ(QByteArray("INFO-RECORD"),
+              QByteArray(reinterpret_cast<const char*>(data.data()),
+                         static_cast<qsizetype>(data_length)));
+    EXPECT_FALSE(pane().SentenceLocked(n));
+  }
+  EXPECT_TRUE(doc.modified());
+}
+
+// A locked sentence is never sent: in a run over several sentences the
+// status pane says so and the run goes on; alone, a box says so.
+TEST_F(TranslationRunTest, LockedSentencesAreSkipped) {
+  Load(3);
+  pane().ToggleLock(2, -1);
+  ASSERT_TRUE(pane().SentenceLocked(2));
+  ASSERT_TRUE(TranslateToEndFrom(1));
+  EXPECT_EQ(Expected(1), Translation(1));
+  EXPECT_EQ("", Translation(2));
+  EXPECT_EQ(Expected(3), Translation(3));
+  EXPECT_EQ(2, server.sources.size());
+  EXPECT_TRUE(messages.status.contains(Text(translation_run::kLocked)));
+  EXPECT_EQ(Text(translation_run::kRangeDone, {1, 3}), messages.status.last());
+  EXPECT_TRUE(messages.boxes.isEmpty());
+
+  pane().MoveCaretTo(2, 0, 0);
+  view.OnCommand(kCommandTranslateSentence);
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(2, server.sources.size());
+  EXPECT_EQ("", Translation(2));
+  ASSERT_EQ(1, messages.boxes.size());
+  EXPECT_TRUE(messages.boxes[0].endsWith(Text(translation_run::kLocked)));
+}
+
+// A sentence of blanks is not sent and loses its translation.
+TEST_F(TranslationRunTest, ABlankSentenceIsClearedAndNotSent) {
+  Load(2);
+  CellString blank(0, pane().store().cellFlags());
+  blank.SetCellStringText("   \t ");
+  ASSERT_EQ(0, pane().store().ReplaceSentenceCells(2, blank, 0, 1));
+  CellString old(0, pane().store().cellFlags());
+  old.SetCellStringText("old");
+  ASSERT_EQ(0, pane().store().ReplaceSentenceCells(2, old, 1, 0));
+  pane().store().SetSentenceFlags(2, 0);
+  ASSERT_TRUE(TranslateToEndFrom(1));
+  EXPECT_EQ(1, server.sources.size());
+  EXPECT_EQ("", Translation(2));
+}
+
+// A stop during the second of five sentences drops that sentence's result,
+// keeps the first, leaves the rest untranslated and releases the server.
+TEST_F(TranslationRunTest, AStopKeepsWhatWasDone) {
+  Load(5);
+  server.hold = 2;
+  pane().MoveCaretTo(1, 0, 0);
+  view.OnCommand(kCommandTranslateToEnd);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return server.held(); }, 5000));
+  EXPECT_TRUE(view.IsCommandEnabled(kCommandStopTranslation));
+  EXPECT_FALSE(view.IsCommandEnabled(kCommandTranslateToEnd));
+  view.OnCommand(kCommandStopTranslation);
+  EXPECT_EQ(kStopRequested, run().state());
+  // A second stop without Ctrl only beeps.
+  QSignalSpy beeps(&pane(), &NEdit::beeped);
+  view.OnCommand(kCommandStopTranslation);
+  EXPECT_EQ(1, beeps.count());
+  EXPECT_EQ(1, server.calls.count("TranStop"));
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(Expected(1), Translation(1));
+  for (uint32_t n = 2; n <= 5; ++n) EXPECT_EQ("", Translation(n)) << n;
+  EXPECT_EQ(Text(translation_run::kStoppedAt, {2}), messages.status.last());
+  EXPECT_EQ("UnLock", server.calls.last());
+  EXPECT_EQ(kIdle, run().state());
+  EXPECT_TRUE(view.IsCommandEnabled(kCommandTranslateToEnd));
+  EXPECT_TRUE(messages.boxes.isEmpty());
+}
+
+// A stop that the server never answers: the second stop with Ctrl ends the
+// run at once after the question; a completion that comes late is ignored.
+TEST_F(TranslationRunTest, AForcedStopEndsTheRunAtOnce) {
+  Load(3);
+  server.hold = 1;
+  pane().MoveCaretTo(1, 0, 0);
+  view.OnCommand(kCommandTranslateToEnd);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return server.held(); }, 5000));
+  run().OnStopTranslation(false);
+  // This server lost the stop: the request stays held.
+  server.hold = 0;
+  ASSERT_TRUE(run().running());
+  run().OnStopTranslation(true);
+  EXPECT_FALSE(run().running());
+  EXPECT_EQ(kIdle, run().state());
+  ASSERT_EQ(2, messages.boxes.size());
+  EXPECT_TRUE(messages.boxes[0].endsWith(Text(translation_run::kAskForcedStop)));
+  EXPECT_TRUE(messages.boxes[1].endsWith(Text(translation_run::kForcedStop)));
+  const qsizetype unlocks = server.calls.count("UnLock");
+  EXPECT_EQ(1, unlocks);
+  transrv.OnCompletion(kMainWindowNumber, 32788);
+  QTest::qWait(10);
+  EXPECT_EQ(unlocks, server.calls.count("UnLock"));
+  EXPECT_EQ("", Translation(1));
+}
+
+// A failure of one sentence in a run over several is told in the status
+// pane and the run goes on; a server that has gone ends the run with a box.
+TEST_F(TranslationRunTest, FailuresOfASentenceAndOfTheServer) {
+  Load(4);
+  server.fail_data[2] = -2000;  // a sentence the engine could not translate
+  ASSERT_TRUE(TranslateToEndFrom(1));
+  EXPECT_EQ(Expected(1), Translation(1));
+  EXPECT_EQ("", Translation(2));
+  EXPECT_EQ(Expected(3), Translation(3));
+  EXPECT_EQ(Expected(4), Translation(4));
+  EXPECT_TRUE(messages.status.contains(Text(41070)));
+  EXPECT_TRUE(messages.boxes.isEmpty());
+
+  // The server dies while sentence 2 is with it.
+  Load(4);
+  server.fail_data.clear();
+  server.sources.clear();
+  server.hold = 2;
+  pane().MoveCaretTo(1, 0, 0);
+  view.OnCommand(kCommandTranslateToEnd);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return server.held(); }, 5000));
+  server.lost = true;
+  transrv.OnServerLost();
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(Expected(1), Translation(1));
+  EXPECT_EQ("", Translation(2));
+  EXPECT_EQ(2, server.sources.size());
+  ASSERT_FALSE(messages.boxes.isEmpty());
+  EXPECT_TRUE(messages.boxes[0].endsWith(Text(41008))) << messages.boxes[0].toStdString();
+  EXPECT_EQ(kIdle, run().state());
+}
+
+// A server held by another client: the run does not start, the document is
+// as it was, and whoever waits for the end of the run hears of it.
+TEST_F(TranslationRunTest, ABusyServerStartsNoRun) {
+  Load(2);
+  server.lock_answer = -104;
+  QSignalSpy ended(&view, &CVellView::runEnded);
+  view.OnCommand(kCommandTranslateToEnd);
+  EXPECT_FALSE(run().running());
+  EXPECT_EQ(1, ended.count());
+  EXPECT_TRUE(server.sources.isEmpty());
+  ASSERT_EQ(1, messages.boxes.size());
+  EXPECT_TRUE(messages.boxes[0].endsWith(Text(41003)));
+  EXPECT_EQ("", Translation(1));
+}
+
+// The view follows the sentence being translated until the user scrolls
+// elsewhere; from then on it stays where the user put it.
+TEST_F(TranslationRunTest, AUserWhoScrollsAwayIsNotTakenBack) {
+  Load(600);
+  pane().MoveCaretTo(1, 0, 0);
+  view.OnCommand(kCommandTranslateToEnd);
+  QScrollBar* bar = pane().verticalScrollBar();
+  ASSERT_TRUE(RunUntil([this] { return run().current() >= 200; }, 20000));
+  EXPECT_GT(bar->value(), 150);  // following
+  bar->setValue(20);             // the user scrolls back
+  ASSERT_TRUE(RunUntil([this] { return run().current() >= 400; }, 20000));
+  EXPECT_EQ(20, bar->value());
+  view.OnStopTranslation();
+  ASSERT_TRUE(WaitForEnd());
+}
+
+// A long document: the window takes events between sentences (a stop in
+// the middle keeps what was done and leaves the rest untranslated).
+TEST_F(TranslationRunTest, ALongRunStaysResponsiveAndStopsInTheMiddle) {
+  constexpr int kSentences = 2000;
+  Load(kSentences);
+  pane().MoveCaretTo(1, 0, 0);
+  view.OnCommand(kCommandTranslateToEnd);
+  // Between two sentences the event loop runs: a timer of the window fires
+  // while the run goes on.
+  bool ticked_during_run = false;
+  QTimer::singleShot(0, &view, [&] { ticked_during_run = run().running(); });
+  ASSERT_TRUE(RunUntil([this] { return run().current() >= 1000; }, 60000));
+  EXPECT_TRUE(ticked_during_run);
+  view.OnStopTranslation();
+  ASSERT_TRUE(WaitForEnd());
+  int translated = 0;
+  for (int n = 1; n <= kSentences; ++n) {
+    const std::string t = Translation(static_cast<uint32_t>(n));
+    if (t.empty()) break;
+    ASSERT_EQ(Expected(n), t);
+    ++translated;
+  }
+  EXPECT_GE(translated, 999);
+  EXPECT_LT(translated, kSentences);
+  EXPECT_TRUE(doc.modified());
+  for (int n = translated + 1; n <= kSentences; ++n)
+    ASSERT_EQ("", Translation(static_cast<uint32_t>(n))) << n;
+}
+
+// Closing the window during a run asks first: no leaves the run going and
+// the window open; yes stops the run, keeps what was done and closes.
+TEST(TranslationRunClose, ClosingDuringARunAsksThenStopsCleanly) {
+  MessageRecorder messages;
+  AsyncServer server;
+  Transrv transrv{server};
+  ASSERT_EQ(0, transrv.Init("", 30000));
+  server.complete = [&] { transrv.OnCompletion(kMainWindowNumber, 32788); };
+  theSettings.set_server(&transrv);
+  QTemporaryDir dir;
+  SettingsStore store(dir.filePath("user.ini"), QString());
+  CAppSettings settings;
+  settings.set_store(&store);
+  CVellDoc doc;
+  CMainFrame frame(doc, settings, false);
+  QObject::connect(&transrv, &Transrv::completed, &frame,
+                   [&](int, int command) { frame.OnCommand(command); });
+  frame.show();
+  CTextPane& pane = *frame.view()->text_pane();
+  ASSERT_EQ(3, pane.LoadText("One is here. Two is here. Three is here.", 0));
+  pane.MoveCaretTo(1, 0, 0);
+  server.hold = 2;
+  frame.OnCommand(kCommandTranslateToEnd);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.held(); }, 5000));
+  EXPECT_FALSE(frame.action(kCommandTranslateToEnd)->isEnabled());
+  EXPECT_TRUE(frame.action(kCommandStopTranslation)->isEnabled());
+
+  messages.answers = {MessageAnswer::kNo};
+  frame.set_closing(true);
+  EXPECT_FALSE(frame.close());
+  ASSERT_EQ(1, messages.boxes.size());
+  EXPECT_TRUE(messages.boxes[0].endsWith(MessageById(vorn_text::kAskStopRunAndClose)));
+  EXPECT_TRUE(frame.view()->run().running());
+  EXPECT_EQ(0, server.calls.count("TranStop"));
+
+  messages.answers = {MessageAnswer::kYes};
+  frame.set_closing(true);
+  EXPECT_TRUE(frame.close());
+  EXPECT_FALSE(frame.view()->run().running());
+  EXPECT_EQ(1, server.calls.count("TranStop"));
+  EXPECT_EQ("UnLock", server.calls.last());
+  EXPECT_EQ("번역[One is here.]",
+            text_encoding::Utf8(editor_fixtures::SideText(pane.store(), 1, 1)));
+  EXPECT_EQ("", editor_fixtures::SideText(pane.store(), 2, 1));
+  EXPECT_TRUE(frame.action(kCommandTranslateToEnd)->isEnabled());
+  theSettings.set_server(nullptr);
+}
+
+}  // namespace

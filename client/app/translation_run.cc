@@ -1,0 +1,429 @@
+#include "client/app/translation_run.h"
+
+#include <QScrollBar>
+#include <algorithm>
+#include <cstring>
+
+#include "client/app/app_commands.h"
+#include "client/app/text_pane.h"
+#include "client/core/engine_errors.h"
+#include "client/core/message_texts.h"
+#include "client/core/transrv.h"
+#include "client/editor/model/editor_status.h"
+#include "client/editor/model/marked_spans.h"
+#include "platform/dbcs.h"
+
+using namespace translation_run;
+
+namespace {
+
+constexpr MessageText kRunTexts[] = {
+    {40200, "%ld 번째 문장을 번역중에 오류가 발생했습니다.오류 번호 = %ld"},
+    {40201, "%ld 번째 문장을 번역했습니다."},
+    {40202, "%ld 번째 문장에서 %ld 번째 문장까지 번역했습니다."},
+    {40205, "번역 서버의 개방에 실패했습니다."},
+    {40207, "현재 %ld 번째 문장을 번역중,나머지 %ld 문장입니다."},
+    {40208, "%ld 번째 문장에서 번역은 중지되었습니다."},
+    {40209, "잠김되어 있습니다."},
+    {40215, "%ld 번째 문장을 번역전에 오류가 발생했습니다.오류 번호 = %ld"},
+    {40216, "%ld 번째 문장의 번역 정보 취득시에 이상이 있었습니다.오류 번호 = %ld"},
+    {40252, "%ld 번째 문장을 타이틀 번역했습니다."},
+    {40253, "%ld 번째 문장을 조항별 번역했습니다."},
+    {40254, "%ld 번째 문장을 클레임 번역했습니다."},
+    {40294, "구문 수가 너무 많습니다. 번역할 수 없습니다."},
+    {40300, "번역 상태를 강제로 중단하겠습니다.\n계속하시겠습니까?"},
+    {40301, "번역 상태는 강제로 중단되었습니다.\n저장을 한 후 종료해 주십시오."},
+};
+
+// Blanks and tabs only, within the first 1024 characters.
+bool IsBlank(const char* text) {
+  for (int i = 0; i < 1024 && text[i] != '\0'; ++i) {
+    if (text[i] != ' ' && text[i] != '\t') return false;
+  }
+  return true;
+}
+
+// Copies |text| into |out| of |capacity| bytes (NUL included), never
+// cutting a double-byte character.
+void CopyWhole(const char* text, std::vector<char>* out) {
+  const size_t capacity = out->size();
+  size_t length = 0;
+  while (text[length] != '\0') {
+    const size_t width =
+        dbcs::IsLeadByte(static_cast<uint8_t>(text[length])) && text[length + 1] != '\0'
+            ? 2
+            : 1;
+    if (length + width >= capacity) break;
+    length += width;
+  }
+  std::memcpy(out->data(), text, length);
+  (*out)[length] = '\0';
+}
+
+}  // namespace
+
+void AddTranslationRunTexts() {
+  static const bool texts = [] {
+    AddMessageTexts(kRunTexts);
+    return true;
+  }();
+  (void)texts;
+}
+
+TranslationRun::TranslationRun(CTextPane& pane, Transrv* server, QObject* parent)
+    : QObject(parent),
+      pane_(pane),
+      server_(server),
+      source_(kTextBytes + 1),
+      translation_(kTextBytes + 1),
+      info_(kInfoBytes) {
+  AddTranslationRunTexts();
+}
+
+uint16_t TranslationRun::SetViewState(uint16_t state) {
+  state_ = state;
+  emit stateChanged(state_);
+  return state_;
+}
+
+void TranslationRun::OnTranslateSentence() { StartRun(Start::kSentence, 0); }
+void TranslationRun::OnTranslateToEnd() { StartRun(Start::kToEnd, 0); }
+void TranslationRun::TranslateAsKind(uint16_t kind) { StartRun(Start::kKind, kind); }
+
+void TranslationRun::StartRun(Start how, uint16_t kind) {
+  if (!idle() || open_) {
+    pane_.Beep();
+    return;
+  }
+  if (server_ == nullptr) {
+    pane_.Beep();
+    return;
+  }
+  const Status locked = server_->Lock();
+  if (locked < 0) {
+    pane_.layout().ClearSelection();
+    pane_.Beep();
+    int16_t severity = 0;
+    if (const int32_t id = MapEngineError(locked, &severity))
+      ReportEngineError(id, severity);
+    else
+      ShowMessageById(kEngineBusy);
+    // Whoever waits for the end of a run (a program that asked for it) is
+    // told that there was none.
+    emit runEnded();
+    return;
+  }
+  const BlockRange& selection = pane_.layout().selection();
+  const uint32_t count = pane_.store().GetSentenceCount();
+  int first;
+  int last;
+  if (selection.kind == 0 || (selection.kind & 0x20) != 0) {
+    first = static_cast<int>(pane_.CaretPosition().sentence);
+    last = how == Start::kToEnd ? static_cast<int>(count) : first;
+    if (how == Start::kToEnd && count == 0) {
+      server_->UnLock();
+      emit runEnded();
+      return;
+    }
+  } else {
+    first = static_cast<int>(selection.firstSentence);
+    last = static_cast<int>(selection.lastSentence);
+  }
+  if (selection.kind != 4) {
+    pane_.layout().SetSelection(TextPosition{static_cast<uint32_t>(first), 1, 0},
+                                TextPosition{static_cast<uint32_t>(last), 1, 0}, 4);
+    pane_.viewport()->update();
+  }
+  first_ = current_ = first;
+  last_ = last;
+  kind_ = how == Start::kKind ? kind : 0;
+  state_ = how == Start::kKind ? kOneKind : kRange;
+  open_ = true;
+  in_flight_ = false;
+  follow_ = true;
+  scroll_set_ = -1;
+  emit stateChanged(state_);
+  emit runBegun();
+  HoldDrawing();
+  TranslateRange();
+}
+
+void TranslationRun::HoldDrawing() {
+  if (drawing_held_) return;
+  drawing_held_ = true;
+  pane_.LockRedraw();
+  drawn_.start();
+}
+
+void TranslationRun::DrawNowAndThen() {
+  if (!drawing_held_ || drawn_.elapsed() < kDrawIntervalMs) return;
+  pane_.UnlockRedraw();
+  pane_.viewport()->repaint();
+  pane_.LockRedraw();
+  drawn_.start();
+}
+
+void TranslationRun::ReleaseDrawing() {
+  if (!drawing_held_) return;
+  drawing_held_ = false;
+  pane_.UnlockRedraw();
+}
+
+void TranslationRun::Redisplay(uint32_t n) {
+  // The view stays where it is: a user who scrolled away is not taken back
+  // to the caret.
+  pane_.SetModified(n);
+  pane_.layout().RelayoutFromSentence(n);
+  pane_.viewport()->update();
+}
+
+void TranslationRun::Post(int command) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, command] {
+        if (command == kCommandNextSentence)
+          TranslateRange();
+        else
+          OnTranComplete();
+      },
+      Qt::QueuedConnection);
+}
+
+void TranslationRun::ShowSentence(int n) {
+  QScrollBar* bar = pane_.verticalScrollBar();
+  // The user moved the view: the run no longer takes it back.
+  if (scroll_set_ >= 0 && bar->value() != scroll_set_) follow_ = false;
+  if (follow_) pane_.MoveCaretTo(static_cast<uint32_t>(n), 0, 0);
+  scroll_set_ = bar->value();
+}
+
+void TranslationRun::TranslateRange() {
+  if (idle() || !open_) return;
+  if (state_ == kStopRequested) {
+    // A stop asked for while no sentence was with the server.
+    Post(kCommandSentenceDone);
+    return;
+  }
+  TextStore& store = pane_.store();
+  const int count = static_cast<int>(store.GetSentenceCount());
+  if (current_ < 1 || current_ > count || current_ > last_) {
+    EndFromRange();
+    return;
+  }
+  const uint32_t n = static_cast<uint32_t>(current_);
+  SetStatusTextById(kProgress, {current_, last_ - current_ + 1});
+  ShowSentence(current_);
+  DrawNowAndThen();
+  source_[0] = '\0';
+  translation_[0] = '\0';
+  if (state_ != kOneKind) {
+    SentenceInfo info;
+    kind_ = store.GetSentenceInfo(n, &info) == 0 ? info.valueA : 0;
+  }
+  if (pane_.SentenceLocked(n)) {
+    ReportRunMessage(kLocked, 1);
+    Next();
+    return;
+  }
+  CellString cells;
+  if (store.GetSentenceCells(n, &cells, 0) >= 0) {
+    if (cells.TrimMarkedSpanBlanks() > 0) store.ReplaceSentenceCells(n, cells, 0, 0);
+    CopyWhole(cells.CellStringToText(), &source_);
+  }
+  if (IsBlank(source_.data())) {
+    store.ClearSentenceSide(n, 1);
+    store.SetSentenceFlags(n, 0);
+    Redisplay(n);
+    Next();
+    return;
+  }
+  std::memset(source_segments_, 0, sizeof source_segments_);
+  MarkedSpanList& spans = pane_.model().spans;
+  if (spans.CollectSpans(n) == editor_status::kSpanLimit) {
+    ReportRunMessage(kTooManySpans, 2);
+    Next();
+    return;
+  }
+  uint16_t table[kSpanTableWords] = {};
+  if (spans.GetSpanTable(n, table, nullptr) > 0)
+    std::memcpy(source_segments_, table, sizeof table);
+  int32_t size = kRequestBytes;
+  const Status sent =
+      server_->TranslateSimple(kind_, source_.data(), &size, translation_.data(),
+                               source_segments_, kCommandSentenceDone);
+  if (sent >= 0) {
+    in_flight_ = true;
+    return;
+  }
+  store.ClearSentenceSide(n, 1);
+  store.CommitEditSentence();
+  Redisplay(n);
+  pane_.Beep();
+  if (ReportFailure(sent, kTranslateFailedBefore) == 3) {
+    EndFromRange();
+    return;
+  }
+  Next();
+}
+
+void TranslationRun::Next() {
+  if (current_ + 1 <= last_) {
+    ++current_;
+    Post(kCommandNextSentence);
+    return;
+  }
+  EndFromRange();
+}
+
+void TranslationRun::EndFromRange() {
+  // A stop keeps its state, so that the end says where the run stopped.
+  if (state_ != kStopRequested) state_ = kIdle;
+  Post(kCommandSentenceDone);
+}
+
+void TranslationRun::OnTranComplete() {
+  // A completion with no run behind it (after a forced stop).
+  if (!open_) return;
+  const bool fetched = in_flight_;
+  in_flight_ = false;
+  Status got = 0;
+  if (fetched) {
+    std::fill(translation_.begin(), translation_.end(), '\0');
+    int32_t size = kRequestBytes;
+    got = server_->GetTranData(&size, translation_.data());
+  }
+  if (idle() || state_ == kStopRequested || !fetched) {
+    CloseRun();
+    return;
+  }
+  if (got < 0) {
+    pane_.Beep();
+    if (got == status::kStopped) {
+      state_ = kStopRequested;
+      CloseRun();
+      return;
+    }
+    if (ReportFailure(got, kTranslateFailedDuring) == 3) {
+      CloseRun();
+      return;
+    }
+    Next();
+    return;
+  }
+  StoreTranslation(current_);
+}
+
+void TranslationRun::StoreTranslation(int sentence) {
+  const uint32_t n = static_cast<uint32_t>(sentence);
+  TextStore& store = pane_.store();
+  CellString cells(0, store.cellFlags());
+  cells.SetCellStringText(translation_.data());
+  store.ReplaceSentenceCells(n, cells, 1, 1);
+
+  std::memset(info_segments_, 0, sizeof info_segments_);
+  SetSegmentCount(info_segments_, SegmentCount(source_segments_));
+  int32_t info_length = kInfoBytes;
+  const Status info = server_->GetInfo(&info_length, info_.data(), info_segments_);
+  // The work value and the marks of the sentence stay; the information is
+  // the new translation's, or none.
+  uint16_t work_value = 0;
+  std::vector<uint8_t> data(kInfoBytes);
+  std::vector<uint8_t> packed(kMaxPackedBytes);
+  uint32_t data_length = static_cast<uint32_t>(data.size());
+  uint32_t packed_length = static_cast<uint32_t>(packed.size());
+  if (store.ReadSentenceExtra(n, &work_value, data.data(), &data_length, packed.data(),
+                              &packed_length) != 1) {
+    packed_length = 0;
+  }
+  if (info >= 0 && SegmentCount(source_segments_) > 0) {
+    uint16_t table[kSpanTableWords] = {};
+    std::memcpy(table, info_segments_, sizeof table);
+    uint16_t size = 0;
+    MarkedSpanList& spans = pane_.model().spans;
+    spans.CollectSpans(n);
+    if (spans.LoadSpanTable(n, table, &size, packed.data(),
+                            static_cast<uint32_t>(packed.size())) >= 0) {
+      packed_length = size;
+    }
+  }
+  store.WriteSentenceExtra(n, work_value, info_.data(),
+                           info >= 0 ? static_cast<uint32_t>(info_length) : 0,
+                           packed.data(), packed_length);
+  if (info < 0 && ReportFailure(info, kInfoFailed) == 3) {
+    store.SetSentenceFlags(n, 0);
+    Redisplay(n);
+    CloseRun();
+    return;
+  }
+  store.SetSentenceFlags(n, 0);
+  store.SetSentenceKind(n, kind_);
+  store.CommitEditSentence();
+  Redisplay(n);
+  Next();
+}
+
+void TranslationRun::CloseRun() {
+  if (state_ == kStopRequested) {
+    SetStatusTextById(kStoppedAt, {current_});
+  } else if (first_ != last_) {
+    SetStatusTextById(kRangeDone, {first_, last_});
+  } else {
+    const int32_t id = kind_ == 1   ? kTitleDone
+                       : kind_ == 2 ? kClauseDone
+                       : kind_ == 3 ? kClaimDone
+                                    : kOneDone;
+    SetStatusTextById(id, {last_});
+  }
+  pane_.layout().ClearSelection();
+  ReleaseDrawing();
+  if (current_ >= 1) pane_.MoveCaretTo(static_cast<uint32_t>(current_), 0, 0);
+  pane_.viewport()->update();
+  state_ = kIdle;
+  first_ = current_ = last_ = 0;
+  open_ = false;
+  in_flight_ = false;
+  const Status unlocked = server_->UnLock();
+  emit stateChanged(state_);
+  emit runEnded();
+  if (unlocked < 0) {
+    pane_.Beep();
+    ShowInfoById(kUnlockFailed);
+  }
+}
+
+void TranslationRun::OnStopTranslation(bool forced) {
+  pane_.Beep();
+  if (!open_) return;
+  if (state_ != kStopRequested) {
+    // The server ends the sentence it works on and still completes it; a
+    // stop between two sentences ends the run at the next one.
+    if (in_flight_) server_->TranStop();
+    state_ = kStopRequested;
+    emit stateChanged(state_);
+    return;
+  }
+  if (forced && AskYesNoById(kAskForcedStop) == 1) {
+    in_flight_ = false;
+    CloseRun();
+    ShowInfoById(kForcedStop);
+  }
+}
+
+void TranslationRun::ReportRunMessage(int32_t id, int16_t severity, MessageArgs args) {
+  if (last_ - first_ != 0 && severity != 3) {
+    SetStatusTextById(id, args);
+    return;
+  }
+  ReportEngineError(id, severity);
+}
+
+int16_t TranslationRun::ReportFailure(int32_t status, int32_t fallback) {
+  int16_t severity = 0;
+  const int32_t id = MapEngineError(status, &severity);
+  if (id == 0) {
+    ShowMessageById(fallback, {current_, status});
+    return 3;
+  }
+  ReportRunMessage(id, severity);
+  return severity;
+}

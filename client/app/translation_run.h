@@ -1,0 +1,169 @@
+// TranslationRun: the view's translation of a range of sentences through the
+// server, one sentence at a time and without blocking the window.
+//
+// Each sentence goes to the server as a queued TranslateSimple with the
+// command id kCommandSentenceDone; the server's completion reaches the main
+// window as that command, and OnTranComplete stores the result and posts
+// kCommandNextSentence to itself for the next sentence.  Between two
+// sentences the event loop runs: the window scrolls, the stop command and
+// the close of the window get through.  The server stays locked from the
+// start of a run to its end, so no other client translates meanwhile.
+//
+// State: 0 idle; 1 a run in which each sentence keeps its own kind; 2 a run
+// with one kind for every sentence (the translate-as commands); 0xFFFF a stop
+// was asked for and the run ends at the next completion.  Other parts of the
+// program set 1 or 3 through SetViewState while they work without a run.
+//
+// A locked sentence (bit 0 of its flags) is never sent; a sentence of blanks
+// has its translation cleared.  In a run over several sentences a sentence
+// that fails is reported in the status pane and the run goes on; a fatal
+// failure (severity 3, such as a server that has gone) ends it with a
+// message box.  Stopping keeps every sentence already translated.
+
+#ifndef VELL_CLIENT_APP_TRANSLATION_RUN_H_
+#define VELL_CLIENT_APP_TRANSLATION_RUN_H_
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <cstdint>
+#include <vector>
+
+#include "client/core/messages.h"
+#include "server/segment_table.h"
+
+class CTextPane;
+class Transrv;
+
+namespace translation_run {
+
+inline constexpr uint16_t kIdle = 0;
+inline constexpr uint16_t kRange = 1;
+inline constexpr uint16_t kOneKind = 2;
+inline constexpr uint16_t kPageWork = 3;
+inline constexpr uint16_t kStopRequested = 0xFFFF;
+
+// How often the pane is drawn during a run.
+inline constexpr int kDrawIntervalMs = 50;
+
+// Sizes of the run's buffers.
+inline constexpr int32_t kInfoBytes = 64000;
+inline constexpr int32_t kTextBytes = 2047;
+inline constexpr int32_t kRequestBytes = 1024;
+
+// Message ids of the run.
+inline constexpr int32_t kTranslateFailedBefore = 40215;
+inline constexpr int32_t kTranslateFailedDuring = 40200;
+inline constexpr int32_t kInfoFailed = 40216;
+inline constexpr int32_t kOneDone = 40201;
+inline constexpr int32_t kRangeDone = 40202;
+inline constexpr int32_t kUnlockFailed = 40205;
+inline constexpr int32_t kProgress = 40207;
+inline constexpr int32_t kStoppedAt = 40208;
+inline constexpr int32_t kLocked = 40209;
+inline constexpr int32_t kTitleDone = 40252;
+inline constexpr int32_t kClauseDone = 40253;
+inline constexpr int32_t kClaimDone = 40254;
+inline constexpr int32_t kTooManySpans = 40294;
+inline constexpr int32_t kAskForcedStop = 40300;
+inline constexpr int32_t kForcedStop = 40301;
+inline constexpr int32_t kEngineBusy = 41003;
+
+}  // namespace translation_run
+
+// Adds the run's message texts to the string table (once).
+void AddTranslationRunTexts();
+
+class TranslationRun : public QObject {
+  Q_OBJECT
+
+ public:
+  // Translates the document of |pane| through |server| (may be null: every
+  // command then beeps); both outlive the run.
+  TranslationRun(CTextPane& pane, Transrv* server, QObject* parent = nullptr);
+
+  void set_server(Transrv* server) { server_ = server; }
+
+  uint16_t state() const { return state_; }
+  bool idle() const { return state_ == translation_run::kIdle; }
+  // True from the start of a run to its end (the server is locked).
+  bool running() const { return open_; }
+  int first() const { return first_; }
+  int current() const { return current_; }
+  int last() const { return last_; }
+  uint16_t kind() const { return kind_; }
+
+  // The commands that start a run: the selected sentences or the caret's
+  // sentence; the selected sentences or from the caret's sentence to the
+  // last; as OnTranslateSentence with one kind for every sentence.
+  void OnTranslateSentence();
+  void OnTranslateToEnd();
+  void TranslateAsKind(uint16_t kind);
+  // The stop command.  A second stop while the first waits ends the run at
+  // once when |forced| (Ctrl held) and the user agrees.
+  void OnStopTranslation(bool forced);
+
+  // The two halves of a run: sends the current sentence; takes the
+  // server's result.
+  void TranslateRange();
+  void OnTranComplete();
+
+  // Stores |state| and has every command's enabled state refreshed.
+  uint16_t SetViewState(uint16_t state);
+
+ signals:
+  // A run began or ended (the server locked or released).
+  void runBegun();
+  void runEnded();
+  // The state changed: command states need refreshing.
+  void stateChanged(uint16_t state);
+
+ private:
+  enum class Start { kSentence, kToEnd, kKind };
+  void StartRun(Start how, uint16_t kind);
+  // Posts a command to the run itself, handled by the event loop.
+  void Post(int command);
+  // Step 11 of TranslateRange and step 6 of OnTranComplete.
+  void Next();
+  // Ends the run after its last sentence or a failure (state 0, the
+  // completion posted so that OnTranComplete closes the run).
+  void EndFromRange();
+  void CloseRun();
+  // A message of the run: in the status pane while a run over several
+  // sentences goes on; otherwise a box.
+  void ReportRunMessage(int32_t id, int16_t severity, MessageArgs args = {});
+  // Reports a failure |status| of sentence |n|; the severity.
+  int16_t ReportFailure(int32_t status, int32_t fallback);
+  // Scrolls sentence |n| into view unless the user scrolled away.
+  void ShowSentence(int n);
+  void StoreTranslation(int n);
+  // Lays out and repaints sentence |n| after the run changed it.
+  void Redisplay(uint32_t n);
+  // While a run goes on the pane is drawn a few times a second, not after
+  // every sentence.
+  void HoldDrawing();
+  void DrawNowAndThen();
+  void ReleaseDrawing();
+
+  CTextPane& pane_;
+  Transrv* server_;
+  uint16_t state_ = translation_run::kIdle;
+  uint16_t kind_ = 0;
+  int first_ = 0;
+  int current_ = 0;
+  int last_ = 0;
+  bool open_ = false;
+  // A sentence is with the server and its completion is still to come.
+  bool in_flight_ = false;
+  // The scroll position the run last set; another one is the user's.
+  int scroll_set_ = -1;
+  bool follow_ = true;
+  bool drawing_held_ = false;
+  QElapsedTimer drawn_;
+  std::vector<char> source_;
+  std::vector<char> translation_;
+  std::vector<uint8_t> info_;
+  uint8_t source_segments_[kSegmentTableBytes] = {};
+  uint8_t info_segments_[kSegmentTableBytes] = {};
+};
+
+#endif  // VELL_CLIENT_APP_TRANSLATION_RUN_H_
