@@ -43,6 +43,17 @@ TEST_F(SoftwareEnglish, VerbsDeniedByAWordOfTheirOwn) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A label before a clause stands before it with its colon, and takes no
+// particle.
+TEST_F(SoftwareEnglish, ALabelBeforeAClause) {
+  const Row rows[] = {
+      {"Error: the file does not exist.", "오류: 파일은 존재하지 않는다."},
+      {"Note: the price is high.", "메모: 가격은 높다."},
+      {"Warning: the water is hot.", "경고: 물은 뜨겁다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 TEST_F(SoftwareEnglish, HelpLinesAreDescriptionsWhenStatementsAreAsked) {
   EngSetMode("CDI");
   const Row rows[] = {
