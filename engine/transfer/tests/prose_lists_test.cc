@@ -31,8 +31,7 @@ TEST_F(ProseLists, ListMembersTakeTheCoordinatorsConnective) {
 
 TEST_F(ProseLists, AsWithAParticipleSaysTheManner) {
   const Row rows[] = {
-      {"You may do it as permitted by law.",
-       "법으로 허용되는 대로 그것을 할 수 있다."},
+      {"You may do it as permitted by law.", "법으로 허용되는 대로 그것을 할 수 있다."},
       {"The files are stored as described in the manual.",
        "파일은 설명서에 설명되는 대로 저장된다."},
   };
@@ -80,8 +79,7 @@ TEST_F(ProseLists, LabelledNounPhraseItems) {
 // "so" after a verb stands for what was said before it: do so, 그렇게 하다.
 TEST_F(ProseLists, SoAfterAVerbIsAnAdverb) {
   const Row rows[] = {
-      {"If you do so, you must keep the notice.",
-       "그렇게 하면 고지를 유지해야 한다."},
+      {"If you do so, you must keep the notice.", "그렇게 하면 고지를 유지해야 한다."},
       {"You must do so.", "그렇게 해야 한다."},
       // The conjunction still joins clauses.
       {"It rained, so we stayed at home.", "비가 와서 우리는 집에 머물렀다."},
