@@ -1,9 +1,9 @@
 // Measures translation quality over a development set or a plain text.
 //
-//   evaluate DICT_FOLDER --dev FILE [--floor FILE] [--mode STRING] [--no-spell]
-//   [--unknown N] evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N]
-//   [--no-spell]
-//            [--unknown N]
+//   evaluate DICT_FOLDER --dev FILE [--floor FILE] [--figures NAME] [--mode STRING]
+//            [--no-spell] [--show] [--unknown N]
+//   evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N]
+//            [--no-spell] [--show] [--unknown N]
 //
 // The engine runs in this process on the built dictionary folder.
 //
@@ -15,7 +15,10 @@
 // Korean Hunspell dictionary accepts (and, to calibrate it, of the
 // references).  With --floor, the figures "chrF" and "full-parses" of the
 // floor file (lines "NAME VALUE", "#" comments) are minimums: a figure below
-// its floor makes the exit status 1.
+// its floor makes the exit status 1.  --figures NAME names the set's figures
+// "NAME-chrF" and "NAME-full-parses" in the floor file, so that one file holds
+// the floors of several sets (the development set's stay "chrF" and
+// "full-parses").
 //
 // --text translates plain texts (cut into sentences by the engine's sentence
 // splitter, as the client does) and prints the word coverage and the Hunspell share of
@@ -56,6 +59,7 @@ struct Options {
   std::string folder;
   std::string dev;
   std::string floor;
+  std::string figures;  // the prefix of the set's figure names, "" none
   std::vector<std::string> texts;
   bool spell = true;
   bool show = false;
@@ -68,8 +72,8 @@ struct Options {
   std::fprintf(stderr, "evaluate: %s\n", message.c_str());
   std::fprintf(
       stderr,
-      "usage: evaluate DICT_FOLDER --dev FILE [--floor FILE] [--no-spell] "
-      "[--show] [--unknown N]\n"
+      "usage: evaluate DICT_FOLDER --dev FILE [--floor FILE] [--figures NAME] "
+      "[--mode STRING] [--no-spell] [--show] [--unknown N]\n"
       "       evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N] "
       "[--no-spell] [--show] [--unknown N]\n");
   std::exit(2);
@@ -89,6 +93,8 @@ Options ParseOptions(int argc, char** argv) {
       o.dev = value();
     } else if (a == "--floor") {
       o.floor = value();
+    } else if (a == "--figures") {
+      o.figures = value();
     } else if (a == "--no-spell") {
       o.spell = false;
     } else if (a == "--show") {
@@ -244,7 +250,8 @@ int RunDev(const Options& o, EngineRun* engine, const SpellCheck* speller) {
     }
   }
   double score = chrf::Score(counts);
-  double full = Percent(totals.full_parses, pairs);
+  // The same share as printed: a line may hold more than one sentence.
+  double full = Percent(totals.full_parses, totals.sentences);
   std::printf("development set: %s, %d sentences\n", o.dev.c_str(), pairs);
   std::printf("chrF: %.2f\n", score);
   PrintCommon(totals);
@@ -254,7 +261,8 @@ int RunDev(const Options& o, EngineRun* engine, const SpellCheck* speller) {
   }
   PrintUnknown(totals, o.unknown);
   if (o.floor.empty()) return 0;
-  return CheckFloor(o.floor, {{"chrF", score}, {"full-parses", full}});
+  std::string prefix = o.figures.empty() ? "" : o.figures + "-";
+  return CheckFloor(o.floor, {{prefix + "chrF", score}, {prefix + "full-parses", full}});
 }
 
 int RunTexts(const Options& o, EngineRun* engine, const SpellCheck* speller) {

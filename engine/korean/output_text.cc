@@ -22,6 +22,8 @@ struct CharSets {
   std::string box;
   std::string list_separator;
   std::string full_width_space;
+  std::string sentence_end;
+  std::string opening;
 };
 
 const CharSets& Sets() {
@@ -38,6 +40,8 @@ const CharSets& Sets() {
     s.box = Cp949("□");
     s.list_separator = Cp949("∥");
     s.full_width_space = Cp949("　");
+    s.sentence_end = Cp949("．？！。");
+    s.opening = Cp949("（〔〈＜《「『【≪［｛‘“");
     return s;
   }();
   return sets;
@@ -65,8 +69,16 @@ bool IsClosing(const char* p) {
 bool IsDash(const char* p) { return InSet(p, Sets().dashes) || IsAscii(p, "-"); }
 bool IsSpacingPunctuation(const char* p) {
   auto c = static_cast<unsigned char>(p[0]);
-  return InSet(p, Sets().spacing_punctuation) || (c != 0 && c < '0');
+  // Square brackets and braces hold to what they enclose, as parentheses do
+  // ("[2]", not "[ 2 ]").
+  return InSet(p, Sets().spacing_punctuation) || (c != 0 && c < '0') ||
+         IsAscii(p, "[]{}");
 }
+// The end of a sentence: a full stop, question or exclamation mark.
+bool EndsSentence(const char* p) {
+  return IsAscii(p, ".?!") || InSet(p, Sets().sentence_end);
+}
+bool IsOpening(const char* p) { return IsAscii(p, "([{") || InSet(p, Sets().opening); }
 bool IsFullWidthAlnum(const char* p) {
   if (!korean_text::IsDoubleByte(p)) return false;
   unsigned code =
@@ -127,10 +139,22 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
     blank = position > 0 && !ends_blank();
   } else {
     const char* end_char = last();
+    // A word after the end of a sentence begins the next one and stands
+    // apart from it ("앉았다. 그것은"); so does an opening bracket.
+    const char* word = p[0] == ' ' && p[1] != ' ' ? p + 1 : p;
+    bool set_off = (mode == kJoinWord || mode == kJoinUnitWord) && end_char != nullptr &&
+                   EndsSentence(end_char) && *word != '\0' &&
+                   (!IsSpacingPunctuation(word) || IsOpening(word));
+    // So does a word after a closing bracket or quote ("파일(있으면) 덮어쓴다").
+    if ((mode == kJoinWord || mode == kJoinUnitWord) && end_char != nullptr &&
+        IsClosing(end_char) && *word != '\0' && !IsSpacingPunctuation(word) &&
+        !RefusesBlank(word))
+      set_off = true;
     if ((mode == kJoinWord || mode == kJoinUnitWord) &&
         (IsSpacingPunctuation(p) ||
          (end_char != nullptr && IsSpacingPunctuation(end_char))))
       mode = kJoinAttached;
+    if (set_off) blank = true;
     // A list separator gives way to punctuation and to another separator.
     if (end_char != nullptr && InSet(end_char, sets.list_separator) &&
         (InSet(p, sets.list_separator) || IsSentencePunctuation(p) || IsAscii(p, ";?!") ||

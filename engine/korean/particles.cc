@@ -222,9 +222,120 @@ int CaseIndexAt(const char* text, bool at_end, size_t* at, size_t* length) {
 
 }  // namespace
 
+namespace {
+
+constexpr int kReadOpen = 1;
+constexpr int kReadClosed = 0;
+
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsVowelLetter(char c) {
+  c = Lower(c);
+  return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'y';
+}
+
+// The last Sino-Korean word of the number whose digits end at |end|: 영 for
+// zero alone, 십, 백, 천 or 만 after trailing zeros (all closed), else the
+// last digit's word (일 칠 팔 with ㄹ; 영 삼 육 closed; 이 사 오 구 open).
+int NumberFinal(const char* begin, const char* end) {
+  const char* p = end;
+  while (p > begin && p[-1] == '0') --p;
+  if (p != end) return kReadClosed;  // 영, or a power of ten
+  switch (end[-1]) {
+    case '1':
+    case '7':
+    case '8':
+      return kFinalRieulClass;
+    case '3':
+    case '6':
+      return kReadClosed;
+    default:
+      return kReadOpen;
+  }
+}
+
+// The end of a letter's Korean name: 엘 and 알 with ㄹ, 엠 and 엔 closed, the
+// others (에이, 비, 에스, 엑스, 제트 ...) open.
+int LetterNameFinal(char c) {
+  c = Lower(c);
+  if (c == 'l' || c == 'r') return kFinalRieulClass;
+  if (c == 'm' || c == 'n') return kReadClosed;
+  return kReadOpen;
+}
+
+// The end of an English word's Korean spelling.  A final l is ㄹ (파일, 툴);
+// m, n and ng close the syllable (프로그램, 버튼, 스트링); p, t, k and ck after
+// a short vowel close it (툴팁, 인풋, 블록) but take 으 after a consonant or a
+// long vowel (스크립트, 부트); so does c after a vowel (로직); a silent e
+// leaves what stands before it (테이블, 라인, 코드); vowels, r, w and the other
+// consonants end open (데이터, 서버, 윈도우, 로그, 박스).
+int WordFinal(const char* begin, const char* end) {
+  std::string w;
+  for (const char* p = begin; p < end; ++p) w.push_back(Lower(*p));
+  size_t n = w.size();
+  char last = w[n - 1];
+  char before = n >= 2 ? w[n - 2] : '\0';
+  if (last == 'e' && n >= 3 && !IsVowelLetter(before)) {
+    if (before == 'l') return kFinalRieulClass;
+    if (before == 'm' || before == 'n') return kReadClosed;
+    return kReadOpen;
+  }
+  if (last == 'l') return kFinalRieulClass;
+  if (last == 'm' || last == 'n') return kReadClosed;
+  if (last == 'g' && before == 'n') return kReadClosed;
+  size_t stop = n - 1;  // the stop consonant's first letter
+  if (last == 'k' && before == 'c') stop = n - 2;
+  if (last == 'p' || last == 't' || last == 'k' || last == 'b' || last == 'c') {
+    // A short vowel: one vowel letter before the stop, not doubled.
+    if (stop >= 1 && IsVowelLetter(w[stop - 1]) && w[stop - 1] != 'y' &&
+        (stop < 2 || !IsVowelLetter(w[stop - 2])))
+      return kReadClosed;
+    return kReadOpen;
+  }
+  return kReadOpen;
+}
+
+}  // namespace
+
+int ReadLatinFinal(const char* text) {
+  const char* end = text + std::strlen(text);
+  // Closing marks after the word are not read: "[2]", "(file)", "'-v'".
+  while (end > text && std::strchr(")]}\"'", end[-1]) != nullptr) --end;
+  // The last run of ASCII letters and digits, found from the start so that a
+  // trail byte of a two-byte character is never taken for a letter.
+  const char* begin = text;
+  for (const char* p = text; p < end;) {
+    if (dbcs::IsLeadByte(*p) && p + 1 < end) {
+      p += 2;
+      begin = p;
+      continue;
+    }
+    if (!IsAsciiDigit(*p) && !IsAsciiLetter(*p)) begin = p + 1;
+    ++p;
+  }
+  if (begin >= end) return kReadOpen;
+  if (IsAsciiDigit(end[-1])) {
+    const char* digits = end;
+    while (digits > begin && IsAsciiDigit(digits[-1])) --digits;
+    return NumberFinal(digits, end);
+  }
+  const char* letters = end;
+  while (letters > begin && IsAsciiLetter(letters[-1])) --letters;
+  bool capitals = true, vowel = false;
+  for (const char* p = letters; p < end; ++p) {
+    if (*p >= 'a' && *p <= 'z') capitals = false;
+    if (IsVowelLetter(*p)) vowel = true;
+  }
+  if (end - letters == 1 || (capitals && end - letters <= 5) || !vowel)
+    return LetterNameFinal(end[-1]);
+  return WordFinal(letters, end);
+}
+
 int ChooseParticleByFinal(const char* word_text, char* particle, size_t capacity) {
   const Texts& t = T();
   int final_class = LastSyllableFinal(word_text);
+  if (final_class == 1) final_class = ReadLatinFinal(word_text);
   if (final_class == 0 && word_text[0] != '\0' &&
       HasFinalRieul(korean_text::LastChar(word_text)))
     final_class = kFinalRieulClass;

@@ -30,11 +30,21 @@
 // last syllable.
 inline constexpr int kFinalRieulClass = 'p';
 
+// The final class, as above, of a text that ends in a digit or a Latin letter
+// (closing brackets and quotes after it are passed over), by how its end is
+// read aloud: a number by its last Sino-Korean word (1 일, 2 이, 10 십), a
+// single letter, a word in capitals or a word with no vowel letter by the
+// names of its letters (L 엘, M 엠, HTML 에이치티엠엘), any other word by the
+// Korean spelling of its English sound (file 파일, tooltip 툴팁, server 서버).
+// 1 (read open) for a text that does not end so.
+int ReadLatinFinal(const char* text);
+
 // Rewrites |particle| into the form that fits the last syllable of
-// |word_text|: the first pair whose key begins the text, followed by the end
-// of the text or a blank, is replaced by its after-vowel or after-consonant
-// form; the rest of the text stays (으로부터 그 -> 로부터 그).  A text that
-// begins with no key stays as it is.  Gives the word's final class (above).
+// |word_text| (of its reading, for a word ending in a digit or a Latin
+// letter; see ReadLatinFinal): the first pair whose key begins the text, followed by the
+// end of the text or a blank, is replaced by its after-vowel or after-consonant form; the
+// rest of the text stays (으로부터 그 -> 로부터 그).  A text that begins with no key
+// stays as it is.  Gives the word's final class (above).
 int ChooseParticleByFinal(const char* word_text, char* particle, size_t capacity);
 
 // For word editing: rewrites the particle at the start of |text| (up to the

@@ -988,6 +988,43 @@ void LinkNegativeNoun(int16_t n, int16_t v) {
   Negate(v);
 }
 
+// Verbs that Korean denies with a word of its own: not know is 모르다 (암호를
+// 모른다), not have is 없다, the thing had becoming the subject (권한이 없다).
+void LinkOwnNegative(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || !IsNegated(v) || LastPredicateWord(v) != w) return;
+  std::string korean = KoreanOf(v);
+  int16_t object = FindChild(v, 'O');
+  const char* said = nullptr;
+  const char* conj = nullptr;
+  if (SameVerb(korean, "알다")) {
+    said = "모르";
+    conj = "E";
+  } else if (SameVerb(korean, "가지다") && IsNode(object) &&
+             FindChild(v, 'Q') == kNoNode) {
+    said = "없";
+    conj = "T";
+  } else {
+    return;
+  }
+  int16_t text = AddNodeText(text_encoding::Cp949(said).c_str());
+  int type = ConjClassIndex(conj);
+  if (text < 0 || type <= 0) return;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(type);
+  ForEachPredicateWord(v, [](TreeWord& p) { p.features &= ~kNegationBit; });
+  if (conj[0] == 'T') Node(object).particle = AddParticleText(Texts().subject.c_str());
+}
+
+// The hearer as subject: Korean leaves "you" unsaid (다시 시작해야 한다,
+// 저장하시겠습니까?).  A "you" with words of its own ("you two") stays.
+void DropHearer(int16_t v) {
+  int16_t subject = FindChild(v, 'S');
+  if (!IsNode(subject) || IsNode(FirstChildOf(subject)) || LowerEnglish(subject) != "you")
+    return;
+  Node(subject).cat = kSilentCat;
+}
+
 // "let us V" and "let's V": the suggestion V-자; "let" and "us" are not
 // spoken.
 void LinkLetUs(int16_t v) {
@@ -1082,6 +1119,8 @@ void LinkClause(int16_t n) {
   }
   FrontPlaceOfExistence(n);
   LinkNotEnough(n);
+  LinkOwnNegative(n);
+  DropHearer(n);
   if (CatOf(ParentOf(n)) == '3') {
     LinkLetUs(n);
     LinkPlease(n);

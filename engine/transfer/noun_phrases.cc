@@ -386,7 +386,10 @@ void ShapePossessive(int16_t t) {
   bool inside = false;
   int16_t subject = ClauseSubject(noun, &inside);
   // An order is given to "you": "Enter your password" 비밀번호를 입력해라.
-  bool addressee = english == "your" && !IsNode(subject) && InImperative(noun);
+  // So is one the hearer owns inside the subject: "Your password has expired"
+  // 비밀번호가 만료되었다.
+  bool addressee =
+      english == "your" && ((!IsNode(subject) && InImperative(noun)) || inside);
   if (addressee || (!inside && RefersToSubject(english, subject))) {
     // The owner is the subject itself: Korean leaves it unsaid.
     SetWordText(w, "");

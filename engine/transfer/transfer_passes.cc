@@ -671,6 +671,15 @@ bool HasNegativeAdverb(int16_t v) {
   return false;
 }
 
+// Whether the verb of node |n| has "please" among its adverbs.
+bool SaysPlease(int16_t n) {
+  int16_t v = CatOf(n) == 'V' ? n : FindChild(n, 'V');
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'D' && LowerEnglish(c) == "please") return true;
+  }
+  return false;
+}
+
 void SetVerbFeatures(int32_t mode) {
   WalkChildrenFirst(0, [mode](int16_t n) {
     TreeWord* w = WordRecord(n);
@@ -685,7 +694,9 @@ void SetVerbFeatures(int32_t mode) {
     }
     uint32_t before = w->features;
     w->features = MergeAttrFlags200(w->features, mapped);
-    if ((mode & kModeNoImperative) != 0 && (node_bits & 0x400000) != 0)
+    // Statements asked for: an order reads as a description ("List the
+    // files" 파일을 나열한다), but one that says "please" stays an order.
+    if ((mode & kModeNoImperative) != 0 && (node_bits & 0x400000) != 0 && !SaysPlease(n))
       w->features &= ~0x4u;
     if ((node_bits & 0x400) != 0 && (node_bits & 0x40000) != 0) w->features |= 0x100;
     if ((node_bits & 0x1000) != 0 && (node_bits & 0x4) != 0 && (node_bits & 0xC00) == 0) {

@@ -74,14 +74,6 @@ const SpellingVariantRow SpellingVariantTable[kSpellingVariantCount] = {
     {"L", "LL", 0},
 };
 
-const char* const PrefixTable[kPrefixCount] = {
-    "Afro", "Shin",  "Vice", "all",    "anti",    "aqua",  "auto",    "bio",
-    "bi",   "bye",   "by",   "contra", "counter", "co",    "electro", "ex",
-    "giga", "inter", "low",  "mega",   "meta",    "micro", "mono",    "multi",
-    "must", "neo",   "non",  "pico",   "post",    "pre",   "quasi",   "re",
-    "semi", "stat",  "sub",  "super",  "tera",    "then",  "ultra",   "un",
-};
-
 namespace {
 
 constexpr int32_t kMinSplitToken = 3;
@@ -174,10 +166,10 @@ Status LetterTokenReadings(const char* text, TokenSpan* span, ReadingList* list)
     if (found != 0) return found;
   }
   if (final_quote) return 0;
-  return SplitAndPrefixReadings(text, span, list);
+  return SplitWordReadings(text, span, list);
 }
 
-Status SplitAndPrefixReadings(const char* text, TokenSpan* span, ReadingList* list) {
+Status SplitWordReadings(const char* text, TokenSpan* span, ReadingList* list) {
   if (!SpanOk(text, span, list)) return status::kBadArgument;
   int32_t length = span->length;
   if (length < kMinSplitToken || length > kMaxSplitToken) return 0;
@@ -196,15 +188,5 @@ Status SplitAndPrefixReadings(const char* text, TokenSpan* span, ReadingList* li
     if (found != 0) return found;
   }
 
-  for (const char* prefix : PrefixTable) {
-    size_t n = std::strlen(prefix);
-    if (n + kLongerBy > static_cast<size_t>(length) || std::memcmp(token, prefix, n) != 0)
-      continue;
-    std::memcpy(phrase, token + n, length - n);
-    phrase[length - n] = '\0';
-    Status found =
-        ReadAsWhole(phrase, static_cast<int32_t>(length - n), span, list, true);
-    if (found != 0) return found;
-  }
   return 0;
 }

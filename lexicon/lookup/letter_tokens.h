@@ -21,9 +21,6 @@ struct SpellingVariantRow {
 inline constexpr int kSpellingVariantCount = 61;
 extern const SpellingVariantRow SpellingVariantTable[kSpellingVariantCount];
 
-inline constexpr int kPrefixCount = 40;
-extern const char* const PrefixTable[kPrefixCount];
-
 // The variant of the |length| bytes of |token| that the first applicable row
 // makes: the word-end rows in table order (the token at least 2 bytes longer
 // than the row's text), else the anywhere rows in table order, each tried at
@@ -33,16 +30,19 @@ extern const char* const PrefixTable[kPrefixCount];
 int32_t SpellingVariant(const char* token, size_t length, char* out, size_t outSize);
 
 // The readings of a letter-only token (a final "'" allowed): its spelling
-// variant's, else (without a final "'") those of SplitAndPrefixReadings; all
+// variant's, else (without a final "'") those of SplitWordReadings; all
 // placed on the whole token.  The number of readings appended (0 when the
 // token is not of this kind or nothing was found) or a negative status.
 Status LetterTokenReadings(const char* text, TokenSpan* span, ReadingList* list);
 
 // Tokens of 3 to 2049 bytes: the first split into two words (a blank after
-// the second byte, the third...) that is a phrase of the dictionary; else
-// the first prefix of PrefixTable whose rest is a word (the readings are then
-// checked by the chart parser's hook, lookup_hooks.h).  Special expressions are not
-// recognized during the look-ups.
-Status SplitAndPrefixReadings(const char* text, TokenSpan* span, ReadingList* list);
+// the second byte, the third...) that is a phrase of the dictionary.  Special
+// expressions are not recognized during the look-ups.
+//
+// A word is never read as its stem after a prefix is taken off: the prefix
+// changes what the word means ("unreadable" is not "readable", "superuser" not
+// "user", "rewrite" not "write"), and the stem's readings cannot say so.  Such
+// a word is unknown unless the dictionary holds it.
+Status SplitWordReadings(const char* text, TokenSpan* span, ReadingList* list);
 
 #endif  // VELL_LEXICON_LOOKUP_LETTER_TOKENS_H_

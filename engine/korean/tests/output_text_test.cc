@@ -54,6 +54,48 @@ TEST(AppendOutputText, BlanksBetweenPieces) {
       Join({{"사과", kJoinWord}, {"∥", kJoinWord}, {",", kJoinWord}, {"배", kJoinWord}}));
 }
 
+// Two sentences in one text keep the blank between them; square brackets
+// and braces hold to what they enclose, as parentheses do.
+TEST(AppendOutputText, SentencesAndBrackets) {
+  struct Case {
+    std::vector<Piece> pieces;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {{{"잤다", kJoinWord}, {".", kJoinWord}, {"그는", kJoinWord}, {"깼다", kJoinWord}},
+       "잤다. 그는 깼다"},
+      {{{"왔나요", kJoinWord}, {"?", kJoinWord}, {"네", kJoinWord}}, "왔나요? 네"},
+      {{{"멈춰", kJoinWord}, {"!", kJoinWord}, {" 지금", kJoinWord}}, "멈춰! 지금"},
+      {{{"끝났다", kJoinWord}, {".", kJoinWord}, {"(", kJoinWord}, {"예", kJoinWord}},
+       "끝났다. (예"},
+      {{{"끝났다", kJoinWord}, {".", kJoinWord}, {"1", kJoinUnitWord}}, "끝났다. 1"},
+      // Punctuation after a full stop stays attached.
+      {{{"끝났다", kJoinWord}, {".", kJoinWord}, {")", kJoinWord}}, "끝났다.)"},
+      {{{"끝났다", kJoinWord}, {".", kJoinWord}, {"”", kJoinAttached}}, "끝났다.”"},
+      // A particle is never set off.
+      {{{"v1.0", kJoinWord}, {"을", kJoinAttached}}, "v1.0을"},
+      {{{"문서", kJoinWord}, {"[", kJoinWord}, {"2", kJoinWord}, {"]", kJoinWord}},
+       "문서[2]"},
+      {{{"{", kJoinWord}, {"x", kJoinWord}, {"}", kJoinWord}}, "{x}"},
+      // A word after a closing bracket stands apart; a particle does not.
+      {{{"파일", kJoinWord},
+        {"(", kJoinWord},
+        {"있으면", kJoinWord},
+        {")", kJoinWord},
+        {"덮어쓴다", kJoinWord}},
+       "파일(있으면) 덮어쓴다"},
+      {{{"[", kJoinWord}, {"3", kJoinWord}, {"]", kJoinWord}, {"을", kJoinAttached}},
+       "[3]을"},
+      {{{"(", kJoinWord}, {"책", kJoinWord}, {")", kJoinWord}, {".", kJoinWord}},
+       "(책)."},
+  };
+  for (const Case& c : cases) {
+    ResetOutputText();
+    for (const Piece& p : c.pieces) AppendOutputText(Cp949(p.text).c_str(), p.mode);
+    EXPECT_EQ(c.expected, Utf8(OutputText()));
+  }
+}
+
 TEST(AppendOutputText, GivesTheBytesThePieceOccupies) {
   ResetOutputText();
   EXPECT_EQ(0, AppendOutputText("", kJoinWord));

@@ -66,6 +66,69 @@ TEST(ChooseParticleByFinal, ReportsTheFinalClass) {
   EXPECT_EQ(1, c);
 }
 
+// A word that ends in a digit or a Latin letter takes the particle of how it
+// is read: the number's last word, a letter's name, a word's English sound.
+TEST(ChooseParticleByFinal, DigitsAndLatinLettersByTheirReading) {
+  struct Case {
+    const char* word;
+    const char* particle;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // 일 이 삼 사 오 육 칠 팔 구, and 십 백 천 만 after zeros.
+      {"1", "을", "을"},
+      {"2", "을", "를"},
+      {"3", "을", "을"},
+      {"4", "이", "가"},
+      {"5", "은", "는"},
+      {"6", "와", "과"},
+      {"7", "으로", "로"},
+      {"8", "을", "을"},
+      {"9", "을", "를"},
+      {"10", "을", "을"},
+      {"200", "이", "이"},
+      {"0", "을", "을"},
+      {"3.5", "이", "가"},
+      {"mp3", "을", "을"},
+      // Letters by their names: 브이, 엘, 엠, 에이치티엠엘, 유에스비.
+      {"-v", "을", "를"},
+      {"-l", "으로", "로"},
+      {"-l", "은", "은"},
+      {"M", "이", "이"},
+      {"HTML", "을", "을"},
+      {"USB", "을", "를"},
+      {"txt", "을", "를"},
+      // Words by their sound.
+      {"file", "을", "을"},
+      {"file", "으로", "로"},
+      {"tooltip", "을", "을"},
+      {"server", "을", "를"},
+      {"program", "이", "이"},
+      {"string", "은", "은"},
+      {"script", "을", "를"},
+      {"boot", "을", "를"},
+      {"lock", "이", "이"},
+      {"web", "으로", "으로"},
+      {"code", "을", "를"},
+      {"line", "을", "을"},
+      {"table", "이", "이"},
+      {"data", "와", "와"},
+      {"window", "은", "는"},
+      {"log", "을", "를"},
+      {"logic", "을", "을"},
+      {"Debian", "은", "은"},
+      {"sudo", "으로", "로"},
+      // Closing marks are passed over; a Hangul word keeps its own final.
+      {"[2]", "을", "를"},
+      {"\"yes\"", "을", "를"},
+      {"(file)", "이", "이"},
+      {"파일", "을", "을"},
+      {"config.txt", "이", "가"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, Choose(c.word, c.particle)) << c.word << " + " << c.particle;
+}
+
 TEST(ChooseParticleForm, ForWordEditing) {
   struct Case {
     const char* preceding;

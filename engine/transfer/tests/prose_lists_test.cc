@@ -21,7 +21,7 @@ TEST_F(ProseLists, ListMembersTakeTheCoordinatorsConnective) {
       {"She opened the door, looked outside, and closed it.",
        "그녀는 문을 열고 밖에 보고 그것을 닫았다."},
       {"You may read, copy, or print the file.",
-       "당신은 읽거나 복사하거나 파일을 인쇄할 수 있다."},
+       "읽거나 복사하거나 파일을 인쇄할 수 있다."},
       // Nouns: no comma before the last member's particle.
       {"He bought apples, oranges, and milk.", "그는 사과, 오렌지와 우유를 샀다."},
       {"He bought apples, oranges and milk.", "그는 사과, 오렌지와 우유를 샀다."},
@@ -31,8 +31,7 @@ TEST_F(ProseLists, ListMembersTakeTheCoordinatorsConnective) {
 
 TEST_F(ProseLists, AsWithAParticipleSaysTheManner) {
   const Row rows[] = {
-      {"You may do it as permitted by law.",
-       "당신은 법으로 허용되는 대로 그것을 할 수 있다."},
+      {"You may do it as permitted by law.", "법으로 허용되는 대로 그것을 할 수 있다."},
       {"The files are stored as described in the manual.",
        "파일은 설명서에 설명되는 대로 저장된다."},
   };
@@ -63,7 +62,7 @@ TEST_F(ProseLists, TwoWordPrepositions) {
       {"He came together with his friend.", "그는 친구와 함께 왔다."},
       // set off by a comma after the verb phrase
       {"You may use any media, including but not limited to paper and disks.",
-       "당신은 종이와 디스크를 포함하되 이에 국한되지 않고, 어떤 매체를 사용할 수 있다."},
+       "종이와 디스크를 포함하되 이에 국한되지 않고, 어떤 매체를 사용할 수 있다."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -71,8 +70,8 @@ TEST_F(ProseLists, TwoWordPrepositions) {
 // A labelled list item that is a noun phrase takes no particle.
 TEST_F(ProseLists, LabelledNounPhraseItems) {
   const Row rows[] = {
-      {"b) the source code of the program.", "b)프로그램의 소스 코드."},
-      {"(2) the source code of the program;", "(2)프로그램의 소스 코드;"},
+      {"b) the source code of the program.", "b) 프로그램의 소스 코드."},
+      {"(2) the source code of the program;", "(2) 프로그램의 소스 코드;"},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -80,9 +79,8 @@ TEST_F(ProseLists, LabelledNounPhraseItems) {
 // "so" after a verb stands for what was said before it: do so, 그렇게 하다.
 TEST_F(ProseLists, SoAfterAVerbIsAnAdverb) {
   const Row rows[] = {
-      {"If you do so, you must keep the notice.",
-       "그렇게 하면 당신은 고지를 유지해야 한다."},
-      {"You must do so.", "당신은 그렇게 해야 한다."},
+      {"If you do so, you must keep the notice.", "그렇게 하면 고지를 유지해야 한다."},
+      {"You must do so.", "그렇게 해야 한다."},
       // The conjunction still joins clauses.
       {"It rained, so we stayed at home.", "비가 와서 우리는 집에 머물렀다."},
   };

@@ -169,10 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   using Reader = Status (*)(const char*, TokenSpan*, ReadingList*);
   const Reader readers[] = {
-      UnknownWordEntries,  EditedWordEntry,     NumberFallbackReadings,
-      FallbackReadings,    JoinedWordReadings,  SlashWordReadings,
-      ContractionReadings, LetterTokenReadings, SplitAndPrefixReadings,
-      GuessPartByEnding,   GuessPartAsNoun,
+      UnknownWordEntries, EditedWordEntry,   NumberFallbackReadings, FallbackReadings,
+      JoinedWordReadings, SlashWordReadings, ContractionReadings,    LetterTokenReadings,
+      SplitWordReadings,  GuessPartByEnding, GuessPartAsNoun,
   };
   ReadingList list;
   for (Reader read : readers) {

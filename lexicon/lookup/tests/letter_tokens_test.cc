@@ -110,12 +110,22 @@ TEST_F(LetterTokensTest, SplitIntoTwoWords) {
   EXPECT_EQ(kRecognizerStartOptions, RecognizerOptions);
 }
 
-TEST_F(LetterTokensTest, PrefixAndWord) {
-  Words() = {{"write", {" vt1p"}}, {"on", {" pre"}}};
-  ASSERT_EQ(1, Read("rewrite", 0, 7));
-  EXPECT_EQ((PlacedList{{" vt1p", 0, 7}}), Placements());
-  // A prefix leaves at least two bytes: "non" is not read as "n" + "on".
-  EXPECT_EQ(0, Read("neon", 0, 4));
+// A prefix changes what a word means: a word the dictionary does not hold is
+// never read as its stem after the prefix, whichever prefix it is.
+TEST_F(LetterTokensTest, APrefixedWordIsNotReadAsItsStem) {
+  Words() = {{"write", {" vt1p"}}, {"readable", {" adj"}}, {"user", {" nouc"}},
+             {"exist", {" vi1"}},  {"legal", {" adj"}},    {"secure", {" adj"}},
+             {"agree", {" vi1"}},  {"data", {" nouc"}},    {"install", {" vt1"}},
+             {"zero", {" num"}},   {"view", {" vt1"}},     {"mounted", {" vt1.pp"}}};
+  const char* const words[] = {"rewrite",    "unreadable", "superuser", "nonexistent",
+                               "illegal",    "insecure",   "disagree",  "metadata",
+                               "preinstall", "nonzero",    "preview",   "unmounted"};
+  for (const char* word : words) {
+    SCOPED_TRACE(word);
+    std::string sentence = std::string("a ") + word;
+    EXPECT_EQ(0, Read(sentence, 2, static_cast<int>(sentence.size()) - 2));
+    EXPECT_TRUE(Placements().empty());
+  }
 }
 
 TEST_F(LetterTokensTest, OtherTokensAreNotRead) {

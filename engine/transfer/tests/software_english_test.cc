@@ -1,0 +1,71 @@
+// The English of software through the whole engine: the hearer left unsaid,
+// the verbs that Korean denies with a word of their own, and help lines read
+// as descriptions in the polite register while "please" keeps an order.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/control/tests/sentence_rows.h"
+
+namespace {
+
+using Row = SentenceRow;
+
+class SoftwareEnglish : public SentenceRowsTest {};
+
+TEST_F(SoftwareEnglish, TheHearerIsLeftUnsaid) {
+  const Row rows[] = {
+      // "you" as the subject, of a statement and of a question.
+      {"You must close the window.", "창문을 닫아야 한다."},
+      {"Can you open the door?", "문을 열 수 있냐?"},
+      // "your" inside the subject: the hearer owns it.
+      {"Your letter arrived yesterday.", "편지는 어제 도착했다."},
+      // Anyone else's stays, and so does "your" beside another subject.
+      {"He opened the door.", "그는 문을 열었다."},
+      {"She likes your house.", "그녀는 당신의 집을 좋아한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+TEST_F(SoftwareEnglish, VerbsDeniedByAWordOfTheirOwn) {
+  const Row rows[] = {
+      // not know: 모르다.
+      {"I do not know his name.", "나는 그의 이름을 모른다."},
+      {"She did not know the answer.", "그녀는 대답을 몰랐다."},
+      // not have: 없다, the thing had becomes the subject.
+      {"The shop does not have the book.", "가게는 책이 없다."},
+      {"He did not have a car.", "그는 자동차가 없었다."},
+      // Not denied: unchanged.
+      {"I know his name.", "나는 그의 이름을 안다."},
+      {"He has a car.", "그는 자동차를 가진다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A label before a clause stands before it with its colon, and takes no
+// particle.
+TEST_F(SoftwareEnglish, ALabelBeforeAClause) {
+  const Row rows[] = {
+      {"Error: the file does not exist.", "오류: 파일은 존재하지 않는다."},
+      {"Note: the price is high.", "메모: 가격은 높다."},
+      {"Warning: the water is hot.", "경고: 물은 뜨겁다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+TEST_F(SoftwareEnglish, HelpLinesAreDescriptionsWhenStatementsAreAsked) {
+  EngSetMode("CDI");
+  const Row rows[] = {
+      {"Close the window.", "창문을 닫습니다."},
+      {"Sort the lines.", "줄을 정렬합니다."},
+      // "please" keeps the order.
+      {"Please close the window.", "창문을 닫아 주세요."},
+  };
+  ExpectRows(rows, std::size(rows));
+  // The engine starts afresh for the suites after this one.
+  EngEnd();
+  EXPECT_EQ(0, EngInit(VELL_DATA_DIR));
+}
+
+}  // namespace
