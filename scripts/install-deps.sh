@@ -13,6 +13,7 @@ packages=(
   xvfb xauth
   fonts-nanum
   libhunspell-dev hunspell-ko
+  hunspell-en-us
   wordnet-base
   apertium apertium-eng-spa
 )
