@@ -187,7 +187,13 @@ int GrammarLibrary::Gcs(std::string_view text, int32_t left, uint32_t flags,
   std::stable_sort(found.begin(), found.end(), [](const Pending& a, const Pending& b) {
     return a.f.start < b.f.start;
   });
-  if (found.empty()) return kNothingToShow;
+  if (found.empty()) {
+    // A stretch of blanks and line ends is checked, not a clean sentence:
+    // the check loop moves on over it.
+    return words.empty() && s.find_first_not_of(" \t\r\n") == std::string_view::npos
+               ? kDone
+               : kNothingToShow;
+  }
   if (found.size() > static_cast<size_t>(kMaxErrors)) return kTooManyErrors;
   for (const Pending& p : found) {
     ErrorRecord e;
@@ -283,13 +289,10 @@ int GrammarLibrary::Gprofile(uint8_t rule_type, uint8_t rule_file, int operation
   const int key = Key(rule_type, rule_number);
   switch (operation) {
     case kProfileQuery:
-      if (long_term_off_.count(key) != 0) {
-        const auto run = run_off_.find(key);
-        *status = (run != run_off_.end() && run->second == kRuleOn) ? kRuleOn
-                                                                    : kRuleOffLongTerm;
-      } else {
-        *status = RuleOn(rule_type, rule_number) ? kRuleOn : kRuleOff;
-      }
+      // 1: off for this run; 16: on for this run though off for good.
+      *status = !RuleOn(rule_type, rule_number)  ? kRuleOff
+                : long_term_off_.count(key) != 0 ? kRuleOffLongTerm
+                                                 : kRuleOn;
       return kDone;
     case kProfileSetRun:
       run_off_[key] = *status == kRuleOn ? kRuleOn : kRuleOff;

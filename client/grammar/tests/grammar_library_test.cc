@@ -177,8 +177,17 @@ TEST_F(LibraryTest, RuleStatesForTheRunAndTheLongTerm) {
   ASSERT_EQ(again.Gprofile(kTypeCapitals, 0, kProfileQuery, &status, kRuleSentenceCapital,
                            user),
             kDone);
-  EXPECT_EQ(status, kRuleOffLongTerm);
+  EXPECT_EQ(status, kRuleOff);
   EXPECT_TRUE(Check(again, user, "the cat sat.").empty());
+  status = kRuleOn;
+  ASSERT_EQ(again.Gprofile(kTypeCapitals, 0, kProfileSetRun, &status,
+                           kRuleSentenceCapital, user),
+            kDone);
+  ASSERT_EQ(again.Gprofile(kTypeCapitals, 0, kProfileQuery, &status, kRuleSentenceCapital,
+                           user),
+            kDone);
+  EXPECT_EQ(status, kRuleOffLongTerm) << "on for the run, off for good";
+  EXPECT_EQ(Check(again, user, "the cat sat.").size(), 1u);
   EXPECT_EQ(Check(again, user, "A apple.").size(), 1u) << "run state not kept";
 }
 
