@@ -6,6 +6,8 @@
 
 namespace grammar {
 
+inline constexpr int kMaxRechecks = 64;
+
 CheckLoop::CheckLoop(GrammarChecker* checker, CheckHost* host)
     : checker_(checker), host_(host) {}
 
@@ -84,6 +86,8 @@ int CheckLoop::CheckOneSentence() {
   sentence_ = Trimmed(raw);
   has_edited_text_ = false;
   const int32_t length = static_cast<int32_t>(sentence_.size());
+  has_undo_ = false;
+  undo_change_all_key_.clear();
   host_->Select(position_, position_ + length);
 
   int result = kDone;
@@ -96,7 +100,10 @@ int CheckLoop::CheckOneSentence() {
         result = kDone;
         if (!user.errors.empty()) ShowErrors();
         if (edited_) flags_ |= kRecheck;
-        while (edited_) {
+        // Each re-check follows an edit; the bound keeps a change that
+        // brings its own finding back (a change-all to a flagged word)
+        // from holding the loop on one sentence.
+        for (int rechecks = 0; edited_ && rechecks < kMaxRechecks; ++rechecks) {
           edited_ = false;
           int32_t count = 0;
           const int again = checker_->library().Gcs(
@@ -159,6 +166,21 @@ void CheckLoop::ShowErrors() {
     if (last_result_ != kSpellingOnly && mode_ != kCheckQuick) {
       part_of_speech_ = PartOfSpeechText(user.words);
     }
+    const std::string key = FindingKey(*current_error_);
+    if (ignore_all_.count(key) != 0) {
+      current_error_->action = kActionSkipped;
+      done[i] = true;
+      continue;
+    }
+    const auto change = change_all_.find(key);
+    if (change != change_all_.end()) {
+      std::string edited = sentence();
+      edited.replace(current_error_->start, current_error_->length, change->second);
+      if (TakeOverEditedSentence(edited)) {
+        current_error_->action = kActionReplaced;
+        return;
+      }
+    }
     uint8_t status = kRuleOff;
     const int pr = checker_->library().Gprofile(
         current_error_->rule_type, current_error_->rule_file, kProfileQuery, &status,
@@ -184,7 +206,53 @@ void CheckLoop::ShowErrors() {
   }
 }
 
+std::string CheckLoop::FindingKey(const ErrorRecord& e) const {
+  const std::string& s = sentence();
+  if (e.start < 0 || e.length < 0 || static_cast<size_t>(e.start) + e.length > s.size()) {
+    return std::string();
+  }
+  return std::to_string(e.rule_type) + "/" + std::to_string(e.rule_number) + "/" +
+         s.substr(e.start, e.length);
+}
+
+void CheckLoop::IgnoreAll() {
+  if (current_error_ != nullptr) ignore_all_.insert(FindingKey(*current_error_));
+}
+
+bool CheckLoop::ChangeAll(const std::string& replacement) {
+  if (current_error_ == nullptr) return false;
+  const ErrorRecord& e = *current_error_;
+  const std::string key = FindingKey(e);
+  if (key.empty()) return false;
+  std::string edited = sentence();
+  if (edited.compare(e.start, e.length, replacement) != 0) {
+    change_all_[key] = replacement;
+  }
+  edited.replace(e.start, e.length, replacement);
+  if (!TakeOverEditedSentence(edited)) return false;
+  undo_change_all_key_ = key;
+  return true;
+}
+
+bool CheckLoop::UndoLastChange() {
+  if (!has_undo_) return false;
+  const std::string text = undo_text_;
+  if (!undo_change_all_key_.empty()) change_all_.erase(undo_change_all_key_);
+  has_undo_ = false;
+  undo_change_all_key_.clear();
+  return TakeOver(text);
+}
+
 bool CheckLoop::TakeOverEditedSentence(const std::string& text) {
+  const std::string before = sentence();
+  if (!TakeOver(text)) return false;
+  undo_text_ = before;
+  undo_change_all_key_.clear();
+  has_undo_ = true;
+  return true;
+}
+
+bool CheckLoop::TakeOver(const std::string& text) {
   if (text.size() > static_cast<size_t>(kMaxEditedBytes)) return false;
   edited_text_ = text;
   has_edited_text_ = true;

@@ -14,6 +14,8 @@
 #define VELL_CLIENT_GRAMMAR_CHECK_LOOP_H_
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -70,6 +72,14 @@ class CheckLoop {
   // Puts |text| in place of the sentence in the caller's text (through the
   // host), selects it and has it checked again.  False when it is too long.
   bool TakeOverEditedSentence(const std::string& text);
+  // Leaves every later finding of the same rule on the same text alone.
+  void IgnoreAll();
+  // Replaces the current finding by |replacement| and every later finding
+  // of the same rule on the same text without asking.
+  bool ChangeAll(const std::string& replacement);
+  // Puts back the sentence as it was before the last change in it.
+  bool CanUndo() const { return has_undo_; }
+  bool UndoLastChange();
   void SkipSentence() { skip_sentence_ = true; }
   void RequestStop() { stop_ = true; }
   bool stop_requested() const { return stop_; }
@@ -99,6 +109,13 @@ class CheckLoop {
   bool skip_sentence_ = false;
   bool stop_ = false;
   ErrorRecord* current_error_ = nullptr;
+  std::string FindingKey(const ErrorRecord& e) const;
+  bool TakeOver(const std::string& text);
+  std::set<std::string> ignore_all_;
+  std::map<std::string, std::string> change_all_;
+  std::string undo_text_;
+  std::string undo_change_all_key_;
+  bool has_undo_ = false;
   std::string part_of_speech_;
 };
 

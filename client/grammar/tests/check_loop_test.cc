@@ -167,6 +167,59 @@ TEST_F(CheckLoopTest, ChecksOnlyTheSelectedStretch) {
   EXPECT_EQ(host_.caret, 18);
 }
 
+TEST_F(CheckLoopTest, IgnoreAllChangeAllAndUndo) {
+  // Ignore all on the first "teh", change all on the first "recieved":
+  // the later ones are left alone or changed without a dialog.
+  host_.act = [](CheckLoop& loop) {
+    const ErrorRecord& e = loop.current_error();
+    const std::string span = loop.sentence().substr(e.start, e.length);
+    if (span == "teh") loop.IgnoreAll();
+    if (span == "recieved") loop.ChangeAll("received");
+    return kDialogDone;
+  };
+  EXPECT_EQ(Run("The cat recieved teh box. I recieved teh letter."), kDone);
+  EXPECT_EQ(host_.text, "The cat received teh box. I received teh letter.");
+  // After the change the sentence is checked again: "teh" shows there.
+  EXPECT_EQ(host_.shown, (std::vector<std::string>{"recieved", "teh"}));
+
+  // A change undone puts the sentence back and shows its finding again.
+  host_ = Host();
+  int step = 0;
+  host_.act = [&step](CheckLoop& loop) {
+    ++step;
+    if (step == 1) return Change(loop);
+    if (step == 2) {
+      EXPECT_FALSE(loop.CanUndo()) << "the change left nothing to show";
+      return kDialogDone;
+    }
+    return kDialogDone;
+  };
+  EXPECT_EQ(Run("A apple fell. A apple rose."), kDone);
+  EXPECT_EQ(host_.text, "An apple fell. A apple rose.");
+
+  host_ = Host();
+  step = 0;
+  host_.act = [&step](CheckLoop& loop) {
+    ++step;
+    if (step == 1) {
+      std::string edited = loop.sentence();
+      edited.replace(0, 1, "An");
+      edited += " teh";
+      loop.TakeOverEditedSentence(edited);
+      return kDialogDone;
+    }
+    if (step == 2) {
+      EXPECT_TRUE(loop.CanUndo());
+      EXPECT_TRUE(loop.UndoLastChange());
+      return kDialogDone;
+    }
+    return kDialogDone;
+  };
+  EXPECT_EQ(Run("A apple fell."), kDone);
+  EXPECT_EQ(host_.text, "A apple fell.");
+  EXPECT_EQ(host_.shown, (std::vector<std::string>{"A", "teh", "A"}));
+}
+
 TEST(CheckerStartup, MissingFilesAndLevels) {
   CheckerFolder folder;
   Ui ui;
