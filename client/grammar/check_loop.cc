@@ -24,6 +24,7 @@ int CheckLoop::CheckTextGrammar(std::string_view text, int32_t start, int32_t en
   start = std::max<int32_t>(0, std::min(start, size));
   end = std::max(start, std::min(end, size));
   position_ = total_ = start;
+  growth_ = 0;
   select_end_ = end;
   offset_ = 0;
   copy_.assign(text.substr(start, end - start));
@@ -47,7 +48,7 @@ int CheckLoop::CheckTextGrammar(std::string_view text, int32_t start, int32_t en
   if (result == kCheckStopped) {
     host_->Select(0, 0);
   } else {
-    host_->PutCaret(select_end_);
+    host_->PutCaret(select_end_ + growth_);
   }
   return result == kEndOfText ? kDone : result;
 }
@@ -150,6 +151,7 @@ int CheckLoop::CheckOneSentence() {
   // behind a replaced sentence: the next sentence starts after them.
   const int32_t trailing = consumed - length;
   position_ += (replaced_ ? edited_length_ : length) + trailing;
+  if (replaced_) growth_ += edited_length_ - length;
   remaining_ -= consumed;
   if (remaining_ > 1) offset_ += consumed;
   return kDone;

@@ -60,6 +60,7 @@ class CheckLoop {
 
   // For the dialog.
   GrammarChecker& checker() { return *checker_; }
+  CheckHost& host() { return *host_; }
   ErrorRecord& current_error() { return *current_error_; }
   // The sentence the dialog shows: the edited text once edited.
   const std::string& sentence() const {
@@ -97,6 +98,7 @@ class CheckLoop {
   int32_t position_ = 0;
   int32_t total_ = 0;
   int32_t select_end_ = 0;
+  int32_t growth_ = 0;  // how much the caller's text grew by the edits
   uint32_t flags_ = 0;
   int mode_ = kCheckQuick;
   int last_result_ = 0;

@@ -204,7 +204,7 @@ int GrammarLibrary::Gcs(std::string_view text, int32_t left, uint32_t flags,
     e.has_explanation = true;
     e.start = p.f.start;
     e.length = p.f.length;
-    if (!p.spelling) e.candidates.push_back(p.f.candidate);
+    if (!p.spelling && !p.f.deletable) e.candidates.push_back(p.f.candidate);
     if (p.f.deletable) {
       e.has_alternative_span = true;
       e.alternative_start = p.f.delete_start;

@@ -47,6 +47,12 @@ struct Host : CheckHost {
 int Change(CheckLoop& loop) {
   const ErrorRecord& e = loop.current_error();
   std::string candidate;
+  if (e.has_alternative_span && e.candidates.empty()) {
+    std::string edited = loop.sentence();
+    edited.erase(e.alternative_start, e.alternative_length);
+    loop.TakeOverEditedSentence(edited);
+    return kDialogDone;
+  }
   if (!e.candidates.empty()) {
     candidate = e.candidates[0];
   } else {

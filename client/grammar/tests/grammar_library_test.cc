@@ -54,7 +54,7 @@ TEST_F(LibraryTest, FindsEachKindOfErrorWithItsCandidate) {
     std::vector<Shown> expected;
   } cases[] = {
       {"The cat sat on the mat.", {}},
-      {"The the cat sat.", {{kTypeWordUse, kRuleRepeatedWord, "The the", "The"}}},
+      {"The the cat sat.", {{kTypeWordUse, kRuleRepeatedWord, "The the", ""}}},
       {"I ate a apple.", {{kTypeWordUse, kRuleArticle, "a", "an"}}},
       {"I read an book.", {{kTypeWordUse, kRuleArticle, "an", "a"}}},
       {"A apple fell.", {{kTypeWordUse, kRuleArticle, "A", "An"}}},
