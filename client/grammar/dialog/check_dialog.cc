@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -60,6 +62,13 @@ int QtPosition(const QString& text, int32_t byte) {
 }
 
 }  // namespace
+
+std::string DefaultPersonalListPath() {
+  const QString folder =
+      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (folder.isEmpty() || !QDir().mkpath(folder)) return std::string();
+  return QDir(folder).filePath(QString::fromLatin1(kPersonalListName)).toStdString();
+}
 
 std::string ErrorMessageText(const std::string& short_text,
                              const std::string& long_text) {

@@ -36,6 +36,11 @@ std::string ErrorMessageText(const std::string& short_text, const std::string& l
 // the personal list when it is open).
 std::vector<std::string> CandidatesFor(CheckLoop& loop);
 
+// The personal word list file in the user's data folder
+// (QStandardPaths::AppDataLocation), the folder made when missing; "" when
+// there is no such folder.
+std::string DefaultPersonalListPath();
+
 class CheckDialog : public QDialog {
   Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -167,6 +168,13 @@ TEST_F(CheckDialogTest, PersonalWordIsKeptAcrossARestart) {
   EXPECT_EQ(loop.CheckTextGrammar(text, 0, static_cast<int32_t>(text.size()), false),
             kDone);
   EXPECT_EQ(dialogs, 0);
+}
+
+TEST(DefaultPersonalListPath, IsInTheUsersDataFolder) {
+  const std::string path = DefaultPersonalListPath();
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(path.substr(path.size() - 13), "/personal.dic");
+  EXPECT_TRUE(QDir(QString::fromStdString(path.substr(0, path.size() - 13))).exists());
 }
 
 TEST(ErrorMessageText, JoinsTextsAndTurnsBracketsIntoApostrophes) {
