@@ -77,6 +77,14 @@ TEST_F(LibraryTest, FindsEachKindOfErrorWithItsCandidate) {
       {"NASA and XYZQ use 3rd-party tools.", {}},
       {"He had had enough, and that that is so.", {}},
       {"Part a of the form.", {}},
+      // Left alone: what the rules cannot judge.
+      {"We met at 9 a.m. in the U.S. office.", {}},
+      {"It is an 8-hour day and a 1990s car.", {}},
+      {"Hello, world! Is it \"done\"?", {}},
+      {"See (the list) [below] for more.", {}},
+      {"Use a URL or an HTML page.", {}},
+      {"It's the dog's bone, isn't it?", {}},
+      {"The well-known e-mail arrived.", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sentence);
