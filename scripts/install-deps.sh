@@ -14,6 +14,7 @@ packages=(
   fonts-nanum
   libhunspell-dev hunspell-ko
   chromium xdg-utils
+  hunspell-en-us
   wordnet-base
   apertium apertium-eng-spa
 )

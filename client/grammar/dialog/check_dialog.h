@@ -1,0 +1,129 @@
+// The check dialog ("맞춤법 검사"): shows one finding of the sentence the
+// check loop is at, its message and its candidates, and lets the user skip
+// it (once or everywhere), take a candidate (here or everywhere), delete
+// the span, edit the sentence by hand, add the word to the personal word
+// list, undo the last change in the sentence, read the explanation or the
+// parts of speech, skip the sentence or stop.  It ends with a kDialog code
+// of check_loop.h; what it changes goes through the loop.
+//
+// The sentence is CP949 in the loop and UTF-16 here: spans are converted
+// at the edge.
+
+#ifndef VELL_CLIENT_GRAMMAR_DIALOG_CHECK_DIALOG_H_
+#define VELL_CLIENT_GRAMMAR_DIALOG_CHECK_DIALOG_H_
+
+#include <QDialog>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/grammar/check_loop.h"
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace grammar {
+
+// The message shown for a finding: the short text, then, when there is a
+// long text, two line ends and the long text with CR or byte 1 turned into
+// line ends; "{", "}", "[" and "]" become apostrophes.
+std::string ErrorMessageText(const std::string& short_text, const std::string& long_text);
+
+// The candidates offered for the current finding of |loop|: its own, else
+// for a spelling error the library's alternatives (the dictionary, then
+// the personal list when it is open).
+std::vector<std::string> CandidatesFor(CheckLoop& loop);
+
+// The personal word list file in the user's data folder
+// (QStandardPaths::AppDataLocation), the folder made when missing; "" when
+// there is no such folder.
+std::string DefaultPersonalListPath();
+
+class CheckDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  CheckDialog(CheckLoop& loop, QWidget* parent = nullptr);
+
+  // For tests and the caller's keyboard: the controls by role.
+  QPlainTextEdit* sentence_box() const { return sentence_; }
+  QPlainTextEdit* message_box() const { return message_; }
+  QListWidget* candidate_list() const { return candidates_; }
+  QPushButton* skip_button() const { return skip_; }
+  QPushButton* skip_all_button() const { return skip_all_; }
+  QPushButton* replace_button() const { return replace_; }
+  QPushButton* replace_all_button() const { return replace_all_; }
+  QPushButton* delete_button() const { return delete_; }
+  QPushButton* personal_button() const { return personal_; }
+  QPushButton* undo_button() const { return undo_; }
+  QPushButton* stop_button() const { return stop_; }
+  QPushButton* explain_button() const { return explain_; }
+  QPushButton* part_of_speech_button() const { return part_of_speech_; }
+  QPushButton* skip_sentence_button() const { return skip_sentence_; }
+  // The span the dialog acts on, in bytes of the loop's sentence.
+  int32_t span_start() const { return span_start_; }
+  int32_t span_length() const { return span_length_; }
+
+ private:
+  void SelectSpan();
+  void OnEdited();
+  void OnSkip();
+  void OnReplace(bool everywhere);
+  void OnDelete();
+  void OnPersonal();
+  void OnUndo();
+  void OnExplain();
+  void OnPartOfSpeech();
+  void Fail(const QString& text);
+
+  CheckLoop& loop_;
+  QPlainTextEdit* sentence_;
+  QPlainTextEdit* message_;
+  QListWidget* candidates_;
+  QPushButton* skip_;
+  QPushButton* skip_all_;
+  QPushButton* replace_;
+  QPushButton* replace_all_;
+  QPushButton* delete_;
+  QPushButton* personal_;
+  QPushButton* undo_;
+  QPushButton* stop_;
+  QPushButton* explain_;
+  QPushButton* part_of_speech_;
+  QPushButton* skip_sentence_;
+  int32_t span_start_ = 0;
+  int32_t span_length_ = 0;
+  bool hand_edited_ = false;
+  bool filling_ = false;
+};
+
+// Lets the check loop edit the text of a QPlainTextEdit (CP949 positions
+// in, Qt positions out) and runs the check dialog for each finding.
+class TextEditCheckHost : public CheckHost {
+ public:
+  TextEditCheckHost(QPlainTextEdit* edit, QWidget* dialog_owner);
+  // The edit's text as CP949 (characters it cannot hold become "?").
+  std::string Text() const;
+  void Select(int32_t start, int32_t end) override;
+  void Replace(const std::string& text) override;
+  void PutCaret(int32_t position) override;
+  void ShowMessage(const std::string& text, bool app_title) override;
+  bool Pump() override;
+  int RunDialog(CheckLoop& loop) override;
+  std::vector<std::string> messages;
+  // Message boxes are shown unless turned off (tests read |messages|).
+  bool show_boxes = true;
+  // Called once each dialog is open (tests drive the dialog from it).
+  std::function<void(CheckDialog&)> on_open;
+
+ private:
+  int QtPosition(int32_t byte_position) const;
+  QPlainTextEdit* edit_;
+  QWidget* owner_;
+};
+
+}  // namespace grammar
+
+#endif  // VELL_CLIENT_GRAMMAR_DIALOG_CHECK_DIALOG_H_

@@ -1,0 +1,186 @@
+#include "client/grammar/dialog/check_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "client/grammar/tests/checker_fixture.h"
+
+namespace grammar {
+namespace {
+
+using checker_fixture::CheckerFolder;
+
+struct Ui : CheckerUi {
+  void ShowMessage(const std::string& text, bool) override { messages.push_back(text); }
+  std::vector<std::string> messages;
+};
+
+struct Seen {
+  std::string span;       // the selected span in the sentence box
+  std::string candidate;  // the first candidate ("" for none)
+  bool replace_enabled;
+  bool delete_enabled;
+};
+
+class CheckDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    personal_ = folder_.Path("personal.dic");
+    ASSERT_EQ(checker_.StartGrammarCheck(folder_.Common(), 1, 109, personal_), 0);
+    host_.show_boxes = false;
+  }
+  // Checks |text| in the edit; |act| is called for each dialog in turn.
+  int Check(const QString& text, std::vector<std::function<void(CheckDialog&)>> acts) {
+    edit_.setPlainText(text);
+    size_t next = 0;
+    host_.on_open = [&](CheckDialog& d) {
+      seen_.push_back({d.sentence_box()->textCursor().selectedText().toStdString(),
+                       d.candidate_list()->count() > 0
+                           ? d.candidate_list()->item(0)->text().toStdString()
+                           : "",
+                       d.replace_button()->isEnabled(), d.delete_button()->isEnabled()});
+      if (next < acts.size()) {
+        acts[next++](d);
+      } else {
+        QTest::mouseClick(d.skip_button(), Qt::LeftButton);
+      }
+    };
+    const std::string cp949 = host_.Text();
+    CheckLoop loop(&checker_, &host_);
+    const int r =
+        loop.CheckTextGrammar(cp949, 0, static_cast<int32_t>(cp949.size()), false);
+    EXPECT_EQ(next, acts.size()) << "fewer dialogs than expected";
+    return r;
+  }
+
+  CheckerFolder folder_;
+  std::string personal_;
+  Ui ui_;
+  GrammarChecker checker_{&ui_};
+  QPlainTextEdit edit_;
+  TextEditCheckHost host_{&edit_, &edit_};
+  std::vector<Seen> seen_;
+};
+
+auto Click(QPushButton* (CheckDialog::*button)() const) {
+  return [button](CheckDialog& d) {
+    QPushButton* b = (d.*button)();
+    if (!b->isEnabled()) {
+      ADD_FAILURE() << b->text().toStdString() << " disabled at "
+                    << d.sentence_box()->textCursor().selectedText().toStdString();
+      d.done(kDialogDone);
+      return;
+    }
+    QTest::mouseClick(b, Qt::LeftButton);
+  };
+}
+
+TEST_F(CheckDialogTest, WalksThroughEachFindingAndEditsTheDocument) {
+  const int r = Check(
+      "I ate a apple. She recieved teh letter. The the cat sat. "
+      "I saw teh dog. Vellish is fine.",
+      {
+          Click(&CheckDialog::replace_button),      // a -> an
+          Click(&CheckDialog::replace_button),      // recieved -> received
+          Click(&CheckDialog::undo_button),         // at "teh": undo that
+          Click(&CheckDialog::skip_button),         // recieved, again
+          Click(&CheckDialog::replace_all_button),  // teh -> the everywhere
+          Click(&CheckDialog::skip_button),         // the sentence checked again
+          Click(&CheckDialog::delete_button),       // "The the"
+          Click(&CheckDialog::personal_button),     // Vellish
+      });
+  EXPECT_EQ(r, kDone);
+  EXPECT_EQ(edit_.toPlainText().toStdString(),
+            "I ate an apple. She recieved the letter. The cat sat. "
+            "I saw the dog. Vellish is fine.");
+  ASSERT_EQ(seen_.size(), 8u);
+  EXPECT_EQ(seen_[0].span, "a");
+  EXPECT_EQ(seen_[0].candidate, "an");
+  EXPECT_EQ(seen_[1].span, "recieved");
+  EXPECT_EQ(seen_[1].candidate, "received");
+  EXPECT_EQ(seen_[2].span, "teh");
+  EXPECT_EQ(seen_[3].span, "recieved") << "undo shows the finding again";
+  EXPECT_EQ(seen_[4].span, "teh");
+  EXPECT_EQ(seen_[5].span, "recieved");
+  EXPECT_EQ(seen_[6].span, " the");
+  EXPECT_FALSE(seen_[6].replace_enabled);
+  EXPECT_TRUE(seen_[6].delete_enabled);
+  EXPECT_EQ(seen_[7].span, "Vellish");
+  EXPECT_TRUE(host_.messages.empty());
+
+  // The document's own undo takes the check's edits back one by one.
+  edit_.undo();
+  EXPECT_EQ(edit_.toPlainText().toStdString(),
+            "I ate an apple. She recieved the letter. The cat sat. "
+            "I saw teh dog. Vellish is fine.");
+  edit_.undo();
+  EXPECT_EQ(edit_.toPlainText().toStdString(),
+            "I ate an apple. She recieved the letter. The the cat sat. "
+            "I saw teh dog. Vellish is fine.");
+}
+
+TEST_F(CheckDialogTest, HandEditingIsTakenOverWhole) {
+  const int r = Check("A apple fell.", {[](CheckDialog& d) {
+                        QTest::keyClicks(d.sentence_box(), "Big");
+                        EXPECT_EQ(d.replace_button()->text().toStdString(), "編集(&A)");
+                        EXPECT_FALSE(d.candidate_list()->isEnabled());
+                        EXPECT_FALSE(d.delete_button()->isEnabled());
+                        QTest::mouseClick(d.replace_button(), Qt::LeftButton);
+                      }});
+  EXPECT_EQ(r, kDone);
+  // The typed text replaced the selected "A": "Big apple fell.", which
+  // checks clean.
+  EXPECT_EQ(edit_.toPlainText().toStdString(), "Big apple fell.");
+  EXPECT_EQ(seen_.size(), 1u);
+}
+
+TEST_F(CheckDialogTest, StopEndsTheCheck) {
+  const int r = Check("Teh one. Teh two.", {Click(&CheckDialog::stop_button)});
+  EXPECT_EQ(r, kCheckStopped);
+  EXPECT_EQ(seen_.size(), 1u);
+  EXPECT_EQ(edit_.toPlainText().toStdString(), "Teh one. Teh two.");
+}
+
+TEST_F(CheckDialogTest, PersonalWordIsKeptAcrossARestart) {
+  Check("Vellish is fine.", {Click(&CheckDialog::personal_button)});
+  checker_.EndGrammarChecker();
+
+  Ui ui;
+  GrammarChecker again(&ui);
+  ASSERT_EQ(again.StartGrammarCheck(folder_.Common(), 1, 109, personal_), 0);
+  TextEditCheckHost host(&edit_, &edit_);
+  host.show_boxes = false;
+  int dialogs = 0;
+  host.on_open = [&dialogs](CheckDialog& d) {
+    ++dialogs;
+    d.done(kDialogDone);
+  };
+  edit_.setPlainText("Vellish is fine. Vellish again.");
+  const std::string text = host.Text();
+  CheckLoop loop(&again, &host);
+  EXPECT_EQ(loop.CheckTextGrammar(text, 0, static_cast<int32_t>(text.size()), false),
+            kDone);
+  EXPECT_EQ(dialogs, 0);
+}
+
+TEST(DefaultPersonalListPath, IsInTheUsersDataFolder) {
+  const std::string path = DefaultPersonalListPath();
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(path.substr(path.size() - 13), "/personal.dic");
+  EXPECT_TRUE(QDir(QString::fromStdString(path.substr(0, path.size() - 13))).exists());
+}
+
+TEST(ErrorMessageText, JoinsTextsAndTurnsBracketsIntoApostrophes) {
+  EXPECT_EQ(ErrorMessageText("Use {an}.", ""), "Use 'an'.");
+  EXPECT_EQ(ErrorMessageText("Short", "a\rb\1c[d]"), "Short\r\n\r\na\r\nb\r\nc'd'");
+}
+
+}  // namespace
+}  // namespace grammar

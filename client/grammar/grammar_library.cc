@@ -1,0 +1,424 @@
+#include "client/grammar/grammar_library.h"
+
+#include <unistd.h>
+#include <hunspell/hunspell.hxx>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "client/grammar/grammar_rules.h"
+
+namespace grammar {
+namespace {
+
+struct RuleText {
+  uint8_t type;
+  uint8_t number;
+  const char* name;
+  const char* message;
+  const char* explanation;
+};
+
+const RuleText kRules[] = {
+    {kTypeSpelling, kRuleMisspelled, "Misspelled word",
+     "The word is not in the dictionary.",
+     "The spelling dictionary and your personal word list do not hold this "
+     "word.\rChoose a suggestion, edit the word, or add it to your personal "
+     "word list when it is right."},
+    {kTypeWordUse, kRuleRepeatedWord, "Repeated word", "The word is repeated.",
+     "The same word stands twice in a row, as in \"the the\".\rDelete one of "
+     "them."},
+    {kTypeWordUse, kRuleArticle, "A or an",
+     "Use \"an\" before a vowel sound and \"a\" before a consonant sound.",
+     "The article follows the sound, not the letter:\r\ta apple\tan apple\r"
+     "\tan book\ta book\r\ta hour\tan hour\r\tan user\ta user"},
+    {kTypeCapitals, kRuleSentenceCapital, "Sentence capital",
+     "A sentence starts with a capital letter.",
+     "Capitalise the first word of the sentence."},
+    {kTypePunctuation, kRuleSpaceBefore, "Space before punctuation",
+     "No space goes before this punctuation mark.",
+     "Commas, semicolons, colons, question and exclamation marks and "
+     "periods follow the word directly."},
+    {kTypePunctuation, kRuleDoubleSpace, "Double space", "Two spaces between words.",
+     "One space separates two words."},
+};
+
+const RuleText* FindRule(uint8_t type, uint8_t number) {
+  for (const RuleText& r : kRules) {
+    if (r.type == type && r.number == number) return &r;
+  }
+  return nullptr;
+}
+
+int Key(uint8_t type, uint8_t number) { return type * 256 + number; }
+
+std::string Folder(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string Trim(std::string s) {
+  while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' '))
+    s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+GrammarLibrary::GrammarLibrary() = default;
+GrammarLibrary::~GrammarLibrary() = default;
+
+int GrammarLibrary::Ginit(uint8_t mode, InitRecord& init, UserBlock& user) {
+  init.failing_file = kNoFailingFile;
+  if (mode == 2) {
+    if (!initialised_) return kBadParameters;
+    check_mode_ = init.check_mode;
+    return kDone;
+  }
+  if (mode != 1 || init.files.empty()) return kBadParameters;
+  if (initialised_) return kAlreadyInitialised;
+  std::ifstream main_file(init.files[0]);
+  if (!main_file) {
+    init.failing_file = 0;
+    return kOpenError;
+  }
+  std::string base;
+  if (!std::getline(main_file, base) || Trim(base).empty()) {
+    init.failing_file = 0;
+    return kReadError;
+  }
+  base = Trim(base);
+  if (base[0] != '/') base = Folder(init.files[0]) + base;
+  const std::string aff = base + ".aff";
+  const std::string dic = base + ".dic";
+  if (access(aff.c_str(), R_OK) != 0 || access(dic.c_str(), R_OK) != 0) {
+    return kBadDatabase;
+  }
+  speller_ = std::make_unique<Hunspell>(aff.c_str(), dic.c_str());
+  // The long-term rule states; a missing file means every rule on.
+  profile_path_ = init.second_data_file;
+  long_term_off_.clear();
+  std::ifstream profile(profile_path_);
+  std::string line;
+  while (std::getline(profile, line)) {
+    std::istringstream in(line);
+    std::string word, state;
+    int file = -1, type = -1, number = -1;
+    if (in >> word >> file >> type >> number >> state && word == "rule" && file == 0 &&
+        state == "off" && type >= 0 && type < 256 && number >= 0 && number < 256) {
+      long_term_off_.insert(
+          Key(static_cast<uint8_t>(type), static_cast<uint8_t>(number)));
+    }
+  }
+  run_off_.clear();
+  description_ = RuleFileDescription();
+  description_.types = {{kTypeSpelling, "Spelling"},
+                        {kTypeWordUse, "Word use"},
+                        {kTypeCapitals, "Capitals"},
+                        {kTypePunctuation, "Punctuation"}};
+  for (const RuleText& r : kRules) {
+    RuleEntry e;
+    e.type = r.type;
+    e.number = r.number;
+    e.name = r.name;
+    description_.rules.push_back(e);
+  }
+  check_mode_ = init.check_mode;
+  initialised_ = true;
+  user.user_rules_loaded = init.files.size() > 1;
+  return init.files.size() > 1 ? kBadUserRules : kDone;
+}
+
+int GrammarLibrary::Gcs(std::string_view text, int32_t left, uint32_t flags,
+                        int32_t offset, int32_t* consumed, UserBlock& user) {
+  (void)flags;
+  if (!initialised_ || consumed == nullptr || offset < 0 || left < 0 ||
+      static_cast<size_t>(offset) > text.size()) {
+    return kBadParameters;
+  }
+  std::string_view rest = text.substr(static_cast<size_t>(offset));
+  rest = rest.substr(0, std::min(rest.size(), static_cast<size_t>(left)));
+  const size_t nul = rest.find('\0');
+  if (nul != std::string_view::npos) rest = rest.substr(0, nul);
+  const size_t length = SentenceLength(rest);
+  *consumed = static_cast<int32_t>(length);
+  user.words.clear();
+  user.errors.clear();
+  user.sentence.assign(rest.substr(0, length));
+  if (length > static_cast<size_t>(kMaxSentenceBytes)) return kSkipped;
+  const std::string_view s = user.sentence;
+  user.sentence_unended = s.find_first_of(".!?") == std::string_view::npos;
+
+  const std::vector<SentenceWord> words = SplitWords(s);
+  for (size_t i = 0; i < words.size() && i < static_cast<size_t>(kMaxWords); ++i) {
+    WordRecord w;
+    w.text.assign(s.substr(words[i].start, words[i].length));
+    TagWord(w.text, w.tags);
+    user.words.push_back(w);
+  }
+
+  struct Pending {
+    Finding f;
+    bool spelling;
+  };
+  std::vector<Pending> found;
+  if (RuleOn(kTypeSpelling, kRuleMisspelled)) {
+    for (size_t i = 0; i < words.size(); ++i) {
+      const std::string_view w = s.substr(words[i].start, words[i].length);
+      if (!JudgeableWord(w) || InsideAddress(s, words[i]) || IsKnownWord(w)) {
+        continue;
+      }
+      Finding f;
+      f.rule_type = kTypeSpelling;
+      f.rule_number = kRuleMisspelled;
+      f.start = words[i].start;
+      f.length = words[i].length;
+      f.word = static_cast<int32_t>(i);
+      found.push_back({f, true});
+    }
+  }
+  if (check_mode_ != kModeSpellingOnly) {
+    for (const Finding& f : FindGrammarErrors(s, words)) {
+      if (RuleOn(f.rule_type, f.rule_number)) found.push_back({f, false});
+    }
+  }
+  std::stable_sort(found.begin(), found.end(), [](const Pending& a, const Pending& b) {
+    return a.f.start < b.f.start;
+  });
+  if (found.empty()) {
+    // A stretch of blanks and line ends is checked, not a clean sentence:
+    // the check loop moves on over it.
+    return words.empty() && s.find_first_not_of(" \t\r\n") == std::string_view::npos
+               ? kDone
+               : kNothingToShow;
+  }
+  if (found.size() > static_cast<size_t>(kMaxErrors)) return kTooManyErrors;
+  for (const Pending& p : found) {
+    ErrorRecord e;
+    e.word_index = p.f.word < kMaxWords ? p.f.word : -1;
+    e.rule_type = p.f.rule_type;
+    e.rule_number = p.f.rule_number;
+    e.flags = p.spelling ? (kSpellingError | kMayAddToPersonal) : 0;
+    e.has_explanation = true;
+    e.start = p.f.start;
+    e.length = p.f.length;
+    if (!p.spelling && !p.f.deletable) e.candidates.push_back(p.f.candidate);
+    if (p.f.deletable) {
+      e.has_alternative_span = true;
+      e.alternative_start = p.f.delete_start;
+      e.alternative_length = p.f.delete_length;
+    }
+    user.errors.push_back(e);
+  }
+  return check_mode_ == kModeSpellingOnly ? kSpellingOnly : kDone;
+}
+
+int GrammarLibrary::Gmessage(int operation, const ErrorRecord& error,
+                             MessageRecord& message, UserBlock& user) {
+  (void)user;
+  if (operation == 2) {
+    message.short_text.clear();
+    message.long_text.clear();
+    message.explanation.clear();
+    return kDone;
+  }
+  if (operation != 1) return kBadParameters;
+  const RuleText* rule = FindRule(error.rule_type, error.rule_number);
+  if (rule == nullptr) return kBadParameters;
+  message.short_text.clear();
+  message.long_text.clear();
+  message.explanation.clear();
+  switch (message.kind) {
+    case kMessageError:
+    case kMessageMemberShort:
+      message.short_text = rule->message;
+      break;
+    case kMessageMemberLong:
+      break;
+    case kMessageExplanation:
+      message.short_text = rule->name;
+      message.explanation = rule->explanation;
+      break;
+    default:
+      return kBadParameters;
+  }
+  return kDone;
+}
+
+int GrammarLibrary::EndUse(int mode, UserBlock& user) {
+  if (mode != 1) return kBadParameters;
+  speller_.reset();
+  initialised_ = false;
+  personal_open_ = false;
+  personal_words_.clear();
+  user.words.clear();
+  user.errors.clear();
+  user.database_kind = 0;
+  return kDone;
+}
+
+bool GrammarLibrary::RuleOn(uint8_t type, uint8_t number) const {
+  const int key = Key(type, number);
+  const auto run = run_off_.find(key);
+  if (run != run_off_.end()) return run->second == kRuleOn;
+  return long_term_off_.count(key) == 0;
+}
+
+bool GrammarLibrary::SaveLongTermStates() const {
+  if (profile_path_.empty()) return false;
+  const std::string temp = profile_path_ + ".new";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    for (int key : long_term_off_) {
+      out << "rule 0 " << key / 256 << ' ' << key % 256 << " off\n";
+    }
+    if (!out.flush()) return false;
+  }
+  return std::rename(temp.c_str(), profile_path_.c_str()) == 0;
+}
+
+int GrammarLibrary::Gprofile(uint8_t rule_type, uint8_t rule_file, int operation,
+                             uint8_t* status, uint8_t rule_number, UserBlock& user) {
+  (void)user;
+  if (!initialised_ || status == nullptr || rule_file != 0 ||
+      FindRule(rule_type, rule_number) == nullptr) {
+    return kBadParameters;
+  }
+  const int key = Key(rule_type, rule_number);
+  switch (operation) {
+    case kProfileQuery:
+      // 1: off for this run; 16: on for this run though off for good.
+      *status = !RuleOn(rule_type, rule_number)  ? kRuleOff
+                : long_term_off_.count(key) != 0 ? kRuleOffLongTerm
+                                                 : kRuleOn;
+      return kDone;
+    case kProfileSetRun:
+      run_off_[key] = *status == kRuleOn ? kRuleOn : kRuleOff;
+      return kDone;
+    case kProfileSetLongTerm:
+      if (*status == kRuleOn) {
+        long_term_off_.erase(key);
+      } else {
+        long_term_off_.insert(key);
+      }
+      return SaveLongTermStates() ? kDone : kOpenError;
+    default:
+      return kBadParameters;
+  }
+}
+
+int GrammarLibrary::Gdesc(int operation, uint8_t rule_type, uint8_t rule_file,
+                          const RuleFileDescription** description, int32_t* count,
+                          uint8_t index, UserBlock& user) {
+  (void)user;
+  (void)rule_file;
+  if (!initialised_ || description == nullptr) return kBadParameters;
+  if (operation == 2) {
+    *description = nullptr;
+    return kDone;
+  }
+  if (operation != 1 || (index != 0 && rule_type == 0)) return kBadParameters;
+  if (rule_type != 0) {
+    // One rule: the entry list is narrowed by the caller through |count|.
+    const RuleText* rule = FindRule(rule_type, index);
+    if (rule == nullptr) return kBadParameters;
+  }
+  for (RuleEntry& e : description_.rules) {
+    e.status[0] = RuleOn(e.type, e.number) ? kRuleOn : kRuleOff;
+    e.status[1] = long_term_off_.count(Key(e.type, e.number)) ? kRuleOff : kRuleOn;
+  }
+  *description = &description_;
+  if (count != nullptr) *count = static_cast<int32_t>(description_.rules.size());
+  return kDone;
+}
+
+int GrammarLibrary::BeginCheck(int phase, UserBlock& user) {
+  if (!initialised_ || phase != 1) return kBadParameters;
+  user.previous_clean = false;
+  return kDone;
+}
+
+int GrammarLibrary::SpellingAlternatives(std::string_view word,
+                                         std::vector<std::string>* list, int16_t* state,
+                                         int source, UserBlock& user) {
+  (void)user;
+  if (list == nullptr) return kBadParameters;
+  list->clear();
+  if (state != nullptr) *state = 0;
+  const std::string w(word);
+  switch (source) {
+    case 0:
+      if (!speller_ || !JudgeableWord(word)) return kDone;
+      for (const std::string& s : speller_->suggest(w)) {
+        // Suggestions come in the dictionary's encoding (UTF-8); only the
+        // ASCII ones are kept, as the document's text is CP949.
+        if (std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; })) {
+          list->push_back(s);
+        }
+      }
+      return list->empty() ? kDone : kAlternativesComplete;
+    case 1:
+      if (personal_open_ && personal_words_.count(w) != 0) {
+        list->push_back(w);
+        return kAlternativesAskAgain;
+      }
+      return kDone;
+    case 2:
+      return kDone;
+    default:
+      return kBadParameters;
+  }
+}
+
+int GrammarLibrary::PersonalDictionary(int operation, PersonalDictionaryRecord& record,
+                                       UserBlock& user) {
+  (void)user;
+  if (operation == 1) {
+    if (record.path.empty()) return kNotImplemented;
+    if (personal_open_ && record.path == personal_path_) return kDone;
+    personal_path_ = record.path;
+    personal_words_.clear();
+    std::ifstream in(personal_path_);
+    std::string line;
+    while (std::getline(in, line)) {
+      line = Trim(line);
+      if (line.empty() || line.size() > kMaxPersonalWordBytes) continue;
+      personal_words_.insert(line);
+      if (speller_) speller_->add(line);
+    }
+    personal_open_ = true;
+    return kDone;
+  }
+  if (operation != 2 || !personal_open_) return kBadParameters;
+  const std::string word = Trim(record.word);
+  if (word.empty() || word.size() > kMaxPersonalWordBytes ||
+      word.find_first_of(" \t\r\n") != std::string::npos) {
+    return kBadParameters;
+  }
+  if (personal_words_.count(word) != 0) return kDone;
+  std::ofstream out(personal_path_, std::ios::app);
+  out << word << '\n';
+  if (!out.flush()) return kOpenError;
+  personal_words_.insert(word);
+  if (speller_) speller_->add(word);
+  return kDone;
+}
+
+bool GrammarLibrary::IsKnownWord(std::string_view word) const {
+  if (!speller_) return true;
+  const std::string w(word);
+  if (personal_words_.count(w) != 0) return true;
+  if (speller_->spell(w)) return true;
+  // "well-known", "e-mail": a hyphenated word is right when its parts are.
+  if (w.find('-') == std::string::npos) return false;
+  std::stringstream parts(w);
+  std::string part;
+  while (std::getline(parts, part, '-')) {
+    if (!part.empty() && !speller_->spell(part)) return false;
+  }
+  return true;
+}
+
+}  // namespace grammar

@@ -1,0 +1,273 @@
+#include "client/grammar/check_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/grammar/tests/checker_fixture.h"
+
+namespace grammar {
+namespace {
+
+using checker_fixture::CheckerFolder;
+
+struct Ui : CheckerUi {
+  void ShowMessage(const std::string& text, bool) override { messages.push_back(text); }
+  std::vector<std::string> messages;
+};
+
+// The caller's side: a text with a selection, edited through Replace as
+// the workbench's edit window is.
+struct Host : CheckHost {
+  void Select(int32_t start, int32_t end) override {
+    sel_start = start;
+    sel_end = end;
+    selections.push_back(text.substr(start, end - start));
+  }
+  void Replace(const std::string& t) override {
+    text.replace(sel_start, sel_end - sel_start, t);
+    sel_end = sel_start + static_cast<int32_t>(t.size());
+  }
+  void PutCaret(int32_t position) override { caret = position; }
+  void ShowMessage(const std::string& t, bool) override { messages.push_back(t); }
+  int RunDialog(CheckLoop& loop) override {
+    const ErrorRecord& e = loop.current_error();
+    shown.push_back(loop.sentence().substr(e.start, e.length));
+    return act ? act(loop) : kDialogDone;
+  }
+  std::string text;
+  int32_t sel_start = 0, sel_end = 0, caret = -1;
+  std::vector<std::string> selections, messages, shown;
+  std::function<int(CheckLoop&)> act;
+};
+
+// Takes the first candidate (or the dictionary's first suggestion).
+int Change(CheckLoop& loop) {
+  const ErrorRecord& e = loop.current_error();
+  std::string candidate;
+  if (e.has_alternative_span && e.candidates.empty()) {
+    std::string edited = loop.sentence();
+    edited.erase(e.alternative_start, e.alternative_length);
+    loop.TakeOverEditedSentence(edited);
+    return kDialogDone;
+  }
+  if (!e.candidates.empty()) {
+    candidate = e.candidates[0];
+  } else {
+    std::vector<std::string> list;
+    loop.checker().library().SpellingAlternatives(
+        loop.sentence().substr(e.start, e.length), &list, nullptr, 0,
+        loop.checker().user());
+    candidate = list.empty() ? "" : list[0];
+  }
+  std::string edited = loop.sentence();
+  edited.replace(e.start, e.length, candidate);
+  loop.TakeOverEditedSentence(edited);
+  return kDialogDone;
+}
+
+class CheckLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(checker_.StartGrammarCheck(folder_.Common(), 1, 109), 0);
+  }
+  int Run(const std::string& text, bool check_all = false) {
+    host_.text = text;
+    CheckLoop loop(&checker_, &host_);
+    return loop.CheckTextGrammar(host_.text, 0, static_cast<int32_t>(text.size()),
+                                 check_all);
+  }
+  CheckerFolder folder_;
+  Ui ui_;
+  GrammarChecker checker_{&ui_};
+  Host host_;
+};
+
+TEST_F(CheckLoopTest, ShowsEveryFindingAndSelectsSentencesWithoutLineEnds) {
+  EXPECT_EQ(Run("I ate a apple.  \r\nThe the cat sat.\r\n\r\nAll is well."), kDone);
+  EXPECT_EQ(host_.shown, (std::vector<std::string>{"a", "The the"}));
+  EXPECT_EQ(host_.selections, (std::vector<std::string>{
+                                  "I ate a apple.", "The the cat sat.", "All is well."}));
+  EXPECT_EQ(host_.caret, static_cast<int32_t>(host_.text.size()));
+  EXPECT_TRUE(host_.messages.empty());
+}
+
+TEST_F(CheckLoopTest, ChangesEditTheTextAndLaterSentencesStayInPlace) {
+  host_.act = Change;
+  EXPECT_EQ(Run("I ate a apple.  \r\nShe recieved teh letter.\r\nThe the end."), kDone);
+  EXPECT_EQ(host_.text, "I ate an apple.  \r\nShe received the letter.\r\nThe end.");
+  // The second sentence is selected at its shifted place, and each edited
+  // sentence is checked again (one error left after the first change).
+  EXPECT_EQ(host_.shown, (std::vector<std::string>{"a", "recieved", "teh", "The the"}));
+  EXPECT_NE(std::find(host_.selections.begin(), host_.selections.end(),
+                      "She recieved teh letter."),
+            host_.selections.end());
+}
+
+TEST_F(CheckLoopTest, StopAndSkipSentence) {
+  host_.act = [](CheckLoop& loop) {
+    loop.RequestStop();
+    return kDialogDone;
+  };
+  EXPECT_EQ(Run("Teh one.  Teh two."), kCheckStopped);
+  EXPECT_EQ(host_.shown.size(), 1u);
+  EXPECT_EQ(host_.sel_start, 0);
+  EXPECT_EQ(host_.sel_end, 0);
+
+  host_ = Host();
+  host_.act = [](CheckLoop& loop) {
+    loop.SkipSentence();
+    return kDialogDone;
+  };
+  EXPECT_EQ(Run("Teh teh one. Teh two."), kDone);
+  EXPECT_EQ(host_.shown, (std::vector<std::string>{"Teh", "Teh"}));
+}
+
+TEST_F(CheckLoopTest, RuleSwitchedOffShowsNothingAndDialogAgainRepeats) {
+  uint8_t off = kRuleOff;
+  ASSERT_EQ(checker_.library().Gprofile(kTypeWordUse, 0, kProfileSetRun, &off,
+                                        kRuleArticle, checker_.user()),
+            kDone);
+  EXPECT_EQ(Run("I ate a apple."), kDone);
+  EXPECT_TRUE(host_.shown.empty());
+
+  host_ = Host();
+  int runs = 0;
+  host_.act = [&runs](CheckLoop&) { return ++runs < 3 ? kDialogAgain : kDialogDone; };
+  EXPECT_EQ(Run("Teh end."), kDone);
+  EXPECT_EQ(runs, 3);
+}
+
+TEST_F(CheckLoopTest, EdgeStretches) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"", {}},
+      {"\r\n\r\n", {}},
+      {"x", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    host_ = Host();
+    EXPECT_EQ(Run(c.text), kDone);
+    EXPECT_EQ(host_.messages, c.messages);
+  }
+  std::string many;
+  for (int i = 0; i < kMaxErrors + 1; ++i) many += "zqx ";
+  host_ = Host();
+  EXPECT_EQ(Run(many + ". Teh end."), kDone);
+  EXPECT_EQ(host_.messages,
+            (std::vector<std::string>{
+                "この文は多量のエラーを含んでいるので、処理できません。"}));
+  EXPECT_EQ(host_.shown, (std::vector<std::string>{"Teh"}));
+}
+
+TEST_F(CheckLoopTest, ChecksOnlyTheSelectedStretch) {
+  host_.text = "Teh one. A apple. Teh three.";
+  CheckLoop loop(&checker_, &host_);
+  EXPECT_EQ(loop.CheckTextGrammar(host_.text, 9, 18, false), kDone);
+  EXPECT_EQ(host_.shown, (std::vector<std::string>{"A"}));
+  EXPECT_EQ(host_.caret, 18);
+}
+
+TEST_F(CheckLoopTest, IgnoreAllChangeAllAndUndo) {
+  // Ignore all on the first "teh", change all on the first "recieved":
+  // the later ones are left alone or changed without a dialog.
+  host_.act = [](CheckLoop& loop) {
+    const ErrorRecord& e = loop.current_error();
+    const std::string span = loop.sentence().substr(e.start, e.length);
+    if (span == "teh") loop.IgnoreAll();
+    if (span == "recieved") loop.ChangeAll("received");
+    return kDialogDone;
+  };
+  EXPECT_EQ(Run("The cat recieved teh box. I recieved teh letter."), kDone);
+  EXPECT_EQ(host_.text, "The cat received teh box. I received teh letter.");
+  // After the change the sentence is checked again: "teh" shows there.
+  EXPECT_EQ(host_.shown, (std::vector<std::string>{"recieved", "teh"}));
+
+  // A change undone puts the sentence back and shows its finding again.
+  host_ = Host();
+  int step = 0;
+  host_.act = [&step](CheckLoop& loop) {
+    ++step;
+    if (step == 1) return Change(loop);
+    if (step == 2) {
+      EXPECT_FALSE(loop.CanUndo()) << "the change left nothing to show";
+      return kDialogDone;
+    }
+    return kDialogDone;
+  };
+  EXPECT_EQ(Run("A apple fell. A apple rose."), kDone);
+  EXPECT_EQ(host_.text, "An apple fell. A apple rose.");
+
+  host_ = Host();
+  step = 0;
+  host_.act = [&step](CheckLoop& loop) {
+    ++step;
+    if (step == 1) {
+      std::string edited = loop.sentence();
+      edited.replace(0, 1, "An");
+      edited += " teh";
+      loop.TakeOverEditedSentence(edited);
+      return kDialogDone;
+    }
+    if (step == 2) {
+      EXPECT_TRUE(loop.CanUndo());
+      EXPECT_TRUE(loop.UndoLastChange());
+      return kDialogDone;
+    }
+    return kDialogDone;
+  };
+  EXPECT_EQ(Run("A apple fell."), kDone);
+  EXPECT_EQ(host_.text, "A apple fell.");
+  EXPECT_EQ(host_.shown, (std::vector<std::string>{"A", "teh", "A"}));
+}
+
+TEST(CheckerStartup, MissingFilesAndLevels) {
+  CheckerFolder folder;
+  Ui ui;
+  {
+    GrammarChecker checker(&ui);
+    EXPECT_EQ(checker.StartGrammarCheck(folder.Path("none/"), 1, 109), -2);
+    EXPECT_FALSE(checker.started());
+    checker.EndGrammarChecker();
+    EXPECT_TRUE(ui.messages.empty());
+  }
+  std::remove(folder.Path("sys/genpfjpa.dat").c_str());
+  {
+    GrammarChecker checker(&ui);
+    EXPECT_EQ(checker.StartGrammarCheck(folder.Common(), 1, 109), -2);
+    EXPECT_TRUE(ui.messages.empty());
+  }
+  std::ofstream(folder.Path("sys/genpfjpa.dat")).flush();
+  GrammarChecker checker(&ui);
+  ASSERT_EQ(checker.StartGrammarCheck(folder.Common(), 0, 109), 0);
+  EXPECT_EQ(checker.init_record()->check_mode, kModeSpellingOnly);
+  EXPECT_EQ(checker.user().database_kind, 128u);
+  ASSERT_NE(checker.description(), nullptr);
+  EXPECT_EQ(checker.StartGrammarCheck(folder.Common(), 1, 109), -2)
+      << "a second start loads nothing";
+  EXPECT_EQ(checker.InitGrammarChecker(2), 1);
+  EXPECT_EQ(checker.init_record()->check_mode, kModeFull);
+  EXPECT_TRUE(checker.started());
+  checker.EndGrammarChecker();
+  checker.EndGrammarChecker();
+  EXPECT_FALSE(checker.started());
+}
+
+TEST(CheckerStartup, BadDictionaryShowsItsMessage) {
+  CheckerFolder folder;
+  std::ofstream(folder.Path("sys/gen3mjpa.dat")) << "/nonexistent/en_XX\n";
+  Ui ui;
+  GrammarChecker checker(&ui);
+  EXPECT_EQ(checker.StartGrammarCheck(folder.Common(), 1, 109), -2);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].find("sys/gen3mjpa.dat は無効なデータベースファイル"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace grammar
