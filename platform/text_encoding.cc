@@ -76,10 +76,10 @@ struct Fold {
   const char* ascii;
 };
 constexpr Fold kFolds[] = {
-    {0x00A0, " "}, {0x00AB, "\""}, {0x00AD, ""},   {0x00BB, "\""}, {0x2010, "-"},
-    {0x2011, "-"}, {0x2012, "-"},  {0x2013, "-"},  {0x2014, "--"}, {0x201A, ","},
-    {0x201B, "'"}, {0x201E, "\""}, {0x201F, "\""}, {0x2022, "*"},  {0x2039, "'"},
-    {0x203A, "'"}, {0x2043, "-"},  {0x202F, " "},  {0x205F, " "},  {0x2060, ""},
+    {0x00A0, " "}, {0x00AB, "\""}, {0x00AD, ""},   {0x00BB, "\""},       {0x2010, "-"},
+    {0x2011, "-"}, {0x2012, "-"},  {0x2013, "-"},  {0x2014, "\xA1\xAA"}, {0x201A, ","},
+    {0x201B, "'"}, {0x201E, "\""}, {0x201F, "\""}, {0x2022, "*"},        {0x2039, "'"},
+    {0x203A, "'"}, {0x2043, "-"},  {0x202F, " "},  {0x205F, " "},        {0x2060, ""},
     {0x2212, "-"}, {0xFEFF, ""},
 };
 
@@ -205,14 +205,16 @@ std::string FoldPunctuationForEngine(std::string_view cp949) {
         case 0xA1:  // ideographic space
           ascii = ' ';
           break;
-        case 0xAA:  // dash
-          out[i] = out[i + 1] = '-';
+        case 0xAA:    // dash: a pause, as the engine reads a comma
+        case 0xA6: {  // ellipsis: the same inside a sentence, else a stop
+          size_t next = i + 2;
+          while (next < out.size() && out[next] == ' ') ++next;
+          const bool ends = next >= out.size() || !(out[next] >= 'a' && out[next] <= 'z');
+          out[i] = trail == 0xA6 && ends ? '.' : ',';
+          out[i + 1] = ' ';
           i += 2;
           continue;
-        case 0xA6:  // ellipsis
-          out[i] = out[i + 1] = '.';
-          i += 2;
-          continue;
+        }
         case 0xAE:  // left single quote
           ascii = '\'';
           spaceBefore = true;

@@ -88,7 +88,7 @@ TEST(TextEncoding, FoldsWhatCp949LacksAndKeepsWhatItHolds) {
       {"naïve Noël", "naive Noel", 2, 0},
       {"señor ÁÉÍÓÚ àèìòù ç ŠŽ Ł", "senor AEIOU aeiou c SZ Ł", 14, 0},
       {"cafe\u0301 (decomposed)", "cafe (decomposed)", 1, 0},
-      {"wait \u2014 no, 3\u20135, \u22121", "wait -- no, 3-5, -1", 3, 0},
+      {"wait \u2014 no, 3\u20135, \u22121", "wait \u2015 no, 3-5, -1", 3, 0},
       {"\u201ehi\u201f \u00abhey\u00bb", "\"hi\" \"hey\"", 4, 0},
       {"a\u00a0b\u2009c\u200bd\ufeff", "a b cd", 4, 0},
       // CP949 holds these: the document keeps them as typed.
@@ -110,11 +110,11 @@ TEST(TextEncoding, FoldsWhatCp949LacksAndKeepsWhatItHolds) {
 
 TEST(TextEncoding, FoldingLongTextGrowsItsBuffer) {
   std::string utf8;
-  for (int i = 0; i < 3000; ++i) utf8 += "\u2014\U0001F600";
+  for (int i = 0; i < 3000; ++i) utf8 += "\u2013\U0001F600";
   const text_encoding::FoldedText folded = text_encoding::Utf8ToCp949Folding(utf8);
   EXPECT_EQ(3000, folded.folded);
   EXPECT_EQ(3000, folded.lost);
-  EXPECT_EQ(3000u * 4u, folded.cp949.size());
+  EXPECT_EQ(3000u * 3u, folded.cp949.size());
 }
 
 // The engine reads ASCII punctuation; the text keeps its length and each
@@ -130,8 +130,10 @@ TEST(TextEncoding, EnginePunctuationFoldKeepsLengthAndWordStarts) {
       {"the dogs\u2019 bowls", "the dogs'  bowls"},
       {"\u2018quoted\u2019 word", " 'quoted'  word"},
       {"don\u2019t", "don't "},
-      {"wait\u2015now", "wait--now"},
-      {"and so\u2026", "and so.."},
+      {"He left \u2015 quickly.", "He left ,  quickly."},
+      {"and so\u2026", "and so. "},
+      {"Wait\u2026 what?", "Wait,  what?"},
+      {"Wait\u2026 What?", "Wait.  What?"},
       {"5\u2032 3\u2033", "5'  3\" "},
       {"a\u3000b", "a  b"},
       {"한국어 \u201c말\u201d", "한국어  \"말\" "},

@@ -112,7 +112,7 @@ TEST_F(SentenceOpsTest, PhraseMarksOnCells) {
   EXPECT_LT(MarkPhraseCell(&store(), 1, 3, 3, 0, 0), 0);
   EXPECT_LT(MarkPhraseCell(&store(), 1, 99, 1, 0, 0), 0);
   // The span numbers above the kind.
-  ASSERT_EQ(store().SetCellUser(1, 5, 5 * 8 + 1 | (9 * 8 + 2) << 8, 0), 0);
+  ASSERT_EQ(store().SetCellUser(1, 5, (5 * 8 + 1) | (9 * 8 + 2) << 8, 0), 0);
   EXPECT_EQ(GetCellUserField(store(), 1, 5, 1, 0), 5);
   EXPECT_EQ(GetCellUserField(store(), 1, 5, 2, 0), 9);
 }

@@ -132,7 +132,7 @@ TEST(TextFormsTest, CharactersCp949LacksEndNoSentence) {
       {"Smile \U0001F600 now, then go. Next one.\n",
        {"Smile \u25a1 now, then go.|", "Next one.|"}},
       {"Wait \u2014 the naïve one \u2013 left. Yes.\n",
-       {"Wait -- the naive one - left.|", "Yes.|"}},
+       {"Wait \u2015 the naive one - left.|", "Yes.|"}},
       {"\u201cI\u2019m fine,\u201d she said. Good.\n",
        {"\u201cI\u2019m fine,\u201d she said.|", "Good.|"}},
   };
