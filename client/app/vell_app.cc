@@ -20,7 +20,9 @@
 #include "client/app/main_frame.h"
 #include "client/app/single_instance.h"
 #include "client/app/small_dialogs.h"
+#include "client/app/text_pane.h"
 #include "client/app/vell_doc.h"
+#include "client/app/vell_view.h"
 #include "client/app/vorn_automation_host.h"
 #include "client/app/vorn_texts.h"
 #include "client/core/app_settings.h"
@@ -29,6 +31,7 @@
 #include "client/core/server_binding.h"
 #include "client/core/settings_store.h"
 #include "client/core/transrv.h"
+#include "client/editor/widget/edit_settings.h"
 #include "opener/art/product_art.h"
 
 namespace {
@@ -110,7 +113,12 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
   connect(frame_.get(), &CMainFrame::exitRequested, this, &CVellApp::OnAppExit);
   connect(frame_.get(), &CMainFrame::closed, this, [] { QCoreApplication::quit(); });
 
-  // 9. The settings.
+  // 9. The settings; the edit font and colours reach the text pane now and
+  // after every change.
+  theSettings.hooks().font_colors_changed = [this] {
+    if (frame_ != nullptr)
+      ApplyFontColorSettings(frame_->view()->text_pane(), theSettings);
+  };
   LoadSettings();
 
   // 10. The main window receives the server's completions.
@@ -172,6 +180,7 @@ void CVellApp::ExitInstance() {
   if (exited_) return;
   exited_ = true;
   theSettings.set_server(nullptr);
+  theSettings.hooks().font_colors_changed = nullptr;
   automation_.reset();  // tells a driving program that vorn ends
   automation_host_.reset();
   InstallPageTranslateHooks(nullptr);

@@ -954,7 +954,7 @@ int NEdit::InsertCells(uint32_t sentence, uint32_t cell, const CellString& cells
   const int length = store.GetSentenceLength(sentence, side);
   if (length < 0) return AfterChange(sentence, -1);
   const uint32_t at = std::clamp<uint32_t>(cell, 1, static_cast<uint32_t>(length) + 1);
-  CellString inserted(0, store.cellFlags());
+  CellString inserted(static_cast<uint16_t>(cells.Length()), store.cellFlags());
   inserted.CopyCellStringContents(cells);
   inserted.ChangeCellStringFlags(store.cellFlags());
   // The new cells take the marks of the cell they go in front of.
@@ -972,15 +972,15 @@ int NEdit::InsertCells(uint32_t sentence, uint32_t cell, const CellString& cells
 int NEdit::ReplaceCells(uint32_t sentence, uint32_t cell, uint32_t count,
                         const CellString& cells, uint16_t side) {
   TextStore& store = model_->store;
-  CellString all;
-  if (cell == 0 || store.GetSentenceCells(sentence, &all, side) < 0 ||
-      cell > static_cast<uint32_t>(all.Length()) + 1) {
+  const int length = store.GetSentenceLength(sentence, side);
+  if (cell == 0 || length < 0 || cell > static_cast<uint32_t>(length) + 1)
     return AfterChange(sentence, -1);
+  count = std::min(count, static_cast<uint32_t>(length) + 1 - cell);
+  if (count > 0) {
+    const int16_t deleted = store.DeleteCells(sentence, cell, count, side);
+    if (deleted < 0) return AfterChange(sentence, deleted);
   }
-  count = std::min(count, all.Length() + 1 - cell);
-  if (count > 0) all.DeleteCellRange(cell, count);
-  all.InsertCellString(cell - 1, cells);
-  return AfterChange(sentence, store.ReplaceSentenceCells(sentence, all, side, 1));
+  return AfterChange(sentence, store.InsertCells(sentence, cell - 1, cells, side, 1));
 }
 
 int NEdit::DeleteCells(uint32_t sentence, uint32_t cell, uint32_t count, uint16_t side) {
