@@ -25,6 +25,33 @@ struct Result {
 Result Cp949ToUtf8(std::string_view cp949, std::string* out);
 Result Utf8ToCp949(std::string_view utf8, std::string* out);
 
+// UTF-8 text a person brings, to CP949.  A character CP949 holds is kept as
+// it is (curly quotes, the ellipsis and Hangul included); one it lacks is
+// folded to the nearest it has: a letter with an accent or other mark to the
+// bare letter (a lone combining mark is dropped), the em dash to CP949's
+// dash (U+2015), other dashes and the minus sign to '-', quotes and
+// apostrophes to their ASCII forms,
+// odd spaces to ' ', zero-width characters to nothing.  What has no fold
+// becomes kLostMark, which is no sentence end, and is counted; so is a byte
+// that is not UTF-8.
+inline constexpr char kLostMark[] = "\xA1\xE0";  // U+25A1 WHITE SQUARE
+struct FoldedText {
+  std::string cp949;
+  int folded = 0;  // characters replaced by their fold
+  int lost = 0;    // characters replaced by kLostMark
+};
+FoldedText Utf8ToCp949Folding(std::string_view utf8);
+
+// The typographic punctuation of CP949 text as the engine reads it, in
+// ASCII: curly quotes and apostrophes, primes and the ideographic space;
+// the dash becomes the pause the engine knows, ", ", and so does the
+// ellipsis inside a sentence (before a lower-case letter), else ". ".  The text keeps its
+// length and every word its first byte, so byte offsets into the text (span tables,
+// positions the engine gives back) stay valid: a character of two bytes becomes its ASCII
+// form and a space on its outer side, and an apostrophe inside a word ("I’m") moves its
+// spare space to the end of the word ("I'm ").
+std::string FoldPunctuationForEngine(std::string_view cp949);
+
 // For literals typed in UTF-8 in the source: the CP949 bytes of |utf8|.
 // The text is the program's own, so a failure is a programming error and
 // aborts with a message naming the text.

@@ -24,6 +24,7 @@
 #include "client/app/small_dialogs.h"
 #include "client/app/text_pane.h"
 #include "client/app/vell_doc.h"
+#include "client/app/vell_view.h"
 #include "client/app/vorn_automation_host.h"
 #include "client/app/vorn_texts.h"
 #include "client/app/web/surf_cmd.h"
@@ -34,6 +35,7 @@
 #include "client/core/settings_store.h"
 #include "client/core/transrv.h"
 #include "client/web/page_splitter.h"
+#include "client/editor/widget/edit_settings.h"
 #include "opener/art/product_art.h"
 
 namespace {
@@ -115,7 +117,12 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
   connect(frame_.get(), &CMainFrame::exitRequested, this, [this] { OnAppExit(); });
   connect(frame_.get(), &CMainFrame::closed, this, [] { QCoreApplication::quit(); });
 
-  // 9. The settings.
+  // 9. The settings; the edit font and colours reach the text pane now and
+  // after every change.
+  theSettings.hooks().font_colors_changed = [this] {
+    if (frame_ != nullptr)
+      ApplyFontColorSettings(frame_->view()->text_pane(), theSettings);
+  };
   LoadSettings();
 
   // 10. The main window receives the server's completions.
@@ -200,6 +207,7 @@ void CVellApp::ExitInstance() {
   exited_ = true;
   theSettings.set_server(nullptr);
   EndWebTranslation();
+  theSettings.hooks().font_colors_changed = nullptr;
   automation_.reset();  // tells a driving program that vorn ends
   automation_host_.reset();
   InstallPageTranslateHooks(nullptr);

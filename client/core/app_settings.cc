@@ -267,6 +267,26 @@ void CAppSettings::SaveFontColorSettings(bool write) {
   if (hooks_.font_colors_changed) hooks_.font_colors_changed();
 }
 
+bool ParseEditFont(const QString& text, EditFontSpec* font) {
+  // The face name is the rest after the tenth comma and may hold commas.
+  int at = 0;
+  int32_t numbers[10];
+  for (int k = 0; k < 10; ++k) {
+    const int comma = text.indexOf(QLatin1Char(','), at);
+    if (comma < 0) return false;
+    bool ok = false;
+    numbers[k] = text.mid(at, comma - at).trimmed().toInt(&ok);
+    if (!ok) return false;
+    at = comma + 1;
+  }
+  const QString face = text.mid(at).trimmed();
+  if (face.isEmpty()) return false;
+  font->height = numbers[0];
+  font->weight = numbers[4];
+  font->face = face;
+  return true;
+}
+
 uint32_t CAppSettings::HtmlColorRgb() const {
   uint32_t red = color_html & 0xFF;
   uint32_t green = (color_html >> 8) & 0xFF;

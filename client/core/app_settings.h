@@ -99,6 +99,19 @@ inline constexpr uint32_t kShowMaximized = 3;
 QString PlacementText(const WindowPlacement& placement);
 bool ParsePlacement(const QString& text, WindowPlacement* placement);
 
+// The edit font as FONT szFont gives it: "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%s",
+// height (negative: the characters' height in pixels; positive: the
+// line's), width, escapement, orientation, weight, character set, output
+// precision, clip precision, quality, pitch and family, and face name.
+struct EditFontSpec {
+  int32_t height = 0;
+  int32_t weight = 400;
+  QString face;
+};
+// False (and |font| untouched) when |text| is not such a description or
+// names no face.
+bool ParseEditFont(const QString& text, EditFontSpec* font);
+
 inline constexpr int kYakuCount = 14;
 inline constexpr int kToolBarButtons = 25;
 inline constexpr int kMaxDictEntries = 6;  // with the entry that ends the list

@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/text_encoding.h"
 #include "server/segment_table.h"
 
 namespace {
 
 QByteArray Text(const char* text) {
   return text == nullptr ? QByteArray() : QByteArray(text);
+}
+
+// A sentence as the engine reads it: its typographic punctuation in ASCII,
+// at the same length, so that span tables and positions stay valid.
+QByteArray EngineText(const char* text) {
+  return text == nullptr
+             ? QByteArray()
+             : QByteArray::fromStdString(text_encoding::FoldPunctuationForEngine(text));
 }
 
 // The bytes of a caller's segment table that travel: count x 6 + 2 of them,
@@ -122,8 +131,8 @@ Status Transrv::TranslateSimple(int32_t unit_type, const char* text, int32_t* si
   // A queued translation's answer comes later through GetTranData: the
   // output string is a short dummy.
   int32_t capacity = queued ? static_cast<int32_t>(sizeof kDummyOutput) : kWorkBytes;
-  Status result = server_.TranslateSimple(client_id_, unit_type, Text(text), &length,
-                                          capacity, &table, command_id, &answer);
+  Status result = server_.TranslateSimple(client_id_, unit_type, EngineText(text),
+                                          &length, capacity, &table, command_id, &answer);
   if (result < 0) return result;
   if (queued) {
     waiting_.append(command_id);
@@ -139,7 +148,7 @@ Status Transrv::Translate(int32_t count, int32_t unit_type, const char* text,
   int32_t length = std::min(*size, kWorkBytes);
   QByteArray table = TableString(segments);
   QByteArray answer;
-  Status result = server_.Translate(client_id_, count, unit_type, Text(text),
+  Status result = server_.Translate(client_id_, count, unit_type, EngineText(text),
                                     segment_count, &length, kWorkBytes, &table, &answer);
   return Deliver(result, answer, length, size, out);
 }

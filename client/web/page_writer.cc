@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,29 @@ namespace {
 PageTranslateHooks g_hooks;
 bool g_bilingual = false;
 uint32_t g_bilingual_colour = 0x0000FF;
+
+// Where a page's own markup takes the written page's header (the charset
+// declaration and the base address): right after the head's start tag, else
+// after the document type declaration, else at the start.  Anything before a
+// DOCTYPE would put a browser into quirks mode.  '<' and '>' are never the
+// second byte of a CP949 character, so the markup is searched as ASCII.
+size_t HeaderPlace(std::string_view markup) {
+  std::string lower(markup);
+  for (char& c : lower)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (size_t at = lower.find("<head"); at != std::string::npos;
+       at = lower.find("<head", at + 1)) {
+    const char next = at + 5 < lower.size() ? lower[at + 5] : '\0';
+    if (next != '>' && next != '/' && !std::isspace(static_cast<unsigned char>(next)))
+      continue;  // <header> and the like
+    const size_t end = lower.find('>', at);
+    return end == std::string::npos ? 0 : end + 1;
+  }
+  const size_t doctype = lower.find("<!doctype");
+  if (doctype == std::string::npos) return 0;
+  const size_t end = lower.find('>', doctype);
+  return end == std::string::npos ? 0 : end + 1;
+}
 
 // A file written under a new name in the target's folder and renamed onto
 // the target when it is complete; removed when it is abandoned.
@@ -205,21 +229,32 @@ class PageJob {
  private:
   bool Html() const { return IsHtmlPage(*scanner_); }
 
+  // The header of an HTML page waits for the page's first markup, which
+  // says where it goes; anything written before that writes it first.
   void WriteCp949(std::string_view text) {
+    if (!header_pending_.empty()) {
+      const size_t at = HeaderPlace(text);
+      if (at > 0) out_->Write(page_encoding::Cp949ToUtf8Replacing(text.substr(0, at)));
+      out_->Write(header_pending_);
+      header_pending_.clear();
+      text.remove_prefix(at);
+    }
     if (!text.empty()) out_->Write(page_encoding::Cp949ToUtf8Replacing(text));
   }
 
   void WriteHeader() {
     if (header_written_) return;
     header_written_ = true;
-    out_->Write("<meta charset=\"utf-8\">\n");
+    std::string header = "<meta charset=\"utf-8\">\n";
     if (!Html()) {
-      out_->Write("<PLAINTEXT>\n");
-    } else if (has_base_url_) {
-      out_->Write("<BASE HREF=\"" +
-                  page_encoding::Cp949ToUtf8Replacing(EscapeAttribute(base_url_)) +
-                  "\">\n");
+      out_->Write(header + "<PLAINTEXT>\n");
+      return;
     }
+    if (has_base_url_) {
+      header += "<BASE HREF=\"" +
+                page_encoding::Cp949ToUtf8Replacing(EscapeAttribute(base_url_)) + "\">\n";
+    }
+    header_pending_ = header;
   }
 
   void Debug(const char* format, std::string_view text) {
@@ -386,6 +421,7 @@ class PageJob {
 
   void Stop() {
     stopped_ = true;
+    WriteCp949({});
     if (Html()) out_->Write("<hr>\n<blink>");
     out_->Write(kStopLineUtf8);
     if (Html()) out_->Write("</blink>\n");
@@ -407,6 +443,7 @@ class PageJob {
   uint64_t bytes_read_ = 0;
   uint64_t bytes_done_ = 0;
   bool header_written_ = false;
+  std::string header_pending_;
   bool stopped_ = false;
 };
 

@@ -74,4 +74,80 @@ TEST(Dbcs, FullWidthCodesMatchIconv) {
   EXPECT_EQ("\xA3\xFE", text_encoding::Cp949("\uFFE3"));
 }
 
+// What a person brings in UTF-8: CP949 keeps what it can hold and folds
+// the rest; only what has no fold is lost, as a mark that ends no sentence.
+TEST(TextEncoding, FoldsWhatCp949LacksAndKeepsWhatItHolds) {
+  struct Case {
+    const char* utf8;
+    const char* want;  // UTF-8 of the CP949 result
+    int folded;
+    int lost;
+  };
+  const Case cases[] = {
+      {"The café opens at nine.", "The cafe opens at nine.", 1, 0},
+      {"naïve Noël", "naive Noel", 2, 0},
+      {"señor ÁÉÍÓÚ àèìòù ç ŠŽ Ł", "senor AEIOU aeiou c SZ Ł", 14, 0},
+      {"cafe\u0301 (decomposed)", "cafe (decomposed)", 1, 0},
+      {"wait \u2014 no, 3\u20135, \u22121", "wait \u2015 no, 3-5, -1", 3, 0},
+      {"\u201ehi\u201f \u00abhey\u00bb", "\"hi\" \"hey\"", 4, 0},
+      {"a\u00a0b\u2009c\u200bd\ufeff", "a b cd", 4, 0},
+      // CP949 holds these: the document keeps them as typed.
+      {"\u201cI\u2019m fine\u2026\u201d \u2018so\u2019 \u2015 \u00c6 \u00df",
+       "\u201cI\u2019m fine\u2026\u201d \u2018so\u2019 \u2015 \u00c6 \u00df", 0, 0},
+      {"한국어 text", "한국어 text", 0, 0},
+      // No fold: the mark, never a '?' that would end the sentence.
+      {"Smile \U0001F600 now. Thai \u0e01.", "Smile \u25a1 now. Thai \u25a1.", 0, 2},
+      {"bad \xff byte", "bad \u25a1 byte", 0, 1},
+      {"", "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const text_encoding::FoldedText folded = text_encoding::Utf8ToCp949Folding(c.utf8);
+    EXPECT_EQ(c.want, text_encoding::Utf8(folded.cp949)) << c.utf8;
+    EXPECT_EQ(c.folded, folded.folded) << c.utf8;
+    EXPECT_EQ(c.lost, folded.lost) << c.utf8;
+  }
+}
+
+TEST(TextEncoding, FoldingLongTextGrowsItsBuffer) {
+  std::string utf8;
+  for (int i = 0; i < 3000; ++i) utf8 += "\u2013\U0001F600";
+  const text_encoding::FoldedText folded = text_encoding::Utf8ToCp949Folding(utf8);
+  EXPECT_EQ(3000, folded.folded);
+  EXPECT_EQ(3000, folded.lost);
+  EXPECT_EQ(3000u * 3u, folded.cp949.size());
+}
+
+// The engine reads ASCII punctuation; the text keeps its length and each
+// word its first byte.
+TEST(TextEncoding, EnginePunctuationFoldKeepsLengthAndWordStarts) {
+  struct Case {
+    const char* utf8;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"I\u2019m fine.", "I'm  fine."},
+      {"\u201cHello,\u201d she said.", " \"Hello,\"  she said."},
+      {"the dogs\u2019 bowls", "the dogs'  bowls"},
+      {"\u2018quoted\u2019 word", " 'quoted'  word"},
+      {"don\u2019t", "don't "},
+      {"He left \u2015 quickly.", "He left ,  quickly."},
+      {"and so\u2026", "and so. "},
+      {"Wait\u2026 what?", "Wait,  what?"},
+      {"Wait\u2026 What?", "Wait.  What?"},
+      {"5\u2032 3\u2033", "5'  3\" "},
+      {"a\u3000b", "a  b"},
+      {"한국어 \u201c말\u201d", "한국어  \"말\" "},
+      {"plain text", "plain text"},
+  };
+  for (const Case& c : cases) {
+    const std::string in = text_encoding::Cp949(c.utf8);
+    const std::string out = text_encoding::FoldPunctuationForEngine(in);
+    EXPECT_EQ(text_encoding::Cp949(c.want), out) << c.utf8;
+    EXPECT_EQ(in.size(), out.size()) << c.utf8;
+  }
+  // A trail byte that looks like ASCII is not taken for punctuation.
+  const std::string hangul = text_encoding::Cp949("값은");
+  EXPECT_EQ(hangul, text_encoding::FoldPunctuationForEngine(hangul));
+}
+
 }  // namespace

@@ -27,3 +27,24 @@ if [ "$got" != "$expected" ]; then
   echo "expected: $expected"
   exit 1
 fi
+
+# Text with characters CP949 lacks is folded, not refused: accents dropped,
+# curly apostrophes read as ASCII ones, one sentence kept whole.
+fail=0
+check() {  # TEXT WANTED-SUBSTRING
+  local out
+  out=$(timeout 60 "$translate" "$1") || { echo "$1: vellsrv-translate failed"; fail=1; return; }
+  echo "$1 -> $out"
+  case "$out" in *"$2"*) ;; *) echo "expected it to hold: $2"; fail=1 ;; esac
+}
+check "Café" "카페"
+check "The café opens at nine." "카페는 아홉 시에"
+check "He left — quickly." "빨리"
+plain=$(timeout 60 "$translate" "I'm fine.")
+curly=$(timeout 60 "$translate" "I’m fine.")
+echo "I’m fine. -> $curly"
+if [ "$curly" != "$plain" ] || [ -z "$curly" ]; then
+  echo "expected the same as for I'm fine.: $plain"
+  fail=1
+fi
+exit $fail

@@ -266,11 +266,16 @@ TEST_F(PaneCommandsTest, AShortLineGoesInsideTheSentenceAndUndoTakesItOut) {
   EXPECT_EQ(pane().CaretPosition().column, before.column) << "the caret stays before it";
   pane().Undo();
   EXPECT_EQ(Document(pane())[1], "One.|하나.");
-  // A character CP949 lacks comes in as '?'.
+  // A character CP949 lacks and cannot fold comes in as the mark, which ends
+  // no sentence; one it can fold comes in folded.
   QGuiApplication::clipboard()->setText(QString::fromUtf8("\U0001F600x"));
   pane().MoveCaretTo(3, 1, 0);
   view.OnCommand(kCommandPaste);
-  EXPECT_EQ(Document(pane())[2], "?xTwo.|둘.");
+  EXPECT_EQ(Document(pane())[2], "□xTwo.|둘.");
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("é"));
+  pane().MoveCaretTo(3, 1, 0);
+  view.OnCommand(kCommandPaste);
+  EXPECT_EQ(Document(pane())[2], "e□xTwo.|둘.");
 }
 
 TEST_F(PaneCommandsTest, CutTakesTheStretchToTheClipboard) {

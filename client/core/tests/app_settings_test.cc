@@ -334,3 +334,70 @@ TEST_F(SettingsTest, DocumentRecordsRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditFontTest, ParsesTheTenNumbersAndTheFace) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int32_t height;
+    int32_t weight;
+    const char* face;
+  };
+  const Case cases[] = {
+      {"-16,0,0,0,700,129,0,0,0,49,NanumGothicCoding", true, -16, 700,
+       "NanumGothicCoding"},
+      {"20, 0, 0, 0, 400, 129, 3, 2, 1, 49, DejaVu Sans Mono", true, 20, 400,
+       "DejaVu Sans Mono"},
+      {"-12,0,0,0,400,129,0,0,0,49,Face, with comma", true, -12, 400, "Face, with comma"},
+      {"", false, 0, 400, ""},
+      {"-16,0,0,0,700,129,0,0,0,49,", false, 0, 400, ""},
+      {"-16,0,0,0,700,129,0,0,49,Face", false, 0, 400, ""},
+      {"x,0,0,0,700,129,0,0,0,49,Face", false, 0, 400, ""},
+  };
+  for (const Case& c : cases) {
+    EditFontSpec font;
+    EXPECT_EQ(ParseEditFont(QString::fromUtf8(c.text), &font), c.ok) << c.text;
+    EXPECT_EQ(font.height, c.height) << c.text;
+    EXPECT_EQ(font.weight, c.weight) << c.text;
+    EXPECT_EQ(font.face, QString::fromUtf8(c.face)) << c.text;
+  }
+}
+
+}  // namespace
+
+// The font and colours read at a start reach whatever installed the hook,
+// and so does every later save.
+TEST_F(SettingsTest, FontAndColoursReachTheHookAtLoadAndSave) {
+  QFile file(user_file_);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "[FONT]\nszFont=\"-14,0,0,0,400,129,0,0,0,49,DejaVu Sans Mono\"\n"
+      "[COLOR]\nF1=255\nF2=65280\nStay=16711680\nHtml=128\n");
+  file.close();
+  Store();
+  int calls = 0;
+  uint32_t seen[4] = {};
+  settings_.hooks().font_colors_changed = [&] {
+    ++calls;
+    seen[0] = settings_.color_f1;
+    seen[1] = settings_.color_f2;
+    seen[2] = settings_.color_stay;
+    seen[3] = settings_.color_html;
+  };
+  settings_.LoadFontColorSettings();
+  settings_.SaveFontColorSettings(false);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(seen[0], 0xFFu);
+  EXPECT_EQ(seen[1], 0xFF00u);
+  EXPECT_EQ(seen[2], 0xFF0000u);
+  EXPECT_EQ(seen[3], 0x80u);
+  EditFontSpec font;
+  ASSERT_TRUE(ParseEditFont(settings_.font, &font)) << settings_.font.toStdString();
+  EXPECT_EQ(font.face, QStringLiteral("DejaVu Sans Mono"));
+  settings_.color_f1 = 0x123456;
+  settings_.SaveFontColorSettings(true);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(seen[0], 0x123456u);
+}

@@ -44,6 +44,7 @@ class FakeTranslationServer : public TranslationServer {
   // server does.
   bool info_sized_by_length = false;
   QList<QByteArray> segments_sent;
+  QList<QByteArray> texts_sent;
 
   Status Init(const QByteArray& dict_folder, int32_t busy_timeout_ms,
               int32_t* window_in_id_out) override {
@@ -83,6 +84,7 @@ class FakeTranslationServer : public TranslationServer {
                          int32_t* size, int32_t out_capacity, QByteArray* segments,
                          int32_t command_id, QByteArray* out) override {
     segments_sent << *segments;
+    texts_sent << t;
     if (command_id != 0) {
       Status result = Record(QStringLiteral("TranslateSimple(%1)").arg(command_id));
       capacities << out_capacity;
@@ -95,6 +97,7 @@ class FakeTranslationServer : public TranslationServer {
                    int32_t* segment_count, int32_t* size, int32_t out_capacity,
                    QByteArray* segments, QByteArray* out) override {
     segments_sent << *segments;
+    texts_sent << t;
     return Answer("Translate", text, size, out_capacity, out);
   }
   Status TranStop(int32_t id) override { return Record("TranStop"); }

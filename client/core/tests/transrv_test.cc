@@ -9,6 +9,7 @@
 #include "client/core/server_binding.h"
 #include "client/core/tests/fake_translation_server.h"
 #include "client/core/tests/message_recorder.h"
+#include "platform/text_encoding.h"
 #include "server/segment_table.h"
 
 namespace {
@@ -58,6 +59,27 @@ TEST_F(TransrvTest, NothingIsCopiedPastTheCallersBuffer) {
   ASSERT_EQ(0, transrv_->TranslateSimple(1, "Dogs run.", &size, text.data(), nullptr, 0));
   EXPECT_EQ(server_.text.size(), size);
   EXPECT_STREQ("개가 달린다.", text.data());
+}
+
+// The engine reads ASCII punctuation: a sentence goes with its curly quotes
+// and apostrophes folded, at its own length, and the caller's text stays.
+TEST_F(TransrvTest, SentencesGoWithTypographicPunctuationFolded) {
+  const std::string sentence =
+      text_encoding::Cp949("\u201cI\u2019m fine,\u201d he said.");
+  std::vector<char> out(100);
+  int32_t size = 100;
+  ASSERT_EQ(
+      0, transrv_->TranslateSimple(1, sentence.c_str(), &size, out.data(), nullptr, 0));
+  int32_t count = 0;
+  size = 100;
+  ASSERT_EQ(
+      0, transrv_->Translate(1, 1, sentence.c_str(), &count, &size, out.data(), nullptr));
+  ASSERT_EQ(2, server_.texts_sent.size());
+  for (const QByteArray& sent : server_.texts_sent) {
+    EXPECT_EQ(QByteArray(" \"I'm  fine,\"  he said."), sent);
+    EXPECT_EQ(sentence.size(), static_cast<size_t>(sent.size()));
+  }
+  EXPECT_EQ(text_encoding::Cp949("\u201cI\u2019m fine,\u201d he said."), sentence);
 }
 
 TEST_F(TransrvTest, ShortInformationIsReadInOneCallLongerInTwo) {

@@ -15,6 +15,7 @@
 #include "client/editor/model/work_file.h"
 #include "engine/text/sentence_split.h"
 #include "platform/dbcs.h"
+#include "platform/text_encoding.h"
 
 namespace text_forms {
 namespace {
@@ -50,12 +51,6 @@ void Convert(const char* to, const char* from, std::string_view in, std::string*
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
   iconv_close(cd);
-}
-
-size_t Utf8SequenceLength(std::string_view rest) {
-  const unsigned char c = static_cast<unsigned char>(rest[0]);
-  size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-  return std::min(n, rest.size());
 }
 
 size_t OneByte(std::string_view) { return 1; }
@@ -174,11 +169,10 @@ DecodedText DecodeTextFile(std::string_view bytes) {
     decoded.cp949.assign(bytes);
     return decoded;
   }
-  Convert("CP949", "UTF-8", bytes, &decoded.cp949, Utf8SequenceLength,
-          [&](std::string* out) {
-            out->push_back('?');
-            ++decoded.missing;
-          });
+  text_encoding::FoldedText folded = text_encoding::Utf8ToCp949Folding(bytes);
+  decoded.cp949 = std::move(folded.cp949);
+  decoded.folded = folded.folded;
+  decoded.missing = folded.lost;
   return decoded;
 }
 

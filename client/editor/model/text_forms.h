@@ -9,7 +9,9 @@
 //
 // Files a person reads or writes are UTF-8; the store holds CP949.  Reading
 // takes UTF-8, or CP949 when the bytes are not valid UTF-8; a character
-// CP949 lacks becomes '?' and is counted.
+// CP949 lacks is folded to one it has (an accented letter to the bare
+// letter, an em dash to "--"), or else becomes the lost-character mark
+// text_encoding::kLostMark, and is counted.
 //
 // Lines are read whole: a line longer than a sentence side may hold stays
 // one line (its side is cut at a character boundary and counted), so the
@@ -40,7 +42,8 @@ inline constexpr int kReadStopped = 40003;
 
 struct DecodedText {
   std::string cp949;
-  int missing = 0;  // characters CP949 lacks, each now '?'
+  int folded = 0;   // characters CP949 lacks, each now its fold
+  int missing = 0;  // characters CP949 lacks without a fold, each now the mark
   bool utf8 = true;
 };
 DecodedText DecodeTextFile(std::string_view bytes);

@@ -111,12 +111,40 @@ TEST(TextFormsTest, PlainTextFilesAreUtf8) {
       "\xEF\xBB\xBF"
       "가 x \xF0\x9F\x98\x80!");
   EXPECT_TRUE(utf8.utf8);
-  EXPECT_EQ(utf8.cp949, Cp949("가") + " x ?!");
+  EXPECT_EQ(utf8.cp949, Cp949("가 x □!"));
   EXPECT_EQ(utf8.missing, 1);
   DecodedText cp949 = DecodeTextFile(Cp949("한국어"));
   EXPECT_FALSE(cp949.utf8);
   EXPECT_EQ(cp949.cp949, Cp949("한국어"));
   EXPECT_EQ(EncodeTextFile(Cp949("한글 ok")), "한글 ok");
+}
+
+// Text with characters CP949 lacks keeps its sentences: a lost or folded
+// character never ends one, and what CP949 holds stays as typed.
+TEST(TextFormsTest, CharactersCp949LacksEndNoSentence) {
+  struct Case {
+    const char* utf8;
+    std::vector<std::string> sentences;  // UTF-8
+  };
+  const Case cases[] = {
+      {"The café opens at nine. It closes late.\n",
+       {"The cafe opens at nine.|", "It closes late.|"}},
+      {"Smile \U0001F600 now, then go. Next one.\n",
+       {"Smile \u25a1 now, then go.|", "Next one.|"}},
+      {"Wait \u2014 the naïve one \u2013 left. Yes.\n",
+       {"Wait \u2015 the naive one - left.|", "Yes.|"}},
+      {"\u201cI\u2019m fine,\u201d she said. Good.\n",
+       {"\u201cI\u2019m fine,\u201d she said.|", "Good.|"}},
+  };
+  for (const Case& c : cases) {
+    EditorModel model(kBilingual, 7001);
+    const DecodedText decoded = DecodeTextFile(c.utf8);
+    ASSERT_EQ(LoadText(&model.store, decoded.cp949, 0).message, kReadDone) << c.utf8;
+    std::vector<std::string> got;
+    for (const std::string& sentence : Document(model.store))
+      got.push_back(text_encoding::Utf8(sentence));
+    EXPECT_EQ(got, c.sentences) << c.utf8;
+  }
 }
 
 TEST(TextFormsTest, EndsWithDoubleByteUsesTheCp949TrailRange) {

@@ -16,6 +16,7 @@
 #include "client/core/messages.h"
 #include "client/core/safe_files.h"
 #include "client/editor/model/page_text.h"
+#include "client/editor/model/sentence_ops.h"
 #include "client/editor/model/text_forms.h"
 #include "platform/text_encoding.h"
 
@@ -68,7 +69,7 @@ constexpr MessageText kEditTexts[] = {
 // The status after a load: how many sentences were read.  The load's own
 // text for 40008 reads as an error; a good load says what it did.
 constexpr char kSentencesRead[] = "%ld 문을 읽었습니다.";
-constexpr char kCharactersReplaced[] = " (CP949에 없는 문자 %ld개를 ?로 바꾸었습니다.)";
+constexpr char kCharactersReplaced[] = " (CP949에 없는 문자 %ld개를 □로 바꾸었습니다.)";
 constexpr char kSidesCut[] = " (너무 긴 줄 %ld개를 잘랐습니다.)";
 
 // The file a person named, whole (client/core/safe_files.h).  On failure a
@@ -114,6 +115,16 @@ NEdit::NEdit(uint16_t style, uint32_t workNumber, QWidget* parent)
   if (!(style & kEditBorder)) setFrameShape(QFrame::NoFrame);
   model_ = std::make_unique<EditorModel>(
       static_cast<uint16_t>(style & (kStoreKindMask | kStorePairedSides)), workNumber);
+  {
+    auto ref = [](const QColor& c) {
+      return edit_colors::ColorRef(c.red(), c.green(), c.blue());
+    };
+    const QPalette& system = palette();
+    palette_ = edit_colors::DefaultPalette(
+        (style & 0x1000) != 0,
+        {ref(system.color(QPalette::Text)), ref(system.color(QPalette::HighlightedText)),
+         ref(system.color(QPalette::Highlight)), ref(system.color(QPalette::Base))});
+  }
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   font.setFamilies({QStringLiteral("NanumGothicCoding"), QStringLiteral("D2Coding"),
                     QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
@@ -244,7 +255,9 @@ void NEdit::InsertFromLoad(int read, int message, int cut) {
   }
 }
 
-int NEdit::LoadText(const std::string& text, uint32_t after) {
+int NEdit::LoadText(const std::string& given, uint32_t after) {
+  const std::string text =
+      quoteStrip_ ? sentence_ops::StripLineQuotes(given, quotes_) : given;
   if (after == 0 || IsEmpty()) ResetDocument(0);
   TextStore& store = model_->store;
   const bool dropEmpty = IsEmpty();
@@ -616,21 +629,26 @@ int NEdit::InsertTypedText(const QString& text) {
     } else if (code < 0x20 || code == 0x7F) {
       continue;
     }
-    std::string bytes;
+    // A character CP949 lacks comes in as its fold (é as e, an em dash as
+    // "--"); one without a fold is refused.
     const QByteArray utf8 = one.toUtf8();
-    if (!text_encoding::Utf8ToCp949(std::string_view(utf8.constData(), utf8.size()),
-                                    &bytes)
-             .ok ||
-        bytes.empty() || bytes.size() > 2 ||
-        static_cast<unsigned char>(bytes[0]) == 0xFF) {
+    const text_encoding::FoldedText folded = text_encoding::Utf8ToCp949Folding(
+        std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    if (folded.lost > 0) {
       Beep();
       continue;
     }
-    const Cell cell = bytes.size() == 2
-                          ? static_cast<Cell>(static_cast<unsigned char>(bytes[0]) << 8 |
-                                              static_cast<unsigned char>(bytes[1]))
-                          : static_cast<Cell>(static_cast<unsigned char>(bytes[0]) << 8);
-    if (!InsertCharacter(cell)) break;
+    const std::string& bytes = folded.cp949;
+    bool refused = false;
+    for (size_t k = 0; k < bytes.size() && !refused;) {
+      const auto lead = static_cast<unsigned char>(bytes[k]);
+      const bool wide = lead >= 0x81 && k + 1 < bytes.size();
+      const Cell cell = static_cast<Cell>(
+          lead << 8 | (wide ? static_cast<unsigned char>(bytes[k + 1]) : 0));
+      k += wide ? 2 : 1;
+      if (!InsertCharacter(cell)) refused = true;
+    }
+    if (refused) break;
     ++inserted;
   }
   return inserted;
@@ -906,6 +924,297 @@ void NEdit::AfterEdit(uint32_t sentence, bool relayoutAll) {
   UpdateScrollBar();
   EnsureCaretVisible();
   viewport()->update();
+}
+
+// Operations on one sentence.
+
+int NEdit::AfterChange(uint32_t sentence, int result) {
+  if (result < 0) {
+    Beep();
+    return result;
+  }
+  model_->store.CommitEditSentence();
+  if (layout_->HasHighlights()) layout_->ClearHighlights();
+  AfterEdit(sentence, false);
+  return result;
+}
+
+int NEdit::SetSentenceText(uint32_t sentence, const std::string& cp949, uint16_t side) {
+  return AfterChange(
+      sentence, sentence_ops::SetSentenceText(&model_->store, sentence, cp949, side));
+}
+
+int NEdit::SetSentenceCells(uint32_t sentence, const CellString& cells, uint16_t side) {
+  return AfterChange(sentence,
+                     model_->store.ReplaceSentenceCells(sentence, cells, side, 1));
+}
+
+int NEdit::InsertCells(uint32_t sentence, uint32_t cell, const CellString& cells,
+                       uint16_t side) {
+  TextStore& store = model_->store;
+  const int length = store.GetSentenceLength(sentence, side);
+  if (length < 0) return AfterChange(sentence, -1);
+  const uint32_t at = std::clamp<uint32_t>(cell, 1, static_cast<uint32_t>(length) + 1);
+  CellString inserted(static_cast<uint16_t>(cells.Length()), store.cellFlags());
+  inserted.CopyCellStringContents(cells);
+  inserted.ChangeCellStringFlags(store.cellFlags());
+  // The new cells take the marks of the cell they go in front of.
+  if (at <= static_cast<uint32_t>(length)) {
+    const uint16_t attribute = store.GetCellAttribute(sentence, at, side);
+    const uint16_t user = store.GetCellUser(sentence, at, side);
+    for (uint32_t p = 1; p <= inserted.Length(); ++p) {
+      inserted.SetAttributeAt(p, attribute);
+      inserted.SetUserAt(p, user);
+    }
+  }
+  return AfterChange(sentence, store.InsertCells(sentence, at - 1, inserted, side, 1));
+}
+
+int NEdit::ReplaceCells(uint32_t sentence, uint32_t cell, uint32_t count,
+                        const CellString& cells, uint16_t side) {
+  TextStore& store = model_->store;
+  const int length = store.GetSentenceLength(sentence, side);
+  if (cell == 0 || length < 0 || cell > static_cast<uint32_t>(length) + 1)
+    return AfterChange(sentence, -1);
+  count = std::min(count, static_cast<uint32_t>(length) + 1 - cell);
+  if (count > 0) {
+    const int16_t deleted = store.DeleteCells(sentence, cell, count, side);
+    if (deleted < 0) return AfterChange(sentence, deleted);
+  }
+  return AfterChange(sentence, store.InsertCells(sentence, cell - 1, cells, side, 1));
+}
+
+int NEdit::DeleteCells(uint32_t sentence, uint32_t cell, uint32_t count, uint16_t side) {
+  return AfterChange(sentence, model_->store.DeleteCells(sentence, cell, count, side));
+}
+
+int NEdit::ClearSentence(uint32_t sentence, uint16_t side) {
+  return AfterChange(sentence, model_->store.ClearSentenceSide(sentence, side));
+}
+
+std::string NEdit::GetSentenceText(uint32_t sentence, uint16_t side, int mode) {
+  model_->store.CommitEditSentence();
+  return sentence_ops::GetSentenceText(model_->store, &model_->spans, sentence, side,
+                                       mode);
+}
+
+uint16_t NEdit::GetCellAttr(uint32_t sentence, uint32_t cell, uint16_t side) const {
+  return model_->store.GetCellAttribute(sentence, cell, side) & ~0x0200u;
+}
+
+int NEdit::SetCellAttr(uint32_t sentence, uint32_t cell, uint16_t value, uint16_t side) {
+  return AfterChange(sentence,
+                     model_->store.SetCellAttribute(sentence, cell, value, side));
+}
+
+uint16_t NEdit::GetCellAttrHigh(uint32_t sentence, uint32_t cell, uint16_t side) const {
+  return model_->store.GetCellAttributeHigh(sentence, cell, side);
+}
+
+int NEdit::SetCellAttrHigh(uint32_t sentence, uint32_t cell, uint16_t high,
+                           uint16_t side) {
+  const uint16_t low = model_->store.GetCellAttribute(sentence, cell, side) & 0xFF;
+  return SetCellAttr(sentence, cell, static_cast<uint16_t>((high & 0xFF00) | low), side);
+}
+
+uint16_t NEdit::GetCellUser(uint32_t sentence, uint32_t cell, uint16_t side) const {
+  return model_->store.GetCellUser(sentence, cell, side);
+}
+
+int NEdit::SetCellUser(uint32_t sentence, uint32_t cell, uint16_t value, uint16_t side) {
+  return AfterChange(sentence, model_->store.SetCellUser(sentence, cell, value, side));
+}
+
+int NEdit::MarkPhraseCell(uint32_t sentence, uint32_t cell, int mode, uint16_t kind,
+                          uint16_t side) {
+  return AfterChange(sentence, sentence_ops::MarkPhraseCell(&model_->store, sentence,
+                                                            cell, mode, kind, side));
+}
+
+int NEdit::GetCellUserField(uint32_t sentence, uint32_t cell, int mode,
+                            uint16_t side) const {
+  return sentence_ops::GetCellUserField(model_->store, sentence, cell, mode, side);
+}
+
+bool NEdit::HasMarkedCells(uint32_t sentence, uint16_t side) const {
+  return sentence_ops::HasMarkedCells(model_->store, sentence, side);
+}
+
+int NEdit::ResetSentenceAttrs(uint32_t sentence, uint16_t side) {
+  return AfterChange(sentence, model_->store.ResetSideMarks(sentence, side));
+}
+
+int NEdit::PutSentenceExtra(uint32_t sentence, uint16_t workValue, const void* data,
+                            uint32_t dataLength, const void* spans,
+                            uint32_t spansLength) {
+  const int result = model_->store.WriteSentenceExtra(sentence, workValue, data,
+                                                      dataLength, spans, spansLength);
+  if (result >= 0) SetModified(sentence);
+  return result;
+}
+
+int NEdit::GetSentenceExtra(uint32_t sentence, uint16_t* workValue, void* data,
+                            uint32_t* dataLength, void* spans, uint32_t* spansLength) {
+  return model_->store.ReadSentenceExtra(sentence, workValue, data, dataLength, spans,
+                                         spansLength);
+}
+
+void NEdit::CommitEdit() {
+  model_->store.CommitEditSentence();
+  model_->store.SetLastEditKind(0);
+}
+
+int NEdit::CellToByteOffset(uint32_t sentence, uint32_t cell, uint16_t side) const {
+  return sentence_ops::CellToByteOffset(model_->store, sentence, cell, side);
+}
+
+uint32_t NEdit::FindWordEdge(uint32_t sentence, uint32_t cell, int direction,
+                             uint16_t mask, uint16_t side) const {
+  return sentence_ops::FindWordEdge(model_->store, sentence, cell, direction, mask, side);
+}
+
+// Selection, marks and scrolling.
+
+int NEdit::SetSelection(const TextPosition& from, const TextPosition& to, int mode) {
+  const int result = layout_->SetSelection(from, to, 0);
+  const BlockRange& range = layout_->selection();
+  if (result >= 0 && (mode == 1 || mode == 2) && range.kind != 0) {
+    const bool cells = range.kind == 1 || range.kind == 2;
+    const uint32_t sentence = mode == 1 ? range.firstSentence : range.lastSentence;
+    const uint16_t side = mode == 1 ? range.firstSide : range.lastSide;
+    uint16_t column = 1;
+    if (mode == 2) {
+      column = cells ? static_cast<uint16_t>(2 * (range.lastCell + 1))
+                     : static_cast<uint16_t>(2 * SideLength(sentence, side) + 1);
+      if ((column + 1u) / 2u > static_cast<uint32_t>(SideLength(sentence, side)))
+        column = static_cast<uint16_t>(2 * SideLength(sentence, side) + 1);
+    } else if (cells) {
+      column = range.firstCell <= 1 ? 1 : static_cast<uint16_t>(2 * range.firstCell);
+    }
+    layout_->SetCaret(sentence, column, side);
+    anchor_ = mode == 1 ? to : from;
+    EnsureCaretVisible();
+  }
+  viewport()->update();
+  return result;
+}
+
+int NEdit::SelectSentenceRange(uint32_t first, uint32_t last, int which) {
+  const uint32_t count = model_->store.GetSentenceCount();
+  if (count == 0) return -1;
+  first = std::clamp<uint32_t>(first, 1, count);
+  last = std::clamp<uint32_t>(last, 1, count);
+  if (last < first) std::swap(first, last);
+  int result;
+  if (which == 2 || (which == 1 && !model_->store.bilingual())) {
+    result = layout_->SetSelection({first, 0, 4}, {last, 0, 4}, 4);
+  } else {
+    const auto side = static_cast<uint16_t>(which);
+    const auto end = static_cast<uint16_t>(2 * SideLength(last, side) + 1);
+    result = layout_->SetSelection({first, 1, side}, {last, end, side}, 0);
+  }
+  viewport()->update();
+  return result;
+}
+
+void NEdit::SelectAll(int which) {
+  SelectSentenceRange(1, model_->store.GetSentenceCount(), which);
+}
+
+void NEdit::GetSelectedSentences(uint32_t* first, uint32_t* last) const {
+  const BlockRange& range = layout_->selection();
+  if ((range.kind & ~kSelectionHighlights) != 0 && range.firstSentence != 0) {
+    *first = range.firstSentence;
+    *last = std::max(range.lastSentence, range.firstSentence);
+    return;
+  }
+  *first = *last = CaretPosition().sentence;
+}
+
+void NEdit::ClearSelection() {
+  layout_->ClearSelection();
+  anchor_ = CaretPosition();
+  viewport()->update();
+}
+
+std::string NEdit::GetSelectedText(uint16_t side) const {
+  CellString cells;
+  if (layout_->GetSelectedCells(&cells, side) < 0) return {};
+  return cells.CellStringToText();
+}
+
+void NEdit::HighlightCorrespondence(uint32_t sentence, const int16_t* table) {
+  model_->store.CommitEditSentence();
+  layout_->ClearHighlights();
+  layout_->SetHighlights(sentence, table);
+  viewport()->update();
+}
+
+uint32_t NEdit::GetCorrespondenceMarks(std::vector<HighlightRange>* source,
+                                       std::vector<HighlightRange>* translation) const {
+  return layout_->GetHighlights(source, translation);
+}
+
+void NEdit::SetSentenceMark(uint32_t sentence) {
+  sentenceMark_ = sentence <= model_->store.GetSentenceCount() ? sentence : 0;
+  viewport()->update();
+}
+
+void NEdit::ScrollToSentence(uint32_t sentence) {
+  const uint32_t count = model_->store.GetSentenceCount();
+  if (count == 0) return;
+  layout_->LayoutFrom(std::clamp<uint32_t>(sentence, 1, count), 1);
+  UpdateScrollBar();
+  viewport()->update();
+}
+
+void NEdit::ScrollLines(int delta) {
+  if (layout_->ScrollRows(delta) > 0) UpdateScrollBar();
+  viewport()->update();
+}
+
+void NEdit::ScrollPage(int direction) {
+  layout_->ScrollPage(direction);
+  UpdateScrollBar();
+  viewport()->update();
+}
+
+void NEdit::EnsureCellVisible(uint32_t sentence, uint32_t cell, uint16_t side) {
+  const TextPosition caret = CaretPosition();
+  layout_->SetCaret(sentence, static_cast<uint16_t>(cell == 0 ? 1 : 2 * cell), side);
+  EnsureCaretVisible();
+  layout_->SetCaret(caret.sentence, caret.column, caret.side);
+  viewport()->update();
+}
+
+int NEdit::GetAllTextSize(uint16_t side) const {
+  return sentence_ops::AllTextSize(model_->store, side);
+}
+
+int NEdit::GetAllText(int length, char* buffer, const QString& path, uint16_t side) {
+  model_->store.CommitEditSentence();
+  if (length > 0) return sentence_ops::AllText(model_->store, side, buffer, length);
+  const std::string text = sentence_ops::AllText(model_->store, side);
+  if (!WriteFileAtomically(path, text_forms::EncodeTextFile(text))) return -1;
+  return static_cast<int>(text.size());
+}
+
+void NEdit::SetQuoteStrip(bool on, const std::string& characters) {
+  quoteStrip_ = on;
+  quotes_ = characters.empty() ? std::string(sentence_ops::kDefaultQuotes)
+                               : characters.substr(0, 31);
+}
+
+void NEdit::SetEditColors(uint32_t startBackground, uint32_t continuationBackground,
+                          uint32_t plainPhraseText, uint32_t tagPhraseText) {
+  edit_colors::SetEditColors(&palette_, startBackground, continuationBackground,
+                             plainPhraseText, tagPhraseText);
+  viewport()->update();
+}
+
+QColor NEdit::PaletteColor(int index) const {
+  const uint32_t c = palette_[static_cast<size_t>(index & 0xF)];
+  return QColor(edit_colors::Red(c), edit_colors::Green(c), edit_colors::Blue(c));
 }
 
 // Keys.
@@ -1405,8 +1714,8 @@ QRect NEdit::CaretRect() {
   return {};
 }
 
-void NEdit::PaintSide(QPainter& painter, int row, uint32_t sentence, uint16_t side,
-                      int y) {
+void NEdit::PaintSide(QPainter& painter, int row, uint32_t sentence, uint16_t side, int y,
+                      bool selected) {
   const int first =
       side == 0 ? layout_->GetRowSourceCell(row) : layout_->GetRowTranslationCell(row);
   if (first == kNoLine || first < 0) return;
@@ -1419,27 +1728,17 @@ void NEdit::PaintSide(QPainter& painter, int row, uint32_t sentence, uint16_t si
                                : layout_->GetRowTranslationCell(row + 1);
     if (next != kNoLine && next > first) end = static_cast<uint32_t>(next) - 1;
   }
-  const QPalette& palette = this->palette();
   int x = SideLeft(side);
   for (uint32_t p = static_cast<uint32_t>(first); p <= end; ++p) {
     const Cell cell = cells.CellAt(p);
     const int w = (cell & 0xFF) ? 2 * charWidth_ : charWidth_;
-    const uint16_t attribute =
+    uint16_t attribute =
         layout_->CellDrawFlags(cells.GetAttributeAt(p), sentence, p, side);
-    const bool selected = (attribute & (kDrawSelected | kDrawHighlighted)) != 0;
-    QRect box(x, y, w, lineHeight_);
-    if (selected) {
-      painter.fillRect(box, palette.color(QPalette::Highlight));
-      painter.setPen(palette.color(QPalette::HighlightedText));
-    } else if (attribute & 0x0400) {
-      painter.fillRect(box, QColor(0xC0, 0xC0, 0xC0));
-      painter.setPen(QColor(0, 0, 0xFF));
-    } else if (attribute & 0x0800) {
-      painter.fillRect(box, QColor(0x80, 0x80, 0x80));
-      painter.setPen(QColor(0, 0, 0xFF));
-    } else {
-      painter.setPen(palette.color(QPalette::Text));
-    }
+    if (selected) attribute |= kDrawSelected;
+    const edit_colors::ColorPair colors = edit_colors::CellColors(attribute);
+    if (colors.background != edit_colors::kWindow)
+      painter.fillRect(QRect(x, y, w, lineHeight_), PaletteColor(colors.background));
+    painter.setPen(PaletteColor(colors.text));
     if (cell != kBlankCell) painter.drawText(x, y + ascent_, CellText(cell));
     x += w;
   }
@@ -1467,17 +1766,18 @@ void NEdit::paintEvent(QPaintEvent* event) {
   if (redrawLock_ > 0) return;
   QPainter painter(viewport());
   painter.setFont(font_);
-  const QPalette& palette = this->palette();
   const int mark = static_cast<int>(layout_->markWidth());
   const int height = viewport()->height();
-  if (mark > 0) painter.fillRect(0, 0, mark, height, QColor(0xC0, 0xC0, 0xC0));
+  painter.fillRect(viewport()->rect(), PaletteColor(edit_colors::kWindow));
+  if (mark > 0) painter.fillRect(0, 0, mark, height, PaletteColor(edit_colors::kSilver));
   if (layout_->flags() & kLayoutTwoColumns) {
-    painter.setPen(palette.color(QPalette::Mid));
+    painter.setPen(PaletteColor(11));
     const int x = SideLeft(1) - kMargin - 1;
     painter.drawLine(x, 0, x, height);
   }
   const BlockRange& selection = layout_->selection();
   const uint16_t kind = selection.kind & static_cast<uint16_t>(~kSelectionHighlights);
+  const auto storeKind = static_cast<uint16_t>(style_ & kStoreKindMask);
   for (int r = 1; r <= layout_->rows(); ++r) {
     const int64_t sentence = layout_->GetRowSentence(r);
     if (sentence <= 0) continue;
@@ -1487,32 +1787,31 @@ void NEdit::paintEvent(QPaintEvent* event) {
                                n >= selection.firstSentence &&
                                n <= selection.lastSentence;
     if (mark > 0 && layout_->GetRowLine(r) <= 1) {
-      QRect box(0, y, mark, lineHeight_);
-      if (wholeSelected && kind == 4) {
-        painter.fillRect(box, palette.color(QPalette::Highlight));
-        painter.setPen(palette.color(QPalette::HighlightedText));
-      } else {
-        painter.setPen(n == sentenceMark_ ? QColor(0xFF, 0, 0)
-                                          : palette.color(QPalette::Text));
-      }
+      const edit_colors::ColorPair colors = edit_colors::NumberColors(
+          storeKind, wholeSelected && kind == 4, n == sentenceMark_,
+          model_->store.GetSentenceWordList(n) > 0);
+      painter.fillRect(QRect(0, y, mark, lineHeight_), PaletteColor(colors.background));
+      painter.setPen(PaletteColor(colors.text));
       painter.drawText(kMargin, y + ascent_, QString::asprintf("%4u", n));
     }
     if ((style_ & kEditLockColumn) && layout_->GetRowLine(r) <= 1 && SentenceLocked(n))
       PaintLock(painter, y, wholeSelected || (lockArmed_ && n == lockSentence_));
     for (uint16_t side = 0; side < (model_->store.bilingual() ? 2 : 1); ++side) {
-      if (wholeSelected && kind != 4 &&
-          (kind == 19 || (kind == 17 && side == 0) || (kind == 18 && side == 1))) {
+      const bool sideSelected =
+          wholeSelected && kind != 4 &&
+          (kind == 19 || (kind == 17 && side == 0) || (kind == 18 && side == 1));
+      if (sideSelected) {
         const int left = SideLeft(side) - kMargin;
         const int width = static_cast<int>(side == 0 ? layout_->columnWidth()
                                                      : layout_->secondColumnWidth());
         painter.fillRect(left, y, width, lineHeight_,
-                         palette.color(QPalette::AlternateBase));
+                         PaletteColor(edit_colors::kHighlight));
       }
-      PaintSide(painter, r, n, side, y);
+      PaintSide(painter, r, n, side, y, sideSelected);
     }
   }
   if (hasFocus()) {
     const QRect caret = CaretRect();
-    if (!caret.isEmpty()) painter.fillRect(caret, palette.color(QPalette::Text));
+    if (!caret.isEmpty()) painter.fillRect(caret, PaletteColor(edit_colors::kWindowText));
   }
 }

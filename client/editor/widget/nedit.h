@@ -19,10 +19,14 @@
 #include <QAbstractScrollArea>
 #include <QCursor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHash>
 #include <QTimer>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "client/editor/model/edit_colors.h"
 #include "client/editor/model/editor_model.h"
 #include "client/editor/model/screen_layout.h"
 
@@ -100,7 +104,8 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   // Inserts one character (a cell) at the caret; false when refused.
   bool InsertCharacter(Cell cell, bool control = false);
   // Inserts UTF-8 text typed or committed by an input method; a character
-  // CP949 lacks is refused with a beep.  The characters inserted.
+  // CP949 lacks goes in as its fold (text_encoding::Utf8ToCp949Folding), and
+  // one without a fold is refused with a beep.  The characters taken.
   int InsertTypedText(const QString& text);
 
   // The clipboard.  A copy of whole sentences puts, beside the text (each
@@ -120,6 +125,102 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   // after the last sentence.  The sentences read, or -1 when the clipboard
   // holds no text (or only a line end).
   int LoadFromClipboard(int mode);
+
+  // One sentence's text and cells (side 0 source, 1 translation; cells
+  // count from 1).  A change repaints the sentence and marks the document
+  // changed; one the store refuses beeps.  The store's status.
+  int SetSentenceText(uint32_t sentence, const std::string& cp949, uint16_t side);
+  int SetSentenceCells(uint32_t sentence, const CellString& cells, uint16_t side);
+  // Inserts before cell |cell| (past the end: at the end); the new cells
+  // take the attribute and user value of the cell there.
+  int InsertCells(uint32_t sentence, uint32_t cell, const CellString& cells,
+                  uint16_t side);
+  int ReplaceCells(uint32_t sentence, uint32_t cell, uint32_t count,
+                   const CellString& cells, uint16_t side);
+  int DeleteCells(uint32_t sentence, uint32_t cell, uint32_t count, uint16_t side);
+  int ClearSentence(uint32_t sentence, uint16_t side);
+  // One side as CP949 text; mode 1 with its inline tags put back.
+  std::string GetSentenceText(uint32_t sentence, uint16_t side, int mode = 0);
+  // A cell's attribute (the highlight bit 0x200 cleared), its high byte and
+  // its user value.
+  uint16_t GetCellAttr(uint32_t sentence, uint32_t cell, uint16_t side) const;
+  int SetCellAttr(uint32_t sentence, uint32_t cell, uint16_t value, uint16_t side);
+  uint16_t GetCellAttrHigh(uint32_t sentence, uint32_t cell, uint16_t side) const;
+  int SetCellAttrHigh(uint32_t sentence, uint32_t cell, uint16_t high, uint16_t side);
+  uint16_t GetCellUser(uint32_t sentence, uint32_t cell, uint16_t side) const;
+  int SetCellUser(uint32_t sentence, uint32_t cell, uint16_t value, uint16_t side);
+  // Phrase marks on single cells (sentence_ops::MarkPhraseCell).
+  int MarkPhraseCell(uint32_t sentence, uint32_t cell, int mode, uint16_t kind,
+                     uint16_t side);
+  int GetCellUserField(uint32_t sentence, uint32_t cell, int mode, uint16_t side) const;
+  bool HasMarkedCells(uint32_t sentence, uint16_t side) const;
+  // Every attribute back to 210 and user value to 0; the cells changed.
+  int ResetSentenceAttrs(uint32_t sentence, uint16_t side);
+  // The sentence's packed marked spans and data block in the work file.
+  int PutSentenceExtra(uint32_t sentence, uint16_t workValue, const void* data,
+                       uint32_t dataLength, const void* spans, uint32_t spansLength);
+  int GetSentenceExtra(uint32_t sentence, uint16_t* workValue, void* data,
+                       uint32_t* dataLength, void* spans, uint32_t* spansLength);
+  // Writes the sentence being edited back and forgets the last edit kind.
+  void CommitEdit();
+  uint16_t GetUndoKind() const { return model_->store.GetLastEditKind(); }
+  int CellToByteOffset(uint32_t sentence, uint32_t cell, uint16_t side) const;
+  uint32_t FindWordEdge(uint32_t sentence, uint32_t cell, int direction, uint16_t mask,
+                        uint16_t side) const;
+
+  // Selection.  Mode 1 puts the caret before the first selected cell, 2
+  // after the last (both scroll it into view), 3 only repaints.  The
+  // layout's answer: 0 unchanged, 1 new, 2 changed, -1 cleared.
+  int SetSelection(const TextPosition& from, const TextPosition& to, int mode);
+  // Whole sentences |first| to |last|: of the source (0), the translation
+  // (1) or in the number column (2).
+  int SelectSentenceRange(uint32_t first, uint32_t last, int which);
+  void SelectAll(int which);
+  BlockRange GetSelection() const { return layout_->selection(); }
+  // The sentences the selection spans, or the caret's sentence without one.
+  void GetSelectedSentences(uint32_t* first, uint32_t* last) const;
+  void ClearSelection();
+  // The selected cells of one side as CP949 text (the first correspondence
+  // mark, a selection inside one sentence, or the word at the caret); empty
+  // when there is none.
+  std::string GetSelectedText(uint16_t side) const;
+
+  // Correspondence marks: |table| holds the source and translation range
+  // counts, then a byte offset and a byte length for each range (at most 10
+  // a side).  They show until a key or an edit clears them.
+  void HighlightCorrespondence(uint32_t sentence, const int16_t* table);
+  uint32_t GetCorrespondenceMarks(std::vector<HighlightRange>* source,
+                                  std::vector<HighlightRange>* translation) const;
+  // The current-sentence mark in the number column.
+  void SetSentenceMark(uint32_t sentence);
+  void ClearSentenceMark() { SetSentenceMark(0); }
+  uint32_t sentenceMark() const { return sentenceMark_; }
+
+  // Scrolling: the sentence at the top, lines and pages, a cell into view.
+  void ScrollToSentence(uint32_t sentence);
+  void ScrollLines(int delta);
+  void ScrollPage(int direction);
+  void EnsureCellVisible(uint32_t sentence, uint32_t cell, uint16_t side);
+
+  // The whole side as text, sentences joined by CR LF.  GetAllText with a
+  // buffer writes at most |length| bytes with the NUL (stopping before a
+  // sentence that would not fit); with |length| 0 or less it writes the
+  // file |path| instead (UTF-8).  The bytes written, -1 when the file
+  // cannot be written.
+  int GetAllText(int length, char* buffer, const QString& path, uint16_t side);
+  int GetAllTextSize(uint16_t side) const;
+  // Text loads strip each line's leading quote marks (mail's ">") while
+  // on; |characters| empty means ">|".
+  virtual void SetQuoteStrip(bool on, const std::string& characters = {});
+  bool quoteStrip() const { return quoteStrip_; }
+
+  // Colours: the four phrase colours of the settings (0x00BBGGRR): start
+  // and continuation backgrounds, text of the plain and of the tag kinds.
+  void SetEditColors(uint32_t startBackground, uint32_t continuationBackground,
+                     uint32_t plainPhraseText, uint32_t tagPhraseText);
+  const edit_colors::Palette& editPalette() const { return palette_; }
+  QColor PaletteColor(int index) const;
+  QFontMetrics GetFontMetrics() const { return QFontMetrics(font_); }
 
   // Keys as the window takes them (also called for the text pane's keys).
   void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -196,7 +297,11 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   void PaintLock(QPainter& painter, int y, bool highlighted);
   void StopAutoScroll();
   QString CellText(Cell cell);
-  void PaintSide(QPainter& painter, int row, uint32_t sentence, uint16_t side, int y);
+  void PaintSide(QPainter& painter, int row, uint32_t sentence, uint16_t side, int y,
+                 bool selected);
+  // After a change of one sentence through the public operations: the
+  // document changed and the sentence repainted, or a beep for a refusal.
+  int AfterChange(uint32_t sentence, int result);
 
   uint16_t style_;
   std::unique_ptr<EditorModel> model_;
@@ -208,6 +313,9 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   int redrawLock_ = 0;
   uint32_t sentenceMark_ = 0;
   bool pageMode_ = false;
+  bool quoteStrip_ = false;
+  std::string quotes_ = ">|";
+  edit_colors::Palette palette_{};
   PointerArea pointerArea_ = PointerArea::kText;
   TextPosition anchor_{1, 1, 0};
   int dragKind_ = 0;  // 1 lock column, 2 number column, 5 text

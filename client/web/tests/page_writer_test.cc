@@ -24,6 +24,13 @@ using text_encoding::Utf8;
 constexpr uint32_t kBodyAndFormatting = 5;  // options A and C, as the page commands give
 constexpr char kCharsetLine[] = "<meta charset=\"utf-8\">\n";
 
+// The written page without its charset declaration, wherever it stands.
+std::string WithoutCharsetLine(std::string page) {
+  const size_t at = page.find(kCharsetLine);
+  if (at != std::string::npos) page.erase(at, std::strlen(kCharsetLine));
+  return page;
+}
+
 class PageWriterTest : public ::testing::Test {
  protected:
   void TearDown() override { SetPageBilingual(false, 0x0000FF); }
@@ -47,7 +54,7 @@ class PageWriterTest : public ::testing::Test {
   int32_t status_ = 0;
 };
 
-// The output is UTF-8 with its charset declared first; meta charsets and
+// The output is UTF-8 with its charset declared in its head; meta charsets and
 // font faces are masked so that no browser reads them; characters that
 // CP949 lacks come back as references.  Everything else, markup and text,
 // is the page as it was.
@@ -56,14 +63,16 @@ TEST_F(PageWriterTest, IdentityTranslationKeepsUtf8PageWhole) {
   std::string page = Fixture("korean_english.html");
   std::string result = Translate(page);
   ASSERT_EQ(1, status_);
-  ASSERT_EQ(kCharsetLine, result.substr(0, std::strlen(kCharsetLine)));
+  ASSERT_EQ(0u, result.find("<!DOCTYPE html>")) << result.substr(0, 80);
+  EXPECT_NE(std::string::npos, result.find("<head>" + std::string(kCharsetLine)))
+      << result.substr(0, 80);
 
   std::string expected = page;
   ReplaceAll(&expected, "charset=utf-8", "xcharsetx=utf-8");
   ReplaceAll(&expected, "face=\"Arial\"", "xfacex=\"Arial\"");
   ReplaceAll(&expected, "😀", "&#128512;");
   ReplaceAll(&expected, "ก", "&#3585;");
-  EXPECT_EQ(PagePieces(expected), PagePieces(result.substr(std::strlen(kCharsetLine))));
+  EXPECT_EQ(PagePieces(expected), PagePieces(WithoutCharsetLine(result)));
   // Every sentence of the body went to translation, and no markup did.
   ASSERT_FALSE(translator.sentences.empty());
   for (const std::string& sentence : translator.sentences) {
@@ -85,7 +94,7 @@ TEST_F(PageWriterTest, IdentityTranslationKeepsEucKrPageWhole) {
   std::string expected = utf8;
   ReplaceAll(&expected, "charset=euc-kr", "xcharsetx=euc-kr");
   ReplaceAll(&expected, "face=\"Arial\"", "xfacex=\"Arial\"");
-  EXPECT_EQ(PagePieces(expected), PagePieces(result.substr(std::strlen(kCharsetLine))));
+  EXPECT_EQ(PagePieces(expected), PagePieces(WithoutCharsetLine(result)));
   EXPECT_NE(
       translator.sentences.end(),
       std::find(
@@ -127,6 +136,41 @@ TEST_F(PageWriterTest, BaseAddressIsWrittenEscapedAndEmptyOneNot) {
   std::string empty_base =
       Translate("<html><p>Hi there.</p></html>", kBodyAndFormatting, "");
   EXPECT_EQ(std::string::npos, empty_base.find("<BASE"));
+}
+
+// Nothing may stand before a page's DOCTYPE, or a browser shows it in
+// quirks mode: the charset declaration (and the base address) go into the
+// head, after the DOCTYPE when there is no head, and first only in a page
+// that has neither.
+TEST_F(PageWriterTest, HeaderGoesIntoHeadAfterDoctype) {
+  const std::string header =
+      std::string(kCharsetLine) + "<BASE HREF=\"http://x.test/\">\n";
+  struct Case {
+    const char* page;
+    const char* doctype;  // how the page, and so the written page, starts
+    const char* after;    // the tag the header follows
+  };
+  const Case cases[] = {
+      {"<!DOCTYPE html>\n<html><head><title>T</title></head><body><p>Hi there.</p>"
+       "</body></html>",
+       "<!DOCTYPE html>", "<head>"},
+      {"<!doctype html><HTML><HEAD profile=\"x\">\n<title>T</title></HEAD>"
+       "<p>Hi there.</p></HTML>",
+       "<!doctype html>", "<HEAD profile=\"x\">"},
+      {"<!DOCTYPE html>\n<html><body><header>Top</header><p>Hi there.</p></body></html>",
+       "<!DOCTYPE html>", "<!DOCTYPE html>"},
+      {"<html><body><p>Hi there.</p></body></html>", "", ""},
+  };
+  for (const Case& c : cases) {
+    FakeTranslator translator;
+    const std::string result = Translate(c.page, kBodyAndFormatting, "http://x.test/");
+    ASSERT_EQ(1, status_) << c.page;
+    EXPECT_EQ(0u, result.find(*c.doctype ? std::string(c.doctype) : header)) << result;
+    EXPECT_NE(std::string::npos, result.find(std::string(c.after) + header)) << result;
+    // Once only: the page's own head tag is not taken twice.
+    EXPECT_EQ(std::string::npos, WithoutCharsetLine(result).find("charset=\"utf-8\""))
+        << result;
+  }
 }
 
 TEST_F(PageWriterTest, PlainTextPageIsWrittenAsPlainText) {

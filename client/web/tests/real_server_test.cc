@@ -56,8 +56,9 @@ TEST(RealServerPage, EverySentenceIsTranslatedAndTheMarkupKept) {
   // Translation may move tags within their sentence: every tag, comment and
   // raw region is there, as often as in the page.
   std::vector<std::string> want = Markup(expected);
-  std::vector<std::string> got =
-      Markup(out.substr(std::strlen("<meta charset=\"utf-8\">\n")));
+  std::string page_only = out;
+  page_only.erase(page_only.find("<meta charset=\"utf-8\">\n"), 23);
+  std::vector<std::string> got = Markup(page_only);
   std::sort(want.begin(), want.end());
   std::sort(got.begin(), got.end());
   EXPECT_EQ(want, got) << out;

@@ -43,10 +43,16 @@ int main(int argc, char** argv) {
     std::fputs("Usage: vellsrv-translate [--dict-dir FOLDER] TEXT...\n", stderr);
     return 2;
   }
-  std::string text;
-  if (!text_encoding::Utf8ToCp949(args.join(QLatin1Char(' ')).toStdString(), &text).ok) {
-    return Fail("text", QStringLiteral("not representable in CP949"));
+  // Characters CP949 lacks are folded (é to e, an em dash to "--"), and the
+  // engine reads ASCII punctuation; what has no fold is said on stderr.
+  const text_encoding::FoldedText folded =
+      text_encoding::Utf8ToCp949Folding(args.join(QLatin1Char(' ')).toStdString());
+  if (folded.lost > 0) {
+    std::fprintf(stderr,
+                 "vellsrv-translate: %d character(s) not representable in CP949\n",
+                 folded.lost);
   }
+  const std::string text = text_encoding::FoldPunctuationForEngine(folded.cp949);
 
   VellsrvDocumentProxy server(kVellsrvService, kVellsrvPath,
                               QDBusConnection::sessionBus());

@@ -137,7 +137,10 @@ TEST_F(PageBusTest, GdbusTranslatesAFileIntoTheNamedFile) {
   ASSERT_TRUE(WaitFor([] { return QFile::exists(Pages() + "/out.html"); }, kPageMs));
   QByteArray out = ReadAll(Pages() + "/out.html");
   QByteArray in = ReadAll(Pages() + "/in.html");
-  EXPECT_TRUE(out.startsWith("<meta charset=\"utf-8\">\n")) << out.left(200).constData();
+  // The charset is declared inside the head, never before the DOCTYPE.
+  EXPECT_TRUE(out.startsWith("<!DOCTYPE html>")) << out.left(200).constData();
+  EXPECT_TRUE(out.contains("<head><meta charset=\"utf-8\">\n"))
+      << out.left(200).constData();
   QList<QByteArray> want = Tags(in.replace("charset=utf-8", "xcharsetx=utf-8")
                                     .replace("face=\"Arial\"", "xfacex=\"Arial\""));
   want.append("<meta charset=\"utf-8\">");

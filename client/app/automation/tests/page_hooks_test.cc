@@ -65,7 +65,11 @@ TEST_F(PageHooksTest, EveryTextIsTheServersAndTheMarkupIsKept) {
   std::string page = Fixture("korean_english.html");
   std::string result = Translate(page, kBodyLinksAndFormatting);
   ASSERT_EQ(1, status_);
-  ASSERT_EQ(kCharsetLine, result.substr(0, std::strlen(kCharsetLine)));
+  // The charset is declared inside the head, after the DOCTYPE.
+  const size_t charset = result.find("<head>" + std::string(kCharsetLine));
+  ASSERT_NE(std::string::npos, charset) << result.substr(0, 80);
+  ASSERT_EQ(0u, result.find("<!DOCTYPE html>"));
+  result.erase(charset + std::strlen("<head>"), std::strlen(kCharsetLine));
 
   std::string expected = page;
   ReplaceAll(&expected, "charset=utf-8", "xcharsetx=utf-8");
@@ -78,7 +82,7 @@ TEST_F(PageHooksTest, EveryTextIsTheServersAndTheMarkupIsKept) {
   }
   std::vector<std::string> got;
   int texts = 0;
-  for (const std::string& piece : PagePieces(result.substr(std::strlen(kCharsetLine)))) {
+  for (const std::string& piece : PagePieces(result)) {
     if (!IsText(piece)) {
       got.push_back(piece);
       continue;

@@ -16,6 +16,7 @@
 #include "client/core/tests/message_recorder.h"
 #include "client/editor/model/text_forms.h"
 #include "client/editor/tests/editor_fixtures.h"
+#include "client/editor/widget/edit_settings.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -353,6 +354,168 @@ TEST(NEditLockColumn, AClickTogglesTheLockAndDrawsAPadlock) {
             NEdit::LockCursor().pixmap().cacheKey());
   EXPECT_EQ(pointerAt(QPoint(300, secondLock.y())).shape(), Qt::IBeamCursor);
   EXPECT_EQ(edit.pointerArea(), NEdit::PointerArea::kText);
+}
+
+// Typed and committed text folds what CP949 lacks; what has no fold beeps.
+TEST_F(NEditTest, InputMethodTextFoldsWhatCp949Lacks) {
+  QSignalSpy beeps(&edit, &NEdit::beeped);
+  QInputMethodEvent compose;
+  compose.setCommitString(
+      QString::fromUtf8("Caf\u00e9 \u2014 na\u00efve \u201cok\u201d"));
+  QCoreApplication::sendEvent(&edit, &compose);
+  EXPECT_EQ(Document(edit)[0], "Cafe \u2015 naive \u201cok\u201d|");
+  EXPECT_EQ(beeps.count(), 0);
+}
+
+// Pixels of |colour| in the viewport's rows of sentence 1 (the first line).
+int ColourPixels(NEdit& edit, QColor colour) {
+  QImage image(edit.viewport()->size(), QImage::Format_RGB32);
+  edit.viewport()->render(&image);
+  const int lineHeight = static_cast<int>(edit.layout().lineHeight());
+  int count = 0;
+  for (int y = 3; y < 3 + lineHeight; ++y)
+    for (int x = 0; x < image.width(); ++x) count += QColor(image.pixel(x, y)) == colour;
+  return count;
+}
+
+// The settings' colours paint marked phrases: F1 behind a phrase's start,
+// F2 behind its continuation, Html for the text of a tag phrase.
+TEST_F(NEditTest, PhraseCellsAreDrawnInTheSettingsColours) {
+  edit.LoadBilingual(Cp949("--\nA big red dog ran.\n\n"), 0, 1);
+  const QColor start(0x20, 0xC0, 0x40);
+  const QColor continuation(0x40, 0x20, 0xC0);
+  edit.SetEditColors(0x40C020, 0xC02040, 0x0000FF, 0x00FF00);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ColourPixels(edit, start), 0);
+  EXPECT_EQ(ColourPixels(edit, continuation), 0);
+  ASSERT_EQ(edit.MarkPhraseCell(1, 3, 1, 0, 0), 0);
+  for (uint32_t p = 4; p <= 9; ++p) ASSERT_EQ(edit.MarkPhraseCell(1, p, 2, 0, 0), 0);
+  EXPECT_TRUE(edit.HasMarkedCells(1, 0));
+  EXPECT_GT(ColourPixels(edit, start), 20);
+  EXPECT_GT(ColourPixels(edit, continuation), 5 * ColourPixels(edit, start));
+  // The attribute read back leaves out the highlight bit.
+  ASSERT_EQ(edit.SetCellAttr(1, 12, 0x0200 | kPlainAttribute, 0), 0);
+  EXPECT_EQ(edit.GetCellAttr(1, 12, 0), kPlainAttribute);
+  ASSERT_EQ(edit.SetCellAttrHigh(1, 12, 0x4400, 0), 0);
+  EXPECT_EQ(edit.GetCellAttr(1, 12, 0), 0x4400 | kPlainAttribute);
+  EXPECT_EQ(edit.ResetSentenceAttrs(1, 0), 8);
+  EXPECT_EQ(ColourPixels(edit, start), 0);
+}
+
+TEST_F(NEditTest, SentenceTextChangesRepaintAndRefusalsBeep) {
+  edit.LoadBilingual(Cp949("--\nOne.\n\n--\nTwo.\n\n"), 0, 1);
+  QSignalSpy modified(&edit, &NEdit::modified);
+  QSignalSpy beeps(&edit, &NEdit::beeped);
+  ASSERT_EQ(edit.SetSentenceText(2, Cp949("둘."), 1), 0);
+  EXPECT_EQ(Document(edit), (std::vector<std::string>{"One.|", "Two.|둘."}));
+  EXPECT_EQ(edit.GetSentenceText(2, 1), Cp949("둘."));
+  EXPECT_EQ(modified.count(), 1);
+  EXPECT_LT(edit.SetSentenceText(9, "x", 0), 0);
+  EXPECT_LT(edit.SetSentenceText(1, std::string(kMaxSideBytes + 1, 'x'), 0), 0);
+  EXPECT_EQ(beeps.count(), 2);
+  ASSERT_EQ(edit.InsertCells(1, 4, editor_fixtures::Cells(" more"), 0), 0);
+  ASSERT_EQ(edit.ReplaceCells(1, 1, 3, editor_fixtures::Cells("Just"), 0), 0);
+  ASSERT_GE(edit.DeleteCells(1, 10, 1, 0), 0);
+  EXPECT_EQ(Document(edit)[0], "Just more|");
+  ASSERT_GE(edit.ClearSentence(2, 1), 0);
+  EXPECT_EQ(Document(edit)[1], "Two.|");
+  EXPECT_EQ(edit.CellToByteOffset(1, 6, 0), 5);
+  EXPECT_EQ(edit.FindWordEdge(1, 7, 1, 0, 0), 9u);
+  EXPECT_EQ(edit.FindWordEdge(1, 7, -1, 0, 0), 6u);
+}
+
+TEST_F(NEditTest, SelectionsMarksAndScrolling) {
+  std::string text;
+  for (int n = 1; n <= 40; ++n) text += "--\nSentence " + std::to_string(n) + ".\n\n";
+  edit.LoadBilingual(text, 0, 1);
+  ASSERT_EQ(edit.store().GetSentenceCount(), 40u);
+  uint32_t first = 0;
+  uint32_t last = 0;
+  edit.MoveCaretTo(7, 1, 0);
+  edit.GetSelectedSentences(&first, &last);
+  EXPECT_EQ(first, 7u);
+  EXPECT_EQ(last, 7u);
+  edit.SelectSentenceRange(5, 3, 1);
+  EXPECT_EQ(edit.GetSelectionKind(), 18);
+  edit.GetSelectedSentences(&first, &last);
+  EXPECT_EQ(first, 3u);
+  EXPECT_EQ(last, 5u);
+  edit.SelectAll(2);
+  EXPECT_EQ(edit.GetSelectionKind(), 4);
+  EXPECT_EQ(edit.GetSelection().lastSentence, 40u);
+  edit.ClearSelection();
+  EXPECT_EQ(edit.GetSelectionKind(), 0);
+  // A selection inside a sentence with the caret after it.
+  edit.SetSelection({2, 1, 0}, {2, 2 * 8 + 1, 0}, 2);
+  EXPECT_EQ(edit.GetSelectedText(0), "Sentence");
+  EXPECT_EQ(edit.CaretPosition().column, 2 * 9);
+
+  edit.ScrollToSentence(30);
+  EXPECT_EQ(edit.layout().GetRowSentence(1), 30);
+  edit.ScrollLines(1);
+  EXPECT_EQ(edit.layout().GetRowSentence(1), 31);
+  edit.EnsureCellVisible(2, 1, 0);
+  EXPECT_EQ(edit.layout().GetRowSentence(1), 2);
+
+  // Correspondence marks: "Sentence" (bytes 0-7) in the source; a key
+  // clears them.
+  const int16_t table[] = {1, 0, 0, 8};
+  edit.HighlightCorrespondence(3, table);
+  std::vector<HighlightRange> source;
+  std::vector<HighlightRange> translation;
+  EXPECT_EQ(edit.GetCorrespondenceMarks(&source, &translation), 3u);
+  ASSERT_EQ(source.size(), 1u);
+  EXPECT_EQ(source[0].length, 8);
+  Key(Qt::Key_Left);
+  EXPECT_FALSE(edit.layout().HasHighlights());
+
+  edit.SetSentenceMark(4);
+  EXPECT_EQ(edit.sentenceMark(), 4u);
+  edit.ClearSentenceMark();
+  EXPECT_EQ(edit.sentenceMark(), 0u);
+}
+
+TEST_F(NEditTest, AllTextAndTheQuoteStrip) {
+  edit.SetQuoteStrip(true);
+  edit.LoadText("> One here.\n>> Two there.\n", 0);
+  EXPECT_EQ(Document(edit), (std::vector<std::string>{"One here.|", "Two there.|"}));
+  EXPECT_EQ(edit.GetAllTextSize(0), 9 + 2 + 10 + 2 + 1);
+  char buffer[16];
+  EXPECT_EQ(edit.GetAllText(sizeof buffer, buffer, {}, 0), 11);
+  EXPECT_STREQ(buffer, "One here.\r\n");
+  QTemporaryDir dir;
+  const QString path = dir.filePath("all.txt");
+  EXPECT_EQ(edit.GetAllText(0, nullptr, path, 0), 23);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("One here.\r\nTwo there.\r\n"));
+  EXPECT_EQ(edit.GetAllText(0, nullptr, dir.filePath("no/such/all.txt"), 0), -1);
+  edit.SetQuoteStrip(false);
+  edit.LoadText("> kept\n", 0);
+  EXPECT_EQ(Document(edit)[0], "> kept|");
+}
+
+// The settings' font and colours reach the window through one call.
+TEST_F(NEditTest, FontAndColourSettingsReachTheWindow) {
+  CAppSettings settings;
+  settings.font = QStringLiteral("-21,0,0,0,700,129,0,0,0,49,DejaVu Sans Mono");
+  settings.color_f1 = 0x010203;
+  settings.color_f2 = 0x040506;
+  settings.color_stay = 0x070809;
+  settings.color_html = 0x0A0B0C;
+  ApplyFontColorSettings(&edit, settings);
+  EXPECT_EQ(edit.editFont().pixelSize(), 21);
+  EXPECT_EQ(edit.editFont().families().value(0), QStringLiteral("DejaVu Sans Mono"));
+  EXPECT_EQ(edit.editFont().weight(), QFont::Normal);
+  EXPECT_EQ(edit.editPalette()[5], 0x010203u);
+  EXPECT_EQ(edit.editPalette()[10], 0x040506u);
+  EXPECT_EQ(edit.editPalette()[6], 0x070809u);
+  EXPECT_EQ(edit.editPalette()[7], 0x0A0B0Cu);
+  // No font named: the window keeps its own.
+  const QFont before = edit.editFont();
+  settings.font.clear();
+  ApplyFontColorSettings(&edit, settings);
+  EXPECT_EQ(edit.editFont(), before);
 }
 
 }  // namespace
