@@ -13,7 +13,8 @@
 # default  the plain Debug build (GCC) that scripts/run.sh uses, every test and
 #          the quality figures; not a CI stage, the asan stage runs the same
 #
-# Each stage ends with its time: "=== stage asan: 612 s".
+# Each stage ends with its time and the CPU time of its programs:
+# "=== stage asan: 612 s (CPU 1130 s)".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -87,9 +88,15 @@ print_quality() {
   }
 }
 
+# User and system seconds of this script's finished child processes so far.
+cpu_seconds() {
+  awk -v hz="$(getconf CLK_TCK)" '{ printf "%d\n", ($16 + $17) / hz }' "/proc/$$/stat"
+}
+
 for stage in "${stages[@]}"; do
   echo "=== stage: $stage"
   start=$SECONDS
+  cpu_start=$(cpu_seconds)
   case "$stage" in
     default | asan)
       build "$stage"
@@ -111,6 +118,6 @@ for stage in "${stages[@]}"; do
       exit 2
       ;;
   esac
-  echo "=== stage $stage: $((SECONDS - start)) s"
+  echo "=== stage $stage: $((SECONDS - start)) s (CPU $(($(cpu_seconds) - cpu_start)) s)"
 done
 echo "=== all stages passed: ${stages[*]}"

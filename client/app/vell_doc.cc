@@ -29,7 +29,9 @@ bool CVellDoc::OnOpenDocument(const QString& path, int kind) {
   if (pane_ == nullptr) return false;
   QFile probe(path);
   if (!probe.open(QIODevice::ReadOnly)) {
-    ShowMessageById(vell_doc_text::kFileNotFound);
+    // The message's own text does not say which file: its path follows it.
+    MessageBoxF(QStringLiteral("%s\n%s"), {MessageById(vell_doc_text::kFileNotFound),
+                                           QDir::toNativeSeparators(path)});
     return false;
   }
   probe.close();

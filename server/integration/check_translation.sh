@@ -27,3 +27,9 @@ if [ "$got" != "$expected" ]; then
   echo "expected: $expected"
   exit 1
 fi
+# After "--" every argument is text, one that starts with "-" too.
+got=$(timeout 60 "$translate" -- "$english")
+if [ "$got" != "$expected" ]; then
+  echo "after --: $got, expected: $expected"
+  exit 1
+fi
