@@ -13,7 +13,7 @@
 
 #include "client/app/qt_translations.h"
 #include "client/app/vorn_texts.h"
-#include "platform/tests/test_files.h"
+#include "platform/tests/program_run.h"
 
 namespace {
 
@@ -140,18 +140,8 @@ TEST(VornCommandLineTest, HelpVersionAndRefusalsAreAnsweredBeforeAnyWindow) {
     ASSERT_NE(nullptr, err);
     EXPECT_EQ(c.status, AnswerCommandLine(CTranCmdLineInfo::Parse(c.arguments),
                                           QStringLiteral("Orvane EK Ver1.00"), out, err));
-    std::string out_text = Contents(out);
-    std::string err_text = Contents(err);
-    if (*c.out == '\0') {
-      EXPECT_EQ("", out_text);
-    } else {
-      EXPECT_NE(std::string::npos, out_text.find(c.out)) << out_text;
-    }
-    if (*c.err == '\0') {
-      EXPECT_EQ("", err_text);
-    } else {
-      EXPECT_NE(std::string::npos, err_text.find(c.err)) << err_text;
-    }
+    program_run::ExpectPrinted(Contents(out), c.out);
+    program_run::ExpectPrinted(Contents(err), c.err);
     std::fclose(out);
     std::fclose(err);
   }
@@ -164,7 +154,7 @@ int RunProgram(const char* program, const std::string& arguments, bool screen,
                std::string* out, std::string* err) {
   std::string env = screen ? "env QT_QPA_PLATFORM=offscreen "
                            : "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
-  return test_files::RunCommand(env + "'" + program + "' " + arguments, out, err);
+  return program_run::Run(env + "'" + program + "' " + arguments, out, err);
 }
 
 TEST(VornProgramsTest, CommandLinesOfTheProgramsAsRun) {
@@ -174,7 +164,7 @@ TEST(VornProgramsTest, CommandLinesOfTheProgramsAsRun) {
     bool screen;
     int status;
     const char* out;  // a part of standard output, "" for none at all
-    const char* err;  // a part of standard error
+    const char* err;  // a part of standard error, "" for none at all
   } cases[] = {
       {VORN_PROGRAM, "--help", false, 0, "Usage: vorn", ""},
       {VORN_PROGRAM, "--version", false, 0, "Orvane EK Ver1.00", ""},
@@ -190,16 +180,9 @@ TEST(VornProgramsTest, CommandLinesOfTheProgramsAsRun) {
     std::string out;
     std::string err;
     EXPECT_EQ(c.status, RunProgram(c.program, c.arguments, c.screen, &out, &err)) << err;
-    if (*c.out == '\0') {
-      EXPECT_EQ("", out);
-    } else {
-      EXPECT_NE(std::string::npos, out.find(c.out)) << out;
-    }
-    if (*c.err != '\0') {
-      EXPECT_NE(std::string::npos, err.find(c.err)) << err;
-    } else if (!c.screen) {
-      EXPECT_EQ("", err);
-    }
+    program_run::ExpectPrinted(out, c.out);
+    // With a screen, Qt may have its say on standard error.
+    if (*c.err != '\0' || !c.screen) program_run::ExpectPrinted(err, c.err);
   }
 }
 

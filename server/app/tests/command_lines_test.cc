@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/tests/test_files.h"
+#include "platform/tests/program_run.h"
 
 namespace {
 
@@ -40,17 +40,9 @@ TEST(ServerProgramsTest, HelpAndUnknownOptions) {
                               "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
                               "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent '") +
                           c.program + "' " + c.arguments;
-    EXPECT_EQ(c.status, test_files::RunCommand(command, &out, &err)) << err;
-    if (*c.out == '\0') {
-      EXPECT_EQ("", out);
-    } else {
-      EXPECT_NE(std::string::npos, out.find(c.out)) << out;
-    }
-    if (*c.err == '\0') {
-      EXPECT_EQ("", err);
-    } else {
-      EXPECT_NE(std::string::npos, err.find(c.err)) << err;
-    }
+    EXPECT_EQ(c.status, program_run::Run(command, &out, &err)) << err;
+    program_run::ExpectPrinted(out, c.out);
+    program_run::ExpectPrinted(err, c.err);
   }
 }
 
