@@ -38,21 +38,6 @@ inline int RunCommand(const std::string& command, std::string* output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// RunCommand with standard error apart: what |command| wrote there goes to
-// |*errors| (through a temporary file).
-inline int RunCommand(const std::string& command, std::string* output,
-                      std::string* errors) {
-  errors->clear();
-  char path[] = "/tmp/vell-stderr-XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0) return -1;
-  close(fd);
-  int status = RunCommand("{ " + command + "; } 2>'" + path + "'", output);
-  file_bytes::Read(path, errors);
-  unlink(path);
-  return status;
-}
-
 // Writes |bytes| as the whole file; a test failure when it cannot be written.
 inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
   EXPECT_TRUE(file_bytes::Write(path.string(), bytes)) << "cannot write " << path;
