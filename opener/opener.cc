@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "opener/art/product_art.h"
 
@@ -28,6 +29,7 @@ COpenerCommandLineInfo COpenerCommandLineInfo::Parse(const QStringList& argument
   COpenerCommandLineInfo info;
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     QString argument = arguments[i];
+    if (argument == QLatin1String("--help")) info.help = true;
     if (argument.startsWith(QLatin1Char('/')) || argument.startsWith(QLatin1Char('-')))
       argument.remove(0, 1);
     argument = argument.toUpper();
@@ -42,6 +44,13 @@ COpenerCommandLineInfo COpenerCommandLineInfo::Parse(const QStringList& argument
     }
   }
   return info;
+}
+
+const char* COpenerCommandLineInfo::Usage() {
+  return "Usage: vorn-opener [EJ|JE|EJSCHOOL|JESCHOOL]\n"
+         "  Shows the opening screen of vorn for 1.5 seconds (none for the EJ\n"
+         "  editions).  A switch may start with - or /, in any case; any other\n"
+         "  argument is ignored.\n";
 }
 
 COpenerDlg::COpenerDlg(bool school, QWidget* parent)
@@ -85,8 +94,14 @@ void COpenerDlg::OnTimer() {
 }
 
 int RunOpener(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  COpenerCommandLineInfo info = COpenerCommandLineInfo::Parse(arguments);
+  if (info.help) {
+    std::fputs(COpenerCommandLineInfo::Usage(), stdout);
+    return 0;
+  }
   QApplication app(argc, argv);
-  COpenerCommandLineInfo info = COpenerCommandLineInfo::Parse(QApplication::arguments());
   // The EJ editions have no screen of their own.
   if (info.ej_flag) return 0;
   COpenerDlg dialog(info.school_flag);

@@ -7,7 +7,8 @@
 // Command line: each argument, a leading "/" or "-" taken off, is compared
 // without regard to case with "EJ", "JE", "EJSCHOOL" and "JESCHOOL"; anything
 // else is ignored.  The EJ editions have no opening screen of their own: the
-// program then ends at once without a window.
+// program then ends at once without a window.  "--help" prints the usage and
+// ends the program before any window.
 
 #ifndef VELL_OPENER_OPENER_H_
 #define VELL_OPENER_OPENER_H_
@@ -22,8 +23,10 @@ struct COpenerCommandLineInfo {
   bool ej_flag = false;
   bool je_flag = false;
   bool school_flag = false;
+  bool help = false;
 
   static COpenerCommandLineInfo Parse(const QStringList& arguments);
+  static const char* Usage();
 };
 
 class COpenerDlg : public QDialog {

@@ -5,10 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format lld
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   bison
   qt6-base-dev qt6-base-dev-tools libqt6dbus6 libqt6network6 libqt6printsupport6
+  qt6-translations-l10n
   dbus dbus-bin dbus-daemon
   xvfb xauth
   fonts-nanum

@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
 # Builds the project and runs its tests.
 #
-#   scripts/test.sh              every stage: default, asan, tsan, fuzz
-#   scripts/test.sh asan fuzz    only the named stages
+#   scripts/test.sh              the CI stages: asan, fuzz, tsan
+#   scripts/test.sh default      only the named stages (any of the four)
 #
-# default  Debug build, every unit and integration test
-# asan     the same under AddressSanitizer + UndefinedBehaviorSanitizer
-# tsan     the threaded server tests under ThreadSanitizer
-# fuzz     each libFuzzer target for a short bounded run (FUZZ_SECONDS, 10 by default;
-#          an input over FUZZ_INPUT_TIMEOUT seconds, 20 by default, is a hang)
+# asan     one Clang build with AddressSanitizer + UndefinedBehaviorSanitizer
+#          and libFuzzer's coverage: every program, every unit and integration
+#          test (the quality tests included) and the quality figures
+# fuzz     each libFuzzer target of that same build for a short bounded run
+#          (FUZZ_SECONDS, 10 by default), as many at a time as there are jobs;
+#          an input over FUZZ_INPUT_TIMEOUT seconds (20 by default) is a hang
+# tsan     the threaded server tests under ThreadSanitizer (only what they link)
+# default  the plain Debug build (GCC) that scripts/run.sh uses, every test and
+#          the quality figures; not a CI stage, the asan stage runs the same
+#
+# Each stage ends with its time and the CPU time of its programs:
+# "=== stage asan: 612 s (CPU 1130 s)".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 stages=("$@")
-[ ${#stages[@]} -eq 0 ] && stages=(default asan tsan fuzz)
+[ ${#stages[@]} -eq 0 ] && stages=(asan fuzz tsan)
 jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-10}
 # One input may take this long before the fuzzer calls it a hang.
-fuzz_input_timeout=${FUZZ_INPUT_TIMEOUT:-20}
+export FUZZ_INPUT_TIMEOUT=${FUZZ_INPUT_TIMEOUT:-20}
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 # Precompiled test headers are cached too.
@@ -30,45 +37,91 @@ build() {
 
 run_ctest() {
   # Window tests set QT_QPA_PLATFORM=offscreen themselves (a CTest property).
-  ctest --preset "$1" -j "$jobs" --timeout 600
+  # The passed tests' output is kept whole in the log for print_quality.
+  ctest --preset "$1" -j "$jobs" --timeout 600 --test-output-size-passed 65536
 }
 
+# One fuzz target of build/$1 for its bounded run over its corpus and the
+# seeds that the tests wrote; its last lines are printed when it ends.
+fuzz_one() {
+  local dir=$1 target=$2 seconds=$3
+  local name corpus seeds log status
+  name=$(basename "$target")
+  corpus="$dir/corpus/$name"
+  seeds="$dir/fuzz-seeds/$name"
+  log="$dir/fuzz-logs/$name.log"
+  mkdir -p "$corpus" "$dir/fuzz-logs"
+  local dirs=("$corpus")
+  [ -d "$seeds" ] && dirs+=("$seeds")
+  status=0
+  "$target" -max_total_time="$seconds" -timeout="$FUZZ_INPUT_TIMEOUT" \
+    -rss_limit_mb=4096 -print_final_stats=1 \
+    -artifact_prefix="$dir/" "${dirs[@]}" >"$log" 2>&1 || status=$?
+  {
+    echo "== fuzzed $name for ${seconds}s"
+    tail -n 12 "$log"
+    [ $status -eq 0 ] || echo "fuzzer $name found a fault (exit $status, log $log)"
+  } | flock "$dir/fuzz-logs" cat
+  return $((status == 0 ? 0 : 1))
+}
+export -f fuzz_one
+
 run_fuzzers() {
-  local found=0
-  while IFS= read -r target; do
-    found=1
-    local name corpus seeds
-    name=$(basename "$target")
-    corpus="build/fuzz/corpus/$name"
-    seeds="build/default/fuzz-seeds/$name"
-    mkdir -p "$corpus"
-    echo "== fuzzing $name for ${fuzz_seconds}s"
-    local dirs=("$corpus")
-    [ -d "$seeds" ] && dirs+=("$seeds")
-    "$target" -max_total_time="$fuzz_seconds" -timeout="$fuzz_input_timeout" \
-      -rss_limit_mb=4096 -print_final_stats=1 \
-      -artifact_prefix="build/fuzz/" "${dirs[@]}" 2>&1 | tail -n 12
-    [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzzer $name found a fault"; return 1; }
-  done < <(find build/fuzz -type f -executable -name 'fuzz_*' | sort)
-  [ $found -eq 1 ] || echo "no fuzz targets"
+  local dir=build/$1 targets
+  targets=$(find "$dir" -type f -executable -name 'fuzz_*' -not -path '*/CMakeFiles/*' | sort)
+  if [ -z "$targets" ]; then
+    echo "no fuzz targets in $dir" >&2
+    return 1
+  fi
+  echo "$targets" | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$@"' _ "$dir" {} "$fuzz_seconds"
 }
 
 print_quality() {
   # The translation-quality figures of the development set and the licence
-  # texts (the test dev_set_floor holds their floor).
+  # texts, as the tests dev_set_floor and licence_coverage_floor (which hold
+  # their floor) wrote them in this run's CTest log.
   echo "=== quality figures"
-  build/default/tools/evaluate build/default/data/dict --dev data/testset/dev.tsv
-  build/default/tools/evaluate build/default/data/dict --no-spell \
-    --text $(find /usr/share/common-licenses -maxdepth 1 -type f | sort)
+  awk '
+    /^[0-9]+\/[0-9]+ Test: (dev_set_floor|licence_coverage_floor)$/ { name = $3; next }
+    name != "" && $0 == "Output:" { getline; printing = 1; print "== " name; next }
+    printing && $0 == "<end of output>" { printing = 0; name = ""; next }
+    printing { print }
+  ' "build/$1/Testing/Temporary/LastTest.log" | grep . || {
+    echo "no quality figures in the test log of build/$1" >&2
+    return 1
+  }
+}
+
+# User and system seconds of this script's finished child processes so far.
+cpu_seconds() {
+  awk -v hz="$(getconf CLK_TCK)" '{ printf "%d\n", ($16 + $17) / hz }' "/proc/$$/stat"
 }
 
 for stage in "${stages[@]}"; do
   echo "=== stage: $stage"
+  start=$SECONDS
+  cpu_start=$(cpu_seconds)
   case "$stage" in
-    default) build "$stage"; run_ctest "$stage"; print_quality ;;
-    asan|tsan) build "$stage"; run_ctest "$stage" ;;
-    fuzz) build fuzz; run_fuzzers ;;
-    *) echo "unknown stage: $stage" >&2; exit 2 ;;
+    default | asan)
+      build "$stage"
+      run_ctest "$stage"
+      print_quality "$stage"
+      ;;
+    tsan)
+      build "$stage"
+      run_ctest "$stage"
+      ;;
+    fuzz)
+      # The fuzz targets are part of the asan build; built here when the
+      # asan stage did not run before.
+      build asan
+      run_fuzzers asan
+      ;;
+    *)
+      echo "unknown stage: $stage" >&2
+      exit 2
+      ;;
   esac
+  echo "=== stage $stage: $((SECONDS - start)) s (CPU $(($(cpu_seconds) - cpu_start)) s)"
 done
 echo "=== all stages passed: ${stages[*]}"

@@ -4,8 +4,8 @@
 #ifndef VELL_SERVER_DICT_LIST_H_
 #define VELL_SERVER_DICT_LIST_H_
 
+#include "engine/control/dict_name_record.h"
 #include "lexicon/base/status.h"
-#include "server/dict_name_record.h"
 
 // The longest list accepted, in bytes without its NUL.
 inline constexpr int kMaxDictListBytes = 1020;

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "server/dict_name_record.h"
+#include "engine/control/dict_name_record.h"
 
 inline constexpr int kUnitInfoBytes = 65536;
 // The engine's version text fits in this, NUL included.

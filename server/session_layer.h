@@ -22,8 +22,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/control/dict_name_record.h"
 #include "lexicon/base/status.h"
-#include "server/dict_name_record.h"
 #include "server/engine.h"
 #include "server/part_table.h"
 #include "server/segment_table.h"

@@ -8,14 +8,18 @@
 // case) translates the clipboard and ends, "qr" (any case) keeps the browser
 // link and the floating bar's showing off.  The automation switches
 // (--automation, -Automation, /Automation, -Embedding, /Embedding, any case)
-// start the program for automation, without a window.  Any other argument
-// names the file to open; a second one is refused.
+// start the program for automation, without a window.  "--help" (or "-h")
+// asks for the usage, "--version" for the version; both end the program.  Any
+// other argument that starts with "-" is an unknown option and is refused;
+// after "--" every argument is a file name.  Any other argument names the
+// file to open; a second one is refused.
 
 #ifndef VELL_CLIENT_APP_COMMAND_LINE_H_
 #define VELL_CLIENT_APP_COMMAND_LINE_H_
 
 #include <QString>
 #include <QStringList>
+#include <cstdio>
 
 #include "client/core/app_settings.h"
 
@@ -25,6 +29,8 @@ struct CTranCmdLineInfo {
   bool clipboard_run = false;
   bool no_web = false;
   bool automation = false;
+  bool help = false;
+  bool version = false;
   QString file;
   // Empty when the line was understood.
   QString error;
@@ -35,6 +41,15 @@ struct CTranCmdLineInfo {
 
   // Reads the arguments, the program's name first.
   static CTranCmdLineInfo Parse(const QStringList& arguments);
+  // The usage text, for standard output (--help) or standard error.
+  static QString Usage();
 };
+
+// What a command line asks before any window: the usage for --help and the
+// |version| text for --version on |out|, or the refusal of a line that was not
+// understood (its error and the usage) on |err|.  The program's exit status
+// (0 or 2), or -1 when the program goes on.
+int AnswerCommandLine(const CTranCmdLineInfo& info, const QString& version,
+                      std::FILE* out, std::FILE* err);
 
 #endif  // VELL_CLIENT_APP_COMMAND_LINE_H_

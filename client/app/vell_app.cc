@@ -20,6 +20,7 @@
 #include "client/app/automation/document_automation.h"
 #include "client/app/automation/page_hooks.h"
 #include "client/app/main_frame.h"
+#include "client/app/qt_translations.h"
 #include "client/app/single_instance.h"
 #include "client/app/small_dialogs.h"
 #include "client/app/text_pane.h"
@@ -362,7 +363,15 @@ void CloseOnSignals(CVellApp& app) {
 }  // namespace
 
 int RunVorn(int argc, char** argv) {
+  // --help, --version and a line not understood are answered without a screen.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  AddVornTexts();
+  int answered = AnswerCommandLine(CTranCmdLineInfo::Parse(arguments),
+                                   VornText(vorn_text::kVersion), stdout, stderr);
+  if (answered >= 0) return answered;
   QApplication app(argc, argv);
+  InstallQtKoreanTranslations(&app);
   QCoreApplication::setOrganizationName(QLatin1String(kSettingsOrganization));
   QCoreApplication::setApplicationName(QLatin1String(kSettingsApplication));
   QApplication::setQuitOnLastWindowClosed(false);

@@ -36,7 +36,9 @@ bool CVellDoc::OnOpenDocument(const QString& path, int kind) {
                                                named_file::Origin::kUser, &error);
   if (probe < 0) {
     if (error == named_file::Error::kNotFound || error == named_file::Error::kReadFailed)
-      ShowMessageById(vell_doc_text::kFileNotFound);
+      // The message's own text does not say which file: its path follows it.
+      MessageBoxF(QStringLiteral("%s\n%s"), {MessageById(vell_doc_text::kFileNotFound),
+                                             QDir::toNativeSeparators(path)});
     else
       MessageBoxF(QStringLiteral("%s"), {safe_files::ErrorText(error, path)});
     return false;

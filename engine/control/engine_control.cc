@@ -11,7 +11,6 @@
 #include "engine/analysis/work_arena.h"
 #include "engine/control/sentence_driver.h"
 #include "engine/korean/substitution_table.h"
-#include "engine/not_built_yet.h"
 #include "engine/special/special_expr.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/units/candidate_store.h"

@@ -16,9 +16,9 @@
 
 #include <cstdint>
 
+#include "engine/control/dict_name_record.h"
 #include "engine/text/sentence_split.h"
 #include "lexicon/base/status.h"
-#include "server/dict_name_record.h"
 
 // Size of the GetEquiv span list: 22 i16 (44 bytes).
 inline constexpr int32_t kEquivSpanValues = 22;

@@ -8,7 +8,6 @@
 #include "engine/control/engine_control.h"
 #include "engine/control/engine_entry.h"
 #include "engine/control/sentence_driver.h"
-#include "engine/not_built_yet.h"
 #include "engine/text/input_segmentation.h"
 #include "engine/units/edited_word_cache.h"
 #include "engine/words/reading_walk.h"

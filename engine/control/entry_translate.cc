@@ -5,7 +5,6 @@
 #include "engine/control/engine_entry.h"
 #include "engine/control/sentence_driver.h"
 #include "engine/learning/correction.h"
-#include "engine/not_built_yet.h"
 #include "engine/text/input_segmentation.h"
 #include "engine/text/template_translation.h"
 #include "engine/units/candidate_store.h"

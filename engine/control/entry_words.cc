@@ -7,7 +7,6 @@
 #include "engine/control/sentence_driver.h"
 #include "engine/generation/generate_sentence.h"
 #include "engine/korean/word_forms.h"
-#include "engine/not_built_yet.h"
 #include "engine/units/edited_word_cache.h"
 #include "engine/units/translation_unit.h"
 #include "engine/words/equiv_list.h"

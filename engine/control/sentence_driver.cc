@@ -7,7 +7,6 @@
 #include "engine/analysis/parse_builder.h"
 #include "engine/control/engine_control.h"
 #include "engine/generation/generate_sentence.h"
-#include "engine/not_built_yet.h"
 #include "engine/text/input_segmentation.h"
 #include "engine/transfer/transfer.h"
 #include "engine/units/candidate_store.h"

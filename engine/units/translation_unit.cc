@@ -6,7 +6,6 @@
 
 #include "engine/control/sentence_driver.h"
 #include "engine/generation/word_text.h"
-#include "engine/not_built_yet.h"
 #include "engine/units/candidate_store.h"
 #include "engine/units/nested_units.h"
 #include "engine/units/word_spans.h"

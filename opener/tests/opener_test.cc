@@ -35,7 +35,13 @@ TEST(OpenerCommandLineTest, EditionSwitches) {
     EXPECT_EQ(c.ej, info.ej_flag) << qPrintable(c.arguments.join(' '));
     EXPECT_EQ(c.je, info.je_flag) << qPrintable(c.arguments.join(' '));
     EXPECT_EQ(c.school, info.school_flag) << qPrintable(c.arguments.join(' '));
+    EXPECT_FALSE(info.help) << qPrintable(c.arguments.join(' '));
   }
+  // --help asks for the usage; the edition switches are read beside it.
+  COpenerCommandLineInfo help =
+      COpenerCommandLineInfo::Parse({"vorn-opener", "--help", "EJ"});
+  EXPECT_TRUE(help.help);
+  EXPECT_TRUE(help.ej_flag);
 }
 
 // The screen stays on top with its picture and closes by itself after 1.5 s.

@@ -79,6 +79,16 @@ void Complain(bool window, const char* text) {
 }  // namespace
 
 int RunVellsrv(int argc, char** argv, Engine& engine) {
+  // --help and a line not understood are answered before any window.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  VellsrvOptions early = ParseVellsrvOptions(arguments, QString());
+  if (early.help || !early.error.isEmpty()) {
+    if (!early.error.isEmpty())
+      std::fprintf(stderr, "vellsrv: %s\n", qPrintable(early.error));
+    std::fputs(qPrintable(VellsrvUsage()), early.help ? stdout : stderr);
+    return early.help ? 0 : 2;
+  }
   bool automation = AsksForAutomation(argc, argv);
   std::unique_ptr<QCoreApplication> app;
   if (automation) {
@@ -90,12 +100,6 @@ int RunVellsrv(int argc, char** argv, Engine& engine) {
   QCoreApplication::setApplicationName(QLatin1String(server_texts::kAppName));
   VellsrvOptions options = ParseVellsrvOptions(QCoreApplication::arguments(),
                                                QCoreApplication::applicationDirPath());
-  if (options.help || !options.error.isEmpty()) {
-    if (!options.error.isEmpty())
-      std::fprintf(stderr, "vellsrv: %s\n", qPrintable(options.error));
-    std::fputs(qPrintable(VellsrvUsage()), options.help ? stdout : stderr);
-    return options.help ? 0 : 2;
-  }
   bool window = !options.automation;
 
   QDBusConnection bus = QDBusConnection::sessionBus();

@@ -27,6 +27,12 @@ if [ "$got" != "$expected" ]; then
   echo "expected: $expected"
   exit 1
 fi
+# After "--" every argument is text, one that starts with "-" too.
+got=$(timeout 60 "$translate" -- "$english")
+if [ "$got" != "$expected" ]; then
+  echo "after --: $got, expected: $expected"
+  exit 1
+fi
 
 # Text with characters CP949 lacks is folded, not refused: accents dropped,
 # curly apostrophes read as ASCII ones, one sentence kept whole.

@@ -141,6 +141,7 @@ TEST_F(TextPaneTest, MissingFilesAndUnknownKindsAreRefused) {
   EXPECT_FALSE(view.OpenDocumentFile(dir.filePath(QStringLiteral("none.txt")), 0));
   ASSERT_EQ(messages.boxes.size(), 1);
   EXPECT_TRUE(messages.boxes[0].contains(QString::fromUtf8("찾을 수 없었습니다")));
+  EXPECT_TRUE(messages.boxes[0].contains(dir.filePath(QStringLiteral("none.txt"))));
   // A kind the document cannot read.
   const QString other = dir.filePath(QStringLiteral("p.dat"));
   WriteFile(other, "<p>x</p>");

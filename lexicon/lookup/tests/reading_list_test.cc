@@ -17,6 +17,9 @@ class ReadingListTest : public ::testing::Test {
   uint8_t* At(uint32_t offset) { return list_.base + offset; }
 
   uint8_t buffer_[16] = {};
+  // A position outside the list's buffer (a pointer before the buffer itself
+  // would be undefined behaviour).
+  uint8_t elsewhere_[4] = {};
   ReadingList list_{};
 };
 
@@ -37,7 +40,7 @@ TEST_F(ReadingListTest, InsertsAtTheEndTheStartAndTheMiddle) {
 TEST_F(ReadingListTest, InsertRefusesBadPositionsAndOverflow) {
   ASSERT_EQ(0, BufInsert(&list_, At(0), "abcdef", 6));
   EXPECT_EQ(status::kBadArgument, BufInsert(&list_, At(7), "x", 1));  // base + used + 1
-  EXPECT_EQ(status::kBadArgument, BufInsert(&list_, buffer_ - 1, "x", 1));
+  EXPECT_EQ(status::kBadArgument, BufInsert(&list_, elsewhere_, "x", 1));
   EXPECT_EQ(status::kNoRoom, BufInsert(&list_, At(6), "xyz", 3));
   EXPECT_EQ(status::kNoRoom, BufInsert(&list_, At(0), "x", UINT32_MAX));
   EXPECT_EQ("abcdef", Used());
@@ -52,7 +55,7 @@ TEST_F(ReadingListTest, DeletesAndRefusesLengthsPastTheUsedPart) {
   EXPECT_EQ("adef", Used());
   EXPECT_EQ(status::kBadArgument, BufDelete(&list_, At(2), 3));
   EXPECT_EQ(status::kBadArgument, BufDelete(&list_, At(5), 0));
-  EXPECT_EQ(status::kBadArgument, BufDelete(&list_, buffer_ - 4, 1));
+  EXPECT_EQ(status::kBadArgument, BufDelete(&list_, elsewhere_, 1));
   EXPECT_EQ("adef", Used());
   EXPECT_EQ(0, BufDelete(&list_, At(2), 2));  // the tail
   EXPECT_EQ("ad", Used());

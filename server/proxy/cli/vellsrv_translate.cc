@@ -1,8 +1,10 @@
 // vellsrv-translate: translates its arguments through the translation server
 // on the session bus, the bus starting the server when it is not running.
 //
-//   vellsrv-translate [--dict-dir FOLDER] TEXT...
+//   vellsrv-translate [--dict-dir FOLDER] [--] TEXT...
 //
+// An argument that starts with "-" is an option (--help, --dict-dir) until
+// "--"; an unknown one is refused with the usage.
 // A session belongs to the connection that opened it, so Init, TranslateSimple
 // and End go over one connection: what a shell cannot do with one gdbus call
 // per method.  The text is UTF-8 on the command line and CP949 on the bus;
@@ -24,6 +26,19 @@ namespace {
 constexpr int32_t kBusyTimeoutMs = 30000;
 constexpr int32_t kCapacity = 65536;
 
+constexpr char kUsage[] =
+    "Usage: vellsrv-translate [--dict-dir FOLDER] [--] TEXT...\n"
+    "  Translates TEXT (the arguments joined by blanks) into Korean through the\n"
+    "  translation server on the session bus.\n"
+    "  --dict-dir FOLDER  the dictionary folder (default: the server's own)\n"
+    "  --help             this text\n"
+    "  --                 every later argument is text, even one starting with -\n";
+
+int Refuse(const QString& why) {
+  std::fprintf(stderr, "vellsrv-translate: %s\n%s", qPrintable(why), kUsage);
+  return 2;
+}
+
 int Fail(const char* what, const QString& why) {
   std::fprintf(stderr, "vellsrv-translate: %s: %s\n", what, qPrintable(why));
   return 1;
@@ -33,16 +48,30 @@ int Fail(const char* what, const QString& why) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QStringList args = QCoreApplication::arguments().mid(1);
+  const QStringList arguments = QCoreApplication::arguments();
   QByteArray folder;  // empty: the server's own dictionary folder
-  if (args.size() >= 2 && args[0] == QLatin1String("--dict-dir")) {
-    folder = QFile::encodeName(args[1]);
-    args = args.mid(2);
+  QStringList args;   // the words of the text
+  bool options_end = false;
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (options_end || argument.size() < 2 || !argument.startsWith(QLatin1Char('-'))) {
+      args << argument;
+    } else if (argument == QLatin1String("--")) {
+      options_end = true;
+    } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (argument == QLatin1String("--dict-dir")) {
+      if (++i == arguments.size())
+        return Refuse(QStringLiteral("--dict-dir needs a folder"));
+      folder = QFile::encodeName(arguments[i]);
+    } else if (argument.startsWith(QLatin1String("--dict-dir="))) {
+      folder = QFile::encodeName(argument.mid(qsizetype(sizeof("--dict-dir=") - 1)));
+    } else {
+      return Refuse(QStringLiteral("unknown option: ") + argument);
+    }
   }
-  if (args.isEmpty()) {
-    std::fputs("Usage: vellsrv-translate [--dict-dir FOLDER] TEXT...\n", stderr);
-    return 2;
-  }
+  if (args.isEmpty()) return Refuse(QStringLiteral("no text to translate"));
   // Characters CP949 lacks are folded (é to e, an em dash to "--"), and the
   // engine reads ASCII punctuation; what has no fold is said on stderr.
   const text_encoding::FoldedText folded =

@@ -1,8 +1,8 @@
 // One dictionary of the list that the session layer hands the engine: its kind
 // and its base path.
 
-#ifndef VELL_SERVER_DICT_NAME_RECORD_H_
-#define VELL_SERVER_DICT_NAME_RECORD_H_
+#ifndef VELL_ENGINE_CONTROL_DICT_NAME_RECORD_H_
+#define VELL_ENGINE_CONTROL_DICT_NAME_RECORD_H_
 
 #include <cstdint>
 
@@ -26,4 +26,4 @@ struct DictNameRecord {
 };
 static_assert(sizeof(DictNameRecord) == 258, "the engine reads this layout");
 
-#endif  // VELL_SERVER_DICT_NAME_RECORD_H_
+#endif  // VELL_ENGINE_CONTROL_DICT_NAME_RECORD_H_
