@@ -148,9 +148,9 @@ TEST_F(SurfCmdTest, FailuresTellWhyAndLeaveNothing) {
   HttpAnswer never;
   never.never = true;
   server_.Set("/never.html", never);
-  server_.Set(
-      "/picture.png",
-      {200, "image/png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 24)});
+  static constexpr char kPngStart[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01";
+  server_.Set("/picture.png",
+              {200, "image/png", QByteArray(kPngStart, sizeof kPngStart - 1)});
   struct Case {
     const char* path;
     int status;
