@@ -13,11 +13,16 @@
 namespace {
 
 // The given source text, segmented as the input of a translation, differs from
-// the stored one, or the given translation from the current unit's text.
+// the stored one, or the given translation from the current unit's text.  The
+// text is segmented with the unit type it was translated with: a labelled
+// (clause-by-clause) text keeps its label's escape marks, which the plain
+// segmentation would blank, so the state's own texts would seem corrected.
 bool TextsDifferFromState(const char* source, const char* translation) {
   static char work[kTextBufferSize];
   static UnitRange ranges[kMaxRanges];
-  if (SegmentInput(source, work, 0, nullptr, ranges) < 0) return true;
+  const UnitTable& t = Units();
+  const int32_t unit_type = t.header.unit_count > 0 ? t.units[0].result.unit_type : 0;
+  if (SegmentInput(source, work, unit_type, nullptr, ranges) < 0) return true;
   const char* stored_source = nullptr;
   const char* stored_output = nullptr;
   GetSourceAndOutput(&stored_source, &stored_output);

@@ -216,6 +216,30 @@ TEST_F(TranslateEntries, GetInfoNeedsRoomForTheWholeRecord) {
             EngGetInfo(record.data(), length, nullptr, target.data()));
 }
 
+// The state comes back unchanged through SetInfo with its own texts, for a
+// clause-by-clause text too, whose label keeps an escape mark ("\\{") that the
+// plain segmentation blanks.
+TEST_F(TranslateEntries, SetInfoWithTheStatesOwnTextsChangesNothing) {
+  struct Case {
+    int32_t unit_type;
+    const char* text;
+  } cases[] = {{0, "A (big dog) here."}, {2, "ee\\{tat "}, {2, "(a) The \\{x\\} dog."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    char out[257];
+    ASSERT_EQ(0, EngTranslateSimple(c.unit_type, c.text, nullptr, sizeof out, out,
+                                    nullptr, nullptr));
+    std::vector<uint8_t> record(kMaxUnitInfo), again(kMaxUnitInfo);
+    std::vector<uint8_t> source(200), target(200), none(200, 0);
+    Status length = EngGetInfo(record.data(), kMaxUnitInfo, source.data(), target.data());
+    ASSERT_GT(length, 0);
+    ASSERT_EQ(0, EngSetInfo(c.text, out, record.data(), length, none.data(), nullptr));
+    ASSERT_EQ(length,
+              EngGetInfo(again.data(), kMaxUnitInfo, source.data(), target.data()));
+    EXPECT_EQ(0, std::memcmp(record.data(), again.data(), length));
+  }
+}
+
 TEST_F(TranslateEntries, DictionaryEntriesAnswerThatNothingIsThere) {
   char out[64] = "x";
   int32_t size = sizeof out;
