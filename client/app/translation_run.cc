@@ -195,6 +195,8 @@ void TranslationRun::ShowSentence(int n) {
   if (scroll_set_ >= 0 && bar->value() != scroll_set_) follow_ = false;
   if (follow_) pane_.MoveCaretTo(static_cast<uint32_t>(n), 0, 0);
   scroll_set_ = bar->value();
+  // The number column marks the sentence being translated.
+  pane_.SetSentenceMark(static_cast<uint32_t>(n));
 }
 
 void TranslationRun::TranslateRange() {
@@ -375,6 +377,7 @@ void TranslationRun::CloseRun() {
     SetStatusTextById(id, {last_});
   }
   pane_.layout().ClearSelection();
+  pane_.ClearSentenceMark();
   ReleaseDrawing();
   if (current_ >= 1) pane_.MoveCaretTo(static_cast<uint32_t>(current_), 0, 0);
   pane_.viewport()->update();

@@ -379,6 +379,8 @@ TEST_F(TranslationRunTest, AStopKeepsWhatWasDone) {
   ASSERT_TRUE(QTest::qWaitFor([this] { return server.held(); }, 5000));
   EXPECT_TRUE(view.IsCommandEnabled(kCommandStopTranslation));
   EXPECT_FALSE(view.IsCommandEnabled(kCommandTranslateToEnd));
+  // The number column marks the sentence under way, until the run ends.
+  EXPECT_EQ(2u, pane().sentenceMark());
   view.OnCommand(kCommandStopTranslation);
   EXPECT_EQ(kStopRequested, run().state());
   // A second stop without Ctrl only beeps.
@@ -390,6 +392,7 @@ TEST_F(TranslationRunTest, AStopKeepsWhatWasDone) {
   EXPECT_EQ(Expected(1), Translation(1));
   for (uint32_t n = 2; n <= 5; ++n) EXPECT_EQ("", Translation(n)) << n;
   EXPECT_EQ(Text(translation_run::kStoppedAt, {2}), messages.status.last());
+  EXPECT_EQ(0u, pane().sentenceMark());
   EXPECT_EQ("UnLock", server.calls.last());
   EXPECT_EQ(kIdle, run().state());
   EXPECT_TRUE(view.IsCommandEnabled(kCommandTranslateToEnd));
