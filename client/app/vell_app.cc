@@ -35,8 +35,8 @@
 #include "client/core/server_binding.h"
 #include "client/core/settings_store.h"
 #include "client/core/transrv.h"
-#include "client/web/page_splitter.h"
 #include "client/editor/widget/edit_settings.h"
+#include "client/web/page_splitter.h"
 #include "opener/art/product_art.h"
 
 namespace {

@@ -267,7 +267,7 @@ void CAppSettings::SaveFontColorSettings(bool write) {
   if (hooks_.font_colors_changed) hooks_.font_colors_changed();
 }
 
-bool ParseEditFont(const QString& text, EditFontSpec* font) {
+bool ParseEditFont(const QString& text, EditFontSetting* font) {
   // The face name is the rest after the tenth comma and may hold commas.
   int at = 0;
   int32_t numbers[10];

@@ -103,14 +103,14 @@ bool ParsePlacement(const QString& text, WindowPlacement* placement);
 // height (negative: the characters' height in pixels; positive: the
 // line's), width, escapement, orientation, weight, character set, output
 // precision, clip precision, quality, pitch and family, and face name.
-struct EditFontSpec {
+struct EditFontSetting {
   int32_t height = 0;
   int32_t weight = 400;
   QString face;
 };
 // False (and |font| untouched) when |text| is not such a description or
 // names no face.
-bool ParseEditFont(const QString& text, EditFontSpec* font);
+bool ParseEditFont(const QString& text, EditFontSetting* font);
 
 inline constexpr int kYakuCount = 14;
 inline constexpr int kToolBarButtons = 25;

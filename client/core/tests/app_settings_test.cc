@@ -357,7 +357,7 @@ TEST(EditFontTest, ParsesTheTenNumbersAndTheFace) {
       {"x,0,0,0,700,129,0,0,0,49,Face", false, 0, 400, ""},
   };
   for (const Case& c : cases) {
-    EditFontSpec font;
+    EditFontSetting font;
     EXPECT_EQ(ParseEditFont(QString::fromUtf8(c.text), &font), c.ok) << c.text;
     EXPECT_EQ(font.height, c.height) << c.text;
     EXPECT_EQ(font.weight, c.weight) << c.text;
@@ -393,7 +393,7 @@ TEST_F(SettingsTest, FontAndColoursReachTheHookAtLoadAndSave) {
   EXPECT_EQ(seen[1], 0xFF00u);
   EXPECT_EQ(seen[2], 0xFF0000u);
   EXPECT_EQ(seen[3], 0x80u);
-  EditFontSpec font;
+  EditFontSetting font;
   ASSERT_TRUE(ParseEditFont(settings_.font, &font)) << settings_.font.toStdString();
   EXPECT_EQ(font.face, QStringLiteral("DejaVu Sans Mono"));
   settings_.color_f1 = 0x123456;

@@ -4,18 +4,18 @@
 
 #include "client/editor/widget/nedit.h"
 
-QFont EditFont(const EditFontSpec& spec, const QFont& base) {
+QFont EditFont(const EditFontSetting& setting, const QFont& base) {
   QFont font = base;
-  font.setFamilies({spec.face});
-  if (spec.height != 0) font.setPixelSize(std::abs(spec.height));
+  font.setFamilies({setting.face});
+  if (setting.height != 0) font.setPixelSize(std::abs(setting.height));
   return font;
 }
 
 void ApplyFontColorSettings(NEdit* edit, const CAppSettings& settings) {
   if (edit == nullptr) return;
-  EditFontSpec spec;
-  if (ParseEditFont(settings.font, &spec))
-    edit->SetEditFont(EditFont(spec, edit->editFont()));
+  EditFontSetting setting;
+  if (ParseEditFont(settings.font, &setting))
+    edit->SetEditFont(EditFont(setting, edit->editFont()));
   edit->SetEditColors(settings.color_f1, settings.color_f2, settings.color_stay,
                       settings.color_html);
 }

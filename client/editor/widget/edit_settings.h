@@ -13,7 +13,7 @@ class NEdit;
 
 // The font of a description: its face, and its height as the pixel size
 // (either sign); |base| gives the rest and the size when the height is 0.
-QFont EditFont(const EditFontSpec& spec, const QFont& base);
+QFont EditFont(const EditFontSetting& setting, const QFont& base);
 
 // The four colours in the order F1, F2, Stay, Html, and the font when the
 // settings name one (an empty or unreadable szFont keeps the window's).
