@@ -9,6 +9,7 @@
 #include "client/web/url_parts.h"
 #include "platform/file_bytes.h"
 #include "platform/page_encoding.h"
+#include "platform/text_lines.h"
 
 namespace {
 
@@ -21,20 +22,7 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-// Splits |text| into lines without their CR LF or LF.
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
+using text_lines::Lines;
 
 // Tokens of one header field's value: atoms, quoted strings (unquoted) and
 // the separators, one character each; comments in parentheses skipped.

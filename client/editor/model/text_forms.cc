@@ -16,6 +16,7 @@
 #include "engine/text/sentence_split.h"
 #include "platform/dbcs.h"
 #include "platform/text_encoding.h"
+#include "platform/text_lines.h"
 
 namespace text_forms {
 namespace {
@@ -62,21 +63,7 @@ bool ValidUtf8(std::string_view bytes) {
   return ok;
 }
 
-// The lines of |text|: split at LF, a CR before it dropped; a final LF
-// does not open another line.
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
+using text_lines::Lines;
 
 // Inserts sentences after a place, keeping count of what was read and why
 // the load ended.
