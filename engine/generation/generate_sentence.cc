@@ -615,11 +615,15 @@ int16_t FindHeadWord(int16_t start) {
   int16_t n = start;
   for (int32_t guard = 0; guard < kMaxTreeNodes; ++guard) {
     if (!IsNode(n)) return -1;
-    while (IsNode(NextOf(n))) n = NextOf(n);
+    // Sibling walks are bounded by the table's size, so a damaged tree whose
+    // links run in a circle ends the search instead of holding it.
+    for (int32_t step = 0; step < kMaxTreeNodes && IsNode(NextOf(n)); ++step)
+      n = NextOf(n);
     int16_t group = GroupOf(n);
     if (group != kNoNode) {
       int16_t last = kNoNode;
-      for (int16_t m = FirstChildOf(group); IsNode(m); m = NextOf(m)) {
+      int16_t m = FirstChildOf(group);
+      for (int32_t step = 0; step < kMaxTreeNodes && IsNode(m); ++step, m = NextOf(m)) {
         if (CatOf(m) == CatOf(n)) last = m;
       }
       if (!IsNode(last)) return -1;
