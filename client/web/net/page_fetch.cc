@@ -1,5 +1,6 @@
 #include "client/web/net/page_fetch.h"
 
+#include <QAuthenticator>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -42,7 +43,7 @@ FetchResult CopyLocalFile(const QUrl& url, const QString& file, qint64 max_bytes
 }  // namespace
 
 FetchResult FetchPage(const QString& address, const QString& file,
-                      const FetchLimits& limits) {
+                      const FetchLimits& limits, const LoginPrompt& login) {
   FetchResult result;
   QUrl url(address);
   QString scheme = url.scheme().toLower();
@@ -93,6 +94,20 @@ FetchResult FetchPage(const QString& address, const QString& file,
     }
   });
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  QObject::connect(&manager, &QNetworkAccessManager::authenticationRequired, &loop,
+                   [&](QNetworkReply*, QAuthenticator* authenticator) {
+                     if (!login) return;
+                     int left = timer.remainingTime();
+                     timer.stop();
+                     QString user, password;
+                     // An untouched authenticator makes the request end with
+                     // the server's 401.
+                     if (login(url.host(), authenticator->realm(), &user, &password)) {
+                       authenticator->setUser(user);
+                       authenticator->setPassword(password);
+                     }
+                     if (!timed_out) timer.start(left > 0 ? left : limits.timeout_ms);
+                   });
   timer.start(limits.timeout_ms);
   if (!reply->isFinished()) loop.exec();
   timer.stop();

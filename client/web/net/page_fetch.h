@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 struct FetchLimits {
   int timeout_ms = 100000;
@@ -38,9 +39,20 @@ struct FetchResult {
   QString error;        // a description for the user's message
 };
 
+// Asked when a server wants a login (HTTP 401) for |host| and |realm|: fills
+// |user| and |password| and answers true to send them, false to give up.
+// Asked again after a login the server refused.  The login is handed to
+// that one request and kept nowhere.
+using LoginPrompt =
+    std::function<bool(const QString& host, const QString& realm, QString* user,
+                       QString* password)>;
+
 // The user agent of the fetches.
 inline constexpr char kFetchAgent[] = "Quorlin";
 
-FetchResult FetchPage(const QString& url, const QString& file, const FetchLimits& limits);
+// Without |login| a page that wants one fails with its 401.  The time-out
+// does not run while the user answers |login|.
+FetchResult FetchPage(const QString& url, const QString& file, const FetchLimits& limits,
+                      const LoginPrompt& login = {});
 
 #endif  // VELL_CLIENT_WEB_NET_PAGE_FETCH_H_

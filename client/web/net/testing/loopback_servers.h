@@ -28,6 +28,8 @@ struct HttpAnswer {
   QByteArray body;
   QByteArray location;  // for a redirect
   bool never = false;   // read the request, answer nothing
+  // "user:password": a request without this Basic login gets a 401.
+  QByteArray basic_login;
 };
 
 class LoopbackHttpServer : public QObject {
@@ -59,11 +61,21 @@ class LoopbackHttpServer : public QObject {
     if (!request.contains("\r\n\r\n")) return;
     QList<QByteArray> first = request.left(request.indexOf("\r\n")).split(' ');
     QByteArray path = first.size() > 1 ? first[1] : QByteArray("/");
+    QByteArray headers = request;
     partial_.remove(socket);
     ++requests_[path];
     HttpAnswer answer =
         answers_.value(path, HttpAnswer{404, "text/html", "<h1>Not here</h1>"});
     if (answer.never) return;
+    if (!answer.basic_login.isEmpty() &&
+        !headers.contains("\r\nAuthorization: Basic " + answer.basic_login.toBase64() +
+                          "\r\n")) {
+      socket->write("HTTP/1.1 401 X\r\nWWW-Authenticate: Basic realm=\"Staff\"\r\n"
+                    "Content-Type: text/html\r\nContent-Length: 14\r\n"
+                    "Connection: close\r\n\r\n<h1>Login</h1>");
+      socket->disconnectFromHost();
+      return;
+    }
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\n";
     if (!answer.location.isEmpty()) reply += "Location: " + answer.location + "\r\n";
     reply += "Content-Type: " + answer.content_type +

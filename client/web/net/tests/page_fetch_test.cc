@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <utility>
+#include <vector>
 
 #include "client/web/net/testing/loopback_servers.h"
 #include "client/web/net/tests/qt_app.h"
@@ -30,6 +32,9 @@ class PageFetchTest : public ::testing::Test {
     HttpAnswer never;
     never.never = true;
     server_.Set("/never", never);
+    HttpAnswer staff{200, "text/html", "<p>Staff only.</p>"};
+    staff.basic_login = "ann:s3cret";
+    server_.Set("/staff", staff);
   }
 
   LoopbackHttpServer server_;
@@ -107,6 +112,56 @@ TEST_F(PageFetchTest, LocalFilesAndAddressesThatAreNoPages) {
             FetchPage("http://127.0.0.1:" + QString::number(port) + "/",
                       QString::fromStdString(folder_.Path("refused.html")), {})
                 .status);
+}
+
+TEST_F(PageFetchTest, APageThatWantsALoginAsksForIt) {
+  // Each case answers the prompt from its list of logins, one per question;
+  // an exhausted list gives up.
+  struct Case {
+    const char* name;
+    std::vector<std::pair<QString, QString>> logins;
+    FetchStatus status;
+    int questions;
+  } cases[] = {
+      {"right login", {{"ann", "s3cret"}}, FetchStatus::kOk, 1},
+      {"wrong, then right", {{"ann", "guess"}, {"ann", "s3cret"}}, FetchStatus::kOk, 2},
+      {"the user gives up", {}, FetchStatus::kHttpError, 1},
+  };
+  for (const Case& c : cases) {
+    std::string out = folder_.Path("staff.html");
+    int questions = 0;
+    QString asked_host, asked_realm;
+    LoginPrompt prompt = [&](const QString& host, const QString& realm, QString* user,
+                             QString* password) {
+      asked_host = host;
+      asked_realm = realm;
+      if (questions >= static_cast<int>(c.logins.size())) {
+        ++questions;
+        return false;
+      }
+      *user = c.logins[questions].first;
+      *password = c.logins[questions].second;
+      ++questions;
+      return true;
+    };
+    FetchResult r =
+        FetchPage(server_.Url("/staff"), QString::fromStdString(out), {}, prompt);
+    EXPECT_EQ(c.status, r.status) << c.name;
+    EXPECT_EQ(c.questions, questions) << c.name;
+    EXPECT_EQ("127.0.0.1", asked_host) << c.name;
+    EXPECT_EQ("Staff", asked_realm) << c.name;
+    if (c.status == FetchStatus::kOk) {
+      EXPECT_EQ("<p>Staff only.</p>", Read(out)) << c.name;
+    } else {
+      EXPECT_EQ(401, r.http_status) << c.name;
+      EXPECT_FALSE(QFile::exists(QString::fromStdString(out))) << c.name;
+    }
+  }
+  // Without a prompt the 401 is the answer.
+  FetchResult r =
+      FetchPage(server_.Url("/staff"), QString::fromStdString(folder_.Path("x.html")), {});
+  EXPECT_EQ(FetchStatus::kHttpError, r.status);
+  EXPECT_EQ(401, r.http_status);
 }
 
 }  // namespace
