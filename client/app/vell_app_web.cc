@@ -1,7 +1,12 @@
 // The web translation of vorn: the browser link that BROWSER/TYPE names,
 // CSurfCmd over it, the settings' browser hooks, and the web menu.
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -38,6 +43,34 @@ std::unique_ptr<BrowserLink> MakeBrowserLink(int32_t type) {
   return nullptr;
 }
 
+// The login a page asks for, typed by the user; nothing of it is stored.
+bool AskLogin(QWidget* parent, const QString& host, const QString& realm, QString* user,
+              QString* password) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(QStringLiteral("로그인"));
+  auto* layout = new QFormLayout(&dialog);
+  auto* text =
+      new QLabel(QStringLiteral("%1의 \"%2\"에 로그인해야 페이지를 가져올 수 있습니다.")
+                     .arg(host.toHtmlEscaped(), realm.toHtmlEscaped()),
+                 &dialog);
+  text->setWordWrap(true);
+  layout->addRow(text);
+  auto* name = new QLineEdit(*user, &dialog);
+  auto* secret = new QLineEdit(&dialog);
+  secret->setEchoMode(QLineEdit::Password);
+  layout->addRow(QStringLiteral("사용자 이름(&U):"), name);
+  layout->addRow(QStringLiteral("암호(&P):"), secret);
+  auto* buttons =
+      new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  *user = name->text();
+  *password = secret->text();
+  return true;
+}
+
 }  // namespace
 
 void CVellApp::StartWebTranslation() {
@@ -54,6 +87,10 @@ void CVellApp::StartWebTranslation() {
     if (answer == QMessageBox::Cancel) return false;
     if (answer == QMessageBox::Yes) frame->OnCommand(kCommandSave);
     return answer == QMessageBox::No || !doc->modified();
+  };
+  surf_->ask_login = [frame](const QString& host, const QString& realm, QString* user,
+                             QString* password) {
+    return AskLogin(frame, host, realm, user, password);
   };
   SettingsHooks& hooks = theSettings.hooks();
   hooks.browser_exists = [](int32_t type) {
@@ -77,6 +114,8 @@ void CVellApp::StartWebTranslation() {
       {surf_command::kPage, "페이지 번역(&P)"},
       {surf_command::kPageForced, "캐시 없이 페이지 번역(&R)"},
       {surf_command::kStop, "번역 중지(&S)"},
+      {surf_command::kSelection, "선택 범위를 대역하기(&E)"},
+      {surf_command::kDictionary, "사전 참조(&D)"},
   };
   for (const auto& item : items) {
     int command = item.command;

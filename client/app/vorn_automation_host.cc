@@ -9,6 +9,8 @@
 #include "client/app/automation/document_automation.h"
 #include "client/app/main_frame.h"
 #include "client/app/text_pane.h"
+#include "client/app/translation_run.h"
+#include "client/app/vell_view.h"
 #include "client/core/app_settings.h"
 #include "client/core/safe_files.h"
 #include "client/core/settings_store.h"
@@ -167,4 +169,12 @@ void VornAutomationHost::RemoveReturnItem() {
 
 bool VornAutomationHost::CanTranslate() const {
   return frame_.view() != nullptr && frame_.view()->CanTranslateDocument();
+}
+
+bool VornAutomationHost::CanStartCommand() const {
+  return frame_.view() != nullptr && frame_.view()->CanStartCommand();
+}
+
+void VornAutomationHost::SetViewState(uint16_t state) {
+  if (frame_.view() != nullptr) frame_.view()->run().SetViewState(state);
 }

@@ -46,6 +46,8 @@ class VornAutomationHost : public AutomationHost {
   void ShowReturnItem(const QByteArray& caption) override;
   void RemoveReturnItem() override;
   bool CanTranslate() const override;
+  bool CanStartCommand() const override;
+  void SetViewState(uint16_t state) override;
 
   // The word that TranDict left for the dictionary look-up.
   const QByteArray& dictionary_request() const { return dictionary_request_; }

@@ -72,6 +72,11 @@ class AutomationHost {
   // Whether the view can translate the document (the translate-to-end
   // command has a run behind it).
   virtual bool CanTranslate() const { return false; }
+  // Whether the view is free to start a command (no run, no page).
+  virtual bool CanStartCommand() const { return true; }
+  // The view's state while a command of the program works without a run:
+  // 1 a pasted selection, 3 a page, 0 again when it ends.
+  virtual void SetViewState(uint16_t state) { (void)state; }
 
   // Settings: SYSTEM/CancelWaitCnt, BROWSER/AddOrg and the colour of the
   // English text in bilingual pages (red in the high byte).

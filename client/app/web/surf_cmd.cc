@@ -1,5 +1,6 @@
 #include "client/app/web/surf_cmd.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,10 +20,12 @@
 #include "client/web/page_links.h"
 #include "client/web/page_scanner.h"
 #include "client/web/page_writer.h"
+#include "client/web/selection_word.h"
 #include "client/web/translation_cache.h"
 #include "client/web/url_parts.h"
 #include "platform/file_bytes.h"
 #include "platform/page_encoding.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -92,6 +95,12 @@ bool CSurfCmd::OnCommand(int command) {
     case surf_command::kStop:
       stop_ = 1;
       return true;
+    case surf_command::kDictionary:
+      if (settings_.browser_type != 2) LookUpForegroundSelection();
+      return true;
+    case surf_command::kSelection:
+      if (settings_.browser_type != 2) TranslateForegroundSelection();
+      return true;
     case surf_command::kDroppedUrl: {
       QString url = dropped_.trimmed();
       UrlParts parts;
@@ -132,7 +141,56 @@ uint32_t CSurfCmd::GetTranOptionMask() const {
   return mask;
 }
 
+namespace {
+
+// The view's state for the time of one command, back to 0 at its end.
+class ViewStateScope {
+ public:
+  ViewStateScope(AutomationHost& host, uint16_t state) : host_(host) {
+    host_.SetViewState(state);
+  }
+  ~ViewStateScope() { host_.SetViewState(0); }
+  ViewStateScope(const ViewStateScope&) = delete;
+  ViewStateScope& operator=(const ViewStateScope&) = delete;
+
+ private:
+  AutomationHost& host_;
+};
+
+constexpr uint16_t kViewSelection = 1;
+constexpr uint16_t kViewPage = 3;
+
+}  // namespace
+
+QString CSurfCmd::ForegroundSelection() const {
+  if (foreground_selection) return foreground_selection();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr || !clipboard->supportsSelection()) return QString();
+  return clipboard->text(QClipboard::Selection);
+}
+
+void CSurfCmd::LookUpForegroundSelection() {
+  text_encoding::FoldedText folded =
+      text_encoding::Utf8ToCp949Folding(ForegroundSelection().toStdString());
+  // Typographic quotes and dashes are double-byte in CP949; as ASCII they
+  // are no part of the word.
+  std::string word =
+      LookUpWordFromSelection(text_encoding::FoldPunctuationForEngine(folded.cp949));
+  host_.SetDictionaryRequest(QByteArray::fromStdString(word));
+  host_.PostCommand(surf_command::kDictionaryLookUp);
+  host_.BringToFront();
+}
+
+bool CSurfCmd::TranslateForegroundSelection() {
+  if (!host_.CanStartCommand()) return false;
+  ViewStateScope state(host_, kViewSelection);
+  QString text = ForegroundSelection();
+  if (text.trimmed().isEmpty()) return false;
+  return PasteAndTranslate(text, QString());
+}
+
 int CSurfCmd::TranCurrentPage(const QString& address, bool force) {
+  ViewStateScope state(host_, kViewPage);
   stop_ = 0;
   if (browser_ != nullptr) browser_->Activate();
   bool use_cache = settings_.use_tran_cache != 0 && !force && !(ctrl_held && ctrl_held());
@@ -177,7 +235,7 @@ PageResult CSurfCmd::FetchAndTranslatePage(const QString& url, bool use_cache) {
   result.fragment = QString::fromStdString(fragment);
 
   ++fetch_count_;
-  FetchResult fetched = FetchPage(address, source, fetch_limits);
+  FetchResult fetched = FetchPage(address, source, fetch_limits, ask_login);
   if (fetched.status != FetchStatus::kOk) {
     ShowMessageById(surf_message::kFetchFailed, {FetchFailureText(fetched), address});
     result.status = surf_status::kFetchFailed;

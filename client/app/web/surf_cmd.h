@@ -43,6 +43,8 @@ inline constexpr int kDroppedText = 32872;
 inline constexpr int kPageForced = 32880;
 // Posted to the main window after a paste with BROWSER/AutoTran on.
 inline constexpr int kTranslateToEnd = 32773;
+// Posted to the main window with the selected word.
+inline constexpr int kDictionaryLookUp = 32799;
 }  // namespace surf_command
 
 namespace surf_status {
@@ -84,6 +86,13 @@ class CSurfCmd {
   void set_dropped(const QString& dropped) { dropped_ = dropped; }
   void set_browser(BrowserLink* browser) { browser_ = browser; }
 
+  // The dictionary reference of the web menu: the word selected in another
+  // window goes to the dictionary look-up (command 32799).
+  void LookUpForegroundSelection();
+  // The selection translation: the text selected in another window goes
+  // into the editor, and is translated with BROWSER/AutoTran.
+  bool TranslateForegroundSelection();
+
   // The page command: |url| empty asks the browser for its page; |force|
   // translates anew.  The status of the page, or -1 when there was none.
   int TranCurrentPage(const QString& url, bool force);
@@ -107,11 +116,16 @@ class CSurfCmd {
   FetchLimits fetch_limits;
   NewsLimits news_limits;
   std::function<std::time_t()> now = [] { return std::time(nullptr); };
+  // The text selected in the window in front: the X11 primary selection.
+  std::function<QString()> foreground_selection;
+  // Asked for a login when a page wants one; none: such a page fails.
+  LoginPrompt ask_login;
 
   // The fetches made, for tests and the status pane.
   int fetch_count() const { return fetch_count_; }
 
  private:
+  QString ForegroundSelection() const;
   // Translates the frames that |output| (the page at |url|) holds and
   // points its frame sources at their translations.
   void TranslateFrames(const QString& url, const QString& output);

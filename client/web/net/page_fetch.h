@@ -43,9 +43,8 @@ struct FetchResult {
 // |user| and |password| and answers true to send them, false to give up.
 // Asked again after a login the server refused.  The login is handed to
 // that one request and kept nowhere.
-using LoginPrompt =
-    std::function<bool(const QString& host, const QString& realm, QString* user,
-                       QString* password)>;
+using LoginPrompt = std::function<bool(const QString& host, const QString& realm,
+                                       QString* user, QString* password)>;
 
 // The user agent of the fetches.
 inline constexpr char kFetchAgent[] = "Quorlin";

@@ -186,6 +186,26 @@ TEST_F(WebBusTest, FramesRedirectsAndEucKr) {
   EXPECT_FALSE(text.contains("I love you.")) << Visible(text).toStdString();
 }
 
+TEST_F(WebBusTest, APageBehindALoginComesBackInKorean) {
+  HttpAnswer staff{200, "text/html", "<p>The library opens at nine.</p>"};
+  staff.basic_login = "ann:s3cret";
+  server_.Set("/staff.html", staff);
+  int asked = 0;
+  surf_->ask_login = [&asked](const QString&, const QString&, QString* user,
+                              QString* password) {
+    ++asked;
+    *user = "ann";
+    *password = "s3cret";
+    return true;
+  };
+  PageResult page = surf_->FetchAndTranslatePage(server_.Url("/staff.html"), false);
+  ASSERT_EQ(surf_status::kDone, page.status);
+  EXPECT_EQ(1, asked);
+  QString text = ReadText(page.output);
+  EXPECT_TRUE(HasHangul(text)) << Visible(text).toStdString();
+  EXPECT_FALSE(text.contains("opens at nine")) << Visible(text).toStdString();
+}
+
 TEST_F(WebBusTest, FailuresGiveTheirMessages) {
   struct Case {
     const char* path;

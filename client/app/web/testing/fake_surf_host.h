@@ -23,7 +23,11 @@ class FakeSurfHost : public AutomationHost {
   bool HasView() const override { return true; }
   bool HasTextPane() const override { return true; }
   void ClearSentenceMark() override {}
-  void SetDictionaryRequest(const QByteArray&) override {}
+  void SetDictionaryRequest(const QByteArray& word) override {
+    dictionary_request = word;
+  }
+  void SetViewState(uint16_t state) override { view_states.append(state); }
+  bool CanStartCommand() const override { return can_start; }
   int32_t CancelWaitCount() const override { return 0; }
   bool AddOriginal() const override { return false; }
   uint32_t BilingualColour() const override { return 0xFF0000; }
@@ -46,6 +50,9 @@ class FakeSurfHost : public AutomationHost {
   }
 
   bool visible = false;
+  bool can_start = true;
+  QByteArray dictionary_request;  // CP949
+  QList<uint16_t> view_states;
   QString document;
   QList<int> commands;
   int resets = 0;

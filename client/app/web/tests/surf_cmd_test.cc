@@ -293,4 +293,61 @@ TEST_F(SurfCmdTest, DroppedTextAndNewsGoIntoTheEditor) {
   EXPECT_EQ("kept", host_.document);
 }
 
+TEST_F(SurfCmdTest, TheWordSelectedElsewhereGoesToTheDictionary) {
+  surf_->foreground_selection = [] { return QString::fromUtf8("  “frobnicate,” he"); };
+  EXPECT_TRUE(surf_->OnCommand(surf_command::kDictionary));
+  EXPECT_EQ("frobnicate he", host_.dictionary_request);
+  EXPECT_EQ(QList<int>{surf_command::kDictionaryLookUp}, host_.commands);
+
+  // Without a browser the web menu's commands do nothing.
+  settings_.browser_type = 2;
+  host_.commands.clear();
+  EXPECT_TRUE(surf_->OnCommand(surf_command::kDictionary));
+  EXPECT_TRUE(host_.commands.isEmpty());
+}
+
+TEST_F(SurfCmdTest, TheTextSelectedElsewhereIsTranslatedInTheEditor) {
+  surf_->foreground_selection = [] { return QStringLiteral("The cat sleeps."); };
+  EXPECT_TRUE(surf_->OnCommand(surf_command::kSelection));
+  EXPECT_EQ("The cat sleeps.", host_.document);
+  EXPECT_EQ(QList<int>{surf_command::kTranslateToEnd}, host_.commands);
+  // The view is in the selection state while the text goes in.
+  EXPECT_EQ((QList<uint16_t>{1, 0}), host_.view_states);
+
+  // A view that cannot start a command, or nothing selected: the editor is
+  // left alone.
+  struct Case {
+    bool can_start;
+    QString selection;
+  } cases[] = {{false, "A dog barks."}, {true, "  \n"}};
+  for (const Case& c : cases) {
+    host_.can_start = c.can_start;
+    surf_->foreground_selection = [&c] { return c.selection; };
+    EXPECT_FALSE(surf_->TranslateForegroundSelection()) << c.selection.toStdString();
+    EXPECT_EQ("The cat sleeps.", host_.document) << c.selection.toStdString();
+  }
+}
+
+TEST_F(SurfCmdTest, APageIsTranslatedInThePageStateAndMayAskForALogin) {
+  HttpAnswer staff{200, "text/html", "<p>Staff only.</p>"};
+  staff.basic_login = "ann:s3cret";
+  server_.Set("/staff.html", staff);
+  browser_.current = {server_.Url("/staff.html"), "Staff"};
+  // No one to ask: the server's refusal is the message.
+  EXPECT_EQ(surf_status::kFetchFailed, surf_->TranCurrentPage(QString(), false));
+  ASSERT_EQ(1, messages_.boxes.size());
+  EXPECT_TRUE(messages_.boxes[0].contains("401")) << messages_.boxes[0].toStdString();
+  EXPECT_EQ((QList<uint16_t>{3, 0}), host_.view_states);
+
+  surf_->ask_login = [](const QString&, const QString&, QString* user,
+                        QString* password) {
+    *user = "ann";
+    *password = "s3cret";
+    return true;
+  };
+  EXPECT_EQ(surf_status::kDone, surf_->TranCurrentPage(QString(), false));
+  EXPECT_TRUE(Read(Shown()).contains("K:Staff only."));
+  EXPECT_EQ((QList<uint16_t>{3, 0, 3, 0}), host_.view_states);
+}
+
 }  // namespace

@@ -70,9 +70,10 @@ class LoopbackHttpServer : public QObject {
     if (!answer.basic_login.isEmpty() &&
         !headers.contains("\r\nAuthorization: Basic " + answer.basic_login.toBase64() +
                           "\r\n")) {
-      socket->write("HTTP/1.1 401 X\r\nWWW-Authenticate: Basic realm=\"Staff\"\r\n"
-                    "Content-Type: text/html\r\nContent-Length: 14\r\n"
-                    "Connection: close\r\n\r\n<h1>Login</h1>");
+      socket->write(
+          "HTTP/1.1 401 X\r\nWWW-Authenticate: Basic realm=\"Staff\"\r\n"
+          "Content-Type: text/html\r\nContent-Length: 14\r\n"
+          "Connection: close\r\n\r\n<h1>Login</h1>");
       socket->disconnectFromHost();
       return;
     }

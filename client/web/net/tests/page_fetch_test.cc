@@ -158,8 +158,8 @@ TEST_F(PageFetchTest, APageThatWantsALoginAsksForIt) {
     }
   }
   // Without a prompt the 401 is the answer.
-  FetchResult r =
-      FetchPage(server_.Url("/staff"), QString::fromStdString(folder_.Path("x.html")), {});
+  FetchResult r = FetchPage(server_.Url("/staff"),
+                            QString::fromStdString(folder_.Path("x.html")), {});
   EXPECT_EQ(FetchStatus::kHttpError, r.status);
   EXPECT_EQ(401, r.http_status);
 }
