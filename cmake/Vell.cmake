@@ -66,6 +66,9 @@ function(vell_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # The test headers are large and every test file includes them.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>)
+  # The tests' own code is compiled without optimisation, which takes a third
+  # less time; the code under test keeps the build's flags and sanitizers.
+  target_compile_options(${name} PRIVATE -O0)
   target_compile_definitions(${name} PRIVATE
     VELL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VELL_BINARY_DIR="${PROJECT_BINARY_DIR}"
