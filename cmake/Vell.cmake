@@ -12,7 +12,8 @@
 #   One GoogleTest program of every tests/*.cc of the calling folder and of
 #   each of its SUBDIRS (or of every *.cc in DIR, relative to the folder, e.g.
 #   tests/threads), registered with CTest under the given labels (default
-#   "unit") and with the given environment.  Fixtures are found through
+#   "unit") and with the given environment: one CTest test per test case, or
+#   one per program with VELL_WHOLE_TEST_PROGRAMS.  Fixtures are found through
 #   VELL_SOURCE_DIR, VELL_BINARY_DIR and VELL_DATA_DIR (the built dictionary
 #   folder).
 #
@@ -81,12 +82,24 @@ function(vell_tests name)
   # (presets, checkouts) testing side by side never share one.
   set(scratch "${PROJECT_BINARY_DIR}/test-scratch")
   file(MAKE_DIRECTORY "${scratch}")
-  set(properties LABELS "${labels}" TIMEOUT 300 ENVIRONMENT_MODIFICATION
+  # A whole program runs all its cases in its time.
+  set(timeout 300)
+  if(VELL_WHOLE_TEST_PROGRAMS)
+    set(timeout 1800)
+  endif()
+  set(properties LABELS "${labels}" TIMEOUT ${timeout} ENVIRONMENT_MODIFICATION
                  "TEST_TMPDIR=set:${scratch}")
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  if(VELL_WHOLE_TEST_PROGRAMS)
+    # One process per program: each test case in a process of its own costs
+    # a sanitized program's start a thousand times over.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ${properties})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  endif()
 endfunction()
 
 function(vell_fuzzer name)
