@@ -98,6 +98,12 @@ class AsyncServer : public FakeTranslationServer {
   }
   // Holds the held request's completion for the test to give.
   bool held() const { return held_; }
+  // Completes the held request as translated.
+  void Release() {
+    if (!held_) return;
+    held_ = false;
+    QTimer::singleShot(0, [this] { complete(); });
+  }
 
  private:
   Status pending_ = 0;
@@ -515,6 +521,152 @@ TEST_F(TranslationRunTest, ALongRunStaysResponsiveAndStopsInTheMiddle) {
   EXPECT_TRUE(doc.modified());
   for (int n = translated + 1; n <= kSentences; ++n)
     ASSERT_EQ("", Translation(static_cast<uint32_t>(n))) << n;
+}
+
+// Puts the caret on |cell| of |side| of sentence |n| with a click of the
+// mouse, as the user does (cell 0: the start, a large one: the end).
+void Click(CTextPane& pane, uint32_t n, uint32_t cell, uint16_t side) {
+  pane.MoveCaretTo(n, cell, side);
+  const QRect caret =
+      static_cast<QWidget&>(pane).inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  QTest::mouseClick(pane.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    caret.center() + QPoint(1, 0));
+}
+
+// What the user may edit while a run goes on.  The sentence with the server
+// and whatever would change the count of sentences are refused with a beep;
+// another sentence takes the edit, and one ahead of the run is translated as
+// edited.  A change that reaches the sentence with the server all the same
+// drops its result instead of storing it over the change.
+TEST_F(TranslationRunTest, EditsWhileARunGoesOn) {
+  struct Case {
+    const char* name;
+    std::function<void(CTextPane&)> edit;
+    bool refused;
+    // Sentence -> "source|translation" where it differs from a plain run.
+    std::map<uint32_t, std::string> changed;
+  };
+  const Case cases[] = {
+      {"typing in a sentence ahead",
+       [](CTextPane& p) {
+         Click(p, 5, 100, 0);
+         QTest::keyClicks(&p, "!");
+       },
+       false,
+       {{5, "Sentence 5 is here.!|번역[Sentence 5 is here.!]"}}},
+      {"deleting a character of a sentence ahead",
+       [](CTextPane& p) {
+         Click(p, 4, 0, 0);
+         QTest::keyClick(&p, Qt::Key_Delete);
+       },
+       false,
+       {{4, "entence 4 is here.|번역[entence 4 is here.]"}}},
+      {"typing in the translation of a sentence done",
+       [](CTextPane& p) {
+         Click(p, 1, 100, 1);
+         QTest::keyClicks(&p, "!");
+       },
+       false,
+       {{1, "Sentence 1 is here.|번역[Sentence 1 is here.]!"}}},
+      {"typing in the sentence with the server",
+       [](CTextPane& p) {
+         Click(p, 3, 2, 0);
+         QTest::keyClicks(&p, "x");
+       },
+       true,
+       {}},
+      {"typing over the run's selection of whole sentences",
+       [](CTextPane& p) {
+         p.MoveCaretTo(5, 2, 0);
+         p.layout().SetSelection(TextPosition{4, 1, 0}, TextPosition{5, 1, 0}, 4);
+         QTest::keyClicks(&p, "x");
+       },
+       true,
+       {}},
+      {"Enter, which splits a sentence",
+       [](CTextPane& p) {
+         Click(p, 4, 3, 0);
+         QTest::keyClick(&p, Qt::Key_Return);
+       },
+       true,
+       {}},
+      {"Backspace at the start, which joins two sentences",
+       [](CTextPane& p) {
+         Click(p, 5, 0, 0);
+         QTest::keyClick(&p, Qt::Key_Backspace);
+       },
+       true,
+       {}},
+      {"Delete at the end, which joins two sentences",
+       [](CTextPane& p) {
+         Click(p, 4, 100, 0);
+         QTest::keyClick(&p, Qt::Key_Delete);
+       },
+       true,
+       {}},
+      {"undo",
+       [](CTextPane& p) {
+         Click(p, 5, 0, 0);
+         QTest::keyClick(&p, Qt::Key_Z, Qt::ControlModifier);
+       },
+       true,
+       {}},
+      {"a change to the sentence with the server behind the pane",
+       [](CTextPane& p) {
+         CellString cells(0, p.store().cellFlags());
+         cells.SetCellStringText("Changed here.");
+         p.store().ReplaceSentenceCells(3, cells, 0, 1);
+       },
+       false,
+       {{3, "Changed here.|"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(5);
+    server.sources.clear();
+    server.hold = 3;
+    pane().MoveCaretTo(1, 0, 0);
+    view.OnCommand(kCommandTranslateToEnd);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.held(); }, 5000));
+    ASSERT_EQ(3, run().in_flight());
+    QSignalSpy beeps(&pane(), &NEdit::beeped);
+    c.edit(pane());
+    EXPECT_EQ(c.refused, beeps.count() > 0);
+    EXPECT_EQ(5u, pane().store().GetSentenceCount());
+    server.Release();
+    ASSERT_TRUE(WaitForEnd());
+    const std::vector<std::string> document =
+        editor_fixtures::DocumentUtf8(pane().store());
+    ASSERT_EQ(5u, document.size());
+    for (uint32_t n = 1; n <= 5; ++n) {
+      const auto changed = c.changed.find(n);
+      const std::string plain =
+          "Sentence " + std::to_string(n) + " is here.|" + Expected(static_cast<int>(n));
+      EXPECT_EQ(changed != c.changed.end() ? changed->second : plain, document[n - 1])
+          << n;
+    }
+    EXPECT_EQ(kIdle, run().state());
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join("\n").toStdString();
+  }
+}
+
+// A user who put the caret somewhere during the run keeps it there when the
+// run ends; otherwise the caret goes to the last sentence of the run.
+TEST_F(TranslationRunTest, TheUsersCaretStaysWhereTheUserPutIt) {
+  for (bool clicked : {false, true}) {
+    SCOPED_TRACE(clicked);
+    Load(5);
+    server.sources.clear();
+    server.hold = 2;
+    pane().MoveCaretTo(1, 0, 0);
+    view.OnCommand(kCommandTranslateToEnd);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.held(); }, 5000));
+    if (clicked) Click(pane(), 4, 3, 0);
+    server.Release();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(clicked ? 4u : 5u, pane().CaretPosition().sentence);
+    EXPECT_EQ(Expected(5), Translation(5));
+  }
 }
 
 // Closing the window during a run asks first: no leaves the run going and
