@@ -247,25 +247,22 @@ void BusTranslationServer::CallInOrder(int32_t id, std::span<BatchedCall> calls)
       continue;
     }
     sent[i].waitForFinished();
-    if (c.method == Method::kGetTranData) {
-      QDBusPendingReply<int, int, QByteArray> reply(sent[i]);
+    // The status, the size and the text; false when the call failed.
+    auto take = [&](const auto& reply) {
       if (reply.isError()) {
         c.result = Failed(reply.error());
-        continue;
+        return false;
       }
-      c.result = reply.argumentAt<0>();
-      c.size = reply.argumentAt<1>();
-      c.out = reply.argumentAt<2>();
+      c.result = reply.template argumentAt<0>();
+      c.size = reply.template argumentAt<1>();
+      c.out = reply.template argumentAt<2>();
+      return true;
+    };
+    if (c.method == Method::kGetTranData) {
+      take(QDBusPendingReply<int, int, QByteArray>(sent[i]));
     } else {
       QDBusPendingReply<int, int, QByteArray, QByteArray> reply(sent[i]);
-      if (reply.isError()) {
-        c.result = Failed(reply.error());
-        continue;
-      }
-      c.result = reply.argumentAt<0>();
-      c.size = reply.argumentAt<1>();
-      c.out = reply.argumentAt<2>();
-      c.segments = reply.argumentAt<3>();
+      if (take(reply)) c.segments = reply.argumentAt<3>();
     }
   }
 }
