@@ -151,10 +151,14 @@ void TranslationRun::StartRun(Start how, uint16_t kind) {
   TranslateRange();
 }
 
+// While drawing is held the pane neither lays itself out anew on every
+// change (LockRedraw) nor takes paint events, which would find it locked and
+// leave it blank: the screen keeps what was last drawn.
 void TranslationRun::HoldDrawing() {
   if (drawing_held_) return;
   drawing_held_ = true;
   pane_.LockRedraw();
+  pane_.viewport()->setUpdatesEnabled(false);
   drawn_.start();
 }
 
@@ -164,15 +168,18 @@ void TranslationRun::DrawNowAndThen() {
 
 void TranslationRun::DrawNow() {
   if (!drawing_held_) return;
+  pane_.viewport()->setUpdatesEnabled(true);
   pane_.UnlockRedraw();
   pane_.viewport()->repaint();
   pane_.LockRedraw();
+  pane_.viewport()->setUpdatesEnabled(false);
   drawn_.start();
 }
 
 void TranslationRun::ReleaseDrawing() {
   if (!drawing_held_) return;
   drawing_held_ = false;
+  pane_.viewport()->setUpdatesEnabled(true);
   pane_.UnlockRedraw();
 }
 

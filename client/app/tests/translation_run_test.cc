@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -648,6 +649,29 @@ TEST_F(TranslationRunTest, EditsWhileARunGoesOn) {
     EXPECT_EQ(kIdle, run().state());
     EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join("\n").toStdString();
   }
+}
+
+// While a run goes on the pane still shows the document: a paint that comes
+// between two of the run's drawings (a click, an uncovered window) keeps
+// what was drawn instead of blanking the pane.
+TEST_F(TranslationRunTest, ThePaneShowsTheDocumentDuringARun) {
+  Load(5);
+  server.sources.clear();
+  server.hold = 2;
+  pane().MoveCaretTo(1, 0, 0);
+  view.OnCommand(kCommandTranslateToEnd);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return server.held(); }, 5000));
+  run().DrawNow();
+  pane().viewport()->update();
+  QTest::qWait(20);
+  const QImage shot = view.screen()->grabWindow(view.winId()).toImage();
+  ASSERT_FALSE(shot.isNull());
+  int ink = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) ink += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+  EXPECT_GT(ink, 200);
+  server.Release();
+  ASSERT_TRUE(WaitForEnd());
 }
 
 // A user who put the caret somewhere during the run keeps it there when the
