@@ -430,6 +430,27 @@ TEST_F(TranslationRunTest, AForcedStopEndsTheRunAtOnce) {
   QTest::qWait(10);
   EXPECT_EQ(unlocks, server.calls.count("UnLock"));
   EXPECT_EQ("", Translation(1));
+  // The late result was fetched, only to free the server.
+  EXPECT_EQ("GetTranData", server.calls.last());
+}
+
+// A fatal failure of a sentence whose next one is already queued: the run
+// ends with a box, the queued request is stopped, and its result is fetched
+// and dropped when it comes, so that the server is free again.
+TEST_F(TranslationRunTest, AFatalFailureLeavesNoRequestBehind) {
+  Load(4);
+  server.fail_data[2] = -101;  // a fatal engine failure
+  ASSERT_TRUE(TranslateToEndFrom(1));
+  EXPECT_EQ(Expected(1), Translation(1));
+  for (uint32_t n = 2; n <= 4; ++n) EXPECT_EQ("", Translation(n)) << n;
+  ASSERT_EQ(1, messages.boxes.size());
+  EXPECT_TRUE(messages.boxes[0].endsWith(Text(41000))) << messages.boxes[0].toStdString();
+  EXPECT_EQ(3, server.sources.size());
+  EXPECT_EQ(1, server.calls.count("TranStop"));
+  ASSERT_TRUE(
+      QTest::qWaitFor([this] { return server.calls.last() == "GetTranData"; }, 5000));
+  EXPECT_EQ(1, server.calls.count("UnLock"));
+  EXPECT_EQ(kIdle, run().state());
 }
 
 // A failure of one sentence in a run over several is told in the status
