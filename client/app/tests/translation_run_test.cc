@@ -162,6 +162,17 @@ class TranslationRunTest : public ::testing::Test {
     return RunUntil([this] { return !run().running(); }, 20000);
   }
 
+  // A document of |count| sentences translated from the first, until
+  // request |hold| is with the server, which holds it (AsyncServer::Release).
+  bool RunUntilHeld(int count, int hold) {
+    Load(count);
+    server.sources.clear();
+    server.hold = hold;
+    pane().MoveCaretTo(1, 0, 0);
+    view.OnCommand(kCommandTranslateToEnd);
+    return QTest::qWaitFor([this] { return server.held(); }, 5000);
+  }
+
   // The whole-document command from sentence |from|, run to its end.
   bool TranslateToEndFrom(uint32_t from) {
     pane().MoveCaretTo(from, 0, 0);
@@ -563,77 +574,112 @@ void Click(CTextPane& pane, uint32_t n, uint32_t cell, uint16_t side) {
 TEST_F(TranslationRunTest, EditsWhileARunGoesOn) {
   struct Case {
     const char* name;
-    std::function<void(CTextPane&)> edit;
+    // Where the user clicks (sentence 0: nowhere), then what the user types
+    // or the key pressed; |other| is done before the typing.
+    uint32_t sentence;
+    uint32_t cell;
+    uint16_t side;
+    const char* typed;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    std::function<void(CTextPane&)> other;
     bool refused;
     // Sentence -> "source|translation" where it differs from a plain run.
     std::map<uint32_t, std::string> changed;
   };
+  const auto none = Qt::NoModifier;
   const Case cases[] = {
       {"typing in a sentence ahead",
-       [](CTextPane& p) {
-         Click(p, 5, 100, 0);
-         QTest::keyClicks(&p, "!");
-       },
+       5,
+       100,
+       0,
+       "!",
+       0,
+       none,
+       nullptr,
        false,
        {{5, "Sentence 5 is here.!|번역[Sentence 5 is here.!]"}}},
       {"deleting a character of a sentence ahead",
-       [](CTextPane& p) {
-         Click(p, 4, 0, 0);
-         QTest::keyClick(&p, Qt::Key_Delete);
-       },
+       4,
+       0,
+       0,
+       nullptr,
+       Qt::Key_Delete,
+       none,
+       nullptr,
        false,
        {{4, "entence 4 is here.|번역[entence 4 is here.]"}}},
       {"typing in the translation of a sentence done",
-       [](CTextPane& p) {
-         Click(p, 1, 100, 1);
-         QTest::keyClicks(&p, "!");
-       },
+       1,
+       100,
+       1,
+       "!",
+       0,
+       none,
+       nullptr,
        false,
        {{1, "Sentence 1 is here.|번역[Sentence 1 is here.]!"}}},
       {"typing in the sentence with the server",
-       [](CTextPane& p) {
-         Click(p, 3, 2, 0);
-         QTest::keyClicks(&p, "x");
-       },
+       3,
+       2,
+       0,
+       "x",
+       0,
+       none,
+       nullptr,
        true,
        {}},
       {"typing over the run's selection of whole sentences",
+       0,
+       0,
+       0,
+       "x",
+       0,
+       none,
        [](CTextPane& p) {
          p.MoveCaretTo(5, 2, 0);
          p.layout().SetSelection(TextPosition{4, 1, 0}, TextPosition{5, 1, 0}, 4);
-         QTest::keyClicks(&p, "x");
        },
        true,
        {}},
       {"Enter, which splits a sentence",
-       [](CTextPane& p) {
-         Click(p, 4, 3, 0);
-         QTest::keyClick(&p, Qt::Key_Return);
-       },
+       4,
+       3,
+       0,
+       nullptr,
+       Qt::Key_Return,
+       none,
+       nullptr,
        true,
        {}},
       {"Backspace at the start, which joins two sentences",
-       [](CTextPane& p) {
-         Click(p, 5, 0, 0);
-         QTest::keyClick(&p, Qt::Key_Backspace);
-       },
+       5,
+       0,
+       0,
+       nullptr,
+       Qt::Key_Backspace,
+       none,
+       nullptr,
        true,
        {}},
       {"Delete at the end, which joins two sentences",
-       [](CTextPane& p) {
-         Click(p, 4, 100, 0);
-         QTest::keyClick(&p, Qt::Key_Delete);
-       },
+       4,
+       100,
+       0,
+       nullptr,
+       Qt::Key_Delete,
+       none,
+       nullptr,
        true,
        {}},
-      {"undo",
-       [](CTextPane& p) {
-         Click(p, 5, 0, 0);
-         QTest::keyClick(&p, Qt::Key_Z, Qt::ControlModifier);
-       },
-       true,
-       {}},
+      {"undo", 5, 0, 0, nullptr, Qt::Key_Z, Qt::ControlModifier, nullptr, true, {}},
       {"a change to the sentence with the server behind the pane",
+       0,
+       0,
+       0,
+       nullptr,
+       0,
+       none,
        [](CTextPane& p) {
          CellString cells(0, p.store().cellFlags());
          cells.SetCellStringText("Changed here.");
@@ -644,15 +690,13 @@ TEST_F(TranslationRunTest, EditsWhileARunGoesOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Load(5);
-    server.sources.clear();
-    server.hold = 3;
-    pane().MoveCaretTo(1, 0, 0);
-    view.OnCommand(kCommandTranslateToEnd);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return server.held(); }, 5000));
+    ASSERT_TRUE(RunUntilHeld(5, 3));
     ASSERT_EQ(3, run().in_flight());
     QSignalSpy beeps(&pane(), &NEdit::beeped);
-    c.edit(pane());
+    if (c.sentence != 0) Click(pane(), c.sentence, c.cell, c.side);
+    if (c.other) c.other(pane());
+    if (c.typed != nullptr) QTest::keyClicks(&pane(), c.typed);
+    if (c.key != 0) QTest::keyClick(&pane(), static_cast<Qt::Key>(c.key), c.modifiers);
     EXPECT_EQ(c.refused, beeps.count() > 0);
     EXPECT_EQ(5u, pane().store().GetSentenceCount());
     server.Release();
@@ -676,12 +720,7 @@ TEST_F(TranslationRunTest, EditsWhileARunGoesOn) {
 // between two of the run's drawings (a click, an uncovered window) keeps
 // what was drawn instead of blanking the pane.
 TEST_F(TranslationRunTest, ThePaneShowsTheDocumentDuringARun) {
-  Load(5);
-  server.sources.clear();
-  server.hold = 2;
-  pane().MoveCaretTo(1, 0, 0);
-  view.OnCommand(kCommandTranslateToEnd);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return server.held(); }, 5000));
+  ASSERT_TRUE(RunUntilHeld(5, 2));
   run().DrawNow();
   pane().viewport()->update();
   QTest::qWait(20);
@@ -700,12 +739,7 @@ TEST_F(TranslationRunTest, ThePaneShowsTheDocumentDuringARun) {
 TEST_F(TranslationRunTest, TheUsersCaretStaysWhereTheUserPutIt) {
   for (bool clicked : {false, true}) {
     SCOPED_TRACE(clicked);
-    Load(5);
-    server.sources.clear();
-    server.hold = 2;
-    pane().MoveCaretTo(1, 0, 0);
-    view.OnCommand(kCommandTranslateToEnd);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return server.held(); }, 5000));
+    ASSERT_TRUE(RunUntilHeld(5, 2));
     if (clicked) Click(pane(), 4, 3, 0);
     server.Release();
     ASSERT_TRUE(WaitForEnd());
