@@ -3,9 +3,10 @@
 //
 //   WorkbenchRun/Bus   the view's translation run over a document of the
 //                      sentences, through Transrv and the session bus to the
-//                      real vellsrv (queued TranslateSimple, the completion
-//                      signal, GetTranData and GetInfo for every sentence,
-//                      the result stored in the document);
+//                      real vellsrv (for every sentence the completion
+//                      signal, then GetTranData, GetInfo and the next
+//                      sentence's queued TranslateSimple in one batch, the
+//                      result stored in the document);
 //   WorkbenchRun/Engine  the same sentences through the engine in-process
 //                      (EngTranslateSimple and EngGetInfo), as the server's
 //                      worker calls it.

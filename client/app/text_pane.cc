@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "client/app/translation_run.h"
 #include "client/app/vell_view.h"
 #include "client/core/app_settings.h"
 #include "client/core/engine_errors.h"
@@ -71,7 +72,67 @@ CTextPane::CTextPane(CVellView* view, QWidget* parent)
 
 bool CTextPane::Translating() const { return view_ != nullptr && view_->IsTranslating(); }
 
+bool CTextPane::RunGoesOn() const { return view_ != nullptr && view_->run().running(); }
+
+bool CTextPane::EditAllowedDuringRun(int key) const {
+  const TranslationRun& run = view_->run();
+  const TextPosition caret = CaretPosition();
+  if (run.Protects(caret.sentence)) return false;
+  const BlockRange& range = layout().selection();
+  const auto kind = static_cast<uint16_t>(range.kind & ~kSelectionHighlights);
+  if (layout().HasHighlights()) {
+    // Backspace and Delete only take the highlight away.
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete) return true;
+  }
+  if (kind != 0) {
+    // The edit replaces the selection: only cells of one sentence.
+    if (kind != 1 && kind != 2) return false;
+    if (range.firstSentence != range.lastSentence) return false;
+    if (run.Protects(range.firstSentence)) return false;
+    return key != Qt::Key_Return && key != Qt::Key_Enter;
+  }
+  const uint32_t cell = (caret.column + 1u) / 2u;
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return false;  // splits the sentence
+    case Qt::Key_Backspace:
+      return cell > 1;  // else joins it to the one before
+    case Qt::Key_Delete:
+      // At the end it joins the next sentence.
+      return cell <= static_cast<uint32_t>(std::max(
+                         store().GetSentenceLength(caret.sentence, caret.side), 0));
+    default:
+      return true;
+  }
+}
+
+void CTextPane::DrawDuringRun() {
+  if (view_ != nullptr) view_->run().DrawNow();
+}
+
 void CTextPane::keyPressEvent(QKeyEvent* event) {
+  if (RunGoesOn()) {
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+      view_->OnStopTranslation();
+      return;
+    }
+    const bool undo = key == Qt::Key_Z && (event->modifiers() & Qt::ControlModifier);
+    const bool edits =
+        undo || key == Qt::Key_Backspace || key == Qt::Key_Delete ||
+        key == Qt::Key_Return || key == Qt::Key_Enter ||
+        (!event->text().isEmpty() && event->text().at(0).unicode() >= 0x20);
+    // Undo may bring back or take away whole sentences.
+    if (edits && (undo || !EditAllowedDuringRun(key))) {
+      Beep();
+      return;
+    }
+    view_->run().UserTookCaret();
+    NEdit::keyPressEvent(event);
+    DrawDuringRun();
+    return;
+  }
   if (Translating()) {
     if (event->key() == Qt::Key_Escape)
       view_->OnStopTranslation();
@@ -83,6 +144,12 @@ void CTextPane::keyPressEvent(QKeyEvent* event) {
 }
 
 void CTextPane::inputMethodEvent(QInputMethodEvent* event) {
+  if (RunGoesOn() && (event->commitString().isEmpty() || EditAllowedDuringRun(0))) {
+    view_->run().UserTookCaret();
+    NEdit::inputMethodEvent(event);
+    DrawDuringRun();
+    return;
+  }
   if (Translating()) {
     Beep();
     event->accept();
@@ -93,7 +160,13 @@ void CTextPane::inputMethodEvent(QInputMethodEvent* event) {
 
 void CTextPane::mousePressEvent(QMouseEvent* event) {
   if (Translating()) {
-    if (event->button() == Qt::RightButton) Beep();
+    if (event->button() == Qt::RightButton) {
+      Beep();
+    } else if (RunGoesOn()) {
+      view_->run().UserTookCaret();
+      NEdit::mousePressEvent(event);
+      DrawDuringRun();
+    }
     return;
   }
   if (event->button() != Qt::RightButton) {
@@ -111,7 +184,8 @@ void CTextPane::mousePressEvent(QMouseEvent* event) {
 
 void CTextPane::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::RightButton) {
-    if (!Translating()) NEdit::mouseReleaseEvent(event);
+    if (!Translating() || RunGoesOn()) NEdit::mouseReleaseEvent(event);
+    if (RunGoesOn()) DrawDuringRun();
     return;
   }
   if (Translating()) {
@@ -185,6 +259,11 @@ uint32_t CTextPane::CaretPhraseCell() const {
 }
 
 void CTextPane::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (RunGoesOn() && event->button() != Qt::RightButton) {
+    NEdit::mouseDoubleClickEvent(event);
+    DrawDuringRun();
+    return;
+  }
   if (Translating()) {
     Beep();
     return;

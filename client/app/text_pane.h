@@ -1,7 +1,14 @@
 // CTextPane: the edit window in which the view shows its document.  It is
-// an NEdit that refuses input while a translation runs (Esc then asks the
-// run to stop) and loads and saves translation documents (".edp") together
+// an NEdit that loads and saves translation documents (".edp") together
 // with the translation settings stored in them.
+//
+// While a translation run goes on, Esc asks the run to stop, and the user
+// may move about and edit inside a sentence, except the sentence that is
+// with the server; what would add, remove, split or join sentences (Enter,
+// a Backspace or Delete that joins, an edit that replaces a selection over
+// several sentences, undo) is refused with a beep, since the run counts its
+// sentences.  While other work of the program keeps the document still, the
+// pane refuses input.
 
 #ifndef VELL_CLIENT_APP_TEXT_PANE_H_
 #define VELL_CLIENT_APP_TEXT_PANE_H_
@@ -73,6 +80,13 @@ class CTextPane : public NEdit {
 
  private:
   bool Translating() const;
+  // A run of the view goes on (its server locked).
+  bool RunGoesOn() const;
+  // Whether the edit that |key| (0: typed text) makes at the caret may go
+  // ahead while a run goes on.
+  bool EditAllowedDuringRun(int key) const;
+  // After input the pane handled during a run: it is drawn at once.
+  void DrawDuringRun();
   bool InSelection(const TextPosition& position) const;
 
   CVellView* view_;

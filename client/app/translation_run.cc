@@ -140,6 +140,9 @@ void TranslationRun::StartRun(Start how, uint16_t kind) {
   state_ = how == Start::kKind ? kOneKind : kRange;
   open_ = true;
   in_flight_ = false;
+  // From now on the completions are this run's.
+  orphan_ = false;
+  user_caret_ = false;
   follow_ = true;
   scroll_set_ = -1;
   emit stateChanged(state_);
@@ -148,24 +151,35 @@ void TranslationRun::StartRun(Start how, uint16_t kind) {
   TranslateRange();
 }
 
+// While drawing is held the pane neither lays itself out anew on every
+// change (LockRedraw) nor takes paint events, which would find it locked and
+// leave it blank: the screen keeps what was last drawn.
 void TranslationRun::HoldDrawing() {
   if (drawing_held_) return;
   drawing_held_ = true;
   pane_.LockRedraw();
+  pane_.viewport()->setUpdatesEnabled(false);
   drawn_.start();
 }
 
 void TranslationRun::DrawNowAndThen() {
-  if (!drawing_held_ || drawn_.elapsed() < kDrawIntervalMs) return;
+  if (drawn_.elapsed() >= kDrawIntervalMs) DrawNow();
+}
+
+void TranslationRun::DrawNow() {
+  if (!drawing_held_) return;
+  pane_.viewport()->setUpdatesEnabled(true);
   pane_.UnlockRedraw();
   pane_.viewport()->repaint();
   pane_.LockRedraw();
+  pane_.viewport()->setUpdatesEnabled(false);
   drawn_.start();
 }
 
 void TranslationRun::ReleaseDrawing() {
   if (!drawing_held_) return;
   drawing_held_ = false;
+  pane_.viewport()->setUpdatesEnabled(true);
   pane_.UnlockRedraw();
 }
 
@@ -199,6 +213,70 @@ void TranslationRun::ShowSentence(int n) {
   pane_.SetSentenceMark(static_cast<uint32_t>(n));
 }
 
+bool TranslationRun::PrepareFrom(int from, Sent* sent) {
+  TextStore& store = pane_.store();
+  const int count = static_cast<int>(store.GetSentenceCount());
+  for (int at = from;; ++at) {
+    if (at < 1 || at > count || at > last_) return false;
+    current_ = at;
+    const uint32_t n = static_cast<uint32_t>(at);
+    SetStatusTextById(kProgress, {at, last_ - at + 1});
+    ShowSentence(at);
+    DrawNowAndThen();
+    source_[0] = '\0';
+    if (state_ != kOneKind) {
+      SentenceInfo info;
+      kind_ = store.GetSentenceInfo(n, &info) == 0 ? info.valueA : 0;
+    }
+    if (pane_.SentenceLocked(n)) {
+      ReportRunMessage(kLocked, 1);
+      continue;
+    }
+    CellString cells;
+    if (store.GetSentenceCells(n, &cells, 0) >= 0) {
+      if (cells.TrimMarkedSpanBlanks() > 0) store.ReplaceSentenceCells(n, cells, 0, 0);
+      CopyWhole(cells.CellStringToText(), &source_);
+    }
+    if (IsBlank(source_.data())) {
+      store.ClearSentenceSide(n, 1);
+      store.SetSentenceFlags(n, 0);
+      Redisplay(n);
+      continue;
+    }
+    MarkedSpanList& spans = pane_.model().spans;
+    if (spans.CollectSpans(n) == editor_status::kSpanLimit) {
+      ReportRunMessage(kTooManySpans, 2);
+      continue;
+    }
+    sent->n = at;
+    sent->kind = kind_;
+    std::memset(sent->segments, 0, sizeof sent->segments);
+    uint16_t table[kSpanTableWords] = {};
+    if (spans.GetSpanTable(n, table, nullptr) > 0)
+      std::memcpy(sent->segments, table, sizeof table);
+    sent->source = SideText(at, 0);
+    sent->translation = SideText(at, 1);
+    return true;
+  }
+}
+
+std::string TranslationRun::SideText(int n, uint16_t side) const {
+  CellString cells;
+  if (pane_.store().GetSentenceCells(static_cast<uint32_t>(n), &cells, side) < 0)
+    return std::string();
+  return cells.CellStringToText();
+}
+
+bool TranslationRun::RefusedRequest(int n, Status status) {
+  const uint32_t sentence = static_cast<uint32_t>(n);
+  TextStore& store = pane_.store();
+  store.ClearSentenceSide(sentence, 1);
+  store.CommitEditSentence();
+  Redisplay(sentence);
+  pane_.Beep();
+  return ReportFailure(n, status, kTranslateFailedBefore) != 3;
+}
+
 void TranslationRun::TranslateRange() {
   if (idle() || !open_) return;
   if (state_ == kStopRequested) {
@@ -206,62 +284,21 @@ void TranslationRun::TranslateRange() {
     Post(kCommandSentenceDone);
     return;
   }
-  TextStore& store = pane_.store();
-  const int count = static_cast<int>(store.GetSentenceCount());
-  if (current_ < 1 || current_ > count || current_ > last_) {
+  Sent next;
+  if (!PrepareFrom(current_, &next)) {
     EndFromRange();
     return;
   }
-  const uint32_t n = static_cast<uint32_t>(current_);
-  SetStatusTextById(kProgress, {current_, last_ - current_ + 1});
-  ShowSentence(current_);
-  DrawNowAndThen();
-  source_[0] = '\0';
-  translation_[0] = '\0';
-  if (state_ != kOneKind) {
-    SentenceInfo info;
-    kind_ = store.GetSentenceInfo(n, &info) == 0 ? info.valueA : 0;
-  }
-  if (pane_.SentenceLocked(n)) {
-    ReportRunMessage(kLocked, 1);
-    Next();
-    return;
-  }
-  CellString cells;
-  if (store.GetSentenceCells(n, &cells, 0) >= 0) {
-    if (cells.TrimMarkedSpanBlanks() > 0) store.ReplaceSentenceCells(n, cells, 0, 0);
-    CopyWhole(cells.CellStringToText(), &source_);
-  }
-  if (IsBlank(source_.data())) {
-    store.ClearSentenceSide(n, 1);
-    store.SetSentenceFlags(n, 0);
-    Redisplay(n);
-    Next();
-    return;
-  }
-  std::memset(source_segments_, 0, sizeof source_segments_);
-  MarkedSpanList& spans = pane_.model().spans;
-  if (spans.CollectSpans(n) == editor_status::kSpanLimit) {
-    ReportRunMessage(kTooManySpans, 2);
-    Next();
-    return;
-  }
-  uint16_t table[kSpanTableWords] = {};
-  if (spans.GetSpanTable(n, table, nullptr) > 0)
-    std::memcpy(source_segments_, table, sizeof table);
   int32_t size = kRequestBytes;
   const Status sent =
-      server_->TranslateSimple(kind_, source_.data(), &size, translation_.data(),
-                               source_segments_, kCommandSentenceDone);
+      server_->TranslateSimple(next.kind, source_.data(), &size, translation_.data(),
+                               next.segments, kCommandSentenceDone);
   if (sent >= 0) {
+    sent_ = std::move(next);
     in_flight_ = true;
     return;
   }
-  store.ClearSentenceSide(n, 1);
-  store.CommitEditSentence();
-  Redisplay(n);
-  pane_.Beep();
-  if (ReportFailure(sent, kTranslateFailedBefore) == 3) {
+  if (!RefusedRequest(next.n, sent)) {
     EndFromRange();
     return;
   }
@@ -284,48 +321,101 @@ void TranslationRun::EndFromRange() {
 }
 
 void TranslationRun::OnTranComplete() {
-  // A completion with no run behind it (after a forced stop).
-  if (!open_) return;
+  if (!open_) {
+    // The completion of a request that the run left behind when it ended:
+    // its result is fetched only to free the server.
+    if (orphan_) {
+      orphan_ = false;
+      int32_t size = kRequestBytes;
+      server_->GetTranData(&size, translation_.data());
+    }
+    return;
+  }
   const bool fetched = in_flight_;
   in_flight_ = false;
-  Status got = 0;
-  if (fetched) {
-    std::fill(translation_.begin(), translation_.end(), '\0');
-    int32_t size = kRequestBytes;
-    got = server_->GetTranData(&size, translation_.data());
-  }
-  if (idle() || state_ == kStopRequested || !fetched) {
+  if (!fetched) {
     CloseRun();
     return;
   }
-  if (got < 0) {
-    pane_.Beep();
-    if (got == status::kStopped) {
-      state_ = kStopRequested;
-      CloseRun();
-      return;
-    }
-    if (ReportFailure(got, kTranslateFailedDuring) == 3) {
-      CloseRun();
-      return;
-    }
-    Next();
+  if (idle() || state_ == kStopRequested) {
+    std::fill(translation_.begin(), translation_.end(), '\0');
+    int32_t size = kRequestBytes;
+    server_->GetTranData(&size, translation_.data());
+    CloseRun();
     return;
   }
-  StoreTranslation(current_);
+  const Sent done = std::move(sent_);
+  // The next sentence goes to the server with this one's result, so that
+  // the server works on it while this one is stored.
+  Sent next;
+  const bool more = done.n + 1 <= last_ && PrepareFrom(done.n + 1, &next);
+  Transrv::QueuedText queued{next.kind, source_.data(), kRequestBytes, next.segments,
+                             kCommandSentenceDone};
+  std::fill(translation_.begin(), translation_.end(), '\0');
+  int32_t size = kRequestBytes;
+  std::memset(info_segments_, 0, sizeof info_segments_);
+  SetSegmentCount(info_segments_, SegmentCount(done.segments));
+  int32_t info_length = kInfoBytes;
+  const Transrv::Exchange answer =
+      server_->FetchAndQueue(&size, translation_.data(), &info_length, info_.data(),
+                             info_segments_, more ? &queued : nullptr);
+  const bool queued_next = more && answer.queued >= 0;
+  const int at = current_;
+  current_ = done.n;
+  if (!TakeResult(done, answer.data, answer.info, info_length)) {
+    if (queued_next) {
+      // The server still completes it; its result is dropped then.
+      server_->TranStop();
+      orphan_ = true;
+    }
+    CloseRun();
+    return;
+  }
+  if (!more) {
+    current_ = std::max(at, done.n);
+    EndFromRange();
+    return;
+  }
+  current_ = next.n;
+  if (queued_next) {
+    sent_ = std::move(next);
+    in_flight_ = true;
+    return;
+  }
+  if (!RefusedRequest(next.n, answer.queued)) {
+    EndFromRange();
+    return;
+  }
+  Next();
 }
 
-void TranslationRun::StoreTranslation(int sentence) {
-  const uint32_t n = static_cast<uint32_t>(sentence);
+bool TranslationRun::TakeResult(const Sent& done, Status data, Status info,
+                                int32_t info_length) {
+  if (data < 0) {
+    pane_.Beep();
+    if (data == status::kStopped) {
+      state_ = kStopRequested;
+      return false;
+    }
+    return ReportFailure(done.n, data, kTranslateFailedDuring) != 3;
+  }
+  // The sentence was changed after it was sent (the user's edit wins): the
+  // result is not its translation any more.
+  // A sentence locked meanwhile is not to be translated.
+  if (SideText(done.n, 0) != done.source || SideText(done.n, 1) != done.translation ||
+      pane_.SentenceLocked(static_cast<uint32_t>(done.n)))
+    return true;
+  return StoreTranslation(done, info, info_length);
+}
+
+bool TranslationRun::StoreTranslation(const Sent& done, Status info,
+                                      int32_t info_length) {
+  const uint32_t n = static_cast<uint32_t>(done.n);
   TextStore& store = pane_.store();
   CellString cells(0, store.cellFlags());
   cells.SetCellStringText(translation_.data());
   store.ReplaceSentenceCells(n, cells, 1, 1);
 
-  std::memset(info_segments_, 0, sizeof info_segments_);
-  SetSegmentCount(info_segments_, SegmentCount(source_segments_));
-  int32_t info_length = kInfoBytes;
-  const Status info = server_->GetInfo(&info_length, info_.data(), info_segments_);
   // The work value and the marks of the sentence stay; the information is
   // the new translation's, or none.
   uint16_t work_value = 0;
@@ -337,7 +427,7 @@ void TranslationRun::StoreTranslation(int sentence) {
                               &packed_length) != 1) {
     packed_length = 0;
   }
-  if (info >= 0 && SegmentCount(source_segments_) > 0) {
+  if (info >= 0 && SegmentCount(done.segments) > 0) {
     uint16_t table[kSpanTableWords] = {};
     std::memcpy(table, info_segments_, sizeof table);
     uint16_t size = 0;
@@ -351,17 +441,16 @@ void TranslationRun::StoreTranslation(int sentence) {
   store.WriteSentenceExtra(n, work_value, info_.data(),
                            info >= 0 ? static_cast<uint32_t>(info_length) : 0,
                            packed.data(), packed_length);
-  if (info < 0 && ReportFailure(info, kInfoFailed) == 3) {
+  if (info < 0 && ReportFailure(done.n, info, kInfoFailed) == 3) {
     store.SetSentenceFlags(n, 0);
     Redisplay(n);
-    CloseRun();
-    return;
+    return false;
   }
   store.SetSentenceFlags(n, 0);
-  store.SetSentenceKind(n, kind_);
+  store.SetSentenceKind(n, done.kind);
   store.CommitEditSentence();
   Redisplay(n);
-  Next();
+  return true;
 }
 
 void TranslationRun::CloseRun() {
@@ -376,10 +465,13 @@ void TranslationRun::CloseRun() {
                                     : kOneDone;
     SetStatusTextById(id, {last_});
   }
-  pane_.layout().ClearSelection();
   pane_.ClearSentenceMark();
   ReleaseDrawing();
-  if (current_ >= 1) pane_.MoveCaretTo(static_cast<uint32_t>(current_), 0, 0);
+  // A user who took the caret during the run keeps it where it is.
+  if (!user_caret_) {
+    pane_.layout().ClearSelection();
+    if (current_ >= 1) pane_.MoveCaretTo(static_cast<uint32_t>(current_), 0, 0);
+  }
   pane_.viewport()->update();
   state_ = kIdle;
   first_ = current_ = last_ = 0;
@@ -406,6 +498,8 @@ void TranslationRun::OnStopTranslation(bool forced) {
     return;
   }
   if (forced && AskYesNoById(kAskForcedStop) == 1) {
+    // The server may still complete the sentence: its result is dropped.
+    orphan_ = in_flight_;
     in_flight_ = false;
     CloseRun();
     ShowInfoById(kForcedStop);
@@ -420,11 +514,11 @@ void TranslationRun::ReportRunMessage(int32_t id, int16_t severity, MessageArgs 
   ReportEngineError(id, severity);
 }
 
-int16_t TranslationRun::ReportFailure(int32_t status, int32_t fallback) {
+int16_t TranslationRun::ReportFailure(int n, int32_t status, int32_t fallback) {
   int16_t severity = 0;
   const int32_t id = MapEngineError(status, &severity);
   if (id == 0) {
-    ShowMessageById(fallback, {current_, status});
+    ShowMessageById(fallback, {n, status});
     return 3;
   }
   ReportRunMessage(id, severity);

@@ -3,11 +3,20 @@
 //
 // Each sentence goes to the server as a queued TranslateSimple with the
 // command id kCommandSentenceDone; the server's completion reaches the main
-// window as that command, and OnTranComplete stores the result and posts
-// kCommandNextSentence to itself for the next sentence.  Between two
-// sentences the event loop runs: the window scrolls, the stop command and
-// the close of the window get through.  The server stays locked from the
-// start of a run to its end, so no other client translates meanwhile.
+// window as that command.  OnTranComplete then fetches the result and its
+// information and queues the next sentence in one exchange with the server
+// (Transrv::FetchAndQueue), and only then stores the result: the server
+// translates the next sentence while this one is stored and drawn.  Between
+// two sentences the event loop runs: the window scrolls, the stop command,
+// the user's edits and the close of the window get through.  The server
+// stays locked from the start of a run to its end, so no other client
+// translates meanwhile.
+//
+// The user may edit the document during a run, except the sentence that is
+// with the server (Protects) and anything that adds, removes, splits or
+// joins sentences (the pane's input gate).  A result whose sentence was
+// changed all the same after it was sent is dropped, never stored over the
+// change.
 //
 // State: 0 idle; 1 a run in which each sentence keeps its own kind; 2 a run
 // with one kind for every sentence (the translate-as commands); 0xFFFF a stop
@@ -26,9 +35,11 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "client/core/messages.h"
+#include "lexicon/base/status.h"
 #include "server/segment_table.h"
 
 class CTextPane;
@@ -91,6 +102,20 @@ class TranslationRun : public QObject {
   int current() const { return current_; }
   int last() const { return last_; }
   uint16_t kind() const { return kind_; }
+  // The sentence with the server, 0 when none.
+  int in_flight() const { return in_flight_ ? current_ : 0; }
+  // Whether the user may not edit sentence |n| now: it is with the server.
+  bool Protects(uint32_t n) const {
+    return open_ && in_flight_ && n == static_cast<uint32_t>(current_);
+  }
+  // The user moved the caret or edited: the run no longer moves the caret,
+  // scrolls, or takes the selection when it ends.
+  void UserTookCaret() {
+    follow_ = false;
+    user_caret_ = true;
+  }
+  // Draws the pane now, though the run draws it only now and then.
+  void DrawNow();
 
   // The commands that start a run: the selected sentences or the caret's
   // sentence; the selected sentences or from the caret's sentence to the
@@ -119,11 +144,30 @@ class TranslationRun : public QObject {
 
  private:
   enum class Start { kSentence, kToEnd, kKind };
+  // A sentence as it was sent: its kind, its spans, and both its sides then,
+  // against which its result is checked.
+  struct Sent {
+    int n = 0;
+    uint16_t kind = 0;
+    uint8_t segments[kSegmentTableBytes] = {};
+    std::string source;
+    std::string translation;
+  };
   void StartRun(Start how, uint16_t kind);
   // Posts a command to the run itself, handled by the event loop.
   void Post(int command);
   // Step 11 of TranslateRange and step 6 of OnTranComplete.
   void Next();
+  // Walks from sentence |from| to the last of the run, skipping (and
+  // reporting) the sentences that are not sent, up to the first that is:
+  // its text goes into source_, the rest into |sent|.  False at the end.
+  bool PrepareFrom(int from, Sent* sent);
+  // A request the server refused (step 10): false when the run must end.
+  bool RefusedRequest(int n, Status status);
+  // Handles the result of sentence |done|: false when the run must end.
+  bool TakeResult(const Sent& done, Status data, Status info, int32_t info_length);
+  // Both sides of sentence |n| as text.
+  std::string SideText(int n, uint16_t side) const;
   // Ends the run after its last sentence or a failure (state 0, the
   // completion posted so that OnTranComplete closes the run).
   void EndFromRange();
@@ -132,10 +176,12 @@ class TranslationRun : public QObject {
   // sentences goes on; otherwise a box.
   void ReportRunMessage(int32_t id, int16_t severity, MessageArgs args = {});
   // Reports a failure |status| of sentence |n|; the severity.
-  int16_t ReportFailure(int32_t status, int32_t fallback);
+  int16_t ReportFailure(int n, int32_t status, int32_t fallback);
   // Scrolls sentence |n| into view unless the user scrolled away.
   void ShowSentence(int n);
-  void StoreTranslation(int n);
+  // Stores the result with its information (|info| the status of GetInfo).
+  // False when the run must end.
+  bool StoreTranslation(const Sent& done, Status info, int32_t info_length);
   // Lays out and repaints sentence |n| after the run changed it.
   void Redisplay(uint32_t n);
   // While a run goes on the pane is drawn a few times a second, not after
@@ -154,6 +200,12 @@ class TranslationRun : public QObject {
   bool open_ = false;
   // A sentence is with the server and its completion is still to come.
   bool in_flight_ = false;
+  Sent sent_;
+  // The run ended with a request still at the server: its result is fetched
+  // and dropped when it completes, so that the server is free again.
+  bool orphan_ = false;
+  // The user took the caret during the run.
+  bool user_caret_ = false;
   // The scroll position the run last set; another one is the user's.
   int scroll_set_ = -1;
   bool follow_ = true;
@@ -162,7 +214,6 @@ class TranslationRun : public QObject {
   std::vector<char> source_;
   std::vector<char> translation_;
   std::vector<uint8_t> info_;
-  uint8_t source_segments_[kSegmentTableBytes] = {};
   uint8_t info_segments_[kSegmentTableBytes] = {};
 };
 

@@ -2,8 +2,9 @@
 //
 // It shows the document in its text pane and carries the file commands
 // (open, save, save as).  It owns the translation run of the document
-// (translation_run.h) and its commands: while one runs, the pane refuses
-// input and closing the window asks the run to stop and waits for
+// (translation_run.h) and its commands: while one runs, the pane takes only
+// the edits that leave the sentence with the server and the count of
+// sentences alone, and closing the window asks the run to stop and waits for
 // runEnded().
 
 #ifndef VELL_CLIENT_APP_VELL_VIEW_H_

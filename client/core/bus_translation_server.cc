@@ -1,6 +1,8 @@
 #include "client/core/bus_translation_server.h"
 
+#include <QDBusPendingReply>
 #include <QDBusReply>
+#include <vector>
 
 #include "server/proxy/document_proxy.h"
 
@@ -215,4 +217,52 @@ Status BusTranslationServer::GetDicKind(int32_t id, const QByteArray& file) {
 Status BusTranslationServer::EdtToText(const QByteArray& edit_file,
                                        const QByteArray& text_file) {
   VORN_BUS_CALL(p.EdtToText(edit_file, text_file));
+}
+
+void BusTranslationServer::CallInOrder(int32_t id, std::span<BatchedCall> calls) {
+  using Method = BatchedCall::Method;
+  std::vector<QDBusPendingCall> sent;
+  sent.reserve(calls.size());
+  for (const BatchedCall& c : calls) {
+    if (lost_) break;
+    switch (c.method) {
+      case Method::kTranslateSimple:
+        sent.push_back(proxy_->TranslateSimple(id, c.unit_type, c.text, c.size,
+                                               c.capacity, c.segments, c.command_id));
+        break;
+      case Method::kGetTranData:
+        sent.push_back(proxy_->GetTranData(id, c.size, c.capacity));
+        break;
+      case Method::kGetInfo:
+        sent.push_back(proxy_->GetInfo(id, c.size, c.capacity, c.segments));
+        break;
+    }
+  }
+  // The answers, in the order the calls went; output arguments are taken
+  // only from an answer that came.
+  for (size_t i = 0; i < calls.size(); ++i) {
+    BatchedCall& c = calls[i];
+    if (i >= sent.size()) {
+      c.result = status::kCannotConnect;
+      continue;
+    }
+    sent[i].waitForFinished();
+    // The status, the size and the text; false when the call failed.
+    auto take = [&](const auto& reply) {
+      if (reply.isError()) {
+        c.result = Failed(reply.error());
+        return false;
+      }
+      c.result = reply.template argumentAt<0>();
+      c.size = reply.template argumentAt<1>();
+      c.out = reply.template argumentAt<2>();
+      return true;
+    };
+    if (c.method == Method::kGetTranData) {
+      take(QDBusPendingReply<int, int, QByteArray>(sent[i]));
+    } else {
+      QDBusPendingReply<int, int, QByteArray, QByteArray> reply(sent[i]);
+      if (take(reply)) c.segments = reply.argumentAt<3>();
+    }
+  }
 }

@@ -86,6 +86,8 @@ class BusTranslationServer : public QObject, public TranslationServer {
                  int32_t out_capacity, QByteArray* out) override;
   Status GetDicKind(int32_t id, const QByteArray& file) override;
   Status EdtToText(const QByteArray& edit_file, const QByteArray& text_file) override;
+  // Sends every call before it waits for the first answer.
+  void CallInOrder(int32_t id, std::span<BatchedCall> calls) override;
 
  signals:
   // The server left the bus; emitted once.

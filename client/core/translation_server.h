@@ -22,12 +22,50 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <span>
 
 #include "lexicon/base/status.h"
+
+// One call of a batch that CallInOrder sends as a whole.  The fields are the
+// method's arguments as above; a field the method does not have is left alone.
+struct BatchedCall {
+  enum class Method { kTranslateSimple, kGetTranData, kGetInfo };
+  Method method = Method::kGetTranData;
+  int32_t unit_type = 0;   // TranslateSimple
+  QByteArray text;         // TranslateSimple
+  int32_t size = 0;        // in and out
+  int32_t capacity = 0;    // of |out|
+  QByteArray segments;     // in and out (TranslateSimple, GetInfo)
+  int32_t command_id = 0;  // TranslateSimple
+  QByteArray out;
+  Status result = 0;
+};
 
 class TranslationServer {
  public:
   virtual ~TranslationServer() = default;
+
+  // Makes |calls| in their order for session |id|, each as its own method
+  // does.  The server answers one connection's calls in the order they came,
+  // so a server on the bus sends them all before it waits for the first
+  // answer: the batch costs one round trip, not one per call.  A later call
+  // is made whatever an earlier one answered.
+  virtual void CallInOrder(int32_t id, std::span<BatchedCall> calls) {
+    for (BatchedCall& c : calls) {
+      switch (c.method) {
+        case BatchedCall::Method::kTranslateSimple:
+          c.result = TranslateSimple(id, c.unit_type, c.text, &c.size, c.capacity,
+                                     &c.segments, c.command_id, &c.out);
+          break;
+        case BatchedCall::Method::kGetTranData:
+          c.result = GetTranData(id, &c.size, c.capacity, &c.out);
+          break;
+        case BatchedCall::Method::kGetInfo:
+          c.result = GetInfo(id, &c.size, c.capacity, &c.segments, &c.out);
+          break;
+      }
+    }
+  }
 
   // Sessions.
   virtual Status Init(const QByteArray& dict_folder, int32_t busy_timeout_ms,

@@ -1,6 +1,7 @@
 #include "client/core/transrv.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "platform/text_encoding.h"
@@ -229,6 +230,95 @@ Status Transrv::GetInfo(int32_t* size, uint8_t* info, uint8_t* segments) {
   Status copied = CopyWork(length, size, info);
   if (copied < 0) return copied;
   CopyTableBack(returned_table, segments);
+  return result;
+}
+
+BatchedCall Transrv::InfoCall(int32_t asked, const uint8_t* segments) {
+  BatchedCall call;
+  call.method = BatchedCall::Method::kGetInfo;
+  call.segments = QByteArray(kSegmentTableBytes, '\0');
+  // Only the caller's count goes to the server.
+  if (segments != nullptr) std::memcpy(call.segments.data(), segments, 2);
+  // One read: the server sizes the record by the room asked and sends back
+  // only the bytes written.
+  call.size = asked;
+  call.capacity = std::max(asked, 1);
+  return call;
+}
+
+Status Transrv::TakeInfo(const BatchedCall& call, int32_t asked, int32_t* size,
+                         uint8_t* info, uint8_t* segments) {
+  if (call.result < 0) {
+    if (call.result == status::kNoRoom && call.size > asked) *size = call.size;
+    return call.result;
+  }
+  if (call.size > call.capacity) return status::kNoMemory;
+  FillWork(call.out);
+  Status copied = CopyWork(call.size, size, info);
+  if (copied < 0) return copied;
+  CopyTableBack(call.segments, segments);
+  return call.result;
+}
+
+Transrv::Exchange Transrv::FetchAndQueue(int32_t* size, char* out, int32_t* info_size,
+                                         uint8_t* info, uint8_t* info_segments,
+                                         const QueuedText* next) {
+  Exchange answer;
+  if (!connected_) {
+    answer.data = answer.info = NotConnected();
+    answer.queued = next != nullptr ? NotConnected() : status::kOk;
+    return answer;
+  }
+  const int32_t asked = std::clamp(*info_size, 0, kWorkBytes);
+  std::array<BatchedCall, 3> calls;
+  calls[0].method = BatchedCall::Method::kGetTranData;
+  calls[0].size = kWorkBytes;
+  calls[0].capacity = kWorkBytes;
+  calls[1] = InfoCall(asked, info_segments);
+  size_t count = 2;
+  if (next != nullptr) {
+    BatchedCall& queue = calls[count++];
+    queue.method = BatchedCall::Method::kTranslateSimple;
+    queue.unit_type = next->unit_type;
+    queue.text = EngineText(next->text);
+    queue.size = std::min(next->size, kWorkBytes);
+    queue.capacity = static_cast<int32_t>(sizeof kDummyOutput);
+    queue.segments = TableString(next->segments);
+    queue.command_id = next->command_id;
+  }
+  server_.CallInOrder(client_id_, std::span<BatchedCall>(calls.data(), count));
+
+  answer.data = calls[0].result;
+  if (answer.data >= 0) {
+    FillWork(calls[0].out);
+    Status copied = CopyWork(calls[0].size, size, out);
+    if (copied < 0) answer.data = copied;
+  }
+  answer.info = TakeInfo(calls[1], asked, info_size, info, info_segments);
+  if (next != nullptr) {
+    answer.queued = calls[2].result;
+    if (answer.queued >= 0 && client_id_ != 0 && next->command_id != 0)
+      waiting_.append(next->command_id);
+  }
+  return answer;
+}
+
+Status Transrv::TranslateWithInfo(int32_t unit_type, const char* text, int32_t* size,
+                                  char* out, const uint8_t* segments, int32_t* info_size,
+                                  uint8_t* info, uint8_t* info_segments,
+                                  Status* info_result) {
+  const int32_t asked = std::clamp(*info_size, 0, kWorkBytes);
+  std::array<BatchedCall, 2> calls;
+  calls[0].method = BatchedCall::Method::kTranslateSimple;
+  calls[0].unit_type = unit_type;
+  calls[0].text = EngineText(text);
+  calls[0].size = std::min(*size, kWorkBytes);
+  calls[0].capacity = kWorkBytes;
+  calls[0].segments = TableString(segments);
+  calls[1] = InfoCall(asked, info_segments);
+  server_.CallInOrder(client_id_, calls);
+  Status result = Deliver(calls[0].result, calls[0].out, calls[0].size, size, out);
+  *info_result = TakeInfo(calls[1], asked, info_size, info, info_segments);
   return result;
 }
 

@@ -82,6 +82,35 @@ class Transrv : public QObject {
   // a longer record gives status::kNoRoom with *size the length needed.
   Status GetInfo(int32_t* size, uint8_t* info, uint8_t* segments);
 
+  // A sentence to be queued as TranslateSimple with |command_id|.
+  struct QueuedText {
+    int32_t unit_type = 0;
+    const char* text = nullptr;
+    // The room asked for the translation.
+    int32_t size = 0;
+    const uint8_t* segments = nullptr;
+    int32_t command_id = 0;
+  };
+  // The statuses of one FetchAndQueue.
+  struct Exchange {
+    Status data = 0;    // the result, as GetTranData
+    Status info = 0;    // its information, as GetInfo
+    Status queued = 0;  // the next request, as TranslateSimple (0 when none)
+  };
+  // After a queued translation completed: its result into |out| (*size as
+  // GetTranData's), its information (as GetInfo's arguments) and, when
+  // |next| is given, the next sentence queued, all in one batch
+  // (TranslationServer::CallInOrder).  The result is read whole whatever its
+  // length, so the server never keeps it and stays free for |next|.
+  Exchange FetchAndQueue(int32_t* size, char* out, int32_t* info_size, uint8_t* info,
+                         uint8_t* info_segments, const QueuedText* next);
+  // A TranslateSimple without a command id (answered in the call) and the
+  // GetInfo after it, in one batch.  The translation's status; *info_result
+  // is GetInfo's (status::kNoRoom and so on, as GetInfo).
+  Status TranslateWithInfo(int32_t unit_type, const char* text, int32_t* size, char* out,
+                           const uint8_t* segments, int32_t* info_size, uint8_t* info,
+                           uint8_t* info_segments, Status* info_result);
+
   // The equivalents of a word as a list of 16-bit values; returns their count.
   Status GetEquiv(int32_t selector, int32_t position, int32_t* list_size, uint8_t* out);
   Status GetWord(int32_t word, int32_t* size, char* out);
@@ -128,6 +157,11 @@ class Transrv : public QObject {
   template <typename Read>
   Status ReadTwice(int32_t* length, Read read, bool exact = false);
   Status NotConnected() const;
+  // GetInfo as one call of a batch, with the room |asked|; and its answer
+  // into the caller's buffers.
+  static BatchedCall InfoCall(int32_t asked, const uint8_t* segments);
+  Status TakeInfo(const BatchedCall& call, int32_t asked, int32_t* size, uint8_t* info,
+                  uint8_t* segments);
 
   std::unique_ptr<TranslationServer> owned_;
   TranslationServer& server_;

@@ -22,6 +22,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
@@ -226,6 +228,56 @@ TEST_F(WorkbenchTest, ALongDocumentShowsProgressAndAStopKeepsWhatWasDone) {
   view_->OnCommand(kCommandTranslateSentence);
   ASSERT_TRUE(RunUntil([this] { return !view_->run().running(); }, kRunMs));
   EXPECT_GT(Hangul(Translation(kLong)), 0);
+}
+
+// While a long run goes on, the user edits: a sentence far ahead takes the
+// edit and comes back translated as edited; typing into the sentence with
+// the server is refused and leaves it as it was.
+TEST_F(WorkbenchTest, TheUserEditsWhileARunGoesOn) {
+  constexpr int kLong = 1500;
+  // Sentence 1402 is "I love you." (kSentences[1]).
+  constexpr uint32_t kAhead = 1402;
+  ASSERT_EQ(kLong, LoadLongDocument(kLong));
+  pane().MoveCaretTo(1, 0, 0);
+  view_->OnCommand(kCommandTranslateToEnd);
+  ASSERT_TRUE(RunUntil([this] { return view_->run().current() >= 20; }, kRunMs));
+  ASSERT_TRUE(view_->run().running());
+
+  auto click = [this](uint32_t n, uint32_t cell) {
+    pane().MoveCaretTo(n, cell, 0);
+    const QRect caret =
+        static_cast<QWidget&>(pane()).inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QTest::mouseClick(pane().viewport(), Qt::LeftButton, Qt::NoModifier,
+                      caret.center() + QPoint(1, 0));
+  };
+  // The sentence with the server: refused.
+  const uint32_t busy = static_cast<uint32_t>(view_->run().in_flight());
+  ASSERT_GT(busy, 0u);
+  const std::string busy_source = editor_fixtures::SideText(pane().store(), busy, 0);
+  QSignalSpy beeps(&pane(), &NEdit::beeped);
+  click(busy, 1);
+  QTest::keyClicks(&pane(), "Now ");
+  EXPECT_GT(beeps.count(), 0);
+  EXPECT_EQ(busy_source, editor_fixtures::SideText(pane().store(), busy, 0));
+
+  // A sentence ahead: edited, and translated as edited.
+  beeps.clear();
+  click(kAhead, 0);
+  QTest::keyClicks(&pane(), "Now ");
+  EXPECT_EQ(0, beeps.count());
+  EXPECT_EQ("Now I love you.", editor_fixtures::SideText(pane().store(), kAhead, 0));
+
+  ASSERT_TRUE(RunUntil([this] { return !view_->run().running(); }, kRunMs));
+  EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join("\n").toStdString();
+  EXPECT_EQ(static_cast<uint32_t>(kLong), pane().store().GetSentenceCount());
+  EXPECT_GT(Hangul(Translation(busy)), 0);
+  const QString edited = Translation(kAhead);
+  EXPECT_GT(Hangul(edited), 0) << edited.toStdString();
+  // "I love you." elsewhere in the document, translated as it stands.
+  EXPECT_EQ(Translation(12), Translation(kAhead - 10));
+  EXPECT_NE(Translation(12), edited) << edited.toStdString();
+  // The user's caret stays in the sentence the user edited.
+  EXPECT_EQ(kAhead, pane().CaretPosition().sentence);
 }
 
 // A server that dies in the middle of a run ends the run with a message,

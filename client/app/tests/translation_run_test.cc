@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -98,6 +99,12 @@ class AsyncServer : public FakeTranslationServer {
   }
   // Holds the held request's completion for the test to give.
   bool held() const { return held_; }
+  // Completes the held request as translated.
+  void Release() {
+    if (!held_) return;
+    held_ = false;
+    QTimer::singleShot(0, [this] { complete(); });
+  }
 
  private:
   Status pending_ = 0;
@@ -153,6 +160,17 @@ class TranslationRunTest : public ::testing::Test {
   // Lets the run go until it has ended.
   bool WaitForEnd() {
     return RunUntil([this] { return !run().running(); }, 20000);
+  }
+
+  // A document of |count| sentences translated from the first, until
+  // request |hold| is with the server, which holds it (AsyncServer::Release).
+  bool RunUntilHeld(int count, int hold) {
+    Load(count);
+    server.sources.clear();
+    server.hold = hold;
+    pane().MoveCaretTo(1, 0, 0);
+    view.OnCommand(kCommandTranslateToEnd);
+    return QTest::qWaitFor([this] { return server.held(); }, 5000);
   }
 
   // The whole-document command from sentence |from|, run to its end.
@@ -423,6 +441,27 @@ TEST_F(TranslationRunTest, AForcedStopEndsTheRunAtOnce) {
   QTest::qWait(10);
   EXPECT_EQ(unlocks, server.calls.count("UnLock"));
   EXPECT_EQ("", Translation(1));
+  // The late result was fetched, only to free the server.
+  EXPECT_EQ("GetTranData", server.calls.last());
+}
+
+// A fatal failure of a sentence whose next one is already queued: the run
+// ends with a box, the queued request is stopped, and its result is fetched
+// and dropped when it comes, so that the server is free again.
+TEST_F(TranslationRunTest, AFatalFailureLeavesNoRequestBehind) {
+  Load(4);
+  server.fail_data[2] = -101;  // a fatal engine failure
+  ASSERT_TRUE(TranslateToEndFrom(1));
+  EXPECT_EQ(Expected(1), Translation(1));
+  for (uint32_t n = 2; n <= 4; ++n) EXPECT_EQ("", Translation(n)) << n;
+  ASSERT_EQ(1, messages.boxes.size());
+  EXPECT_TRUE(messages.boxes[0].endsWith(Text(41000))) << messages.boxes[0].toStdString();
+  EXPECT_EQ(3, server.sources.size());
+  EXPECT_EQ(1, server.calls.count("TranStop"));
+  ASSERT_TRUE(
+      QTest::qWaitFor([this] { return server.calls.last() == "GetTranData"; }, 5000));
+  EXPECT_EQ(1, server.calls.count("UnLock"));
+  EXPECT_EQ(kIdle, run().state());
 }
 
 // A failure of one sentence in a run over several is told in the status
@@ -515,6 +554,198 @@ TEST_F(TranslationRunTest, ALongRunStaysResponsiveAndStopsInTheMiddle) {
   EXPECT_TRUE(doc.modified());
   for (int n = translated + 1; n <= kSentences; ++n)
     ASSERT_EQ("", Translation(static_cast<uint32_t>(n))) << n;
+}
+
+// Puts the caret on |cell| of |side| of sentence |n| with a click of the
+// mouse, as the user does (cell 0: the start, a large one: the end).
+void Click(CTextPane& pane, uint32_t n, uint32_t cell, uint16_t side) {
+  pane.MoveCaretTo(n, cell, side);
+  const QRect caret =
+      static_cast<QWidget&>(pane).inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  QTest::mouseClick(pane.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    caret.center() + QPoint(1, 0));
+}
+
+// What the user may edit while a run goes on.  The sentence with the server
+// and whatever would change the count of sentences are refused with a beep;
+// another sentence takes the edit, and one ahead of the run is translated as
+// edited.  A change that reaches the sentence with the server all the same
+// drops its result instead of storing it over the change.
+TEST_F(TranslationRunTest, EditsWhileARunGoesOn) {
+  struct Case {
+    const char* name;
+    // Where the user clicks (sentence 0: nowhere), then what the user types
+    // or the key pressed; |other| is done before the typing.
+    uint32_t sentence;
+    uint32_t cell;
+    uint16_t side;
+    const char* typed;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    std::function<void(CTextPane&)> other;
+    bool refused;
+    // Sentence -> "source|translation" where it differs from a plain run.
+    std::map<uint32_t, std::string> changed;
+  };
+  const auto none = Qt::NoModifier;
+  const Case cases[] = {
+      {"typing in a sentence ahead",
+       5,
+       100,
+       0,
+       "!",
+       0,
+       none,
+       nullptr,
+       false,
+       {{5, "Sentence 5 is here.!|번역[Sentence 5 is here.!]"}}},
+      {"deleting a character of a sentence ahead",
+       4,
+       0,
+       0,
+       nullptr,
+       Qt::Key_Delete,
+       none,
+       nullptr,
+       false,
+       {{4, "entence 4 is here.|번역[entence 4 is here.]"}}},
+      {"typing in the translation of a sentence done",
+       1,
+       100,
+       1,
+       "!",
+       0,
+       none,
+       nullptr,
+       false,
+       {{1, "Sentence 1 is here.|번역[Sentence 1 is here.]!"}}},
+      {"typing in the sentence with the server",
+       3,
+       2,
+       0,
+       "x",
+       0,
+       none,
+       nullptr,
+       true,
+       {}},
+      {"typing over the run's selection of whole sentences",
+       0,
+       0,
+       0,
+       "x",
+       0,
+       none,
+       [](CTextPane& p) {
+         p.MoveCaretTo(5, 2, 0);
+         p.layout().SetSelection(TextPosition{4, 1, 0}, TextPosition{5, 1, 0}, 4);
+       },
+       true,
+       {}},
+      {"Enter, which splits a sentence",
+       4,
+       3,
+       0,
+       nullptr,
+       Qt::Key_Return,
+       none,
+       nullptr,
+       true,
+       {}},
+      {"Backspace at the start, which joins two sentences",
+       5,
+       0,
+       0,
+       nullptr,
+       Qt::Key_Backspace,
+       none,
+       nullptr,
+       true,
+       {}},
+      {"Delete at the end, which joins two sentences",
+       4,
+       100,
+       0,
+       nullptr,
+       Qt::Key_Delete,
+       none,
+       nullptr,
+       true,
+       {}},
+      {"undo", 5, 0, 0, nullptr, Qt::Key_Z, Qt::ControlModifier, nullptr, true, {}},
+      {"a change to the sentence with the server behind the pane",
+       0,
+       0,
+       0,
+       nullptr,
+       0,
+       none,
+       [](CTextPane& p) {
+         CellString cells(0, p.store().cellFlags());
+         cells.SetCellStringText("Changed here.");
+         p.store().ReplaceSentenceCells(3, cells, 0, 1);
+       },
+       false,
+       {{3, "Changed here.|"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(RunUntilHeld(5, 3));
+    ASSERT_EQ(3, run().in_flight());
+    QSignalSpy beeps(&pane(), &NEdit::beeped);
+    if (c.sentence != 0) Click(pane(), c.sentence, c.cell, c.side);
+    if (c.other) c.other(pane());
+    if (c.typed != nullptr) QTest::keyClicks(&pane(), c.typed);
+    if (c.key != 0) QTest::keyClick(&pane(), static_cast<Qt::Key>(c.key), c.modifiers);
+    EXPECT_EQ(c.refused, beeps.count() > 0);
+    EXPECT_EQ(5u, pane().store().GetSentenceCount());
+    server.Release();
+    ASSERT_TRUE(WaitForEnd());
+    const std::vector<std::string> document =
+        editor_fixtures::DocumentUtf8(pane().store());
+    ASSERT_EQ(5u, document.size());
+    for (uint32_t n = 1; n <= 5; ++n) {
+      const auto changed = c.changed.find(n);
+      const std::string plain =
+          "Sentence " + std::to_string(n) + " is here.|" + Expected(static_cast<int>(n));
+      EXPECT_EQ(changed != c.changed.end() ? changed->second : plain, document[n - 1])
+          << n;
+    }
+    EXPECT_EQ(kIdle, run().state());
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join("\n").toStdString();
+  }
+}
+
+// While a run goes on the pane still shows the document: a paint that comes
+// between two of the run's drawings (a click, an uncovered window) keeps
+// what was drawn instead of blanking the pane.
+TEST_F(TranslationRunTest, ThePaneShowsTheDocumentDuringARun) {
+  ASSERT_TRUE(RunUntilHeld(5, 2));
+  run().DrawNow();
+  pane().viewport()->update();
+  QTest::qWait(20);
+  const QImage shot = view.screen()->grabWindow(view.winId()).toImage();
+  ASSERT_FALSE(shot.isNull());
+  int ink = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) ink += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+  EXPECT_GT(ink, 200);
+  server.Release();
+  ASSERT_TRUE(WaitForEnd());
+}
+
+// A user who put the caret somewhere during the run keeps it there when the
+// run ends; otherwise the caret goes to the last sentence of the run.
+TEST_F(TranslationRunTest, TheUsersCaretStaysWhereTheUserPutIt) {
+  for (bool clicked : {false, true}) {
+    SCOPED_TRACE(clicked);
+    ASSERT_TRUE(RunUntilHeld(5, 2));
+    if (clicked) Click(pane(), 4, 3, 0);
+    server.Release();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(clicked ? 4u : 5u, pane().CaretPosition().sentence);
+    EXPECT_EQ(Expected(5), Translation(5));
+  }
 }
 
 // Closing the window during a run asks first: no leaves the run going and

@@ -202,6 +202,128 @@ TEST_F(TransrvTest, ALostServerCompletesWhatWaitsAndAnswersWithAnError) {
   EXPECT_EQ(1, lost.count());
 }
 
+// A run's exchange after a completion: the result, its information and the
+// next sentence go as one batch, in that order; the result is read whole
+// (so the server keeps nothing back) and the information in one read.
+TEST_F(TransrvTest, OneExchangeFetchesTheResultAndItsInformationAndQueuesTheNext) {
+  ASSERT_EQ(0, transrv_->SetClientWnd(1, nullptr));
+  server_.info_sized_by_length = true;
+  server_.info = QByteArray(3000, 'i');
+  server_.info_segments = QByteArray(200, '\0');
+  server_.info_segments[0] = 1;
+  server_.info_segments[2] = 4;
+  uint8_t next_table[kSegmentTableBytes] = {};
+  SetSegmentCount(next_table, 1);
+  next_table[2] = 6;
+  const Transrv::QueuedText next{2, "Cats sleep.", 1024, next_table, 32788};
+  struct Case {
+    const char* name;
+    const Transrv::QueuedText* next;
+    QStringList calls;
+  };
+  const Case cases[] = {
+      {"with the next sentence",
+       &next,
+       {"GetTranData", "GetInfo", "TranslateSimple(32788)"}},
+      {"at the end of the run", nullptr, {"GetTranData", "GetInfo"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.calls.clear();
+    server_.capacities.clear();
+    server_.texts_sent.clear();
+    std::vector<char> out(1024, 'z');
+    int32_t size = 1024;
+    std::vector<uint8_t> info(64000);
+    int32_t info_size = 64000;
+    uint8_t table[kSegmentTableBytes] = {};
+    SetSegmentCount(table, 1);
+    const Transrv::Exchange answer = transrv_->FetchAndQueue(
+        &size, out.data(), &info_size, info.data(), table, c.next);
+    EXPECT_EQ(c.calls, server_.calls);
+    EXPECT_EQ(0, answer.data);
+    EXPECT_EQ(0, answer.info);
+    EXPECT_EQ(0, answer.queued);
+    EXPECT_STREQ("번역", out.data());
+    EXPECT_EQ(server_.text.size(), size);
+    EXPECT_EQ(3000, info_size);
+    EXPECT_EQ('i', info[2999]);
+    EXPECT_EQ(4, table[2]);
+    // GetTranData with the whole work buffer, GetInfo with the caller's room,
+    // the queued request with the dummy.
+    QList<int32_t> capacities{Transrv::kWorkBytes, 64000};
+    if (c.next != nullptr) capacities << 5;
+    EXPECT_EQ(capacities, server_.capacities);
+    if (c.next != nullptr) {
+      ASSERT_EQ(1, server_.texts_sent.size());
+      EXPECT_EQ("Cats sleep.", server_.texts_sent[0]);
+      EXPECT_EQ(6, server_.segments_sent.back()[2]);
+    }
+  }
+  // The queued request waits for its completion: a lost server gives it.
+  QSignalSpy completed(transrv_.get(), &Transrv::completed);
+  server_.lost = true;
+  transrv_->OnServerLost();
+  EXPECT_EQ(1, completed.count());
+}
+
+// What does not fit and what fails, each told by its own status; nothing is
+// copied past the caller's buffers.
+TEST_F(TransrvTest, AnExchangeTellsEachFailureApart) {
+  ASSERT_EQ(0, transrv_->SetClientWnd(1, nullptr));
+  server_.text = QByteArray(2000, 'k') + '\0';
+  server_.info = QByteArray(100, 'i');
+  const Transrv::QueuedText next{0, "Cats sleep.", 1024, nullptr, 32788};
+  std::vector<char> out(1024 + 8, '\x7F');
+  int32_t size = 1024;
+  std::vector<uint8_t> info(64000);
+  int32_t info_size = 64000;
+  Transrv::Exchange answer =
+      transrv_->FetchAndQueue(&size, out.data(), &info_size, info.data(), nullptr, &next);
+  EXPECT_EQ(status::kNoRoom, answer.data);
+  EXPECT_EQ(2001, size);
+  for (char c : out) ASSERT_EQ('\x7F', c);
+  EXPECT_EQ(0, answer.info);
+  EXPECT_EQ(0, answer.queued);
+
+  server_.lost = true;
+  transrv_->OnServerLost();
+  size = 1024;
+  answer =
+      transrv_->FetchAndQueue(&size, out.data(), &info_size, info.data(), nullptr, &next);
+  EXPECT_EQ(status::kCannotConnect, answer.data);
+  EXPECT_EQ(status::kCannotConnect, answer.info);
+  EXPECT_EQ(status::kCannotConnect, answer.queued);
+}
+
+// A page's sentence: the translation and the information after it in one
+// batch.
+TEST_F(TransrvTest, ATranslationAndItsInformationGoTogether) {
+  server_.info_sized_by_length = true;
+  server_.info = QByteArray(70, 'i');
+  char out[64];
+  int32_t size = sizeof out;
+  std::vector<uint8_t> info(65536);
+  int32_t info_size = 65536;
+  Status info_result = 1;
+  ASSERT_EQ(0,
+            transrv_->TranslateWithInfo(0, "Dogs run.", &size, out, nullptr, &info_size,
+                                        info.data(), nullptr, &info_result));
+  EXPECT_EQ((QStringList{"TranslateSimple", "GetInfo"}), server_.calls.mid(1));
+  EXPECT_STREQ("번역", out);
+  EXPECT_EQ(0, info_result);
+  EXPECT_EQ(70, info_size);
+
+  server_.info = QByteArray(70000, 'i');
+  info_size = 65536;
+  size = sizeof out;
+  ASSERT_EQ(0,
+            transrv_->TranslateWithInfo(0, "Dogs run.", &size, out, nullptr, &info_size,
+                                        info.data(), nullptr, &info_result));
+  EXPECT_EQ(status::kNoRoom, info_result);
+  EXPECT_EQ(70000, info_size);
+}
+
 TEST_F(TransrvTest, VersionAndTheDictionaryTextsCopyWhatFits) {
   char out[64];
   int32_t size = sizeof out;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,6 +129,28 @@ TEST_F(PageHooksTest, LostServerLeavesThePageInEnglish) {
   EXPECT_NE(std::string::npos, result.find("A <b>big</b> dog.")) << result;
   EXPECT_NE(std::string::npos, result.find("Two.")) << result;
   EXPECT_EQ(std::string::npos, result.find("\\[")) << result;
+}
+
+// Each sentence's translation and its information go to the server
+// together, the information in one read; information the server cannot
+// give leaves that sentence in English and is counted as a failure.
+TEST_F(PageHooksTest, ATranslationAndItsInformationGoTogether) {
+  TakePageHookFailures();
+  server_.info = QByteArray(40, 'i');
+  std::string result = Translate("<html><body><p>One.</p><p>Two.</p></body></html>");
+  ASSERT_EQ(1, status_);
+  EXPECT_EQ((QStringList{"TranslateSimple", "GetInfo", "TranslateSimple", "GetInfo"}),
+            server_.calls.filter(QRegularExpression("^(TranslateSimple|GetInfo)$")));
+  EXPECT_EQ(0, TakePageHookFailures().count);
+
+  server_.info_sized_by_length = true;
+  server_.info = QByteArray(70000, 'i');
+  result = Translate("<html><body><p>Three.</p></body></html>");
+  ASSERT_EQ(1, status_);
+  EXPECT_NE(std::string::npos, result.find("Three.")) << result;
+  const PageHookFailures failures = TakePageHookFailures();
+  EXPECT_EQ(1, failures.count);
+  EXPECT_EQ(status::kNoRoom, failures.first_status);
 }
 
 // Without hooks (vorn at exit) a page keeps its English text too.
