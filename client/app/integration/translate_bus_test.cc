@@ -1,7 +1,8 @@
 // What a user of the workbench gets from the real vellsrv on a private
 // session bus: a document translated by the view's run comes back in Korean,
 // sentence by sentence, and its .edp reopens with both columns; a long
-// document shows its progress and a stop keeps what was done; a program
+// document shows its progress and a stop keeps what was done; polite endings
+// chosen in the setup sheet change the next translation; a program
 // driving vorn gets a page back in Korean with its markup, and the text of a
 // TranStart run in Korean through TranGet.
 //
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
@@ -19,9 +21,11 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
@@ -31,6 +35,7 @@
 
 #include "client/app/app_commands.h"
 #include "client/app/integration/bus_test_support.h"
+#include "client/app/setup/setup_sheet.h"
 #include "client/app/text_pane.h"
 #include "client/app/translation_run.h"
 #include "client/app/vell_doc.h"
@@ -38,6 +43,7 @@
 #include "client/core/app_settings.h"
 #include "client/core/messages.h"
 #include "client/core/server_binding.h"
+#include "client/core/settings_store.h"
 #include "client/core/tests/message_recorder.h"
 #include "client/core/transrv.h"
 #include "client/editor/tests/editor_fixtures.h"
@@ -187,6 +193,52 @@ TEST_F(WorkbenchTest, AWholeDocumentComesBackInKoreanAndReopensWithBothColumns) 
                      n, &work, data.data(), &data_length, spans.data(), &spans_length));
     EXPECT_GT(data_length, 0u) << n;
   }
+}
+
+// Polite endings switched on in the setup sheet reach the server at once:
+// the next translation of "I love you." ends in -ㅂ니다 / -습니다, and the
+// choice is in the settings file.
+TEST_F(WorkbenchTest, PoliteEndingsFromTheSetupSheetChangeTheNextTranslation) {
+  QTemporaryDir dir;
+  SettingsStore store(dir.filePath("Orvane EK.ini"), QString());
+  theSettings.set_store(&store);
+  theSettings.LoadModeSettings();
+  ASSERT_TRUE(theSettings.ApplyModeSettings(false));
+  auto translate = [this] {
+    pane().ResetDocument(0);
+    EXPECT_EQ(1, pane().LoadText("I love you.", 0));
+    pane().MoveCaretTo(1, 0, 0);
+    view_->OnCommand(kCommandTranslateSentence);
+    EXPECT_TRUE(RunUntil([this] { return !view_->run().running(); }, kRunMs));
+    return Translation(1);
+  };
+  // The syllable before the final "니다." closes on ㅂ (합, 습, ...).
+  auto polite = [](const QString& korean) {
+    const QString end = QStringLiteral("니다.");
+    if (!korean.endsWith(end) || korean.size() < end.size() + 1) return false;
+    const char16_t syllable = korean.at(korean.size() - end.size() - 1).unicode();
+    return syllable >= 0xAC00 && syllable <= 0xD7A3 && (syllable - 0xAC00) % 28 == 17;
+  };
+  const QString plain = translate();
+  EXPECT_GE(Hangul(plain), 2) << plain.toStdString();
+  EXPECT_FALSE(polite(plain)) << plain.toStdString();
+  {
+    CSetupSheet sheet(theSettings, nullptr, setup::kModePage);
+    sheet.show();
+    auto* box = sheet.page(setup::kModePage)->findChild<QCheckBox*>("c1013");
+    ASSERT_NE(nullptr, box);
+    ASSERT_FALSE(box->isChecked());
+    box->click();
+    sheet.ok_button()->click();
+    EXPECT_TRUE(sheet.applied());
+  }
+  const QString korean = translate();
+  EXPECT_TRUE(polite(korean)) << korean.toStdString();
+  EXPECT_TRUE(korean.contains(QStringLiteral("사랑"))) << korean.toStdString();
+  EXPECT_TRUE(ReadAll(store.user_file()).contains("Desumasu=1"));
+  EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join("\n").toStdString();
+  theSettings.mode_desumasu = 0;
+  theSettings.set_store(nullptr);
 }
 
 // A document of 2,000 sentences: the status pane counts the sentences, the

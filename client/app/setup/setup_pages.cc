@@ -133,23 +133,18 @@ CDicPage::CDicPage(SetupSheetModel& model, QWidget* parent)
   // To the top, one up, one down, to the end.
   const struct {
     int id;
-    Qt::ArrowType arrow;
+    const char* text;
     const char* tip;
-  } moves[] = {{1009, Qt::UpArrow, "맨 위로"},
-               {1010, Qt::UpArrow, "위로"},
-               {1011, Qt::DownArrow, "아래로"},
-               {1012, Qt::DownArrow, "맨 아래로"}};
+  } moves[] = {{1009, "▲\n▲", "맨 위로"},
+               {1010, "▲", "위로"},
+               {1011, "▼", "아래로"},
+               {1012, "▼\n▼", "맨 아래로"}};
   auto* arrows = new QVBoxLayout;
   for (int i = 0; i < 4; ++i) {
     auto* button = new QToolButton(this);
-    button->setArrowType(moves[i].arrow);
-    if (i == 0 || i == 3) {
-      // The far moves show their arrow twice.
-      button->setArrowType(Qt::NoArrow);
-      button->setText(i == 0 ? T("▲\n▲") : T("▼\n▼"));
-    }
+    button->setText(T(moves[i].text));
     button->setToolTip(T(moves[i].tip));
-    button->setMinimumWidth(32);
+    button->setFixedSize(36, 40);
     Named(button, moves[i].id);
     moves_[i] = button;
     arrows->addWidget(button);

@@ -24,6 +24,8 @@ CSetupSheet::CSetupSheet(CAppSettings& settings, QWidget* parent, int start_page
       {new CFontColorPage(model_), "폰트와 배색"},
       {model_.has_advanced_page() ? new CAdvPage(model_) : nullptr, "고도 설정"},
   };
+  // Every tab stands in full: the sheet grows to the width of the tab bar.
+  tabs_->setUsesScrollButtons(false);
   for (const auto& p : pages) {
     if (p.page == nullptr) continue;
     pages_ << p.page;
@@ -34,10 +36,6 @@ CSetupSheet::CSetupSheet(CAppSettings& settings, QWidget* parent, int start_page
   defaults_ = box->addButton(QStringLiteral("기본값(&A)"), QDialogButtonBox::ResetRole);
   cancel_ = box->addButton(QStringLiteral("취소"), QDialogButtonBox::RejectRole);
   ok_->setDefault(true);
-  // The modes have no built-in values.
-  auto update_defaults = [this](int index) {
-    defaults_->setEnabled(index != setup::kModePage);
-  };
   connect(box, &QDialogButtonBox::accepted, this, &CSetupSheet::accept);
   connect(box, &QDialogButtonBox::rejected, this, &CSetupSheet::reject);
   connect(defaults_, &QPushButton::clicked, this, &CSetupSheet::OnDefaults);
@@ -48,11 +46,7 @@ CSetupSheet::CSetupSheet(CAppSettings& settings, QWidget* parent, int start_page
   const int start = setup::StartPage(start_page, model_.page_count());
   tabs_->setCurrentIndex(start);
   OnPageShown(start);
-  update_defaults(start);
-  connect(tabs_, &QTabWidget::currentChanged, this, [this, update_defaults](int index) {
-    OnPageShown(index);
-    update_defaults(index);
-  });
+  connect(tabs_, &QTabWidget::currentChanged, this, &CSetupSheet::OnPageShown);
 }
 
 int CSetupSheet::current_page() const { return tabs_->currentIndex(); }
@@ -65,8 +59,8 @@ void CSetupSheet::OnPageShown(int index) {
 void CSetupSheet::OnDefaults() {
   CSetupPage* p = page(current_page());
   if (p == nullptr) return;
-  model_.Defaults(p->page(), CFontColorPage::SystemLogFont());
-  p->Fill();
+  // A page without built-in values keeps what the person set in it.
+  if (model_.Defaults(p->page(), CFontColorPage::SystemLogFont())) p->Fill();
 }
 
 void CSetupSheet::accept() {

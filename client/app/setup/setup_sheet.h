@@ -7,7 +7,9 @@
 // list back.  The page in front is remembered for the next run.
 //
 // ApplySetupSheet runs the sheet over theSettings; the setup command and the
-// automation's TranSetup reach it through the application.
+// automation's TranSetup reach it through the application.  A part of the
+// program that posts the setup command for one page (the dictionaries, say)
+// calls setup::RememberPage(page) first: the sheet opens on it.
 
 #ifndef VELL_CLIENT_APP_SETUP_SETUP_SHEET_H_
 #define VELL_CLIENT_APP_SETUP_SETUP_SHEET_H_

@@ -23,7 +23,7 @@ bool SetupSheetModel::shown(int page) const {
   return page >= 0 && page < setup::kPageCount && shown_[static_cast<size_t>(page)];
 }
 
-void SetupSheetModel::Defaults(int page, const setup::LogFont& system_font) {
+bool SetupSheetModel::Defaults(int page, const setup::LogFont& system_font) {
   switch (page) {
     case setup::kDictPage:
       dict.Defaults();
@@ -38,11 +38,13 @@ void SetupSheetModel::Defaults(int page, const setup::LogFont& system_font) {
       font_color = setup::FontColorValues::Defaults(system_font);
       break;
     case setup::kAdvancedPage:
-      if (has_advanced_page()) advanced = setup::AdvancedValues::Defaults();
+      if (!has_advanced_page()) return false;
+      advanced = setup::AdvancedValues::Defaults();
       break;
     default:  // the modes have no built-in values
-      break;
+      return false;
   }
+  return true;
 }
 
 bool SetupSheetModel::Apply() {

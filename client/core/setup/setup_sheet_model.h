@@ -35,9 +35,10 @@ class SetupSheetModel {
   void MarkShown(int page);
   bool shown(int page) const;
 
-  // The built-in values for |page| (the modes have none).  Nothing is saved.
-  // |system_font| is the desktop's font for the font page.
-  void Defaults(int page, const setup::LogFont& system_font);
+  // The built-in values for |page|; false for a page that has none (the
+  // modes).  Nothing is saved.  |system_font| is the desktop's font for the
+  // font page.
+  bool Defaults(int page, const setup::LogFont& system_font);
 
   // OK: writes the shown pages back, saves and applies them.  False when the
   // server refused the dictionaries or the modes (the person was told).

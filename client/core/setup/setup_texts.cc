@@ -10,7 +10,6 @@ constexpr MessageText kSetupTexts[] = {
     {setup_text::kRefStrEmpty,
      "삭제하는 인용문자가 비었습니다.\n설정을 원 상태로 합니다."},
     {setup_text::kChooseChromium, "크로미움을 선택해 주십시오."},
-    {setup_text::kChooseDesktopBrowser, "웹 브라우저를 선택해 주십시오."},
     {setup_text::kSheetCaption, "설정"},
 };
 

@@ -10,7 +10,6 @@ namespace setup_text {
 inline constexpr int32_t kRefStrWide = 40405;
 inline constexpr int32_t kRefStrEmpty = 40406;
 inline constexpr int32_t kChooseChromium = 40492;
-inline constexpr int32_t kChooseDesktopBrowser = 40493;
 inline constexpr int32_t kSheetCaption = 32965;
 }  // namespace setup_text
 

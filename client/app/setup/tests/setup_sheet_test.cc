@@ -209,9 +209,10 @@ TEST_F(SetupSheetTest, DefaultsResetThePageInFrontAndBothPagesAreSaved) {
   EXPECT_FALSE(Control<QCheckBox>(sheet, 1106)->isChecked());
   EXPECT_EQ(5, Control<QSpinBox>(sheet, 1062)->value());
   Turn(sheet, setup::kModePage);
-  EXPECT_FALSE(sheet.defaults_button()->isEnabled());
   Click(Control<QCheckBox>(sheet, 1013));
-  EXPECT_TRUE(Control<QCheckBox>(sheet, 1007)->isChecked());  // no defaults here
+  Click(sheet.defaults_button());  // the modes have no built-in values
+  EXPECT_TRUE(Control<QCheckBox>(sheet, 1007)->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(sheet, 1013)->isChecked());
   Click(sheet.ok_button());
   Reopen();
   EXPECT_EQ(0, settings_.web_head_only);
@@ -314,6 +315,32 @@ TEST_F(SetupSheetTest, FontAndColoursReachTheOpenWindowAtOnce) {
   EXPECT_EQ(144, edit.editFont().pixelSize());
   EXPECT_EQ(QStringLiteral("DejaVu Serif"), edit.editFont().families().value(0));
   EXPECT_TRUE(settings_.font.startsWith("-144,")) << settings_.font.toStdString();
+}
+
+// With VELL_SCREENSHOT_DIR naming a folder (scripts/setup-screenshot.sh,
+// under Xvfb): every page of the sheet, advanced page included, is drawn
+// into setup-<n>.png there.
+TEST_F(SetupSheetTest, EveryPageOnTheScreen) {
+  const QString folder = QString::fromLocal8Bit(qgetenv("VELL_SCREENSHOT_DIR"));
+  if (folder.isEmpty()) GTEST_SKIP() << "VELL_SCREENSHOT_DIR names no folder";
+  store_->WriteInt("SYSTEM", "OKA", 1);
+  store_->WriteInt("BROWSER", "BUTTON", 0x1F);
+  Reopen();
+  settings_.dict_list = {
+      {QStringLiteral("/home/user/사전/업무.udc"), kDictWritable},
+      {QStringLiteral("/home/user/사전/의학 용어.udc"), kDictTechnical},
+      {QString::fromUtf8("기본어 사전"), kDictBase},
+      {QString(), kDictEnd}};
+  CSetupSheet sheet(settings_);
+  sheet.show();
+  for (int page = 0; page < sheet.tabs()->count(); ++page) {
+    Turn(sheet, page);
+    if (page == setup::kDictPage) Control<QListWidget>(sheet, 1004)->setCurrentRow(1);
+    QApplication::processEvents();
+    const QString file = folder + QStringLiteral("/setup-%1.png").arg(page);
+    EXPECT_TRUE(sheet.grab().save(file)) << file.toStdString();
+  }
+  sheet.reject();
 }
 
 }  // namespace

@@ -161,7 +161,9 @@ TEST_F(SetupModelTest, DefaultsResetOnlyThePageInFront) {
   system_font.face = "Noto Sans CJK KR";
   system_font.height = -13;
 
-  sheet.Defaults(setup::kEnvPage, system_font);
+  EXPECT_FALSE(sheet.Defaults(setup::kModePage, system_font));
+  EXPECT_FALSE(sheet.Defaults(setup::kAdvancedPage, system_font));  // not without OKA
+  EXPECT_TRUE(sheet.Defaults(setup::kEnvPage, system_font));
   EXPECT_EQ(setup::EnvValues{}, sheet.env);
   EXPECT_EQ(QStringLiteral(">|"), sheet.env.ref_str);
   EXPECT_EQ(0, sheet.browser.type);  // another page: untouched
