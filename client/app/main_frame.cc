@@ -184,7 +184,8 @@ void CMainFrame::BuildMenus() {
       AddCommand(kCommandDictionaryBrowser, QStringLiteral("영한 사전(&E)...")));
   QMenu* tools = menuBar()->addMenu(QStringLiteral("도구(&O)"));
   tools->addAction(AddCommand(kCommandSetup, QStringLiteral("각종 설정(&S)...")));
-  action(kCommandSetup)->setStatusTip(QStringLiteral("번역, 사전, 인터넷 번역, 폰트와 배색을 설정"));
+  action(kCommandSetup)
+      ->setStatusTip(QStringLiteral("번역, 사전, 인터넷 번역, 폰트와 배색을 설정"));
   QMenu* help = menuBar()->addMenu(QStringLiteral("도움말(&H)"));
   help->addAction(AddCommand(kCommandAbout, QStringLiteral("Orvane EK 정보(&A)...")));
 
