@@ -4,7 +4,8 @@
 // document shows its progress and a stop keeps what was done; polite endings
 // chosen in the setup sheet change the next translation; a program
 // driving vorn gets a page back in Korean with its markup, and the text of a
-// TranStart run in Korean through TranGet.
+// TranStart run in Korean through TranGet; TranSetup opens the setup sheet
+// and its caller hears when it closes.
 //
 // Run by run_vorn_bus_test.sh inside dbus-run-session
 // (client/app/integration/bus_test_support.h).
@@ -233,6 +234,7 @@ TEST_F(WorkbenchTest, PoliteEndingsFromTheSetupSheetChangeTheNextTranslation) {
     EXPECT_TRUE(sheet.applied());
   }
   const QString korean = translate();
+  std::printf("plain: %s\npolite: %s\n", qPrintable(plain), qPrintable(korean));
   EXPECT_TRUE(polite(korean)) << korean.toStdString();
   EXPECT_TRUE(korean.contains(QStringLiteral("사랑"))) << korean.toStdString();
   EXPECT_TRUE(ReadAll(store.user_file()).contains("Desumasu=1"));
@@ -310,13 +312,17 @@ class Notices : public QObject {
                 SLOT(TranComplete(int, int, int)));
     bus.connect(kVornService, kPath, kInterface, "WM_PAGETRANSCOMPLETE", this,
                 SLOT(PageComplete(int, int, int)));
+    bus.connect(kVornService, kPath, kInterface, "WM_TRNSSETUPCLOSE", this,
+                SLOT(SetupClosed(int, int, int)));
   }
   int tran_complete = 0;
   QList<int> page_statuses;
+  QList<int> setup_closed;  // the windows told that the setup sheet closed
 
  public slots:
   void TranComplete(int, int, int) { ++tran_complete; }
   void PageComplete(int, int, int status) { page_statuses.append(status); }
+  void SetupClosed(int window, int, int) { setup_closed.append(window); }
 };
 
 class VornAutomationTest : public ::testing::Test {
@@ -418,6 +424,41 @@ TEST_F(VornAutomationTest, TranStartTranslatesAndTranGetGivesKorean) {
   // Both sentences are there: "I love you." too.
   EXPECT_TRUE(korean.contains(QStringLiteral("사랑"))) << korean.toStdString();
   Call("TranClose", {});
+}
+
+// TranSetup opens the setup sheet in vorn, which stays open (vorn still
+// answering calls) until it is closed; here the end of the program cancels
+// it, and the program that asked hears WM_TRNSSETUPCLOSE for its window.
+// With VELL_SETUP_SCREENSHOT naming a picture (under Xvfb), the screen with
+// the open sheet is saved.
+TEST(SetupSheetOverTheBus, TranSetupOpensTheSheetAndTheCallerHearsItClose) {
+  std::unique_ptr<QProcess> vorn = StartVorn({"--automation"});
+  ASSERT_TRUE(WaitFor([] { return Owned(kVornService); }, kStartMs));
+  Notices notices(QDBusConnection::sessionBus());
+  auto call = [](const char* method, const QVariantList& arguments) {
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(kVornService, kPath, kInterface, method);
+    message.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(message, QDBus::Block, kStartMs);
+  };
+  EXPECT_EQ(-1, call("TranSetup", {}).arguments().value(0).toInt());  // not open
+  ASSERT_EQ(0, call("TranOpen", {0, 7, QByteArray("Setup")}).arguments().value(0).toInt());
+  ASSERT_EQ(0, call("TranSetup", {}).arguments().value(0).toInt());
+  WaitFor([] { return false; }, 1500);
+  EXPECT_TRUE(notices.setup_closed.isEmpty());
+  const QDBusMessage version = call("TranVersion", {});
+  EXPECT_EQ(QDBusMessage::ReplyMessage, version.type()) << qPrintable(version.errorMessage());
+  const QString picture = QString::fromLocal8Bit(qgetenv("VELL_SETUP_SCREENSHOT"));
+  if (!picture.isEmpty()) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(nullptr, screen);
+    EXPECT_TRUE(screen->grabWindow(0).save(picture));
+  }
+  vorn->terminate();
+  ASSERT_TRUE(WaitFor([&] { return !notices.setup_closed.isEmpty(); }, kStartMs));
+  EXPECT_EQ(QList<int>{7}, notices.setup_closed);
+  ASSERT_TRUE(vorn->waitForFinished(kStartMs));
+  EXPECT_EQ(0, vorn->exitCode());
 }
 
 // With VELL_SCREENSHOT naming a picture (scripts/translation-screenshot.sh,
