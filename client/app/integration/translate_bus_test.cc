@@ -442,12 +442,14 @@ TEST(SetupSheetOverTheBus, TranSetupOpensTheSheetAndTheCallerHearsItClose) {
     return QDBusConnection::sessionBus().call(message, QDBus::Block, kStartMs);
   };
   EXPECT_EQ(-1, call("TranSetup", {}).arguments().value(0).toInt());  // not open
-  ASSERT_EQ(0, call("TranOpen", {0, 7, QByteArray("Setup")}).arguments().value(0).toInt());
+  ASSERT_EQ(0,
+            call("TranOpen", {0, 7, QByteArray("Setup")}).arguments().value(0).toInt());
   ASSERT_EQ(0, call("TranSetup", {}).arguments().value(0).toInt());
   WaitFor([] { return false; }, 1500);
   EXPECT_TRUE(notices.setup_closed.isEmpty());
   const QDBusMessage version = call("TranVersion", {});
-  EXPECT_EQ(QDBusMessage::ReplyMessage, version.type()) << qPrintable(version.errorMessage());
+  EXPECT_EQ(QDBusMessage::ReplyMessage, version.type())
+      << qPrintable(version.errorMessage());
   const QString picture = QString::fromLocal8Bit(qgetenv("VELL_SETUP_SCREENSHOT"));
   if (!picture.isEmpty()) {
     QScreen* screen = QGuiApplication::primaryScreen();
