@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -240,6 +241,38 @@ TEST_F(WorkbenchTest, PoliteEndingsFromTheSetupSheetChangeTheNextTranslation) {
   EXPECT_TRUE(ReadAll(store.user_file()).contains("Desumasu=1"));
   EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join("\n").toStdString();
   theSettings.mode_desumasu = 0;
+  theSettings.set_store(nullptr);
+}
+
+// A user dictionary that does not exist yet, opened on the sheet's
+// dictionary page and confirmed: OK sends the list and the server creates
+// the file, which it then knows as a user dictionary.
+TEST_F(WorkbenchTest, ANewUserDictionaryFromTheSheetIsCreatedByTheServer) {
+  QTemporaryDir dir;
+  SettingsStore store(dir.filePath("Orvane EK.ini"), QString());
+  theSettings.set_store(&store);
+  theSettings.LoadDictSettings();
+  const QString name = Work() + "/업무";
+  QFile::remove(name + ".udc");
+  {
+    CSetupSheet sheet(theSettings, nullptr, setup::kDictPage);
+    sheet.show();
+    auto* page = static_cast<CDicPage*>(sheet.page(setup::kDictPage));
+    page->choose_file = [&] { return name; };
+    page->findChild<QPushButton*>("c1005")->click();
+    ASSERT_EQ(3, page->list()->count());
+    EXPECT_EQ(name + ".udc" + QString::fromUtf8(" : 사용자 사전()"),
+              page->list()->item(0)->text());
+    sheet.ok_button()->click();
+    EXPECT_TRUE(sheet.applied()) << messages_.boxes.join("\n").toStdString();
+  }
+  EXPECT_TRUE(QFile::exists(name + ".udc"));
+  EXPECT_EQ(2, transrv_->GetDicKind(QFile::encodeName(name + ".udc")));
+  EXPECT_TRUE(theSettings.has_writable_dict);
+  // The question whether to create it was the only box.
+  EXPECT_EQ(1, messages_.boxes.size()) << messages_.boxes.join("\n").toStdString();
+  theSettings.LoadDictSettings();
+  EXPECT_EQ(name + ".udc", theSettings.dict_list.value(0).path);
   theSettings.set_store(nullptr);
 }
 

@@ -78,42 +78,33 @@ QWidget* CSetupPage::Named(QWidget* widget, int id) {
   return widget;
 }
 
-QCheckBox* CSetupPage::Check(int id, const char* text) {
+QCheckBox* CSetupPage::Check(int id, const char* text, int32_t* field) {
   auto* box = new QCheckBox(T(text), this);
   Named(box, id);
+  if (field != nullptr) checks_.append({box, field});
   return box;
+}
+
+void CSetupPage::FillChecks() {
+  for (const auto& [box, field] : checks_) box->setChecked(*field != 0);
+}
+
+void CSetupPage::ReadChecks() {
+  for (const auto& [box, field] : checks_) *field = On(box);
 }
 
 // CModePage.
 
 CModePage::CModePage(SetupSheetModel& model, QWidget* parent)
     : CSetupPage(model, setup::kModePage, parent) {
-  up_ = Check(1005, "대문자/소문자를 구별하지 않고 번역하기(&U)");
-  long_ = Check(1006, "긴 문장을 절/구별로 끊어 번역하기(&L)");
-  meirei_ = Check(1007, "명령문을 평서문으로 번역하기(&I)");
-  desumasu_ = Check(1013, "높임말로 번역하기(&J)");
-  learn_ = Check(1047, "학습 사전을 사용하여 번역하기 (&G)");
-  auto* layout = new QVBoxLayout(this);
-  for (QCheckBox* box : {up_, long_, meirei_, desumasu_, learn_}) layout->addWidget(box);
-  layout->addStretch();
-}
-
-void CModePage::Fill() {
-  const setup::ModeValues& v = model_.mode;
-  up_->setChecked(v.up != 0);
-  long_->setChecked(v.long_split != 0);
-  meirei_->setChecked(v.meirei != 0);
-  desumasu_->setChecked(v.desumasu != 0);
-  learn_->setChecked(v.use_learn != 0);
-}
-
-void CModePage::Read() {
   setup::ModeValues& v = model_.mode;
-  v.up = On(up_);
-  v.long_split = On(long_);
-  v.meirei = On(meirei_);
-  v.desumasu = On(desumasu_);
-  v.use_learn = On(learn_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Check(1005, "대문자/소문자를 구별하지 않고 번역하기(&U)", &v.up));
+  layout->addWidget(Check(1006, "긴 문장을 절/구별로 끊어 번역하기(&L)", &v.long_split));
+  layout->addWidget(Check(1007, "명령문을 평서문으로 번역하기(&I)", &v.meirei));
+  layout->addWidget(Check(1013, "높임말로 번역하기(&J)", &v.desumasu));
+  layout->addWidget(Check(1047, "학습 사전을 사용하여 번역하기 (&G)", &v.use_learn));
+  layout->addStretch();
 }
 
 // CDicPage.
@@ -357,12 +348,15 @@ void CBrwsPage::EnableForKind(int kind) {
 
 CEnvPage::CEnvPage(SetupSheetModel& model, QWidget* parent)
     : CSetupPage(model, setup::kEnvPage, parent) {
-  link_ = Check(1060, "링크 번역(&V)");
-  link_->setVisible(false);
-  head_only_ = Check(1106, "헤더만 번역(&H)");
-  new_browser_ = Check(1059, "번역 결과를 새 윈도우로 표시(&N)");
-  add_original_ = Check(1050, "원문과 번역문을 같은 페이지에 표시(&O)");
-  use_cache_ = Check(1051, "번역 캐쉬를 사용(&T)");
+  setup::EnvValues& v = model_.env;
+  // Links are always followed; the box stays hidden.
+  Check(1060, "링크 번역(&V)", &v.link)->setVisible(false);
+  QCheckBox* head_only = Check(1106, "헤더만 번역(&H)", &v.head_only);
+  QCheckBox* new_browser =
+      Check(1059, "번역 결과를 새 윈도우로 표시(&N)", &v.new_browser);
+  QCheckBox* add_original =
+      Check(1050, "원문과 번역문을 같은 페이지에 표시(&O)", &v.add_original);
+  QCheckBox* use_cache = Check(1051, "번역 캐쉬를 사용(&T)", &v.use_cache);
   cache_size_ = new QSpinBox(this);
   cache_days_ = new QSpinBox(this);
   Named(cache_size_, 1062);
@@ -371,22 +365,21 @@ CEnvPage::CEnvPage(SetupSheetModel& model, QWidget* parent)
     box->setRange(setup::kCacheMin, setup::kCacheMax);
   auto* clean = new QPushButton(T("캐쉬 파일 삭제(&E)"), this);
   Named(clean, 1063);
-  clear_on_load_ = Check(1010, "삭제 후 텍스트 읽기(&C)");
-  auto_translate_ = Check(1011, "텍스트 읽기와 동시에 번역(&W)");
-  ref_cut_ = Check(1095, "인용 삭제(&D)");
+  QCheckBox* clear_on_load = Check(1010, "삭제 후 텍스트 읽기(&C)", &v.clear_on_load);
+  QCheckBox* auto_translate =
+      Check(1011, "텍스트 읽기와 동시에 번역(&W)", &v.auto_translate);
+  ref_cut_ = Check(1095, "인용 삭제(&D)", &v.ref_cut);
   ref_str_ = new QLineEdit(this);
   Named(ref_str_, 1096);
   ref_str_->setMaxLength(setup::kRefStrMaxChars);
 
   auto* page = new QGroupBox(T("웹 페이지 번역"), this);
   auto* page_layout = new QVBoxLayout(page);
-  for (QWidget* w :
-       {static_cast<QWidget*>(head_only_), static_cast<QWidget*>(new_browser_),
-        static_cast<QWidget*>(add_original_)})
-    page_layout->addWidget(w);
+  for (QCheckBox* box : {head_only, new_browser, add_original})
+    page_layout->addWidget(box);
   auto* cache = new QGroupBox(T("번역 캐쉬"), this);
   auto* cache_grid = new QGridLayout(cache);
-  cache_grid->addWidget(use_cache_, 0, 0, 1, 3);
+  cache_grid->addWidget(use_cache, 0, 0, 1, 3);
   cache_grid->addWidget(cache_size_, 1, 0);
   cache_grid->addWidget(new QLabel(T("MB"), cache), 1, 1);
   cache_grid->addWidget(cache_days_, 2, 0);
@@ -395,8 +388,8 @@ CEnvPage::CEnvPage(SetupSheetModel& model, QWidget* parent)
   cache_grid->setColumnStretch(1, 1);
   auto* text = new QGroupBox(T("텍스트 읽기"), this);
   auto* text_grid = new QGridLayout(text);
-  text_grid->addWidget(clear_on_load_, 0, 0, 1, 3);
-  text_grid->addWidget(auto_translate_, 1, 0, 1, 3);
+  text_grid->addWidget(clear_on_load, 0, 0, 1, 3);
+  text_grid->addWidget(auto_translate, 1, 0, 1, 3);
   text_grid->addWidget(ref_cut_, 2, 0);
   text_grid->addWidget(ref_str_, 2, 1);
   text_grid->addWidget(new QLabel(T("이 문자까지 삭제"), text), 2, 2);
@@ -423,32 +416,18 @@ void CEnvPage::CheckRefStrField() {
 
 void CEnvPage::Fill() {
   const setup::EnvValues& v = model_.env;
-  link_->setChecked(v.link != 0);
-  head_only_->setChecked(v.head_only != 0);
-  new_browser_->setChecked(v.new_browser != 0);
-  add_original_->setChecked(v.add_original != 0);
-  use_cache_->setChecked(v.use_cache != 0);
+  FillChecks();
   cache_size_->setValue(v.cache_size);
   cache_days_->setValue(v.cache_days);
-  clear_on_load_->setChecked(v.clear_on_load != 0);
-  auto_translate_->setChecked(v.auto_translate != 0);
-  ref_cut_->setChecked(v.ref_cut != 0);
   ref_str_->setText(v.ref_str);
   ref_str_->setEnabled(v.ref_cut != 0);
 }
 
 void CEnvPage::Read() {
   setup::EnvValues& v = model_.env;
-  v.link = On(link_);
-  v.head_only = On(head_only_);
-  v.new_browser = On(new_browser_);
-  v.add_original = On(add_original_);
-  v.use_cache = On(use_cache_);
+  ReadChecks();
   v.cache_size = cache_size_->value();
   v.cache_days = cache_days_->value();
-  v.clear_on_load = On(clear_on_load_);
-  v.auto_translate = On(auto_translate_);
-  v.ref_cut = On(ref_cut_);
   v.ref_str = ref_str_->text();
 }
 

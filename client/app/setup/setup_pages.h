@@ -15,6 +15,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
+#include <QPair>
 #include <QWidget>
 #include <functional>
 
@@ -58,14 +60,18 @@ class CSetupPage : public QWidget {
   virtual void Read() = 0;
 
  protected:
-  // A check box named "c" + |id|.
-  QCheckBox* Check(int id, const char* text);
+  // A check box named "c" + |id|; with |field|, Fill and Read carry it.
+  QCheckBox* Check(int id, const char* text, int32_t* field = nullptr);
+  // The bound check boxes from their fields, and back.
+  void FillChecks();
+  void ReadChecks();
   QWidget* Named(QWidget* widget, int id);
   SetupSheetModel& model_;
 
  private:
   int page_;
   bool initialised_ = false;
+  QList<QPair<QCheckBox*, int32_t*>> checks_;
 };
 
 // "번역": the translation modes.
@@ -73,15 +79,8 @@ class CModePage : public CSetupPage {
   Q_OBJECT
  public:
   CModePage(SetupSheetModel& model, QWidget* parent = nullptr);
-  void Fill() override;
-  void Read() override;
-
- private:
-  QCheckBox* up_;
-  QCheckBox* long_;
-  QCheckBox* meirei_;
-  QCheckBox* desumasu_;
-  QCheckBox* learn_;
+  void Fill() override { FillChecks(); }
+  void Read() override { ReadChecks(); }
 };
 
 // "사전": the dictionaries the server uses besides its own.
@@ -148,15 +147,8 @@ class CEnvPage : public CSetupPage {
   void CheckRefStrField();
 
  private:
-  QCheckBox* link_;
-  QCheckBox* head_only_;
-  QCheckBox* new_browser_;
-  QCheckBox* add_original_;
-  QCheckBox* use_cache_;
   QSpinBox* cache_size_;
   QSpinBox* cache_days_;
-  QCheckBox* clear_on_load_;
-  QCheckBox* auto_translate_;
   QCheckBox* ref_cut_;
   QLineEdit* ref_str_;
 };

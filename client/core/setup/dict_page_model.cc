@@ -1,5 +1,7 @@
 #include "client/core/setup/dict_page_model.h"
 
+#include <algorithm>
+
 #include "client/core/message_texts.h"
 #include "client/core/messages.h"
 #include "client/core/settings_store.h"
@@ -23,6 +25,18 @@ const char* KindSuffix(int32_t kind) {
     default:
       return "";
   }
+}
+
+// Paths compared without regard to case; a user dictionary listed without
+// its extension is the same as its file.
+QString WithoutExtension(const QString& path) {
+  return path.endsWith(QLatin1String(kUserDictExtension), Qt::CaseInsensitive)
+             ? path.chopped(qsizetype(sizeof kUserDictExtension - 1))
+             : path;
+}
+
+bool SameDictionary(const QString& a, const QString& b) {
+  return WithoutExtension(a).compare(WithoutExtension(b), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -79,7 +93,7 @@ void DictPageModel::MakeReceiving(int index) {
 
 DictPageModel::OpenResult DictPageModel::Open(const QString& path, int row) {
   for (int i = 0; i < dictionary_count(); ++i) {
-    if (settings_.dict_list[i].path.compare(path, Qt::CaseInsensitive) == 0) {
+    if (SameDictionary(settings_.dict_list[i].path, path)) {
       selected_ = i;
       ShowMessageById(message_id::kDictAlreadySet);
       return OpenResult::kAlreadyListed;
@@ -104,9 +118,10 @@ DictPageModel::OpenResult DictPageModel::Open(const QString& path, int row) {
     default:
       break;
   }
-  const int at = IsDictionaryRow(row) || row == dictionary_count() ? row : 0;
-  settings_.dict_list.insert(at < 0 ? 0 : at, {entry_path, kind});
-  selected_ = at < 0 ? 0 : at;
+  // Before the selected row (the empty last row included), else at the top.
+  const int at = row >= 0 && row <= dictionary_count() ? row : 0;
+  settings_.dict_list.insert(at, {entry_path, kind});
+  selected_ = at;
   if (kind == kDictWritable) MakeReceiving(selected_);
   return OpenResult::kAdded;
 }
@@ -171,7 +186,10 @@ void DictPageModel::Defaults() {
   for (int n = 0; n < kDefaultPaths; ++n) {
     const QString path =
         ReadSettingString(kDefaultSection, QStringLiteral("DIC%1").arg(n), QString());
-    if (path.isEmpty() || paths.contains(path, Qt::CaseInsensitive)) continue;
+    if (path.isEmpty() || std::any_of(paths.begin(), paths.end(), [&](const QString& p) {
+          return SameDictionary(p, path);
+        }))
+      continue;
     paths << path;
   }
   QList<CDictEntry> listed;

@@ -307,13 +307,17 @@ TEST_F(DictPageTest, OpeningAFileByItsKind) {
   // Already listed, in another case: selected, nothing added.
   EXPECT_EQ(DictPageModel::OpenResult::kAlreadyListed, model_.Open(Path("B.UDC"), -1));
   EXPECT_EQ(1, model_.selected());
+  settings_.dict_list[1].path = Path("b");  // listed without its extension
+  EXPECT_EQ(DictPageModel::OpenResult::kAlreadyListed, model_.Open(Path("b.udc"), -1));
+  settings_.dict_list[1].path = Path("b.udc");
   EXPECT_EQ(DictPageModel::OpenResult::kBase, model_.Open(Path("base.dic"), -1));
   EXPECT_EQ(DictPageModel::OpenResult::kNotDictionary, model_.Open(Path("junk"), -1));
   EXPECT_EQ(4, settings_.dict_list.size());
-  EXPECT_EQ((QStringList{"! 이미 설정 완료된 사전입니다.",
-                         "! 기본어 사전입니다.\n설정할 수 없습니다.",
-                         "! 유효한 사전이 아닙니다."}),
-            messages_.boxes);
+  EXPECT_EQ(
+      (QStringList{"! 이미 설정 완료된 사전입니다.", "! 이미 설정 완료된 사전입니다.",
+                   "! 기본어 사전입니다.\n설정할 수 없습니다.",
+                   "! 유효한 사전이 아닙니다."}),
+      messages_.boxes);
 
   // A technical dictionary goes before the selected row.
   EXPECT_EQ(DictPageModel::OpenResult::kAdded, model_.Open(Path("tech.dic"), 2));
