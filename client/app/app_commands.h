@@ -37,6 +37,7 @@ enum AppCommand : int {
   kCommandTranslatePassive = 32910,
   kCommandTranslateImperative = 32911,
   kCommandToggleWebBar = 32886,
+  kCommandSetup = 32771,
 };
 
 // The window number under which the main window receives the server's

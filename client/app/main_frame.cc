@@ -119,6 +119,8 @@ void CMainFrame::UpdateCommandStates() {
   for (int command : kTranslationCommands) {
     if (QAction* a = action(command)) a->setEnabled(view_->IsCommandEnabled(command));
   }
+  // The settings do not change under a run.
+  if (QAction* setup = action(kCommandSetup)) setup->setEnabled(!view_->IsTranslating());
 }
 
 void CMainFrame::BuildTranslationMenu() {
@@ -180,6 +182,10 @@ void CMainFrame::BuildMenus() {
   QMenu* dictionary = menuBar()->addMenu(QStringLiteral("사전(&D)"));
   dictionary->addAction(
       AddCommand(kCommandDictionaryBrowser, QStringLiteral("영한 사전(&E)...")));
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("도구(&O)"));
+  tools->addAction(AddCommand(kCommandSetup, QStringLiteral("각종 설정(&S)...")));
+  action(kCommandSetup)
+      ->setStatusTip(QStringLiteral("번역, 사전, 인터넷 번역, 폰트와 배색을 설정"));
   QMenu* help = menuBar()->addMenu(QStringLiteral("도움말(&H)"));
   help->addAction(AddCommand(kCommandAbout, QStringLiteral("Orvane EK 정보(&A)...")));
 

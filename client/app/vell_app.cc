@@ -21,6 +21,7 @@
 #include "client/app/automation/page_hooks.h"
 #include "client/app/main_frame.h"
 #include "client/app/qt_translations.h"
+#include "client/app/setup/setup_sheet.h"
 #include "client/app/single_instance.h"
 #include "client/app/small_dialogs.h"
 #include "client/app/text_pane.h"
@@ -237,6 +238,9 @@ bool CVellApp::OnCommand(int command) {
     case document_automation::kReturnCommand:
       if (automation_) automation_->OnReturnCommand();
       return true;
+    case kCommandSetup:
+      OnSetup();
+      return true;
     default:
       break;
   }
@@ -284,6 +288,14 @@ void CVellApp::OnAppExit(bool ask) {
     frame_->set_ask_before_stopping(ask);
     frame_->close();
   });
+}
+
+void CVellApp::OnSetup() {
+  if (frame_ == nullptr) return;
+  // The settings do not change under a run; a program that asked for the
+  // sheet still hears that it is over.
+  if (!frame_->view()->IsTranslating()) ApplySetupSheet(frame_.get());
+  if (automation_ != nullptr) automation_->NotifySetupClosed();
 }
 
 void CVellApp::OnAppAbout() {

@@ -80,6 +80,9 @@ class CVellApp : public QObject {
   // way is stopped after a question (none when |ask| is false).
   void OnAppExit(bool ask = true);
   void OnAppAbout();
+  // The setup sheet (command 32771), then WM_TRNSSETUPCLOSE to a program
+  // driving vorn.
+  void OnSetup();
 
   // The floating bar's shown flag (the bar itself comes with the web
   // translation).

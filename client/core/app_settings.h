@@ -129,6 +129,9 @@ struct SettingsHooks {
   std::function<bool(int32_t load_time_out, int32_t load_check_time)> start_browser_link;
   // Hide or show the floating bar around a change of browser.
   std::function<void(bool shown)> floating_bar_shown;
+  // The floating bar's settings (BUTTON, BUTTONKEEP, BDICFUNC) changed: lay
+  // its buttons out again.
+  std::function<void()> button_bar_changed;
 };
 
 class CAppSettings {

@@ -1,9 +1,11 @@
 // What a user of the workbench gets from the real vellsrv on a private
 // session bus: a document translated by the view's run comes back in Korean,
 // sentence by sentence, and its .edp reopens with both columns; a long
-// document shows its progress and a stop keeps what was done; a program
+// document shows its progress and a stop keeps what was done; polite endings
+// chosen in the setup sheet change the next translation; a program
 // driving vorn gets a page back in Korean with its markup, and the text of a
-// TranStart run in Korean through TranGet.
+// TranStart run in Korean through TranGet; TranSetup opens the setup sheet
+// and its caller hears when it closes.
 //
 // Run by run_vorn_bus_test.sh inside dbus-run-session
 // (client/app/integration/bus_test_support.h).
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
@@ -18,11 +21,14 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -33,6 +39,7 @@
 
 #include "client/app/app_commands.h"
 #include "client/app/integration/bus_test_support.h"
+#include "client/app/setup/setup_sheet.h"
 #include "client/app/text_pane.h"
 #include "client/app/translation_run.h"
 #include "client/app/vell_doc.h"
@@ -40,6 +47,7 @@
 #include "client/core/app_settings.h"
 #include "client/core/messages.h"
 #include "client/core/server_binding.h"
+#include "client/core/settings_store.h"
 #include "client/core/tests/message_recorder.h"
 #include "client/core/transrv.h"
 #include "client/editor/tests/editor_fixtures.h"
@@ -191,6 +199,85 @@ TEST_F(WorkbenchTest, AWholeDocumentComesBackInKoreanAndReopensWithBothColumns) 
   }
 }
 
+// Polite endings switched on in the setup sheet reach the server at once:
+// the next translation of "I love you." ends in -ㅂ니다 / -습니다, and the
+// choice is in the settings file.
+TEST_F(WorkbenchTest, PoliteEndingsFromTheSetupSheetChangeTheNextTranslation) {
+  QTemporaryDir dir;
+  SettingsStore store(dir.filePath("Orvane EK.ini"), QString());
+  theSettings.set_store(&store);
+  theSettings.LoadModeSettings();
+  ASSERT_TRUE(theSettings.ApplyModeSettings(false));
+  auto translate = [this] {
+    pane().ResetDocument(0);
+    EXPECT_EQ(1, pane().LoadText("I love you.", 0));
+    pane().MoveCaretTo(1, 0, 0);
+    view_->OnCommand(kCommandTranslateSentence);
+    EXPECT_TRUE(RunUntil([this] { return !view_->run().running(); }, kRunMs));
+    return Translation(1);
+  };
+  // The syllable before the final "니다." closes on ㅂ (합, 습, ...).
+  auto polite = [](const QString& korean) {
+    const QString end = QStringLiteral("니다.");
+    if (!korean.endsWith(end) || korean.size() < end.size() + 1) return false;
+    const char16_t syllable = korean.at(korean.size() - end.size() - 1).unicode();
+    return syllable >= 0xAC00 && syllable <= 0xD7A3 && (syllable - 0xAC00) % 28 == 17;
+  };
+  const QString plain = translate();
+  EXPECT_GE(Hangul(plain), 2) << plain.toStdString();
+  EXPECT_FALSE(polite(plain)) << plain.toStdString();
+  {
+    CSetupSheet sheet(theSettings, nullptr, setup::kModePage);
+    sheet.show();
+    auto* box = sheet.page(setup::kModePage)->findChild<QCheckBox*>("c1013");
+    ASSERT_NE(nullptr, box);
+    ASSERT_FALSE(box->isChecked());
+    box->click();
+    sheet.ok_button()->click();
+    EXPECT_TRUE(sheet.applied());
+  }
+  const QString korean = translate();
+  std::printf("plain: %s\npolite: %s\n", qPrintable(plain), qPrintable(korean));
+  EXPECT_TRUE(polite(korean)) << korean.toStdString();
+  EXPECT_TRUE(korean.contains(QStringLiteral("사랑"))) << korean.toStdString();
+  EXPECT_TRUE(ReadAll(store.user_file()).contains("Desumasu=1"));
+  EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join("\n").toStdString();
+  theSettings.mode_desumasu = 0;
+  theSettings.set_store(nullptr);
+}
+
+// A user dictionary that does not exist yet, opened on the sheet's
+// dictionary page and confirmed: OK sends the list and the server creates
+// the file, which it then knows as a user dictionary.
+TEST_F(WorkbenchTest, ANewUserDictionaryFromTheSheetIsCreatedByTheServer) {
+  QTemporaryDir dir;
+  SettingsStore store(dir.filePath("Orvane EK.ini"), QString());
+  theSettings.set_store(&store);
+  theSettings.LoadDictSettings();
+  const QString name = Work() + "/업무";
+  QFile::remove(name + ".udc");
+  {
+    CSetupSheet sheet(theSettings, nullptr, setup::kDictPage);
+    sheet.show();
+    auto* page = static_cast<CDicPage*>(sheet.page(setup::kDictPage));
+    page->choose_file = [&] { return name; };
+    page->findChild<QPushButton*>("c1005")->click();
+    ASSERT_EQ(3, page->list()->count());
+    EXPECT_EQ(name + ".udc" + QString::fromUtf8(" : 사용자 사전()"),
+              page->list()->item(0)->text());
+    sheet.ok_button()->click();
+    EXPECT_TRUE(sheet.applied()) << messages_.boxes.join("\n").toStdString();
+  }
+  EXPECT_TRUE(QFile::exists(name + ".udc"));
+  EXPECT_EQ(2, transrv_->GetDicKind(QFile::encodeName(name + ".udc")));
+  EXPECT_TRUE(theSettings.has_writable_dict);
+  // The question whether to create it was the only box.
+  EXPECT_EQ(1, messages_.boxes.size()) << messages_.boxes.join("\n").toStdString();
+  theSettings.LoadDictSettings();
+  EXPECT_EQ(name + ".udc", theSettings.dict_list.value(0).path);
+  theSettings.set_store(nullptr);
+}
+
 // A document of 2,000 sentences: the status pane counts the sentences, the
 // event loop runs between them, and a stop in the middle keeps what was done
 // and leaves the rest untranslated.
@@ -310,13 +397,17 @@ class Notices : public QObject {
                 SLOT(TranComplete(int, int, int)));
     bus.connect(kVornService, kPath, kInterface, "WM_PAGETRANSCOMPLETE", this,
                 SLOT(PageComplete(int, int, int)));
+    bus.connect(kVornService, kPath, kInterface, "WM_TRNSSETUPCLOSE", this,
+                SLOT(SetupClosed(int, int, int)));
   }
   int tran_complete = 0;
   QList<int> page_statuses;
+  QList<int> setup_closed;  // the windows told that the setup sheet closed
 
  public slots:
   void TranComplete(int, int, int) { ++tran_complete; }
   void PageComplete(int, int, int status) { page_statuses.append(status); }
+  void SetupClosed(int window, int, int) { setup_closed.append(window); }
 };
 
 class VornAutomationTest : public ::testing::Test {
@@ -418,6 +509,43 @@ TEST_F(VornAutomationTest, TranStartTranslatesAndTranGetGivesKorean) {
   // Both sentences are there: "I love you." too.
   EXPECT_TRUE(korean.contains(QStringLiteral("사랑"))) << korean.toStdString();
   Call("TranClose", {});
+}
+
+// TranSetup opens the setup sheet in vorn, which stays open (vorn still
+// answering calls) until it is closed; here the end of the program cancels
+// it, and the program that asked hears WM_TRNSSETUPCLOSE for its window.
+// With VELL_SETUP_SCREENSHOT naming a picture (under Xvfb), the screen with
+// the open sheet is saved.
+TEST(SetupSheetOverTheBus, TranSetupOpensTheSheetAndTheCallerHearsItClose) {
+  std::unique_ptr<QProcess> vorn = StartVorn({"--automation"});
+  ASSERT_TRUE(WaitFor([] { return Owned(kVornService); }, kStartMs));
+  Notices notices(QDBusConnection::sessionBus());
+  auto call = [](const char* method, const QVariantList& arguments) {
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(kVornService, kPath, kInterface, method);
+    message.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(message, QDBus::Block, kStartMs);
+  };
+  EXPECT_EQ(-1, call("TranSetup", {}).arguments().value(0).toInt());  // not open
+  ASSERT_EQ(0,
+            call("TranOpen", {0, 7, QByteArray("Setup")}).arguments().value(0).toInt());
+  ASSERT_EQ(0, call("TranSetup", {}).arguments().value(0).toInt());
+  WaitFor([] { return false; }, 1500);
+  EXPECT_TRUE(notices.setup_closed.isEmpty());
+  const QDBusMessage version = call("TranVersion", {});
+  EXPECT_EQ(QDBusMessage::ReplyMessage, version.type())
+      << qPrintable(version.errorMessage());
+  const QString picture = QString::fromLocal8Bit(qgetenv("VELL_SETUP_SCREENSHOT"));
+  if (!picture.isEmpty()) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(nullptr, screen);
+    EXPECT_TRUE(screen->grabWindow(0).save(picture));
+  }
+  vorn->terminate();
+  ASSERT_TRUE(WaitFor([&] { return !notices.setup_closed.isEmpty(); }, kStartMs));
+  EXPECT_EQ(QList<int>{7}, notices.setup_closed);
+  ASSERT_TRUE(vorn->waitForFinished(kStartMs));
+  EXPECT_EQ(0, vorn->exitCode());
 }
 
 // With VELL_SCREENSHOT naming a picture (scripts/translation-screenshot.sh,
