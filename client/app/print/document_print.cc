@@ -25,7 +25,8 @@ constexpr MessageText kPrintTexts[] = {
 
 // Screen pixels that make one unit of the page's layout.
 constexpr int kUnitPixels = 13;
-// The Korean column begins this far right of the middle in the two-side form.
+// The Korean column begins this far right of the middle in the two-side
+// form, in screen pixels.
 constexpr int kKoreanGap = 18;
 
 QString Text(std::string_view cp949) {
@@ -114,8 +115,12 @@ int DocumentPrint::Begin(const QPaintDevice& device, const QRect& drawRect, int 
   }
   measure_ = std::make_unique<Measure>(text_font_, device);
   const QFontMetrics& metrics = measure_->metrics();
-  line_height_ = std::max(metrics.lineSpacing(), 1);
-  ascent_ = metrics.ascent();
+  // Hangul may come from another face than the Latin letters, taller than
+  // the font's own line: the line holds both.
+  const QRect hangul = metrics.boundingRect(QStringLiteral("한글漢字Ág"));
+  ascent_ = std::max(metrics.ascent(), -hangul.top());
+  line_height_ = std::max({metrics.lineSpacing(), ascent_ + std::max(metrics.descent(), hangul.bottom()) + metrics.leading(), 1});
+  korean_gap_ = static_cast<int>(kKoreanGap * scaleX);
   number_width_ = mode == print_layout::kModeBoth
                       ? metrics.horizontalAdvance(QStringLiteral("9999")) +
                             metrics.averageCharWidth() / 2
@@ -135,7 +140,9 @@ int DocumentPrint::Begin(const QPaintDevice& device, const QRect& drawRect, int 
   StorePrintSource source(store_, document_kind_);
   Measure& measure = *measure_;
   const int status = print_layout::Paginate(
-      source, mode, first, last, text_rect_.width(), linesPerPage, indent,
+      source, mode, first, last,
+      text_rect_.width() - (mode == print_layout::kModeBoth ? korean_gap_ : 0), linesPerPage,
+      indent,
       [&measure](std::string_view c) { return measure(c); }, &pagination_);
   if (status != 0) return status;
   prepared_ = true;
@@ -166,21 +173,23 @@ void DocumentPrint::PrintPage(QPainter& painter, int page) {
   if (footer.horizontalAdvance(number) + 2 * footer.averageCharWidth() + whenWidth <=
       margin_rect_.width())
     painter.drawText(margin_rect_.right() - whenWidth, footTop + footer.ascent(), when);
-  const int ruleY = footTop - unit_ / 2;
+  // Between the last line's foot (unit / 2 above the text area's bottom) and
+  // the page number.
+  const int ruleY = footTop - unit_ / 4;
   painter.drawLine(margin_rect_.left(), ruleY, margin_rect_.right(), ruleY);
   const int middle = text_rect_.left() + text_rect_.width() / 2;
   if (mode_ == kModeBoth) {
     const int ruleTop = text_rect_.top() - unit_;
     const int numberRule = text_rect_.left() - unit_ / 4;
     painter.drawLine(numberRule, ruleTop, numberRule, ruleY);
-    painter.drawLine(middle + kKoreanGap / 2, ruleTop, middle + kKoreanGap / 2, ruleY);
+    painter.drawLine(middle + korean_gap_ / 2, ruleTop, middle + korean_gap_ / 2, ruleY);
   }
 
   painter.setFont(text_font_);
   const int fourBlanks = (*measure_)(" ") * 4;
   const int indent = text_rect_.width() < 3 * fourBlanks ? 0 : fourBlanks;
   const int englishX = text_rect_.left();
-  const int koreanX = mode_ == kModeBoth ? middle + kKoreanGap : text_rect_.left();
+  const int koreanX = mode_ == kModeBoth ? middle + korean_gap_ : text_rect_.left();
 
   // The unit the page begins in is fetched again when the page begins inside it.
   StorePrintSource source(store_, document_kind_);

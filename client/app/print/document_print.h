@@ -71,6 +71,7 @@ class DocumentPrint {
   int line_height_ = 0;
   int ascent_ = 0;
   int number_width_ = 0;
+  int korean_gap_ = 0;
   QRect margin_rect_;  // the drawing area less the margins
   QRect text_rect_;
   QDateTime time_;

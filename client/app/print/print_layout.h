@@ -49,6 +49,7 @@ struct LineRecord {
   int32_t sentence = 0;  // > 0 begins here, -1 continues, 0 empty
   int32_t english = 0;   // bytes of the English text on this line
   int32_t korean = 0;    // bytes of the Korean text on this line
+  bool operator==(const LineRecord&) const = default;
 };
 
 struct PageEntry {

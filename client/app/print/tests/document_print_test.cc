@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -64,7 +66,7 @@ class DocumentPrintTest : public ::testing::Test {
       }
       text += "--\n" + english + "\n" + korean + "\n";
     }
-    ASSERT_EQ(kSentences, pane().LoadBilingual(text_encoding::Cp949(text), 0, 2));
+    ASSERT_EQ(kSentences, pane().LoadBilingual(text_encoding::Cp949(text), 0, 0));
   }
   CTextPane& pane() { return *view_.text_pane(); }
   QString Pdf(const PrintRequest& request) {
@@ -76,9 +78,13 @@ class DocumentPrintTest : public ::testing::Test {
     const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
     return pages.match(Poppler("pdfinfo", {pdf})).captured(1).toInt();
   }
+  // The text of a page without blanks: the extraction may give a blank as
+  // U+0001 (the font maps both to one glyph), or miss it.
   static QString PageText(const QString& pdf, int page) {
     const QString n = QString::number(page);
-    return Poppler("pdftotext", {"-layout", "-f", n, "-l", n, pdf, "-"});
+    return Poppler("pdftotext", {"-layout", "-f", n, "-l", n, pdf, "-"})
+        .remove(QLatin1Char(' '))
+        .remove(QChar(1));
   }
 
   MessageRecorder messages_;
@@ -89,12 +95,16 @@ class DocumentPrintTest : public ::testing::Test {
 
 TEST_F(DocumentPrintTest, BothSidesPrintToPdfWithNumbersHangulAndPageNumbers) {
   const QString pdf = Pdf(PrintRequest{2, 1, kSentences});
+  // Left in the scratch folder for a person to look at.
+  const QString kept = QStringLiteral(VELL_BINARY_DIR "/test-scratch/print-both.pdf");
+  QFile::remove(kept);
+  QFile::copy(pdf, kept);
   const int pages = Pages(pdf);
   ASSERT_GT(pages, 5);
   QString all;
   for (int page = 1; page <= pages; ++page) {
     const QString text = PageText(pdf, page);
-    EXPECT_TRUE(text.contains(QStringLiteral("Page: %1/%2").arg(page).arg(pages)))
+    EXPECT_TRUE(text.contains(QStringLiteral("Page:%1/%2").arg(page).arg(pages)))
         << page << ":\n"
         << text.toStdString();
     EXPECT_GT(Hangul(text), 10) << page;
@@ -103,7 +113,7 @@ TEST_F(DocumentPrintTest, BothSidesPrintToPdfWithNumbersHangulAndPageNumbers) {
   // Each sentence with its number, English and Korean on one line.
   for (int n : {1, 7, 150, kSentences}) {
     const QRegularExpression line(
-        QStringLiteral("^\\s*%1\\s+Sentence %1 is about the weather\\..*\\s%1번째 문장은")
+        QStringLiteral("^%1Sentence%1isabouttheweather\\..*%1번째문장은")
             .arg(n),
         QRegularExpression::MultilineOption);
     EXPECT_TRUE(line.match(all).hasMatch()) << n;
@@ -131,11 +141,11 @@ TEST_F(DocumentPrintTest, OneSideFormsPrintThatSideOnlyAndARangeOnlyItsSentences
     ASSERT_GE(pages, 1) << c.mode;
     QString all;
     for (int page = 1; page <= pages; ++page) all += PageText(pdf, page);
-    EXPECT_EQ(c.english, all.contains(QStringLiteral("Sentence 10 is"))) << c.mode;
-    EXPECT_EQ(c.english, all.contains(QStringLiteral("Sentence 20 is"))) << c.mode;
-    EXPECT_EQ(c.korean, all.contains(QStringLiteral("10번째 문장은"))) << c.mode;
-    EXPECT_EQ(c.korean, all.contains(QStringLiteral("20번째 문장은"))) << c.mode;
-    EXPECT_FALSE(all.contains(QStringLiteral("Sentence 9 is"))) << c.mode;
+    EXPECT_EQ(c.english, all.contains(QStringLiteral("Sentence10is"))) << c.mode;
+    EXPECT_EQ(c.english, all.contains(QStringLiteral("Sentence20is"))) << c.mode;
+    EXPECT_EQ(c.korean, all.contains(QStringLiteral("10번째문장은"))) << c.mode;
+    EXPECT_EQ(c.korean, all.contains(QStringLiteral("20번째문장은"))) << c.mode;
+    EXPECT_FALSE(all.contains(QStringLiteral("Sentence9is"))) << c.mode;
     EXPECT_FALSE(all.contains(QStringLiteral("21번째"))) << c.mode;
   }
 }

@@ -70,13 +70,13 @@ TEST(FitLineTest, WithoutLineBreakDropsOnlyTheBreak) {
 
 std::vector<LineRecord> Lines(const PageEntry& page) { return page.lines; }
 
-bool operator==(const LineRecord& a, const LineRecord& b) {
-  return a.sentence == b.sentence && a.english == b.english && a.korean == b.korean;
-}
+}  // namespace
 
 void PrintTo(const LineRecord& r, std::ostream* os) {
   *os << "{" << r.sentence << "," << r.english << "," << r.korean << "}";
 }
+
+namespace {
 
 TEST(PaginateTest, BothSidesNumberEachSentenceAndPartThemWithAnEmptyLine) {
   TableSource source;
