@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <string>
 
+#include "client/app/app_commands.h"
 #include "client/app/print/print_commands.h"
 #include "client/app/text_pane.h"
 #include "client/app/vell_doc.h"
@@ -226,6 +227,31 @@ TEST_F(DocumentPrintTest, ThePreviewShowsThePrintedPages) {
     for (int x = 0; x < shot.width(); x += 2)
       if (qGray(shot.pixel(x, y)) < 80) ++dark;
   EXPECT_GT(dark, 200);
+}
+
+// The view's commands reach printing only when a command may start.
+TEST_F(DocumentPrintTest, ThePrintCommandsOfTheViewWaitWhileABatchRuns) {
+  int asked = 0;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<CPrintOptionsDlg*>(QApplication::activeModalWidget())) {
+      ++asked;
+      dialog->reject();
+    }
+  });
+  driver.start(50);
+  for (int command : {kCommandPrint, kCommandPrintDirect, kCommandPrintPreview}) {
+    EXPECT_TRUE(view_.IsCommandEnabled(command));
+    EXPECT_TRUE(view_.OnCommand(command));
+  }
+  EXPECT_EQ(3, asked);
+  view_.set_batch_running(true);
+  for (int command : {kCommandPrint, kCommandPrintDirect, kCommandPrintPreview}) {
+    EXPECT_FALSE(view_.IsCommandEnabled(command));
+    EXPECT_TRUE(view_.OnCommand(command));
+  }
+  view_.set_batch_running(false);
+  EXPECT_EQ(3, asked);
 }
 
 }  // namespace
