@@ -189,8 +189,7 @@ void CMainFrame::BuildMenus() {
   file->addAction(
       AddCommand(kCommandPrint, QStringLiteral("인쇄(&P)..."), QKeySequence::Print));
   file->addAction(AddCommand(kCommandPrintDirect, QStringLiteral("바로 인쇄(&D)")));
-  file->addAction(
-      AddCommand(kCommandPrintPreview, QStringLiteral("인쇄 미리 보기(&V)")));
+  file->addAction(AddCommand(kCommandPrintPreview, QStringLiteral("인쇄 미리 보기(&V)")));
   file_menu_ = file;
   exit_separator_ = file->addSeparator();
   file->addAction(AddCommand(kCommandExit, QStringLiteral("끝내기(&X)")));

@@ -91,8 +91,10 @@ CBatchFileDlg::CBatchFileDlg(QWidget* parent)
   folder->addWidget(folderButton);
   auto* forms = new QGroupBox(QStringLiteral("출력 형식"), this);
   auto* formsLayout = new QHBoxLayout(forms);
-  for (QCheckBox* box : {translation_, bilingual_, document_}) formsLayout->addWidget(box);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  for (QCheckBox* box : {translation_, bilingual_, document_})
+    formsLayout->addWidget(box);
+  auto* buttons =
+      new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &CBatchFileDlg::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CBatchFileDlg::reject);
   auto* layout = new QVBoxLayout(this);
@@ -200,7 +202,8 @@ void CBatchTransDlg::SetFile(const QString& name, int sentences) {
 }
 
 void CBatchTransDlg::SetProgress(int sentence) {
-  if (sentence > progress_->value()) progress_->setValue(std::min(sentence, progress_->maximum()));
+  if (sentence > progress_->value())
+    progress_->setValue(std::min(sentence, progress_->maximum()));
 }
 
 void CBatchTransDlg::reject() { Stop(kStopFile); }

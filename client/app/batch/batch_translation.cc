@@ -78,9 +78,8 @@ bool BatchTranslation::Run(QStringList files, const QString& folder, int forms) 
   if (files.isEmpty() || batch::ChoiceError(static_cast<int>(files.size()), forms) != 0)
     return false;
   // Names in ascending byte order.
-  std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
-    return a.toUtf8() < b.toUtf8();
-  });
+  std::sort(files.begin(), files.end(),
+            [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
   // The batch empties the document: a changed one is saved first if the user
   // wants it.
   if (view_.doc().modified()) {
@@ -140,8 +139,10 @@ int BatchTranslation::TranslateFile(const QString& file, const QString& folder,
   TranslationRun& run = view_.run();
   bool began = false;
   bool ended = false;
-  const auto onBegun = connect(&run, &TranslationRun::runBegun, this, [&] { began = true; });
-  const auto onEnded = connect(&run, &TranslationRun::runEnded, this, [&] { ended = true; });
+  const auto onBegun =
+      connect(&run, &TranslationRun::runBegun, this, [&] { began = true; });
+  const auto onEnded =
+      connect(&run, &TranslationRun::runEnded, this, [&] { ended = true; });
   pane.layout().ClearSelection();
   pane.MoveCaretTo(1, 0, 0);
   emit fileStarted(file);

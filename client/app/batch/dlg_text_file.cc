@@ -110,8 +110,9 @@ void DlgTextFile::OnKindChosen(int index) {
 
 void DlgTextFile::done(int result) {
   if (result == QDialog::Accepted && !chosen().isEmpty()) {
-    RememberDialogChoice(prefix_, chosen(),
-                         std::max(0, static_cast<int>(nameFilters().indexOf(selectedNameFilter()))));
+    RememberDialogChoice(
+        prefix_, chosen(),
+        std::max(0, static_cast<int>(nameFilters().indexOf(selectedNameFilter()))));
     AppSettingsStore().WriteInt(section::kDir, prefix_ + QStringLiteral("YOUTO"),
                                 selection_);
   } else {

@@ -11,7 +11,8 @@ namespace {
 constexpr MessageText kOutputNameTexts[] = {
     {output_names::kAskReplace, "%s\n이 파일이 이미 있습니다. 바꾸시겠습니까?"},
     {output_names::kAskReplaceBatch,
-     "출력할 파일이 이미 있습니다.\n%s\n\n덮어쓰겠습니까?\n(아니요를 누르면 다른 이름으로 "
+     "출력할 파일이 이미 있습니다.\n%s\n\n덮어쓰겠습니까?\n(아니요를 누르면 다른 "
+     "이름으로 "
      "저장합니다.)"},
 };
 
@@ -21,7 +22,11 @@ QByteArray CutAtCharacter(const QByteArray& utf8, int limit) {
   int i = 0;
   while (i < utf8.size()) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int bytes = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const int bytes = lead < 0x80    ? 1
+                      : lead >= 0xF0 ? 4
+                      : lead >= 0xE0 ? 3
+                      : lead >= 0xC0 ? 2
+                                     : 1;
     if (i + bytes > limit) break;
     i += bytes;
     end = i;

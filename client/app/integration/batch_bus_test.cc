@@ -93,7 +93,9 @@ class BatchBusTest : public ::testing::Test {
   static QString In() { return Work() + "/batch-in"; }
   static QString Out(const QString& name) { return Work() + "/" + name; }
   static QString Name(int f, const char* suffix) {
-    return QStringLiteral("f%1%2").arg(f, 2, 10, QLatin1Char('0')).arg(QLatin1String(suffix));
+    return QStringLiteral("f%1%2")
+        .arg(f, 2, 10, QLatin1Char('0'))
+        .arg(QLatin1String(suffix));
   }
   // The outputs of file |f| in |folder| are whole: every sentence in Korean
   // in the text, every pair in the bilingual file.
@@ -107,7 +109,8 @@ class BatchBusTest : public ::testing::Test {
     const QString bilingual = ReadAll(folder + "/" + Name(f, ".out"));
     EXPECT_EQ(kPerFile, bilingual.count(QStringLiteral("--\n"))) << f;
     for (int s = 0; s < kPerFile; ++s)
-      EXPECT_TRUE(bilingual.contains(QString::fromLatin1(kSentences[(f + s) % kSentenceCount])))
+      EXPECT_TRUE(
+          bilingual.contains(QString::fromLatin1(kSentences[(f + s) % kSentenceCount])))
           << f << ": " << s;
   }
 

@@ -59,8 +59,7 @@ void AddPrintTexts() {
 // its code.
 class DocumentPrint::Measure {
  public:
-  Measure(const QFont& font, const QPaintDevice& device)
-      : metrics_(font, &device) {}
+  Measure(const QFont& font, const QPaintDevice& device) : metrics_(font, &device) {}
 
   int operator()(std::string_view character) {
     uint32_t code = static_cast<unsigned char>(character[0]);
@@ -108,7 +107,8 @@ int DocumentPrint::Begin(const QPaintDevice& device, const QRect& drawRect, int 
   footer_font_.setPixelSize(std::max(unit_, 1));
   text_font_ = edit_font_;
   if (edit_font_.pixelSize() > 0) {
-    text_font_.setPixelSize(std::max(1, static_cast<int>(edit_font_.pixelSize() * scaleY)));
+    text_font_.setPixelSize(
+        std::max(1, static_cast<int>(edit_font_.pixelSize() * scaleY)));
     if (edit_font_.stretch() > 0 && scaleY > 0)
       text_font_.setStretch(
           std::clamp(static_cast<int>(edit_font_.stretch() * scaleX / scaleY), 1, 4000));
@@ -119,7 +119,9 @@ int DocumentPrint::Begin(const QPaintDevice& device, const QRect& drawRect, int 
   // the font's own line: the line holds both.
   const QRect hangul = metrics.boundingRect(QStringLiteral("한글漢字Ág"));
   ascent_ = std::max(metrics.ascent(), -hangul.top());
-  line_height_ = std::max({metrics.lineSpacing(), ascent_ + std::max(metrics.descent(), hangul.bottom()) + metrics.leading(), 1});
+  line_height_ = std::max(
+      {metrics.lineSpacing(),
+       ascent_ + std::max(metrics.descent(), hangul.bottom()) + metrics.leading(), 1});
   korean_gap_ = static_cast<int>(kKoreanGap * scaleX);
   number_width_ = mode == print_layout::kModeBoth
                       ? metrics.horizontalAdvance(QStringLiteral("9999")) +
@@ -141,9 +143,9 @@ int DocumentPrint::Begin(const QPaintDevice& device, const QRect& drawRect, int 
   Measure& measure = *measure_;
   const int status = print_layout::Paginate(
       source, mode, first, last,
-      text_rect_.width() - (mode == print_layout::kModeBoth ? korean_gap_ : 0), linesPerPage,
-      indent,
-      [&measure](std::string_view c) { return measure(c); }, &pagination_);
+      text_rect_.width() - (mode == print_layout::kModeBoth ? korean_gap_ : 0),
+      linesPerPage, indent, [&measure](std::string_view c) { return measure(c); },
+      &pagination_);
   if (status != 0) return status;
   prepared_ = true;
   return 0;
@@ -213,9 +215,8 @@ void DocumentPrint::PrintPage(QPainter& painter, int page) {
         painter.drawText(margin_rect_.left(), y + ascent_,
                          QString::asprintf("%4ld", static_cast<long>(line.sentence)));
     }
-    const int shift = mode_ != kModeBoth && (unit.layout & print_layout::kLayoutListItem)
-                          ? indent
-                          : 0;
+    const int shift =
+        mode_ != kModeBoth && (unit.layout & print_layout::kLayoutListItem) ? indent : 0;
     const std::string_view english(unit.english);
     const std::string_view korean(unit.korean);
     if (line.english > 0 && e < english.size()) {

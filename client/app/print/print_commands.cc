@@ -36,7 +36,8 @@ PrintRequest DefaultPrintRequest(const BlockRange& selection, uint32_t count) {
   const auto kind = static_cast<uint16_t>(selection.kind & ~kSelectionHighlights);
   if (kind == 0 || selection.firstSentence == 0) return request;
   request.first = std::clamp<uint32_t>(selection.firstSentence, 1, request.last);
-  request.last = std::clamp<uint32_t>(selection.lastSentence, request.first, request.last);
+  request.last =
+      std::clamp<uint32_t>(selection.lastSentence, request.first, request.last);
   if (selection.firstSide == selection.lastSide)
     request.mode = selection.firstSide == 0 ? 0 : 1;
   return request;
@@ -74,10 +75,10 @@ PrintRequest CPrintOptionsDlg::Request(uint32_t caretSentence) const {
       request.first = request.last = std::clamp<uint32_t>(caretSentence, 1, last);
       break;
     case kRange:
-      request.first = std::clamp<uint32_t>(static_cast<uint32_t>(std::max(first(), 1)), 1,
-                                            last);
-      request.last = std::clamp<uint32_t>(static_cast<uint32_t>(std::max(this->last(), 1)),
-                                           request.first, last);
+      request.first =
+          std::clamp<uint32_t>(static_cast<uint32_t>(std::max(first(), 1)), 1, last);
+      request.last = std::clamp<uint32_t>(
+          static_cast<uint32_t>(std::max(this->last(), 1)), request.first, last);
       break;
     default:
       request.first = 1;
@@ -126,10 +127,10 @@ void OnFilePrint(CTextPane& pane, bool direct) {
   // The page range offered is the document's as it lays out on this printer.
   DocumentPrint estimate(pane.store(), DocumentKind(pane), pane.editFont());
   const QRect drawRect(QPoint(0, 0), QSize(printer.width(), printer.height()));
-  const int pages = estimate.Begin(printer, drawRect, request.mode, request.first,
-                                   request.last) == 0
-                        ? estimate.page_count()
-                        : 1;
+  const int pages =
+      estimate.Begin(printer, drawRect, request.mode, request.first, request.last) == 0
+          ? estimate.page_count()
+          : 1;
   QPrintDialog dialog(&printer, pane.window());
   dialog.setMinMax(1, std::max(pages, 1));
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -143,9 +144,8 @@ void OnFilePrintPreview(CTextPane& pane) {
   QPrinter printer(QPrinter::HighResolution);
   QPrintPreviewDialog preview(&printer, pane.window());
   preview.setWindowTitle(QStringLiteral("인쇄 미리 보기"));
-  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                   [&pane, request](QPrinter* target) {
-                     PrintDocumentOn(pane, *target, request);
-                   });
+  QObject::connect(
+      &preview, &QPrintPreviewDialog::paintRequested, &preview,
+      [&pane, request](QPrinter* target) { PrintDocumentOn(pane, *target, request); });
   preview.exec();
 }

@@ -86,8 +86,10 @@ int Paginate(PrintSource& source, int mode, uint32_t first, uint32_t last,
         out->pages.push_back(PageEntry{static_cast<int32_t>(next), 0, 0, {}});
         brokeAtEnd = true;
       } else {
-        out->pages.push_back(PageEntry{static_cast<int32_t>(n), static_cast<int32_t>(e),
-                                       static_cast<int32_t>(k), {}});
+        out->pages.push_back(PageEntry{static_cast<int32_t>(n),
+                                       static_cast<int32_t>(e),
+                                       static_cast<int32_t>(k),
+                                       {}});
       }
     };
 

@@ -104,26 +104,27 @@ TEST_F(BatchTranslationTest, EachFileIsTranslatedAndWrittenInEveryFormChosen) {
   QStringList started;
   QObject::connect(&batch, &BatchTranslation::fileStarted,
                    [&](const QString& file) { started << QFileInfo(file).fileName(); });
-  ASSERT_TRUE(batch.Run({In("c.html"), In("b.txt"), In("a.txt")}, out_.path(),
-                        batch::kFormTranslation | batch::kFormBilingual |
-                            batch::kFormDocument));
+  ASSERT_TRUE(
+      batch.Run({In("c.html"), In("b.txt"), In("a.txt")}, out_.path(),
+                batch::kFormTranslation | batch::kFormBilingual | batch::kFormDocument));
   EXPECT_EQ((QStringList{"a.txt", "b.txt", "c.html"}), started);
   // The end: the document emptied, the batch's message, the commands free.
   EXPECT_TRUE(view_->text_pane()->IsEmpty());
   EXPECT_TRUE(doc_.path().isEmpty());
-  EXPECT_EQ(QStringList{QString::fromUtf8("i 일괄 번역을 종료했습니다.")}, messages_.boxes);
+  EXPECT_EQ(QStringList{QString::fromUtf8("i 일괄 번역을 종료했습니다.")},
+            messages_.boxes);
   EXPECT_TRUE(view_->CanStartCommand());
   EXPECT_TRUE(messages_.status.contains(QString::fromUtf8("    b.txt을 번역중")));
 
-  EXPECT_EQ((QStringList{"a.edp", "a.out", "a_k.txt", "b.edp", "b.out", "b_k.txt", "c.edp",
-                         "c.out", "c_k.html"}),
+  EXPECT_EQ((QStringList{"a.edp", "a.out", "a_k.txt", "b.edp", "b.out", "b_k.txt",
+                         "c.edp", "c.out", "c_k.html"}),
             OutputFiles());
   const QString korean = QString::fromUtf8(ReadAll(Out("a_k.txt")));
   EXPECT_TRUE(korean.startsWith(QString::fromUtf8("번역[Dogs bark.] 번역[Cats sleep.]")))
       << korean.toStdString();
   EXPECT_FALSE(korean.contains(QStringLiteral("Birds")));
-  EXPECT_TRUE(QString::fromUtf8(ReadAll(Out("b.out"))).contains(
-      QString::fromUtf8("Birds sing.\n번역[Birds sing.]")));
+  EXPECT_TRUE(QString::fromUtf8(ReadAll(Out("b.out")))
+                  .contains(QString::fromUtf8("Birds sing.\n번역[Birds sing.]")));
   // The page keeps its markup around the translation.
   const QString page = QString::fromUtf8(ReadAll(Out("c_k.html")));
   EXPECT_TRUE(page.contains(QString::fromUtf8("번역[It rains.]"))) << page.toStdString();
@@ -133,7 +134,8 @@ TEST_F(BatchTranslationTest, EachFileIsTranslatedAndWrittenInEveryFormChosen) {
   CVellView view(reopened);
   ASSERT_TRUE(view.OpenDocumentFile(Out("a.edp"), kFileKindByExtension));
   EXPECT_EQ(2u, view.text_pane()->store().GetSentenceCount());
-  for (const auto& result : batch.results()) EXPECT_EQ(BatchTranslation::kWritten, result.second);
+  for (const auto& result : batch.results())
+    EXPECT_EQ(BatchTranslation::kWritten, result.second);
 }
 
 TEST_F(BatchTranslationTest, OutputsNeverWriteOverOneAnotherNorOverAFileWithoutAsking) {
@@ -149,8 +151,10 @@ TEST_F(BatchTranslationTest, OutputsNeverWriteOverOneAnotherNorOverAFileWithoutA
       << messages_.boxes[0].toStdString();
   EXPECT_EQ(QByteArray("theirs\n"), ReadAll(Out("a.out")));
   EXPECT_EQ((QStringList{"a(2).out", "a(3).out", "a.out"}), OutputFiles());
-  EXPECT_TRUE(QString::fromUtf8(ReadAll(Out("a(2).out"))).contains(QStringLiteral("It rains.")));
-  EXPECT_TRUE(QString::fromUtf8(ReadAll(Out("a(3).out"))).contains(QStringLiteral("Dogs bark.")));
+  EXPECT_TRUE(
+      QString::fromUtf8(ReadAll(Out("a(2).out"))).contains(QStringLiteral("It rains.")));
+  EXPECT_TRUE(
+      QString::fromUtf8(ReadAll(Out("a(3).out"))).contains(QStringLiteral("Dogs bark.")));
 
   // Cancel: no batch at all.
   messages_.answers = {MessageAnswer::kCancel};
@@ -160,13 +164,15 @@ TEST_F(BatchTranslationTest, OutputsNeverWriteOverOneAnotherNorOverAFileWithoutA
   // Yes: replaced.
   messages_.answers = {MessageAnswer::kYes};
   ASSERT_TRUE(batch.Run({In("a.txt")}, out_.path(), batch::kFormBilingual));
-  EXPECT_TRUE(QString::fromUtf8(ReadAll(Out("a.out"))).contains(QStringLiteral("Dogs bark.")));
+  EXPECT_TRUE(
+      QString::fromUtf8(ReadAll(Out("a.out"))).contains(QStringLiteral("Dogs bark.")));
 }
 
 TEST_F(BatchTranslationTest, AFileThatCannotBeOpenedIsSkippedAndTheRestGoOn) {
   WriteAll(In("b.txt"), "Birds sing.\n");
   BatchTranslation batch(*view_);
-  ASSERT_TRUE(batch.Run({In("a-missing.txt"), In("b.txt")}, QString(), batch::kFormBilingual));
+  ASSERT_TRUE(
+      batch.Run({In("a-missing.txt"), In("b.txt")}, QString(), batch::kFormBilingual));
   ASSERT_EQ(2, batch.results().size());
   EXPECT_EQ(BatchTranslation::kOpenFailed, batch.results()[0].second);
   EXPECT_EQ(BatchTranslation::kWritten, batch.results()[1].second);

@@ -39,12 +39,8 @@ TEST(OutputNamesTest, TheSuffixSaysTheSideAndTheForm) {
     bool html;
     const char* expected;
   } cases[] = {
-      {1, false, "/d/a_k.txt"},
-      {1, true, "/d/a_k.html"},
-      {2, false, "/d/a_e.txt"},
-      {2, true, "/d/a_e.html"},
-      {0, false, "/d/a"},
-      {3, true, "/d/a"},
+      {1, false, "/d/a_k.txt"}, {1, true, "/d/a_k.html"}, {2, false, "/d/a_e.txt"},
+      {2, true, "/d/a_e.html"}, {0, false, "/d/a"},       {3, true, "/d/a"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(QString::fromUtf8(c.expected),
@@ -108,7 +104,8 @@ TEST(DlgTextFileTest, EachChoiceGivesItsKindAndTheOutputNameFollowsIt) {
   dialog.done(QDialog::Accepted);
   EXPECT_EQ(2, ReadSettingInt(section::kDir, QStringLiteral("TESTOUTYOUTO"), -1));
   EXPECT_EQ(QFileInfo(dir.path()).absoluteFilePath(),
-            QFileInfo(ReadSettingString(section::kDir, QStringLiteral("TESTOUTDIR"), "")).absoluteFilePath());
+            QFileInfo(ReadSettingString(section::kDir, QStringLiteral("TESTOUTDIR"), ""))
+                .absoluteFilePath());
   DlgTextFile again(DlgTextFile::kOutput, QStringLiteral("TESTOUT"),
                     {QStringLiteral("모든 파일 (*)")}, base, false);
   EXPECT_EQ(2, again.selection());
@@ -141,13 +138,18 @@ TEST_F(TextFileCommandTest, OutputWritesBilingualTextOneSideOrHtml) {
     std::vector<const char*> present;
     std::vector<const char*> absent;
   } cases[] = {
-      {"a.out", DlgTextFile::kKindBilingual,
+      {"a.out",
+       DlgTextFile::kKindBilingual,
        {"The cat sleeps.", "고양이가 잔다.", "I love you."},
        {}},
-      {"a_k.txt", DlgTextFile::kKindKorean,
+      {"a_k.txt",
+       DlgTextFile::kKindKorean,
        {"고양이가 잔다.", "나는 당신을 사랑한다."},
        {"The cat", "<"}},
-      {"a_e.txt", DlgTextFile::kKindEnglish, {"The cat sleeps.", "I love you."}, {"고양이"}},
+      {"a_e.txt",
+       DlgTextFile::kKindEnglish,
+       {"The cat sleeps.", "I love you."},
+       {"고양이"}},
       {"a_k.html", DlgTextFile::kKindKorean, {"고양이가 잔다."}, {"The cat"}},
   };
   for (const auto& c : cases) {
@@ -168,11 +170,13 @@ TEST_F(TextFileCommandTest, AFileThatIsThereIsReplacedOnlyWhenTheUserSaysSo) {
   EXPECT_FALSE(WriteOutputFile(pane(), path, DlgTextFile::kKindKorean));
   EXPECT_EQ(QByteArray("keep me\n"), ReadAll(path));
   ASSERT_EQ(1, messages_.boxes.size());
-  EXPECT_TRUE(messages_.boxes[0].startsWith(QStringLiteral("? "))) << messages_.boxes[0].toStdString();
+  EXPECT_TRUE(messages_.boxes[0].startsWith(QStringLiteral("? ")))
+      << messages_.boxes[0].toStdString();
   EXPECT_TRUE(messages_.boxes[0].contains(QStringLiteral("mine.txt")));
   messages_.answers = {MessageAnswer::kYes};
   EXPECT_TRUE(WriteOutputFile(pane(), path, DlgTextFile::kKindKorean));
-  EXPECT_TRUE(QString::fromUtf8(ReadAll(path)).contains(QString::fromUtf8("고양이가 잔다.")));
+  EXPECT_TRUE(
+      QString::fromUtf8(ReadAll(path)).contains(QString::fromUtf8("고양이가 잔다.")));
   EXPECT_EQ(2, messages_.boxes.size());
 }
 

@@ -37,8 +37,8 @@ QString Poppler(const QString& tool, const QStringList& arguments) {
   QProcess process;
   process.start(tool, arguments);
   if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-    ADD_FAILURE() << tool.toStdString() << " failed: "
-                  << process.readAllStandardError().toStdString();
+    ADD_FAILURE() << tool.toStdString()
+                  << " failed: " << process.readAllStandardError().toStdString();
     return QString();
   }
   return QString::fromUtf8(process.readAllStandardOutput());
@@ -114,8 +114,7 @@ TEST_F(DocumentPrintTest, BothSidesPrintToPdfWithNumbersHangulAndPageNumbers) {
   // Each sentence with its number, English and Korean on one line.
   for (int n : {1, 7, 150, kSentences}) {
     const QRegularExpression line(
-        QStringLiteral("^%1Sentence%1isabouttheweather\\..*%1번째문장은")
-            .arg(n),
+        QStringLiteral("^%1Sentence%1isabouttheweather\\..*%1번째문장은").arg(n),
         QRegularExpression::MultilineOption);
     EXPECT_TRUE(line.match(all).hasMatch()) << n;
   }
@@ -234,7 +233,8 @@ TEST_F(DocumentPrintTest, ThePrintCommandsOfTheViewWaitWhileABatchRuns) {
   int asked = 0;
   QTimer driver;
   QObject::connect(&driver, &QTimer::timeout, [&] {
-    if (auto* dialog = qobject_cast<CPrintOptionsDlg*>(QApplication::activeModalWidget())) {
+    if (auto* dialog =
+            qobject_cast<CPrintOptionsDlg*>(QApplication::activeModalWidget())) {
       ++asked;
       dialog->reject();
     }

@@ -41,19 +41,19 @@ TEST(FitLineTest, FitsWhatTheColumnHoldsAndKeepsWordsWhole) {
     int width;
     int bytes;
   } cases[] = {
-      {"abc", 100, 3},                        // all of it
-      {"hello world", 60, 5},                 // the blank would reach the width
-      {"hello world", 90, 6},                 // "world" goes whole to the next line
-      {"abcdefghij", 50, 4},                  // a word longer than the line is cut
-      {"a verylongwordhere", 100, 9},         // ... also after another word
-      {"ab\ncd", 100, 3},                     // a line feed ends the line, counted
-      {"ab\r\ncd", 100, 4},                   // CR LF likewise
-      {"ab\rcd", 100, 3},                     // a lone CR likewise
-      {Korean("가나다"), 50, 4},              // two syllables of 20
-      {Korean("가"), 10, 2},                  // wider than the column: taken anyway
-      {Korean("가") + "bcdef", 50, 4},        // cut inside "bcdef", which is too long
-      {trailA + "bcdef", 70, 2},              // the word begins after the syllable
-      {Korean("나") + " bcdef", 70, 3},       // a blank between
+      {"abc", 100, 3},                   // all of it
+      {"hello world", 60, 5},            // the blank would reach the width
+      {"hello world", 90, 6},            // "world" goes whole to the next line
+      {"abcdefghij", 50, 4},             // a word longer than the line is cut
+      {"a verylongwordhere", 100, 9},    // ... also after another word
+      {"ab\ncd", 100, 3},                // a line feed ends the line, counted
+      {"ab\r\ncd", 100, 4},              // CR LF likewise
+      {"ab\rcd", 100, 3},                // a lone CR likewise
+      {Korean("가나다"), 50, 4},         // two syllables of 20
+      {Korean("가"), 10, 2},             // wider than the column: taken anyway
+      {Korean("가") + "bcdef", 50, 4},   // cut inside "bcdef", which is too long
+      {trailA + "bcdef", 70, 2},         // the word begins after the syllable
+      {Korean("나") + " bcdef", 70, 3},  // a blank between
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.bytes, FitLine(c.text, c.width, Width)) << c.text << " in " << c.width;
@@ -163,7 +163,8 @@ TEST(PaginateTest, AUnitThatCannotBeHadEndsThePagination) {
   Pagination pages;
   EXPECT_EQ(kNoMemory, Paginate(source, kModeBoth, 1, 1, 200, 4, 40, Width, &pages));
   EXPECT_TRUE(pages.pages.empty());
-  EXPECT_EQ(kBadPrinterSetup, Paginate(source, kModeBoth, 1, 1, 200, 0, 40, Width, &pages));
+  EXPECT_EQ(kBadPrinterSetup,
+            Paginate(source, kModeBoth, 1, 1, 200, 0, 40, Width, &pages));
 }
 
 }  // namespace
