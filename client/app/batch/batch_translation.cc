@@ -139,10 +139,17 @@ int BatchTranslation::TranslateFile(const QString& file, const QString& folder,
   TranslationRun& run = view_.run();
   bool began = false;
   bool ended = false;
+  // A stop that did not come from the progress window (the main window
+  // closing, the program ending) ends the batch too.
+  bool stoppedElsewhere = false;
   const auto onBegun =
       connect(&run, &TranslationRun::runBegun, this, [&] { began = true; });
   const auto onEnded =
       connect(&run, &TranslationRun::runEnded, this, [&] { ended = true; });
+  const auto onState =
+      connect(&run, &TranslationRun::stateChanged, this, [&](uint16_t state) {
+        if (state == translation_run::kStopRequested) stoppedElsewhere = true;
+      });
   pane.layout().ClearSelection();
   pane.MoveCaretTo(1, 0, 0);
   emit fileStarted(file);
@@ -161,12 +168,16 @@ int BatchTranslation::TranslateFile(const QString& file, const QString& folder,
     loop.exec();
   }
   disconnect(onBegun);
+  disconnect(onState);
   disconnect(onEnded);
 
   int result = kWritten;
   const Transrv* server = theSettings.server();
   if (progress_->stop_asked() != 0) {
     result = progress_->stop_asked();
+  } else if (stoppedElsewhere || (began && !ended && run.running())) {
+    // The loop also ends when the program quits with the run still going.
+    result = kStoppedAll;
   } else if (!began || (server != nullptr && !server->connected())) {
     result = kFailed;
   } else {

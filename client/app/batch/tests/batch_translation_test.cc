@@ -180,6 +180,23 @@ TEST_F(BatchTranslationTest, AFileThatCannotBeOpenedIsSkippedAndTheRestGoOn) {
   EXPECT_TRUE(QFile::exists(In("b.out")));
 }
 
+TEST_F(BatchTranslationTest, AStopFromOutsideTheProgressWindowEndsTheBatchWithoutOutput) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt"})
+    WriteAll(In(name), "Dogs bark. Cats sleep.\n");
+  BatchTranslation batch(*view_);
+  int started = 0;
+  QObject::connect(&batch, &BatchTranslation::fileStarted, [&] {
+    // The run of the second file is stopped as the closing window stops it.
+    if (++started == 2) QTimer::singleShot(0, [this] { view_->OnStopTranslation(); });
+  });
+  ASSERT_TRUE(batch.Run({In("a.txt"), In("b.txt"), In("c.txt")}, out_.path(),
+                        batch::kFormBilingual));
+  ASSERT_EQ(2, batch.results().size());
+  EXPECT_EQ(BatchTranslation::kWritten, batch.results()[0].second);
+  EXPECT_EQ(BatchTranslation::kStoppedAll, batch.results()[1].second);
+  EXPECT_EQ(QStringList{"a.out"}, OutputFiles());
+}
+
 TEST_F(BatchTranslationTest, AChangedDocumentIsSavedOrKeptBeforeTheBatchEmptiesIt) {
   WriteAll(In("b.txt"), "Birds sing.\n");
   view_->text_pane()->LoadText("Mine.", 0);
