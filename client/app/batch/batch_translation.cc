@@ -58,18 +58,12 @@ QStringList BatchTranslation::OutputPaths(const QString& file, const QString& fo
 }
 
 QString BatchTranslation::TargetName(const QString& planned) {
+  // A file that was there before the batch is replaced when the user agreed;
+  // one this batch wrote never is.
   QString path = planned;
-  auto free = [this](const QString& p) {
-    return !taken_.contains(p) && !QFileInfo::exists(p);
-  };
-  if (taken_.contains(path) || (QFileInfo::exists(path) && !replace_existing_)) {
-    const QFileInfo info(planned);
-    const QString extension = info.suffix().isEmpty() ? QString() : "." + info.suffix();
-    for (int n = 2; !free(path); ++n) {
-      path = info.dir().filePath(
-          QStringLiteral("%1(%2)%3").arg(info.completeBaseName()).arg(n).arg(extension));
-    }
-  }
+  if (taken_.contains(path) || (QFileInfo::exists(path) && !replace_existing_))
+    path =
+        FreeOutputName(planned, [this](const QString& p) { return taken_.contains(p); });
   taken_.insert(path);
   return path;
 }

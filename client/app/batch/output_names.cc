@@ -59,15 +59,19 @@ QString AppendOutputSuffix(const QString& name, int language, bool html) {
   return folder + QString::fromUtf8(cut) + suffix;
 }
 
-QString FreeOutputName(const QString& path) {
-  if (!QFileInfo::exists(path)) return path;
+QString FreeOutputName(const QString& path,
+                       const std::function<bool(const QString&)>& taken) {
+  auto free = [&taken](const QString& p) {
+    return !QFileInfo::exists(p) && !(taken && taken(p));
+  };
+  if (free(path)) return path;
   const QFileInfo info(path);
   const QString base = info.completeBaseName();
   const QString extension = info.suffix().isEmpty() ? QString() : "." + info.suffix();
   for (int n = 2;; ++n) {
     const QString candidate =
         info.dir().filePath(QStringLiteral("%1(%2)%3").arg(base).arg(n).arg(extension));
-    if (!QFileInfo::exists(candidate)) return candidate;
+    if (free(candidate)) return candidate;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace output_names {
 
@@ -31,9 +32,10 @@ void AddOutputNameTexts();
 // that the whole name fits.
 QString AppendOutputSuffix(const QString& name, int language, bool html);
 
-// |path| when no file is there, else the first of "base(2).ext",
-// "base(3).ext", ... that is free.
-QString FreeOutputName(const QString& path);
+// |path| when no file is there and |taken| (when given) does not hold it,
+// else the first of "base(2).ext", "base(3).ext", ... that is free.
+QString FreeOutputName(const QString& path,
+                       const std::function<bool(const QString&)>& taken = {});
 
 // Whether |path| may be written: true when nothing is there or the user
 // agrees to replace it.
