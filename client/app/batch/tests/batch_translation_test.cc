@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 
 #include "client/app/app_commands.h"
 #include "client/app/batch/batch_dialogs.h"
+#include "client/app/main_frame.h"
 #include "client/app/text_pane.h"
 #include "client/app/vell_doc.h"
 #include "client/app/vell_view.h"
@@ -206,6 +208,27 @@ TEST_F(BatchTranslationTest, AChangedDocumentIsSavedOrKeptBeforeTheBatchEmptiesI
   EXPECT_FALSE(batch.Run({In("b.txt")}, out_.path(), batch::kFormBilingual));
   EXPECT_FALSE(view_->text_pane()->IsEmpty());
   EXPECT_TRUE(OutputFiles().isEmpty());
+}
+
+// The File menu carries the print, batch and text-file commands; none of
+// them can start while a batch runs.
+TEST(BatchMenuTest, TheFileCommandsAreOnTheMenuAndWaitForTheBatch) {
+  CVellDoc doc;
+  CMainFrame frame(doc, theSettings, false);
+  const int commands[] = {kCommandInsertTextFile, kCommandSaveOutputFile,
+                          kCommandBatchTranslate, kCommandPrint,
+                          kCommandPrintDirect,    kCommandPrintPreview};
+  for (int command : commands) {
+    ASSERT_NE(nullptr, frame.action(command)) << command;
+    EXPECT_TRUE(frame.action(command)->isEnabled()) << command;
+  }
+  EXPECT_EQ(QKeySequence(QKeySequence::Print), frame.action(kCommandPrint)->shortcut());
+  frame.view()->set_batch_running(true);
+  for (int command : commands)
+    EXPECT_FALSE(frame.action(command)->isEnabled()) << command;
+  EXPECT_FALSE(frame.action(kCommandTranslateToEnd)->isEnabled());
+  frame.view()->set_batch_running(false);
+  for (int command : commands) EXPECT_TRUE(frame.action(command)->isEnabled()) << command;
 }
 
 TEST(BatchFileDlgTest, OkRefusesNoFormAndMoreThan32Files) {
