@@ -18,6 +18,7 @@ packages=(
   hunspell-en-us
   wordnet-base
   apertium apertium-eng-spa
+  poppler-utils
 )
 
 missing=()

@@ -38,6 +38,13 @@ enum AppCommand : int {
   kCommandTranslateImperative = 32911,
   kCommandToggleWebBar = 32886,
   kCommandSetup = 32771,
+  // Printing, batch translation and text files of the view.
+  kCommandPrint = 57607,
+  kCommandPrintDirect = 57608,
+  kCommandPrintPreview = 57609,
+  kCommandBatchTranslate = 32782,
+  kCommandInsertTextFile = 32796,
+  kCommandSaveOutputFile = 32797,
 };
 
 // The window number under which the main window receives the server's

@@ -76,6 +76,12 @@ constexpr int kTranslationCommands[] = {
     32906,
     32907,
     32908,
+    kCommandPrint,
+    kCommandPrintDirect,
+    kCommandPrintPreview,
+    kCommandBatchTranslate,
+    kCommandInsertTextFile,
+    kCommandSaveOutputFile,
 };
 
 // A command's caption: its menu text, and the line the status pane shows.
@@ -175,6 +181,17 @@ void CMainFrame::BuildMenus() {
       AddCommand(kCommandSave, QStringLiteral("저장(&S)"), QKeySequence::Save));
   file->addAction(
       AddCommand(kCommandSaveAs, QStringLiteral("다른 이름으로 저장(&A)...")));
+  file->addSeparator();
+  file->addAction(
+      AddCommand(kCommandInsertTextFile, QStringLiteral("텍스트 삽입(&I)...")));
+  file->addAction(
+      AddCommand(kCommandSaveOutputFile, QStringLiteral("텍스트 출력(&T)...")));
+  file->addAction(AddCommand(kCommandBatchTranslate, QStringLiteral("일괄 번역(&B)...")));
+  file->addSeparator();
+  file->addAction(
+      AddCommand(kCommandPrint, QStringLiteral("인쇄(&P)..."), QKeySequence::Print));
+  file->addAction(AddCommand(kCommandPrintDirect, QStringLiteral("바로 인쇄(&D)")));
+  file->addAction(AddCommand(kCommandPrintPreview, QStringLiteral("인쇄 미리 보기(&V)")));
   file_menu_ = file;
   exit_separator_ = file->addSeparator();
   file->addAction(AddCommand(kCommandExit, QStringLiteral("끝내기(&X)")));

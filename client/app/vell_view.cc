@@ -8,7 +8,10 @@
 #include <algorithm>
 
 #include "client/app/app_commands.h"
+#include "client/app/batch/batch_translation.h"
+#include "client/app/batch/text_file_commands.h"
 #include "client/app/popup_menu.h"
+#include "client/app/print/print_commands.h"
 #include "client/app/text_pane.h"
 #include "client/app/translation_run.h"
 #include "client/app/vorn_texts.h"
@@ -131,7 +134,14 @@ void CVellView::OnStopTranslation() {
   if (IsTranslating()) SetTranslating(false);
 }
 
-bool CVellView::CanStartCommand() const { return run_->idle() && !run_->running(); }
+bool CVellView::CanStartCommand() const {
+  return run_->idle() && !run_->running() && !batch_running_;
+}
+
+void CVellView::set_batch_running(bool running) {
+  batch_running_ = running;
+  emit commandStatesChanged();
+}
 
 bool CVellView::IsCommandEnabled(int command) const {
   switch (command) {
@@ -147,6 +157,12 @@ bool CVellView::IsCommandEnabled(int command) const {
     case kCommandTranslatePassive:
     case kCommandTranslateImperative:
     case kCommandToggleWebBar:
+    case kCommandPrint:
+    case kCommandPrintDirect:
+    case kCommandPrintPreview:
+    case kCommandBatchTranslate:
+    case kCommandInsertTextFile:
+    case kCommandSaveOutputFile:
       return CanStartCommand();
     default:
       if (command >= kCommandFillFirst && command <= kCommandFillLast)
@@ -232,6 +248,26 @@ bool CVellView::OnCommand(int command) {
       return true;
     case kCommandDictionaryBrowser:
       ShowDicBrowseDlg(SelectedStretch(pane_));
+      return true;
+    case kCommandPrint:
+    case kCommandPrintDirect:
+    case kCommandPrintPreview:
+    case kCommandBatchTranslate:
+    case kCommandInsertTextFile:
+    case kCommandSaveOutputFile:
+      if (!CanStartCommand()) {
+        pane_->Beep();
+      } else if (command == kCommandPrintPreview) {
+        OnFilePrintPreview(*pane_);
+      } else if (command == kCommandPrint || command == kCommandPrintDirect) {
+        OnFilePrint(*pane_, command == kCommandPrintDirect);
+      } else if (command == kCommandBatchTranslate) {
+        OnBatchTranslate(*this);
+      } else if (command == kCommandInsertTextFile) {
+        InsertTextFile(*this);
+      } else {
+        SaveOutputFile(*this);
+      }
       return true;
     default:
       break;

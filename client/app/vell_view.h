@@ -84,6 +84,11 @@ class CVellView : public QWidget {
   CDicBrowseDlg* dictionary_browser() { return browse_dlg_; }
   void ShowDicBrowseDlg(const QString& word);
 
+  // A batch translation of files is under way: no command of the view
+  // starts meanwhile.
+  bool batch_running() const { return batch_running_; }
+  void set_batch_running(bool running);
+
  signals:
   void runStarted();
   void runEnded();
@@ -98,6 +103,7 @@ class CVellView : public QWidget {
   TranslationRun* run_;
   std::unique_ptr<CDicCatalog> catalog_;
   CDicBrowseDlg* browse_dlg_ = nullptr;  // a child of the view
+  bool batch_running_ = false;
 };
 
 #endif  // VELL_CLIENT_APP_VELL_VIEW_H_

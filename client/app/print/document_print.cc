@@ -1,0 +1,260 @@
+#include "client/app/print/document_print.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+#include <QScreen>
+#include <algorithm>
+#include <unordered_map>
+
+#include "client/app/print/store_print_source.h"
+#include "client/core/app_settings.h"
+#include "client/core/message_texts.h"
+#include "client/core/messages.h"
+#include "client/core/settings_store.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+constexpr MessageText kPrintTexts[] = {
+    {print_layout::kBadPrinterSetup, "프린터 설정이 잘못되었습니다. 인쇄할 수 없습니다."},
+    {print_layout::kNoMemory, "메모리 영역을 확보할 수 없습니다. 인쇄할 수 없습니다."},
+};
+
+// Screen pixels that make one unit of the page's layout.
+constexpr int kUnitPixels = 13;
+// The Korean column begins this far right of the middle in the two-side
+// form, in screen pixels.
+constexpr int kKoreanGap = 18;
+
+QString Text(std::string_view cp949) {
+  std::string utf8;
+  text_encoding::Cp949ToUtf8(cp949, &utf8);
+  return QString::fromStdString(utf8);
+}
+
+double ScreenDpiY() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+double ScreenDpiX() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->logicalDotsPerInchX() : 96.0;
+}
+
+}  // namespace
+
+void AddPrintTexts() {
+  static const bool added = [] {
+    AddMessageTexts(kPrintTexts);
+    return true;
+  }();
+  (void)added;
+}
+
+// The printed width of a CP949 character in the text font, remembered by
+// its code.
+class DocumentPrint::Measure {
+ public:
+  Measure(const QFont& font, const QPaintDevice& device) : metrics_(font, &device) {}
+
+  int operator()(std::string_view character) {
+    uint32_t code = static_cast<unsigned char>(character[0]);
+    if (character.size() > 1) code = code << 8 | static_cast<unsigned char>(character[1]);
+    auto it = widths_.find(code);
+    if (it != widths_.end()) return it->second;
+    const int width = metrics_.horizontalAdvance(Text(character));
+    widths_.emplace(code, width);
+    return width;
+  }
+  const QFontMetrics& metrics() const { return metrics_; }
+
+ private:
+  QFontMetrics metrics_;
+  std::unordered_map<uint32_t, int> widths_;
+};
+
+DocumentPrint::DocumentPrint(TextStore& store, int documentKind, const QFont& editFont)
+    : store_(store), document_kind_(documentKind), edit_font_(editFont) {
+  AddPrintTexts();
+}
+
+DocumentPrint::~DocumentPrint() = default;
+
+int DocumentPrint::Begin(const QPaintDevice& device, const QRect& drawRect, int mode,
+                         uint32_t first, uint32_t last) {
+  prepared_ = false;
+  pagination_ = print_layout::Pagination{};
+  mode_ = mode;
+  const double scaleY = device.logicalDpiY() / ScreenDpiY();
+  const double scaleX = device.logicalDpiX() / ScreenDpiX();
+  unit_ = static_cast<int>(kUnitPixels * scaleY);
+
+  const int margin = ReadSettingInt(section::kPrint, QStringLiteral("MARGIN"), 5);
+  const int fallback = drawRect.width() / 100 * margin;
+  const int left = ReadSettingInt(section::kPrint, QStringLiteral("LEFT"), fallback);
+  const int top = ReadSettingInt(section::kPrint, QStringLiteral("TOP"), fallback);
+  const int right = ReadSettingInt(section::kPrint, QStringLiteral("RIGHT"), fallback);
+  const int bottom = ReadSettingInt(section::kPrint, QStringLiteral("BOTTOM"), fallback);
+  margin_rect_ = drawRect.adjusted(left, top, -right, -bottom);
+
+  // The edit window's font at the same size on paper.  Its face draws
+  // Hangul; the device's default face may not, so it is always used.
+  footer_font_ = QGuiApplication::font();
+  footer_font_.setPixelSize(std::max(unit_, 1));
+  text_font_ = edit_font_;
+  if (edit_font_.pixelSize() > 0) {
+    text_font_.setPixelSize(
+        std::max(1, static_cast<int>(edit_font_.pixelSize() * scaleY)));
+    if (edit_font_.stretch() > 0 && scaleY > 0)
+      text_font_.setStretch(
+          std::clamp(static_cast<int>(edit_font_.stretch() * scaleX / scaleY), 1, 4000));
+  }
+  measure_ = std::make_unique<Measure>(text_font_, device);
+  const QFontMetrics& metrics = measure_->metrics();
+  // Hangul may come from another face than the Latin letters, taller than
+  // the font's own line: the line holds both.
+  const QRect hangul = metrics.boundingRect(QStringLiteral("한글漢字Ág"));
+  ascent_ = std::max(metrics.ascent(), -hangul.top());
+  line_height_ = std::max(
+      {metrics.lineSpacing(),
+       ascent_ + std::max(metrics.descent(), hangul.bottom()) + metrics.leading(), 1});
+  korean_gap_ = static_cast<int>(kKoreanGap * scaleX);
+  number_width_ = mode == print_layout::kModeBoth
+                      ? metrics.horizontalAdvance(QStringLiteral("9999")) +
+                            metrics.averageCharWidth() / 2
+                      : 0;
+
+  text_rect_ = margin_rect_;
+  text_rect_.setLeft(text_rect_.left() + unit_ / 2 + number_width_);
+  text_rect_.setTop(text_rect_.top() + 2 * unit_);
+  text_rect_.setRight(text_rect_.right() - unit_);
+  text_rect_.setBottom(text_rect_.bottom() - 2 * unit_);
+  if (text_rect_.width() < print_layout::kSmallestArea ||
+      text_rect_.height() < print_layout::kSmallestArea)
+    return print_layout::kBadPrinterSetup;
+
+  const int linesPerPage = text_rect_.height() / line_height_;
+  const int indent = (*measure_)(" ") * 4;
+  StorePrintSource source(store_, document_kind_);
+  Measure& measure = *measure_;
+  const int status = print_layout::Paginate(
+      source, mode, first, last,
+      text_rect_.width() - (mode == print_layout::kModeBoth ? korean_gap_ : 0),
+      linesPerPage, indent, [&measure](std::string_view c) { return measure(c); },
+      &pagination_);
+  if (status != 0) return status;
+  prepared_ = true;
+  return 0;
+}
+
+void DocumentPrint::PrintPage(QPainter& painter, int page) {
+  if (!prepared_ || page < 1 || page > page_count()) return;
+  using print_layout::kModeBoth;
+  const print_layout::PageEntry& entry = pagination_.pages[static_cast<size_t>(page - 1)];
+  painter.save();
+
+  // The foot: the page number at the left, the date and time at the right
+  // when they fit, a rule above them and, in the two-side form, the rules
+  // beside the number column and between the halves.
+  painter.setFont(footer_font_);
+  const QFontMetrics footer(footer_font_, painter.device());
+  const int footTop = margin_rect_.bottom() - 2 * unit_;
+  const QString number = QStringLiteral("Page: %1/%2").arg(page).arg(page_count());
+  painter.setPen(QPen(Qt::black, 0));
+  painter.drawText(margin_rect_.left(), footTop + footer.ascent(), number);
+  const QDateTime time = time_.isValid() ? time_ : QDateTime::currentDateTime();
+  const QLocale locale = QLocale::system();
+  const QString when = locale.toString(time.date(), QLocale::ShortFormat) +
+                       QStringLiteral("  ") +
+                       locale.toString(time.time(), QLocale::ShortFormat);
+  const int whenWidth = footer.horizontalAdvance(when);
+  if (footer.horizontalAdvance(number) + 2 * footer.averageCharWidth() + whenWidth <=
+      margin_rect_.width())
+    painter.drawText(margin_rect_.right() - whenWidth, footTop + footer.ascent(), when);
+  // Between the last line's foot (unit / 2 above the text area's bottom) and
+  // the page number.
+  const int ruleY = footTop - unit_ / 4;
+  painter.drawLine(margin_rect_.left(), ruleY, margin_rect_.right(), ruleY);
+  const int middle = text_rect_.left() + text_rect_.width() / 2;
+  if (mode_ == kModeBoth) {
+    const int ruleTop = text_rect_.top() - unit_;
+    const int numberRule = text_rect_.left() - unit_ / 4;
+    painter.drawLine(numberRule, ruleTop, numberRule, ruleY);
+    painter.drawLine(middle + korean_gap_ / 2, ruleTop, middle + korean_gap_ / 2, ruleY);
+  }
+
+  painter.setFont(text_font_);
+  const int fourBlanks = (*measure_)(" ") * 4;
+  const int indent = text_rect_.width() < 3 * fourBlanks ? 0 : fourBlanks;
+  const int englishX = text_rect_.left();
+  const int koreanX = mode_ == kModeBoth ? middle + korean_gap_ : text_rect_.left();
+
+  // The unit the page begins in is fetched again when the page begins inside it.
+  StorePrintSource source(store_, document_kind_);
+  print_layout::PrintUnit unit;
+  size_t e = 0;
+  size_t k = 0;
+  if (!entry.lines.empty() && entry.lines.front().sentence <= 0 &&
+      source.Fetch(mode_, static_cast<uint32_t>(entry.sentence), pagination_.lastSentence,
+                   &unit)) {
+    e = static_cast<size_t>(entry.englishOffset);
+    k = static_cast<size_t>(entry.koreanOffset);
+  }
+  int y = text_rect_.top() - unit_ / 2;
+  for (const print_layout::LineRecord& line : entry.lines) {
+    if (line.sentence > 0) {
+      if (!source.Fetch(mode_, static_cast<uint32_t>(line.sentence),
+                        pagination_.lastSentence, &unit))
+        unit = print_layout::PrintUnit{};
+      e = k = 0;
+      if (mode_ == kModeBoth)
+        painter.drawText(margin_rect_.left(), y + ascent_,
+                         QString::asprintf("%4ld", static_cast<long>(line.sentence)));
+    }
+    const int shift =
+        mode_ != kModeBoth && (unit.layout & print_layout::kLayoutListItem) ? indent : 0;
+    const std::string_view english(unit.english);
+    const std::string_view korean(unit.korean);
+    if (line.english > 0 && e < english.size()) {
+      const auto piece = english.substr(e, static_cast<size_t>(line.english));
+      painter.drawText(englishX + shift, y + ascent_,
+                       Text(print_layout::WithoutLineBreak(piece)));
+    }
+    if (line.korean > 0 && k < korean.size()) {
+      const auto piece = korean.substr(k, static_cast<size_t>(line.korean));
+      painter.drawText(koreanX + shift, y + ascent_,
+                       Text(print_layout::WithoutLineBreak(piece)));
+    }
+    e += static_cast<size_t>(std::max(line.english, 0));
+    k += static_cast<size_t>(std::max(line.korean, 0));
+    y += line_height_;
+  }
+  painter.restore();
+}
+
+int DocumentPrint::Print(QPrinter& printer, int mode, uint32_t first, uint32_t last) {
+  const QRect drawRect(QPoint(0, 0), QSize(printer.width(), printer.height()));
+  int status = Begin(printer, drawRect, mode, first, last);
+  QPainter painter;
+  if (status == 0 && !painter.begin(&printer)) status = print_layout::kBadPrinterSetup;
+  if (status != 0) {
+    ShowMessageById(status);
+    return status;
+  }
+  int from = 1;
+  int to = page_count();
+  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    from = std::max(printer.fromPage(), 1);
+    to = std::min(std::max(printer.toPage(), from), page_count());
+  }
+  for (int page = from; page <= to; ++page) {
+    if (page > from) printer.newPage();
+    PrintPage(painter, page);
+  }
+  painter.end();
+  return 0;
+}
