@@ -80,6 +80,19 @@ std::string RuleForm(const std::string& word, int pos, int form) {
   return buffer;
 }
 
+// What a verb's Korean needs behind it to be conjugated and to take its
+// subject and object: the inflection class of the system dictionary's verbs
+// ("H" for a verb in -하다, "K" for the others) and the frame of a transitive
+// verb, the commonest kind of word a user registers.  "They frobnicated the
+// data." then becomes "그들은 데이터를 조작했다." with frobnicate = 조작하다.
+std::string VerbTail(const std::string& translation) {
+  const std::string hada = "하다";
+  const bool is_hada = translation.size() >= hada.size() &&
+                       translation.compare(translation.size() - hada.size(), hada.size(),
+                                           hada) == 0;
+  return is_hada ? " (H)::[SN][ON]" : " (K)::[SN][ON]";
+}
+
 }  // namespace
 
 int RegistFormCount(int pos) {
@@ -233,6 +246,7 @@ int32_t BuildRegistEntry(const RegistFields& fields, std::string* entry,
       line += "):";
   }
   line += translation;
+  if (fields.pos == regist::kVerb) line += VerbTail(translation);
   std::string cp949 = text_encoding::Cp949(line);
   if (cp949.size() >= regist::kEntryBytes) return regist::kMsgEntryTooLong;
   *entry = std::move(cp949);

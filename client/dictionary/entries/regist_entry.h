@@ -5,9 +5,11 @@
 //
 //   child(n,9,children):아이       a plural the rules would not make
 //   child(n,*):아이                the plural the rules make
-//   go(v,9900,went,gone):가다      verb codes: past, past participle,
+//   go(v,9900,went,gone):가다 (K)::[SN][ON]
+//                                  verb codes: past, past participle,
 //                                  third person, "-ing"; 0 the rule, 9 the
-//                                  next irregular form
+//                                  next irregular form; the Korean's class
+//                                  and the frame of a transitive verb
 //   fast(adv,*):빨리               comparison by the rules
 //
 // Nothing here talks to the server: the dialogs send what is built.  Texts
