@@ -273,8 +273,9 @@ std::string EntryLineHeadword(const std::string& line) {
 }
 
 int32_t PrepareEditorText(const std::string& word, const std::string& text,
-                          std::string* out, int* line) {
+                          std::string* out, int* line, std::vector<int>* origins) {
   out->clear();
+  if (origins != nullptr) origins->clear();
   *line = 0;
   size_t start = 0;
   while (start < text.size()) {
@@ -301,6 +302,7 @@ int32_t PrepareEditorText(const std::string& word, const std::string& text,
     if (cleaned.empty() || cleaned[0] == '|') continue;
     if (EntryLineHeadword(cleaned) != word) return kOtherHeadword;
     *out += cleaned + '\n';
+    if (origins != nullptr) origins->push_back(*line);
   }
   *line = 0;
   return 0;

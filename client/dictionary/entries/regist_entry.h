@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace regist {
 
@@ -89,9 +90,11 @@ int32_t BuildRegistEntry(const RegistFields& fields, std::string* entry,
 // line must name |word| as its headword.  |text| and |word| are CP949.  0 and
 // |out| the lines, each ending in a line feed; or -30010 (a line longer than
 // 255 bytes) or -4998 (a line of another headword) with |line| the failing
-// line, counted from 1.
+// line, counted from 1.  |origins| (may be null) receives, for each line of
+// |out|, the number of the line of |text| it came from.
 int32_t PrepareEditorText(const std::string& word, const std::string& text,
-                          std::string* out, int* line);
+                          std::string* out, int* line,
+                          std::vector<int>* origins = nullptr);
 
 // The headword of an entry line (CP949): the text up to the first "(" or ":"
 // that no backslash escapes, trimmed, with its backslashes dropped.

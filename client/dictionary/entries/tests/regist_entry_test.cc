@@ -131,9 +131,11 @@ TEST(RegistEntryTest, TheEditorSendsTheLinesOfItsWordAndPointsAtAnyOther) {
   int line = -1;
   const std::string text = Cp949(
       "frob(v,*):조작하다\r\n| a note\r\n\r\n\tfrob(n):조작\xE3\x80\x80 \r\n");
-  EXPECT_EQ(0, PrepareEditorText("frob", text, &out, &line));
+  std::vector<int> origins;
+  EXPECT_EQ(0, PrepareEditorText("frob", text, &out, &line, &origins));
   EXPECT_EQ(Cp949("frob(v,*):조작하다\nfrob(n):조작\n"), out);
   EXPECT_EQ(0, line);
+  EXPECT_EQ((std::vector<int>{1, 4}), origins);
 
   EXPECT_EQ(-4998, PrepareEditorText("frob", Cp949("frob(n):가\nfrab(n):나\n"), &out, &line));
   EXPECT_EQ(2, line);
