@@ -37,6 +37,10 @@ enum AppCommand : int {
   kCommandTranslatePassive = 32910,
   kCommandTranslateImperative = 32911,
   kCommandToggleWebBar = 32886,
+  // The user-dictionary commands of the view.
+  kCommandRegisterWord = 32800,
+  kCommandSearchUnknownWords = 32963,
+  kCommandSetup = 32771,
 };
 
 // The window number under which the main window receives the server's

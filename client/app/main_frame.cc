@@ -52,6 +52,8 @@ void CMainFrame::SetView(CVellView* view) {
   connect(view_, &CVellView::runEnded, this, [this] { tool_bar_->Animate(false); });
   connect(view_, &CVellView::commandStatesChanged, this,
           &CMainFrame::UpdateCommandStates);
+  connect(view_, &CVellView::commandPosted, this, &CMainFrame::OnCommand,
+          Qt::QueuedConnection);
   UpdateCommandStates();
 }
 
@@ -119,6 +121,11 @@ void CMainFrame::UpdateCommandStates() {
   for (int command : kTranslationCommands) {
     if (QAction* a = action(command)) a->setEnabled(view_->IsCommandEnabled(command));
   }
+  for (int command : {static_cast<int>(kCommandDictionaryLookUp),
+                      static_cast<int>(kCommandRegisterWord),
+                      static_cast<int>(kCommandSearchUnknownWords)}) {
+    if (QAction* a = action(command)) a->setEnabled(view_->IsCommandEnabled(command));
+  }
 }
 
 void CMainFrame::BuildTranslationMenu() {
@@ -180,6 +187,12 @@ void CMainFrame::BuildMenus() {
   QMenu* dictionary = menuBar()->addMenu(QStringLiteral("사전(&D)"));
   dictionary->addAction(
       AddCommand(kCommandDictionaryBrowser, QStringLiteral("영한 사전(&E)...")));
+  dictionary->addAction(
+      AddCommand(kCommandDictionaryLookUp, QStringLiteral("사전 참조(&R)...")));
+  dictionary->addAction(
+      AddCommand(kCommandRegisterWord, QStringLiteral("사전 등록(&W)...")));
+  dictionary->addAction(
+      AddCommand(kCommandSearchUnknownWords, QStringLiteral("미등록어 검색(&U)")));
   QMenu* help = menuBar()->addMenu(QStringLiteral("도움말(&H)"));
   help->addAction(AddCommand(kCommandAbout, QStringLiteral("Orvane EK 정보(&A)...")));
 

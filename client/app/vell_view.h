@@ -16,6 +16,7 @@
 
 class CDicBrowseDlg;
 class CDicCatalog;
+class CDicReferDlg;
 class CTextPane;
 class Transrv;
 class TranslationRun;
@@ -83,6 +84,24 @@ class CVellView : public QWidget {
   CDicBrowseDlg* dictionary_browser() { return browse_dlg_; }
   void ShowDicBrowseDlg(const QString& word);
 
+  // The user-dictionary commands.  The look-up opens the reference window
+  // (created on first use in the edit window's font) on |word|, or on the
+  // word TranDict left, or on the selection.  The registration asks for the
+  // dictionary setup when no writable user dictionary is set; else it opens
+  // the registration dialog on |word|, or the reference window's word, or
+  // the selection, or the word at the caret (at most 60 characters).  The
+  // unknown-word search walks the sentences from the caret's on, offering
+  // each word the server does not know.
+  void ShowDicReferDlg(const QString& word);
+  void RegisterWord(const QString& word);
+  void SearchUnknownWords();
+  CDicReferDlg* dictionary_reference() { return refer_dlg_; }
+  // The part of speech the next registration starts with (the view's class
+  // of the word last found: 0 noun, 1 verb, 2 adjective, 3 adverb, ...).
+  void SetRegistrationPos(int pos) { registration_pos_ = pos; }
+  // The selected stretch of one side, else the word at the caret; trimmed.
+  QString WordAtCaret() const;
+
  signals:
   void runStarted();
   void runEnded();
@@ -90,6 +109,8 @@ class CVellView : public QWidget {
   void runRefused();
   // The translation state changed: the commands' enabled states follow.
   void commandStatesChanged();
+  // A command of the main window that the view asks for (the setup sheet).
+  void commandPosted(int command);
 
  private:
   CVellDoc& doc_;
@@ -97,6 +118,13 @@ class CVellView : public QWidget {
   TranslationRun* run_;
   std::unique_ptr<CDicCatalog> catalog_;
   CDicBrowseDlg* browse_dlg_ = nullptr;  // a child of the view
+  CDicReferDlg* refer_dlg_ = nullptr;    // likewise
+  int registration_pos_ = 0;
 };
+
+// The word that TranDict gave for the next dictionary look-up (CP949), kept
+// process-wide until the look-up takes it.
+void SetDictionaryRequestText(const QByteArray& cp949);
+QByteArray TakeDictionaryRequestText();
 
 #endif  // VELL_CLIENT_APP_VELL_VIEW_H_
