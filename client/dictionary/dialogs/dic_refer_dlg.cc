@@ -122,7 +122,7 @@ void CDicReferDlg::Refer() {
   const Status result = server_->ReferDict(cp949.c_str(), &size, answer.data());
   if (result < 0 && result != status::kEntryAbsent) {
     if (!ReportStatus(result)) ShowMessageById(message_id::kNoTextForId, {result});
-  } else if (result <= 0 || answer[0] == '\0') {
+  } else if (result < 0 || answer[0] == '\0') {
     ShowText(MessageById(dictionary_message::kNotInDictionary));
   } else {
     answer.back() = '\0';
