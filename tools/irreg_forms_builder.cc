@@ -56,8 +56,8 @@ struct PosKind {
 };
 
 constexpr PosKind kKinds[] = {
-    {"n", 'N', kInflectNoun, 1},  {"v", 'V', kInflectVerb, 4},
-    {"vi", 'V', kInflectVerb, 4}, {"vt", 'V', kInflectVerb, 4},
+    {"n", 'N', kInflectNoun, 1},      {"v", 'V', kInflectVerb, 4},
+    {"vi", 'V', kInflectVerb, 4},     {"vt", 'V', kInflectVerb, 4},
     {"a", 'A', kInflectAdjective, 2}, {"adv", 'D', kInflectAdverb, 2},
 };
 

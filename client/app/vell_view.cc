@@ -21,8 +21,8 @@
 #include "client/dictionary/entries/irregular_forms.h"
 #include "client/editor/model/cell_string.h"
 #include "client/editor/model/phrase_marks.h"
-#include "client/editor/model/sentence_ops.h"
 #include "client/editor/model/screen_layout.h"
+#include "client/editor/model/sentence_ops.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -115,7 +115,8 @@ CVellView::CVellView(CVellDoc& doc, QWidget* parent)
                        .toStdString());
   if (!theSettings.dict_folder().isEmpty()) {
     const std::string sys =
-        QFile::encodeName(theSettings.dict_folder() + QStringLiteral("/sys/")).toStdString();
+        QFile::encodeName(theSettings.dict_folder() + QStringLiteral("/sys/"))
+            .toStdString();
     IrregularFormsDatabase().SetPaths(sys + irregular_forms::kIndexFile,
                                       sys + irregular_forms::kDataFile);
   }
@@ -449,7 +450,8 @@ QString CVellView::WordAtCaret() const {
   const int length = pane_->store().GetSentenceLength(caret.sentence, caret.side);
   if (length <= 0) return QString();
   // The cell after the caret, or the one before it at the end of a word.
-  uint32_t cell = std::min<uint32_t>((caret.column + 1u) / 2u, static_cast<uint32_t>(length));
+  uint32_t cell =
+      std::min<uint32_t>((caret.column + 1u) / 2u, static_cast<uint32_t>(length));
   if (cell == 0) cell = 1;
   CellString one;
   auto is_delimiter = [&](uint32_t at) {

@@ -29,7 +29,8 @@ QByteArray& DictionaryRequest() {
 // The cell of |cells| that begins at byte |offset| (from 1), or 0.
 uint32_t CellAtByte(const CellString& cells, int offset) {
   for (uint32_t cell = 1; cell <= cells.Length() + 1u; ++cell) {
-    const auto at = static_cast<int>(cell <= 1 ? 0 : cells.CellStringByteLengthTo(cell - 1));
+    const auto at =
+        static_cast<int>(cell <= 1 ? 0 : cells.CellStringByteLengthTo(cell - 1));
     if (at == offset) return cell;
     if (at > offset) return 0;
   }
@@ -111,10 +112,11 @@ void CVellView::SearchUnknownWords() {
     while (found == 1) {
       const uint32_t first = CellAtByte(cells, position);
       const uint32_t end = CellAtByte(cells, position + length);
-      if (first == 0 || end <= first || position + length > static_cast<int32_t>(text.size()))
+      if (first == 0 || end <= first ||
+          position + length > static_cast<int32_t>(text.size()))
         break;
-      const std::string word = text.substr(static_cast<size_t>(position),
-                                           static_cast<size_t>(length));
+      const std::string word =
+          text.substr(static_cast<size_t>(position), static_cast<size_t>(length));
       pane_->SetSelection(TextPosition{n, static_cast<uint16_t>(2 * first - 1), 0},
                           TextPosition{n, static_cast<uint16_t>(2 * end - 1), 0}, 1);
       const QString shown = QString::fromStdString(text_encoding::Utf8(word));

@@ -140,7 +140,8 @@ class UserDictBusTest : public ::testing::Test {
   // Ends both programs (the server by SIGTERM, as a desktop's log-out does)
   // and starts them again.
   void Restart() {
-    QDBusReply<uint> pid = bus_test::Bus()->servicePid(QLatin1String(bus_test::kServerService));
+    QDBusReply<uint> pid =
+        bus_test::Bus()->servicePid(QLatin1String(bus_test::kServerService));
     ASSERT_TRUE(pid.isValid());
     Stop();
     ::kill(static_cast<pid_t>(pid.value()), SIGTERM);
@@ -200,7 +201,8 @@ TEST_F(UserDictBusTest, ARegisteredVerbIsTranslatedEditedDeletedAndKeptAcrossRes
   view_->RegisterWord(QString());
   EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join("\n").toStdString();
   EXPECT_EQ(QStringLiteral("그들은 데이터를 조작했다."), Translate());
-  EXPECT_TRUE(Referred(QStringLiteral("frobnicate")).contains(QStringLiteral("조작하다")));
+  EXPECT_TRUE(
+      Referred(QStringLiteral("frobnicate")).contains(QStringLiteral("조작하다")));
 
   // The entry editor changes its Korean; the next translation follows, and
   // so does the translation after a restart of both programs.
@@ -244,9 +246,9 @@ TEST_F(UserDictBusTest, BadEntriesAreRefusedAndNothingIsWritten) {
     const char* past;
   };
   const Bad kBad[] = {
-      {"", "frobbed"},                       // empty Korean
-      {"조작하다", "frob bed"},              // a form with a blank
-      {"조작하다\xE2\x80\x94", "frobbed"},   // a dash CP949 lacks
+      {"", "frobbed"},                      // empty Korean
+      {"조작하다", "frob bed"},             // a form with a blank
+      {"조작하다\xE2\x80\x94", "frobbed"},  // a dash CP949 lacks
   };
   for (const Bad& bad : kBad) {
     messages_.boxes.clear();

@@ -101,9 +101,10 @@ TEST_F(UserDictCommandTest, WithoutAWritableDictionaryTheSetupIsOffered) {
   messages_.answers = {MessageAnswer::kNo};
   EXPECT_EQ(QStringLiteral("(no dialog)"), RegistrationWord(kCommandRegisterWord));
   ASSERT_EQ(2, messages_.boxes.size());
-  EXPECT_EQ(QStringLiteral(
-                "? 써 넣을 수 있는 사용자 사전이 설정되어 있지 않습니다.\n설정하겠습니까?"),
-            messages_.boxes[0]);
+  EXPECT_EQ(
+      QStringLiteral(
+          "? 써 넣을 수 있는 사용자 사전이 설정되어 있지 않습니다.\n설정하겠습니까?"),
+      messages_.boxes[0]);
   EXPECT_EQ(QStringLiteral("i 사전 등록은 취소되었습니다."), messages_.boxes[1]);
   EXPECT_EQ(0, posted.count());
 

@@ -25,11 +25,11 @@ namespace {
 // The semantic features a line may name, in the list's order after its empty
 // first item.
 constexpr const char* kFeatureNames[] = {
-    "ACTION",   "ANIMAL",       "ANIMATE", "BUILDING", "COLOR",    "COMPUTER", "CONDITION",
-    "FOOD",     "GAS",          "HUMAN",   "IDEA",     "it",       "LAW",      "LOCATION",
-    "MATERIAL", "MATTER",       "MEDICINE", "METHOD",  "NATION",   "NUMBER",   "oneself",
-    "ORGANIZATION", "PERIOD",   "PICTURE", "PLANT",    "PLAY",     "POSITION", "RELATION",
-    "SOUND",    "THING",        "TIME",    "UNIT",     "VEHICLE",  "WEATHER",
+    "ACTION",       "ANIMAL", "ANIMATE",  "BUILDING", "COLOR",   "COMPUTER", "CONDITION",
+    "FOOD",         "GAS",    "HUMAN",    "IDEA",     "it",      "LAW",      "LOCATION",
+    "MATERIAL",     "MATTER", "MEDICINE", "METHOD",   "NATION",  "NUMBER",   "oneself",
+    "ORGANIZATION", "PERIOD", "PICTURE",  "PLANT",    "PLAY",    "POSITION", "RELATION",
+    "SOUND",        "THING",  "TIME",     "UNIT",     "VEHICLE", "WEATHER",
 };
 static_assert(sizeof kFeatureNames / sizeof kFeatureNames[0] == 34);
 
@@ -42,8 +42,8 @@ void Report(Status s) {
 
 }  // namespace
 
-CDicEntryEditor::CDicEntryEditor(Transrv* server, const QString& word, const QString& entry,
-                                 QWidget* parent)
+CDicEntryEditor::CDicEntryEditor(Transrv* server, const QString& word,
+                                 const QString& entry, QWidget* parent)
     : QDialog(parent),
       server_(server),
       word_(word),
@@ -94,7 +94,8 @@ CDicEntryEditor::CDicEntryEditor(Transrv* server, const QString& word, const QSt
     else if (got < 0 && got != status::kEntryAbsent)
       Report(got);
   }
-  if (text_encoding::Cp949(text.toStdString()).size() > static_cast<size_t>(kMaxTextBytes)) {
+  if (text_encoding::Cp949(text.toStdString()).size() >
+      static_cast<size_t>(kMaxTextBytes)) {
     ShowMessageById(dictionary_message::kEntryTooLarge);
     text.clear();
   }
@@ -170,6 +171,7 @@ void CDicEntryEditor::OnOK() {
     return;
   }
   Report(result);
-  if (IsLineStatus(result) && number >= 1 && number <= static_cast<int32_t>(origins.size()))
+  if (IsLineStatus(result) && number >= 1 &&
+      number <= static_cast<int32_t>(origins.size()))
     SelectLine(origins[static_cast<size_t>(number - 1)]);
 }

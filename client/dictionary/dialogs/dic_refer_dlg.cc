@@ -83,7 +83,8 @@ CDicReferDlg::CDicReferDlg(Transrv* server, const QFont& font, QWidget* parent)
     emit setupRequested();
     activateWindow();
   });
-  connect(result_, &QWidget::customContextMenuRequested, this, &CDicReferDlg::ShowResultMenu);
+  connect(result_, &QWidget::customContextMenuRequested, this,
+          &CDicReferDlg::ShowResultMenu);
 }
 
 QString CDicReferDlg::CurrentWord() const { return word_->currentText().trimmed(); }

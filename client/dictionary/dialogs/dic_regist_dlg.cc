@@ -50,7 +50,9 @@ FormLabels LabelsOf(int pos) {
 constexpr int kFormIds[4] = {1002, 1003, 1005, 1004};
 constexpr int kLabelIds[4] = {1019, 1020, 1022, 1021};
 
-std::string Cp949Of(const QString& text) { return text_encoding::Cp949(text.toStdString()); }
+std::string Cp949Of(const QString& text) {
+  return text_encoding::Cp949(text.toStdString());
+}
 
 }  // namespace
 
@@ -96,7 +98,8 @@ CDicRegistDlg::CDicRegistDlg(Transrv* server, QWidget* parent)
     field->setMaxLength(regist::kMaxFormChars);
     forms_[static_cast<size_t>(i)] = field;
     labels_[static_cast<size_t>(i)] = add_row(3 + i, QString(), field);
-    labels_[static_cast<size_t>(i)]->setObjectName(QStringLiteral("label%1").arg(kLabelIds[i]));
+    labels_[static_cast<size_t>(i)]->setObjectName(
+        QStringLiteral("label%1").arg(kLabelIds[i]));
   }
   grid->setColumnMinimumWidth(1, 260);
   auto* buttons = new QVBoxLayout;
@@ -130,7 +133,8 @@ RegistFields CDicRegistDlg::Fields() const {
   fields.pos = pos_->currentIndex();
   fields.word = word_->text().toStdString();
   fields.translation = translation_->text().toStdString();
-  for (size_t i = 0; i < forms_.size(); ++i) fields.forms[i] = forms_[i]->text().toStdString();
+  for (size_t i = 0; i < forms_.size(); ++i)
+    fields.forms[i] = forms_[i]->text().toStdString();
   return fields;
 }
 
@@ -239,8 +243,8 @@ void CDicRegistDlg::OnEdit() {
   std::string entry;
   std::string ignored;
   if (BuildRegistEntry(Fields(), &entry, &ignored) != 0) entry.clear();
-  CDicEntryEditor editor(server_, word, QString::fromStdString(text_encoding::Utf8(entry)),
-                         this);
+  CDicEntryEditor editor(server_, word,
+                         QString::fromStdString(text_encoding::Utf8(entry)), this);
   if (editor.exec() == QDialog::Accepted) accept();
 }
 

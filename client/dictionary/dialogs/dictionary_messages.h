@@ -16,7 +16,6 @@ inline constexpr int32_t kEntryTooLarge = 40841;
 inline constexpr int32_t kNoWritableDict = 40862;
 inline constexpr int32_t kRegistrationCancelled = 40863;
 inline constexpr int32_t kUnknownSearchDone = 40260;
-inline constexpr int32_t kUnknownSearchFailed = 40261;
 inline constexpr int32_t kUnknownSearchError = 40262;
 inline constexpr int32_t kReplacementTooLong = 40268;
 inline constexpr int32_t kEntryShown = 40835;

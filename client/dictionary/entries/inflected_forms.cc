@@ -3,8 +3,8 @@
 #include "lexicon/base/status.h"
 #include "lexicon/inflection/english_inflection.h"
 
-int MakeInflectedForm(char* word, size_t capacity, int pos, int form, const char** pattern,
-                      const char** irregular) {
+int MakeInflectedForm(char* word, size_t capacity, int pos, int form,
+                      const char** pattern, const char** irregular) {
   const bool known = pos == kFormNoun || pos == kFormUnit || pos == kFormAdjective ||
                      pos == kFormAdverb || pos == kFormVerb || (pos >= 27 && pos <= 30);
   if (!known) return status::kEntryBadPos;

@@ -35,7 +35,7 @@ inline constexpr int kFormUnit = 31;  // a noun
 // the part of speech does not have; -10007 for an empty word, a code the form
 // does not allow, or a "9" without an irregular form; -4000 when the form
 // does not fit.
-int MakeInflectedForm(char* word, size_t capacity, int pos, int form, const char** pattern,
-                      const char** irregular);
+int MakeInflectedForm(char* word, size_t capacity, int pos, int form,
+                      const char** pattern, const char** irregular);
 
 #endif  // VELL_CLIENT_DICTIONARY_ENTRIES_INFLECTED_FORMS_H_

@@ -35,7 +35,8 @@ int CDicDatabase::DictDbCompareKeys(const char* key, const char* stored_key) con
   }
 }
 
-int32_t CDicDatabase::SetPaths(const std::string& index_path, const std::string& data_path) {
+int32_t CDicDatabase::SetPaths(const std::string& index_path,
+                               const std::string& data_path) {
   if (index_path.empty() || data_path.empty() ||
       index_path.size() > irregular_forms::kMaxPath ||
       data_path.size() > irregular_forms::kMaxPath)
@@ -74,7 +75,8 @@ int32_t CDicDatabase::ReadLine(const std::string& key, size_t room, std::string*
     uint32_t offset = 0;
     if (DictDbGetRecordValues(&length, &offset) == 0) {
       status = dictdb::kShortRead;
-    } else if (length == 0 || static_cast<size_t>(length) + 1 > room - std::min(room, answer->size())) {
+    } else if (length == 0 ||
+               static_cast<size_t>(length) + 1 > room - std::min(room, answer->size())) {
       status = dictdb::kTooLarge;
     } else {
       std::string line(length, '\0');

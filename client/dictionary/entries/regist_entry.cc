@@ -41,7 +41,8 @@ size_t Chars(const std::string& utf8) {
 // The UTF-8 character at |offset|.
 std::string CharAt(const std::string& utf8, size_t offset) {
   size_t end = offset + 1;
-  while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+  while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+    ++end;
   return utf8.substr(offset, end - offset);
 }
 
@@ -75,7 +76,8 @@ std::string RuleForm(const std::string& word, int pos, int form) {
   std::memcpy(buffer, word.data(), word.size());
   const char* pattern = "*";
   const char* irregular = "";
-  const int result = MakeInflectedForm(buffer, sizeof buffer, pos, form, &pattern, &irregular);
+  const int result =
+      MakeInflectedForm(buffer, sizeof buffer, pos, form, &pattern, &irregular);
   if (result < 0 || result >= 100) return std::string();
   return buffer;
 }
@@ -87,9 +89,9 @@ std::string RuleForm(const std::string& word, int pos, int form) {
 // data." then becomes "그들은 데이터를 조작했다." with frobnicate = 조작하다.
 std::string VerbTail(const std::string& translation) {
   const std::string hada = "하다";
-  const bool is_hada = translation.size() >= hada.size() &&
-                       translation.compare(translation.size() - hada.size(), hada.size(),
-                                           hada) == 0;
+  const bool is_hada =
+      translation.size() >= hada.size() &&
+      translation.compare(translation.size() - hada.size(), hada.size(), hada) == 0;
   return is_hada ? " (H)::[SN][ON]" : " (K)::[SN][ON]";
 }
 
@@ -133,8 +135,9 @@ RegistForms RegularRegistForms(int pos, const std::string& word) {
     case regist::kAdjective:
     case regist::kAdverb:
       for (int form = 1; form <= 2; ++form)
-        keep(static_cast<size_t>(form - 1),
-             RuleForm(cp949, pos == regist::kAdverb ? kFormAdverb : kFormAdjective, form));
+        keep(
+            static_cast<size_t>(form - 1),
+            RuleForm(cp949, pos == regist::kAdverb ? kFormAdverb : kFormAdjective, form));
       break;
     case regist::kConjunction:
     case regist::kPreposition:
@@ -157,7 +160,8 @@ int32_t BuildRegistEntry(const RegistFields& fields, std::string* entry,
     return regist::kMsgTooLong;
   const int count = RegistFormCount(fields.pos);
   std::vector<std::string> forms;
-  for (int i = 0; i < count; ++i) forms.push_back(Trimmed(fields.forms[static_cast<size_t>(i)]));
+  for (int i = 0; i < count; ++i)
+    forms.push_back(Trimmed(fields.forms[static_cast<size_t>(i)]));
 
   // Every text must reach the server as CP949.
   std::vector<const std::string*> texts = {&word, &translation};

@@ -48,13 +48,13 @@ inline constexpr int kMaxFormChars = 64;
 inline constexpr size_t kEntryBytes = 512;
 
 // Messages.
-inline constexpr int32_t kMsgTooLong = 40826;        // "60문자 이상은 버려집니다."
+inline constexpr int32_t kMsgTooLong = 40826;  // "60문자 이상은 버려집니다."
 inline constexpr int32_t kMsgNoTranslation = 40827;  // "번역어가 입력되어 있지 않습니다."
-inline constexpr int32_t kMsgNoWord = 40828;         // "단어가 입력되어 있지 않습니다."
-inline constexpr int32_t kMsgFormWords = 40831;      // a form of another number of words
-inline constexpr int32_t kMsgBadCharacter = 40832;   // a character the line cannot carry
-inline constexpr int32_t kMsgNotCp949 = 40833;       // a character CP949 lacks
-inline constexpr int32_t kMsgEntryTooLong = 40834;   // the entry beyond 511 bytes
+inline constexpr int32_t kMsgNoWord = 40828;  // "단어가 입력되어 있지 않습니다."
+inline constexpr int32_t kMsgFormWords = 40831;     // a form of another number of words
+inline constexpr int32_t kMsgBadCharacter = 40832;  // a character the line cannot carry
+inline constexpr int32_t kMsgNotCp949 = 40833;      // a character CP949 lacks
+inline constexpr int32_t kMsgEntryTooLong = 40834;  // the entry beyond 511 bytes
 
 }  // namespace regist
 

@@ -99,12 +99,15 @@ struct Refusal {
 // Entries the dialog refuses: the box the user sees, nothing sent, and the
 // dialog still open with the fields as they were.
 const Refusal kRefusals[] = {
-    {"empty Korean", "frobnicate", "", "frobnicated", "i 번역어가 입력되어 있지 않습니다."},
+    {"empty Korean", "frobnicate", "", "frobnicated",
+     "i 번역어가 입력되어 있지 않습니다."},
     {"a form with a blank", "frobnicate", "조작하다", "frob nicated",
-     "! 변화형 frob nicated 의 단어 수가 단어와 다릅니다.\n변화형에는 공백을 넣을 수 없습니다."},
+     "! 변화형 frob nicated 의 단어 수가 단어와 다릅니다.\n변화형에는 공백을 넣을 수 "
+     "없습니다."},
     {"a character CP949 lacks", "frobnicate", "조작하다\xE2\x80\x94", "frobnicated",
      "! 문자 \xE2\x80\x94 는 사전에 쓸 수 없습니다."},
-    {"a parenthesis in the word", "frob(", "조작하다", "", "! 문자 ( 는 이 자리에 쓸 수 없습니다."},
+    {"a parenthesis in the word", "frob(", "조작하다", "",
+     "! 문자 ( 는 이 자리에 쓸 수 없습니다."},
 };
 
 TEST_F(UserDictDialogsTest, RegistrationRefusesBadEntriesAndWritesNothing) {
@@ -120,7 +123,8 @@ TEST_F(UserDictDialogsTest, RegistrationRefusesBadEntriesAndWritesNothing) {
     EXPECT_EQ(QStringList{QString::fromUtf8(r.box)}, messages_.boxes) << r.what;
     EXPECT_TRUE(Writes().isEmpty()) << r.what;
     EXPECT_TRUE(dialog.isVisible()) << r.what;
-    EXPECT_EQ(QString::fromUtf8(r.translation), dialog.translation_field()->text()) << r.what;
+    EXPECT_EQ(QString::fromUtf8(r.translation), dialog.translation_field()->text())
+        << r.what;
   }
   // The fields hold at most 60 characters: a 61st is never taken.
   CDicRegistDlg dialog(transrv_.get());
@@ -134,7 +138,8 @@ TEST_F(UserDictDialogsTest, DeletionAsksFirstAndSaysWhatHappened) {
   CDicRegistDlg dialog(transrv_.get());
   dialog.show();
   QTest::mouseClick(dialog.delete_button(), Qt::LeftButton);
-  EXPECT_EQ(QStringList{QStringLiteral("i 단어가 입력되어 있지 않습니다.")}, messages_.boxes);
+  EXPECT_EQ(QStringList{QStringLiteral("i 단어가 입력되어 있지 않습니다.")},
+            messages_.boxes);
 
   dialog.SetWord(QStringLiteral("frob"));
   messages_.boxes.clear();
@@ -148,7 +153,8 @@ TEST_F(UserDictDialogsTest, DeletionAsksFirstAndSaysWhatHappened) {
   QTest::mouseClick(dialog.delete_button(), Qt::LeftButton);
   EXPECT_EQ(QStringList{QStringLiteral("DelDict")}, Writes());
   ASSERT_EQ(2, messages_.boxes.size());
-  EXPECT_EQ(QStringLiteral("i 단어 frob 를 사용자 사전에서 삭제했습니다."), messages_.boxes[1]);
+  EXPECT_EQ(QStringLiteral("i 단어 frob 를 사용자 사전에서 삭제했습니다."),
+            messages_.boxes[1]);
   EXPECT_TRUE(dialog.isVisible());
 }
 
@@ -165,7 +171,8 @@ TEST_F(UserDictDialogsTest, ReferenceKeepsOneHistoryItemAtTheTopAndRefusesHangul
   ASSERT_EQ(2, dialog.word_field()->count());
   EXPECT_EQ(QStringLiteral("frob"), dialog.word_field()->itemText(0));
   EXPECT_EQ(QStringLiteral("dog"), dialog.word_field()->itemText(1));
-  EXPECT_TRUE(dialog.result_window()->toPlainText().contains(QStringLiteral("1. 조작하다")));
+  EXPECT_TRUE(
+      dialog.result_window()->toPlainText().contains(QStringLiteral("1. 조작하다")));
 
   server_.calls.clear();
   dialog.LookUpWord(QStringLiteral("조작"));
@@ -197,19 +204,23 @@ TEST_F(UserDictDialogsTest, EditorReplacesTheWordsLinesAndPointsAtALineOfAnother
   QTest::mouseClick(editor.ok_button(), Qt::LeftButton);
   EXPECT_TRUE(Writes().isEmpty());
   EXPECT_EQ(QStringList{QStringLiteral("! 단어를 변경할 수 없습니다.")}, messages_.boxes);
-  EXPECT_EQ(QStringLiteral("frab(n):바꿈"), editor.entry_window()->textCursor().selectedText());
+  EXPECT_EQ(QStringLiteral("frab(n):바꿈"),
+            editor.entry_window()->textCursor().selectedText());
   EXPECT_TRUE(editor.isVisible());
 
   // A feature name goes in at the caret.
   QTextCursor at_end = editor.entry_window()->textCursor();
-  at_end.setPosition(editor.entry_window()->toPlainText().indexOf(QStringLiteral("바꿈")));
+  at_end.setPosition(
+      editor.entry_window()->toPlainText().indexOf(QStringLiteral("바꿈")));
   editor.entry_window()->setTextCursor(at_end);
   editor.feature_list()->setCurrentIndex(10);
   emit editor.feature_list()->activated(10);
-  EXPECT_TRUE(editor.entry_window()->toPlainText().contains(QStringLiteral("frab(n):HUMAN바꿈")));
+  EXPECT_TRUE(
+      editor.entry_window()->toPlainText().contains(QStringLiteral("frab(n):HUMAN바꿈")));
   EXPECT_EQ(0, editor.feature_list()->currentIndex());
 
-  editor.entry_window()->setPlainText(QStringLiteral("frob(v,*):바꾸다 (K)::[SN][ON]\n| note\n"));
+  editor.entry_window()->setPlainText(
+      QStringLiteral("frob(v,*):바꾸다 (K)::[SN][ON]\n| note\n"));
   QTest::mouseClick(editor.ok_button(), Qt::LeftButton);
   EXPECT_EQ(QStringList{Sent("frob(v,*):바꾸다 (K)::[SN][ON]\n")}, Writes());
   EXPECT_EQ(QDialog::Accepted, editor.result());

@@ -16,7 +16,8 @@ Made Make(const char* word, int pos, int form, const char* pattern = "*",
           const char* irregular = "") {
   char buffer[512] = {};
   std::strcpy(buffer, word);
-  const int result = MakeInflectedForm(buffer, sizeof buffer, pos, form, &pattern, &irregular);
+  const int result =
+      MakeInflectedForm(buffer, sizeof buffer, pos, form, &pattern, &irregular);
   return {result, buffer};
 }
 
@@ -76,7 +77,8 @@ TEST(MakeInflectedFormTest, CodesAndIrregularFormsTakeTheirTurnsFromTheCursors) 
   const char* const expected[] = {"ran", "run", "runs", "running"};
   for (int form = 1; form <= 4; ++form) {
     char word[64] = "run";
-    ASSERT_GT(MakeInflectedForm(word, sizeof word, kFormVerb, form, &pattern, &irregular), 0);
+    ASSERT_GT(MakeInflectedForm(word, sizeof word, kFormVerb, form, &pattern, &irregular),
+              0);
     EXPECT_STREQ(expected[form - 1], word);
   }
   EXPECT_STREQ("", pattern);
@@ -99,7 +101,8 @@ TEST(MakeInflectedFormTest, RefusesWhatItCannotMake) {
   char small[6] = "knife";
   const char* pattern = "*";
   const char* irregular = "";
-  EXPECT_LT(MakeInflectedForm(small, sizeof small, kFormNoun, 0, &pattern, &irregular), 0);
+  EXPECT_LT(MakeInflectedForm(small, sizeof small, kFormNoun, 0, &pattern, &irregular),
+            0);
 }
 
 }  // namespace

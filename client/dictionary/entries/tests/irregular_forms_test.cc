@@ -86,7 +86,8 @@ class IrregularFormsFileTest : public testing::Test {
 TEST_F(IrregularFormsFileTest, SplitsTheLineAtItsTabs) {
   std::vector<std::string> pieces;
   EXPECT_EQ(5, db_.LookUp("Go", 'v', &pieces));
-  EXPECT_EQ((std::vector<std::string>{"Go", "went", "gone", "goes", "going", ""}), pieces);
+  EXPECT_EQ((std::vector<std::string>{"Go", "went", "gone", "goes", "going", ""}),
+            pieces);
   EXPECT_EQ(1, db_.LookUp("g", 'V', &pieces));
   EXPECT_EQ((std::vector<std::string>{"g", ""}), pieces);
 }

@@ -24,9 +24,16 @@ const EntryCase kEntryCases[] = {
     {regist::kNoun, "child", "아이", {"childs"}, "child(n,*):아이"},
     {regist::kNoun, "child", "아이", {""}, "child(n):아이"},
     {regist::kAdverb, "fast", "빨리", {"faster", "fastest"}, "fast(adv,*):빨리"},
-    {regist::kAdverb, "carefully", "조심스럽게", {"carefully", "carefully"},
+    {regist::kAdverb,
+     "carefully",
+     "조심스럽게",
+     {"carefully", "carefully"},
      "carefully(adv):조심스럽게"},
-    {regist::kAdjective, "good", "좋은", {"better", "best"}, "good(a,99,better,best):좋은"},
+    {regist::kAdjective,
+     "good",
+     "좋은",
+     {"better", "best"},
+     "good(a,99,better,best):좋은"},
     {regist::kAdjective, "big", "큰", {"bigger", "bigst"}, "big(a,09,bigst):큰"},
     {regist::kAdjective, "red", "빨간", {"redder", ""}, "red(a,*):빨간"},
     {regist::kVerb,
@@ -39,13 +46,20 @@ const EntryCase kEntryCases[] = {
      "조작하다",
      {"frobbed", "frob", "frobs", ""},
      "frob(v,0900,frob):조작하다 (H)::[SN][ON]"},
-    {regist::kVerb, "frob", "조작하다", {"", "", "", ""}, "frob(v):조작하다 (H)::[SN][ON]"},
+    {regist::kVerb,
+     "frob",
+     "조작하다",
+     {"", "", "", ""},
+     "frob(v):조작하다 (H)::[SN][ON]"},
     {regist::kVerb,
      "give up",
      "포기하다",
      {"gave up", "given up", "gives up", "giving up"},
      "give up(v,9900,gave up,given up):포기하다 (H)::[SN][ON]"},
-    {regist::kVerb, "wring", "비틀다", {"wrung", "wrung", "", ""},
+    {regist::kVerb,
+     "wring",
+     "비틀다",
+     {"wrung", "wrung", "", ""},
      "wring(v,9900,wrung,wrung):비틀다 (K)::[SN][ON]"},
     {regist::kConjunction, "whereas", "반면에", {}, "whereas(conj):반면에"},
     {regist::kPreposition, "amid", "가운데", {"ignored"}, "amid(prep):가운데"},
@@ -60,7 +74,8 @@ TEST(RegistEntryTest, BuildsTheEntryLineOfEachPartOfSpeech) {
     RegistFields fields{c.pos, c.word, c.translation, c.forms};
     std::string entry;
     std::string argument;
-    EXPECT_EQ(0, BuildRegistEntry(fields, &entry, &argument)) << c.word << ": " << argument;
+    EXPECT_EQ(0, BuildRegistEntry(fields, &entry, &argument))
+        << c.word << ": " << argument;
     EXPECT_EQ(Cp949(c.entry), entry) << c.word;
   }
 }
@@ -80,27 +95,73 @@ const BadCase kBadCases[] = {
     {"empty Korean", regist::kVerb, "frob", "", {}, regist::kMsgNoTranslation, ""},
     {"blank Korean", regist::kNoun, "frob", " \t ", {}, regist::kMsgNoTranslation, ""},
     {"empty word", regist::kNoun, "", "개", {}, regist::kMsgNoWord, ""},
-    {"a form with a blank", regist::kVerb, "frobnicate", "조작하다",
-     {"frob nicated"}, regist::kMsgFormWords, "frob nicated"},
-    {"a phrasal form without its particle", regist::kVerb, "give up", "포기하다",
-     {"gaveup"}, regist::kMsgFormWords, "gaveup"},
-    {"61 characters", regist::kNoun, std::string(61, 'a'), "개", {}, regist::kMsgTooLong, ""},
-    {"61 characters of Korean", regist::kNoun, "dog",
+    {"a form with a blank",
+     regist::kVerb,
+     "frobnicate",
+     "조작하다",
+     {"frob nicated"},
+     regist::kMsgFormWords,
+     "frob nicated"},
+    {"a phrasal form without its particle",
+     regist::kVerb,
+     "give up",
+     "포기하다",
+     {"gaveup"},
+     regist::kMsgFormWords,
+     "gaveup"},
+    {"61 characters",
+     regist::kNoun,
+     std::string(61, 'a'),
+     "개",
+     {},
+     regist::kMsgTooLong,
+     ""},
+    {"61 characters of Korean",
+     regist::kNoun,
+     "dog",
      [] {
        std::string k;
        for (int i = 0; i < 61; ++i) k += "개";
        return k;
      }(),
-     {}, regist::kMsgTooLong, ""},
-    {"a character CP949 lacks", regist::kNoun, "dog", "개\xF0\x9F\x90\xB6", {},
-     regist::kMsgNotCp949, "\xF0\x9F\x90\xB6"},
-    {"a dash CP949 lacks in a form", regist::kNoun, "dog", "개", {"dog\xE2\x80\x94s"},
-     regist::kMsgNotCp949, "\xE2\x80\x94"},
-    {"a parenthesis in the word", regist::kNoun, "dog(s", "개", {}, regist::kMsgBadCharacter,
+     {},
+     regist::kMsgTooLong,
+     ""},
+    {"a character CP949 lacks",
+     regist::kNoun,
+     "dog",
+     "개\xF0\x9F\x90\xB6",
+     {},
+     regist::kMsgNotCp949,
+     "\xF0\x9F\x90\xB6"},
+    {"a dash CP949 lacks in a form",
+     regist::kNoun,
+     "dog",
+     "개",
+     {"dog\xE2\x80\x94s"},
+     regist::kMsgNotCp949,
+     "\xE2\x80\x94"},
+    {"a parenthesis in the word",
+     regist::kNoun,
+     "dog(s",
+     "개",
+     {},
+     regist::kMsgBadCharacter,
      "("},
-    {"a colon in the Korean", regist::kNoun, "dog", "개:N", {}, regist::kMsgBadCharacter, ":"},
-    {"a comma in a form", regist::kVerb, "go", "가다", {"went,gone"},
-     regist::kMsgBadCharacter, ","},
+    {"a colon in the Korean",
+     regist::kNoun,
+     "dog",
+     "개:N",
+     {},
+     regist::kMsgBadCharacter,
+     ":"},
+    {"a comma in a form",
+     regist::kVerb,
+     "go",
+     "가다",
+     {"went,gone"},
+     regist::kMsgBadCharacter,
+     ","},
 };
 
 TEST(RegistEntryTest, RefusesBadFieldsWithTheirMessageAndBuildsNothing) {
@@ -119,7 +180,8 @@ TEST(RegistEntryTest, ProposesTheRegularFormsOfEachPartOfSpeech) {
             RegularRegistForms(regist::kVerb, "frobnicate"));
   EXPECT_EQ((RegistForms{"picked up", "picked up", "picks up", "picking up"}),
             RegularRegistForms(regist::kVerb, "pick up"));
-  EXPECT_EQ((RegistForms{"childs", "", "", ""}), RegularRegistForms(regist::kNoun, "child"));
+  EXPECT_EQ((RegistForms{"childs", "", "", ""}),
+            RegularRegistForms(regist::kNoun, "child"));
   EXPECT_EQ((RegistForms{"happier", "happiest", "", ""}),
             RegularRegistForms(regist::kAdjective, "happy"));
   EXPECT_EQ((RegistForms{}), RegularRegistForms(regist::kPreposition, "amid"));
@@ -129,17 +191,19 @@ TEST(RegistEntryTest, ProposesTheRegularFormsOfEachPartOfSpeech) {
 TEST(RegistEntryTest, TheEditorSendsTheLinesOfItsWordAndPointsAtAnyOther) {
   std::string out;
   int line = -1;
-  const std::string text = Cp949(
-      "frob(v,*):조작하다\r\n| a note\r\n\r\n\tfrob(n):조작\xE3\x80\x80 \r\n");
+  const std::string text =
+      Cp949("frob(v,*):조작하다\r\n| a note\r\n\r\n\tfrob(n):조작\xE3\x80\x80 \r\n");
   std::vector<int> origins;
   EXPECT_EQ(0, PrepareEditorText("frob", text, &out, &line, &origins));
   EXPECT_EQ(Cp949("frob(v,*):조작하다\nfrob(n):조작\n"), out);
   EXPECT_EQ(0, line);
   EXPECT_EQ((std::vector<int>{1, 4}), origins);
 
-  EXPECT_EQ(-4998, PrepareEditorText("frob", Cp949("frob(n):가\nfrab(n):나\n"), &out, &line));
+  EXPECT_EQ(-4998,
+            PrepareEditorText("frob", Cp949("frob(n):가\nfrab(n):나\n"), &out, &line));
   EXPECT_EQ(2, line);
-  EXPECT_EQ(-30010, PrepareEditorText("frob", "frob(n):" + std::string(250, 'a'), &out, &line));
+  EXPECT_EQ(-30010,
+            PrepareEditorText("frob", "frob(n):" + std::string(250, 'a'), &out, &line));
   EXPECT_EQ(1, line);
   // An escaped parenthesis belongs to the headword.
   EXPECT_EQ("a(b", EntryLineHeadword("a\\(b (n):x"));
