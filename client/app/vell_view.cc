@@ -113,13 +113,10 @@ CVellView::CVellView(CVellDoc& doc, QWidget* parent)
   if (!theSettings.dict_folder().isEmpty())
     catalog_->Open(QFile::encodeName(theSettings.dict_folder() + QStringLiteral("/sys"))
                        .toStdString());
-  if (!theSettings.dict_folder().isEmpty()) {
-    const std::string sys =
-        QFile::encodeName(theSettings.dict_folder() + QStringLiteral("/sys/"))
-            .toStdString();
-    IrregularFormsDatabase().SetPaths(sys + irregular_forms::kIndexFile,
-                                      sys + irregular_forms::kDataFile);
-  }
+  if (!theSettings.dict_folder().isEmpty())
+    IrregularFormsDatabase().SetFolder(
+        QFile::encodeName(theSettings.dict_folder() + QStringLiteral("/sys"))
+            .toStdString());
 }
 
 CVellView::~CVellView() {

@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QDBusConnection>
 #include <QDBusReply>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -54,21 +53,6 @@ using bus_test::Work;
 constexpr int kRunMs = 120000;
 constexpr char kSentence[] = "They frobnicated the data.";
 
-// Runs the event loop until |done| or |ms| pass.
-template <typename Done>
-bool RunUntil(Done done, int ms) {
-  if (done()) return true;
-  QEventLoop loop;
-  QTimer check;
-  QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  check.start(5);
-  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-  loop.exec();
-  return done();
-}
-
 // Types |text| into |field| key by key, each key bringing its character (as
 // an input method commits Hangul).
 void Type(QWidget* field, const QString& text) {
@@ -98,11 +82,8 @@ void WhenShown(QWidget* owner, Act act) {
 class UserDictBusTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string sys = qEnvironmentVariable("VELL_DICT").toStdString();
-    sys += "/sys/";
-    std::string data = sys;
-    ASSERT_EQ(1, IrregularFormsDatabase().SetPaths(sys + irregular_forms::kIndexFile,
-                                                   data + irregular_forms::kDataFile));
+    ASSERT_EQ(1, IrregularFormsDatabase().SetFolder(
+                     qEnvironmentVariable("VELL_DICT").toStdString() + "/sys"));
     // The user's own dictionary, written as the setup page writes it.
     theSettings.dict_list = {{QStringLiteral("기본어 사전"), kDictBase},
                              {Work() + QStringLiteral("/mywords"), kDictWritable},
@@ -152,7 +133,7 @@ class UserDictBusTest : public ::testing::Test {
   QString Translate() {
     view_->text_pane()->MoveCaretTo(1, 0, 0);
     view_->OnCommand(kCommandTranslateSentence);
-    EXPECT_TRUE(RunUntil([this] { return !view_->run().running(); }, kRunMs));
+    EXPECT_TRUE(WaitFor([this] { return !view_->run().running(); }, kRunMs));
     return QString::fromStdString(text_encoding::Utf8(
         editor_fixtures::SideText(view_->text_pane()->store(), 1, 1)));
   }

@@ -46,6 +46,11 @@ int32_t CDicDatabase::SetPaths(const std::string& index_path,
   return 1;
 }
 
+int32_t CDicDatabase::SetFolder(const std::string& folder) {
+  return SetPaths(folder + "/" + irregular_forms::kIndexFile,
+                  folder + "/" + irregular_forms::kDataFile);
+}
+
 int32_t CDicDatabase::LookUp(const std::string& word, char letter,
                              std::vector<std::string>* pieces, size_t room) {
   if (word.size() > irregular_forms::kMaxWord ||

@@ -46,6 +46,8 @@ class CDicDatabase : public DictDb {
   // 1, or -1 when a path is empty or longer than 255 bytes (the paths stay
   // as they were).
   int32_t SetPaths(const std::string& index_path, const std::string& data_path);
+  // The two files of |folder| (the dictionary folder's "sys"): as SetPaths.
+  int32_t SetFolder(const std::string& folder);
 
   // Looks |word| up under |letter| (A, D, N or V in either case).  |pieces|
   // receives the word, then the forms of its line, then an empty last piece;

@@ -36,12 +36,7 @@ QString Sent(const char* utf8) {
 class UserDictDialogsTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string index = VELL_DATA_DIR;
-    index += "/sys/";
-    std::string data = index;
-    index += irregular_forms::kIndexFile;
-    data += irregular_forms::kDataFile;
-    ASSERT_EQ(1, IrregularFormsDatabase().SetPaths(index, data));
+    ASSERT_EQ(1, IrregularFormsDatabase().SetFolder(VELL_DATA_DIR "/sys"));
     server_.text = QByteArray();
     transrv_ = std::make_unique<Transrv>(server_);
     ASSERT_EQ(0, transrv_->Init(QByteArray(), 1000));

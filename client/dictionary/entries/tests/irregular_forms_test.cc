@@ -23,14 +23,7 @@ using Forms = std::array<std::string, 4>;
 // The database the build makes from the system dictionary's entries.
 class BuiltIrregularFormsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string index = VELL_DATA_DIR;
-    index += "/sys/";
-    std::string data = index;
-    index += irregular_forms::kIndexFile;
-    data += irregular_forms::kDataFile;
-    ASSERT_EQ(1, db_.SetPaths(index, data));
-  }
+  void SetUp() override { ASSERT_EQ(1, db_.SetFolder(VELL_DATA_DIR "/sys")); }
   Forms Look(int pos, const std::string& word, int expected = 1) {
     Forms forms = {"-", "-", "-", "-"};
     EXPECT_EQ(expected, LookUpIrregularForms(db_, pos, word, &forms)) << word;
