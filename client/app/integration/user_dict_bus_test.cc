@@ -256,6 +256,25 @@ TEST_F(UserDictBusTest, BadEntriesAreRefusedAndNothingIsWritten) {
   EXPECT_TRUE(Stored(std::string(61, 'f').c_str()).isEmpty());
 }
 
+// The unknown-word search: a misspelt word is offered, replaced in the text
+// as the user corrects it, and the search goes on to the end.
+TEST_F(UserDictBusTest, AnUnknownWordIsCorrectedInTheTextAndTheSearchGoesOn) {
+  ASSERT_GT(view_->text_pane()->LoadText("The cat sleeeps. The dog barks.", 0), 0);
+  view_->text_pane()->MoveCaretTo(1, 0, 0);
+  QStringList offered;
+  WhenShown<CUnregSearchDlg>(view_.get(), [&](CUnregSearchDlg* d) {
+    offered << d->word_field()->text();
+    d->word_field()->setText(QStringLiteral("sleeps"));
+    QTest::mouseClick(d->replace_button(), Qt::LeftButton);
+  });
+  view_->OnCommand(kCommandSearchUnknownWords);
+  EXPECT_EQ(QStringList{QStringLiteral("sleeeps")}, offered);
+  EXPECT_EQ(QStringList{QStringLiteral("i 마지막까지 미지어 검색을 했습니다.")},
+            messages_.boxes);
+  EXPECT_EQ("The cat sleeps.", text_encoding::Utf8(editor_fixtures::SideText(
+                                   view_->text_pane()->store(), 1, 0)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
