@@ -90,7 +90,8 @@ CDicReferDlg::CDicReferDlg(Transrv* server, const QFont& font, QWidget* parent)
 QString CDicReferDlg::CurrentWord() const { return word_->currentText().trimmed(); }
 
 void CDicReferDlg::LookUpWord(const QString& word) {
-  pending_ = word.trimmed();
+  // A word from another program is held to what the field can show.
+  pending_ = word.trimmed().left(kMaxWordChars);
   word_->setEditText(pending_);
   Refer();
 }

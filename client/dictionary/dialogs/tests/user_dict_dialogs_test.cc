@@ -175,6 +175,10 @@ TEST_F(UserDictDialogsTest, ReferenceKeepsOneHistoryItemAtTheTopAndRefusesHangul
   EXPECT_EQ(QStringLiteral("한글은 단어에 사용할 수 없습니다."),
             dialog.result_window()->toPlainText());
 
+  // A word longer than the field is cut to what the field holds.
+  dialog.LookUpWord(QString(300, QLatin1Char('x')));
+  EXPECT_EQ(CDicReferDlg::kMaxWordChars, dialog.word_field()->itemText(0).size());
+
   QString asked;
   QObject::connect(&dialog, &CDicReferDlg::registerRequested,
                    [&](const QString& word) { asked = word; });
