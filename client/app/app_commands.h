@@ -45,6 +45,9 @@ enum AppCommand : int {
   kCommandBatchTranslate = 32782,
   kCommandInsertTextFile = 32796,
   kCommandSaveOutputFile = 32797,
+  // The user-dictionary commands of the view.
+  kCommandRegisterWord = 32800,
+  kCommandSearchUnknownWords = 32963,
 };
 
 // The window number under which the main window receives the server's

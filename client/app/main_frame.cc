@@ -52,6 +52,8 @@ void CMainFrame::SetView(CVellView* view) {
   connect(view_, &CVellView::runEnded, this, [this] { tool_bar_->Animate(false); });
   connect(view_, &CVellView::commandStatesChanged, this,
           &CMainFrame::UpdateCommandStates);
+  connect(view_, &CVellView::commandPosted, this, &CMainFrame::OnCommand,
+          Qt::QueuedConnection);
   UpdateCommandStates();
 }
 
@@ -127,6 +129,11 @@ void CMainFrame::UpdateCommandStates() {
   }
   // The settings do not change under a run.
   if (QAction* setup = action(kCommandSetup)) setup->setEnabled(!view_->IsTranslating());
+  for (int command : {static_cast<int>(kCommandDictionaryLookUp),
+                      static_cast<int>(kCommandRegisterWord),
+                      static_cast<int>(kCommandSearchUnknownWords)}) {
+    if (QAction* a = action(command)) a->setEnabled(view_->IsCommandEnabled(command));
+  }
 }
 
 void CMainFrame::BuildTranslationMenu() {
@@ -203,6 +210,12 @@ void CMainFrame::BuildMenus() {
   tools->addAction(AddCommand(kCommandSetup, QStringLiteral("각종 설정(&S)...")));
   action(kCommandSetup)
       ->setStatusTip(QStringLiteral("번역, 사전, 인터넷 번역, 폰트와 배색을 설정"));
+  dictionary->addAction(
+      AddCommand(kCommandDictionaryLookUp, QStringLiteral("사전 참조(&R)...")));
+  dictionary->addAction(
+      AddCommand(kCommandRegisterWord, QStringLiteral("사전 등록(&W)...")));
+  dictionary->addAction(
+      AddCommand(kCommandSearchUnknownWords, QStringLiteral("미등록어 검색(&U)")));
   QMenu* help = menuBar()->addMenu(QStringLiteral("도움말(&H)"));
   help->addAction(AddCommand(kCommandAbout, QStringLiteral("Orvane EK 정보(&A)...")));
 

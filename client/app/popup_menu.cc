@@ -65,7 +65,6 @@ bool PopupCommandAvailable(int command) {
   switch (command) {
     case kCommandShowCorrespondence:
     case kCommandChangeWord:
-    case kCommandDictionaryLookUp:
       return false;
     default:
       return true;

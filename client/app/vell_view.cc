@@ -21,9 +21,11 @@
 #include "client/core/settings_store.h"
 #include "client/dictionary/catalog/dic_catalog.h"
 #include "client/dictionary/dialogs/dic_browse_dlg.h"
+#include "client/dictionary/entries/irregular_forms.h"
 #include "client/editor/model/cell_string.h"
 #include "client/editor/model/phrase_marks.h"
 #include "client/editor/model/screen_layout.h"
+#include "client/editor/model/sentence_ops.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -114,6 +116,10 @@ CVellView::CVellView(CVellDoc& doc, QWidget* parent)
   if (!theSettings.dict_folder().isEmpty())
     catalog_->Open(QFile::encodeName(theSettings.dict_folder() + QStringLiteral("/sys"))
                        .toStdString());
+  if (!theSettings.dict_folder().isEmpty())
+    IrregularFormsDatabase().SetFolder(
+        QFile::encodeName(theSettings.dict_folder() + QStringLiteral("/sys"))
+            .toStdString());
 }
 
 CVellView::~CVellView() {
@@ -163,6 +169,9 @@ bool CVellView::IsCommandEnabled(int command) const {
     case kCommandBatchTranslate:
     case kCommandInsertTextFile:
     case kCommandSaveOutputFile:
+    case kCommandDictionaryLookUp:
+    case kCommandRegisterWord:
+    case kCommandSearchUnknownWords:
       return CanStartCommand();
     default:
       if (command >= kCommandFillFirst && command <= kCommandFillLast)
@@ -267,6 +276,19 @@ bool CVellView::OnCommand(int command) {
         InsertTextFile(*this);
       } else {
         SaveOutputFile(*this);
+      }
+      return true;
+    case kCommandDictionaryLookUp:
+    case kCommandRegisterWord:
+    case kCommandSearchUnknownWords:
+      if (!CanStartCommand()) {
+        pane_->Beep();
+      } else if (command == kCommandDictionaryLookUp) {
+        ShowDicReferDlg(QString());
+      } else if (command == kCommandRegisterWord) {
+        RegisterWord(QString());
+      } else {
+        SearchUnknownWords();
       }
       return true;
     default:
@@ -451,4 +473,34 @@ void CVellView::ShowDicBrowseDlg(const QString& word) {
   browse_dlg_->raise();
   browse_dlg_->activateWindow();
   if (!word.trimmed().isEmpty()) browse_dlg_->SearchWord(word);
+}
+
+QString CVellView::WordAtCaret() const {
+  const QString selected = SelectedStretch(pane_).trimmed();
+  if (!selected.isEmpty()) return selected;
+  const TextPosition caret = pane_->CaretPosition();
+  if (caret.sentence == 0 || caret.side > 1) return QString();
+  const int length = pane_->store().GetSentenceLength(caret.sentence, caret.side);
+  if (length <= 0) return QString();
+  // The cell after the caret, or the one before it at the end of a word.
+  uint32_t cell =
+      std::min<uint32_t>((caret.column + 1u) / 2u, static_cast<uint32_t>(length));
+  if (cell == 0) cell = 1;
+  CellString one;
+  auto is_delimiter = [&](uint32_t at) {
+    return pane_->store().CopyCells(caret.sentence, at, 1, &one, caret.side) < 0 ||
+           one.Length() == 0 || sentence_ops::IsWordDelimiterCell(one.CellAt(1));
+  };
+  if (is_delimiter(cell) && cell > 1 && !is_delimiter(cell - 1)) --cell;
+  if (is_delimiter(cell)) return QString();
+  const uint32_t first = pane_->FindWordEdge(caret.sentence, cell, -1, 0, caret.side);
+  const uint32_t last = pane_->FindWordEdge(caret.sentence, cell, 1, 0, caret.side);
+  if (first == 0 || last < first) return QString();
+  CellString cells;
+  if (pane_->store().CopyCells(caret.sentence, first, last - first + 1u, &cells,
+                               caret.side) < 0)
+    return QString();
+  std::string utf8;
+  if (!text_encoding::Cp949ToUtf8(cells.CellStringToText(), &utf8).ok) return QString();
+  return QString::fromStdString(utf8).trimmed();
 }

@@ -17,6 +17,7 @@
 
 class CDicBrowseDlg;
 class CDicCatalog;
+class CDicReferDlg;
 class CTextPane;
 class Transrv;
 class TranslationRun;
@@ -88,6 +89,25 @@ class CVellView : public QWidget {
   // starts meanwhile.
   bool batch_running() const { return batch_running_; }
   void set_batch_running(bool running);
+  // The user-dictionary commands.  The look-up opens the reference window
+  // (created on first use in the edit window's font) on |word|, or on the
+  // word TranDict left, or on the selection.  The registration asks for the
+  // dictionary setup when no writable user dictionary is set; else it opens
+  // the registration dialog on |word|, or the reference window's word, or
+  // the selection, or the word at the caret (at most 60 characters).  The
+  // unknown-word search walks the sentences from the caret's on, offering
+  // each word the server does not know.
+  void ShowDicReferDlg(const QString& word);
+  void RegisterWord(const QString& word);
+  void SearchUnknownWords();
+  // The setup sheet on its dictionary page.
+  void OpenDictionarySetup();
+  CDicReferDlg* dictionary_reference() { return refer_dlg_; }
+  // The part of speech the next registration starts with (the view's class
+  // of the word last found: 0 noun, 1 verb, 2 adjective, 3 adverb, ...).
+  void SetRegistrationPos(int pos) { registration_pos_ = pos; }
+  // The selected stretch of one side, else the word at the caret; trimmed.
+  QString WordAtCaret() const;
 
  signals:
   void runStarted();
@@ -96,6 +116,8 @@ class CVellView : public QWidget {
   void runRefused();
   // The translation state changed: the commands' enabled states follow.
   void commandStatesChanged();
+  // A command of the main window that the view asks for (the setup sheet).
+  void commandPosted(int command);
 
  private:
   CVellDoc& doc_;
@@ -104,6 +126,13 @@ class CVellView : public QWidget {
   std::unique_ptr<CDicCatalog> catalog_;
   CDicBrowseDlg* browse_dlg_ = nullptr;  // a child of the view
   bool batch_running_ = false;
+  CDicReferDlg* refer_dlg_ = nullptr;    // likewise
+  int registration_pos_ = 0;
 };
+
+// The word that TranDict gave for the next dictionary look-up (CP949), kept
+// process-wide until the look-up takes it.
+void SetDictionaryRequestText(const QByteArray& cp949);
+QByteArray TakeDictionaryRequestText();
 
 #endif  // VELL_CLIENT_APP_VELL_VIEW_H_

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "client/app/automation/automation_host.h"
+#include "client/app/vell_view.h"
 
 class CMainFrame;
 class CTextPane;
@@ -28,6 +29,7 @@ class VornAutomationHost : public AutomationHost {
   void ClearSentenceMark() override {}
   void SetDictionaryRequest(const QByteArray& word) override {
     dictionary_request_ = word;
+    SetDictionaryRequestText(word);
   }
   int32_t CancelWaitCount() const override;
   bool AddOriginal() const override;

@@ -76,11 +76,11 @@ TEST(PopupMenuRules, EachRuleLooksAtItsOwnPartOfTheState) {
       EXPECT_EQ(PopupCommandEnabled(command, c.state),
                 PopupCommandEnabled(kCommandReleasePhrase, c.state));
     // Commands the program does not have never light up.
-    for (int command :
-         {kCommandShowCorrespondence, kCommandChangeWord, kCommandDictionaryLookUp})
+    for (int command : {kCommandShowCorrespondence, kCommandChangeWord})
       EXPECT_FALSE(PopupCommandEnabled(command, c.state));
-    // The dictionary browser, whatever the selection.
+    // The dictionary browser and look-up, whatever the selection.
     EXPECT_TRUE(PopupCommandEnabled(kCommandDictionaryBrowser, c.state));
+    EXPECT_TRUE(PopupCommandEnabled(kCommandDictionaryLookUp, c.state));
   }
 }
 

@@ -7,13 +7,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <string>
 
-#include "client/core/app_settings.h"
 #include "client/dictionary/catalog/dic_catalog.h"
+#include "client/dictionary/dialogs/dialog_place.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -154,27 +153,13 @@ void CDicBrowseDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (placed_) return;
   placed_ = true;
-  const QRect saved =
-      theSettings.LoadWindowRect(QString::fromLatin1(kPlacePrefix), QRect());
-  bool on_screen = false;
-  for (QScreen* screen : QGuiApplication::screens())
-    on_screen |= saved.isValid() && screen->availableGeometry().intersects(saved);
-  if (on_screen && saved.width() >= 200 && saved.height() >= 150) {
-    setGeometry(saved);
-    return;
-  }
-  const QWidget* over = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-  const QRect area = over != nullptr ? over->geometry()
-                     : QGuiApplication::primaryScreen() != nullptr
-                         ? QGuiApplication::primaryScreen()->availableGeometry()
-                         : QRect(0, 0, 1024, 768);
-  move(area.center() - rect().center());
+  RestoreDialogPlace(this, kPlacePrefix, QSize(200, 150));
 }
 
 void CDicBrowseDlg::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
   if (event->spontaneous()) return;
-  theSettings.SaveWindowRect(QString::fromLatin1(kPlacePrefix), geometry());
+  SaveDialogPlace(this, kPlacePrefix);
   catalog_->history().Clear();
   for (int i = 0; i < word_->count(); ++i) {
     std::string cp949;

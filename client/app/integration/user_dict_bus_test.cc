@@ -1,0 +1,288 @@
+// A user's own words through the real vellsrv on a private session bus: a
+// verb registered in the registration dialog with its forms changes the next
+// translation; the reference window shows it; the entry editor changes its
+// Korean and the translation follows; a deletion removes it; and each of
+// these holds when both programs start again.  Bad entries are refused and
+// the user dictionary keeps nothing of them.
+//
+// Run by run_vorn_bus_test.sh inside dbus-run-session
+// (client/app/integration/bus_test_support.h).  With VELL_SCREENSHOT set the
+// registration dialog is saved there as the user fills it in.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDBusConnection>
+#include <QDBusReply>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "client/app/app_commands.h"
+#include "client/app/integration/bus_test_support.h"
+#include "client/app/text_pane.h"
+#include "client/app/translation_run.h"
+#include "client/app/vell_doc.h"
+#include "client/app/vell_view.h"
+#include "client/core/app_settings.h"
+#include "client/core/server_binding.h"
+#include "client/core/tests/message_recorder.h"
+#include "client/core/transrv.h"
+#include "client/dictionary/dialogs/dic_entry_editor.h"
+#include "client/dictionary/dialogs/dic_refer_dlg.h"
+#include "client/dictionary/dialogs/dic_regist_dlg.h"
+#include "client/dictionary/dialogs/unreg_search_dlg.h"
+#include "client/dictionary/entries/irregular_forms.h"
+#include "client/editor/tests/editor_fixtures.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+using bus_test::Owned;
+using bus_test::WaitFor;
+using bus_test::Work;
+
+constexpr int kRunMs = 120000;
+constexpr char kSentence[] = "They frobnicated the data.";
+
+// Types |text| into |field| key by key, each key bringing its character (as
+// an input method commits Hangul).
+void Type(QWidget* field, const QString& text) {
+  field->setFocus();
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(field, &release);
+  }
+}
+
+// Acts on the dialog of type D that the next command opens, once it shows.
+template <typename D, typename Act>
+void WhenShown(QWidget* owner, Act act) {
+  QTimer::singleShot(0, owner, [owner, act] {
+    for (D* dialog : owner->findChildren<D*>()) {
+      if (dialog->isVisible()) {
+        act(dialog);
+        return;
+      }
+    }
+    ADD_FAILURE() << "no dialog came up";
+  });
+}
+
+class UserDictBusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(1, IrregularFormsDatabase().SetFolder(
+                     qEnvironmentVariable("VELL_DICT").toStdString() + "/sys"));
+    // The user's own dictionary, written as the setup page writes it.
+    theSettings.dict_list = {{QStringLiteral("기본어 사전"), kDictBase},
+                             {Work() + QStringLiteral("/mywords"), kDictWritable},
+                             {QString(), kDictEnd}};
+    Start();
+  }
+  void TearDown() override { Stop(); }
+
+  // Both programs: the server (started by its bus name) and the workbench's
+  // view over a session of it, with the dictionary list sent.
+  void Start() {
+    transrv_ = ConnectTransrv(QDBusConnection::sessionBus(),
+                              Work() + "/no-server-program", 30000);
+    ASSERT_NE(nullptr, transrv_) << messages_.boxes.join("\n").toStdString();
+    ASSERT_EQ(0, transrv_->Init(QByteArray(), 30000));
+    ASSERT_EQ(0, transrv_->SetClientWnd(kMainWindowNumber, nullptr));
+    theSettings.set_server(transrv_.get());
+    ASSERT_TRUE(theSettings.ApplyDictSettings(false, 0));
+    ASSERT_TRUE(theSettings.has_writable_dict);
+    view_ = std::make_unique<CVellView>(doc_);
+    QObject::connect(transrv_.get(), &Transrv::completed, view_.get(),
+                     [this](int window, int command) {
+                       if (window == kMainWindowNumber) view_->OnCommand(command);
+                     });
+    view_->resize(900, 400);
+    view_->show();
+    ASSERT_GT(view_->text_pane()->LoadText(kSentence, 0), 0);
+    messages_.boxes.clear();  // the question that creates the dictionary
+  }
+  void Stop() {
+    view_.reset();
+    theSettings.set_server(nullptr);
+    transrv_.reset();
+  }
+  // Ends both programs (the server by SIGTERM, as a desktop's log-out does)
+  // and starts them again.
+  void Restart() {
+    QDBusReply<uint> pid =
+        bus_test::Bus()->servicePid(QLatin1String(bus_test::kServerService));
+    ASSERT_TRUE(pid.isValid());
+    Stop();
+    ::kill(static_cast<pid_t>(pid.value()), SIGTERM);
+    ASSERT_TRUE(WaitFor([] { return !Owned(bus_test::kServerService); }, 30000));
+    Start();
+  }
+
+  QString Translate() {
+    view_->text_pane()->MoveCaretTo(1, 0, 0);
+    view_->OnCommand(kCommandTranslateSentence);
+    EXPECT_TRUE(WaitFor([this] { return !view_->run().running(); }, kRunMs));
+    return QString::fromStdString(text_encoding::Utf8(
+        editor_fixtures::SideText(view_->text_pane()->store(), 1, 1)));
+  }
+  // The word's lines in the user dictionary (UTF-8), empty when it has none.
+  QString Stored(const char* word) {
+    std::string answer(4096, '\0');
+    int32_t size = static_cast<int32_t>(answer.size());
+    if (transrv_->GetDict(word, &size, answer.data()) < 0) return QString();
+    return QString::fromStdString(text_encoding::Utf8(answer.c_str()));
+  }
+  QString Referred(const QString& word) {
+    view_->ShowDicReferDlg(word);
+    return view_->dictionary_reference()->result_window()->toPlainText();
+  }
+
+  MessageRecorder messages_;
+  std::unique_ptr<Transrv> transrv_;
+  CVellDoc doc_;
+  std::unique_ptr<CVellView> view_;
+};
+
+TEST_F(UserDictBusTest, ARegisteredVerbIsTranslatedEditedDeletedAndKeptAcrossRestarts) {
+  // The unknown-word search offers the verb the engine does not know.
+  QString unknown;
+  WhenShown<CUnregSearchDlg>(view_.get(), [&](CUnregSearchDlg* d) {
+    unknown = d->word_field()->text();
+    d->reject();
+  });
+  view_->OnCommand(kCommandSearchUnknownWords);
+  EXPECT_EQ(QStringLiteral("frobnicated"), unknown);
+  EXPECT_FALSE(Translate().contains(QStringLiteral("조작")));
+
+  // Registered in the dialog: the word typed, verb chosen, the forms the
+  // dialog proposes kept, the Korean typed.
+  WhenShown<CDicRegistDlg>(view_.get(), [](CDicRegistDlg* d) {
+    d->pos_list()->setCurrentIndex(regist::kVerb);
+    d->word_field()->setText(QStringLiteral("frobnicate"));
+    emit d->word_field()->editingFinished();
+    Type(d->translation_field(), QStringLiteral("조작하다"));
+    EXPECT_EQ(QStringLiteral("frobnicated"), d->form_field(0)->text());
+    EXPECT_EQ(QStringLiteral("frobnicating"), d->form_field(3)->text());
+    const QString picture = qEnvironmentVariable("VELL_SCREENSHOT");
+    if (!picture.isEmpty()) EXPECT_TRUE(d->grab().save(picture));
+    QTest::mouseClick(d->register_button(), Qt::LeftButton);
+  });
+  view_->RegisterWord(QString());
+  EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join("\n").toStdString();
+  EXPECT_EQ(QStringLiteral("그들은 데이터를 조작했다."), Translate());
+  EXPECT_TRUE(
+      Referred(QStringLiteral("frobnicate")).contains(QStringLiteral("조작하다")));
+
+  // The entry editor changes its Korean; the next translation follows, and
+  // so does the translation after a restart of both programs.
+  WhenShown<CDicRegistDlg>(view_.get(), [](CDicRegistDlg* d) {
+    WhenShown<CDicEntryEditor>(d, [](CDicEntryEditor* e) {
+      QString lines = e->entry_window()->toPlainText();
+      EXPECT_TRUE(lines.contains(QStringLiteral("조작하다"))) << lines.toStdString();
+      lines.replace(QStringLiteral("조작하다"), QStringLiteral("처리하다"));
+      e->entry_window()->setPlainText(lines);
+      QTest::mouseClick(e->ok_button(), Qt::LeftButton);
+    });
+    QTest::mouseClick(d->edit_button(), Qt::LeftButton);
+  });
+  view_->RegisterWord(QStringLiteral("frobnicate"));
+  EXPECT_EQ(QStringLiteral("그들은 데이터를 처리했다."), Translate());
+  Restart();
+  EXPECT_EQ(QStringLiteral("그들은 데이터를 처리했다."), Translate());
+  const QString shown = Referred(QStringLiteral("frobnicate"));
+  EXPECT_TRUE(shown.contains(QStringLiteral("처리하다"))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("조작하다"))) << shown.toStdString();
+
+  // Deleted from the registration dialog: gone now and after a restart.
+  WhenShown<CDicRegistDlg>(view_.get(), [](CDicRegistDlg* d) {
+    QTest::mouseClick(d->delete_button(), Qt::LeftButton);
+    d->reject();
+  });
+  view_->RegisterWord(QStringLiteral("frobnicate"));
+  ASSERT_EQ(2, messages_.boxes.size()) << messages_.boxes.join("\n").toStdString();
+  EXPECT_EQ(QStringLiteral("i 단어 frobnicate 를 사용자 사전에서 삭제했습니다."),
+            messages_.boxes[1]);
+  EXPECT_TRUE(Stored("frobnicate").isEmpty());
+  EXPECT_FALSE(Translate().contains(QStringLiteral("처리")));
+  Restart();
+  EXPECT_TRUE(Stored("frobnicate").isEmpty());
+  EXPECT_FALSE(Translate().contains(QStringLiteral("처리")));
+}
+
+TEST_F(UserDictBusTest, BadEntriesAreRefusedAndNothingIsWritten) {
+  struct Bad {
+    const char* translation;
+    const char* past;
+  };
+  const Bad kBad[] = {
+      {"", "frobbed"},                      // empty Korean
+      {"조작하다", "frob bed"},             // a form with a blank
+      {"조작하다\xE2\x80\x94", "frobbed"},  // a dash CP949 lacks
+  };
+  for (const Bad& bad : kBad) {
+    messages_.boxes.clear();
+    WhenShown<CDicRegistDlg>(view_.get(), [&](CDicRegistDlg* d) {
+      d->pos_list()->setCurrentIndex(regist::kVerb);
+      d->translation_field()->setText(QString::fromUtf8(bad.translation));
+      d->form_field(0)->setText(QString::fromUtf8(bad.past));
+      QTest::mouseClick(d->register_button(), Qt::LeftButton);
+      EXPECT_TRUE(d->isVisible()) << bad.past;
+      d->reject();
+    });
+    view_->RegisterWord(QStringLiteral("frob"));
+    EXPECT_EQ(1, messages_.boxes.size()) << bad.past;
+    EXPECT_TRUE(Stored("frob").isEmpty()) << bad.past;
+  }
+  // A word of 61 characters is cut to 60 before the dialog opens.
+  messages_.boxes.clear();
+  WhenShown<CDicRegistDlg>(view_.get(), [](CDicRegistDlg* d) {
+    EXPECT_EQ(60, d->word_field()->text().size());
+    d->reject();
+  });
+  view_->RegisterWord(QString(61, QLatin1Char('f')));
+  EXPECT_EQ(QStringList{QStringLiteral("i 60문자 이상은 버려집니다.")}, messages_.boxes);
+  EXPECT_TRUE(Stored(std::string(61, 'f').c_str()).isEmpty());
+}
+
+// The unknown-word search: a misspelt word is offered, replaced in the text
+// as the user corrects it, and the search goes on to the end.
+TEST_F(UserDictBusTest, AnUnknownWordIsCorrectedInTheTextAndTheSearchGoesOn) {
+  ASSERT_GT(view_->text_pane()->LoadText("The cat sleeeps. The dog barks.", 0), 0);
+  view_->text_pane()->MoveCaretTo(1, 0, 0);
+  QStringList offered;
+  WhenShown<CUnregSearchDlg>(view_.get(), [&](CUnregSearchDlg* d) {
+    offered << d->word_field()->text();
+    d->word_field()->setText(QStringLiteral("sleeps"));
+    QTest::mouseClick(d->replace_button(), Qt::LeftButton);
+  });
+  view_->OnCommand(kCommandSearchUnknownWords);
+  EXPECT_EQ(QStringList{QStringLiteral("sleeeps")}, offered);
+  EXPECT_EQ(QStringList{QStringLiteral("i 마지막까지 미지어 검색을 했습니다.")},
+            messages_.boxes);
+  EXPECT_EQ("The cat sleeps.", text_encoding::Utf8(editor_fixtures::SideText(
+                                   view_->text_pane()->store(), 1, 0)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  if (Work().isEmpty()) {
+    std::fprintf(stderr, "run me through run_vorn_bus_test.sh\n");
+    return 2;
+  }
+  return RUN_ALL_TESTS();
+}
