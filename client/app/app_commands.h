@@ -37,6 +37,10 @@ enum AppCommand : int {
   kCommandTranslatePassive = 32910,
   kCommandTranslateImperative = 32911,
   kCommandToggleWebBar = 32886,
+  // The spelling check and the two steps its dialog drives the view with.
+  kCommandSpellCheck = 32932,
+  kCommandCheckerSelectRange = 32829,
+  kCommandCheckerReplaceWord = 32830,
 };
 
 // The window number under which the main window receives the server's

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -22,6 +23,7 @@
 #include "client/app/main_frame.h"
 #include "client/app/qt_translations.h"
 #include "client/app/single_instance.h"
+#include "client/app/spell_check.h"
 #include "client/app/small_dialogs.h"
 #include "client/app/text_pane.h"
 #include "client/app/vell_doc.h"
@@ -36,6 +38,8 @@
 #include "client/core/settings_store.h"
 #include "client/core/transrv.h"
 #include "client/editor/widget/edit_settings.h"
+#include "client/grammar/dialog/check_dialog.h"
+#include "client/grammar/grammar_checker.h"
 #include "client/web/page_splitter.h"
 #include "opener/art/product_art.h"
 
@@ -43,6 +47,8 @@ namespace {
 
 constexpr int32_t kDefaultBusyTimeoutMs = 30000;
 constexpr char kOpenerProgram[] = "vorn-opener";
+// The check dialog's id, given to the checker at its start.
+constexpr int kCheckDialogId = 109;
 
 }  // namespace
 
@@ -123,6 +129,21 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
   theSettings.hooks().font_colors_changed = [this] {
     if (frame_ != nullptr)
       ApplyFontColorSettings(frame_->view()->text_pane(), theSettings);
+  };
+  // The spelling settings start the grammar checker the first time and set
+  // its level after; its data files are in the dictionary folder's "sys".
+  checker_messages_ = std::make_unique<CheckerMessages>();
+  checker_ = std::make_unique<grammar::GrammarChecker>(checker_messages_.get());
+  theSettings.hooks().grammar_checker = [this](bool start, int32_t level) {
+    if (!start) {
+      if (checker_->started()) checker_->InitGrammarChecker(level);
+      return;
+    }
+    if (theSettings.dict_folder().isEmpty()) return;
+    const std::string folder = QFile::encodeName(theSettings.dict_folder()).toStdString();
+    if (checker_->StartGrammarCheck(folder + "/", level, kCheckDialogId,
+                                    grammar::DefaultPersonalListPath()) == 0)
+      frame_->view()->SetGrammarChecker(checker_.get());
   };
   LoadSettings();
 
@@ -215,6 +236,8 @@ void CVellApp::ExitInstance() {
   frame_.reset();
   doc_.reset();
   server_.reset();  // ends the session
+  theSettings.hooks().grammar_checker = nullptr;
+  if (checker_ != nullptr) checker_->EndGrammarChecker();
   if (exit_status_ == 0 && instance_ != nullptr && instance_->locked()) {
     store_.WriteInt(section::kSystem, "DISPBWIN", bar_shown_ ? 1 : 0);
     store_.Sync();

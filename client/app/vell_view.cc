@@ -9,6 +9,7 @@
 
 #include "client/app/app_commands.h"
 #include "client/app/popup_menu.h"
+#include "client/app/spell_check.h"
 #include "client/app/text_pane.h"
 #include "client/app/translation_run.h"
 #include "client/app/vorn_texts.h"
@@ -21,6 +22,7 @@
 #include "client/editor/model/cell_string.h"
 #include "client/editor/model/phrase_marks.h"
 #include "client/editor/model/screen_layout.h"
+#include "client/grammar/grammar_checker.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -131,7 +133,9 @@ void CVellView::OnStopTranslation() {
   if (IsTranslating()) SetTranslating(false);
 }
 
-bool CVellView::CanStartCommand() const { return run_->idle() && !run_->running(); }
+bool CVellView::CanStartCommand() const {
+  return run_->idle() && !run_->running() && spell_check_ == nullptr;
+}
 
 bool CVellView::IsCommandEnabled(int command) const {
   switch (command) {
@@ -148,6 +152,8 @@ bool CVellView::IsCommandEnabled(int command) const {
     case kCommandTranslateImperative:
     case kCommandToggleWebBar:
       return CanStartCommand();
+    case kCommandSpellCheck:
+      return CanStartCommand() && checker_ != nullptr && checker_->started();
     default:
       if (command >= kCommandFillFirst && command <= kCommandFillLast)
         return CanStartCommand();
@@ -188,6 +194,19 @@ bool CVellView::OnCommand(int command) {
       return true;
     case kCommandNextSentence:
       run_->TranslateRange();
+      return true;
+    case kCommandCheckerSelectRange:
+      if (spell_check_ != nullptr) spell_check_->OnSelectRange();
+      return true;
+    case kCommandCheckerReplaceWord:
+      if (spell_check_ != nullptr) spell_check_->OnReplaceWord();
+      return true;
+    case kCommandSpellCheck:
+      if (IsCommandEnabled(command)) {
+        SpellCheckDocument();
+      } else {
+        pane_->Beep();
+      }
       return true;
     case kCommandStopTranslation:
       if (IsCommandEnabled(command)) OnStopTranslation();
@@ -415,4 +434,22 @@ void CVellView::ShowDicBrowseDlg(const QString& word) {
   browse_dlg_->raise();
   browse_dlg_->activateWindow();
   if (!word.trimmed().isEmpty()) browse_dlg_->SearchWord(word);
+}
+
+void CVellView::SetGrammarChecker(grammar::GrammarChecker* checker) {
+  checker_ = checker;
+  emit commandStatesChanged();
+}
+
+int CVellView::SpellCheckDocument() {
+  if (checker_ == nullptr || !checker_->started() || spell_check_ != nullptr) return -1;
+  CSpellCheck check(*this, *checker_);
+  spell_check_ = &check;
+  emit commandStatesChanged();
+  const int result = check.CheckDocument(theSettings.spell != 0);
+  spell_check_ = nullptr;
+  emit commandStatesChanged();
+  InfoBoxF(QString::fromUtf8(result == 0 ? spell_check::kCheckEnded
+                                         : spell_check::kCheckStopped));
+  return result;
 }

@@ -16,6 +16,10 @@
 
 class CDicBrowseDlg;
 class CDicCatalog;
+class CSpellCheck;
+namespace grammar {
+class GrammarChecker;
+}
 class CTextPane;
 class Transrv;
 class TranslationRun;
@@ -83,6 +87,15 @@ class CVellView : public QWidget {
   CDicBrowseDlg* dictionary_browser() { return browse_dlg_; }
   void ShowDicBrowseDlg(const QString& word);
 
+  // The grammar checker of the run (the application's; nullptr when it
+  // did not start) and the spelling check over it: from the caret's
+  // sentence to the last, ending with a message.  The check's result (0
+  // checked to the end, grammar::kCheckStopped, or the library's).
+  void SetGrammarChecker(grammar::GrammarChecker* checker);
+  grammar::GrammarChecker* grammar_checker() const { return checker_; }
+  int SpellCheckDocument();
+  bool IsSpellChecking() const { return spell_check_ != nullptr; }
+
  signals:
   void runStarted();
   void runEnded();
@@ -97,6 +110,8 @@ class CVellView : public QWidget {
   TranslationRun* run_;
   std::unique_ptr<CDicCatalog> catalog_;
   CDicBrowseDlg* browse_dlg_ = nullptr;  // a child of the view
+  grammar::GrammarChecker* checker_ = nullptr;
+  CSpellCheck* spell_check_ = nullptr;  // while a spelling check runs
 };
 
 #endif  // VELL_CLIENT_APP_VELL_VIEW_H_

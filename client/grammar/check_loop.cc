@@ -255,12 +255,16 @@ bool CheckLoop::TakeOverEditedSentence(const std::string& text) {
 }
 
 bool CheckLoop::TakeOver(const std::string& text) {
+  change_refused_ = false;
   if (text.size() > static_cast<size_t>(kMaxEditedBytes)) return false;
+  if (!host_->Replace(text)) {
+    change_refused_ = true;
+    return false;
+  }
   edited_text_ = text;
   has_edited_text_ = true;
   edited_length_ = static_cast<int32_t>(text.size());
   replaced_ = true;
-  host_->Replace(text);
   host_->Select(position_, position_ + edited_length_);
   edited_ = true;
   return true;

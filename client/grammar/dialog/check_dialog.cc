@@ -300,8 +300,11 @@ void CheckDialog::OnReplace(bool everywhere) {
     const std::string candidate = ToCp949(item->text());
     e.action = kActionReplaced;
     if (everywhere) {
-      if (!loop_.ChangeAll(candidate))
+      if (!loop_.ChangeAll(candidate)) {
+        // The caller kept its text: the finding stays on show.
+        if (loop_.change_refused()) return;
         Fail(QStringLiteral("GlobalLock() によるメモリ割当てに失敗しました"));
+      }
       done(kDialogDone);
       return;
     }
@@ -309,7 +312,8 @@ void CheckDialog::OnReplace(bool everywhere) {
     edited.replace(span_start_, span_length_, candidate);
   }
   if (edited != loop_.sentence() && !loop_.TakeOverEditedSentence(edited)) {
-    Fail(QStringLiteral("GlobalLock() によるメモリ割当てに失敗しました"));
+    if (!loop_.change_refused())
+      Fail(QStringLiteral("GlobalLock() によるメモリ割当てに失敗しました"));
     return;
   }
   done(kDialogDone);
@@ -319,7 +323,8 @@ void CheckDialog::OnDelete() {
   std::string edited = loop_.sentence();
   edited.erase(span_start_, span_length_);
   if (!loop_.TakeOverEditedSentence(edited)) {
-    Fail(QStringLiteral("GlobalLock() によるメモリ割当てに失敗しました"));
+    if (!loop_.change_refused())
+      Fail(QStringLiteral("GlobalLock() によるメモリ割当てに失敗しました"));
     return;
   }
   done(kDialogDone);
@@ -415,8 +420,9 @@ void TextEditCheckHost::Select(int32_t start, int32_t end) {
   edit_->ensureCursorVisible();
 }
 
-void TextEditCheckHost::Replace(const std::string& text) {
+bool TextEditCheckHost::Replace(const std::string& text) {
   edit_->textCursor().insertText(FromCp949(text));
+  return true;
 }
 
 void TextEditCheckHost::PutCaret(int32_t position) {

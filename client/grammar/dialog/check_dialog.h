@@ -107,7 +107,7 @@ class TextEditCheckHost : public CheckHost {
   // The edit's text as CP949 (characters it cannot hold become "?").
   std::string Text() const;
   void Select(int32_t start, int32_t end) override;
-  void Replace(const std::string& text) override;
+  bool Replace(const std::string& text) override;
   void PutCaret(int32_t position) override;
   void ShowMessage(const std::string& text, bool app_title) override;
   bool Pump() override;

@@ -26,9 +26,11 @@ struct Host : CheckHost {
     sel_end = end;
     selections.push_back(text.substr(start, end - start));
   }
-  void Replace(const std::string& t) override {
+  bool Replace(const std::string& t) override {
+    if (refuse) return false;
     text.replace(sel_start, sel_end - sel_start, t);
     sel_end = sel_start + static_cast<int32_t>(t.size());
+    return true;
   }
   void PutCaret(int32_t position) override { caret = position; }
   void ShowMessage(const std::string& t, bool) override { messages.push_back(t); }
@@ -41,6 +43,7 @@ struct Host : CheckHost {
   int32_t sel_start = 0, sel_end = 0, caret = -1;
   std::vector<std::string> selections, messages, shown;
   std::function<int(CheckLoop&)> act;
+  bool refuse = false;  // the caller refuses every change
 };
 
 // Takes the first candidate (or the dictionary's first suggestion).
@@ -104,6 +107,27 @@ TEST_F(CheckLoopTest, ChangesEditTheTextAndLaterSentencesStayInPlace) {
   EXPECT_NE(std::find(host_.selections.begin(), host_.selections.end(),
                       "She recieved teh letter."),
             host_.selections.end());
+}
+
+TEST_F(CheckLoopTest, RefusedChangeLeavesTextAndLoopAsTheyWere) {
+  host_.refuse = true;
+  bool refused = false;
+  host_.act = [&refused](CheckLoop& loop) {
+    if (loop.sentence() != "I ate a apple.") return kDialogDone;
+    std::string edited = loop.sentence();
+    edited.replace(loop.current_error().start, loop.current_error().length, "an");
+    EXPECT_FALSE(loop.TakeOverEditedSentence(edited));
+    refused = loop.change_refused();
+    // Nothing to undo and the sentence shown is still the caller's.
+    EXPECT_FALSE(loop.CanUndo());
+    EXPECT_EQ(loop.sentence(), "I ate a apple.");
+    return kDialogDone;
+  };
+  EXPECT_EQ(Run("I ate a apple. Teh end."), kDone);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(host_.text, "I ate a apple. Teh end.");
+  // The next sentence is still found at its place.
+  EXPECT_EQ(host_.shown, (std::vector<std::string>{"a", "Teh"}));
 }
 
 TEST_F(CheckLoopTest, StopAndSkipSentence) {
