@@ -1,10 +1,9 @@
 #include "client/app/spell_check.h"
 
-#include "client/app/app_commands.h"
-
 #include <QApplication>
 #include <algorithm>
 
+#include "client/app/app_commands.h"
 #include "client/app/text_pane.h"
 #include "client/app/vell_view.h"
 #include "client/core/message_texts.h"

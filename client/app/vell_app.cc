@@ -23,8 +23,8 @@
 #include "client/app/main_frame.h"
 #include "client/app/qt_translations.h"
 #include "client/app/single_instance.h"
-#include "client/app/spell_check.h"
 #include "client/app/small_dialogs.h"
+#include "client/app/spell_check.h"
 #include "client/app/text_pane.h"
 #include "client/app/vell_doc.h"
 #include "client/app/vell_view.h"
@@ -141,8 +141,14 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
     }
     if (theSettings.dict_folder().isEmpty()) return;
     const std::string folder = QFile::encodeName(theSettings.dict_folder()).toStdString();
+    // The rule states the user sets are kept in the user's data folder.
+    const std::string states =
+        theSettings.data_folder().isEmpty()
+            ? std::string()
+            : QFile::encodeName(theSettings.data_folder() + "/grammar-rules.dat")
+                  .toStdString();
     if (checker_->StartGrammarCheck(folder + "/", level, kCheckDialogId,
-                                    grammar::DefaultPersonalListPath()) == 0)
+                                    grammar::DefaultPersonalListPath(), states) == 0)
       frame_->view()->SetGrammarChecker(checker_.get());
   };
   LoadSettings();

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "client/grammar/checker_layout.h"
+#include "client/grammar/dialog/rule_status_dialog.h"
 #include "platform/text_encoding.h"
 
 namespace grammar {
@@ -156,6 +157,7 @@ CheckDialog::CheckDialog(CheckLoop& loop, QWidget* parent)
   stop_ = button("중지(&T)");
   explain_ = button("&Explain");
   part_of_speech_ = button("Part &of Speech");
+  rule_status_ = button("&Rule Status");
   skip_sentence_ = button("S&kip Sentence");
 
   grid->addWidget(sentence_label, 0, 0);
@@ -172,7 +174,7 @@ CheckDialog::CheckDialog(CheckLoop& loop, QWidget* parent)
   buttons->addStretch();
   grid->addLayout(buttons, 5, 1);
   auto* small = new QHBoxLayout;
-  for (QPushButton* b : {explain_, part_of_speech_, skip_sentence_}) {
+  for (QPushButton* b : {explain_, part_of_speech_, rule_status_, skip_sentence_}) {
     small->addWidget(b);
   }
   grid->addLayout(small, 6, 0, 1, 2);
@@ -251,6 +253,7 @@ CheckDialog::CheckDialog(CheckLoop& loop, QWidget* parent)
   });
   connect(explain_, &QPushButton::clicked, this, [this] { OnExplain(); });
   connect(part_of_speech_, &QPushButton::clicked, this, [this] { OnPartOfSpeech(); });
+  connect(rule_status_, &QPushButton::clicked, this, [this] { OnRuleStatus(); });
 
   adjustSize();
   if (parent != nullptr) {
@@ -396,6 +399,11 @@ void CheckDialog::OnExplain() {
 void CheckDialog::OnPartOfSpeech() {
   QMessageBox::information(this, QStringLiteral("Part of Speech"),
                            FromCp949(loop_.part_of_speech()));
+}
+
+void CheckDialog::OnRuleStatus() {
+  RuleStatusDialog dialog(loop_.checker(), loop_.current_error(), loop_.host(), this);
+  if (dialog.ready()) dialog.exec();
 }
 
 void CheckDialog::Fail(const QString& text) {

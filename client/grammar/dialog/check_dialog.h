@@ -61,6 +61,7 @@ class CheckDialog : public QDialog {
   QPushButton* stop_button() const { return stop_; }
   QPushButton* explain_button() const { return explain_; }
   QPushButton* part_of_speech_button() const { return part_of_speech_; }
+  QPushButton* rule_status_button() const { return rule_status_; }
   QPushButton* skip_sentence_button() const { return skip_sentence_; }
   // The span the dialog acts on, in bytes of the loop's sentence.
   int32_t span_start() const { return span_start_; }
@@ -76,6 +77,7 @@ class CheckDialog : public QDialog {
   void OnUndo();
   void OnExplain();
   void OnPartOfSpeech();
+  void OnRuleStatus();
   void Fail(const QString& text);
 
   CheckLoop& loop_;
@@ -92,6 +94,7 @@ class CheckDialog : public QDialog {
   QPushButton* stop_;
   QPushButton* explain_;
   QPushButton* part_of_speech_;
+  QPushButton* rule_status_;
   QPushButton* skip_sentence_;
   int32_t span_start_ = 0;
   int32_t span_length_ = 0;

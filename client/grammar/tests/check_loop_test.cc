@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -280,6 +282,44 @@ TEST(CheckerStartup, MissingFilesAndLevels) {
   checker.EndGrammarChecker();
   checker.EndGrammarChecker();
   EXPECT_FALSE(checker.started());
+}
+
+// The long-term rule states kept apart from a read-only second data file:
+// made from it on the first start, written and read there after.
+TEST(CheckerStartup, RuleStatesKeptInTheirOwnFile) {
+  CheckerFolder folder;
+  std::ofstream(folder.Path("sys/genpfjpa.dat")) << "rule 0 3 1 off\n";
+  const std::string states = folder.Path("states.dat");
+  Ui ui;
+  {
+    GrammarChecker checker(&ui);
+    ASSERT_EQ(checker.StartGrammarCheck(folder.Common(), 1, 109, "", states), 0);
+    uint8_t status = kRuleOn;
+    ASSERT_EQ(checker.library().Gprofile(kTypeCapitals, 0, kProfileQuery, &status,
+                                         kRuleSentenceCapital, checker.user()),
+              kDone);
+    EXPECT_EQ(status, kRuleOff) << "the shipped states are taken over";
+    uint8_t off = kRuleOff;
+    ASSERT_EQ(checker.library().Gprofile(kTypeWordUse, 0, kProfileSetLongTerm, &off,
+                                         kRuleArticle, checker.user()),
+              kDone);
+  }
+  std::ifstream shipped(folder.Path("sys/genpfjpa.dat"));
+  std::stringstream text;
+  text << shipped.rdbuf();
+  EXPECT_EQ(text.str(), "rule 0 3 1 off\n") << "the shipped file is left alone";
+  GrammarChecker again(&ui);
+  ASSERT_EQ(again.StartGrammarCheck(folder.Common(), 1, 109, "", states), 0);
+  uint8_t status = kRuleOn;
+  ASSERT_EQ(again.library().Gprofile(kTypeWordUse, 0, kProfileQuery, &status,
+                                     kRuleArticle, again.user()),
+            kDone);
+  EXPECT_EQ(status, kRuleOff);
+  // A place where the file cannot be made fails the start.
+  GrammarChecker nowhere(&ui);
+  EXPECT_EQ(
+      nowhere.StartGrammarCheck(folder.Common(), 1, 109, "", folder.Path("no/such.dat")),
+      -2);
 }
 
 TEST(CheckerStartup, BadDictionaryShowsItsMessage) {

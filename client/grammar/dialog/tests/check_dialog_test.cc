@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "client/grammar/dialog/rule_status_dialog.h"
 #include "client/grammar/tests/checker_fixture.h"
 
 namespace grammar {
@@ -168,6 +175,78 @@ TEST_F(CheckDialogTest, PersonalWordIsKeptAcrossARestart) {
   EXPECT_EQ(loop.CheckTextGrammar(text, 0, static_cast<int32_t>(text.size()), false),
             kDone);
   EXPECT_EQ(dialogs, 0);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The rule-status dialog over the a/an rule: its two boxes decide whether
+// the rule's next finding is shown in this run and whether the rule is off
+// in the stored states (and so in the next run).
+TEST_F(CheckDialogTest, RuleStatusSwitchesARuleForThisRunOrForGood) {
+  const struct {
+    bool run;
+    bool long_term;
+    size_t dialogs;  // findings of the rule shown in this run
+    const char* stored;
+    bool next_run_shows;
+  } cases[] = {
+      {true, true, 2, "", true},
+      {false, true, 1, "", true},
+      {true, false, 2, "rule 0 2 2 off\n", false},
+      {false, false, 1, "rule 0 2 2 off\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.run << c.long_term);
+    // Each case from the stored states of the one before put back.
+    std::ofstream(folder_.Path("sys/genpfjpa.dat")).flush();
+    checker_.EndGrammarChecker();
+    ASSERT_EQ(checker_.StartGrammarCheck(folder_.Common(), 1, 109, personal_), 0);
+    seen_.clear();
+    std::string type, name, status;
+    bool long_term_shown = false;
+    auto set_status = [&](CheckDialog& d) {
+      QTimer::singleShot(0, [&] {
+        auto* r = qobject_cast<RuleStatusDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(r, nullptr);
+        type = r->type_label()->text().toStdString();
+        name = r->name_label()->text().toStdString();
+        status = r->status_label()->text().toStdString();
+        long_term_shown = r->long_term_box()->isChecked();
+        EXPECT_TRUE(r->run_box()->isChecked());
+        r->run_box()->setChecked(c.run);
+        r->long_term_box()->setChecked(c.long_term);
+        QTest::mouseClick(r->ok_button(), Qt::LeftButton);
+      });
+      QTest::mouseClick(d.rule_status_button(), Qt::LeftButton);
+      EXPECT_TRUE(d.isVisible()) << "the finding stays on show";
+      QTest::mouseClick(d.skip_button(), Qt::LeftButton);
+    };
+    std::vector<std::function<void(CheckDialog&)>> acts = {set_status};
+    if (c.dialogs > 1) acts.push_back(Click(&CheckDialog::skip_button));
+    EXPECT_EQ(Check("I ate a apple. She has a egg.", acts), kDone);
+    EXPECT_EQ(seen_.size(), c.dialogs);
+    EXPECT_EQ(type, "Word use");
+    EXPECT_EQ(name, "A or an");
+    EXPECT_EQ(status, "0  0");
+    EXPECT_TRUE(long_term_shown);
+    EXPECT_EQ(ReadFile(folder_.Path("sys/genpfjpa.dat")), c.stored);
+    EXPECT_EQ(checker_.long_term_changed, !c.long_term);
+
+    // The next run reads the stored states.
+    checker_.EndGrammarChecker();
+    ASSERT_EQ(checker_.StartGrammarCheck(folder_.Common(), 1, 109, personal_), 0);
+    seen_.clear();
+    Check("She has a egg.", c.next_run_shows
+                                ? std::vector<std::function<void(CheckDialog&)>>{Click(
+                                      &CheckDialog::skip_button)}
+                                : std::vector<std::function<void(CheckDialog&)>>{});
+    EXPECT_EQ(seen_.size(), c.next_run_shows ? 1u : 0u);
+  }
 }
 
 TEST(DefaultPersonalListPath, IsInTheUsersDataFolder) {
