@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -230,6 +231,7 @@ CheckDialog::CheckDialog(CheckLoop& loop, QWidget* parent)
   (has_list ? static_cast<QWidget*>(candidates_) : sentence_)->setFocus();
   filling_ = false;
 
+  sentence_->installEventFilter(this);
   connect(sentence_, &QPlainTextEdit::textChanged, this, [this] { OnEdited(); });
   connect(skip_, &QPushButton::clicked, this, [this] { OnSkip(); });
   connect(skip_all_, &QPushButton::clicked, this, [this] {
@@ -261,6 +263,14 @@ CheckDialog::CheckDialog(CheckLoop& loop, QWidget* parent)
     move(CentredLeft(screen.width(), width()),
          parent->window()->geometry().top() + 4 * 24);
   }
+}
+
+bool CheckDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == sentence_ && event->type() == QEvent::KeyPress) {
+    const Qt::KeyboardModifiers modifiers = static_cast<QKeyEvent*>(event)->modifiers();
+    if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier)) return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void CheckDialog::SelectSpan() {

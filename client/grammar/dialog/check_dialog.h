@@ -67,6 +67,11 @@ class CheckDialog : public QDialog {
   int32_t span_start() const { return span_start_; }
   int32_t span_length() const { return span_length_; }
 
+ protected:
+  // Keeps Alt and a letter (the access key of a button that is off now)
+  // from typing the letter into the sentence.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void SelectSpan();
   void OnEdited();

@@ -148,6 +148,23 @@ TEST_F(CheckDialogTest, HandEditingIsTakenOverWhole) {
   EXPECT_EQ(seen_.size(), 1u);
 }
 
+// Alt and the letter of a button that is off ("바꾸기(&A)" for a finding
+// with nothing to put in) types nothing into the sentence.
+TEST_F(CheckDialogTest, AccessKeyOfADisabledButtonTypesNothing) {
+  Check("The the cat sat.", {[](CheckDialog& d) {
+          ASSERT_FALSE(d.replace_button()->isEnabled());
+          d.sentence_box()->setFocus();
+          QTest::keyClick(d.sentence_box(), Qt::Key_A, Qt::AltModifier);
+          EXPECT_EQ(d.sentence_box()->toPlainText().toStdString(), "The the cat sat.");
+          EXPECT_EQ(d.replace_button()->text().toStdString(), "바꾸기(&A)");
+          // Typing without Alt still edits by hand.
+          QTest::keyClick(d.sentence_box(), Qt::Key_X);
+          EXPECT_EQ(d.replace_button()->text().toStdString(), "編集(&A)");
+          QTest::mouseClick(d.skip_button(), Qt::LeftButton);
+        }});
+  EXPECT_EQ(edit_.toPlainText().toStdString(), "The the cat sat.");
+}
+
 TEST_F(CheckDialogTest, StopEndsTheCheck) {
   const int r = Check("Teh one. Teh two.", {Click(&CheckDialog::stop_button)});
   EXPECT_EQ(r, kCheckStopped);
