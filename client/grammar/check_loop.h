@@ -64,6 +64,11 @@ class CheckLoop {
   GrammarChecker& checker() { return *checker_; }
   CheckHost& host() { return *host_; }
   ErrorRecord& current_error() { return *current_error_; }
+  // The current error's index in the error list, and the mark that keeps
+  // an error of the sentence from being shown (again): the dialog marks
+  // the members of a group it showed together.
+  int32_t current_index() const { return current_index_; }
+  void MarkDone(int32_t index);
   // The sentence the dialog shows: the edited text once edited.
   const std::string& sentence() const {
     return has_edited_text_ ? edited_text_ : sentence_;
@@ -115,6 +120,8 @@ class CheckLoop {
   bool skip_sentence_ = false;
   bool stop_ = false;
   ErrorRecord* current_error_ = nullptr;
+  int32_t current_index_ = -1;
+  bool done_[kMaxErrors] = {};
   std::string FindingKey(const ErrorRecord& e) const;
   bool TakeOver(const std::string& text);
   std::set<std::string> ignore_all_;

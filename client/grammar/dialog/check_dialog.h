@@ -23,6 +23,7 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace grammar {
 
@@ -40,6 +41,33 @@ std::vector<std::string> CandidatesFor(CheckLoop& loop);
 // (QStandardPaths::AppDataLocation), the folder made when missing; "" when
 // there is no such folder.
 std::string DefaultPersonalListPath();
+
+// One alternative of a group of findings: its members (indexes into the
+// error list, the ring of member links), the span from the first member's
+// start to the end of the member that starts last, the members' short
+// messages joined, and the choices: each names the candidate put in place
+// of each member's span ("an / the" for two members).
+struct GroupAlternative {
+  std::vector<int32_t> members;
+  int32_t start = 0;
+  int32_t end = 0;
+  bool deletable = false;
+  std::string text;
+  std::vector<std::string> choices;
+  // Per choice, the replacement of each member's span ("" keeps it).
+  std::vector<std::vector<std::string>> replacements;
+};
+
+// The alternatives of the group that |first| opens (at most three): the
+// first alternative is |first|'s ring, the next ones follow its
+// alternative links.  Empty for a finding standing alone.
+std::vector<GroupAlternative> GroupAlternatives(CheckLoop& loop, int32_t first);
+
+// |sentence| with alternative |a|'s choice |choice| in place of its
+// members' spans.
+std::string ApplyChoice(const std::string& sentence,
+                        const std::vector<ErrorRecord>& errors, const GroupAlternative& a,
+                        size_t choice);
 
 class CheckDialog : public QDialog {
   Q_OBJECT
@@ -62,6 +90,12 @@ class CheckDialog : public QDialog {
   QPushButton* explain_button() const { return explain_; }
   QPushButton* part_of_speech_button() const { return part_of_speech_; }
   QPushButton* rule_status_button() const { return rule_status_; }
+  // A group's alternatives: their texts and radio buttons (the third stays
+  // hidden), and the one chosen.
+  const std::vector<GroupAlternative>& alternatives() const { return alternatives_; }
+  QPlainTextEdit* alternative_box(int n) const { return alternative_boxes_[n]; }
+  QRadioButton* alternative_button(int n) const { return alternative_buttons_[n]; }
+  int chosen_alternative() const { return chosen_; }
   QPushButton* skip_sentence_button() const { return skip_sentence_; }
   // The span the dialog acts on, in bytes of the loop's sentence.
   int32_t span_start() const { return span_start_; }
@@ -84,6 +118,11 @@ class CheckDialog : public QDialog {
   void OnPartOfSpeech();
   void OnRuleStatus();
   void Fail(const QString& text);
+  void ShowGroup();
+  void ChooseAlternative(int n);
+  // The error the commands act on: the chosen alternative's first member
+  // in a group, else the current error.
+  ErrorRecord& ActiveError();
 
   CheckLoop& loop_;
   QPlainTextEdit* sentence_;
@@ -100,6 +139,12 @@ class CheckDialog : public QDialog {
   QPushButton* explain_;
   QPushButton* part_of_speech_;
   QPushButton* rule_status_;
+  QWidget* group_;
+  QPlainTextEdit* alternative_boxes_[3];
+  QRadioButton* alternative_buttons_[3];
+  QLabel* or_labels_[2];
+  std::vector<GroupAlternative> alternatives_;
+  int chosen_ = 0;
   QPushButton* skip_sentence_;
   int32_t span_start_ = 0;
   int32_t span_length_ = 0;

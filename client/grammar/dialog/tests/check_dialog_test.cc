@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -263,6 +264,96 @@ TEST_F(CheckDialogTest, RuleStatusSwitchesARuleForThisRunOrForGood) {
                                       &CheckDialog::skip_button)}
                                 : std::vector<std::function<void(CheckDialog&)>>{});
     EXPECT_EQ(seen_.size(), c.next_run_shows ? 1u : 0u);
+  }
+}
+
+// A host that, while a sentence has two findings, links them into a group
+// before the dialog opens: the library leaves its findings standing alone,
+// another library links the findings that belong together.
+struct GroupingHost : TextEditCheckHost {
+  using TextEditCheckHost::TextEditCheckHost;
+  int RunDialog(CheckLoop& loop) override {
+    std::vector<ErrorRecord>& errors = loop.checker().user().errors;
+    if (errors.size() == 2 && loop.current_index() == 0) {
+      errors[0].candidates = {"the"};  // "teh"
+      if (ring) {
+        errors[0].member_link = 1;
+        errors[1].member_link = 0;
+      } else {
+        errors[0].alternative_link = 1;
+      }
+    }
+    return TextEditCheckHost::RunDialog(loop);
+  }
+  bool ring = false;
+};
+
+TEST_F(CheckDialogTest, GroupShowsItsAlternativesAndActsOnTheChosenOne) {
+  const std::string text = "I saw teh dog with a apple.";
+  struct {
+    bool ring;
+    std::function<void(CheckDialog&)> act;
+    const char* result;
+    size_t dialogs;
+  } cases[] = {
+      // Two alternatives: the second chosen and taken; the sentence is then
+      // checked again and "teh" shows on its own.
+      {false,
+       [](CheckDialog& d) {
+         EXPECT_FALSE(d.message_box()->isVisibleTo(&d));
+         EXPECT_TRUE(d.alternative_box(0)->isVisibleTo(&d));
+         EXPECT_TRUE(d.alternative_box(1)->isVisibleTo(&d));
+         EXPECT_EQ(d.alternative_box(0)->toPlainText().toStdString(),
+                   "The word is not in the dictionary.");
+         EXPECT_EQ(d.alternative_box(1)->toPlainText().toStdString(),
+                   "Use \"an\" before a vowel sound and \"a\" before a consonant sound.");
+         EXPECT_TRUE(d.alternative_button(0)->isChecked());
+         EXPECT_EQ(d.sentence_box()->textCursor().selectedText().toStdString(), "teh");
+         EXPECT_EQ(d.candidate_list()->item(0)->text().toStdString(), "the");
+         d.alternative_button(1)->click();
+         EXPECT_EQ(d.sentence_box()->textCursor().selectedText().toStdString(), "a");
+         EXPECT_EQ(d.candidate_list()->item(0)->text().toStdString(), "an");
+         QTest::mouseClick(d.replace_button(), Qt::LeftButton);
+       },
+       "I saw teh dog with an apple.", 2},
+      // Skipping the group leaves both findings: neither shows again.
+      {false, Click(&CheckDialog::skip_button), "I saw teh dog with a apple.", 1},
+      // One alternative of two members: one text, one choice naming both
+      // candidates, and each member takes its own.
+      {true,
+       [](CheckDialog& d) {
+         EXPECT_TRUE(d.message_box()->isVisibleTo(&d));
+         EXPECT_FALSE(d.alternative_box(0)->isVisibleTo(&d));
+         EXPECT_EQ(d.message_box()->toPlainText().toStdString(),
+                   "The word is not in the dictionary and use \"an\" before a vowel "
+                   "sound and \"a\" before a consonant sound.");
+         EXPECT_EQ(d.sentence_box()->textCursor().selectedText().toStdString(),
+                   "teh dog with a");
+         ASSERT_EQ(d.candidate_list()->count(), 1);
+         EXPECT_EQ(d.candidate_list()->item(0)->text().toStdString(), "the / an");
+         QTest::mouseClick(d.replace_button(), Qt::LeftButton);
+       },
+       "I saw the dog with an apple.", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    GroupingHost host(&edit_, &edit_);
+    host.show_boxes = false;
+    host.ring = c.ring;
+    edit_.setPlainText(QString::fromStdString(text));
+    size_t dialogs = 0;
+    host.on_open = [&](CheckDialog& d) {
+      if (dialogs++ == 0) {
+        c.act(d);
+      } else {
+        QTest::mouseClick(d.skip_button(), Qt::LeftButton);
+      }
+    };
+    CheckLoop loop(&checker_, &host);
+    EXPECT_EQ(loop.CheckTextGrammar(text, 0, static_cast<int32_t>(text.size()), false),
+              kDone);
+    EXPECT_EQ(edit_.toPlainText().toStdString(), c.result);
+    EXPECT_EQ(dialogs, c.dialogs);
   }
 }
 
