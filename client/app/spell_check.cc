@@ -1,6 +1,7 @@
 #include "client/app/spell_check.h"
 
 #include <QApplication>
+#include <QFile>
 #include <algorithm>
 
 #include "client/app/app_commands.h"
@@ -10,6 +11,7 @@
 #include "client/core/messages.h"
 #include "client/editor/model/cell_string.h"
 #include "client/grammar/dialog/check_dialog.h"
+#include "client/grammar/grammar_checker.h"
 #include "platform/dbcs.h"
 #include "platform/text_encoding.h"
 
@@ -25,6 +27,22 @@ void AddSpellCheckTexts() {
     return true;
   }();
   (void)added;
+}
+
+bool ApplyGrammarSettings(grammar::GrammarChecker& checker, bool start, int32_t level,
+                          const QString& dict_folder, const QString& data_folder) {
+  if (!start) {
+    if (checker.started()) checker.InitGrammarChecker(level);
+    return checker.started();
+  }
+  if (dict_folder.isEmpty()) return false;
+  const std::string folder = QFile::encodeName(dict_folder).toStdString() + "/";
+  const std::string states =
+      data_folder.isEmpty()
+          ? std::string()
+          : QFile::encodeName(data_folder + "/grammar-rules.dat").toStdString();
+  return checker.StartGrammarCheck(folder, level, kCheckDialogId,
+                                   grammar::DefaultPersonalListPath(), states) == 0;
 }
 
 bool HasHanja(const std::string& cp949) {

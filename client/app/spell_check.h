@@ -14,6 +14,7 @@
 #ifndef VELL_CLIENT_APP_SPELL_CHECK_H_
 #define VELL_CLIENT_APP_SPELL_CHECK_H_
 
+#include <QString>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,8 @@ class CVellView;
 
 namespace spell_check {
 
+// The check dialog's id, given to the checker at its start.
+inline constexpr int kCheckDialogId = 109;
 // Asked before a change drops the phrases marked in a sentence.
 inline constexpr int32_t kAskPhrasesLost = 40267;
 inline constexpr char kAskSkipHanja[] =
@@ -33,6 +36,13 @@ inline constexpr char kCheckStopped[] = "점검은 중단했습니다.";
 
 // Adds the check's texts to the string table (once).
 void AddSpellCheckTexts();
+
+// The spelling settings' hook: |start| starts |checker| on the dictionary
+// folder's "sys" data files at |level| (the personal word list and the
+// rule states in the user's data folder, |data_folder|), otherwise the
+// level of a started checker is set.  Whether the checker is started.
+bool ApplyGrammarSettings(grammar::GrammarChecker& checker, bool start, int32_t level,
+                          const QString& dict_folder, const QString& data_folder);
 
 // Whether |cp949| holds a Hanja character.
 bool HasHanja(const std::string& cp949);

@@ -38,7 +38,6 @@
 #include "client/core/settings_store.h"
 #include "client/core/transrv.h"
 #include "client/editor/widget/edit_settings.h"
-#include "client/grammar/dialog/check_dialog.h"
 #include "client/grammar/grammar_checker.h"
 #include "client/web/page_splitter.h"
 #include "opener/art/product_art.h"
@@ -47,8 +46,6 @@ namespace {
 
 constexpr int32_t kDefaultBusyTimeoutMs = 30000;
 constexpr char kOpenerProgram[] = "vorn-opener";
-// The check dialog's id, given to the checker at its start.
-constexpr int kCheckDialogId = 109;
 
 }  // namespace
 
@@ -135,20 +132,9 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
   checker_messages_ = std::make_unique<CheckerMessages>();
   checker_ = std::make_unique<grammar::GrammarChecker>(checker_messages_.get());
   theSettings.hooks().grammar_checker = [this](bool start, int32_t level) {
-    if (!start) {
-      if (checker_->started()) checker_->InitGrammarChecker(level);
-      return;
-    }
-    if (theSettings.dict_folder().isEmpty()) return;
-    const std::string folder = QFile::encodeName(theSettings.dict_folder()).toStdString();
-    // The rule states the user sets are kept in the user's data folder.
-    const std::string states =
-        theSettings.data_folder().isEmpty()
-            ? std::string()
-            : QFile::encodeName(theSettings.data_folder() + "/grammar-rules.dat")
-                  .toStdString();
-    if (checker_->StartGrammarCheck(folder + "/", level, kCheckDialogId,
-                                    grammar::DefaultPersonalListPath(), states) == 0)
+    if (spell_check::ApplyGrammarSettings(*checker_, start, level,
+                                          theSettings.dict_folder(),
+                                          theSettings.data_folder()))
       frame_->view()->SetGrammarChecker(checker_.get());
   };
   LoadSettings();

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -299,6 +300,44 @@ TEST_F(SpellCheckTest, MenuItemFollowsTheChecker) {
   item->trigger();
   EXPECT_EQ(dialogs, 1u);
   EXPECT_EQ(recorder_.boxes, QStringList{"i 점검이 정상적으로 종료했습니다."});
+}
+
+// The spelling settings start the checker the first time they are applied
+// and set its level after (level 0: spelling only).
+TEST_F(SpellCheckTest, SettingsStartTheCheckerThenSetItsLevel) {
+  QTemporaryDir data;
+  grammar::GrammarChecker checker(&ui_);
+  std::string common = folder_.Common();
+  common.pop_back();
+  theSettings.hooks().grammar_checker = [&](bool start, int32_t level) {
+    spell_check::ApplyGrammarSettings(checker, start, level,
+                                      QString::fromStdString(common), data.path());
+  };
+  theSettings.grammar_restart = true;
+  theSettings.spell_level = 1;
+  theSettings.ApplySpellSettings(false);
+  ASSERT_TRUE(checker.started());
+  EXPECT_TRUE(QFile::exists(data.filePath("grammar-rules.dat")));
+  view()->SetGrammarChecker(&checker);
+  ASSERT_EQ(1, pane().LoadText(Cp949("I ate a apple."), 0));
+  pane().MoveCaretTo(1, 1, 0);
+  Check({});
+  EXPECT_EQ(Words(), (std::vector<std::string>{"a"}));
+
+  theSettings.spell_level = 0;
+  theSettings.ApplySpellSettings(false);
+  EXPECT_TRUE(checker.started());
+  shown_.clear();
+  pane().MoveCaretTo(1, 1, 0);
+  Check({});
+  EXPECT_TRUE(shown_.empty()) << "spelling only";
+  view()->SetGrammarChecker(nullptr);
+  theSettings.hooks().grammar_checker = nullptr;
+
+  // Without a dictionary folder nothing starts.
+  grammar::GrammarChecker none(&ui_);
+  EXPECT_FALSE(spell_check::ApplyGrammarSettings(none, true, 1, QString(), data.path()));
+  EXPECT_FALSE(none.started());
 }
 
 TEST(SpellCheckPositions, CellOfByteCountsDoubleByteCharactersOnce) {
