@@ -291,14 +291,18 @@ TEST(CheckerStartup, RuleStatesKeptInTheirOwnFile) {
   std::ofstream(folder.Path("sys/genpfjpa.dat")) << "rule 0 3 1 off\n";
   const std::string states = folder.Path("states.dat");
   Ui ui;
+  auto query = [](GrammarChecker& checker, uint8_t type, uint8_t number) {
+    uint8_t status = kRuleOn;
+    EXPECT_EQ(checker.library().Gprofile(type, 0, kProfileQuery, &status, number,
+                                         checker.user()),
+              kDone);
+    return status;
+  };
   {
     GrammarChecker checker(&ui);
     ASSERT_EQ(checker.StartGrammarCheck(folder.Common(), 1, 109, "", states), 0);
-    uint8_t status = kRuleOn;
-    ASSERT_EQ(checker.library().Gprofile(kTypeCapitals, 0, kProfileQuery, &status,
-                                         kRuleSentenceCapital, checker.user()),
-              kDone);
-    EXPECT_EQ(status, kRuleOff) << "the shipped states are taken over";
+    EXPECT_EQ(query(checker, kTypeCapitals, kRuleSentenceCapital), kRuleOff)
+        << "the shipped states are taken over";
     uint8_t off = kRuleOff;
     ASSERT_EQ(checker.library().Gprofile(kTypeWordUse, 0, kProfileSetLongTerm, &off,
                                          kRuleArticle, checker.user()),
@@ -310,11 +314,7 @@ TEST(CheckerStartup, RuleStatesKeptInTheirOwnFile) {
   EXPECT_EQ(text.str(), "rule 0 3 1 off\n") << "the shipped file is left alone";
   GrammarChecker again(&ui);
   ASSERT_EQ(again.StartGrammarCheck(folder.Common(), 1, 109, "", states), 0);
-  uint8_t status = kRuleOn;
-  ASSERT_EQ(again.library().Gprofile(kTypeWordUse, 0, kProfileQuery, &status,
-                                     kRuleArticle, again.user()),
-            kDone);
-  EXPECT_EQ(status, kRuleOff);
+  EXPECT_EQ(query(again, kTypeWordUse, kRuleArticle), kRuleOff);
   // A place where the file cannot be made fails the start.
   GrammarChecker nowhere(&ui);
   EXPECT_EQ(
