@@ -3,8 +3,10 @@
 // it (once or everywhere), take a candidate (here or everywhere), delete
 // the span, edit the sentence by hand, add the word to the personal word
 // list, undo the last change in the sentence, read the explanation or the
-// parts of speech, skip the sentence or stop.  It ends with a kDialog code
-// of check_loop.h; what it changes goes through the loop.
+// parts of speech, switch the finding's rule on or off (rule_status_dialog.h),
+// skip the sentence or stop.  A finding that opens a group of alternatives
+// shows them side by side and acts on the one chosen.  It ends with a
+// kDialog code of check_loop.h; what it changes goes through the loop.
 //
 // The sentence is CP949 in the loop and UTF-16 here: spans are converted
 // at the edge.
