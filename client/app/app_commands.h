@@ -48,6 +48,10 @@ enum AppCommand : int {
   // The user-dictionary commands of the view.
   kCommandRegisterWord = 32800,
   kCommandSearchUnknownWords = 32963,
+  // The spelling check and the two steps its dialog drives the view with.
+  kCommandSpellCheck = 32932,
+  kCommandCheckerSelectRange = 32829,
+  kCommandCheckerReplaceWord = 32830,
 };
 
 // The window number under which the main window receives the server's

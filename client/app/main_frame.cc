@@ -84,6 +84,7 @@ constexpr int kTranslationCommands[] = {
     kCommandBatchTranslate,
     kCommandInsertTextFile,
     kCommandSaveOutputFile,
+    kCommandSpellCheck,
 };
 
 // A command's caption: its menu text, and the line the status pane shows.
@@ -138,6 +139,7 @@ void CMainFrame::UpdateCommandStates() {
 
 void CMainFrame::BuildTranslationMenu() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("번역(&T)"));
+  translation_menu_ = menu;
   for (const Caption& c : kTranslationCaptions) {
     QAction* a = AddCommand(c.command, QString::fromUtf8(c.menu));
     a->setStatusTip(QString::fromUtf8(c.status));
@@ -203,6 +205,10 @@ void CMainFrame::BuildMenus() {
   exit_separator_ = file->addSeparator();
   file->addAction(AddCommand(kCommandExit, QStringLiteral("끝내기(&X)")));
   BuildTranslationMenu();
+  translation_menu_->addSeparator();
+  translation_menu_->addAction(
+      AddCommand(kCommandSpellCheck, QStringLiteral("맞춤법 검사(&G)...")));
+  action(kCommandSpellCheck)->setStatusTip(QStringLiteral("원문의 맞춤법과 문법 검사"));
   QMenu* dictionary = menuBar()->addMenu(QStringLiteral("사전(&D)"));
   dictionary->addAction(
       AddCommand(kCommandDictionaryBrowser, QStringLiteral("영한 사전(&E)...")));

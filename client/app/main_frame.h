@@ -79,6 +79,7 @@ class CMainFrame : public QMainWindow {
   void BuildMenus();
   void BuildTranslationMenu();
   QMenu* options_menu_ = nullptr;
+  QMenu* translation_menu_ = nullptr;
   QMenu* file_menu_ = nullptr;
   QAction* exit_separator_ = nullptr;
   QList<QAction*> recent_actions_;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -24,6 +25,7 @@
 #include "client/app/setup/setup_sheet.h"
 #include "client/app/single_instance.h"
 #include "client/app/small_dialogs.h"
+#include "client/app/spell_check.h"
 #include "client/app/text_pane.h"
 #include "client/app/vell_doc.h"
 #include "client/app/vell_view.h"
@@ -37,6 +39,7 @@
 #include "client/core/settings_store.h"
 #include "client/core/transrv.h"
 #include "client/editor/widget/edit_settings.h"
+#include "client/grammar/grammar_checker.h"
 #include "client/web/page_splitter.h"
 #include "opener/art/product_art.h"
 
@@ -124,6 +127,16 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
   theSettings.hooks().font_colors_changed = [this] {
     if (frame_ != nullptr)
       ApplyFontColorSettings(frame_->view()->text_pane(), theSettings);
+  };
+  // The spelling settings start the grammar checker the first time and set
+  // its level after; its data files are in the dictionary folder's "sys".
+  checker_messages_ = std::make_unique<CheckerMessages>();
+  checker_ = std::make_unique<grammar::GrammarChecker>(checker_messages_.get());
+  theSettings.hooks().grammar_checker = [this](bool start, int32_t level) {
+    if (spell_check::ApplyGrammarSettings(*checker_, start, level,
+                                          theSettings.dict_folder(),
+                                          theSettings.data_folder()))
+      frame_->view()->SetGrammarChecker(checker_.get());
   };
   LoadSettings();
 
@@ -216,6 +229,8 @@ void CVellApp::ExitInstance() {
   frame_.reset();
   doc_.reset();
   server_.reset();  // ends the session
+  theSettings.hooks().grammar_checker = nullptr;
+  if (checker_ != nullptr) checker_->EndGrammarChecker();
   if (exit_status_ == 0 && instance_ != nullptr && instance_->locked()) {
     store_.WriteInt(section::kSystem, "DISPBWIN", bar_shown_ ? 1 : 0);
     store_.Sync();

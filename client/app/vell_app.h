@@ -42,6 +42,7 @@
 #include "client/app/recent_files.h"
 
 class BrowserLink;
+class CheckerMessages;
 class CMainFrame;
 class CSurfCmd;
 class CVellDoc;
@@ -51,6 +52,9 @@ class SettingsStore;
 class SingleInstance;
 class Transrv;
 class QTimer;
+namespace grammar {
+class GrammarChecker;
+}
 
 class CVellApp : public QObject {
   Q_OBJECT
@@ -124,6 +128,9 @@ class CVellApp : public QObject {
   std::unique_ptr<CVellDocAutomation> automation_;
   std::unique_ptr<BrowserLink> browser_;
   std::unique_ptr<CSurfCmd> surf_;
+  // The grammar checker: started by the spelling settings, ended at exit.
+  std::unique_ptr<CheckerMessages> checker_messages_;
+  std::unique_ptr<grammar::GrammarChecker> checker_;
   bool bar_shown_ = false;
   bool close_when_idle_ = false;
   bool start_opener_ = true;

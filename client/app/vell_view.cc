@@ -12,6 +12,7 @@
 #include "client/app/batch/text_file_commands.h"
 #include "client/app/popup_menu.h"
 #include "client/app/print/print_commands.h"
+#include "client/app/spell_check.h"
 #include "client/app/text_pane.h"
 #include "client/app/translation_run.h"
 #include "client/app/vorn_texts.h"
@@ -26,6 +27,7 @@
 #include "client/editor/model/phrase_marks.h"
 #include "client/editor/model/screen_layout.h"
 #include "client/editor/model/sentence_ops.h"
+#include "client/grammar/grammar_checker.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -141,7 +143,7 @@ void CVellView::OnStopTranslation() {
 }
 
 bool CVellView::CanStartCommand() const {
-  return run_->idle() && !run_->running() && !batch_running_;
+  return run_->idle() && !run_->running() && !batch_running_ && spell_check_ == nullptr;
 }
 
 void CVellView::set_batch_running(bool running) {
@@ -173,6 +175,8 @@ bool CVellView::IsCommandEnabled(int command) const {
     case kCommandRegisterWord:
     case kCommandSearchUnknownWords:
       return CanStartCommand();
+    case kCommandSpellCheck:
+      return CanStartCommand() && checker_ != nullptr && checker_->started();
     default:
       if (command >= kCommandFillFirst && command <= kCommandFillLast)
         return CanStartCommand();
@@ -213,6 +217,19 @@ bool CVellView::OnCommand(int command) {
       return true;
     case kCommandNextSentence:
       run_->TranslateRange();
+      return true;
+    case kCommandCheckerSelectRange:
+      if (spell_check_ != nullptr) spell_check_->OnSelectRange();
+      return true;
+    case kCommandCheckerReplaceWord:
+      if (spell_check_ != nullptr) spell_check_->OnReplaceWord();
+      return true;
+    case kCommandSpellCheck:
+      if (IsCommandEnabled(command)) {
+        SpellCheckDocument();
+      } else {
+        pane_->Beep();
+      }
       return true;
     case kCommandStopTranslation:
       if (IsCommandEnabled(command)) OnStopTranslation();
@@ -503,4 +520,22 @@ QString CVellView::WordAtCaret() const {
   std::string utf8;
   if (!text_encoding::Cp949ToUtf8(cells.CellStringToText(), &utf8).ok) return QString();
   return QString::fromStdString(utf8).trimmed();
+}
+
+void CVellView::SetGrammarChecker(grammar::GrammarChecker* checker) {
+  checker_ = checker;
+  emit commandStatesChanged();
+}
+
+int CVellView::SpellCheckDocument() {
+  if (checker_ == nullptr || !checker_->started() || spell_check_ != nullptr) return -1;
+  CSpellCheck check(*this, *checker_);
+  spell_check_ = &check;
+  emit commandStatesChanged();
+  const int result = check.CheckDocument(theSettings.spell != 0);
+  spell_check_ = nullptr;
+  emit commandStatesChanged();
+  InfoBoxF(QString::fromUtf8(result == 0 ? spell_check::kCheckEnded
+                                         : spell_check::kCheckStopped));
+  return result;
 }

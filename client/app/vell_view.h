@@ -18,6 +18,10 @@
 class CDicBrowseDlg;
 class CDicCatalog;
 class CDicReferDlg;
+class CSpellCheck;
+namespace grammar {
+class GrammarChecker;
+}
 class CTextPane;
 class Transrv;
 class TranslationRun;
@@ -108,6 +112,14 @@ class CVellView : public QWidget {
   void SetRegistrationPos(int pos) { registration_pos_ = pos; }
   // The selected stretch of one side, else the word at the caret; trimmed.
   QString WordAtCaret() const;
+  // The grammar checker of the run (the application's; nullptr when it
+  // did not start) and the spelling check over it: from the caret's
+  // sentence to the last, ending with a message.  The check's result (0
+  // checked to the end, grammar::kCheckStopped, or the library's).
+  void SetGrammarChecker(grammar::GrammarChecker* checker);
+  grammar::GrammarChecker* grammar_checker() const { return checker_; }
+  int SpellCheckDocument();
+  bool IsSpellChecking() const { return spell_check_ != nullptr; }
 
  signals:
   void runStarted();
@@ -128,6 +140,8 @@ class CVellView : public QWidget {
   bool batch_running_ = false;
   CDicReferDlg* refer_dlg_ = nullptr;    // likewise
   int registration_pos_ = 0;
+  grammar::GrammarChecker* checker_ = nullptr;
+  CSpellCheck* spell_check_ = nullptr;  // while a spelling check runs
 };
 
 // The word that TranDict gave for the next dictionary look-up (CP949), kept

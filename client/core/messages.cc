@@ -253,6 +253,17 @@ MessageAnswer InfoBoxF(const QString& format, MessageArgs args) {
   return Box(MessageIcon::kInformation, MessageButtons::kOk, FormatMessage(format, args));
 }
 
+MessageAnswer ErrorBoxF(const QString& format, MessageArgs args) {
+  return Box(MessageIcon::kStop, MessageButtons::kOk, FormatMessage(format, args));
+}
+
+int AskYesNoF(const QString& format, MessageArgs args) {
+  return Box(MessageIcon::kQuestion, MessageButtons::kYesNo,
+             FormatMessage(format, args)) == MessageAnswer::kYes
+             ? 1
+             : 0;
+}
+
 void SetStatusTextById(int32_t id, MessageArgs args) {
   Presenter().SetStatus(MessageById(id, args));
 }

@@ -93,6 +93,9 @@ int AskYesNoCancelById(int32_t id, MessageArgs args = {});
 // Boxes of the program's own formats; the button pressed (always kOk).
 MessageAnswer MessageBoxF(const QString& format, MessageArgs args = {});
 MessageAnswer InfoBoxF(const QString& format, MessageArgs args = {});
+MessageAnswer ErrorBoxF(const QString& format, MessageArgs args = {});
+// Yes/No with a format of the program's own: 1 for Yes, else 0.
+int AskYesNoF(const QString& format, MessageArgs args = {});
 
 // The status pane.
 void SetStatusTextById(int32_t id, MessageArgs args = {});

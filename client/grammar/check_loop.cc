@@ -1,6 +1,8 @@
 #include "client/grammar/check_loop.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "client/grammar/checker_layout.h"
 
@@ -160,10 +162,11 @@ int CheckLoop::CheckOneSentence() {
 void CheckLoop::ShowErrors() {
   UserBlock& user = checker_->user();
   skip_sentence_ = false;
-  bool done[kMaxErrors] = {};
+  std::fill(std::begin(done_), std::end(done_), false);
   for (size_t i = 0; i < user.errors.size() && i < kMaxErrors; ++i) {
-    if (done[i]) continue;
+    if (done_[i]) continue;
     current_error_ = &user.errors[i];
+    current_index_ = static_cast<int32_t>(i);
     part_of_speech_.clear();
     if (last_result_ != kSpellingOnly && mode_ != kCheckQuick) {
       part_of_speech_ = PartOfSpeechText(user.words);
@@ -171,7 +174,7 @@ void CheckLoop::ShowErrors() {
     const std::string key = FindingKey(*current_error_);
     if (ignore_all_.count(key) != 0) {
       current_error_->action = kActionSkipped;
-      done[i] = true;
+      done_[i] = true;
       continue;
     }
     const auto change = change_all_.find(key);
@@ -202,10 +205,14 @@ void CheckLoop::ShowErrors() {
     part_of_speech_.clear();
     if (edited_ || skip_sentence_) return;
     if (current_error_->member_link == -1 && current_error_->alternative_link == -1) {
-      done[i] = true;
+      done_[i] = true;
     }
     if (end_walk || PumpStopped()) return;
   }
+}
+
+void CheckLoop::MarkDone(int32_t index) {
+  if (index >= 0 && index < kMaxErrors) done_[index] = true;
 }
 
 std::string CheckLoop::FindingKey(const ErrorRecord& e) const {
@@ -255,12 +262,16 @@ bool CheckLoop::TakeOverEditedSentence(const std::string& text) {
 }
 
 bool CheckLoop::TakeOver(const std::string& text) {
+  change_refused_ = false;
   if (text.size() > static_cast<size_t>(kMaxEditedBytes)) return false;
+  if (!host_->Replace(text)) {
+    change_refused_ = true;
+    return false;
+  }
   edited_text_ = text;
   has_edited_text_ = true;
   edited_length_ = static_cast<int32_t>(text.size());
   replaced_ = true;
-  host_->Replace(text);
   host_->Select(position_, position_ + edited_length_);
   edited_ = true;
   return true;

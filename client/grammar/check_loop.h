@@ -39,7 +39,9 @@ class CheckHost {
  public:
   virtual ~CheckHost() = default;
   virtual void Select(int32_t start, int32_t end) = 0;
-  virtual void Replace(const std::string& text) = 0;
+  // Puts |text| in place of the selection; false when the caller refused
+  // the change (the text is then as it was).
+  virtual bool Replace(const std::string& text) = 0;
   virtual void PutCaret(int32_t position) = 0;
   // |app_title| as in CheckerUi.
   virtual void ShowMessage(const std::string& text, bool app_title) = 0;
@@ -62,6 +64,11 @@ class CheckLoop {
   GrammarChecker& checker() { return *checker_; }
   CheckHost& host() { return *host_; }
   ErrorRecord& current_error() { return *current_error_; }
+  // The current error's index in the error list, and the mark that keeps
+  // an error of the sentence from being shown (again): the dialog marks
+  // the members of a group it showed together.
+  int32_t current_index() const { return current_index_; }
+  void MarkDone(int32_t index);
   // The sentence the dialog shows: the edited text once edited.
   const std::string& sentence() const {
     return has_edited_text_ ? edited_text_ : sentence_;
@@ -71,8 +78,10 @@ class CheckLoop {
   const std::string& part_of_speech() const { return part_of_speech_; }
   int32_t position() const { return position_; }
   // Puts |text| in place of the sentence in the caller's text (through the
-  // host), selects it and has it checked again.  False when it is too long.
+  // host), selects it and has it checked again.  False when it is too long
+  // or the caller refused it (change_refused() tells which).
   bool TakeOverEditedSentence(const std::string& text);
+  bool change_refused() const { return change_refused_; }
   // Leaves every later finding of the same rule on the same text alone.
   void IgnoreAll();
   // Replaces the current finding by |replacement| and every later finding
@@ -111,6 +120,8 @@ class CheckLoop {
   bool skip_sentence_ = false;
   bool stop_ = false;
   ErrorRecord* current_error_ = nullptr;
+  int32_t current_index_ = -1;
+  bool done_[kMaxErrors] = {};
   std::string FindingKey(const ErrorRecord& e) const;
   bool TakeOver(const std::string& text);
   std::set<std::string> ignore_all_;
@@ -118,6 +129,7 @@ class CheckLoop {
   std::string undo_text_;
   std::string undo_change_all_key_;
   bool has_undo_ = false;
+  bool change_refused_ = false;
   std::string part_of_speech_;
 };
 

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace grammar {
@@ -17,6 +19,22 @@ std::string Format(const char* pattern, const std::string& value) {
 
 const char kUserRulesRest[] = ".  All user rule files may \nnot have been loaded.";
 
+// Copies the small text file |from| to |to| (a new file, never through a
+// link); false when it cannot.
+bool CopyFile(const std::string& from, const std::string& to) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return false;
+  const std::string text((std::istreambuf_iterator<char>(in)),
+                         std::istreambuf_iterator<char>());
+  const std::string temp = to + ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out.flush()) return false;
+  }
+  return std::rename(temp.c_str(), to.c_str()) == 0;
+}
+
 }  // namespace
 
 GrammarChecker::GrammarChecker(CheckerUi* ui) : ui_(ui) {}
@@ -24,7 +42,8 @@ GrammarChecker::GrammarChecker(CheckerUi* ui) : ui_(ui) {}
 GrammarChecker::~GrammarChecker() { EndGrammarChecker(); }
 
 int GrammarChecker::StartGrammarCheck(const std::string& common_folder, int level,
-                                      int dialog_id, const std::string& personal_list) {
+                                      int dialog_id, const std::string& personal_list,
+                                      const std::string& rule_states) {
   dialog_id_ = dialog_id;
   if (!personal_) {
     personal_ = std::make_unique<PersonalDictionaryRecord>();
@@ -35,6 +54,12 @@ int GrammarChecker::StartGrammarCheck(const std::string& common_folder, int leve
   second_file_ = common_folder + kSecondDataFile;
   if (access(main_file_.c_str(), F_OK) != 0 || access(second_file_.c_str(), F_OK) != 0) {
     return -2;
+  }
+  if (!rule_states.empty()) {
+    if (access(rule_states.c_str(), F_OK) != 0 && !CopyFile(second_file_, rule_states)) {
+      return -2;
+    }
+    second_file_ = rule_states;
   }
   if (!LoadDatabase()) return -2;
   InitGrammarChecker(level);

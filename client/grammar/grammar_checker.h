@@ -44,9 +44,13 @@ class GrammarChecker {
   // 0 on success, -1 when the personal list record cannot be made, -2 when
   // a data file is missing or the rule database cannot be loaded.
   // |common_folder| ends with "/"; |personal_list| is the personal word
-  // list file ("" for the common folder's "personal.dic").
+  // list file ("" for the common folder's "personal.dic").  |rule_states|,
+  // when given, is where the long-term rule states are kept in place of the
+  // common folder's second data file (which may be read-only once
+  // installed): made from that file when missing.
   int StartGrammarCheck(const std::string& common_folder, int level, int dialog_id,
-                        const std::string& personal_list = "");
+                        const std::string& personal_list = "",
+                        const std::string& rule_states = "");
   // Level 0: spelling only, 1: normal, other: full.  1 on success.
   int InitGrammarChecker(int level);
   // Safe to call when start-up failed, and more than once.

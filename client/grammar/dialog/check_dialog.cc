@@ -6,11 +6,13 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTextBlock>
@@ -18,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "client/grammar/checker_layout.h"
+#include "client/grammar/dialog/rule_status_dialog.h"
 #include "platform/text_encoding.h"
 
 namespace grammar {
@@ -118,6 +121,127 @@ std::vector<std::string> CandidatesFor(CheckLoop& loop) {
   return list;
 }
 
+namespace {
+
+// A short text joined to the texts of the members before it: "The word is
+// repeated." and "Use an." give "The word is repeated and use an."
+void JoinMemberText(std::string* text, const std::string& next) {
+  if (next.empty()) return;
+  if (text->empty()) {
+    *text = next;
+    return;
+  }
+  while (!text->empty() && (text->back() == '.' || text->back() == ' ')) text->pop_back();
+  *text += " and ";
+  std::string rest = next;
+  if (static_cast<unsigned char>(rest[0]) < 0x80)
+    rest[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(rest[0])));
+  *text += rest;
+}
+
+std::string JoinChoice(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) {
+    if (p.empty()) continue;
+    if (!out.empty()) out += " / ";
+    out += p;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<GroupAlternative> GroupAlternatives(CheckLoop& loop, int32_t first) {
+  std::vector<GroupAlternative> out;
+  const std::vector<ErrorRecord>& errors = loop.checker().user().errors;
+  const auto count = static_cast<int32_t>(errors.size());
+  if (first < 0 || first >= count) return out;
+  if (errors[first].member_link == -1 && errors[first].alternative_link == -1) return out;
+  GrammarLibrary& lib = loop.checker().library();
+  UserBlock& user = loop.checker().user();
+  const std::string& sentence = loop.sentence();
+  std::vector<bool> seen(static_cast<size_t>(count), false);
+  for (int32_t head = first; head >= 0 && head < count && !seen[head] && out.size() < 3;
+       head = errors[head].alternative_link) {
+    GroupAlternative a;
+    // The ring of members: -1 or a return to a member seen ends it.
+    for (int32_t m = head; m >= 0 && m < count && !seen[m]; m = errors[m].member_link) {
+      seen[m] = true;
+      a.members.push_back(m);
+    }
+    a.start = INT32_MAX;
+    int32_t last_start = -1;
+    std::string long_text;
+    for (int32_t m : a.members) {
+      const ErrorRecord& e = errors[m];
+      a.start = std::min(a.start, e.start);
+      if (e.start >= last_start) {
+        last_start = e.start;
+        a.end = e.start + e.length;
+      }
+      a.deletable = a.deletable || e.has_alternative_span;
+      MessageRecord message;
+      message.kind = kMessageMemberShort;
+      if (lib.Gmessage(1, e, message, user) == kDone) {
+        JoinMemberText(&a.text, message.short_text);
+        lib.Gmessage(2, e, message, user);
+      }
+      message.kind = kMessageMemberLong;
+      if (lib.Gmessage(1, e, message, user) == kDone) {
+        long_text = message.long_text;
+        lib.Gmessage(2, e, message, user);
+      }
+    }
+    if (!long_text.empty()) a.text += "  " + long_text;
+    a.text = ErrorMessageText(a.text, "");
+    const auto size = static_cast<int32_t>(sentence.size());
+    a.start = std::clamp(a.start, 0, size);
+    a.end = std::clamp(a.end, a.start, size);
+    // The first member's candidates make the choices; every further
+    // member with candidates adds its first one to each.
+    const std::vector<std::string>& own = errors[a.members[0]].candidates;
+    const size_t choices = std::max<size_t>(own.size(), 1);
+    for (size_t c = 0; c < choices; ++c) {
+      std::vector<std::string> parts;
+      for (size_t k = 0; k < a.members.size(); ++k) {
+        const std::vector<std::string>& list = errors[a.members[k]].candidates;
+        parts.push_back(k == 0 ? (c < list.size() ? list[c] : std::string())
+                               : (list.empty() ? std::string() : list[0]));
+      }
+      const std::string label = JoinChoice(parts);
+      if (label.empty()) continue;
+      a.choices.push_back(label);
+      a.replacements.push_back(parts);
+    }
+    out.push_back(a);
+  }
+  return out;
+}
+
+std::string ApplyChoice(const std::string& sentence,
+                        const std::vector<ErrorRecord>& errors, const GroupAlternative& a,
+                        size_t choice) {
+  if (choice >= a.replacements.size()) return sentence;
+  // From the member that starts last back to the first, so that the spans
+  // before each change stay where they are; overlapping spans are left.
+  std::vector<size_t> order(a.members.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+    return errors[a.members[x]].start > errors[a.members[y]].start;
+  });
+  std::string out = sentence;
+  int32_t limit = static_cast<int32_t>(sentence.size());
+  for (size_t k : order) {
+    const ErrorRecord& e = errors[a.members[k]];
+    const std::string& with = a.replacements[choice][k];
+    if (with.empty() || e.start < 0 || e.length < 0 || e.start + e.length > limit)
+      continue;
+    out.replace(static_cast<size_t>(e.start), static_cast<size_t>(e.length), with);
+    limit = e.start;
+  }
+  return out;
+}
+
 CheckDialog::CheckDialog(CheckLoop& loop, QWidget* parent)
     : QDialog(parent), loop_(loop) {
   setWindowTitle(QStringLiteral("맞춤법 검사"));
@@ -156,12 +280,39 @@ CheckDialog::CheckDialog(CheckLoop& loop, QWidget* parent)
   stop_ = button("중지(&T)");
   explain_ = button("&Explain");
   part_of_speech_ = button("Part &of Speech");
+  rule_status_ = button("&Rule Status");
   skip_sentence_ = button("S&kip Sentence");
 
   grid->addWidget(sentence_label, 0, 0);
   grid->addWidget(sentence_, 1, 0, 1, 2);
   grid->addWidget(message_label, 2, 0);
   grid->addWidget(message_, 3, 0, 1, 2);
+  // A group's alternatives, each with its radio button, "OR" between.
+  group_ = new QWidget(this);
+  auto* group_layout = new QGridLayout(group_);
+  group_layout->setContentsMargins(0, 0, 0, 0);
+  QFont bold = font;
+  bold.setWeight(QFont::Bold);
+  for (int n = 0; n < 3; ++n) {
+    alternative_buttons_[n] = new QRadioButton(group_);
+    alternative_boxes_[n] = new QPlainTextEdit(group_);
+    alternative_boxes_[n]->setReadOnly(true);
+    alternative_boxes_[n]->setFont(font);
+    alternative_boxes_[n]->setMaximumHeight(
+        3 * alternative_boxes_[n]->fontMetrics().lineSpacing() + 12);
+    group_layout->addWidget(alternative_buttons_[n], 2 * n, 0, Qt::AlignTop);
+    group_layout->addWidget(alternative_boxes_[n], 2 * n, 1);
+    if (n < 2) {
+      or_labels_[n] = new QLabel(QStringLiteral("OR"), group_);
+      or_labels_[n]->setFont(bold);
+      group_layout->addWidget(or_labels_[n], 2 * n + 1, 1);
+    }
+    connect(alternative_buttons_[n], &QRadioButton::toggled, this, [this, n](bool on) {
+      if (on) ChooseAlternative(n);
+    });
+  }
+  grid->addWidget(group_, 3, 0, 1, 2);
+  group_->hide();
   grid->addWidget(list_label, 4, 0);
   grid->addWidget(candidates_, 5, 0);
   auto* buttons = new QVBoxLayout;
@@ -172,7 +323,7 @@ CheckDialog::CheckDialog(CheckLoop& loop, QWidget* parent)
   buttons->addStretch();
   grid->addLayout(buttons, 5, 1);
   auto* small = new QHBoxLayout;
-  for (QPushButton* b : {explain_, part_of_speech_, skip_sentence_}) {
+  for (QPushButton* b : {explain_, part_of_speech_, rule_status_, skip_sentence_}) {
     small->addWidget(b);
   }
   grid->addLayout(small, 6, 0, 1, 2);
@@ -226,8 +377,11 @@ CheckDialog::CheckDialog(CheckLoop& loop, QWidget* parent)
                               !loop_.part_of_speech().empty());
   undo_->setEnabled(loop_.CanUndo());
   (has_list ? static_cast<QWidget*>(candidates_) : sentence_)->setFocus();
+  alternatives_ = GroupAlternatives(loop_, loop_.current_index());
+  if (!alternatives_.empty()) ShowGroup();
   filling_ = false;
 
+  sentence_->installEventFilter(this);
   connect(sentence_, &QPlainTextEdit::textChanged, this, [this] { OnEdited(); });
   connect(skip_, &QPushButton::clicked, this, [this] { OnSkip(); });
   connect(skip_all_, &QPushButton::clicked, this, [this] {
@@ -251,6 +405,7 @@ CheckDialog::CheckDialog(CheckLoop& loop, QWidget* parent)
   });
   connect(explain_, &QPushButton::clicked, this, [this] { OnExplain(); });
   connect(part_of_speech_, &QPushButton::clicked, this, [this] { OnPartOfSpeech(); });
+  connect(rule_status_, &QPushButton::clicked, this, [this] { OnRuleStatus(); });
 
   adjustSize();
   if (parent != nullptr) {
@@ -258,6 +413,14 @@ CheckDialog::CheckDialog(CheckLoop& loop, QWidget* parent)
     move(CentredLeft(screen.width(), width()),
          parent->window()->geometry().top() + 4 * 24);
   }
+}
+
+bool CheckDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == sentence_ && event->type() == QEvent::KeyPress) {
+    const Qt::KeyboardModifiers modifiers = static_cast<QKeyEvent*>(event)->modifiers();
+    if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier)) return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void CheckDialog::SelectSpan() {
@@ -299,17 +462,31 @@ void CheckDialog::OnReplace(bool everywhere) {
     if (item == nullptr || !candidates_->isEnabled()) return;
     const std::string candidate = ToCp949(item->text());
     e.action = kActionReplaced;
-    if (everywhere) {
-      if (!loop_.ChangeAll(candidate))
+    if (!alternatives_.empty()) {
+      // Each member of the chosen alternative takes its own part of the
+      // choice.
+      edited = ApplyChoice(loop_.sentence(), loop_.checker().user().errors,
+                           alternatives_[chosen_],
+                           static_cast<size_t>(candidates_->currentRow()));
+      everywhere = false;
+    }
+    if (everywhere && alternatives_.empty()) {
+      if (!loop_.ChangeAll(candidate)) {
+        // The caller kept its text: the finding stays on show.
+        if (loop_.change_refused()) return;
         Fail(QStringLiteral("GlobalLock() によるメモリ割当てに失敗しました"));
+      }
       done(kDialogDone);
       return;
     }
-    edited = loop_.sentence();
-    edited.replace(span_start_, span_length_, candidate);
+    if (alternatives_.empty()) {
+      edited = loop_.sentence();
+      edited.replace(span_start_, span_length_, candidate);
+    }
   }
   if (edited != loop_.sentence() && !loop_.TakeOverEditedSentence(edited)) {
-    Fail(QStringLiteral("GlobalLock() によるメモリ割当てに失敗しました"));
+    if (!loop_.change_refused())
+      Fail(QStringLiteral("GlobalLock() によるメモリ割当てに失敗しました"));
     return;
   }
   done(kDialogDone);
@@ -319,7 +496,8 @@ void CheckDialog::OnDelete() {
   std::string edited = loop_.sentence();
   edited.erase(span_start_, span_length_);
   if (!loop_.TakeOverEditedSentence(edited)) {
-    Fail(QStringLiteral("GlobalLock() によるメモリ割当てに失敗しました"));
+    if (!loop_.change_refused())
+      Fail(QStringLiteral("GlobalLock() によるメモリ割当てに失敗しました"));
     return;
   }
   done(kDialogDone);
@@ -343,7 +521,7 @@ void CheckDialog::OnPersonal() {
     }
     checker.set_personal_open(true);
   }
-  const ErrorRecord& e = loop_.current_error();
+  const ErrorRecord& e = ActiveError();
   record.word = loop_.sentence().substr(e.start, e.length);
   if (lib.PersonalDictionary(2, record, user) != kDone) {
     loop_.host().ShowMessage("個人用辞書への単語の追加中にエラーが発生しました", true);
@@ -358,7 +536,7 @@ void CheckDialog::OnUndo() {
 }
 
 void CheckDialog::OnExplain() {
-  const ErrorRecord& e = loop_.current_error();
+  const ErrorRecord& e = ActiveError();
   MessageRecord message;
   message.kind = kMessageExplanation;
   GrammarLibrary& lib = loop_.checker().library();
@@ -393,6 +571,68 @@ void CheckDialog::OnPartOfSpeech() {
                            FromCp949(loop_.part_of_speech()));
 }
 
+void CheckDialog::OnRuleStatus() {
+  RuleStatusDialog dialog(loop_.checker(), ActiveError(), loop_.host(), this);
+  if (dialog.ready()) dialog.exec();
+}
+
+void CheckDialog::ShowGroup() {
+  for (const GroupAlternative& a : alternatives_) {
+    for (int32_t m : a.members) loop_.MarkDone(m);
+  }
+  const int count = static_cast<int>(alternatives_.size());
+  if (count == 1) {
+    message_->setPlainText(FromCp949(alternatives_[0].text));
+  } else {
+    message_->hide();
+    group_->show();
+    for (int n = 0; n < 3; ++n) {
+      const bool shown = n < count && n < 2;  // a third alternative stays hidden
+      alternative_boxes_[n]->setVisible(shown);
+      alternative_buttons_[n]->setVisible(shown);
+      if (n < count)
+        alternative_boxes_[n]->setPlainText(FromCp949(alternatives_[n].text));
+      if (n < 2) or_labels_[n]->setVisible(n == 0 && count > 1);
+    }
+  }
+  replace_all_->setEnabled(false);
+  alternative_buttons_[0]->setChecked(true);
+  ChooseAlternative(0);
+}
+
+void CheckDialog::ChooseAlternative(int n) {
+  if (n < 0 || n >= static_cast<int>(alternatives_.size())) return;
+  chosen_ = n;
+  const GroupAlternative& a = alternatives_[n];
+  const bool was_filling = filling_;
+  filling_ = true;
+  if (a.start >= 0) {
+    span_start_ = a.start;
+    span_length_ = a.end - a.start;
+    SelectSpan();
+  }
+  candidates_->clear();
+  for (const std::string& c : a.choices) candidates_->addItem(FromCp949(c));
+  const bool has_list = !a.choices.empty();
+  if (!has_list) candidates_->addItem(QString());
+  candidates_->setEnabled(has_list && !hand_edited_);
+  candidates_->setCurrentRow(0);
+  replace_->setEnabled(has_list || hand_edited_);
+  delete_->setEnabled(a.deletable && !hand_edited_);
+  const ErrorRecord& e = ActiveError();
+  explain_->setEnabled(e.has_explanation);
+  filling_ = was_filling;
+}
+
+ErrorRecord& CheckDialog::ActiveError() {
+  if (!alternatives_.empty()) {
+    std::vector<ErrorRecord>& errors = loop_.checker().user().errors;
+    const int32_t first = alternatives_[chosen_].members[0];
+    if (first >= 0 && first < static_cast<int32_t>(errors.size())) return errors[first];
+  }
+  return loop_.current_error();
+}
+
 void CheckDialog::Fail(const QString& text) {
   loop_.host().ShowMessage(text.toStdString(), true);
   done(kDialogFailed);
@@ -415,8 +655,9 @@ void TextEditCheckHost::Select(int32_t start, int32_t end) {
   edit_->ensureCursorVisible();
 }
 
-void TextEditCheckHost::Replace(const std::string& text) {
+bool TextEditCheckHost::Replace(const std::string& text) {
   edit_->textCursor().insertText(FromCp949(text));
+  return true;
 }
 
 void TextEditCheckHost::PutCaret(int32_t position) {

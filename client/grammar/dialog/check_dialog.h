@@ -3,8 +3,10 @@
 // it (once or everywhere), take a candidate (here or everywhere), delete
 // the span, edit the sentence by hand, add the word to the personal word
 // list, undo the last change in the sentence, read the explanation or the
-// parts of speech, skip the sentence or stop.  It ends with a kDialog code
-// of check_loop.h; what it changes goes through the loop.
+// parts of speech, switch the finding's rule on or off (rule_status_dialog.h),
+// skip the sentence or stop.  A finding that opens a group of alternatives
+// shows them side by side and acts on the one chosen.  It ends with a
+// kDialog code of check_loop.h; what it changes goes through the loop.
 //
 // The sentence is CP949 in the loop and UTF-16 here: spans are converted
 // at the edge.
@@ -23,6 +25,7 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace grammar {
 
@@ -40,6 +43,33 @@ std::vector<std::string> CandidatesFor(CheckLoop& loop);
 // (QStandardPaths::AppDataLocation), the folder made when missing; "" when
 // there is no such folder.
 std::string DefaultPersonalListPath();
+
+// One alternative of a group of findings: its members (indexes into the
+// error list, the ring of member links), the span from the first member's
+// start to the end of the member that starts last, the members' short
+// messages joined, and the choices: each names the candidate put in place
+// of each member's span ("an / the" for two members).
+struct GroupAlternative {
+  std::vector<int32_t> members;
+  int32_t start = 0;
+  int32_t end = 0;
+  bool deletable = false;
+  std::string text;
+  std::vector<std::string> choices;
+  // Per choice, the replacement of each member's span ("" keeps it).
+  std::vector<std::vector<std::string>> replacements;
+};
+
+// The alternatives of the group that |first| opens (at most three): the
+// first alternative is |first|'s ring, the next ones follow its
+// alternative links.  Empty for a finding standing alone.
+std::vector<GroupAlternative> GroupAlternatives(CheckLoop& loop, int32_t first);
+
+// |sentence| with alternative |a|'s choice |choice| in place of its
+// members' spans.
+std::string ApplyChoice(const std::string& sentence,
+                        const std::vector<ErrorRecord>& errors, const GroupAlternative& a,
+                        size_t choice);
 
 class CheckDialog : public QDialog {
   Q_OBJECT
@@ -61,10 +91,22 @@ class CheckDialog : public QDialog {
   QPushButton* stop_button() const { return stop_; }
   QPushButton* explain_button() const { return explain_; }
   QPushButton* part_of_speech_button() const { return part_of_speech_; }
+  QPushButton* rule_status_button() const { return rule_status_; }
+  // A group's alternatives: their texts and radio buttons (the third stays
+  // hidden), and the one chosen.
+  const std::vector<GroupAlternative>& alternatives() const { return alternatives_; }
+  QPlainTextEdit* alternative_box(int n) const { return alternative_boxes_[n]; }
+  QRadioButton* alternative_button(int n) const { return alternative_buttons_[n]; }
+  int chosen_alternative() const { return chosen_; }
   QPushButton* skip_sentence_button() const { return skip_sentence_; }
   // The span the dialog acts on, in bytes of the loop's sentence.
   int32_t span_start() const { return span_start_; }
   int32_t span_length() const { return span_length_; }
+
+ protected:
+  // Keeps Alt and a letter (the access key of a button that is off now)
+  // from typing the letter into the sentence.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SelectSpan();
@@ -76,7 +118,13 @@ class CheckDialog : public QDialog {
   void OnUndo();
   void OnExplain();
   void OnPartOfSpeech();
+  void OnRuleStatus();
   void Fail(const QString& text);
+  void ShowGroup();
+  void ChooseAlternative(int n);
+  // The error the commands act on: the chosen alternative's first member
+  // in a group, else the current error.
+  ErrorRecord& ActiveError();
 
   CheckLoop& loop_;
   QPlainTextEdit* sentence_;
@@ -92,6 +140,13 @@ class CheckDialog : public QDialog {
   QPushButton* stop_;
   QPushButton* explain_;
   QPushButton* part_of_speech_;
+  QPushButton* rule_status_;
+  QWidget* group_;
+  QPlainTextEdit* alternative_boxes_[3];
+  QRadioButton* alternative_buttons_[3];
+  QLabel* or_labels_[2];
+  std::vector<GroupAlternative> alternatives_;
+  int chosen_ = 0;
   QPushButton* skip_sentence_;
   int32_t span_start_ = 0;
   int32_t span_length_ = 0;
@@ -107,7 +162,7 @@ class TextEditCheckHost : public CheckHost {
   // The edit's text as CP949 (characters it cannot hold become "?").
   std::string Text() const;
   void Select(int32_t start, int32_t end) override;
-  void Replace(const std::string& text) override;
+  bool Replace(const std::string& text) override;
   void PutCaret(int32_t position) override;
   void ShowMessage(const std::string& text, bool app_title) override;
   bool Pump() override;

@@ -27,8 +27,9 @@ struct Host : CheckHost {
     sel_start = start;
     sel_end = end;
   }
-  void Replace(const std::string& t) override {
+  bool Replace(const std::string& t) override {
     text.replace(sel_start, sel_end - sel_start, t);
+    return true;
   }
   void PutCaret(int32_t position) override {
     if (position < 0 || position > static_cast<int32_t>(text.size())) std::abort();

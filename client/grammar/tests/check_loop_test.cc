@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,9 +28,11 @@ struct Host : CheckHost {
     sel_end = end;
     selections.push_back(text.substr(start, end - start));
   }
-  void Replace(const std::string& t) override {
+  bool Replace(const std::string& t) override {
+    if (refuse) return false;
     text.replace(sel_start, sel_end - sel_start, t);
     sel_end = sel_start + static_cast<int32_t>(t.size());
+    return true;
   }
   void PutCaret(int32_t position) override { caret = position; }
   void ShowMessage(const std::string& t, bool) override { messages.push_back(t); }
@@ -41,6 +45,7 @@ struct Host : CheckHost {
   int32_t sel_start = 0, sel_end = 0, caret = -1;
   std::vector<std::string> selections, messages, shown;
   std::function<int(CheckLoop&)> act;
+  bool refuse = false;  // the caller refuses every change
 };
 
 // Takes the first candidate (or the dictionary's first suggestion).
@@ -104,6 +109,27 @@ TEST_F(CheckLoopTest, ChangesEditTheTextAndLaterSentencesStayInPlace) {
   EXPECT_NE(std::find(host_.selections.begin(), host_.selections.end(),
                       "She recieved teh letter."),
             host_.selections.end());
+}
+
+TEST_F(CheckLoopTest, RefusedChangeLeavesTextAndLoopAsTheyWere) {
+  host_.refuse = true;
+  bool refused = false;
+  host_.act = [&refused](CheckLoop& loop) {
+    if (loop.sentence() != "I ate a apple.") return kDialogDone;
+    std::string edited = loop.sentence();
+    edited.replace(loop.current_error().start, loop.current_error().length, "an");
+    EXPECT_FALSE(loop.TakeOverEditedSentence(edited));
+    refused = loop.change_refused();
+    // Nothing to undo and the sentence shown is still the caller's.
+    EXPECT_FALSE(loop.CanUndo());
+    EXPECT_EQ(loop.sentence(), "I ate a apple.");
+    return kDialogDone;
+  };
+  EXPECT_EQ(Run("I ate a apple. Teh end."), kDone);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(host_.text, "I ate a apple. Teh end.");
+  // The next sentence is still found at its place.
+  EXPECT_EQ(host_.shown, (std::vector<std::string>{"a", "Teh"}));
 }
 
 TEST_F(CheckLoopTest, StopAndSkipSentence) {
@@ -256,6 +282,44 @@ TEST(CheckerStartup, MissingFilesAndLevels) {
   checker.EndGrammarChecker();
   checker.EndGrammarChecker();
   EXPECT_FALSE(checker.started());
+}
+
+// The long-term rule states kept apart from a read-only second data file:
+// made from it on the first start, written and read there after.
+TEST(CheckerStartup, RuleStatesKeptInTheirOwnFile) {
+  CheckerFolder folder;
+  std::ofstream(folder.Path("sys/genpfjpa.dat")) << "rule 0 3 1 off\n";
+  const std::string states = folder.Path("states.dat");
+  Ui ui;
+  auto query = [](GrammarChecker& checker, uint8_t type, uint8_t number) {
+    uint8_t status = kRuleOn;
+    EXPECT_EQ(checker.library().Gprofile(type, 0, kProfileQuery, &status, number,
+                                         checker.user()),
+              kDone);
+    return status;
+  };
+  {
+    GrammarChecker checker(&ui);
+    ASSERT_EQ(checker.StartGrammarCheck(folder.Common(), 1, 109, "", states), 0);
+    EXPECT_EQ(query(checker, kTypeCapitals, kRuleSentenceCapital), kRuleOff)
+        << "the shipped states are taken over";
+    uint8_t off = kRuleOff;
+    ASSERT_EQ(checker.library().Gprofile(kTypeWordUse, 0, kProfileSetLongTerm, &off,
+                                         kRuleArticle, checker.user()),
+              kDone);
+  }
+  std::ifstream shipped(folder.Path("sys/genpfjpa.dat"));
+  std::stringstream text;
+  text << shipped.rdbuf();
+  EXPECT_EQ(text.str(), "rule 0 3 1 off\n") << "the shipped file is left alone";
+  GrammarChecker again(&ui);
+  ASSERT_EQ(again.StartGrammarCheck(folder.Common(), 1, 109, "", states), 0);
+  EXPECT_EQ(query(again, kTypeWordUse, kRuleArticle), kRuleOff);
+  // A place where the file cannot be made fails the start.
+  GrammarChecker nowhere(&ui);
+  EXPECT_EQ(
+      nowhere.StartGrammarCheck(folder.Common(), 1, 109, "", folder.Path("no/such.dat")),
+      -2);
 }
 
 TEST(CheckerStartup, BadDictionaryShowsItsMessage) {

@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "client/grammar/dialog/rule_status_dialog.h"
 #include "client/grammar/tests/checker_fixture.h"
 
 namespace grammar {
@@ -141,6 +149,23 @@ TEST_F(CheckDialogTest, HandEditingIsTakenOverWhole) {
   EXPECT_EQ(seen_.size(), 1u);
 }
 
+// Alt and the letter of a button that is off ("바꾸기(&A)" for a finding
+// with nothing to put in) types nothing into the sentence.
+TEST_F(CheckDialogTest, AccessKeyOfADisabledButtonTypesNothing) {
+  Check("The the cat sat.", {[](CheckDialog& d) {
+          ASSERT_FALSE(d.replace_button()->isEnabled());
+          d.sentence_box()->setFocus();
+          QTest::keyClick(d.sentence_box(), Qt::Key_A, Qt::AltModifier);
+          EXPECT_EQ(d.sentence_box()->toPlainText().toStdString(), "The the cat sat.");
+          EXPECT_EQ(d.replace_button()->text().toStdString(), "바꾸기(&A)");
+          // Typing without Alt still edits by hand.
+          QTest::keyClick(d.sentence_box(), Qt::Key_X);
+          EXPECT_EQ(d.replace_button()->text().toStdString(), "編集(&A)");
+          QTest::mouseClick(d.skip_button(), Qt::LeftButton);
+        }});
+  EXPECT_EQ(edit_.toPlainText().toStdString(), "The the cat sat.");
+}
+
 TEST_F(CheckDialogTest, StopEndsTheCheck) {
   const int r = Check("Teh one. Teh two.", {Click(&CheckDialog::stop_button)});
   EXPECT_EQ(r, kCheckStopped);
@@ -168,6 +193,168 @@ TEST_F(CheckDialogTest, PersonalWordIsKeptAcrossARestart) {
   EXPECT_EQ(loop.CheckTextGrammar(text, 0, static_cast<int32_t>(text.size()), false),
             kDone);
   EXPECT_EQ(dialogs, 0);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The rule-status dialog over the a/an rule: its two boxes decide whether
+// the rule's next finding is shown in this run and whether the rule is off
+// in the stored states (and so in the next run).
+TEST_F(CheckDialogTest, RuleStatusSwitchesARuleForThisRunOrForGood) {
+  const struct {
+    bool run;
+    bool long_term;
+    size_t dialogs;  // findings of the rule shown in this run
+    const char* stored;
+    bool next_run_shows;
+  } cases[] = {
+      {true, true, 2, "", true},
+      {false, true, 1, "", true},
+      {true, false, 2, "rule 0 2 2 off\n", false},
+      {false, false, 1, "rule 0 2 2 off\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.run << c.long_term);
+    // Each case from the stored states of the one before put back.
+    std::ofstream(folder_.Path("sys/genpfjpa.dat")).flush();
+    checker_.EndGrammarChecker();
+    ASSERT_EQ(checker_.StartGrammarCheck(folder_.Common(), 1, 109, personal_), 0);
+    seen_.clear();
+    std::string type, name, status;
+    bool long_term_shown = false;
+    auto set_status = [&](CheckDialog& d) {
+      QTimer::singleShot(0, [&] {
+        auto* r = qobject_cast<RuleStatusDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(r, nullptr);
+        type = r->type_label()->text().toStdString();
+        name = r->name_label()->text().toStdString();
+        status = r->status_label()->text().toStdString();
+        long_term_shown = r->long_term_box()->isChecked();
+        EXPECT_TRUE(r->run_box()->isChecked());
+        r->run_box()->setChecked(c.run);
+        r->long_term_box()->setChecked(c.long_term);
+        QTest::mouseClick(r->ok_button(), Qt::LeftButton);
+      });
+      QTest::mouseClick(d.rule_status_button(), Qt::LeftButton);
+      EXPECT_TRUE(d.isVisible()) << "the finding stays on show";
+      QTest::mouseClick(d.skip_button(), Qt::LeftButton);
+    };
+    std::vector<std::function<void(CheckDialog&)>> acts = {set_status};
+    if (c.dialogs > 1) acts.push_back(Click(&CheckDialog::skip_button));
+    EXPECT_EQ(Check("I ate a apple. She has a egg.", acts), kDone);
+    EXPECT_EQ(seen_.size(), c.dialogs);
+    EXPECT_EQ(type, "Word use");
+    EXPECT_EQ(name, "A or an");
+    EXPECT_EQ(status, "0  0");
+    EXPECT_TRUE(long_term_shown);
+    EXPECT_EQ(ReadFile(folder_.Path("sys/genpfjpa.dat")), c.stored);
+    EXPECT_EQ(checker_.long_term_changed, !c.long_term);
+
+    // The next run reads the stored states.
+    checker_.EndGrammarChecker();
+    ASSERT_EQ(checker_.StartGrammarCheck(folder_.Common(), 1, 109, personal_), 0);
+    seen_.clear();
+    Check("She has a egg.", c.next_run_shows
+                                ? std::vector<std::function<void(CheckDialog&)>>{Click(
+                                      &CheckDialog::skip_button)}
+                                : std::vector<std::function<void(CheckDialog&)>>{});
+    EXPECT_EQ(seen_.size(), c.next_run_shows ? 1u : 0u);
+  }
+}
+
+// A host that, while a sentence has two findings, links them into a group
+// before the dialog opens: the library leaves its findings standing alone,
+// another library links the findings that belong together.
+struct GroupingHost : TextEditCheckHost {
+  using TextEditCheckHost::TextEditCheckHost;
+  int RunDialog(CheckLoop& loop) override {
+    std::vector<ErrorRecord>& errors = loop.checker().user().errors;
+    if (errors.size() == 2 && loop.current_index() == 0) {
+      errors[0].candidates = {"the"};  // "teh"
+      if (ring) {
+        errors[0].member_link = 1;
+        errors[1].member_link = 0;
+      } else {
+        errors[0].alternative_link = 1;
+      }
+    }
+    return TextEditCheckHost::RunDialog(loop);
+  }
+  bool ring = false;
+};
+
+TEST_F(CheckDialogTest, GroupShowsItsAlternativesAndActsOnTheChosenOne) {
+  const std::string text = "I saw teh dog with a apple.";
+  struct {
+    bool ring;
+    std::function<void(CheckDialog&)> act;
+    const char* result;
+    size_t dialogs;
+  } cases[] = {
+      // Two alternatives: the second chosen and taken; the sentence is then
+      // checked again and "teh" shows on its own.
+      {false,
+       [](CheckDialog& d) {
+         EXPECT_FALSE(d.message_box()->isVisibleTo(&d));
+         EXPECT_TRUE(d.alternative_box(0)->isVisibleTo(&d));
+         EXPECT_TRUE(d.alternative_box(1)->isVisibleTo(&d));
+         EXPECT_EQ(d.alternative_box(0)->toPlainText().toStdString(),
+                   "The word is not in the dictionary.");
+         EXPECT_EQ(d.alternative_box(1)->toPlainText().toStdString(),
+                   "Use \"an\" before a vowel sound and \"a\" before a consonant sound.");
+         EXPECT_TRUE(d.alternative_button(0)->isChecked());
+         EXPECT_EQ(d.sentence_box()->textCursor().selectedText().toStdString(), "teh");
+         EXPECT_EQ(d.candidate_list()->item(0)->text().toStdString(), "the");
+         d.alternative_button(1)->click();
+         EXPECT_EQ(d.sentence_box()->textCursor().selectedText().toStdString(), "a");
+         EXPECT_EQ(d.candidate_list()->item(0)->text().toStdString(), "an");
+         QTest::mouseClick(d.replace_button(), Qt::LeftButton);
+       },
+       "I saw teh dog with an apple.", 2},
+      // Skipping the group leaves both findings: neither shows again.
+      {false, Click(&CheckDialog::skip_button), "I saw teh dog with a apple.", 1},
+      // One alternative of two members: one text, one choice naming both
+      // candidates, and each member takes its own.
+      {true,
+       [](CheckDialog& d) {
+         EXPECT_TRUE(d.message_box()->isVisibleTo(&d));
+         EXPECT_FALSE(d.alternative_box(0)->isVisibleTo(&d));
+         EXPECT_EQ(d.message_box()->toPlainText().toStdString(),
+                   "The word is not in the dictionary and use \"an\" before a vowel "
+                   "sound and \"a\" before a consonant sound.");
+         EXPECT_EQ(d.sentence_box()->textCursor().selectedText().toStdString(),
+                   "teh dog with a");
+         ASSERT_EQ(d.candidate_list()->count(), 1);
+         EXPECT_EQ(d.candidate_list()->item(0)->text().toStdString(), "the / an");
+         QTest::mouseClick(d.replace_button(), Qt::LeftButton);
+       },
+       "I saw the dog with an apple.", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    GroupingHost host(&edit_, &edit_);
+    host.show_boxes = false;
+    host.ring = c.ring;
+    edit_.setPlainText(QString::fromStdString(text));
+    size_t dialogs = 0;
+    host.on_open = [&](CheckDialog& d) {
+      if (dialogs++ == 0) {
+        c.act(d);
+      } else {
+        QTest::mouseClick(d.skip_button(), Qt::LeftButton);
+      }
+    };
+    CheckLoop loop(&checker_, &host);
+    EXPECT_EQ(loop.CheckTextGrammar(text, 0, static_cast<int32_t>(text.size()), false),
+              kDone);
+    EXPECT_EQ(edit_.toPlainText().toStdString(), c.result);
+    EXPECT_EQ(dialogs, c.dialogs);
+  }
 }
 
 TEST(DefaultPersonalListPath, IsInTheUsersDataFolder) {
