@@ -37,6 +37,10 @@ enum AppCommand : int {
   kCommandTranslatePassive = 32910,
   kCommandTranslateImperative = 32911,
   kCommandToggleWebBar = 32886,
+  // The word-level commands of the view (with 32775 and 32776 of the popup).
+  kCommandAlternateInterpretations = 32953,
+  kCommandChangePartOfSpeech = 32964,
+  kCommandRegisterWord = 32800,
 };
 
 // The window number under which the main window receives the server's

@@ -63,8 +63,6 @@ int PhraseKindOfCommand(int command) {
 
 bool PopupCommandAvailable(int command) {
   switch (command) {
-    case kCommandShowCorrespondence:
-    case kCommandChangeWord:
     case kCommandDictionaryLookUp:
       return false;
     default:

@@ -57,8 +57,8 @@ std::vector<PopupItem> PopupItems(bool schoolEdition);
 // The phrase kind a phrase-kind command gives, or -1.
 int PhraseKindOfCommand(int command);
 
-// Whether the program has the command at all: the word commands and the
-// dictionary look-up are not there yet, and stay disabled.
+// Whether the program has the command at all: the dictionary look-up is
+// not there yet, and stays disabled.
 bool PopupCommandAvailable(int command);
 
 // Whether |command| is enabled in the menu shown for |state|.

@@ -19,6 +19,7 @@ class CDicCatalog;
 class CTextPane;
 class Transrv;
 class TranslationRun;
+class WordCommands;
 
 // A file dialog's remembered folder and filter index, kept in the section
 // "DIR" under |prefix| + "DIR" and |prefix| + "FILTER".
@@ -83,6 +84,9 @@ class CVellView : public QWidget {
   CDicBrowseDlg* dictionary_browser() { return browse_dlg_; }
   void ShowDicBrowseDlg(const QString& word);
 
+  // The word-level commands (word_commands.h).
+  WordCommands& word_commands() { return *words_; }
+
  signals:
   void runStarted();
   void runEnded();
@@ -97,6 +101,7 @@ class CVellView : public QWidget {
   TranslationRun* run_;
   std::unique_ptr<CDicCatalog> catalog_;
   CDicBrowseDlg* browse_dlg_ = nullptr;  // a child of the view
+  WordCommands* words_;
 };
 
 #endif  // VELL_CLIENT_APP_VELL_VIEW_H_
