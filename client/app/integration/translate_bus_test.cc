@@ -640,28 +640,29 @@ TEST_F(VornAutomationTest, TranStartTranslatesAndTranGetGivesKorean) {
 // With VELL_SCREENSHOT naming a picture (scripts/translation-screenshot.sh,
 // under Xvfb): vorn opens a text, translates the whole document as a
 // program asks it to, and the screen is saved once the Korean is in.
-TEST(TranslationScreenshot, ATranslatedDocumentOnTheScreen) {
-  const QString picture = QString::fromLocal8Bit(qgetenv("VELL_SCREENSHOT"));
-  if (picture.isEmpty()) GTEST_SKIP() << "VELL_SCREENSHOT names no picture";
+// A call of vorn's automation object.
+QDBusMessage CallVorn(const char* method, const QVariantList& arguments) {
+  QDBusMessage message =
+      QDBusMessage::createMethodCall(kVornService, kPath, kInterface, method);
+  message.setArguments(arguments);
+  return QDBusConnection::sessionBus().call(message, QDBus::Block, kStartMs);
+}
+
+// vorn started on |body| in a window of 1180 x 700 at the top left, the
+// whole document translated; its translation side goes to |translation|.
+std::unique_ptr<QProcess> StartTranslatedVorn(const QByteArray& body,
+                                              QByteArray* translation) {
   {
     QSettings settings(Work() + "/config/Orvane/Orvane EK.ini", QSettings::IniFormat);
     settings.setValue("CORDINATE/MAINWNDPLACE",
                       QStringLiteral("0,1,-1,-1,-1,-1,0,0,1180,700"));
   }
   const QString text = Work() + "/a.txt";
-  QByteArray body;
-  for (const char* s : kSentences) body += QByteArray(s) + " ";
   WriteAll(text, body + "\n");
   std::unique_ptr<QProcess> vorn = StartVorn({text});
-  ASSERT_TRUE(WaitFor([] { return Owned(kVornService); }, kStartMs));
-  auto call = [](const char* method, const QVariantList& arguments) {
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(kVornService, kPath, kInterface, method);
-    message.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(message, QDBus::Block, kStartMs);
-  };
-  ASSERT_EQ(0, call("TranOpen", {0, 5, QByteArray()}).arguments().value(0).toInt());
-  ASSERT_EQ(0, call("TranStart", {1, text.toLocal8Bit(), true, true, true})
+  EXPECT_TRUE(WaitFor([] { return Owned(kVornService); }, kStartMs));
+  EXPECT_EQ(0, CallVorn("TranOpen", {0, 5, QByteArray()}).arguments().value(0).toInt());
+  EXPECT_EQ(0, CallVorn("TranStart", {1, text.toLocal8Bit(), true, true, true})
                    .arguments()
                    .value(0)
                    .toInt());
@@ -669,22 +670,71 @@ TEST(TranslationScreenshot, ATranslatedDocumentOnTheScreen) {
   // stays as it is.
   QByteArray last;
   int same = 0;
-  ASSERT_TRUE(WaitFor(
+  EXPECT_TRUE(WaitFor(
       [&] {
         const QByteArray now =
-            call("TranGet", {0, 0, QByteArray()}).arguments().value(0).toByteArray();
+            CallVorn("TranGet", {0, 0, QByteArray()}).arguments().value(0).toByteArray();
         same = now == last && !now.isEmpty() ? same + 1 : 0;
         last = now;
         return same >= 10;
       },
       kRunMs));
-  const QString korean = QString::fromStdString(text_encoding::Utf8(last.toStdString()));
-  EXPECT_GT(Hangul(korean), 40) << korean.toStdString();
+  *translation = last;
+  return vorn;
+}
+
+void SaveScreen(const QString& picture) {
   WaitFor([] { return false; }, 500);
   QScreen* screen = QGuiApplication::primaryScreen();
   ASSERT_NE(nullptr, screen);
   ASSERT_TRUE(screen->grabWindow(0).save(picture));
-  call("TranClose", {});
+}
+
+TEST(TranslationScreenshot, ATranslatedDocumentOnTheScreen) {
+  const QString picture = QString::fromLocal8Bit(qgetenv("VELL_SCREENSHOT"));
+  if (picture.isEmpty()) GTEST_SKIP() << "VELL_SCREENSHOT names no picture";
+  QByteArray body;
+  for (const char* s : kSentences) body += QByteArray(s) + " ";
+  QByteArray last;
+  std::unique_ptr<QProcess> vorn = StartTranslatedVorn(body, &last);
+  const QString korean = QString::fromStdString(text_encoding::Utf8(last.toStdString()));
+  EXPECT_GT(Hangul(korean), 40) << korean.toStdString();
+  SaveScreen(picture);
+  CallVorn("TranClose", {});
+  vorn->terminate();
+  EXPECT_TRUE(vorn->waitForFinished(kStartMs));
+}
+
+// Runs xdotool with |arguments| on the screen the test runs on.
+bool XdoTool(const QStringList& arguments) {
+  QProcess tool;
+  tool.start(QStringLiteral("xdotool"), arguments);
+  return tool.waitForFinished(10000) && tool.exitCode() == 0;
+}
+
+// A user in vorn: a double click on "bank" of the first sentence highlights
+// it and its Korean, then 번역 > 번역어 변경 from the keyboard opens the list
+// of its equivalents beside it.
+TEST(TranslationScreenshot, TheLearningListOverATranslatedDocument) {
+  const QString picture = QString::fromLocal8Bit(qgetenv("VELL_LIST_SCREENSHOT"));
+  if (picture.isEmpty()) GTEST_SKIP() << "VELL_LIST_SCREENSHOT names no picture";
+  QByteArray last;
+  std::unique_ptr<QProcess> vorn = StartTranslatedVorn(
+      "He went to the bank. The bank is big. We read a book in the library. "
+      "The children play in the park after school.",
+      &last);
+  CallVorn("TranClose", {});
+  EXPECT_GT(Hangul(QString::fromStdString(text_encoding::Utf8(last.toStdString()))), 10);
+  // No window manager runs: the keyboard focus is given straight.
+  ASSERT_TRUE(
+      XdoTool({"search", "--sync", "--onlyvisible", "--class", "vorn", "windowfocus"}));
+  // A double click on "bank" (the 16th character of the first line).
+  ASSERT_TRUE(XdoTool(
+      {"mousemove", "175", "70", "click", "--repeat", "2", "--delay", "80", "1"}));
+  WaitFor([] { return false; }, 300);
+  ASSERT_TRUE(XdoTool({"key", "--delay", "200", "alt+t", "w"}));
+  SaveScreen(picture);
+  ASSERT_TRUE(XdoTool({"key", "Escape"}));
   vorn->terminate();
   EXPECT_TRUE(vorn->waitForFinished(kStartMs));
 }
