@@ -494,6 +494,45 @@ TEST_F(WordCommandTest, AChoiceNotLearntLocksItsSentenceAndAnEditIsRefused) {
   EXPECT_EQ(QStringLiteral("은행은 크다."), Translation(2));
 }
 
+// From the list of equivalents to the parts of speech: "runs" read as a
+// transitive verb, the sentence analysed again; and registration of the
+// word, which goes on with the word selected.
+TEST_F(WordCommandTest, APartOfSpeechChosenReanalysesAndRegistrationTakesTheWord) {
+  theSettings.mode_use_learn = 0;
+  ASSERT_EQ(1, pane().LoadText("The dog runs fast.", 0));
+  ASSERT_NO_FATAL_FAILURE(TranslateSentence(1));
+  ASSERT_EQ(QStringLiteral("개는 빨리 달린다."), Translation(1));
+
+  QStringList words;
+  QStringList parts;
+  PickFromDialog<CLearnListDlg>(view_.get(), &words, [](const QStringList& rows) {
+    return rows.indexOf(QStringLiteral("((품사 변경))"));
+  });
+  pane().MoveCaretTo(1, 10, 0);
+  view_->OnCommand(kCommandChangeWord);
+  ASSERT_TRUE(words.contains(QStringLiteral("((품사 변경))"))) << words.join("|").toStdString();
+  EXPECT_EQ(1, view_->word_commands().part_of_speech_class());
+  // The part-of-speech command follows once the first has ended.
+  PickFromDialog<CLearnListDlg>(view_.get(), &parts, [](const QStringList& rows) {
+    return rows.indexOf(QStringLiteral("타돈사"));
+  });
+  ASSERT_TRUE(RunUntil([&] { return !parts.isEmpty(); }, kStartMs));
+  EXPECT_EQ(QStringList({"자돈사", "타돈사", "명사", "((번역어 변경))"}), parts);
+  ASSERT_TRUE(RunUntil(
+      [&] { return Translation(1) == QStringLiteral("개는 빨리 실행한다."); }, kStartMs));
+  EXPECT_EQ(1, pane().store().GetSentenceFlags(1) & 1);
+
+  ASSERT_EQ(1, pane().LoadText("He went to the bank.", 1));
+  ASSERT_NO_FATAL_FAILURE(TranslateSentence(2));
+  PickFromDialog<CLearnListDlg>(view_.get(), &words, [](const QStringList& rows) {
+    return rows.indexOf(QStringLiteral("((사전 등록))"));
+  });
+  pane().MoveCaretTo(2, 17, 0);
+  view_->OnCommand(kCommandChangeWord);
+  EXPECT_EQ("bank", pane().GetSelectedText(0));
+  EXPECT_EQ(QStringLiteral("그는 은행에 갔다."), Translation(2));
+}
+
 // Another reading of a whole sentence: the server's candidates in the list,
 // the one chosen in the translation column, the sentence locked.
 TEST_F(WordCommandTest, AnotherReadingOfTheSentenceReplacesItsTranslation) {
