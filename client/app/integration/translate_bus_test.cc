@@ -510,7 +510,8 @@ TEST_F(WordCommandTest, APartOfSpeechChosenReanalysesAndRegistrationTakesTheWord
   });
   pane().MoveCaretTo(1, 10, 0);
   view_->OnCommand(kCommandChangeWord);
-  ASSERT_TRUE(words.contains(QStringLiteral("((품사 변경))"))) << words.join("|").toStdString();
+  ASSERT_TRUE(words.contains(QStringLiteral("((품사 변경))")))
+      << words.join("|").toStdString();
   EXPECT_EQ(1, view_->word_commands().part_of_speech_class());
   // The part-of-speech command follows once the first has ended.
   PickFromDialog<CLearnListDlg>(view_.get(), &parts, [](const QStringList& rows) {

@@ -42,6 +42,10 @@ CLearnListDlg::CLearnListDlg(const QStringList& texts, int count, int first,
   layout->setSpacing(2);
   layout->addWidget(list_);
   layout->addLayout(row);
+  // Enter chooses from the list; the buttons take it only when clicked.
+  help_->setAutoDefault(false);
+  dictionary_->setAutoDefault(false);
+  setFocusProxy(list_);
   connect(list_, &QListWidget::itemActivated, this, &CLearnListDlg::accept);
   connect(learn_box_, &QCheckBox::toggled, this, [this](bool on) { learn_ = on; });
   connect(dictionary_, &QPushButton::clicked, this, &CLearnListDlg::OnDictionary);
@@ -95,14 +99,23 @@ void CLearnListDlg::Prepare() {
   dictionary_->setVisible(!(flags_ & kListOfPartsOfSpeech));
   if (list_->count() > 0) list_->setCurrentRow(0);
 
-  // As wide as the longest item in the dialog's font, as tall as the items.
+  // As wide as the longest item in the list's font, as tall as the items;
+  // a row is as tall as its text drawn, Hangul from a fallback font included.
   const QFontMetrics metrics(list_->font());
   int width = metrics.horizontalAdvance(QStringLiteral("((번역어 변경))"));
+  int row_height = metrics.height();
+  for (int n = 0; n < list_->count(); ++n) {
+    const QRect drawn = metrics.boundingRect(list_->item(n)->text());
+    width = std::max(width, std::max(drawn.width(),
+                                     metrics.horizontalAdvance(list_->item(n)->text())));
+    row_height = std::max(row_height, drawn.height());
+  }
+  row_height += 4;
   for (int n = 0; n < list_->count(); ++n)
-    width = std::max(width, metrics.horizontalAdvance(list_->item(n)->text()));
+    list_->item(n)->setSizeHint(QSize(width, row_height));
   const int rows = std::clamp(list_->count(), 1, 12);
   list_->setFixedSize(width + 2 * list_->frameWidth() + 16,
-                      rows * (metrics.height() + 2) + 2 * list_->frameWidth() + 4);
+                      rows * row_height + 2 * list_->frameWidth() + 4);
   adjustSize();
 
   QScreen* screen = anchor_ != nullptr && anchor_->screen() != nullptr
