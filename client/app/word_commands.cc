@@ -339,23 +339,31 @@ bool WordCommands::ChooseFromList(const QStringList& texts, uint16_t flags, bool
   return true;
 }
 
-void WordCommands::ChangeTranslationWord() {
-  if (!ShowCorrespondence()) return;
+bool WordCommands::FetchList(bool parts_of_speech, QStringList* texts, bool* learning) {
   std::vector<char> out(kWordListBytes, '\0');
   int32_t size = kWordListBytes;
-  const Status got = server_->GetWord(word_, &size, out.data());
+  const Status got = parts_of_speech ? server_->GetHinShi(word_, &size, out.data())
+                                     : server_->GetWord(word_, &size, out.data());
   if (got < 0) {
     pane_.Beep();
-    ReportFailure(got, kGetWordFailed);
-    return;
+    ReportFailure(got, parts_of_speech ? kPartOfSpeechFailed : kGetWordFailed);
+    return false;
   }
-  const QStringList candidates = SplitTexts(out.data(), std::min(size, kWordListBytes));
-  if (candidates.isEmpty()) {
+  *texts = SplitTexts(out.data(), std::min(size, kWordListBytes));
+  if (texts->isEmpty()) {
     pane_.Beep();
-    SetStatusTextById(kNoEquivalents);
-    return;
+    SetStatusTextById(parts_of_speech ? kNoPartsOfSpeech : kNoEquivalents);
+    return false;
   }
-  const bool learning = server_->CanLearn() > 0 && theSettings.mode_use_learn != 0;
+  // The server tells after the listing whether the word can be learnt.
+  *learning = server_->CanLearn() > 0 && theSettings.mode_use_learn != 0;
+  return true;
+}
+
+void WordCommands::ChangeTranslationWord() {
+  QStringList candidates;
+  bool learning = false;
+  if (!ShowCorrespondence() || !FetchList(false, &candidates, &learning)) return;
   uint16_t flags = 0;
   if (class_ >= 0) flags |= CLearnListDlg::kOfferRegistration;
   if (learning) flags |= CLearnListDlg::kOfferLearning;
@@ -386,22 +394,9 @@ void WordCommands::ChangeTranslationWord() {
 }
 
 void WordCommands::ChangePartOfSpeech() {
-  if (!ShowCorrespondence()) return;
-  std::vector<char> out(kWordListBytes, '\0');
-  int32_t size = kWordListBytes;
-  const Status got = server_->GetHinShi(word_, &size, out.data());
-  if (got < 0) {
-    pane_.Beep();
-    ReportFailure(got, kPartOfSpeechFailed);
-    return;
-  }
-  const QStringList parts = SplitTexts(out.data(), std::min(size, kWordListBytes));
-  if (parts.isEmpty()) {
-    pane_.Beep();
-    SetStatusTextById(kNoPartsOfSpeech);
-    return;
-  }
-  const bool learning = server_->CanLearn() > 0 && theSettings.mode_use_learn != 0;
+  QStringList parts;
+  bool learning = false;
+  if (!ShowCorrespondence() || !FetchList(true, &parts, &learning)) return;
   uint16_t flags = CLearnListDlg::kListOfPartsOfSpeech;
   if (learning) flags |= CLearnListDlg::kOfferLearning;
   bool learn = learn_;

@@ -131,6 +131,9 @@ class WordCommands : public QObject {
   // |lock| becomes the sentence's low state bits.
   bool TakeResult(uint32_t n, const std::vector<uint8_t>& source_segments, uint16_t lock,
                   int32_t fallback);
+  // The equivalents (or the parts of speech) of the word found, and whether
+  // learning is offered; false after the refusal's message.
+  bool FetchList(bool parts_of_speech, QStringList* texts, bool* learning);
   // The word list dialog over |texts|; false on cancel.
   bool ChooseFromList(const QStringList& texts, uint16_t flags, bool* learn, int* chosen,
                       int* action);
