@@ -264,6 +264,8 @@ bool WordCommands::ShowCorrespondence() {
   SetStatusTextById(kCorresponding);
   if (!GiveBack(stored)) return false;
   sentence_ = stored.n;
+  caret_cell_ = stored.cell;
+  caret_side_ = stored.side;
 
   int32_t offset = pane_.CellToByteOffset(stored.n, stored.cell, stored.side);
   if (stored.side == 0)
@@ -438,7 +440,9 @@ void WordCommands::ApplyChoice(bool part_of_speech, int chosen, bool learn,
   const uint16_t lock = learn && learning_offered
                             ? static_cast<uint16_t>(std::max(flags, 0) & kLockBit)
                             : kLockBit;
-  TakeResult(n, source_segments_, lock, kInfoFailed);
+  // The caret goes back to the word, or as near as the new text allows.
+  if (TakeResult(n, source_segments_, lock, kInfoFailed))
+    pane_.MoveCaretTo(n, caret_cell_, caret_side_);
 }
 
 bool WordCommands::TakeResult(uint32_t n, const std::vector<uint8_t>& source_segments,

@@ -148,6 +148,8 @@ class WordCommands : public QObject {
   CTextPane& pane_;
   Transrv* server_;
   uint32_t sentence_ = 0;
+  uint32_t caret_cell_ = 0;
+  uint16_t caret_side_ = 0;
   int32_t word_ = -1;
   int class_ = -1;
   int part_count_ = 0;

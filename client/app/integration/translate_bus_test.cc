@@ -453,6 +453,20 @@ TEST_F(WordCommandTest, AnEquivalentPickedIsUsedNextTimeAndOutlivesARestart) {
   EXPECT_EQ(QStringLiteral("그는 은행에 갔다."), Translation(2));
 }
 
+// A double click on the Korean side finds the English word it came from.
+TEST_F(WordCommandTest, ADoubleClickOnTheKoreanShowsItsEnglish) {
+  ASSERT_EQ(1, pane().LoadText("He went to the bank.", 0));
+  ASSERT_NO_FATAL_FAILURE(TranslateSentence(1));
+  ASSERT_EQ(QStringLiteral("그는 은행에 갔다."), Translation(1));
+  // "은행" is the fourth and fifth character of "그는 은행에 갔다.".
+  DoubleClick(1, 5, 1);
+  EXPECT_EQ(QStringList{QStringLiteral("bank")}, Highlighted(0));
+  EXPECT_EQ(QStringList{QStringLiteral("은행")}, Highlighted(1));
+  DoubleClick(1, 1, 0);
+  EXPECT_EQ(QStringList{QStringLiteral("He")}, Highlighted(0));
+  EXPECT_EQ(QStringList{QStringLiteral("그")}, Highlighted(1));
+}
+
 // Without learning the choice stays in its sentence, which is locked so that
 // a run does not undo it; an edited sentence is refused and left as it is.
 TEST_F(WordCommandTest, AChoiceNotLearntLocksItsSentenceAndAnEditIsRefused) {
