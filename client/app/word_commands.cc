@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "client/app/app_commands.h"
+#include "client/app/popup_menu.h"
 #include "client/app/text_pane.h"
 #include "client/core/app_settings.h"
 #include "client/core/engine_errors.h"
@@ -66,8 +68,6 @@ constexpr int kEquivValues = kEquivListBytes / 2;
 
 constexpr uint16_t kLockBit = 0x0001;
 
-std::string Text(const QByteArray& bytes) { return std::string(bytes.constData()); }
-
 // Blanks and tabs only, within the first 1024 characters.
 bool IsBlank(const char* text) {
   for (int i = 0; i < 1024 && text[i] != '\0'; ++i) {
@@ -110,13 +110,13 @@ QString WithoutLearntMark(const QString& text) {
 }
 
 bool WordCommandEnabled(int command, bool idle, uint16_t selection) {
-  const bool whole_sentences = (selection & 0x10) != 0;
   switch (command) {
-    case 32775:
-    case 32776:
-    case 32964:
-    case 32953:
-      return idle && !whole_sentences;
+    case kCommandShowCorrespondence:
+    case kCommandChangeWord:
+    case kCommandChangePartOfSpeech:
+      return idle && PopupSelectionKind(selection) != kPopupWholeSentences;
+    case kCommandAlternateInterpretations:
+      return idle && (selection & kRangeWholeSentences) == 0;
     default:
       return true;
   }
@@ -380,14 +380,14 @@ void WordCommands::ChangeTranslationWord() {
       ApplyChoice(false, chosen, learning && learn, learning);
       break;
     case CLearnListDlg::kActionPartOfSpeech:
-      Post(32964);
+      Post(kCommandChangePartOfSpeech);
       break;
     case CLearnListDlg::kActionDropLearnt:
       DropLearnt();
       break;
     case CLearnListDlg::kActionRegister:
       SelectSourceWord();
-      Post(32800);
+      Post(kCommandRegisterWord);
       break;
     default:
       pane_.Beep();
@@ -411,7 +411,7 @@ void WordCommands::ChangePartOfSpeech() {
       ApplyChoice(true, chosen, learning && learn, learning);
       break;
     case CLearnListDlg::kActionChangeWord:
-      Post(32776);
+      Post(kCommandChangeWord);
       break;
     case CLearnListDlg::kActionDropLearnt:
       DropLearnt();
@@ -536,7 +536,7 @@ void WordCommands::ShowAlternateInterpretations() {
     pane_.Beep();
     return;
   }
-  if (pane_.GetSelectionKind() & 0x10) return;
+  if (pane_.GetSelectionKind() & kRangeWholeSentences) return;
   const uint32_t n = pane_.CaretPosition().sentence;
   TextStore& store = pane_.store();
   CellString cells;

@@ -74,9 +74,9 @@ QStringList SplitTexts(const char* buffer, int32_t size);
 // mark cut off together with the character before it.
 QString WithoutLearntMark(const QString& text);
 
-// Whether a word command is enabled: only while idle, and 32775, 32776 and
-// 32964 not over a selection of whole sentences (|selection| is the edit
-// window's selection kind); 32953 not over one either.
+// Whether a word command is enabled: only while idle; 32775, 32776 and
+// 32964 not over whole sentences or lines (as the popup decides), 32953 not
+// over whole sentences (|selection| is the edit window's selection kind).
 bool WordCommandEnabled(int command, bool idle, uint16_t selection);
 
 }  // namespace word_commands

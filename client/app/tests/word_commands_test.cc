@@ -70,21 +70,30 @@ TEST(WordCommandRules, AListIsItsTextsUpToTheSizeGiven) {
 }
 
 TEST(WordCommandRules, EnabledWhileIdleAndNotOverWholeSentences) {
-  const int commands[] = {kCommandShowCorrespondence, kCommandChangeWord,
-                          kCommandChangePartOfSpeech, kCommandAlternateInterpretations};
+  const int word_commands[] = {kCommandShowCorrespondence, kCommandChangeWord,
+                               kCommandChangePartOfSpeech};
+  // Whole lines (kind 4) stop the word commands as in the popup, but not
+  // another reading of the caret's sentence.
   const struct {
     bool idle;
     uint16_t selection;
-    bool enabled;
+    bool word_enabled;
+    bool reading_enabled;
   } cases[] = {
-      {true, 0, true},     {true, 1, true},     {true, 2, true},
-      {true, 0x20, true},  {true, 0x11, false}, {true, 0x12, false},
-      {true, 0x13, false}, {false, 0, false},   {false, 1, false},
+      {true, 0, true, true},        {true, 1, true, true},
+      {true, 2, true, true},        {true, 0x20, true, true},
+      {true, 2 | 0x20, true, true}, {true, 4, false, true},
+      {true, 0x11, false, false},   {true, 0x12, false, false},
+      {true, 0x13, false, false},   {false, 0, false, false},
+      {false, 1, false, false},
   };
   for (const auto& c : cases) {
-    for (int command : commands)
-      EXPECT_EQ(c.enabled, WordCommandEnabled(command, c.idle, c.selection))
+    for (int command : word_commands)
+      EXPECT_EQ(c.word_enabled, WordCommandEnabled(command, c.idle, c.selection))
           << command << " idle " << c.idle << " selection " << c.selection;
+    EXPECT_EQ(c.reading_enabled,
+              WordCommandEnabled(kCommandAlternateInterpretations, c.idle, c.selection))
+        << "idle " << c.idle << " selection " << c.selection;
   }
 }
 
