@@ -12,6 +12,7 @@ packages=(
   qt6-translations-l10n
   dbus dbus-bin dbus-daemon
   xvfb xauth
+  xdotool
   fonts-nanum
   libhunspell-dev hunspell-ko
   chromium xdg-utils

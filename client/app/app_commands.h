@@ -52,6 +52,9 @@ enum AppCommand : int {
   kCommandSpellCheck = 32932,
   kCommandCheckerSelectRange = 32829,
   kCommandCheckerReplaceWord = 32830,
+  // The word-level commands of the view (with 32775 and 32776 of the popup).
+  kCommandAlternateInterpretations = 32953,
+  kCommandChangePartOfSpeech = 32964,
 };
 
 // The window number under which the main window receives the server's

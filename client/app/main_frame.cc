@@ -85,6 +85,10 @@ constexpr int kTranslationCommands[] = {
     kCommandInsertTextFile,
     kCommandSaveOutputFile,
     kCommandSpellCheck,
+    kCommandAlternateInterpretations,
+    kCommandShowCorrespondence,
+    kCommandChangeWord,
+    kCommandChangePartOfSpeech,
 };
 
 // A command's caption: its menu text, and the line the status pane shows.
@@ -98,6 +102,10 @@ constexpr Caption kTranslationCaptions[] = {
     {kCommandTranslateSentence, "한 문장 번역(&S)", "한 문장 또는 선택 범위를 번역하기"},
     {kCommandTranslateToEnd, "번역(&T)", "마지막 문장까지 번역"},
     {kCommandStopTranslation, "번역 중지(&P)", "번역을 중지하기"},
+    {kCommandAlternateInterpretations, "별도 해석(&A)", "문장의 다른 해석을 고르기"},
+    {kCommandShowCorrespondence, "번역어 대응(&R)", "단어와 그 번역어를 함께 보이기"},
+    {kCommandChangeWord, "번역어 변경(&W)", "단어의 다른 번역어를 고르기"},
+    {kCommandChangePartOfSpeech, "품사 변경(&H)", "단어의 다른 품사를 고르기"},
 };
 
 constexpr Caption kOptionCaptions[] = {

@@ -61,18 +61,7 @@ int PhraseKindOfCommand(int command) {
   return -1;
 }
 
-bool PopupCommandAvailable(int command) {
-  switch (command) {
-    case kCommandShowCorrespondence:
-    case kCommandChangeWord:
-      return false;
-    default:
-      return true;
-  }
-}
-
 bool PopupCommandEnabled(int command, const PopupState& state) {
-  if (!PopupCommandAvailable(command)) return false;
   switch (command) {
     case kCommandShowCorrespondence:
     case kCommandChangeWord:

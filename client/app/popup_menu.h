@@ -57,10 +57,6 @@ std::vector<PopupItem> PopupItems(bool schoolEdition);
 // The phrase kind a phrase-kind command gives, or -1.
 int PhraseKindOfCommand(int command);
 
-// Whether the program has the command at all: the word commands are not
-// there yet, and stay disabled.
-bool PopupCommandAvailable(int command);
-
 // Whether |command| is enabled in the menu shown for |state|.
 bool PopupCommandEnabled(int command, const PopupState& state);
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <vector>
 
 #include "client/app/translation_run.h"
 #include "client/app/vell_view.h"
@@ -268,7 +269,29 @@ void CTextPane::mouseDoubleClickEvent(QMouseEvent* event) {
     Beep();
     return;
   }
+  // On a translated sentence a double click shows which words of the two
+  // sides belong together; elsewhere it selects the word.
+  TextPosition position;
+  bool number = false;
+  if (view_ != nullptr && event->button() == Qt::LeftButton &&
+      PointToCell(event->position().toPoint(), &position, &number) && !number &&
+      position.side <= 1 && HasSentenceInfo(position.sentence)) {
+    MoveCaretTo(position.sentence, (position.column + 1u) / 2u, position.side);
+    view_->OnCommand(kCommandShowCorrespondence);
+    return;
+  }
   NEdit::mouseDoubleClickEvent(event);
+}
+
+bool CTextPane::HasSentenceInfo(uint32_t sentence) {
+  uint16_t work_value = 0;
+  std::vector<uint8_t> data(65536);
+  std::vector<uint8_t> spans(65536);
+  uint32_t data_length = static_cast<uint32_t>(data.size());
+  uint32_t spans_length = static_cast<uint32_t>(spans.size());
+  return store().ReadSentenceExtra(sentence, &work_value, data.data(), &data_length,
+                                   spans.data(), &spans_length) == 1 &&
+         data_length > 0;
 }
 
 int CTextPane::LoadTranDoc(const QString& path, uint32_t at) {

@@ -68,6 +68,8 @@ class CTextPane : public NEdit {
   // The source cell the caret stands on, or the one before it at the end of
   // a phrase; 0 on the translation side.
   uint32_t CaretPhraseCell() const;
+  // Whether |sentence| keeps the record of a translation.
+  bool HasSentenceInfo(uint32_t sentence);
 
  protected:
   // Shows |menu| at |global| and answers the chosen command, 0 for none.

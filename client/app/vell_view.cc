@@ -16,6 +16,7 @@
 #include "client/app/text_pane.h"
 #include "client/app/translation_run.h"
 #include "client/app/vorn_texts.h"
+#include "client/app/word_commands.h"
 #include "client/core/app_settings.h"
 #include "client/core/message_texts.h"
 #include "client/core/messages.h"
@@ -99,7 +100,8 @@ CVellView::CVellView(CVellDoc& doc, QWidget* parent)
     : QWidget(parent),
       doc_(doc),
       pane_(new CTextPane(this, this)),
-      run_(new TranslationRun(*pane_, theSettings.server(), this)) {
+      run_(new TranslationRun(*pane_, theSettings.server(), this)),
+      words_(new WordCommands(*pane_, theSettings.server(), this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(pane_);
@@ -114,6 +116,9 @@ CVellView::CVellView(CVellDoc& doc, QWidget* parent)
     return true;
   }();
   (void)texts;
+  words_->post_command = [this](int command) { OnCommand(command); };
+  words_->set_busy = [this](bool busy) { SetTranslating(busy); };
+  words_->show_dictionary = [this](const QString& word) { ShowDicBrowseDlg(word); };
   catalog_ = std::make_unique<CDicCatalog>();
   if (!theSettings.dict_folder().isEmpty())
     catalog_->Open(QFile::encodeName(theSettings.dict_folder() + QStringLiteral("/sys"))
@@ -130,7 +135,10 @@ CVellView::~CVellView() {
 
 bool CVellView::IsTranslating() const { return !run_->idle(); }
 
-void CVellView::SetServer(Transrv* server) { run_->set_server(server); }
+void CVellView::SetServer(Transrv* server) {
+  run_->set_server(server);
+  words_->set_server(server);
+}
 
 void CVellView::OnStopTranslation() {
   if (run_->running()) {
@@ -177,6 +185,12 @@ bool CVellView::IsCommandEnabled(int command) const {
       return CanStartCommand();
     case kCommandSpellCheck:
       return CanStartCommand() && checker_ != nullptr && checker_->started();
+    case kCommandShowCorrespondence:
+    case kCommandChangeWord:
+    case kCommandChangePartOfSpeech:
+    case kCommandAlternateInterpretations:
+      return word_commands::WordCommandEnabled(command, CanStartCommand(),
+                                               pane_->GetSelectionKind());
     default:
       if (command >= kCommandFillFirst && command <= kCommandFillLast)
         return CanStartCommand();
@@ -306,6 +320,22 @@ bool CVellView::OnCommand(int command) {
         RegisterWord(QString());
       } else {
         SearchUnknownWords();
+      }
+      return true;
+    case kCommandShowCorrespondence:
+    case kCommandChangeWord:
+    case kCommandChangePartOfSpeech:
+    case kCommandAlternateInterpretations:
+      if (!IsCommandEnabled(command)) {
+        pane_->Beep();
+      } else if (command == kCommandShowCorrespondence) {
+        words_->ShowCorrespondence();
+      } else if (command == kCommandChangeWord) {
+        words_->ChangeTranslationWord();
+      } else if (command == kCommandChangePartOfSpeech) {
+        words_->ChangePartOfSpeech();
+      } else {
+        words_->ShowAlternateInterpretations();
       }
       return true;
     default:

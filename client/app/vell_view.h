@@ -25,6 +25,7 @@ class GrammarChecker;
 class CTextPane;
 class Transrv;
 class TranslationRun;
+class WordCommands;
 
 // A file dialog's remembered folder and filter index, kept in the section
 // "DIR" under |prefix| + "DIR" and |prefix| + "FILTER".
@@ -120,6 +121,8 @@ class CVellView : public QWidget {
   grammar::GrammarChecker* grammar_checker() const { return checker_; }
   int SpellCheckDocument();
   bool IsSpellChecking() const { return spell_check_ != nullptr; }
+  // The word-level commands (word_commands.h).
+  WordCommands& word_commands() { return *words_; }
 
  signals:
   void runStarted();
@@ -142,6 +145,7 @@ class CVellView : public QWidget {
   int registration_pos_ = 0;
   grammar::GrammarChecker* checker_ = nullptr;
   CSpellCheck* spell_check_ = nullptr;  // while a spelling check runs
+  WordCommands* words_;
 };
 
 // The word that TranDict gave for the next dictionary look-up (CP949), kept

@@ -22,6 +22,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -44,12 +45,15 @@
 #include "client/app/translation_run.h"
 #include "client/app/vell_doc.h"
 #include "client/app/vell_view.h"
+#include "client/app/word_commands.h"
 #include "client/core/app_settings.h"
 #include "client/core/messages.h"
 #include "client/core/server_binding.h"
 #include "client/core/settings_store.h"
 #include "client/core/tests/message_recorder.h"
 #include "client/core/transrv.h"
+#include "client/dictionary/dialogs/learn_list_dlg.h"
+#include "client/dictionary/dialogs/separate_trans_dlg.h"
 #include "client/editor/tests/editor_fixtures.h"
 #include "platform/text_encoding.h"
 
@@ -119,7 +123,9 @@ constexpr int kSentenceCount = sizeof kSentences / sizeof kSentences[0];
 // The workbench's view over its own session on the real server.
 class WorkbenchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Connect(); }
+  // A session of its own and a view over it, as vorn makes them at start.
+  void Connect() {
     transrv_ = ConnectTransrv(QDBusConnection::sessionBus(),
                               Work() + "/no-server-program", 30000);
     ASSERT_NE(nullptr, transrv_) << messages_.boxes.join("\n").toStdString();
@@ -387,6 +393,321 @@ TEST_F(WorkbenchTest, AServerThatDiesEndsTheRunWithAMessage) {
   EXPECT_TRUE(view_->IsCommandEnabled(kCommandTranslateToEnd));
 }
 
+// Answers the next popup menu or dialog as a user does: |answer| runs once
+// the widget that |find| looks for is up.
+// The answer ends with |owner| or after a minute.
+template <typename Find, typename Answer>
+void AnswerWhenShown(QObject* owner, Find find, Answer answer) {
+  auto* timer = new QTimer(owner);
+  timer->setInterval(10);
+  QElapsedTimer waited;
+  waited.start();
+  QObject::connect(timer, &QTimer::timeout, [timer, find, answer, waited] {
+    if (waited.elapsed() > 60000) {
+      timer->stop();
+      timer->deleteLater();
+      return;
+    }
+    if (auto* widget = find()) {
+      timer->stop();
+      timer->deleteLater();
+      answer(widget);
+    }
+  });
+  timer->start();
+}
+
+// Picks the item |text| of the popup menu that is up.
+void PickFromPopup(QObject* owner, const QString& text) {
+  AnswerWhenShown(
+      owner, [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+      [text](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+          if (action->text() == text && action->isEnabled()) {
+            menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Return);
+            return;
+          }
+        }
+        menu->close();
+      });
+}
+
+// Picks the row that |pick| chooses from the list of the dialog of type
+// Dialog that is up; the rows it showed go to |shown|.
+template <typename Dialog, typename Pick>
+void PickFromDialog(QObject* owner, QStringList* shown, Pick pick) {
+  AnswerWhenShown(
+      owner, [] { return qobject_cast<Dialog*>(QApplication::activeModalWidget()); },
+      [shown, pick](Dialog* dialog) {
+        QListWidget* list = dialog->list();
+        shown->clear();
+        for (int n = 0; n < list->count(); ++n) *shown << list->item(n)->text();
+        const int row = pick(*shown);
+        if (row < 0) {
+          dialog->reject();
+          return;
+        }
+        list->setCurrentRow(row);
+        QTest::keyClick(list, Qt::Key_Return);
+        if (dialog->isVisible()) dialog->accept();
+      });
+}
+
+// The word commands over the real server, with learning on and the
+// learning dictionary in the test's folder.
+class WordCommandTest : public WorkbenchTest {
+ protected:
+  void SetUp() override {
+    theSettings.mode_use_learn = 1;
+    WorkbenchTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(UseLearning());
+  }
+  void UseLearning() {
+    ASSERT_EQ(0, transrv_->SetMode("KWP"));
+    // A learning dictionary of the test's own.
+    const QString name = QString::fromUtf8(
+        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ASSERT_EQ(0, transrv_->SetDictName(
+                     "\tL" + QFile::encodeName(Work() + "/learn-" + name), 1));
+  }
+  // Ends the server (the bus starts it again at the next call) and the
+  // view with its session, and opens both anew.
+  void RestartBoth() {
+    QDBusReply<uint> pid = bus_test::Bus()->servicePid(QLatin1String(kVellsrvService));
+    ASSERT_TRUE(pid.isValid());
+    view_.reset();
+    transrv_.reset();
+    theSettings.set_server(nullptr);
+    ASSERT_EQ(0, ::kill(static_cast<pid_t>(pid.value()), SIGTERM));
+    ASSERT_TRUE(WaitFor([] { return !Owned(kVellsrvService); }, kStartMs));
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(UseLearning());
+    QDBusReply<uint> new_pid =
+        bus_test::Bus()->servicePid(QLatin1String(kVellsrvService));
+    ASSERT_TRUE(new_pid.isValid());
+    EXPECT_NE(pid.value(), new_pid.value());
+    QFile file(Work() + "/server.pid");
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      file.write(QByteArray::number(new_pid.value()));
+  }
+  void TranslateSentence(uint32_t n) {
+    pane().MoveCaretTo(n, 0, 0);
+    view_->OnCommand(kCommandTranslateSentence);
+    ASSERT_TRUE(RunUntil([this] { return !view_->run().running(); }, kRunMs));
+  }
+  // The middle of cell |cell| of a side, in the pane's viewport.
+  QPoint CellPoint(uint32_t n, uint32_t cell, uint16_t side) {
+    pane().MoveCaretTo(n, cell, side);
+    const QRect caret = pane().CaretRect();
+    return QPoint(caret.left() + pane().GetFontMetrics().averageCharWidth() / 2 + 1,
+                  caret.center().y());
+  }
+  void DoubleClick(uint32_t n, uint32_t cell, uint16_t side) {
+    const QPoint at = CellPoint(n, cell, side);
+    QTest::mouseClick(pane().viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(pane().viewport(), Qt::LeftButton, {}, at);
+  }
+  // Right click on a cell, and the item |item| of the popup.
+  void Popup(uint32_t n, uint32_t cell, uint16_t side, const QString& item) {
+    const QPoint at = CellPoint(n, cell, side);
+    PickFromPopup(view_.get(), item);
+    QTest::mousePress(pane().viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(pane().viewport(), Qt::RightButton, {}, at);
+  }
+  // The text of each highlighted range of one side.
+  QStringList Highlighted(uint16_t side) {
+    std::vector<HighlightRange> source;
+    std::vector<HighlightRange> translation;
+    const uint32_t n = pane().GetCorrespondenceMarks(&source, &translation);
+    QStringList texts;
+    CellString cells;
+    if (n == 0 || pane().store().GetSentenceCells(n, &cells, side) < 0) return texts;
+    for (const HighlightRange& r : side == 0 ? source : translation) {
+      CellString part;
+      cells.CopyCellRange(static_cast<uint32_t>(r.start), static_cast<uint32_t>(r.length),
+                          &part);
+      texts << QString::fromStdString(text_encoding::Utf8(part.CellStringToText()));
+    }
+    return texts;
+  }
+};
+
+// The whole road of a correction: a double click shows "bank" and its
+// Korean, the popup's change of word lists its equivalents, the one picked
+// regenerates the sentence; learnt, it reaches the next sentence, also after
+// both programs start again, until the user drops it from the same list.
+TEST_F(WordCommandTest, AnEquivalentPickedIsUsedNextTimeAndOutlivesARestart) {
+  ASSERT_EQ(2, pane().LoadText("He went to the bank. The bank is big.", 0));
+  ASSERT_NO_FATAL_FAILURE(TranslateSentence(1));
+  ASSERT_EQ(QStringLiteral("그는 은행에 갔다."), Translation(1));
+
+  // "bank" starts at cell 16 of "He went to the bank.".
+  DoubleClick(1, 17, 0);
+  EXPECT_EQ(QStringList{QStringLiteral("bank")}, Highlighted(0));
+  EXPECT_EQ(QStringList{QStringLiteral("은행")}, Highlighted(1));
+  EXPECT_EQ(MessageById(word_commands::kCorrespondedAs, {QStringLiteral("명사")}),
+            messages_.status.last());
+  EXPECT_EQ(0, view_->word_commands().part_of_speech_class());
+
+  QStringList shown;
+  PickFromDialog<CLearnListDlg>(view_.get(), &shown, [](const QStringList& rows) {
+    return rows.indexOf(QStringLiteral("둑"));
+  });
+  Popup(1, 17, 0, QStringLiteral("번역어 변경"));
+  ASSERT_TRUE(RunUntil([&] { return !shown.isEmpty(); }, kStartMs));
+  EXPECT_EQ(QStringList({"((현재 역))", "둑", "((사전 등록))"}), shown);
+  ASSERT_TRUE(RunUntil(
+      [&] { return Translation(1) != QStringLiteral("그는 은행에 갔다."); }, kStartMs));
+  EXPECT_EQ(QStringLiteral("그는 둑에 갔다."), Translation(1));
+  // Learnt: the sentence stays open to later runs.
+  EXPECT_EQ(0, pane().store().GetSentenceFlags(1) & 1);
+  EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join("\n").toStdString();
+
+  ASSERT_NO_FATAL_FAILURE(TranslateSentence(2));
+  EXPECT_EQ(QStringLiteral("둑은 크다."), Translation(2));
+
+  // The record kept with the changed sentence answers the next command.
+  DoubleClick(1, 17, 0);
+  EXPECT_EQ(QStringList{QStringLiteral("둑")}, Highlighted(1));
+
+  ASSERT_NO_FATAL_FAILURE(RestartBoth());
+  ASSERT_EQ(1, pane().LoadText("The bank is big.", 0));
+  ASSERT_NO_FATAL_FAILURE(TranslateSentence(1));
+  EXPECT_EQ(QStringLiteral("둑은 크다."), Translation(1));
+
+  // Learnt back: the system's first sense again.
+  PickFromDialog<CLearnListDlg>(view_.get(), &shown, [](const QStringList& rows) {
+    return rows.indexOf(QStringLiteral("은행"));
+  });
+  Popup(1, 6, 0, QStringLiteral("번역어 변경"));
+  ASSERT_TRUE(RunUntil([&] { return !shown.isEmpty(); }, kStartMs));
+  EXPECT_EQ(QStringList({"((현재 역))", "둑", "은행", "((사전 등록))"}), shown);
+  ASSERT_TRUE(RunUntil([&] { return Translation(1) == QStringLiteral("은행은 크다."); },
+                       kStartMs));
+  ASSERT_EQ(1, pane().LoadText("He went to the bank.", 1));
+  ASSERT_NO_FATAL_FAILURE(TranslateSentence(2));
+  EXPECT_EQ(QStringLiteral("그는 은행에 갔다."), Translation(2));
+}
+
+// A double click on the Korean side finds the English word it came from.
+TEST_F(WordCommandTest, ADoubleClickOnTheKoreanShowsItsEnglish) {
+  ASSERT_EQ(1, pane().LoadText("He went to the bank.", 0));
+  ASSERT_NO_FATAL_FAILURE(TranslateSentence(1));
+  ASSERT_EQ(QStringLiteral("그는 은행에 갔다."), Translation(1));
+  // "은행" is the fourth and fifth character of "그는 은행에 갔다.".
+  DoubleClick(1, 5, 1);
+  EXPECT_EQ(QStringList{QStringLiteral("bank")}, Highlighted(0));
+  EXPECT_EQ(QStringList{QStringLiteral("은행")}, Highlighted(1));
+  DoubleClick(1, 1, 0);
+  EXPECT_EQ(QStringList{QStringLiteral("He")}, Highlighted(0));
+  EXPECT_EQ(QStringList{QStringLiteral("그")}, Highlighted(1));
+}
+
+// Without learning the choice stays in its sentence, which is locked so that
+// a run does not undo it; an edited sentence is refused and left as it is.
+TEST_F(WordCommandTest, AChoiceNotLearntLocksItsSentenceAndAnEditIsRefused) {
+  theSettings.mode_use_learn = 0;
+  ASSERT_EQ(2, pane().LoadText("He went to the bank. The bank is big.", 0));
+  pane().MoveCaretTo(1, 0, 0);
+  view_->OnCommand(kCommandTranslateToEnd);
+  ASSERT_TRUE(RunUntil([this] { return !view_->run().running(); }, kRunMs));
+  ASSERT_EQ(QStringLiteral("은행은 크다."), Translation(2));
+
+  QStringList shown;
+  PickFromDialog<CLearnListDlg>(view_.get(), &shown, [](const QStringList& rows) {
+    return rows.indexOf(QStringLiteral("둑"));
+  });
+  pane().MoveCaretTo(1, 17, 0);
+  view_->OnCommand(kCommandChangeWord);
+  EXPECT_EQ(QStringLiteral("그는 둑에 갔다."), Translation(1));
+  EXPECT_EQ(1, pane().store().GetSentenceFlags(1) & 1);
+  ASSERT_NO_FATAL_FAILURE(TranslateSentence(2));
+  EXPECT_EQ(QStringLiteral("은행은 크다."), Translation(2));
+  // A whole run leaves the locked choice alone.
+  pane().MoveCaretTo(1, 0, 0);
+  view_->OnCommand(kCommandTranslateToEnd);
+  ASSERT_TRUE(RunUntil([this] { return !view_->run().running(); }, kRunMs));
+  EXPECT_EQ(QStringLiteral("그는 둑에 갔다."), Translation(1));
+
+  // Sentence 2 edited after its translation.
+  pane().MoveCaretTo(2, 1, 0);
+  QTest::keyClick(&pane(), Qt::Key_A);
+  bool listed = false;
+  view_->word_commands().exec_dialog = [&](QDialog&) {
+    listed = true;
+    return static_cast<int>(QDialog::Rejected);
+  };
+  pane().MoveCaretTo(2, 6, 0);
+  view_->OnCommand(kCommandChangeWord);
+  EXPECT_FALSE(listed);
+  EXPECT_EQ(MessageById(word_commands::kEdited), messages_.status.last());
+  EXPECT_EQ(QStringLiteral("은행은 크다."), Translation(2));
+}
+
+// From the list of equivalents to the parts of speech: "runs" read as a
+// transitive verb, the sentence analysed again; and registration of the
+// word, which goes on with the word selected.
+TEST_F(WordCommandTest, APartOfSpeechChosenReanalysesAndRegistrationTakesTheWord) {
+  theSettings.mode_use_learn = 0;
+  ASSERT_EQ(1, pane().LoadText("The dog runs fast.", 0));
+  ASSERT_NO_FATAL_FAILURE(TranslateSentence(1));
+  ASSERT_EQ(QStringLiteral("개는 빨리 달린다."), Translation(1));
+
+  QStringList words;
+  QStringList parts;
+  PickFromDialog<CLearnListDlg>(view_.get(), &words, [](const QStringList& rows) {
+    return rows.indexOf(QStringLiteral("((품사 변경))"));
+  });
+  pane().MoveCaretTo(1, 10, 0);
+  view_->OnCommand(kCommandChangeWord);
+  ASSERT_TRUE(words.contains(QStringLiteral("((품사 변경))")))
+      << words.join("|").toStdString();
+  EXPECT_EQ(1, view_->word_commands().part_of_speech_class());
+  // The part-of-speech command follows once the first has ended.
+  PickFromDialog<CLearnListDlg>(view_.get(), &parts, [](const QStringList& rows) {
+    return rows.indexOf(QStringLiteral("타돈사"));
+  });
+  ASSERT_TRUE(RunUntil([&] { return !parts.isEmpty(); }, kStartMs));
+  EXPECT_EQ(QStringList({"자돈사", "타돈사", "명사", "((번역어 변경))"}), parts);
+  ASSERT_TRUE(RunUntil(
+      [&] { return Translation(1) == QStringLiteral("개는 빨리 실행한다."); }, kStartMs));
+  EXPECT_EQ(1, pane().store().GetSentenceFlags(1) & 1);
+
+  ASSERT_EQ(1, pane().LoadText("He went to the bank.", 1));
+  ASSERT_NO_FATAL_FAILURE(TranslateSentence(2));
+  PickFromDialog<CLearnListDlg>(view_.get(), &words, [](const QStringList& rows) {
+    return rows.indexOf(QStringLiteral("((사전 등록))"));
+  });
+  pane().MoveCaretTo(2, 17, 0);
+  view_->OnCommand(kCommandChangeWord);
+  EXPECT_EQ("bank", pane().GetSelectedText(0));
+  EXPECT_EQ(QStringLiteral("그는 은행에 갔다."), Translation(2));
+}
+
+// Another reading of a whole sentence: the server's candidates in the list,
+// the one chosen in the translation column, the sentence locked.
+TEST_F(WordCommandTest, AnotherReadingOfTheSentenceReplacesItsTranslation) {
+  ASSERT_EQ(1, pane().LoadText("I saw the man with the telescope.", 0));
+  ASSERT_NO_FATAL_FAILURE(TranslateSentence(1));
+  const QString first = Translation(1);
+  ASSERT_GT(Hangul(first), 2);
+  QStringList shown;
+  PickFromDialog<CSeparateTransDlg>(view_.get(), &shown, [](const QStringList& rows) {
+    return static_cast<int>(rows.size()) - 1;
+  });
+  pane().MoveCaretTo(1, 3, 0);
+  view_->OnCommand(kCommandAlternateInterpretations);
+  // The telescope goes with the seeing or with the man.
+  ASSERT_GE(shown.size(), 2) << messages_.status.join("\n").toStdString();
+  EXPECT_EQ(first, shown.first());
+  EXPECT_GT(Hangul(shown.last()), 2);
+  EXPECT_EQ(shown.last(), Translation(1));
+  EXPECT_EQ(1, pane().store().GetSentenceFlags(1) & 1);
+  EXPECT_FALSE(view_->IsTranslating());
+  EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join("\n").toStdString();
+}
+
 // The notices vorn sends the program that drives it.
 class Notices : public QObject {
   Q_OBJECT
@@ -551,28 +872,29 @@ TEST(SetupSheetOverTheBus, TranSetupOpensTheSheetAndTheCallerHearsItClose) {
 // With VELL_SCREENSHOT naming a picture (scripts/translation-screenshot.sh,
 // under Xvfb): vorn opens a text, translates the whole document as a
 // program asks it to, and the screen is saved once the Korean is in.
-TEST(TranslationScreenshot, ATranslatedDocumentOnTheScreen) {
-  const QString picture = QString::fromLocal8Bit(qgetenv("VELL_SCREENSHOT"));
-  if (picture.isEmpty()) GTEST_SKIP() << "VELL_SCREENSHOT names no picture";
+// A call of vorn's automation object.
+QDBusMessage CallVorn(const char* method, const QVariantList& arguments) {
+  QDBusMessage message =
+      QDBusMessage::createMethodCall(kVornService, kPath, kInterface, method);
+  message.setArguments(arguments);
+  return QDBusConnection::sessionBus().call(message, QDBus::Block, kStartMs);
+}
+
+// vorn started on |body| in a window of 1180 x 700 at the top left, the
+// whole document translated; its translation side goes to |translation|.
+std::unique_ptr<QProcess> StartTranslatedVorn(const QByteArray& body,
+                                              QByteArray* translation) {
   {
     QSettings settings(Work() + "/config/Orvane/Orvane EK.ini", QSettings::IniFormat);
     settings.setValue("CORDINATE/MAINWNDPLACE",
                       QStringLiteral("0,1,-1,-1,-1,-1,0,0,1180,700"));
   }
   const QString text = Work() + "/a.txt";
-  QByteArray body;
-  for (const char* s : kSentences) body += QByteArray(s) + " ";
   WriteAll(text, body + "\n");
   std::unique_ptr<QProcess> vorn = StartVorn({text});
-  ASSERT_TRUE(WaitFor([] { return Owned(kVornService); }, kStartMs));
-  auto call = [](const char* method, const QVariantList& arguments) {
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(kVornService, kPath, kInterface, method);
-    message.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(message, QDBus::Block, kStartMs);
-  };
-  ASSERT_EQ(0, call("TranOpen", {0, 5, QByteArray()}).arguments().value(0).toInt());
-  ASSERT_EQ(0, call("TranStart", {1, text.toLocal8Bit(), true, true, true})
+  EXPECT_TRUE(WaitFor([] { return Owned(kVornService); }, kStartMs));
+  EXPECT_EQ(0, CallVorn("TranOpen", {0, 5, QByteArray()}).arguments().value(0).toInt());
+  EXPECT_EQ(0, CallVorn("TranStart", {1, text.toLocal8Bit(), true, true, true})
                    .arguments()
                    .value(0)
                    .toInt());
@@ -580,22 +902,71 @@ TEST(TranslationScreenshot, ATranslatedDocumentOnTheScreen) {
   // stays as it is.
   QByteArray last;
   int same = 0;
-  ASSERT_TRUE(WaitFor(
+  EXPECT_TRUE(WaitFor(
       [&] {
         const QByteArray now =
-            call("TranGet", {0, 0, QByteArray()}).arguments().value(0).toByteArray();
+            CallVorn("TranGet", {0, 0, QByteArray()}).arguments().value(0).toByteArray();
         same = now == last && !now.isEmpty() ? same + 1 : 0;
         last = now;
         return same >= 10;
       },
       kRunMs));
-  const QString korean = QString::fromStdString(text_encoding::Utf8(last.toStdString()));
-  EXPECT_GT(Hangul(korean), 40) << korean.toStdString();
+  *translation = last;
+  return vorn;
+}
+
+void SaveScreen(const QString& picture) {
   WaitFor([] { return false; }, 500);
   QScreen* screen = QGuiApplication::primaryScreen();
   ASSERT_NE(nullptr, screen);
   ASSERT_TRUE(screen->grabWindow(0).save(picture));
-  call("TranClose", {});
+}
+
+TEST(TranslationScreenshot, ATranslatedDocumentOnTheScreen) {
+  const QString picture = QString::fromLocal8Bit(qgetenv("VELL_SCREENSHOT"));
+  if (picture.isEmpty()) GTEST_SKIP() << "VELL_SCREENSHOT names no picture";
+  QByteArray body;
+  for (const char* s : kSentences) body += QByteArray(s) + " ";
+  QByteArray last;
+  std::unique_ptr<QProcess> vorn = StartTranslatedVorn(body, &last);
+  const QString korean = QString::fromStdString(text_encoding::Utf8(last.toStdString()));
+  EXPECT_GT(Hangul(korean), 40) << korean.toStdString();
+  SaveScreen(picture);
+  CallVorn("TranClose", {});
+  vorn->terminate();
+  EXPECT_TRUE(vorn->waitForFinished(kStartMs));
+}
+
+// Runs xdotool with |arguments| on the screen the test runs on.
+bool XdoTool(const QStringList& arguments) {
+  QProcess tool;
+  tool.start(QStringLiteral("xdotool"), arguments);
+  return tool.waitForFinished(10000) && tool.exitCode() == 0;
+}
+
+// A user in vorn: a double click on "bank" of the first sentence highlights
+// it and its Korean, then 번역 > 번역어 변경 from the keyboard opens the list
+// of its equivalents beside it.
+TEST(TranslationScreenshot, TheLearningListOverATranslatedDocument) {
+  const QString picture = QString::fromLocal8Bit(qgetenv("VELL_LIST_SCREENSHOT"));
+  if (picture.isEmpty()) GTEST_SKIP() << "VELL_LIST_SCREENSHOT names no picture";
+  QByteArray last;
+  std::unique_ptr<QProcess> vorn = StartTranslatedVorn(
+      "He went to the bank. The bank is big. We read a book in the library. "
+      "The children play in the park after school.",
+      &last);
+  CallVorn("TranClose", {});
+  EXPECT_GT(Hangul(QString::fromStdString(text_encoding::Utf8(last.toStdString()))), 10);
+  // No window manager runs: the keyboard focus is given straight.
+  ASSERT_TRUE(
+      XdoTool({"search", "--sync", "--onlyvisible", "--class", "vorn", "windowfocus"}));
+  // A double click on "bank" (the 16th character of the first line).
+  ASSERT_TRUE(XdoTool(
+      {"mousemove", "175", "70", "click", "--repeat", "2", "--delay", "80", "1"}));
+  WaitFor([] { return false; }, 300);
+  ASSERT_TRUE(XdoTool({"key", "--delay", "200", "alt+t", "w"}));
+  SaveScreen(picture);
+  ASSERT_TRUE(XdoTool({"key", "Escape"}));
   vorn->terminate();
   EXPECT_TRUE(vorn->waitForFinished(kStartMs));
 }

@@ -75,9 +75,10 @@ TEST(PopupMenuRules, EachRuleLooksAtItsOwnPartOfTheState) {
     for (int command : kPhraseKindCommands)
       EXPECT_EQ(PopupCommandEnabled(command, c.state),
                 PopupCommandEnabled(kCommandReleasePhrase, c.state));
-    // Commands the program does not have never light up.
+    // The word commands, but over whole sentences.
     for (int command : {kCommandShowCorrespondence, kCommandChangeWord})
-      EXPECT_FALSE(PopupCommandEnabled(command, c.state));
+      EXPECT_EQ(PopupCommandEnabled(command, c.state),
+                c.state.selection != kPopupWholeSentences);
     // The dictionary browser and look-up, whatever the selection.
     EXPECT_TRUE(PopupCommandEnabled(kCommandDictionaryBrowser, c.state));
     EXPECT_TRUE(PopupCommandEnabled(kCommandDictionaryLookUp, c.state));
@@ -196,7 +197,7 @@ TEST_F(PaneCommandsTest, RightClickOnAPhraseOffersItsKindsAndRoutesTheChoice) {
   EXPECT_TRUE(seen[kCommandKindNoun]);
   EXPECT_TRUE(seen[kCommandReleasePhrase]);
   EXPECT_FALSE(seen[kCommandCopy]);
-  EXPECT_FALSE(seen[kCommandShowCorrespondence]);
+  EXPECT_TRUE(seen[kCommandShowCorrespondence]);
   EXPECT_EQ(pane().store().GetSpanKindAt(1, 6, 0, 1), 2);
   // On a plain cell, a click outside the selection drops it and moves the caret.
   Select(2, 0, 1, 2);
