@@ -28,6 +28,9 @@
 #include "client/app/vell_view.h"
 #include "client/app/vorn_automation_host.h"
 #include "client/app/vorn_texts.h"
+#include "client/app/float_bar.h"
+#include "client/app/schedule_list_wnd.h"
+#include "client/app/web/schedule_cmd.h"
 #include "client/app/web/surf_cmd.h"
 #include "client/core/app_settings.h"
 #include "client/core/engine_errors.h"
@@ -252,8 +255,17 @@ bool CVellApp::OnCommand(int command) {
     }
     return true;
   }
-  // Web translation's commands.
+  // Web translation's commands, then the schedule's.
+  if (command == kCommandToggleWebBar) {
+    if (bar_shown_) {
+      HideButtonBar();
+    } else {
+      ShowButtonBar();
+    }
+    return true;
+  }
   if (surf_ != nullptr && surf_->OnCommand(command)) return true;
+  if (schedule_ != nullptr && schedule_->OnCommand(command)) return true;
   return false;
 }
 

@@ -12,6 +12,7 @@
 #include "client/app/text_pane.h"
 #include "client/app/translation_run.h"
 #include "client/app/vorn_texts.h"
+#include "client/app/web/schedule_cmd.h"
 #include "client/core/app_settings.h"
 #include "client/core/message_texts.h"
 #include "client/core/messages.h"
@@ -131,7 +132,9 @@ void CVellView::OnStopTranslation() {
   if (IsTranslating()) SetTranslating(false);
 }
 
-bool CVellView::CanStartCommand() const { return run_->idle() && !run_->running(); }
+bool CVellView::CanStartCommand() const {
+  return run_->idle() && !run_->running() && !IsScheduledTranslationRunning();
+}
 
 bool CVellView::IsCommandEnabled(int command) const {
   switch (command) {
