@@ -171,6 +171,13 @@ void CHint::ShowHint(const QString& text, QWidget* window, int x, int y) {
   update();
 }
 
+void CHint::hideEvent(QHideEvent* event) {
+  // The next drag places the hint anew, wherever it starts.
+  last_x_ = -1;
+  last_y_ = -1;
+  QWidget::hideEvent(event);
+}
+
 void CHint::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().color(QPalette::ToolTipBase));
@@ -452,13 +459,13 @@ void CBwin::EnableButtons(bool enable) {
 void CBwin::MoveBarTo(int x, int y) {
   QScreen* screen = QGuiApplication::primaryScreen();
   QRect desk = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+  show();
   QSize size = frameGeometry().size();
   if (x + size.width() > desk.right() + 1) x = desk.right() + 1 - size.width();
   if (x < desk.left()) x = desk.left();
   if (y + size.height() > desk.bottom() + 1) y = desk.bottom() + 1 - size.height();
   if (y < desk.top()) y = desk.top();
   move(x, y);
-  show();
 }
 
 void CBwin::MoveToSavedPos() { MoveBarTo(settings_.button_x, settings_.button_y); }

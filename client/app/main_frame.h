@@ -36,7 +36,9 @@ class CMainFrame : public QMainWindow {
   CMainToolBar* tool_bar() { return tool_bar_; }
   QAction* action(int command) { return actions_.value(command); }
   // A command's menu item made elsewhere, found by action() from now on.
-  void RegisterCommandAction(int command, QAction* item) { actions_.insert(command, item); }
+  void RegisterCommandAction(int command, QAction* item) {
+    actions_.insert(command, item);
+  }
   // The recent files in the File menu, "&1 path" and on, as the commands
   // from kCommandMruFirst.
   void SetRecentFiles(const QStringList& files);

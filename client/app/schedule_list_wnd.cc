@@ -1,5 +1,6 @@
 #include "client/app/schedule_list_wnd.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -78,6 +79,9 @@ CUpdateSetDlg::CUpdateSetDlg(ScheduleEntry& entry, CScheduleCmd& schedule,
   kinds_[0] = new QRadioButton(QStringLiteral("일 단위"), this);
   kinds_[1] = new QRadioButton(QStringLiteral("주 단위"), this);
   kinds_[2] = new QRadioButton(QStringLiteral("이 항목을 수동으로 갱신합니다(&I)"), this);
+  // Each group of choices is exclusive on its own, wherever its buttons stand.
+  auto* kind_group = new QButtonGroup(this);
+  for (int i = 0; i < 3; ++i) kind_group->addButton(kinds_[i], i);
   kinds_[std::clamp(entry.kind, 0, 2)]->setChecked(true);
   for (QRadioButton* kind : kinds_)
     connect(kind, &QRadioButton::toggled, this, [this] { EnableControls(); });
@@ -122,6 +126,9 @@ CUpdateSetDlg::CUpdateSetDlg(ScheduleEntry& entry, CScheduleCmd& schedule,
   depth_ = new QSpinBox(this);
   depth_->setRange(1, kMaxLinkDepth);
   depth_->setValue(std::clamp(entry.depth, 1, kMaxLinkDepth));
+  auto* depth_group = new QButtonGroup(this);
+  depth_group->addButton(depth_radio_[0], 0);
+  depth_group->addButton(depth_radio_[1], 1);
   depth_radio_[entry.depth > 0 ? 1 : 0]->setChecked(true);
   connect(depth_radio_[1], &QRadioButton::toggled, this, [this] { EnableControls(); });
   depth_layout->addWidget(depth_radio_[0]);
