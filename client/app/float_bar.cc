@@ -533,7 +533,13 @@ void CBwin::paintEvent(QPaintEvent*) {
 }
 
 void CBwin::closeEvent(QCloseEvent* event) {
-  // The menu command hides the bar and notes that it is hidden.
+  // At the program's end the bar closes: a refusal would hold the end of
+  // the event loop.
+  if (closing_) {
+    event->accept();
+    return;
+  }
+  // The user's close box: the menu command hides the bar and notes it.
   event->ignore();
   if ((!main_enabled_ || main_enabled_()) && command_) command_(kCommandToggleBar);
 }

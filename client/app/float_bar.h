@@ -135,6 +135,9 @@ class CBwin : public QWidget {
   void ToggleVertical();
   // BTNX and BTNY from the bar's place, and the bar's settings saved.
   void SavePosition();
+  // The program ends: a close closes the bar (else its close box hides it
+  // through command 32886).
+  void set_closing(bool closing) { closing_ = closing; }
 
   int mask() const { return mask_; }
   bool translating() const { return translating_; }
@@ -161,6 +164,7 @@ class CBwin : public QWidget {
 
   CAppSettings& settings_;
   int mask_ = -1;
+  bool closing_ = false;
   std::array<CBitmapButtonWnd*, 5> buttons_{};
   CBitmapButtonWnd* stop_ = nullptr;
   CUrlDropTarget* drop_target_;

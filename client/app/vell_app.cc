@@ -289,6 +289,7 @@ void CVellApp::OnRunEnded() {
 void CVellApp::OnAppExit(bool ask) {
   if (close_when_idle_) return;
   close_when_idle_ = true;
+  if (bar_ != nullptr) bar_->set_closing(true);
   QTimer::singleShot(0, this, [this, ask] {
     close_when_idle_ = false;
     if (frame_ == nullptr) return;

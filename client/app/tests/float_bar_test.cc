@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -196,11 +197,21 @@ TEST_F(FloatBarTest, ButtonsPostTheirCommandsAndCloseHidesTheBar) {
   EXPECT_TRUE(commands_.isEmpty());
   EXPECT_FALSE(bar_->button(0)->CurrentBitmap().isNull());
 
+  // The close box: the command hides it, through the menu.
   bar_->show();
-  EXPECT_FALSE(bar_->close());  // the command hides it, through the menu
+  auto close_box = [this] {
+    QCloseEvent event;
+    QApplication::sendEvent(bar_.get(), &event);
+    return event.isAccepted();
+  };
+  EXPECT_FALSE(close_box());
   EXPECT_EQ(QList<int>{32886}, commands_);
   main_enabled_ = false;
-  bar_->close();
+  EXPECT_FALSE(close_box());
+  EXPECT_EQ(QList<int>{32886}, commands_);
+  // The program's end closes it: the event loop's end is not held.
+  bar_->set_closing(true);
+  EXPECT_TRUE(bar_->close());
   EXPECT_EQ(QList<int>{32886}, commands_);
 }
 
