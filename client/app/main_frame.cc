@@ -3,10 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -26,6 +29,7 @@ CMainFrame::CMainFrame(CVellDoc& doc, CAppSettings& settings, bool patent_mode,
       tool_bar_(new CMainToolBar(this)),
       view_(new CVellView(doc, this)) {
   setObjectName(QStringLiteral("CMainFrame"));
+  setAcceptDrops(true);
   addToolBar(Qt::TopToolBarArea, tool_bar_);
   BuildMenus();
   BuildStatusBar();
@@ -354,4 +358,37 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   settings_.SaveMainWndPlacement(CurrentPlacement());
   event->accept();
   emit closed();
+}
+
+namespace {
+
+// The first local file of a drag, or empty.
+QString DroppedFile(const QMimeData* data) {
+  if (data == nullptr) return QString();
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return QString();
+}
+
+}  // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty() && IsMainWndEnabled()) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  QString file = DroppedFile(event->mimeData());
+  if (file.isEmpty() || !IsMainWndEnabled()) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  if (!view_->IsTranslating()) view_->OpenDocumentFile(file, kFileKindByExtension);
 }

@@ -35,6 +35,10 @@ class CMainFrame : public QMainWindow {
   void SetView(CVellView* view);
   CMainToolBar* tool_bar() { return tool_bar_; }
   QAction* action(int command) { return actions_.value(command); }
+  // A command's menu item made elsewhere, found by action() from now on.
+  void RegisterCommandAction(int command, QAction* item) {
+    actions_.insert(command, item);
+  }
   // The recent files in the File menu, "&1 path" and on, as the commands
   // from kCommandMruFirst.
   void SetRecentFiles(const QStringList& files);
@@ -72,6 +76,9 @@ class CMainFrame : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A file dropped on the window is opened (its kind by its extension).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QAction* AddCommand(int command, const QString& text,

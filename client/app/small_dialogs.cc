@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "client/app/float_bar.h"
 #include "client/app/vorn_texts.h"
 #include "client/core/engine_errors.h"
 #include "client/core/messages.h"
@@ -32,7 +33,9 @@ QDialogButtonBox* OkCancel(QDialog* dialog, bool cancel = true) {
 
 CBitmapButtonWnd::BitmapSource& Source() {
   static CBitmapButtonWnd::BitmapSource source = [](const QString& name) {
-    return QPixmap(QStringLiteral(":/bitmaps/") + name + QStringLiteral(".png"));
+    QPixmap pixmap(QStringLiteral(":/bitmaps/") + name + QStringLiteral(".png"));
+    // The floating bar's pictures are drawn by code.
+    return pixmap.isNull() ? DrawBarBitmap(name) : pixmap;
   };
   return source;
 }

@@ -20,9 +20,11 @@
 #include "client/app/app_commands.h"
 #include "client/app/automation/document_automation.h"
 #include "client/app/automation/page_hooks.h"
+#include "client/app/float_bar.h"
 #include "client/app/main_frame.h"
 #include "client/app/qt_translations.h"
 #include "client/app/setup/setup_sheet.h"
+#include "client/app/schedule_list_wnd.h"
 #include "client/app/single_instance.h"
 #include "client/app/small_dialogs.h"
 #include "client/app/spell_check.h"
@@ -31,6 +33,7 @@
 #include "client/app/vell_view.h"
 #include "client/app/vorn_automation_host.h"
 #include "client/app/vorn_texts.h"
+#include "client/app/web/schedule_cmd.h"
 #include "client/app/web/surf_cmd.h"
 #include "client/core/app_settings.h"
 #include "client/core/engine_errors.h"
@@ -271,8 +274,17 @@ bool CVellApp::OnCommand(int command) {
     }
     return true;
   }
-  // Web translation's commands.
+  // Web translation's commands, then the schedule's.
+  if (command == kCommandToggleWebBar) {
+    if (bar_shown_) {
+      HideButtonBar();
+    } else {
+      ShowButtonBar();
+    }
+    return true;
+  }
   if (surf_ != nullptr && surf_->OnCommand(command)) return true;
+  if (schedule_ != nullptr && schedule_->OnCommand(command)) return true;
   return false;
 }
 
@@ -296,6 +308,7 @@ void CVellApp::OnRunEnded() {
 void CVellApp::OnAppExit(bool ask) {
   if (close_when_idle_) return;
   close_when_idle_ = true;
+  if (bar_ != nullptr) bar_->set_closing(true);
   QTimer::singleShot(0, this, [this, ask] {
     close_when_idle_ = false;
     if (frame_ == nullptr) return;

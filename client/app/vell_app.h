@@ -35,6 +35,7 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -43,6 +44,9 @@
 
 class BrowserLink;
 class CheckerMessages;
+class CBwin;
+class CScheduleCmd;
+class CScheduleListWnd;
 class CMainFrame;
 class CSurfCmd;
 class CVellDoc;
@@ -88,10 +92,15 @@ class CVellApp : public QObject {
   // driving vorn.
   void OnSetup();
 
-  // The floating bar's shown flag (the bar itself comes with the web
-  // translation).
-  void ShowButtonBar() { bar_shown_ = true; }
-  void HideButtonBar() { bar_shown_ = false; }
+  // The floating bar (vell_app_web.cc): shown or hidden, and the flag
+  // that SYSTEM/DISPBWIN keeps.
+  void ShowButtonBar();
+  void HideButtonBar();
+  CBwin* button_bar() { return bar_.get(); }
+  CScheduleCmd* schedule() { return schedule_.get(); }
+  CSurfCmd* surf() { return surf_.get(); }
+  // The schedule list window, made when missing.
+  CScheduleListWnd* ShowScheduleList();
 
   // SIGTERM, SIGINT or SIGHUP: every dialog is cancelled and the program
   // ends as the exit command ends it, in every state (RunVorn ends a program
@@ -111,6 +120,7 @@ class CVellApp : public QObject {
   // The browser link and the web translation's commands (vell_app_web.cc).
   void StartWebTranslation();
   void EndWebTranslation();
+  void StartButtonBarAndSchedule();
   // The end of a translation run: the automation return, the clipboard run.
   void OnRunEnded();
   void SendAutomationReturn();
@@ -131,6 +141,9 @@ class CVellApp : public QObject {
   // The grammar checker: started by the spelling settings, ended at exit.
   std::unique_ptr<CheckerMessages> checker_messages_;
   std::unique_ptr<grammar::GrammarChecker> checker_;
+  std::unique_ptr<CBwin> bar_;
+  std::unique_ptr<CScheduleCmd> schedule_;
+  QPointer<CScheduleListWnd> schedule_list_;
   bool bar_shown_ = false;
   bool close_when_idle_ = false;
   bool start_opener_ = true;

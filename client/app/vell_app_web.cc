@@ -3,6 +3,8 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
@@ -11,16 +13,23 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
 
 #include "client/app/app_commands.h"
+#include "client/app/float_bar.h"
 #include "client/app/main_frame.h"
+#include "client/app/schedule_list_wnd.h"
+#include "client/app/small_dialogs.h"
 #include "client/app/vell_app.h"
 #include "client/app/vell_doc.h"
 #include "client/app/vorn_automation_host.h"
+#include "client/app/web/schedule_cmd.h"
 #include "client/app/web/surf_cmd.h"
 #include "client/core/app_settings.h"
 #include "client/web/net/chromium_link.h"
 #include "client/web/net/xdg_open_link.h"
+#include "client/web/translation_cache.h"
 
 namespace {
 
@@ -70,8 +79,63 @@ bool AskLogin(QWidget* parent, const QString& host, const QString& realm, QStrin
   *password = secret->text();
   return true;
 }
+// The floating bar's buttons follow the main window's enabled state.
+class EnableFollower : public QObject {
+ public:
+  EnableFollower(QWidget* frame, std::function<void(bool)> follow)
+      : QObject(frame), follow_(std::move(follow)) {
+    frame->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::EnabledChange)
+      follow_(static_cast<QWidget*>(watched)->isEnabled());
+    return false;
+  }
+
+ private:
+  std::function<void(bool)> follow_;
+};
 
 }  // namespace
+
+void CVellApp::ShowButtonBar() {
+  bar_shown_ = true;
+  if (bar_ != nullptr) bar_->show();
+  if (frame_ != nullptr) {
+    if (QAction* item = frame_->action(kCommandToggleWebBar)) item->setChecked(true);
+  }
+}
+
+void CVellApp::HideButtonBar() {
+  bar_shown_ = false;
+  if (bar_ != nullptr) bar_->hide();
+  if (frame_ != nullptr) {
+    if (QAction* item = frame_->action(kCommandToggleWebBar)) item->setChecked(false);
+  }
+}
+
+CScheduleListWnd* CVellApp::ShowScheduleList() {
+  if (schedule_ == nullptr) return nullptr;
+  if (schedule_list_ == nullptr) {
+    schedule_list_ = new CScheduleListWnd(*schedule_, frame_.get());
+    schedule_list_->setAttribute(Qt::WA_DeleteOnClose);
+    schedule_list_->setWindowFlag(Qt::Window);
+    schedule_list_->open_output = [this](const QString& file) {
+      if (browser_ == nullptr || !browser_->Start()) {
+        ShowMessageById(schedule_message::kNoBrowser);
+        return;
+      }
+      // Kept by the cache's trimming as a page just used.
+      TouchFile(QFile::encodeName(file).toStdString());
+      browser_->OpenUrl(QUrl::fromLocalFile(file).toString(),
+                        theSettings.web_new_browser != 0);
+    };
+  }
+  schedule_list_->show();
+  schedule_list_->raise();
+  schedule_list_->activateWindow();
+  return schedule_list_;
+}
 
 void CVellApp::StartWebTranslation() {
   browser_ = MakeBrowserLink(theSettings.browser_type);
@@ -106,6 +170,8 @@ void CVellApp::StartWebTranslation() {
     return browser_ == nullptr || browser_->Start();
   };
 
+  StartButtonBarAndSchedule();
+
   QMenu* web = frame_->menuBar()->addMenu(QStringLiteral("웹(&W)"));
   const struct {
     int command;
@@ -122,9 +188,127 @@ void CVellApp::StartWebTranslation() {
     web->addAction(QString::fromUtf8(item.text), frame,
                    [frame, command] { frame->OnCommand(command); });
   }
+  web->addSeparator();
+  const struct {
+    int command;
+    const char* text;
+  } schedule_items[] = {
+      {schedule_command::kShowList, "예약 번역(&T)..."},
+      {schedule_command::kAddCurrentPage, "현재 페이지를 예약 번역에 추가하기"},
+  };
+  for (const auto& item : schedule_items) {
+    int command = item.command;
+    QAction* action = web->addAction(QString::fromUtf8(item.text), frame,
+                                     [frame, command] { frame->OnCommand(command); });
+    connect(web, &QMenu::aboutToShow, action, [this, action, command] {
+      action->setEnabled(schedule_ != nullptr && schedule_->IsCommandEnabled(command));
+    });
+  }
+  QAction* bar_item = web->addAction(QStringLiteral("웹 번역 버튼 표시"), frame,
+                                     [frame] { frame->OnCommand(kCommandToggleWebBar); });
+  bar_item->setCheckable(true);
+  bar_item->setChecked(bar_shown_);
+  bar_item->setData(static_cast<int>(kCommandToggleWebBar));
+  frame_->RegisterCommandAction(kCommandToggleWebBar, bar_item);
+}
+
+void CVellApp::StartButtonBarAndSchedule() {
+  CMainFrame* frame = frame_.get();
+  CVellView* view = frame->view();
+  auto post = [frame](int command) {
+    QTimer::singleShot(0, frame, [frame, command] { frame->OnCommand(command); });
+  };
+  auto can_drop = [this] {
+    return IsMainWndEnabled() && frame_ != nullptr && frame_->view()->CanStartCommand();
+  };
+  auto dropped = [this, post](const QString& data, int command) {
+    if (surf_ != nullptr) surf_->set_dropped(data);
+    post(command);
+  };
+  // The view takes dropped addresses and text as the bar does.
+  auto* view_target = new CUrlDropTarget(can_drop, dropped);
+  view_target->setParent(view);
+  view_target->Register(view);
+  if (command_line_.automation) return;
+
+  // The floating bar: shown by SYSTEM/DISPBWIN (read with the settings).
+  bar_ = std::make_unique<CBwin>(
+      theSettings, post, [this] { return IsMainWndEnabled(); }, can_drop, dropped);
+  bar_->CreateBar();
+  if (theSettings.button_keep != 0) {
+    bar_->MoveToSavedPos();
+  } else {
+    bar_->MoveToBrowserCorner(QRect());
+  }
+  if (command_line_.no_web || !bar_shown_) bar_->hide();
+  new EnableFollower(frame, [this](bool enabled) {
+    if (bar_ != nullptr) bar_->EnableButtons(enabled);
+  });
+  theSettings.hooks().floating_bar_shown = [this](bool shown) {
+    if (bar_ == nullptr) return;
+    bar_->ShowButtons(false);
+    bar_->setVisible(shown && bar_shown_);
+  };
+  CBwin* bar = bar_.get();
+  surf_->busy = [bar](bool on) {
+    bar->EnableButtons(!on);
+    bar->SetTranslating(on);
+  };
+  surf_->progress = [bar](int percent) { bar->SetProgress(percent); };
+
+  // The schedule, after the bar and CSurfCmd; its timer ticks each minute.
+  ScheduleHooks hooks;
+  hooks.can_start = [view] { return view->CanStartCommand(); };
+  hooks.main_enabled = [this] { return IsMainWndEnabled(); };
+  hooks.closing = [this] { return close_when_idle_ || terminating_; };
+  hooks.browser_configured = [] {
+    return theSettings.browser_type != browser_kind::kNone;
+  };
+  hooks.browser_ready = [this] {
+    return theSettings.browser_type != browser_kind::kNone && browser_ != nullptr &&
+           (browser_->IsRunning() || browser_->Start());
+  };
+  hooks.current_page = [this](BrowserPage* page) {
+    return browser_ != nullptr && browser_->IsRunning() && browser_->CurrentPage(page);
+  };
+  hooks.restart_browser = [] { theSettings.ApplyBrowserSettings(false); };
+  hooks.run_busy = [this, bar, view](bool on) {
+    if (on && surf_ != nullptr) surf_->ClearStop();
+    if (surf_ != nullptr) surf_->set_quiet(on);
+    view->SetTranslating(on);
+    if (bar->button(0) != nullptr) bar->button(0)->setEnabled(!on);
+    bar->SetTranslating(on);
+  };
+  hooks.bar_enabled = [bar](bool on) { bar->EnableButtons(on); };
+  hooks.show_list = [this] { ShowScheduleList(); };
+  hooks.list_refresh = [this](int select) {
+    if (schedule_list_ == nullptr) return;
+    schedule_list_->Refresh();
+    if (select != -2) schedule_list_->Select(select);
+  };
+  hooks.list_repaint = [this] {
+    if (schedule_list_ != nullptr) schedule_list_->Repaint();
+  };
+  CSurfCmd* surf = surf_.get();
+  schedule_ = std::make_unique<CScheduleCmd>(
+      store_, surf->CacheDir(),
+      [surf](const QString& url, int32_t) {
+        return surf->FetchAndTranslatePage(url, false);
+      },
+      hooks);
+  surf_->cache_file_deleted = [this](const QString& file) {
+    if (schedule_ != nullptr) schedule_->ClearResultsForFile(file);
+  };
+  schedule_->StartScheduleTimer(1);
 }
 
 void CVellApp::EndWebTranslation() {
+  // The bar's place is kept; then the bar goes, and the two command targets.
+  if (bar_ != nullptr) bar_->SavePosition();
+  theSettings.hooks().floating_bar_shown = nullptr;
+  bar_.reset();
+  delete schedule_list_;
+  schedule_.reset();
   surf_.reset();
   // Ends the browser only when vorn started it.
   if (browser_ != nullptr) browser_->Close();

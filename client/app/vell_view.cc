@@ -17,6 +17,7 @@
 #include "client/app/translation_run.h"
 #include "client/app/vorn_texts.h"
 #include "client/app/word_commands.h"
+#include "client/app/web/schedule_cmd.h"
 #include "client/core/app_settings.h"
 #include "client/core/message_texts.h"
 #include "client/core/messages.h"
@@ -151,7 +152,8 @@ void CVellView::OnStopTranslation() {
 }
 
 bool CVellView::CanStartCommand() const {
-  return run_->idle() && !run_->running() && !batch_running_ && spell_check_ == nullptr;
+  return run_->idle() && !run_->running() && !batch_running_ && spell_check_ == nullptr &&
+         !IsScheduledTranslationRunning();
 }
 
 void CVellView::set_batch_running(bool running) {

@@ -117,6 +117,23 @@ TEST(VornBusTest, StartsTheServerHandsOverAndKeepsItsPlace) {
   EXPECT_EQ(0, server.End(mine).value());
 }
 
+// Shown at the start (SYSTEM/DISPBWIN), the floating bar ends with the
+// program and keeps its place and its shown flag.
+TEST(VornBusTest, TheFloatingBarShownAtTheStartEndsWithTheProgram) {
+  ASSERT_TRUE(QDir().mkpath(Work() + "/config/Orvane"));
+  {
+    QFile ini(SettingsFile());
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[SYSTEM]\nDISPBWIN=1\n[BROWSER]\nBUTTON=4\nBTNX=40\nBTNY=50\n");
+  }
+  std::unique_ptr<QProcess> vorn = StartVorn();
+  ASSERT_TRUE(WaitFor([] { return Owned(kVornService); }, kStartMs));
+  Terminate(*vorn);
+  EXPECT_TRUE(Settings().contains("DISPBWIN=1")) << Settings().constData();
+  EXPECT_TRUE(Settings().contains("BTNX=40")) << Settings().constData();
+  EXPECT_TRUE(Settings().contains("BUTTON=4")) << Settings().constData();
+}
+
 TEST(VornBusTest, AKilledInstanceDoesNotStopTheNextStart) {
   std::unique_ptr<QProcess> crashed = StartVorn();
   ASSERT_TRUE(WaitFor([] { return Owned(kVornService); }, kStartMs));

@@ -192,6 +192,16 @@ bool CSurfCmd::TranslateForegroundSelection() {
 int CSurfCmd::TranCurrentPage(const QString& address, bool force) {
   ViewStateScope state(host_, kViewPage);
   stop_ = 0;
+  // The floating bar shows the stop button and the progress meanwhile.
+  struct Busy {
+    explicit Busy(const std::function<void(bool)>& f) : f(f) {
+      if (f) f(true);
+    }
+    ~Busy() {
+      if (f) f(false);
+    }
+    const std::function<void(bool)>& f;
+  } busy_form(busy);
   if (browser_ != nullptr) browser_->Activate();
   bool use_cache = settings_.use_tran_cache != 0 && !force && !(ctrl_held && ctrl_held());
   QString url = address;
@@ -223,7 +233,7 @@ PageResult CSurfCmd::FetchAndTranslatePage(const QString& url, bool use_cache) {
   PageResult result;
   QString folder = CacheDir();
   if (!HasFreeDiskSpace(Local(folder), settings_.disk_free)) {
-    ShowMessageById(surf_message::kNoDisk);
+    Report(surf_message::kNoDisk);
     result.status = surf_status::kNoDisk;
     return result;
   }
@@ -237,7 +247,7 @@ PageResult CSurfCmd::FetchAndTranslatePage(const QString& url, bool use_cache) {
   ++fetch_count_;
   FetchResult fetched = FetchPage(address, source, fetch_limits, ask_login);
   if (fetched.status != FetchStatus::kOk) {
-    ShowMessageById(surf_message::kFetchFailed, {FetchFailureText(fetched), address});
+    Report(surf_message::kFetchFailed, {FetchFailureText(fetched), address});
     result.status = surf_status::kFetchFailed;
     return result;
   }
@@ -263,10 +273,10 @@ PageResult CSurfCmd::FetchAndTranslatePage(const QString& url, bool use_cache) {
     result.cache_hit = false;
     int32_t written = TranPageFile(address, source, result.output, fetched.charset);
     if (written == page_writer::kNotText) {
-      ShowMessageById(surf_message::kNotAPage, {address});
+      Report(surf_message::kNotAPage, {address});
       result.status = surf_status::kUnreadable;
     } else if (written != 1) {
-      ShowMessageById(surf_message::kNotTranslated, {written, address});
+      Report(surf_message::kNotTranslated, {written, address});
       result.status = surf_status::kNotTranslated;
     } else if (stop_ != 0) {
       // A stopped page is not the page's translation.
@@ -276,7 +286,10 @@ PageResult CSurfCmd::FetchAndTranslatePage(const QString& url, bool use_cache) {
   }
   QFile::remove(source);
   TrimCache(Local(folder), settings_.tran_cache_size, settings_.tran_cache_days, now(),
-            nullptr);
+            [this](const std::string& path) {
+              if (cache_file_deleted)
+                cache_file_deleted(QFile::decodeName(QByteArray::fromStdString(path)));
+            });
   return result;
 }
 
@@ -297,11 +310,17 @@ int32_t CSurfCmd::TranPageFile(const QString& url, const QString& source,
                                     base, options, &CSurfCmd::PageProgress, this, flags);
 }
 
-int32_t CSurfCmd::PageProgress(int32_t, void* self) {
+int32_t CSurfCmd::PageProgress(int32_t percent, void* self) {
+  auto* surf = static_cast<CSurfCmd*>(self);
+  if (surf->progress) surf->progress(percent);
   // The program answers its window, the stop command and the bus between
   // sentences.
   QCoreApplication::processEvents();
-  return static_cast<CSurfCmd*>(self)->stop_;
+  return surf->stop_;
+}
+
+void CSurfCmd::Report(int32_t id, MessageArgs args) const {
+  if (!quiet_) ShowMessageById(id, args);
 }
 
 void CSurfCmd::TranslateFrames(const QString& url, const QString& output) {

@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "client/app/automation/page_runner.h"
+#include "client/core/messages.h"
 #include "client/web/net/browser_link.h"
 #include "client/web/net/news_fetch.h"
 #include "client/web/net/page_fetch.h"
@@ -120,6 +121,17 @@ class CSurfCmd {
   std::function<QString()> foreground_selection;
   // Asked for a login when a page wants one; none: such a page fails.
   LoginPrompt ask_login;
+  // The floating bar: its translating form around a page command (true at
+  // the start, false at the end) and the percentage of the page written.
+  std::function<void(bool)> busy;
+  std::function<void(int)> progress;
+  // Hears of each file that trimming deletes from the cache.
+  std::function<void(const QString&)> cache_file_deleted;
+  // Unattended work (a scheduled run): failures are not put up as boxes;
+  // the caller reports them.
+  void set_quiet(bool quiet) { quiet_ = quiet; }
+  // A new run of page translations: the stop command is forgotten.
+  void ClearStop() { stop_ = 0; }
 
   // The fetches made, for tests and the status pane.
   int fetch_count() const { return fetch_count_; }
@@ -138,8 +150,12 @@ class CSurfCmd {
   BrowserLink* browser_;
   std::unique_ptr<PageRunner> runner_;
   QString dropped_;
+  // A message box unless the work is unattended.
+  void Report(int32_t id, MessageArgs args = {}) const;
+
   int32_t stop_ = 0;
   int fetch_count_ = 0;
+  bool quiet_ = false;
 };
 
 // The reason of a failed fetch as the message shows it.

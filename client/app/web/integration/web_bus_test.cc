@@ -10,14 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include "client/app/automation/page_hooks.h"
+#include "client/app/schedule_list_wnd.h"
+#include "client/app/web/schedule_cmd.h"
 #include "client/app/web/surf_cmd.h"
 #include "client/app/web/testing/fake_surf_host.h"
 #include "client/core/app_settings.h"
@@ -261,10 +265,102 @@ TEST_F(WebBusTest, ANewsArticleReachesTheEditorAsPlainText) {
   EXPECT_EQ(QList<int>{surf_command::kTranslateToEnd}, host_.commands);
 }
 
+// The user keeps the garden page on the schedule list, every day at 9:00,
+// with its links one level deep: at 9:00 the page and the page it links to
+// are translated into Korean in the cache, the translated page's link leads
+// to the translated second page, the run is logged, and after a restart the
+// list window shows the entry with its result.
+TEST_F(WebBusTest, ADailyScheduleTranslatesThePageAndItsLinksIntoKorean) {
+  std::tm nine{};
+  nine.tm_year = 2026 - 1900;
+  nine.tm_mon = 11;
+  nine.tm_mday = 14;
+  nine.tm_hour = 8;
+  nine.tm_isdst = -1;
+  std::time_t now = std::mktime(&nine);
+  auto clock = [&now] { return now; };
+  ScheduleHooks hooks;
+  hooks.browser_ready = [] { return true; };
+  surf_->set_quiet(true);
+  SetAppSettingsStore(store_.get());
+  SetScheduleLogging(true);
+  QString cache = Work() + "/page-cache";
+  {
+    CScheduleCmd schedule(
+        *store_, cache,
+        [this](const QString& url, int32_t) {
+          return surf_->FetchAndTranslatePage(url, false);
+        },
+        hooks, clock);
+    ScheduleEntry* entry =
+        schedule.AddScheduleEntry(server_.Url("/index.html"), "My Garden");
+    ASSERT_NE(nullptr, entry);
+    entry->kind = schedule_kind::kDaily;
+    entry->day_hour = 9;
+    entry->depth = 1;
+    FormatScheduleText(*entry);
+    schedule.SaveSchedules();
+    now += 3600 + 20;  // 9:00:20
+    schedule.OnScheduleTimer();
+    EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join('|').toStdString();
+    ASSERT_FALSE(entry->output.isEmpty()) << entry->result.toStdString();
+    EXPECT_EQ("정상 종료 12월14일(월)9시0분", entry->result.toStdString());
+    QString top = ReadText(entry->output);
+    EXPECT_TRUE(HasHangul(top)) << Visible(top).toStdString();
+    EXPECT_FALSE(top.contains("I love you.")) << Visible(top).toStdString();
+    ASSERT_EQ(1u, schedule.level(1).size());
+    QString second_file = schedule.level(1)[0]->translated;
+    QString second = ReadText(second_file);
+    EXPECT_TRUE(HasHangul(second)) << Visible(second).toStdString();
+    EXPECT_FALSE(second.contains("writes a letter")) << Visible(second).toStdString();
+    EXPECT_TRUE(top.contains("\"" + QUrl::fromLocalFile(second_file).toString() + "\""))
+        << top.toStdString();
+    EXPECT_FALSE(top.contains("\"second.html\"")) << top.toStdString();
+    QString log = ReadText(cache + "/sch.log");
+    EXPECT_TRUE(log.startsWith("OnTime " + server_.Url("/index.html")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("TranURLs::TranOnePage OK " + server_.Url("/second.html")))
+        << log.toStdString();
+    // Not again that day.
+    now += 60;
+    schedule.OnScheduleTimer();
+    EXPECT_EQ(1, server_.Requests("/second.html"));
+  }
+  SetScheduleLogging(false);
+
+  // The next start: the list and its result come back from the settings.
+  SettingsStore restarted(Work() + "/web.ini", QString());
+  CScheduleCmd schedule(restarted, cache, nullptr, {}, clock);
+  ASSERT_EQ(1u, schedule.entries().size());
+  const ScheduleEntry& entry = *schedule.entries()[0];
+  EXPECT_EQ("매일 9시0분 깊이1", entry.description.toStdString());
+  EXPECT_TRUE(HasHangul(ReadText(entry.output)));
+  CScheduleListWnd window(schedule);
+  window.resize(720, 160);
+  window.show();
+  QTreeWidgetItem* row = window.list()->topLevelItem(0);
+  ASSERT_NE(nullptr, row);
+  EXPECT_EQ(server_.Url("/index.html"), row->text(0).toUtf8());
+  EXPECT_EQ("매일 9시0분 깊이1", row->text(1).toStdString());
+  EXPECT_EQ("정상 종료 12월14일(월)9시0분", row->text(2).toStdString());
+  EXPECT_EQ("My Garden", row->text(3).toStdString());
+  QString shot = Work() + "/schedule-list.png";
+  ASSERT_TRUE(window.grab().save(shot));
+  if (qEnvironmentVariableIsSet("VELL_SCHEDULE_SHOT")) {
+    QFile::remove(qEnvironmentVariable("VELL_SCHEDULE_SHOT"));
+    QFile::copy(shot, qEnvironmentVariable("VELL_SCHEDULE_SHOT"));
+  }
+  window.hide();
+  SetAppSettingsStore(nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The schedule list window is drawn without a screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
