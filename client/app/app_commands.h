@@ -37,6 +37,15 @@ enum AppCommand : int {
   kCommandTranslatePassive = 32910,
   kCommandTranslateImperative = 32911,
   kCommandToggleWebBar = 32886,
+  // The editing commands of the view.
+  kCommandUndo = 57643,
+  kCommandSelectAll = 57642,
+  kCommandFind = 32778,
+  kCommandReplace = 32781,
+  kCommandFindNext = 32783,
+  kCommandGoTo = 32786,
+  kCommandLockSentence = 32777,
+  kCommandUnlockSentence = 32798,
 };
 
 // The window number under which the main window receives the server's

@@ -28,6 +28,11 @@ void RecentFileList::Add(const QString& path) {
   Save();
 }
 
+void RecentFileList::Replace(const QString& old, const QString& path) {
+  files_.removeAll(QFileInfo(old).absoluteFilePath());
+  Add(path);
+}
+
 void RecentFileList::Remove(int index) {
   if (index < 0 || index >= files_.size()) return;
   files_.removeAt(index);

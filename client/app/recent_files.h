@@ -18,6 +18,9 @@ class RecentFileList {
   // Puts |path| first (once) and writes the list.
   void Add(const QString& path);
   void Remove(int index);
+  // Puts |path| first in place of |old| (a page whose translation was
+  // saved as |path|).
+  void Replace(const QString& old, const QString& path);
   const QStringList& files() const { return files_; }
 
  private:

@@ -31,8 +31,7 @@
 #include "client/editor/model/editor_model.h"
 #include "client/editor/model/screen_layout.h"
 #include "client/editor/model/text_finder.h"
-
-class CFindDialog;
+#include "client/editor/widget/find_dialog.h"
 
 // Style word bits.
 inline constexpr uint16_t kEditBorder = 0x0001;

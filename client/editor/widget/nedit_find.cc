@@ -15,7 +15,7 @@ QString Utf8Text(const std::string& cp949) {
 }
 
 std::string Cp949Text(const QString& text) {
-  return text_encoding::Utf8ToCp949Folding(text.toStdString()).text;
+  return text_encoding::Utf8ToCp949Folding(text.toStdString()).cp949;
 }
 
 }  // namespace
