@@ -28,8 +28,13 @@ void RecentFileList::Add(const QString& path) {
   Save();
 }
 
-void RecentFileList::Replace(const QString& old, const QString& path) {
-  files_.removeAll(QFileInfo(old).absoluteFilePath());
+void RecentFileList::Saved(const QString& path, const QString& from) {
+  const QFileInfo saved(path);
+  const QFileInfo source(from);
+  if (!from.isEmpty() && saved.absolutePath() == source.absolutePath() &&
+      saved.completeBaseName() == source.completeBaseName()) {
+    files_.removeAll(source.absoluteFilePath());
+  }
   Add(path);
 }
 

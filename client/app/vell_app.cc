@@ -116,14 +116,7 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
   // imported from, so that the list reopens what was saved.
   connect(doc_.get(), &CVellDoc::fileSaved, this,
           [this](const QString& path, const QString& from) {
-            const QFileInfo saved(path);
-            const QFileInfo source(from);
-            if (!from.isEmpty() && saved.absoluteDir() == source.absoluteDir() &&
-                saved.completeBaseName() == source.completeBaseName()) {
-              recent_.Replace(from, path);
-            } else {
-              recent_.Add(path);
-            }
+            recent_.Saved(path, from);
             frame_->SetRecentFiles(recent_.files());
           });
   frame_->SetRecentFiles(recent_.files());
