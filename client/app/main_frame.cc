@@ -137,9 +137,9 @@ void CMainFrame::BuildEditMenu() {
       menu->addSeparator();
       continue;
     }
-    QAction* a =
-        AddCommand(c.command, QString::fromUtf8(c.menu),
-                   QKeySequence::fromString(QLatin1String(c.keys), QKeySequence::PortableText));
+    QAction* a = AddCommand(
+        c.command, QString::fromUtf8(c.menu),
+        QKeySequence::fromString(QLatin1String(c.keys), QKeySequence::PortableText));
     a->setToolTip(QString::fromUtf8(c.tip));
     menu->addAction(a);
   }

@@ -100,7 +100,8 @@ constexpr struct {
 }  // namespace
 
 int CommandOfKey(int key, Qt::KeyboardModifiers modifiers) {
-  modifiers &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+  modifiers &=
+      Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
   for (const auto& k : kCommandKeys) {
     if (k.key == key && k.modifiers == modifiers) return k.command;
   }
@@ -168,7 +169,8 @@ void CTextPane::mouseReleaseEvent(QMouseEvent* event) {
   BuildPopupMenu(&menu, state.popup, false);
   // The popup follows the view's rules like the menus.
   for (QAction* action : menu.actions()) {
-    if (!action->isSeparator()) action->setEnabled(CommandEnabled(action->data().toInt(), state));
+    if (!action->isSeparator())
+      action->setEnabled(CommandEnabled(action->data().toInt(), state));
   }
   const int command = ExecPopupMenu(menu, event->globalPosition().toPoint());
   if (command != 0 && view_ != nullptr) view_->OnCommand(command);

@@ -105,7 +105,8 @@ bool CVellDoc::OnSaveDocument(const QString& path) {
   // Another file of that name, such as the translation saved before a page
   // was imported again under its name, is not replaced unasked.
   if (QFileInfo::exists(path) && !SameFile(path, read_from_) &&
-      AskYesNoById(vell_doc_text::kAskReplaceFile, {QDir::toNativeSeparators(path)}) != 1) {
+      AskYesNoById(vell_doc_text::kAskReplaceFile, {QDir::toNativeSeparators(path)}) !=
+          1) {
     return false;
   }
   if (pane_->SaveTranDoc(path) < 0) return false;

@@ -158,7 +158,8 @@ CommandState CVellView::GetCommandState() const {
   uint32_t last = 0;
   pane_->GetSelectedSentences(&first, &last);
   state.locked = first != 0;
-  for (uint32_t n = first; n != 0 && n <= last; ++n) state.locked &= pane_->SentenceLocked(n);
+  for (uint32_t n = first; n != 0 && n <= last; ++n)
+    state.locked &= pane_->SentenceLocked(n);
   state.pageMode = pane_->pageMode();
   return state;
 }
@@ -481,7 +482,8 @@ void CVellView::OnEditCommand(int command) {
       pane_->FindText(text_finder::kLastOptions);
       break;
     case kCommandGoTo:
-      if (const int number = AskGoToNumber(g_last_go_to); number > 0) GoToSentence(number);
+      if (const int number = AskGoToNumber(g_last_go_to); number > 0)
+        GoToSentence(number);
       break;
     case kCommandLockSentence:
     case kCommandUnlockSentence:

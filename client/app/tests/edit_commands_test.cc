@@ -56,7 +56,8 @@ TEST(CommandRulesTest, EachCommandFollowsItsRowInEveryState) {
     change(s);
     return s;
   };
-  const CommandState stretch = with(idle, [](auto& s) { s.popup.selection = kPopupStretch; });
+  const CommandState stretch =
+      with(idle, [](auto& s) { s.popup.selection = kPopupStretch; });
   const CommandState sentences =
       with(idle, [](auto& s) { s.popup.selection = kPopupWholeSentences; });
   const CommandState undoable = with(idle, [](auto& s) { s.canUndo = true; });
@@ -91,7 +92,8 @@ TEST(CommandRulesTest, EachCommandFollowsItsRowInEveryState) {
       {"pageWork", pageWork, kCommandFind, false},
       {"running", running, kCommandReplace, false},
       {"searched", searched, kCommandFindNext, true},
-      {"searched stretch", with(searched, [](auto& s) { s.popup.selection = kPopupStretch; }),
+      {"searched stretch",
+       with(searched, [](auto& s) { s.popup.selection = kPopupStretch; }),
        kCommandFindNext, true},
       {"searched sentences",
        with(searched, [](auto& s) { s.popup.selection = kPopupWholeSentences; }),
@@ -115,7 +117,8 @@ TEST(CommandRulesTest, EachCommandFollowsItsRowInEveryState) {
       {"idle", idle, kCommandStopTranslation, false},
       {"changed", changed, kCommandSave, true},
       {"idle", idle, kCommandSave, false},
-      {"stopping", with(stopping, [](auto& s) { s.modified = true; }), kCommandSave, false},
+      {"stopping", with(stopping, [](auto& s) { s.modified = true; }), kCommandSave,
+       false},
       {"idle", idle, kCommandOpen, true},
       {"stopping", stopping, kCommandOpen, false},
       {"stopping", stopping, kCommandMruFirst + 4, false},
@@ -124,7 +127,8 @@ TEST(CommandRulesTest, EachCommandFollowsItsRowInEveryState) {
       {"stretch", stretch, kCommandDesignatePhrase, true},
       {"idle", idle, kCommandDesignateNoTranslation, false},
       {"inPhrase", inPhrase, kCommandReleasePhrase, true},
-      {"inPhrase stretch", with(inPhrase, [](auto& s) { s.popup.selection = kPopupStretch; }),
+      {"inPhrase stretch",
+       with(inPhrase, [](auto& s) { s.popup.selection = kPopupStretch; }),
        kCommandKindNoun, false},
       {"running", running, kCommandDictionaryBrowser, true},
       // A command without a row is left enabled.
@@ -189,7 +193,9 @@ class EditCommandsTest : public ::testing::Test {
   }
 
   CTextPane& pane() { return *view->text_pane(); }
-  std::vector<std::string> Document() { return editor_fixtures::DocumentUtf8(pane().store()); }
+  std::vector<std::string> Document() {
+    return editor_fixtures::DocumentUtf8(pane().store());
+  }
   // The selected stretch; empty without one.
   std::string Selected(uint16_t side) {
     const uint16_t kind = pane().GetSelection().kind & ~kSelectionHighlights;
@@ -228,19 +234,40 @@ TEST_F(EditCommandsTest, FindAndReplaceInEitherColumnWithUndo) {
       {0, kCommandFind, "cat", "", false, kFindNext, 2, kDocument, "cat", 2},
       {0, kCommandFind, "cat", "", false, kFindNext, 3, kDocument, "Cat", 2},
       {1, kCommandFind, "고양이", "", false, kFindNext, 3, kDocument, "고양이", 2},
-      {1, kCommandReplace, "고양이", "개", false, kReplaceAll, 1,
+      {1,
+       kCommandReplace,
+       "고양이",
+       "개",
+       false,
+       kReplaceAll,
+       1,
        {"The cat sleeps.|개가 잔다.", "A cat and a Cat.|개와 개.",
         "No pets here.|애완동물이 없다."},
-       "", 0},
-      {0, kCommandReplace, "Cat", "Dog", true, kReplaceAll, 1,
+       "",
+       0},
+      {0,
+       kCommandReplace,
+       "Cat",
+       "Dog",
+       true,
+       kReplaceAll,
+       1,
        {"The cat sleeps.|고양이가 잔다.", "A cat and a Dog.|고양이와 고양이.",
         "No pets here.|애완동물이 없다."},
-       "", 0},
+       "",
+       0},
       // The first Replace only finds; the second replaces and finds the next.
-      {0, kCommandReplace, "cat", "dog", false, kReplaceOnce, 2,
+      {0,
+       kCommandReplace,
+       "cat",
+       "dog",
+       false,
+       kReplaceOnce,
+       2,
        {"The dog sleeps.|고양이가 잔다.", "A cat and a Cat.|고양이와 고양이.",
         "No pets here.|애완동물이 없다."},
-       "cat", 2},
+       "cat",
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.find);
@@ -266,7 +293,8 @@ TEST_F(EditCommandsTest, FindAndReplaceInEitherColumnWithUndo) {
     }
     if (c.document != kDocument) {
       EXPECT_TRUE(doc.modified());
-      EXPECT_TRUE(frame->windowTitle().startsWith('*')) << frame->windowTitle().toStdString();
+      EXPECT_TRUE(frame->windowTitle().startsWith('*'))
+          << frame->windowTitle().toStdString();
       view->OnCommand(kCommandUndo);
       EXPECT_EQ(Document(), kDocument);
     }
@@ -327,12 +355,11 @@ TEST_F(EditCommandsTest, TheKeysOfTheEditMenuWorkInBothColumns) {
   const struct {
     int command;
     const char* keys;
-  } menu_keys[] = {{kCommandUndo, "Ctrl+Z"},      {kCommandCut, "Ctrl+X"},
-                   {kCommandCopy, "Ctrl+C"},      {kCommandPaste, "Ctrl+V"},
-                   {kCommandSelectAll, "Ctrl+A"}, {kCommandFind, "Ctrl+F"},
-                   {kCommandFindNext, "F3"},      {kCommandReplace, "Ctrl+H"},
-                   {kCommandGoTo, "Ctrl+G"},      {kCommandLockSentence, ""},
-                   {kCommandUnlockSentence, ""}};
+  } menu_keys[] = {
+      {kCommandUndo, "Ctrl+Z"},   {kCommandCut, "Ctrl+X"},       {kCommandCopy, "Ctrl+C"},
+      {kCommandPaste, "Ctrl+V"},  {kCommandSelectAll, "Ctrl+A"}, {kCommandFind, "Ctrl+F"},
+      {kCommandFindNext, "F3"},   {kCommandReplace, "Ctrl+H"},   {kCommandGoTo, "Ctrl+G"},
+      {kCommandLockSentence, ""}, {kCommandUnlockSentence, ""}};
   for (const auto& k : menu_keys) {
     QAction* a = frame->action(k.command);
     ASSERT_NE(a, nullptr) << k.command;
@@ -363,8 +390,9 @@ TEST_F(EditCommandsTest, TheKeysOfTheEditMenuWorkInBothColumns) {
     EXPECT_EQ(Document(), kDocument);
     pane().MoveCaretTo(3, 0, side);
     Key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Utf8(editor_fixtures::SideText(pane().store(), 3, side)).substr(0, word.size()),
-              word);
+    EXPECT_EQ(
+        Utf8(editor_fixtures::SideText(pane().store(), 3, side)).substr(0, word.size()),
+        word);
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Document(), kDocument);
     view->go_to = 2;
@@ -457,13 +485,15 @@ TEST_F(EditCommandsTest, LeavingAChangedDocumentAsksToSaveIt) {
     view->save_path = path;
     frame->show();
     doc.OnNewDocument();
-    ASSERT_EQ(1, pane().LoadBilingual(Cp949("--\nThe cat sleeps.\n고양이가 잔다.\n"), 0, 0));
+    ASSERT_EQ(1,
+              pane().LoadBilingual(Cp949("--\nThe cat sleeps.\n고양이가 잔다.\n"), 0, 0));
     doc.SetModified(false);
     EXPECT_FALSE(frame->windowTitle().startsWith('*'));
     pane().MoveCaretTo(1, 1, 0);
     pane().InsertTypedText(QStringLiteral("X"));
     ASSERT_TRUE(doc.modified());
-    EXPECT_TRUE(frame->windowTitle().startsWith('*')) << frame->windowTitle().toStdString();
+    EXPECT_TRUE(frame->windowTitle().startsWith('*'))
+        << frame->windowTitle().toStdString();
     messages.boxes.clear();
     messages.answers = {c.answer};
     bool left = false;
@@ -481,8 +511,8 @@ TEST_F(EditCommandsTest, LeavingAChangedDocumentAsksToSaveIt) {
         break;
     }
     ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0],
-              "? " + MessageById(vell_doc_text::kAskSaveChanges, {QStringLiteral("제목 없음")}));
+    EXPECT_EQ(messages.boxes[0], "? " + MessageById(vell_doc_text::kAskSaveChanges,
+                                                    {QStringLiteral("제목 없음")}));
     EXPECT_EQ(left, c.left);
     EXPECT_EQ(QFile::exists(path), c.saved);
     // Kept changed unless saved or given up for a new document.

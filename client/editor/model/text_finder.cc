@@ -70,7 +70,8 @@ int TextFinder::FindText(TextStore* store, uint16_t options, FindPlace* place) {
   uint32_t limit = place->caretCell;
   const TextStretch& selected = place->selection;
   if (IsStretch(selected) && selected.sentence == n && selected.side == side) {
-    limit = down ? std::max(limit, selected.lastCell + 1) : std::min(limit, selected.firstCell);
+    limit = down ? std::max(limit, selected.lastCell + 1)
+                 : std::min(limit, selected.firstCell);
   }
   for (uint32_t k = 0; n >= 1 && n <= count; ++k) {
     CellString cells;

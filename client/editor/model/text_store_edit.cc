@@ -556,7 +556,8 @@ int16_t TextStore::RewriteSide(uint32_t n, const CellString& cells, uint16_t sid
   }
   if (const int16_t limit = CheckCellLimit(side, cells.Length())) return limit;
   if (const int16_t bytes = CheckSideBytes(cells.CellStringByteLength(1))) return bytes;
-  const bool first = std::find(rewritten_.begin(), rewritten_.end(), n) == rewritten_.end();
+  const bool first =
+      std::find(rewritten_.begin(), rewritten_.end(), n) == rewritten_.end();
   if (first) {
     if (SaveForUndo(n) != 0) return -1;
     rewritten_.push_back(n);

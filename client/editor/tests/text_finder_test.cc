@@ -143,7 +143,11 @@ TEST_F(TextFinderTest, ReplacingTheSelectionNeedsTheFindTextAndOneStretch) {
   };
   const Case cases[] = {
       {"cat", 0, {1, 5, 7, 0}, kReplaced, "The dog sleeps.", "고양이가 잔다."},
-      {"CAT", kMatchCase, {1, 5, 7, 0}, kNotTheFindText, "The cat sleeps.",
+      {"CAT",
+       kMatchCase,
+       {1, 5, 7, 0},
+       kNotTheFindText,
+       "The cat sleeps.",
        "고양이가 잔다."},
       {"cat", 0, {1, 5, 8, 0}, kNotTheFindText, "The cat sleeps.", "고양이가 잔다."},
       {"cat", 0, {}, kNotAStretch, "The cat sleeps.", "고양이가 잔다."},
@@ -152,9 +156,9 @@ TEST_F(TextFinderTest, ReplacingTheSelectionNeedsTheFindTextAndOneStretch) {
   for (const Case& c : cases) {
     Texts(c.find, "dog");
     FindPlace place{1, 1, c.selection.side, c.selection};
-    EXPECT_EQ(finder_.FindText(&store(), static_cast<uint16_t>(kReplace | c.options),
-                               &place),
-              c.result)
+    EXPECT_EQ(
+        finder_.FindText(&store(), static_cast<uint16_t>(kReplace | c.options), &place),
+        c.result)
         << c.find;
     EXPECT_EQ(Side(1, 0), c.source) << c.find;
     EXPECT_EQ(Side(1, 1), c.translation) << c.find;
@@ -201,16 +205,49 @@ TEST_F(TextFinderTest, ReplaceAllIsOneEditInEitherColumn) {
       {"Cats and a cat.", "고양이들과 고양이."},
       {"No pets.", "애완동물 없음."}};
   const Case cases[] = {
-      {0, "cat", "dog", 0, {1, 1, 0, {}}, 3, {"The dog sat.", "dogs and a dog.", "No pets."}},
-      {0, "cat", "dog", kMatchCase, {1, 1, 0, {}}, 2,
+      {0,
+       "cat",
+       "dog",
+       0,
+       {1, 1, 0, {}},
+       3,
+       {"The dog sat.", "dogs and a dog.", "No pets."}},
+      {0,
+       "cat",
+       "dog",
+       kMatchCase,
+       {1, 1, 0, {}},
+       2,
        {"The dog sat.", "Cats and a dog.", "No pets."}},
       // From the caret down only.
-      {0, "cat", "dog", 0, {2, 2, 0, {}}, 1, {"The cat sat.", "Cats and a dog.", "No pets."}},
+      {0,
+       "cat",
+       "dog",
+       0,
+       {2, 2, 0, {}},
+       1,
+       {"The cat sat.", "Cats and a dog.", "No pets."}},
       // A replacement that holds the find text does not run away.
-      {0, "a", "aa", 0, {2, 1, 0, {}}, 4,
+      {0,
+       "a",
+       "aa",
+       0,
+       {2, 1, 0, {}},
+       4,
        {"The cat sat.", "Caats aand aa caat.", "No pets."}},
-      {1, "고양이", "개", 0, {1, 1, 1, {}}, 3, {"개가 앉았다.", "개들과 개.", "애완동물 없음."}},
-      {1, "고양이", "개", 0, {3, 1, 1, {}}, 0,
+      {1,
+       "고양이",
+       "개",
+       0,
+       {1, 1, 1, {}},
+       3,
+       {"개가 앉았다.", "개들과 개.", "애완동물 없음."}},
+      {1,
+       "고양이",
+       "개",
+       0,
+       {3, 1, 1, {}},
+       0,
        {"고양이가 앉았다.", "고양이들과 고양이.", "애완동물 없음."}},
   };
   for (const Case& c : cases) {

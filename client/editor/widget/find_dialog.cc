@@ -21,7 +21,8 @@ CFindDialog::CFindDialog(bool findOnly, QWidget* parent)
       findNext_(new QPushButton(QStringLiteral("다음 찾기(&F)"), this)),
       replaceOne_(new QPushButton(QStringLiteral("바꾸기(&R)"), this)),
       replaceAll_(new QPushButton(QStringLiteral("모두 바꾸기(&A)"), this)) {
-  setObjectName(findOnly ? QStringLiteral("findDialog") : QStringLiteral("replaceDialog"));
+  setObjectName(findOnly ? QStringLiteral("findDialog")
+                         : QStringLiteral("replaceDialog"));
   setWindowTitle(findOnly ? QStringLiteral("찾기") : QStringLiteral("바꾸기"));
   setModal(false);
   setAttribute(Qt::WA_DeleteOnClose);

@@ -99,15 +99,17 @@ int NEdit::ApplyFind(int result, const FindPlace& place, uint16_t options,
     const std::vector<uint32_t>& changed = model_->store.rewrittenSentences();
     const uint32_t first = changed.empty() ? place.sentence : changed.front();
     layout_->ClearSelection();
-    layout_->SetCaret(place.sentence,
-                      static_cast<uint16_t>(place.caretCell <= 1 ? 1 : 2 * place.caretCell),
-                      place.side);
+    layout_->SetCaret(
+        place.sentence,
+        static_cast<uint16_t>(place.caretCell <= 1 ? 1 : 2 * place.caretCell),
+        place.side);
     anchor_ = CaretPosition();
     AfterEdit(first, changed.size() > 1);
   }
   if (place.selection.sentence != 0) {
     const TextStretch& s = place.selection;
-    const bool down = (options == kLastOptions ? finder_.last_options() : options) & kDown;
+    const bool down =
+        (options == kLastOptions ? finder_.last_options() : options) & kDown;
     SetSelection({s.sentence, static_cast<uint16_t>(2 * s.firstCell), s.side},
                  {s.sentence, static_cast<uint16_t>(2 * (s.lastCell + 1)), s.side},
                  down ? 2 : 1);
