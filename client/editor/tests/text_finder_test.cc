@@ -293,12 +293,13 @@ TEST_F(TextFinderTest, AnUndoBringsTheSentenceFlagsBack) {
 }
 
 TEST_F(TextFinderTest, AReplacementTooLongForTheSideLeavesItAsItWas) {
-  const std::string long_text(1000, 'x');
-  Load({{long_text + " cat", ""}});
+  std::string text(1000, 'x');
+  text.append(" cat");
+  ASSERT_EQ(store().InsertSentencePair(0, Cells(text), Cells(""), nullptr, 0, 0), 0);
   Texts("cat", std::string(60, 'y'));
   FindPlace place;
   EXPECT_EQ(finder_.ReplaceAll(&store(), 0, &place), 0);
-  EXPECT_EQ(Side(1, 0), long_text + " cat");
+  EXPECT_EQ(Side(1, 0), text);
 }
 
 }  // namespace
