@@ -55,6 +55,15 @@ enum AppCommand : int {
   // The word-level commands of the view (with 32775 and 32776 of the popup).
   kCommandAlternateInterpretations = 32953,
   kCommandChangePartOfSpeech = 32964,
+  // The editing commands of the view.
+  kCommandUndo = 57643,
+  kCommandSelectAll = 57642,
+  kCommandFind = 32778,
+  kCommandReplace = 32781,
+  kCommandFindNext = 32783,
+  kCommandGoTo = 32786,
+  kCommandLockSentence = 32777,
+  kCommandUnlockSentence = 32798,
 };
 
 // The window number under which the main window receives the server's

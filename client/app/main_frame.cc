@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "client/app/app_commands.h"
+#include "client/app/command_rules.h"
 #include "client/app/popup_menu.h"
 #include "client/app/vorn_texts.h"
 #include "client/core/messages.h"
@@ -63,38 +64,6 @@ void CMainFrame::SetView(CVellView* view) {
 
 namespace {
 
-// The translation commands whose enabled state follows the view's.
-constexpr int kTranslationCommands[] = {
-    kCommandTranslateSentence,
-    kCommandTranslateToEnd,
-    kCommandStopTranslation,
-    kCommandTranslateStandard,
-    kCommandTranslateTitle,
-    kCommandTranslateClause,
-    kCommandTranslateClaim,
-    kCommandTranslatePassive,
-    kCommandTranslateImperative,
-    32901,
-    32902,
-    32903,
-    32904,
-    32905,
-    32906,
-    32907,
-    32908,
-    kCommandPrint,
-    kCommandPrintDirect,
-    kCommandPrintPreview,
-    kCommandBatchTranslate,
-    kCommandInsertTextFile,
-    kCommandSaveOutputFile,
-    kCommandSpellCheck,
-    kCommandAlternateInterpretations,
-    kCommandShowCorrespondence,
-    kCommandChangeWord,
-    kCommandChangePartOfSpeech,
-};
-
 // A command's caption: its menu text, and the line the status pane shows.
 struct Caption {
   int command;
@@ -137,16 +106,57 @@ constexpr Caption kHiddenCaptions[] = {
 
 void CMainFrame::UpdateCommandStates() {
   if (view_ == nullptr) return;
-  for (int command : kTranslationCommands) {
-    if (QAction* a = action(command)) a->setEnabled(view_->IsCommandEnabled(command));
+  const CommandState state = view_->GetCommandState();
+  for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
+    if (HasCommandRule(it.key())) it.value()->setEnabled(CommandEnabled(it.key(), state));
   }
   // The settings do not change under a run.
   if (QAction* setup = action(kCommandSetup)) setup->setEnabled(!view_->IsTranslating());
-  for (int command : {static_cast<int>(kCommandDictionaryLookUp),
-                      static_cast<int>(kCommandRegisterWord),
-                      static_cast<int>(kCommandSearchUnknownWords)}) {
-    if (QAction* a = action(command)) a->setEnabled(view_->IsCommandEnabled(command));
+}
+
+namespace {
+
+// The Edit menu; a caption's second text is its tool tip, the third its
+// keys.
+constexpr struct {
+  int command;
+  const char* menu;
+  const char* tip;
+  const char* keys;
+} kEditCaptions[] = {
+    {kCommandUndo, "원 상태로(&U)", "원 상태로", "Ctrl+Z"},
+    {0, nullptr, nullptr, nullptr},
+    {kCommandCut, "잘라내기(&T)", "잘라내기", "Ctrl+X"},
+    {kCommandCopy, "복사(&C)", "복사", "Ctrl+C"},
+    {kCommandPaste, "붙여넣기(&P)", "붙여넣기", "Ctrl+V"},
+    {kCommandSelectAll, "전체 선택(&L)", "전체 선택", "Ctrl+A"},
+    {0, nullptr, nullptr, nullptr},
+    {kCommandFind, "찾기(&F)...", "찾기", "Ctrl+F"},
+    {kCommandFindNext, "다음 검색(&N)", "다음 검색", "F3"},
+    {kCommandReplace, "바꾸기(&E)...", "바꾸기", "Ctrl+H"},
+    {kCommandGoTo, "이동(&G)...", "이동", "Ctrl+G"},
+    {0, nullptr, nullptr, nullptr},
+    {kCommandLockSentence, "번역 자물쇠(&K)", "번역 자물쇠", ""},
+    {kCommandUnlockSentence, "번역 자물쇠 해제(&J)", "번역 자물쇠 해제", ""},
+};
+
+}  // namespace
+
+void CMainFrame::BuildEditMenu() {
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("편집(&E)"));
+  for (const auto& c : kEditCaptions) {
+    if (c.command == 0) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* a = AddCommand(
+        c.command, QString::fromUtf8(c.menu),
+        QKeySequence::fromString(QLatin1String(c.keys), QKeySequence::PortableText));
+    a->setToolTip(QString::fromUtf8(c.tip));
+    menu->addAction(a);
   }
+  action(kCommandUndo)->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+  action(kCommandFind)->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
 }
 
 void CMainFrame::BuildTranslationMenu() {
@@ -216,6 +226,7 @@ void CMainFrame::BuildMenus() {
   file_menu_ = file;
   exit_separator_ = file->addSeparator();
   file->addAction(AddCommand(kCommandExit, QStringLiteral("끝내기(&X)")));
+  BuildEditMenu();
   BuildTranslationMenu();
   translation_menu_->addSeparator();
   translation_menu_->addAction(
@@ -239,8 +250,13 @@ void CMainFrame::BuildMenus() {
 
   action(kCommandNew)->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
   action(kCommandAbout)->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+  action(kCommandNew)->setToolTip(QStringLiteral("새 문서"));
+  action(kCommandAbout)->setToolTip(QStringLiteral("Orvane EK 정보"));
   tool_bar_->addAction(action(kCommandNew));
   tool_bar_->addAction(action(kCommandAbout));
+  tool_bar_->addSeparator();
+  tool_bar_->addAction(action(kCommandUndo));
+  tool_bar_->addAction(action(kCommandFind));
   tool_bar_->addSeparator();
   tool_bar_->addAction(action(kCommandTranslateSentence));
   tool_bar_->addAction(action(kCommandTranslateToEnd));
@@ -250,6 +266,9 @@ void CMainFrame::BuildMenus() {
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   tool_bar_->addWidget(spacer);
   tool_bar_->addWidget(tool_bar_->logo());
+  // The selection and the clipboard may have changed since the last look.
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
 }
 
 void CMainFrame::BuildStatusBar() {
@@ -265,7 +284,9 @@ void CMainFrame::BuildStatusBar() {
 }
 
 void CMainFrame::UpdateTitle() {
-  QString title = doc_.Title() + QStringLiteral(" - ") + VornText(vorn_text::kAppTitle);
+  // A changed document is marked in front of its name.
+  QString title = (doc_.modified() ? QStringLiteral("*") : QString()) + doc_.Title() +
+                  QStringLiteral(" - ") + VornText(vorn_text::kAppTitle);
   if (patent_mode_) title += VornText(vorn_text::kPatentSuffix);
   setWindowTitle(title);
 }
@@ -297,7 +318,7 @@ void CMainFrame::SetRecentFiles(const QStringList& files) {
 void CMainFrame::OnCommand(int command) {
   if (view_->OnCommand(command)) return;
   if (command == kCommandNew) {
-    if (!view_->IsTranslating()) doc_.OnNewDocument();
+    if (!view_->IsTranslating() && view_->SaveModified()) doc_.OnNewDocument();
     return;
   }
   if (handler_) handler_(command);
@@ -354,6 +375,12 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     connect(view_, &CVellView::runEnded, &wait, &QEventLoop::quit);
     view_->OnStopTranslation();
     if (view_->IsTranslating()) wait.exec();
+  }
+  // Changes are kept or given up by the person, never dropped unasked.
+  if (ask_before_stopping_ && isVisible() && !view_->SaveModified()) {
+    closing_ = false;
+    event->ignore();
+    return;
   }
   settings_.SaveMainWndPlacement(CurrentPlacement());
   event->accept();

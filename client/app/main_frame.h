@@ -60,7 +60,8 @@ class CMainFrame : public QMainWindow {
   void set_closing(bool closing) { closing_ = closing; }
 
   void UpdateTitle();
-  // Enables the translation commands by the view's state.
+  // Enables every command with a rule (command_rules.h) by the view's
+  // state; the menus ask again each time they open.
   void UpdateCommandStates();
   // Removes the claim translation command (outside patent mode).
   void RemoveClaimCommand();
@@ -85,6 +86,7 @@ class CMainFrame : public QMainWindow {
                       const QKeySequence& shortcut = {});
   void BuildMenus();
   void BuildTranslationMenu();
+  void BuildEditMenu();
   QMenu* options_menu_ = nullptr;
   QMenu* translation_menu_ = nullptr;
   QMenu* file_menu_ = nullptr;

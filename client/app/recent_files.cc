@@ -28,6 +28,16 @@ void RecentFileList::Add(const QString& path) {
   Save();
 }
 
+void RecentFileList::Saved(const QString& path, const QString& from) {
+  const QFileInfo saved(path);
+  const QFileInfo source(from);
+  if (!from.isEmpty() && saved.absolutePath() == source.absolutePath() &&
+      saved.completeBaseName() == source.completeBaseName()) {
+    files_.removeAll(source.absoluteFilePath());
+  }
+  Add(path);
+}
+
 void RecentFileList::Remove(int index) {
   if (index < 0 || index >= files_.size()) return;
   files_.removeAt(index);

@@ -18,6 +18,11 @@ class RecentFileList {
   // Puts |path| first (once) and writes the list.
   void Add(const QString& path);
   void Remove(int index);
+  // A document read from |from| was saved at |path|: |path| goes first,
+  // and takes the place of |from| when |from| is the file it was imported
+  // from (the same folder and name, such as page.html for page.edp), so
+  // that the list reopens the saved translation, not a fresh import.
+  void Saved(const QString& path, const QString& from);
   const QStringList& files() const { return files_; }
 
  private:

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "client/app/translation_run.h"
+#include "client/app/app_commands.h"
+#include "client/app/command_rules.h"
 #include "client/app/vell_view.h"
 #include "client/core/app_settings.h"
 #include "client/core/engine_errors.h"
@@ -32,6 +34,8 @@ constexpr MessageText kPaneTexts[] = {
     {40460, "번역 설정 읽기에 실패했습니다.\n설정은 변경되지 않습니다."},
     {40461, "사전 설정 읽기에 실패했습니다.\n사전 설정은 변경되지 않습니다."},
     {40470, "확장자는.EDP가 됩니다.(%s)"},
+    {40471, "%s의 변경 내용을 저장하시겠습니까?"},
+    {40472, "%s\n파일이 이미 있습니다. 바꾸시겠습니까?"},
     {40462,
      "이 번역 파일에는 다른 사전 설정이 저장되어 있습니다.\n이 사전 설정을 "
      "사용하겠습니까?"},
@@ -110,6 +114,37 @@ bool CTextPane::EditAllowedDuringRun(int key) const {
 
 void CTextPane::DrawDuringRun() {
   if (view_ != nullptr) view_->run().DrawNow();
+namespace {
+
+// The keys of the Edit menu's commands, which work in the pane whether or
+// not a menu carries them.
+constexpr struct {
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  int command;
+} kCommandKeys[] = {
+    {Qt::Key_C, Qt::ControlModifier, kCommandCopy},
+    {Qt::Key_Insert, Qt::ControlModifier, kCommandCopy},
+    {Qt::Key_X, Qt::ControlModifier, kCommandCut},
+    {Qt::Key_V, Qt::ControlModifier, kCommandPaste},
+    {Qt::Key_Insert, Qt::ShiftModifier, kCommandPaste},
+    {Qt::Key_Z, Qt::ControlModifier, kCommandUndo},
+    {Qt::Key_A, Qt::ControlModifier, kCommandSelectAll},
+    {Qt::Key_F, Qt::ControlModifier, kCommandFind},
+    {Qt::Key_H, Qt::ControlModifier, kCommandReplace},
+    {Qt::Key_F3, Qt::NoModifier, kCommandFindNext},
+    {Qt::Key_G, Qt::ControlModifier, kCommandGoTo},
+};
+
+}  // namespace
+
+int CommandOfKey(int key, Qt::KeyboardModifiers modifiers) {
+  modifiers &=
+      Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+  for (const auto& k : kCommandKeys) {
+    if (k.key == key && k.modifiers == modifiers) return k.command;
+  }
+  return 0;
 }
 
 void CTextPane::keyPressEvent(QKeyEvent* event) {
@@ -139,6 +174,11 @@ void CTextPane::keyPressEvent(QKeyEvent* event) {
       view_->OnStopTranslation();
     else if (!event->text().isEmpty())
       Beep();
+    return;
+  }
+  if (const int command = CommandOfKey(event->key(), event->modifiers());
+      command != 0 && view_ != nullptr) {
+    view_->OnCommand(command);
     return;
   }
   NEdit::keyPressEvent(event);
@@ -197,7 +237,14 @@ void CTextPane::mouseReleaseEvent(QMouseEvent* event) {
   bool number = false;
   if (!PointToCell(event->position().toPoint(), &position, &number) || number) return;
   QMenu menu(this);
-  BuildPopupMenu(&menu, PopupStateAt(position), false);
+  CommandState state = view_ != nullptr ? view_->GetCommandState() : CommandState{};
+  state.popup = PopupStateAt(position);
+  BuildPopupMenu(&menu, state.popup, false);
+  // The popup follows the view's rules like the menus.
+  for (QAction* action : menu.actions()) {
+    if (!action->isSeparator())
+      action->setEnabled(CommandEnabled(action->data().toInt(), state));
+  }
   const int command = ExecPopupMenu(menu, event->globalPosition().toPoint());
   if (command != 0 && view_ != nullptr) view_->OnCommand(command);
 }

@@ -30,6 +30,10 @@ inline constexpr int32_t kDictSettingsFailed = 40461;
 inline constexpr int32_t kTakeDocumentDicts = 40462;
 }  // namespace text_pane_text
 
+// The command a key of the pane gives (Ctrl+C copy, Ctrl+Z undo, F3 find
+// next, ...); 0 for another key.
+int CommandOfKey(int key, Qt::KeyboardModifiers modifiers);
+
 // Adds the texts of the pane and the document to the string table (once).
 void AddTextPaneTexts();
 

@@ -119,6 +119,13 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
     recent_.Add(path);
     frame_->SetRecentFiles(recent_.files());
   });
+  // A saved translation stands in the list in place of the file it was
+  // imported from, so that the list reopens what was saved.
+  connect(doc_.get(), &CVellDoc::fileSaved, this,
+          [this](const QString& path, const QString& from) {
+            recent_.Saved(path, from);
+            frame_->SetRecentFiles(recent_.files());
+          });
   frame_->SetRecentFiles(recent_.files());
   frame_->setWindowIcon(QIcon(QPixmap::fromImage(DrawProgramMark(64))));
   frame_->set_command_handler([this](int command) { return OnCommand(command); });
@@ -266,6 +273,7 @@ bool CVellApp::OnCommand(int command) {
     // A recent file that no longer opens leaves the list.
     const int index = command - kCommandMruFirst;
     if (index >= recent_.files().size() || frame_ == nullptr) return true;
+    if (!frame_->view()->SaveModified()) return true;
     // A copy: opening the file reorders the list.
     const QString path = recent_.files()[index];
     if (!frame_->view()->OpenDocumentFile(path, kFileKindByExtension)) {

@@ -140,18 +140,8 @@ CScheduleListWnd* CVellApp::ShowScheduleList() {
 void CVellApp::StartWebTranslation() {
   browser_ = MakeBrowserLink(theSettings.browser_type);
   surf_ = std::make_unique<CSurfCmd>(*automation_host_, theSettings, browser_.get());
-  CVellDoc* doc = doc_.get();
   CMainFrame* frame = frame_.get();
-  surf_->save_modified = [doc, frame] {
-    if (!doc->modified()) return true;
-    auto answer =
-        QMessageBox::question(frame, QStringLiteral("Orvane EK"),
-                              QStringLiteral("문서가 변경되었습니다. 저장하시겠습니까?"),
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel) return false;
-    if (answer == QMessageBox::Yes) frame->OnCommand(kCommandSave);
-    return answer == QMessageBox::No || !doc->modified();
-  };
+  surf_->save_modified = [frame] { return frame->view()->SaveModified(); };
   surf_->ask_login = [frame](const QString& host, const QString& realm, QString* user,
                              QString* password) {
     return AskLogin(frame, host, realm, user, password);

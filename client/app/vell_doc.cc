@@ -18,7 +18,14 @@ QString CVellDoc::Title() const {
 void CVellDoc::OnNewDocument() {
   if (pane_ != nullptr) pane_->ResetDocument(0);
   modified_ = false;
+  read_from_.clear();
   SetPath(QString());
+}
+
+void CVellDoc::SetModified(bool modified) {
+  if (modified_ == modified) return;
+  modified_ = modified;
+  emit titleChanged();
 }
 
 void CVellDoc::SetPath(const QString& path) {
@@ -71,18 +78,43 @@ bool CVellDoc::OnOpenDocument(const QString& path, int kind) {
   }
   if (read < 0) return false;
   current_kind_ = kind;
+  read_from_ = path;
   emit fileOpened(path);
   const QFileInfo info(path);
+  modified_ = false;
   SetPath(kind == kFileKindEdp ? path
                                : info.dir().filePath(info.completeBaseName() + ".edp"));
-  modified_ = false;
   return true;
 }
 
+namespace {
+
+bool SameFile(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  const QFileInfo x(a);
+  const QFileInfo y(b);
+  return x.absoluteFilePath() == y.absoluteFilePath() ||
+         (x.exists() && x.canonicalFilePath() == y.canonicalFilePath());
+}
+
+}  // namespace
+
 bool CVellDoc::OnSaveDocument(const QString& path) {
-  if (pane_ == nullptr || pane_->SaveTranDoc(path) < 0) return false;
+  if (pane_ == nullptr) return false;
+  AddTextPaneTexts();
+  // Another file of that name, such as the translation saved before a page
+  // was imported again under its name, is not replaced unasked.
+  if (QFileInfo::exists(path) && !SameFile(path, read_from_) &&
+      AskYesNoById(vell_doc_text::kAskReplaceFile, {QDir::toNativeSeparators(path)}) !=
+          1) {
+    return false;
+  }
+  if (pane_->SaveTranDoc(path) < 0) return false;
+  const QString from = read_from_;
+  read_from_ = path;
   modified_ = false;
-  if (path != path_) SetPath(path);
+  SetPath(path);
+  emit fileSaved(path, from);
   return true;
 }
 

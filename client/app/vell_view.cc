@@ -1,5 +1,7 @@
 #include "client/app/vell_view.h"
 
+#include <QClipboard>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include "client/app/popup_menu.h"
 #include "client/app/print/print_commands.h"
 #include "client/app/spell_check.h"
+#include "client/app/small_dialogs.h"
 #include "client/app/text_pane.h"
 #include "client/app/translation_run.h"
 #include "client/app/vorn_texts.h"
@@ -112,6 +115,12 @@ CVellView::CVellView(CVellDoc& doc, QWidget* parent)
   connect(run_, &TranslationRun::runBegun, this, &CVellView::runStarted);
   connect(run_, &TranslationRun::runEnded, this, &CVellView::runEnded);
   connect(run_, &TranslationRun::stateChanged, this, &CVellView::commandStatesChanged);
+  // What the pane does to its selection, undo and find state, and what the
+  // clipboard holds, changes which commands are enabled.
+  pane_->installEventFilter(this);
+  connect(pane_, &NEdit::modified, this, &CVellView::commandStatesChanged);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+          &CVellView::commandStatesChanged);
   static const bool texts = [] {
     AddMessageTexts(kPhraseTexts);
     return true;
@@ -162,42 +171,43 @@ void CVellView::set_batch_running(bool running) {
 }
 
 bool CVellView::IsCommandEnabled(int command) const {
-  switch (command) {
-    case kCommandStopTranslation:
-      return run_->state() != translation_run::kIdle &&
-             run_->state() != translation_run::kPageWork;
-    case kCommandTranslateSentence:
-    case kCommandTranslateToEnd:
-    case kCommandTranslateStandard:
-    case kCommandTranslateTitle:
-    case kCommandTranslateClause:
-    case kCommandTranslateClaim:
-    case kCommandTranslatePassive:
-    case kCommandTranslateImperative:
-    case kCommandToggleWebBar:
-    case kCommandPrint:
-    case kCommandPrintDirect:
-    case kCommandPrintPreview:
-    case kCommandBatchTranslate:
-    case kCommandInsertTextFile:
-    case kCommandSaveOutputFile:
-    case kCommandDictionaryLookUp:
-    case kCommandRegisterWord:
-    case kCommandSearchUnknownWords:
-      return CanStartCommand();
-    case kCommandSpellCheck:
-      return CanStartCommand() && checker_ != nullptr && checker_->started();
-    case kCommandShowCorrespondence:
-    case kCommandChangeWord:
-    case kCommandChangePartOfSpeech:
-    case kCommandAlternateInterpretations:
-      return word_commands::WordCommandEnabled(command, CanStartCommand(),
-                                               pane_->GetSelectionKind());
-    default:
-      if (command >= kCommandFillFirst && command <= kCommandFillLast)
-        return CanStartCommand();
-      return true;
+  return CommandEnabled(command, GetCommandState());
+}
+
+CommandState CVellView::GetCommandState() const {
+  CommandState state;
+  state.run = run_->state();
+  state.running = run_->running();
+  state.popup = pane_->PopupStateAt(pane_->CaretPosition());
+  state.canUndo = pane_->GetUndoKind() != 0;
+  state.hasFindText = pane_->finder().HasFindText();
+  state.modified = doc_.modified();
+  uint32_t first = 0;
+  uint32_t last = 0;
+  pane_->GetSelectedSentences(&first, &last);
+  state.locked = first != 0;
+  for (uint32_t n = first; n != 0 && n <= last; ++n)
+    state.locked &= pane_->SentenceLocked(n);
+  state.pageMode = pane_->pageMode();
+  state.busy = batch_running_ || spell_check_ != nullptr || IsScheduledTranslationRunning();
+  state.editSelection = pane_->GetSelectionKind();
+  state.checker = checker_ != nullptr && checker_->started();
+  return state;
+}
+
+bool CVellView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pane_) {
+    switch (event->type()) {
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonRelease:
+      case QEvent::FocusIn:
+        emit commandStatesChanged();
+        break;
+      default:
+        break;
+    }
   }
+  return QWidget::eventFilter(watched, event);
 }
 
 namespace {
@@ -340,6 +350,16 @@ bool CVellView::OnCommand(int command) {
         words_->ShowAlternateInterpretations();
       }
       return true;
+    case kCommandUndo:
+    case kCommandSelectAll:
+    case kCommandFind:
+    case kCommandReplace:
+    case kCommandFindNext:
+    case kCommandGoTo:
+    case kCommandLockSentence:
+    case kCommandUnlockSentence:
+      OnEditCommand(command);
+      return true;
     default:
       break;
   }
@@ -472,6 +492,7 @@ bool CVellView::OpenDocumentFile(const QString& path, int kind) {
 }
 
 bool CVellView::OpenInputFile() {
+  if (!SaveModified()) return false;
   static const QString kPrefix = QStringLiteral("FILEOPEN");
   QStringList filters;
   for (const auto& f : kOpenFilters) filters << QString::fromUtf8(f.filter);
@@ -495,10 +516,98 @@ bool CVellView::SaveDocument() {
 bool CVellView::SaveDocumentAs() {
   const QString proposed =
       doc_.path().isEmpty() ? QString::fromUtf8(kUntitled) + ".edp" : doc_.path();
-  const QString chosen = QFileDialog::getSaveFileName(
-      this, QString(), proposed, QStringLiteral("번역 파일 (*.edp)"));
+  const QString chosen = AskSavePath(proposed);
   if (chosen.isEmpty()) return false;
-  return doc_.OnSaveDocument(CVellDoc::SaveAsName(chosen));
+  return doc_.OnSaveDocument(chosen);
+}
+
+QString CVellView::AskSavePath(const QString& proposed) {
+  // The document asks before it replaces a file, under the name it gets.
+  const QString chosen = QFileDialog::getSaveFileName(
+      this, QString(), proposed, QStringLiteral("번역 파일 (*.edp)"), nullptr,
+      QFileDialog::DontConfirmOverwrite);
+  return chosen.isEmpty() ? chosen : CVellDoc::SaveAsName(chosen);
+}
+
+bool CVellView::SaveModified() {
+  if (!doc_.modified()) return true;
+  switch (AskYesNoCancelById(vell_doc_text::kAskSaveChanges, {doc_.Title()})) {
+    case 1:
+      return SaveDocument();
+    case 0:
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+// The number last entered in the go-to dialog, for the whole program.
+int g_last_go_to = 1;
+
+}  // namespace
+
+int CVellView::LastGoToNumber() { return g_last_go_to; }
+
+void CVellView::OnEditCommand(int command) {
+  if (!IsCommandEnabled(command)) {
+    pane_->Beep();
+    return;
+  }
+  switch (command) {
+    case kCommandUndo:
+      pane_->Undo();
+      break;
+    case kCommandSelectAll: {
+      if (pane_->store().GetSentenceCount() == 0) break;
+      // Whole sentences of both columns give way to the translation column.
+      const uint16_t kind = pane_->GetSelectionKind() & ~kSelectionHighlights;
+      const uint16_t side = pane_->CaretPosition().side;
+      pane_->SelectAll((kind & 0x13) == 0x13 ? 1 : (side <= 1 ? side : 0));
+      break;
+    }
+    case kCommandFind:
+    case kCommandReplace:
+      pane_->ShowFindDialog(command == kCommandFind);
+      break;
+    case kCommandFindNext:
+      pane_->FindText(text_finder::kLastOptions);
+      break;
+    case kCommandGoTo:
+      if (const int number = AskGoToNumber(g_last_go_to); number > 0)
+        GoToSentence(number);
+      break;
+    case kCommandLockSentence:
+    case kCommandUnlockSentence:
+      SetSentenceLock(command == kCommandLockSentence);
+      break;
+    default:
+      break;
+  }
+  emit commandStatesChanged();
+}
+
+int CVellView::AskGoToNumber(int last) {
+  CGotoDlg dialog(last, this);
+  return dialog.exec() == QDialog::Accepted ? dialog.number() : 0;
+}
+
+void CVellView::GoToSentence(int number) {
+  g_last_go_to = std::clamp(number, 1, 9999);
+  const auto count = static_cast<int>(pane_->store().GetSentenceCount());
+  if (count == 0) return;
+  pane_->ClearSelection();
+  pane_->MoveCaretTo(static_cast<uint32_t>(std::min(g_last_go_to, count)), 0, 0);
+  pane_->setFocus();
+}
+
+void CVellView::SetSentenceLock(bool locked) {
+  uint32_t first = 0;
+  uint32_t last = 0;
+  pane_->GetSelectedSentences(&first, &last);
+  if (first == 0) return;
+  pane_->SetSentenceLocks(first, last, locked);
 }
 
 void CVellView::SetTranslating(bool translating) {

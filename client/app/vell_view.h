@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "client/app/command_rules.h"
 #include "client/app/vell_doc.h"
 
 class CDicBrowseDlg;
@@ -53,8 +54,11 @@ class CVellView : public QWidget {
   // Whether the translation commands can start: idle, and nothing else of
   // the program translating.
   bool CanStartCommand() const;
-  // Whether |command| (a translation command) is enabled now.
+  // Whether |command| is enabled now (command_rules.h), and in |state|.
   bool IsCommandEnabled(int command) const;
+  // What the command rules read: the run, the pane's selection, undo and
+  // clipboard, the find text, the document.
+  CommandState GetCommandState() const;
   // A command routed to the view; false when it does not handle it.
   virtual bool OnCommand(int command);
   // Opens |path| as a document of |kind| (0: by its extension); false when
@@ -65,6 +69,20 @@ class CVellView : public QWidget {
   bool OpenInputFile();
   bool SaveDocument();
   bool SaveDocumentAs();
+  // Before a changed document is left (new, open, close, exit): asks to
+  // save it.  True when it was saved or the changes may go; false when the
+  // person cancels or the save fails.
+  bool SaveModified();
+
+  // The editing commands of the Edit menu: undo, select all, find, replace,
+  // find next, go to, and the translation lock of the selected sentences
+  // (or the caret's).  A command that is not enabled beeps.
+  void OnEditCommand(int command);
+  // The caret to the start of sentence |number|, limited to the sentence
+  // count; the number is kept for the next go-to dialog.
+  void GoToSentence(int number);
+  static int LastGoToNumber();
+  void SetSentenceLock(bool locked);
 
   // The editing and phrase commands of the text pane; each refusal beeps and
   // says why in the status line.
@@ -129,10 +147,19 @@ class CVellView : public QWidget {
   void runEnded();
   // A command asked for a run that could not start now (another runs).
   void runRefused();
-  // The translation state changed: the commands' enabled states follow.
+  // The translation state, the selection or the clipboard may have
+  // changed: the commands' enabled states follow.
   void commandStatesChanged();
   // A command of the main window that the view asks for (the setup sheet).
   void commandPosted(int command);
+
+ protected:
+  // The name a save-as goes to (".edp" added when it has another
+  // extension); empty when the person cancels.
+  virtual QString AskSavePath(const QString& proposed);
+  // Shows the go-to dialog from |last|; the number entered, 0 on cancel.
+  virtual int AskGoToNumber(int last);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   CVellDoc& doc_;

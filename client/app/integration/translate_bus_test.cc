@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -55,6 +56,7 @@
 #include "client/dictionary/dialogs/learn_list_dlg.h"
 #include "client/dictionary/dialogs/separate_trans_dlg.h"
 #include "client/editor/tests/editor_fixtures.h"
+#include "client/editor/widget/find_dialog.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -371,6 +373,87 @@ TEST_F(WorkbenchTest, TheUserEditsWhileARunGoesOn) {
   EXPECT_NE(Translation(12), edited) << edited.toStdString();
   // The user's caret stays in the sentence the user edited.
   EXPECT_EQ(kAhead, pane().CaretPosition().sentence);
+// The lock commands set what a whole-document run reads: locked sentences
+// keep what they hold, the others come back in Korean; unlocked, they are
+// translated by the next run.
+TEST_F(WorkbenchTest, LockedSentencesAreSkippedByAWholeDocumentRun) {
+  ASSERT_EQ(5, LoadLongDocument(5));
+  pane().SelectSentenceRange(2, 3, 0);
+  view_->OnCommand(kCommandLockSentence);
+  ASSERT_TRUE(pane().SentenceLocked(2) && pane().SentenceLocked(3));
+  pane().ClearSelection();
+  pane().MoveCaretTo(1, 0, 0);
+  view_->OnCommand(kCommandTranslateToEnd);
+  ASSERT_TRUE(RunUntil([this] { return !view_->run().running(); }, kRunMs));
+  for (uint32_t n : {1u, 4u, 5u})
+    EXPECT_GE(Hangul(Translation(n)), 2) << n << ": " << Translation(n).toStdString();
+  EXPECT_TRUE(Translation(2).isEmpty()) << Translation(2).toStdString();
+  EXPECT_TRUE(Translation(3).isEmpty()) << Translation(3).toStdString();
+  EXPECT_TRUE(messages_.status.contains(MessageById(translation_run::kLocked)))
+      << messages_.status.join("\n").toStdString();
+
+  pane().SelectSentenceRange(2, 3, 0);
+  view_->OnCommand(kCommandUnlockSentence);
+  pane().ClearSelection();
+  pane().MoveCaretTo(2, 0, 0);
+  view_->OnCommand(kCommandTranslateSentence);
+  ASSERT_TRUE(RunUntil([this] { return !view_->run().running(); }, kRunMs));
+  EXPECT_GE(Hangul(Translation(2)), 2) << Translation(2).toStdString();
+}
+
+// Find and replace over the Korean the server gave: the replacement is in
+// the translation column only, and one undo brings the run's text back.
+TEST_F(WorkbenchTest, FindAndReplaceOverTheTranslation) {
+  ASSERT_EQ(3, LoadLongDocument(3));
+  pane().MoveCaretTo(1, 0, 0);
+  view_->OnCommand(kCommandTranslateToEnd);
+  ASSERT_TRUE(RunUntil([this] { return !view_->run().running(); }, kRunMs));
+  const std::vector<std::string> translated =
+      editor_fixtures::DocumentUtf8(pane().store());
+  // A word of the first translation, searched from the top of that column.
+  const QString word = Translation(1).left(2);
+  ASSERT_EQ(Hangul(word), 2) << Translation(1).toStdString();
+  pane().MoveCaretTo(1, 0, 1);
+  view_->OnCommand(kCommandReplace);
+  CFindDialog* dialog = pane().findDialog();
+  ASSERT_NE(nullptr, dialog);
+  dialog->findField()->setText(word);
+  dialog->replaceField()->setText(QStringLiteral("[바꿈]"));
+  dialog->replaceAllButton()->click();
+  EXPECT_TRUE(Translation(1).startsWith(QStringLiteral("[바꿈]")))
+      << Translation(1).toStdString();
+  EXPECT_FALSE(Translation(1).contains(word));
+  for (uint32_t n = 1; n <= 3; ++n) {
+    EXPECT_EQ(editor_fixtures::DocumentUtf8(pane().store())[n - 1].substr(
+                  0, translated[n - 1].find('|')),
+              translated[n - 1].substr(0, translated[n - 1].find('|')))
+        << "the source of " << n << " stays";
+  }
+  dialog->close();
+  view_->OnCommand(kCommandUndo);
+  EXPECT_EQ(editor_fixtures::DocumentUtf8(pane().store()), translated);
+
+  // With VELL_FIND_SCREENSHOT naming a picture: the find dialog over the
+  // translated document, its match selected.
+  const QString picture = QString::fromLocal8Bit(qgetenv("VELL_FIND_SCREENSHOT"));
+  if (picture.isEmpty()) return;
+  ASSERT_EQ(10, LoadLongDocument(10));
+  pane().MoveCaretTo(1, 0, 0);
+  view_->OnCommand(kCommandTranslateToEnd);
+  ASSERT_TRUE(RunUntil([this] { return !view_->run().running(); }, kRunMs));
+  view_->resize(1100, 560);
+  view_->move(0, 0);
+  pane().MoveCaretTo(1, 0, 1);
+  view_->OnCommand(kCommandFind);
+  dialog = pane().findDialog();
+  ASSERT_NE(nullptr, dialog);
+  dialog->findField()->setText(Translation(4).left(2));
+  dialog->move(520, 330);
+  dialog->findNextButton()->click();
+  RunUntil([] { return false; }, 800);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(nullptr, screen);
+  ASSERT_TRUE(screen->grabWindow(0).save(picture));
 }
 
 // A server that dies in the middle of a run ends the run with a message,

@@ -783,9 +783,11 @@ TEST(TranslationRunClose, ClosingDuringARunAsksThenStopsCleanly) {
   EXPECT_TRUE(frame.view()->run().running());
   EXPECT_EQ(0, server.calls.count("TranStop"));
 
-  messages.answers = {MessageAnswer::kYes};
+  // Stop the run; then the changed document is given up.
+  messages.answers = {MessageAnswer::kYes, MessageAnswer::kNo};
   frame.set_closing(true);
   EXPECT_TRUE(frame.close());
+  EXPECT_EQ(3, messages.boxes.size());
   EXPECT_FALSE(frame.view()->run().running());
   EXPECT_EQ(1, server.calls.count("TranStop"));
   EXPECT_EQ("UnLock", server.calls.last());

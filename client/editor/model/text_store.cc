@@ -69,6 +69,7 @@ void TextStore::ClearTextStore() {
   }
   lastEditKind_ = 0;
   blockUndoExtras_.clear();
+  rewritten_.clear();
 }
 
 int16_t TextStore::CheckStoreLimits(uint32_t newSentences, uint32_t sourceCells,

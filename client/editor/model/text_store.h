@@ -57,6 +57,8 @@ inline constexpr uint16_t kEditBlockDelete = 0x2;
 inline constexpr uint16_t kEditInsert = 0x8;
 inline constexpr uint16_t kEditSplit = 0x10;
 inline constexpr uint16_t kEditJoin = 0x20;
+// Several sentences rewritten as one edit (BeginRewrite).
+inline constexpr uint16_t kEditRewrite = 0x40;
 
 // Sentence flags bits the store sets: bit 0 when the translation side is
 // edited, bit 1 on any edit (which also tells the document writer to pack
@@ -194,6 +196,17 @@ class TextStore {
   void ClearLastEditKind(uint16_t kind);
   uint16_t GetLastEditKind() const { return lastEditKind_; }
   int16_t RecordInsertUndo(const BlockRange& range);
+  // One edit over several sentences (a replacement through the document):
+  // BeginRewrite starts it; each RewriteSide replaces one side of a
+  // sentence, keeping the sentence as it was before its first change; the
+  // undo puts every sentence so kept back.  RewriteSide answers the store's
+  // status (-1 outside a rewrite) and leaves the sentence as it was when
+  // the new cells do not fit.
+  int16_t BeginRewrite();
+  int16_t RewriteSide(uint32_t n, const CellString& cells, uint16_t side);
+  // The sentences the current rewrite changed, in the order of their first
+  // change.
+  const std::vector<uint32_t>& rewrittenSentences() const { return rewritten_; }
 
   // The edit cache.
   int BeginEditSentence(uint32_t n, uint16_t side);
@@ -241,6 +254,7 @@ class TextStore {
   int16_t UndoSplit();
   int16_t UndoJoin();
   int16_t UndoDeleteBlock();
+  int16_t UndoRewrite();
   int DeleteBlockCore(BlockRange* range, Caret* caret);
   int16_t JoinCore(uint32_t n, uint16_t side, int force);
 
@@ -265,6 +279,7 @@ class TextStore {
   // The work-file entries of the sentences a block deletion took out, in
   // order, so that undoing it brings back their translation data and spans.
   std::vector<WorkFileEntry> blockUndoExtras_;
+  std::vector<uint32_t> rewritten_;
   uint32_t maxSideBytes_ = 0;
   uint32_t maxSentences_ = 0;
   uint32_t maxSideCellBytes_ = 0;

@@ -369,6 +369,9 @@ int16_t TextStore::UndoLastEdit(BlockRange* range) {
     case kEditJoin:
       result = UndoJoin();
       break;
+    case kEditRewrite:
+      result = UndoRewrite();
+      break;
     default:
       break;
   }
@@ -532,5 +535,55 @@ int16_t TextStore::UndoDeleteBlock() {
   lastEditKind_ &= static_cast<uint16_t>(~kEditBlockDelete);
   ClearUndo();
   blockUndoExtras_.clear();
+  return result;
+}
+
+// Rewrites of several sentences.
+
+int16_t TextStore::BeginRewrite() {
+  if (!undoLines_ || CommitEditSentence() != 0) return -1;
+  ClearUndo();
+  rewritten_.clear();
+  undoRange_ = BlockRange{};
+  lastEditKind_ = kEditRewrite;
+  return 0;
+}
+
+int16_t TextStore::RewriteSide(uint32_t n, const CellString& cells, uint16_t side) {
+  if (lastEditKind_ != kEditRewrite || SideSet(side) == nullptr || n == 0 ||
+      n > GetSentenceCount()) {
+    return -1;
+  }
+  if (const int16_t limit = CheckCellLimit(side, cells.Length())) return limit;
+  if (const int16_t bytes = CheckSideBytes(cells.CellStringByteLength(1))) return bytes;
+  const bool first =
+      std::find(rewritten_.begin(), rewritten_.end(), n) == rewritten_.end();
+  if (first) {
+    if (SaveForUndo(n) != 0) return -1;
+    rewritten_.push_back(n);
+    if (rewritten_.size() == 1) undoRange_ = {0, 0, 0, 0, n, 0, side};
+  }
+  int16_t result = ReplaceSentenceCells(n, cells, side, 1);
+  if (CommitEditSentence() != 0 && result == 0) result = -1;
+  // The cell edit above is part of this one.
+  lastEditKind_ = kEditRewrite;
+  return result;
+}
+
+int16_t TextStore::UndoRewrite() {
+  if (CommitEditSentence() != 0) return -1;
+  CellString source(0, cellFlags_);
+  CellString translation(0, cellFlags_);
+  SentenceTableEntry entry;
+  int16_t result = 0;
+  for (size_t k = rewritten_.size(); k-- > 0;) {
+    if (SavedSentence(static_cast<uint32_t>(k), &source, &translation, &entry) != 0 ||
+        RewriteSentence(rewritten_[k], source, translation, entry) != 0) {
+      result = -1;
+    }
+  }
+  if (rewritten_.empty()) result = -1;
+  rewritten_.clear();
+  lastEditKind_ = 0;
   return result;
 }

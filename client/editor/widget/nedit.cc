@@ -54,6 +54,7 @@ constexpr MessageText kEditTexts[] = {
     {40025, "문장 결합이 취소되었습니다. "},
     {40026, "최대 문자수를 넘습니다. 문장을 결합할 수 없습니다. "},
     {40027, "문결합시에 오류가 발생되었습니다. "},
+    {40032, "마지막까지 검색했습니다. "},
     {40031, "%ld 문 제목에는 더 이상 문자를 삽입할 수 없습니다. "},
     {40022, "복사시에 오류가 발생했습니다."},
     {40060, "편집을 취소했습니다."},
@@ -1453,6 +1454,21 @@ void NEdit::ToggleLock(uint32_t sentence, int32_t unused) {
   }
   model_->store.SetSentenceFlags(sentence, static_cast<uint16_t>(flags ^ 1));
   // The lock is kept in the saved document.
+  emit modified();
+  viewport()->update();
+}
+
+void NEdit::SetSentenceLocks(uint32_t first, uint32_t last, bool locked) {
+  bool changed = false;
+  for (uint32_t n = first; n >= 1 && n <= last; ++n) {
+    const int flags = model_->store.GetSentenceFlags(n);
+    if (flags < 0) continue;
+    const auto value = static_cast<uint16_t>(locked ? (flags | 1) : (flags & ~1));
+    if (value == flags) continue;
+    model_->store.SetSentenceFlags(n, value);
+    changed = true;
+  }
+  if (!changed) return;
   emit modified();
   viewport()->update();
 }

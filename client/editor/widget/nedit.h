@@ -21,6 +21,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@
 #include "client/editor/model/edit_colors.h"
 #include "client/editor/model/editor_model.h"
 #include "client/editor/model/screen_layout.h"
+#include "client/editor/model/text_finder.h"
+#include "client/editor/widget/find_dialog.h"
 
 // Style word bits.
 inline constexpr uint16_t kEditBorder = 0x0001;
@@ -70,6 +73,9 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   // lock column does; the second value is not read.
   virtual void ToggleLock(uint32_t sentence, int32_t unused);
   bool SentenceLocked(uint32_t sentence) const;
+  // Sets or clears the lock of sentences |first| to |last|; a change counts
+  // as an edit of the document.
+  void SetSentenceLocks(uint32_t first, uint32_t last, bool locked);
 
   // Loaders: |text| (CP949) or the file at |path| (UTF-8 or CP949); after 0
   // replaces the document.  The number of sentences read, or -1 when the
@@ -185,6 +191,23 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   // when there is none.
   std::string GetSelectedText(uint16_t side) const;
 
+  // Find and replace on the caret's side (text_finder.h).  ShowFindDialog
+  // opens a new modeless dialog, the replace form unless |findOnly|, with
+  // the selected stretch as its find text.  FindText searches with the
+  // finder's texts (kLastOptions: the last options) and selects the match; a
+  // search that finds nothing beeps and shows 40032.  ReplaceOnce and
+  // ReplaceAll do what the dialog's buttons do; each replacement is one
+  // edit for Undo, a replace-all too, and ReplaceAll beeps when there was
+  // nothing to replace.  Each answers as the finder does.
+  void ShowFindDialog(bool findOnly);
+  int FindText(uint16_t options);
+  int ReplaceOnce(uint16_t options);
+  int ReplaceAll(uint16_t options);
+  // The find and replace texts (UTF-8; CP949 inside the finder).
+  void SetFindTexts(const QString& find, const QString& replace);
+  const TextFinder& finder() const { return finder_; }
+  CFindDialog* findDialog() const { return findDialog_; }
+
   // Correspondence marks: |table| holds the source and translation range
   // counts, then a byte offset and a byte length for each range (at most 10
   // a side).  They show until a key or an edit clears them.
@@ -299,6 +322,11 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   QString CellText(Cell cell);
   void PaintSide(QPainter& painter, int row, uint32_t sentence, uint16_t side, int y,
                  bool selected);
+  // The caret and selection as the finder sees them, and the finder's
+  // answer shown: the match selected, or the window after a replacement.
+  FindPlace GetFindPlace() const;
+  int ApplyFind(int result, const FindPlace& place, uint16_t options, int replacedBefore);
+  void OnFindDialogCommand(int which);
   // After a change of one sentence through the public operations: the
   // document changed and the sentence repainted, or a beep for a refusal.
   int AfterChange(uint32_t sentence, int result);
@@ -329,6 +357,8 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   QTimer* autoScroll_;
   bool updatingScrollBar_ = false;
   QHash<Cell, QString> glyphs_;
+  TextFinder finder_;
+  QPointer<CFindDialog> findDialog_;
 };
 
 #endif  // VELL_CLIENT_EDITOR_WIDGET_NEDIT_H_
