@@ -25,6 +25,7 @@
 #include "client/app/main_frame.h"
 #include "client/app/recent_files.h"
 #include "client/app/text_pane.h"
+#include "client/editor/model/text_store.h"
 #include "client/app/translation_run.h"
 #include "client/app/vell_doc.h"
 #include "client/app/vell_view.h"
@@ -58,8 +59,10 @@ TEST(CommandRulesTest, EachCommandFollowsItsRowInEveryState) {
   };
   const CommandState stretch =
       with(idle, [](auto& s) { s.popup.selection = kPopupStretch; });
-  const CommandState sentences =
-      with(idle, [](auto& s) { s.popup.selection = kPopupWholeSentences; });
+  const CommandState sentences = with(idle, [](auto& s) {
+    s.popup.selection = kPopupWholeSentences;
+    s.editSelection = kRangeWholeSentences;
+  });
   const CommandState undoable = with(idle, [](auto& s) { s.canUndo = true; });
   const CommandState searched = with(idle, [](auto& s) { s.hasFindText = true; });
   const CommandState locked = with(idle, [](auto& s) { s.locked = true; });
@@ -147,7 +150,9 @@ TEST(CommandRulesTest, EachCommandFollowsItsRowInEveryState) {
       {"checker", checker, kCommandSpellCheck, true},
       {"checker busy", with(checker, [](auto& s) { s.busy = true; }), kCommandSpellCheck,
        false},
-      {"stretch", stretch, kCommandChangeWord, true},
+      {"stretch", with(stretch, [](auto& s) { s.editSelection = 1; }), kCommandChangeWord,
+       true},
+      {"sentences", sentences, kCommandAlternateInterpretations, false},
       {"sentences", sentences, kCommandShowCorrespondence, false},
       {"running", running, kCommandChangePartOfSpeech, false},
       {"idle", idle, kCommandAlternateInterpretations, true},
