@@ -8,9 +8,9 @@
 #include <QMouseEvent>
 #include <vector>
 
-#include "client/app/translation_run.h"
 #include "client/app/app_commands.h"
 #include "client/app/command_rules.h"
+#include "client/app/translation_run.h"
 #include "client/app/vell_view.h"
 #include "client/core/app_settings.h"
 #include "client/core/engine_errors.h"
@@ -114,6 +114,8 @@ bool CTextPane::EditAllowedDuringRun(int key) const {
 
 void CTextPane::DrawDuringRun() {
   if (view_ != nullptr) view_->run().DrawNow();
+}
+
 namespace {
 
 // The keys of the Edit menu's commands, which work in the pane whether or

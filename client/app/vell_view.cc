@@ -14,13 +14,13 @@
 #include "client/app/batch/text_file_commands.h"
 #include "client/app/popup_menu.h"
 #include "client/app/print/print_commands.h"
-#include "client/app/spell_check.h"
 #include "client/app/small_dialogs.h"
+#include "client/app/spell_check.h"
 #include "client/app/text_pane.h"
 #include "client/app/translation_run.h"
 #include "client/app/vorn_texts.h"
-#include "client/app/word_commands.h"
 #include "client/app/web/schedule_cmd.h"
+#include "client/app/word_commands.h"
 #include "client/core/app_settings.h"
 #include "client/core/message_texts.h"
 #include "client/core/messages.h"
@@ -189,7 +189,8 @@ CommandState CVellView::GetCommandState() const {
   for (uint32_t n = first; n != 0 && n <= last; ++n)
     state.locked &= pane_->SentenceLocked(n);
   state.pageMode = pane_->pageMode();
-  state.busy = batch_running_ || spell_check_ != nullptr || IsScheduledTranslationRunning();
+  state.busy =
+      batch_running_ || spell_check_ != nullptr || IsScheduledTranslationRunning();
   state.editSelection = pane_->GetSelectionKind();
   state.checker = checker_ != nullptr && checker_->started();
   return state;

@@ -168,7 +168,7 @@ class CVellView : public QWidget {
   std::unique_ptr<CDicCatalog> catalog_;
   CDicBrowseDlg* browse_dlg_ = nullptr;  // a child of the view
   bool batch_running_ = false;
-  CDicReferDlg* refer_dlg_ = nullptr;    // likewise
+  CDicReferDlg* refer_dlg_ = nullptr;  // likewise
   int registration_pos_ = 0;
   grammar::GrammarChecker* checker_ = nullptr;
   CSpellCheck* spell_check_ = nullptr;  // while a spelling check runs

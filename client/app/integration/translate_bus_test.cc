@@ -21,9 +21,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -373,6 +373,8 @@ TEST_F(WorkbenchTest, TheUserEditsWhileARunGoesOn) {
   EXPECT_NE(Translation(12), edited) << edited.toStdString();
   // The user's caret stays in the sentence the user edited.
   EXPECT_EQ(kAhead, pane().CaretPosition().sentence);
+}
+
 // The lock commands set what a whole-document run reads: locked sentences
 // keep what they hold, the others come back in Korean; unlocked, they are
 // translated by the next run.

@@ -25,7 +25,6 @@
 #include "client/app/main_frame.h"
 #include "client/app/recent_files.h"
 #include "client/app/text_pane.h"
-#include "client/editor/model/text_store.h"
 #include "client/app/translation_run.h"
 #include "client/app/vell_doc.h"
 #include "client/app/vell_view.h"
@@ -34,6 +33,7 @@
 #include "client/core/tests/fake_translation_server.h"
 #include "client/core/tests/message_recorder.h"
 #include "client/core/transrv.h"
+#include "client/editor/model/text_store.h"
 #include "client/editor/tests/editor_fixtures.h"
 #include "platform/text_encoding.h"
 
