@@ -21,6 +21,7 @@
 #include "client/app/batch/batch_dialogs.h"
 #include "client/app/batch/batch_translation.h"
 #include "client/app/integration/bus_test_support.h"
+#include "client/app/integration/workbench_session.h"
 #include "client/app/vell_doc.h"
 #include "client/app/vell_view.h"
 #include "client/core/app_settings.h"
@@ -61,19 +62,8 @@ QString ReadAll(const QString& path) {
 class BatchBusTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    transrv_ = ConnectTransrv(QDBusConnection::sessionBus(),
-                              Work() + "/no-server-program", 30000);
-    ASSERT_NE(nullptr, transrv_) << messages_.boxes.join("\n").toStdString();
-    ASSERT_EQ(0, transrv_->Init(QByteArray(), 30000));
-    ASSERT_EQ(0, transrv_->SetClientWnd(kMainWindowNumber, nullptr));
-    theSettings.set_server(transrv_.get());
-    view_ = std::make_unique<CVellView>(doc_);
-    QObject::connect(transrv_.get(), &Transrv::completed, view_.get(),
-                     [this](int window, int command) {
-                       if (window == kMainWindowNumber) view_->OnCommand(command);
-                     });
-    view_->resize(900, 500);
-    view_->show();
+    ASSERT_NO_FATAL_FAILURE(bus_test::OpenSession(messages_.boxes, &transrv_));
+    view_ = bus_test::OpenView(doc_, *transrv_, 500);
     // Twenty files of three sentences, each sentence a paragraph.
     ASSERT_TRUE(QDir().mkpath(In()));
     for (int f = 0; f < kFiles; ++f) {
@@ -169,11 +159,5 @@ TEST_F(BatchBusTest, AStopInTheMiddleLeavesFinishedFilesWholeAndTheRestAbsent) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  if (Work().isEmpty()) {
-    std::fprintf(stderr, "run me through run_vorn_bus_test.sh\n");
-    return 2;
-  }
-  return RUN_ALL_TESTS();
+  return bus_test::RunBusTests<QApplication>(argc, argv);
 }

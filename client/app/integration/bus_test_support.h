@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QThread>
+#include <cstdio>
 #include <memory>
 
 namespace bus_test {
@@ -63,6 +64,19 @@ inline std::unique_ptr<QProcess> StartVorn(const QStringList& arguments = {}) {
   QFile pid(Work() + "/vorn.pid");
   if (pid.open(QIODevice::WriteOnly)) pid.write(QByteArray::number(vorn->processId()));
   return vorn;
+}
+
+// The main of a bus test: |App| (QCoreApplication or QApplication) around
+// the tests, which run only inside run_vorn_bus_test.sh's bus.
+template <class App>
+int RunBusTests(int argc, char** argv) {
+  App app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  if (Work().isEmpty()) {
+    std::fprintf(stderr, "run me through run_vorn_bus_test.sh\n");
+    return 2;
+  }
+  return RUN_ALL_TESTS();
 }
 
 }  // namespace bus_test

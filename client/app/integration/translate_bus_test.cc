@@ -41,6 +41,7 @@
 
 #include "client/app/app_commands.h"
 #include "client/app/integration/bus_test_support.h"
+#include "client/app/integration/workbench_session.h"
 #include "client/app/setup/setup_sheet.h"
 #include "client/app/text_pane.h"
 #include "client/app/translation_run.h"
@@ -128,19 +129,8 @@ class WorkbenchTest : public ::testing::Test {
   void SetUp() override { Connect(); }
   // A session of its own and a view over it, as vorn makes them at start.
   void Connect() {
-    transrv_ = ConnectTransrv(QDBusConnection::sessionBus(),
-                              Work() + "/no-server-program", 30000);
-    ASSERT_NE(nullptr, transrv_) << messages_.boxes.join("\n").toStdString();
-    ASSERT_EQ(0, transrv_->Init(QByteArray(), 30000));
-    ASSERT_EQ(0, transrv_->SetClientWnd(kMainWindowNumber, nullptr));
-    theSettings.set_server(transrv_.get());
-    view_ = std::make_unique<CVellView>(doc_);
-    QObject::connect(transrv_.get(), &Transrv::completed, view_.get(),
-                     [this](int window, int command) {
-                       if (window == kMainWindowNumber) view_->OnCommand(command);
-                     });
-    view_->resize(900, 500);
-    view_->show();
+    ASSERT_NO_FATAL_FAILURE(bus_test::OpenSession(messages_.boxes, &transrv_));
+    view_ = bus_test::OpenView(doc_, *transrv_, 500);
   }
   void TearDown() override {
     view_.reset();
@@ -1059,13 +1049,7 @@ TEST(TranslationScreenshot, TheLearningListOverATranslatedDocument) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  if (Work().isEmpty()) {
-    std::fprintf(stderr, "run me through run_vorn_bus_test.sh\n");
-    return 2;
-  }
-  return RUN_ALL_TESTS();
+  return bus_test::RunBusTests<QApplication>(argc, argv);
 }
 
 #include "translate_bus_test.moc"

@@ -28,6 +28,7 @@
 
 #include "client/app/app_commands.h"
 #include "client/app/integration/bus_test_support.h"
+#include "client/app/integration/workbench_session.h"
 #include "client/app/text_pane.h"
 #include "client/app/translation_run.h"
 #include "client/app/vell_doc.h"
@@ -95,21 +96,10 @@ class UserDictBusTest : public ::testing::Test {
   // Both programs: the server (started by its bus name) and the workbench's
   // view over a session of it, with the dictionary list sent.
   void Start() {
-    transrv_ = ConnectTransrv(QDBusConnection::sessionBus(),
-                              Work() + "/no-server-program", 30000);
-    ASSERT_NE(nullptr, transrv_) << messages_.boxes.join("\n").toStdString();
-    ASSERT_EQ(0, transrv_->Init(QByteArray(), 30000));
-    ASSERT_EQ(0, transrv_->SetClientWnd(kMainWindowNumber, nullptr));
-    theSettings.set_server(transrv_.get());
+    ASSERT_NO_FATAL_FAILURE(bus_test::OpenSession(messages_.boxes, &transrv_));
     ASSERT_TRUE(theSettings.ApplyDictSettings(false, 0));
     ASSERT_TRUE(theSettings.has_writable_dict);
-    view_ = std::make_unique<CVellView>(doc_);
-    QObject::connect(transrv_.get(), &Transrv::completed, view_.get(),
-                     [this](int window, int command) {
-                       if (window == kMainWindowNumber) view_->OnCommand(command);
-                     });
-    view_->resize(900, 400);
-    view_->show();
+    view_ = bus_test::OpenView(doc_, *transrv_, 400);
     ASSERT_GT(view_->text_pane()->LoadText(kSentence, 0), 0);
     messages_.boxes.clear();  // the question that creates the dictionary
   }
@@ -278,11 +268,5 @@ TEST_F(UserDictBusTest, AnUnknownWordIsCorrectedInTheTextAndTheSearchGoesOn) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  if (Work().isEmpty()) {
-    std::fprintf(stderr, "run me through run_vorn_bus_test.sh\n");
-    return 2;
-  }
-  return RUN_ALL_TESTS();
+  return bus_test::RunBusTests<QApplication>(argc, argv);
 }

@@ -168,11 +168,5 @@ TEST(VornBusTest, AServerThatDiesLeavesVornAbleToEnd) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  if (Work().isEmpty()) {
-    std::fprintf(stderr, "run me through run_vorn_bus_test.sh\n");
-    return 2;
-  }
-  return RUN_ALL_TESTS();
+  return bus_test::RunBusTests<QCoreApplication>(argc, argv);
 }
