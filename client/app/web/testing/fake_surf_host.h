@@ -8,9 +8,12 @@
 #include <QFile>
 #include <QList>
 #include <QStringList>
+#include <cstring>
+#include <string>
 
 #include "client/app/automation/automation_host.h"
 #include "client/core/messages.h"
+#include "client/web/page_writer.h"
 #include "platform/page_encoding.h"
 
 class FakeSurfHost : public AutomationHost {
@@ -69,5 +72,25 @@ class RecordingPresenter : public MessagePresenter {
   void SetStatus(const QString&) override {}
   QStringList boxes;
 };
+
+// Page translation hooks that mark each sentence with "K:" in place of
+// translating it, and count the sentences in |count| when given.
+inline PageTranslateHooks MarkingPageHooks(int* count = nullptr) {
+  PageTranslateHooks hooks;
+  hooks.translate = [count](int32_t, const char* text, int32_t* length, char* out,
+                            uint8_t*) -> int32_t {
+    if (count != nullptr) ++*count;
+    std::string marked = std::string("K:") + text;
+    if (static_cast<int32_t>(marked.size()) + 1 > *length) return -1;
+    std::memcpy(out, marked.c_str(), marked.size() + 1);
+    *length = static_cast<int32_t>(marked.size());
+    return 0;
+  };
+  hooks.fetch_positions = [](int32_t* length, char*, uint8_t*) -> int32_t {
+    *length = 0;
+    return 0;
+  };
+  return hooks;
+}
 
 #endif  // VELL_CLIENT_APP_WEB_TESTING_FAKE_SURF_HOST_H_

@@ -54,20 +54,7 @@ class ScheduleCmdTest : public ::testing::Test {
     settings_.set_store(store_.get());
     settings_.browser_type = 0;
     settings_.disk_free = 0;
-    PageTranslateHooks hooks;
-    hooks.translate = [](int32_t, const char* text, int32_t* length, char* out,
-                         uint8_t*) -> int32_t {
-      std::string marked = std::string("K:") + text;
-      if (static_cast<int32_t>(marked.size()) + 1 > *length) return -1;
-      std::memcpy(out, marked.c_str(), marked.size() + 1);
-      *length = static_cast<int32_t>(marked.size());
-      return 0;
-    };
-    hooks.fetch_positions = [](int32_t* length, char*, uint8_t*) -> int32_t {
-      *length = 0;
-      return 0;
-    };
-    SetPageTranslateHooks(hooks);
+    SetPageTranslateHooks(MarkingPageHooks());
     surf_ = std::make_unique<CSurfCmd>(host_, settings_, nullptr);
     surf_->ctrl_held = [] { return false; };
     surf_->fetch_limits.timeout_ms = 1500;

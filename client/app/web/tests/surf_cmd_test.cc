@@ -53,21 +53,7 @@ class SurfCmdTest : public ::testing::Test {
     settings_.set_store(store_.get());
     settings_.browser_type = 0;
     settings_.disk_free = 0;
-    PageTranslateHooks hooks;
-    hooks.translate = [this](int32_t, const char* text, int32_t* length, char* out,
-                             uint8_t*) -> int32_t {
-      ++sentences_;
-      std::string marked = std::string("K:") + text;
-      if (static_cast<int32_t>(marked.size()) + 1 > *length) return -1;
-      std::memcpy(out, marked.c_str(), marked.size() + 1);
-      *length = static_cast<int32_t>(marked.size());
-      return 0;
-    };
-    hooks.fetch_positions = [](int32_t* length, char*, uint8_t*) -> int32_t {
-      *length = 0;
-      return 0;
-    };
-    SetPageTranslateHooks(hooks);
+    SetPageTranslateHooks(MarkingPageHooks(&sentences_));
     surf_ = std::make_unique<CSurfCmd>(host_, settings_, &browser_);
     surf_->ctrl_held = [this] { return ctrl_; };
     surf_->fetch_limits.timeout_ms = 1500;
