@@ -109,12 +109,17 @@ class UserDictCommandTest : public DictionaryCommandTest {
   // Runs |command| and answers the registration dialog it opens: its word.
   QString RegistrationWord(int command) {
     QString word = QStringLiteral("(no dialog)");
-    QTimer::singleShot(0, [&] {
+    // A timer of this call's own: when no dialog opens, it goes with the
+    // call instead of firing later into another test.
+    QTimer answer;
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
       auto* dialog = view().findChild<CDicRegistDlg*>();
       if (dialog == nullptr) return;
       word = dialog->word_field()->text();
       dialog->reject();
     });
+    answer.start(0);
     view().OnCommand(command);
     return word;
   }
