@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -77,8 +78,13 @@ size_t Run(iconv_t cd, std::string_view in, bool keep_cut, std::string* out,
       kept = src_left;
       break;
     }
+    // A converter may refuse with every byte taken into its own state (a
+    // shift sequence cut by the end of the page): there is nothing left to
+    // put anything in the place of.
+    if (src_left == 0) break;
     std::string instead;
     size_t skip = on_bad(reinterpret_cast<const unsigned char*>(src), src_left, &instead);
+    skip = std::min(std::max<size_t>(skip, 1), src_left);
     out->resize(used);
     out->append(instead);
     src += skip;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "platform/text_encoding.h"
@@ -78,6 +80,25 @@ TEST(PageEncoding, DecoderFlushesACutSequenceAtTheLastChunk) {
   EXPECT_EQ("a", out);
   decoder.Decode("", true, &out);
   EXPECT_EQ("a\xEF\xBF\xBD\xEF\xBF\xBD", out);
+}
+
+// A page whose last chunk the converter takes whole into its state and
+// still refuses: nothing is left to replace, and the decoder stops there
+// instead of stepping past the end of the text.
+TEST(PageEncoding, DecoderStopsWhenTheConverterTookTheLastBytes) {
+  const std::string page =
+      "<mutf<\x87\x87\x87\x87\x87\x01\xeb<\x87\x87\x87\x87\x87\x87\x87"
+      "\xa2\xa2\xa2\xa2\xa2\xa2\xe8\xa2\xa2\x95\x95";
+  for (size_t chunk : {page.size(), size_t{14}, size_t{1}}) {
+    Utf8Decoder decoder;
+    ASSERT_TRUE(decoder.Open("cp949"));
+    std::string out;
+    for (size_t i = 0; i < page.size(); i += chunk) {
+      size_t n = std::min(chunk, page.size() - i);
+      decoder.Decode(std::string_view(page).substr(i, n), i + n == page.size(), &out);
+    }
+    EXPECT_EQ(0u, out.find("<mutf<")) << chunk;
+  }
 }
 
 TEST(PageEncoding, UnknownCharsetIsRefused) {
