@@ -268,8 +268,10 @@ void CScheduleListWnd::Select(int index) {
   list_->clearSelection();
   if (index < 0 || index >= count) return;
   QTreeWidgetItem* item = list_->topLevelItem(index);
-  item->setSelected(true);
-  list_->setCurrentItem(item);
+  // Selected outright: a plain setCurrentItem reads the keyboard, and a Ctrl
+  // held down would toggle the row off again.
+  list_->setCurrentItem(item, 0,
+                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   list_->scrollToItem(item);
 }
 
