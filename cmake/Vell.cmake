@@ -17,6 +17,12 @@
 #   VELL_SOURCE_DIR, VELL_BINARY_DIR and VELL_DATA_DIR (the built dictionary
 #   folder).
 #
+# vorn_bus_test(<name> SOURCE <file> WORK <folder> TIMEOUT <seconds>
+#               [LIBS <targets...>] [DEPENDS <targets...>])
+#   A test program that client/app/integration/run_vorn_bus_test.sh runs on
+#   a private session bus which starts the built vellsrv by its name, with
+#   vorn and the built dictionaries at hand; WORK is its folder in the build.
+#
 # vell_fuzzer(<name> SOURCE <file> [DEPS <targets...>])
 #   A libFuzzer target, only when VELL_FUZZ is on.  A target that opens the
 #   built dictionary folder finds it through VELL_DATA_DIR.
@@ -100,6 +106,25 @@ function(vell_tests name)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
   endif()
+endfunction()
+
+function(vorn_bus_test name)
+  cmake_parse_arguments(ARG "" "SOURCE;WORK;TIMEOUT" "LIBS;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCE})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test GTest::gtest)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  add_dependencies(${name} vorn vellsrv)
+  foreach(dependency grammar_data feature_data system_dictionary_data number_units_data
+                     ${ARG_DEPENDS})
+    if(TARGET ${dependency})
+      add_dependencies(${name} ${dependency})
+    endif()
+  endforeach()
+  add_test(NAME ${name}
+    COMMAND "${PROJECT_SOURCE_DIR}/client/app/integration/run_vorn_bus_test.sh"
+            "$<TARGET_FILE:vellsrv>" "$<TARGET_FILE:vorn>" "$<TARGET_FILE:${name}>"
+            "${CMAKE_CURRENT_BINARY_DIR}/${ARG_WORK}" "${PROJECT_BINARY_DIR}/data/dict")
+  set_tests_properties(${name} PROPERTIES LABELS "integration" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 function(vell_fuzzer name)
