@@ -390,15 +390,11 @@ void OnSignal(int) {
   [[maybe_unused]] ssize_t written = ::write(g_signal_pipe[1], &byte, 1);
 }
 
-void CloseOnSignals(CVellApp& app) {
+// Catches the termination signals from the first moment of the start: a
+// signal that comes before the program can answer it waits in the pipe.
+void CatchTerminationSignals() {
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signal_pipe) != 0) return;
   ::fcntl(g_signal_pipe[1], F_SETFL, O_NONBLOCK);
-  auto* notifier = new QSocketNotifier(g_signal_pipe[0], QSocketNotifier::Read, &app);
-  QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
-    char byte;
-    [[maybe_unused]] ssize_t got = ::read(g_signal_pipe[0], &byte, 1);
-    app.OnTerminationSignal();
-  });
   struct sigaction action = {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -406,6 +402,17 @@ void CloseOnSignals(CVellApp& app) {
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
+}
+
+// From here on the event loop reads the pipe and closes the program.
+void CloseOnSignals(CVellApp& app) {
+  if (g_signal_pipe[0] < 0) return;
+  auto* notifier = new QSocketNotifier(g_signal_pipe[0], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+    char byte;
+    [[maybe_unused]] ssize_t got = ::read(g_signal_pipe[0], &byte, 1);
+    app.OnTerminationSignal();
+  });
 }
 
 }  // namespace
@@ -418,6 +425,7 @@ int RunVorn(int argc, char** argv) {
   int answered = AnswerCommandLine(CTranCmdLineInfo::Parse(arguments),
                                    VornText(vorn_text::kVersion), stdout, stderr);
   if (answered >= 0) return answered;
+  CatchTerminationSignals();
   QApplication app(argc, argv);
   InstallQtKoreanTranslations(&app);
   QCoreApplication::setOrganizationName(QLatin1String(kSettingsOrganization));

@@ -131,6 +131,9 @@ class FakeEngine : public Engine {
                          uint8_t* target_segments) override {
     Enter guard(this, std::string("EngTranslateSimple(") + text + ")");
     if (auto scripted = Scripted("EngTranslateSimple")) return *scripted;
+    // As the engine does: without the server's hooks the default control's
+    // busy time starts with the translation, not with the test program.
+    MarkDefaultBusy();
     int poll = HoldTranslation();
     if (poll == kTranGoOn) poll = CheckTranStop(0);
     if (poll == kTranTimedOut) return status::kBusyTimeout;
