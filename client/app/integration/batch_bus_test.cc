@@ -31,28 +31,15 @@
 
 namespace {
 
+using bus_test::Hangul;
+using bus_test::kSentenceCount;
+using bus_test::kSentences;
 using bus_test::Work;
 
 constexpr int kFiles = 20;
 constexpr int kStopIn = 8;  // the file whose run the stop interrupts
 
-const char* const kSentences[] = {
-    "The cat sleeps on the bed.",
-    "I love you.",
-    "We read a book in the library.",
-    "She bought a new car yesterday.",
-    "The children play in the park after school.",
-    "He wants to learn Korean.",
-    "The weather is very cold today.",
-};
-constexpr int kSentenceCount = sizeof kSentences / sizeof kSentences[0];
 constexpr int kPerFile = 3;
-
-int Hangul(const QString& text) {
-  return static_cast<int>(std::count_if(text.begin(), text.end(), [](QChar c) {
-    return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3;
-  }));
-}
 
 QString ReadAll(const QString& path) {
   QFile file(path);

@@ -71,17 +71,13 @@ constexpr int kStartMs = 60000;
 constexpr int kRunMs = 240000;
 constexpr int kBodyAndFormatting = 5;
 
+using bus_test::Hangul;
+using bus_test::kSentenceCount;
+using bus_test::kSentences;
 using bus_test::Owned;
 using bus_test::StartVorn;
 using bus_test::WaitFor;
 using bus_test::Work;
-
-// Counts the Hangul syllables of UTF-8 text.
-int Hangul(const QString& text) {
-  return static_cast<int>(std::count_if(text.begin(), text.end(), [](QChar c) {
-    return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3;
-  }));
-}
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -108,20 +104,6 @@ bool RunUntil(Done done, int ms) {
   loop.exec();
   return done();
 }
-
-const char* const kSentences[] = {
-    "The cat sleeps on the bed.",
-    "I love you.",
-    "We read a book in the library.",
-    "She bought a new car yesterday.",
-    "The children play in the park after school.",
-    "He wants to learn Korean.",
-    "The weather is very cold today.",
-    "They will visit their grandmother next week.",
-    "My brother works at a hospital.",
-    "This program translates English documents into Korean.",
-};
-constexpr int kSentenceCount = sizeof kSentences / sizeof kSentences[0];
 
 // The workbench's view over its own session on the real server.
 class WorkbenchTest : public ::testing::Test {

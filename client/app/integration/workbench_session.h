@@ -9,7 +9,10 @@
 
 #include <QByteArray>
 #include <QDBusConnection>
+#include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "client/app/app_commands.h"
@@ -21,6 +24,28 @@
 #include "client/core/transrv.h"
 
 namespace bus_test {
+
+// Everyday sentences the engine translates whole, for the tests' documents.
+inline constexpr const char* kSentences[] = {
+    "The cat sleeps on the bed.",
+    "I love you.",
+    "We read a book in the library.",
+    "She bought a new car yesterday.",
+    "The children play in the park after school.",
+    "He wants to learn Korean.",
+    "The weather is very cold today.",
+    "They will visit their grandmother next week.",
+    "My brother works at a hospital.",
+    "This program translates English documents into Korean.",
+};
+inline constexpr int kSentenceCount = static_cast<int>(std::size(kSentences));
+
+// Counts the Hangul syllables of a text.
+inline int Hangul(const QString& text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(), [](QChar c) {
+    return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3;
+  }));
+}
 
 // Opens the session into |transrv| (the server is started by its bus name);
 // |boxes| are the messages shown so far, for the failure's text.  Call it
