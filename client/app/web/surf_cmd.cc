@@ -143,18 +143,26 @@ uint32_t CSurfCmd::GetTranOptionMask() const {
 
 namespace {
 
-// The view's state for the time of one command, back to 0 at its end.
-class ViewStateScope {
+// The view's state, and the floating bar's translating form when |busy| is
+// given, for the time of one command; both go back at its end.
+class WorkScope {
  public:
-  ViewStateScope(AutomationHost& host, uint16_t state) : host_(host) {
+  WorkScope(AutomationHost& host, uint16_t state,
+            const std::function<void(bool)>* busy = nullptr)
+      : host_(host), busy_(busy != nullptr && *busy ? busy : nullptr) {
     host_.SetViewState(state);
+    if (busy_ != nullptr) (*busy_)(true);
   }
-  ~ViewStateScope() { host_.SetViewState(0); }
-  ViewStateScope(const ViewStateScope&) = delete;
-  ViewStateScope& operator=(const ViewStateScope&) = delete;
+  ~WorkScope() {
+    if (busy_ != nullptr) (*busy_)(false);
+    host_.SetViewState(0);
+  }
+  WorkScope(const WorkScope&) = delete;
+  WorkScope& operator=(const WorkScope&) = delete;
 
  private:
   AutomationHost& host_;
+  const std::function<void(bool)>* busy_;
 };
 
 constexpr uint16_t kViewSelection = 1;
@@ -183,25 +191,16 @@ void CSurfCmd::LookUpForegroundSelection() {
 
 bool CSurfCmd::TranslateForegroundSelection() {
   if (!host_.CanStartCommand()) return false;
-  ViewStateScope state(host_, kViewSelection);
+  WorkScope work(host_, kViewSelection);
   QString text = ForegroundSelection();
   if (text.trimmed().isEmpty()) return false;
   return PasteAndTranslate(text, QString());
 }
 
 int CSurfCmd::TranCurrentPage(const QString& address, bool force) {
-  ViewStateScope state(host_, kViewPage);
-  stop_ = 0;
   // The floating bar shows the stop button and the progress meanwhile.
-  struct Busy {
-    explicit Busy(const std::function<void(bool)>& f) : f(f) {
-      if (f) f(true);
-    }
-    ~Busy() {
-      if (f) f(false);
-    }
-    const std::function<void(bool)>& f;
-  } busy_form(busy);
+  WorkScope work(host_, kViewPage, &busy);
+  stop_ = 0;
   if (browser_ != nullptr) browser_->Activate();
   bool use_cache = settings_.use_tran_cache != 0 && !force && !(ctrl_held && ctrl_held());
   QString url = address;
