@@ -23,9 +23,38 @@
 #   a private session bus which starts the built vellsrv by its name, with
 #   vorn and the built dictionaries at hand; WORK is its folder in the build.
 #
+# A library or test program that links Qt Widgets (directly or through a
+# library of ours that does) parses the Qt headers that the client's files
+# include once, as a precompiled header: they are most of a client file's
+# compile time.
+#
 # vell_fuzzer(<name> SOURCE <file> [DEPS <targets...>])
 #   A libFuzzer target, only when VELL_FUZZ is on.  A target that opens the
 #   built dictionary folder finds it through VELL_DATA_DIR.
+
+# The Qt headers that most of the client's files include.
+set(VELL_QT_HEADERS
+    <QString> <QStringList> <QByteArray> <QList> <QObject> <QFile> <QDir> <QFileInfo>
+    <QTimer> <QUrl> <QGuiApplication> <QPainter> <QKeyEvent> <QApplication> <QWidget>
+    <QDialog> <QPushButton> <QLabel> <QLineEdit> <QVBoxLayout> <QHBoxLayout>
+    <QCheckBox> <QComboBox> <QMenu> <QListWidget> <QPlainTextEdit>)
+
+# Whether one of deps is Qt Widgets or a library of ours that links it; such
+# a library is marked VELL_QT_WIDGETS.
+function(vell_links_qt_widgets out)
+  set(found OFF)
+  foreach(dep ${ARGN})
+    if(dep STREQUAL "Qt6::Widgets")
+      set(found ON)
+    elseif(TARGET ${dep} AND NOT dep MATCHES "::")
+      get_target_property(marked ${dep} VELL_QT_WIDGETS)
+      if(marked)
+        set(found ON)
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
 
 function(vell_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
@@ -42,6 +71,11 @@ function(vell_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+  vell_links_qt_widgets(widgets ${ARG_DEPS})
+  if(widgets)
+    set_target_properties(${name} PROPERTIES VELL_QT_WIDGETS ON)
+    target_precompile_headers(${name} PRIVATE ${VELL_QT_HEADERS})
   endif()
   foreach(src ${fuzzers})
     get_filename_component(target ${src} NAME_WE)
@@ -72,7 +106,15 @@ function(vell_tests name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # The test headers are large and every test file includes them.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>)
+  set(pch <gtest/gtest.h> <gmock/gmock.h> <string> <vector>)
+  vell_links_qt_widgets(widgets ${ARG_DEPS})
+  if(widgets)
+    list(APPEND pch ${VELL_QT_HEADERS})
+    if("Qt6::Test" IN_LIST ARG_DEPS)
+      list(APPEND pch <QTest> <QSignalSpy>)
+    endif()
+  endif()
+  target_precompile_headers(${name} PRIVATE ${pch})
   # The tests' own code is compiled without optimisation, which takes a third
   # less time; the code under test keeps the build's flags and sanitizers.
   target_compile_options(${name} PRIVATE -O0)
@@ -113,6 +155,16 @@ function(vorn_bus_test name)
   add_executable(${name} ${ARG_SOURCE})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test GTest::gtest)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  # The bus tests drive vorn from outside: their own code is compiled as the
+  # unit tests' is, without optimisation and with the test headers parsed once.
+  target_compile_options(${name} PRIVATE -O0)
+  set(pch <gtest/gtest.h> <QTest> <QSignalSpy> <QString> <QByteArray> <QDBusConnection>
+          <QDBusInterface> <QDBusReply>)
+  vell_links_qt_widgets(widgets ${ARG_LIBS})
+  if(widgets)
+    list(APPEND pch ${VELL_QT_HEADERS})
+  endif()
+  target_precompile_headers(${name} PRIVATE ${pch})
   add_dependencies(${name} vorn vellsrv)
   foreach(dependency grammar_data feature_data system_dictionary_data number_units_data
                      ${ARG_DEPENDS})
