@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -107,6 +108,7 @@ void BM_EngineOverLicenceTexts(benchmark::State& state) {
   static std::vector<char> output(65536);
   double cpu = 0;
   double slowest = 0;  // CPU seconds of the slowest piece
+  const std::string* slowest_piece = nullptr;
   int64_t words = 0;
   for (auto _ : state) {
     double start = CpuSeconds();
@@ -116,12 +118,20 @@ void BM_EngineOverLicenceTexts(benchmark::State& state) {
                                     static_cast<int32_t>(output.size()), output.data(),
                                     nullptr, nullptr);
       benchmark::DoNotOptimize(s);
-      slowest = std::max(slowest, ThreadCpuSeconds() - piece_start);
+      double took = ThreadCpuSeconds() - piece_start;
+      if (took > slowest) {
+        slowest = took;
+        slowest_piece = &piece;
+      }
     }
     cpu += CpuSeconds() - start;
     words += corpus.words;
   }
   EngEnd();
+  // The slowest piece itself, for a look at where the time goes (CP949).
+  if (slowest_piece != nullptr && std::getenv("VELL_BENCH_SHOW_SLOWEST") != nullptr)
+    std::fprintf(stderr, "slowest piece (%.2f ms): %s\n", slowest * 1000,
+                 slowest_piece->c_str());
   state.counters["words"] = static_cast<double>(corpus.words);
   state.counters["words_per_cpu_second"] = cpu > 0 ? static_cast<double>(words) / cpu : 0;
   state.counters["slowest_piece_ms"] = slowest * 1000;

@@ -239,12 +239,25 @@ struct Expansion {
   const RuleRow* rule;
   const RoleRow* roles;
   int32_t role_count;
+  // The node of each role so far; rows from role_filled on are unset (-1)
+  // and are cleared only when first used, as most rules use a few roles.
   int16_t role_node[256];
+  int32_t role_filled;
   int32_t run_node;  // the node of the run being placed; -1 outside runs
   int weight;
 };
 
 int RoleRowCount(const RuleRow& rule) { return Rules().role_count - rule.first_role_row; }
+
+// The node slot of role |role| (below 256), cleared when first used.
+int16_t& RoleNode(Expansion* x, int role) {
+  if (role >= x->role_filled) {
+    std::fill(x->role_node + x->role_filled, x->role_node + role + 1,
+              static_cast<int16_t>(-1));
+    x->role_filled = role + 1;
+  }
+  return x->role_node[role];
+}
 
 // The node of role |role|, made on demand as the role table says.
 Status NodeForRole(Expansion* x, int role, int depth, int32_t* out) {
@@ -256,7 +269,7 @@ Status NodeForRole(Expansion* x, int role, int depth, int32_t* out) {
     *out = x->node;
     return status::kOk;
   }
-  if (x->role_node[role] >= 0) {
+  if (RoleNode(x, role) >= 0) {
     *out = x->role_node[role];
     return status::kOk;
   }
@@ -274,7 +287,7 @@ Status NodeForRole(Expansion* x, int role, int depth, int32_t* out) {
     st = Push(x->b, kPendingPlace, n, 0, 0);
     if (st < 0) return st;
   }
-  x->role_node[role] = static_cast<int16_t>(n);
+  RoleNode(x, role) = static_cast<int16_t>(n);
   *out = n;
   return status::kOk;
 }
@@ -324,7 +337,7 @@ Status PlaceChildren(Expansion* x, const ParseForest& f, int32_t first_child, in
       if (st < 0) return st;
       targets[i] = n;
     }
-    if (x->role_node[role] < 0) x->role_node[role] = static_cast<int16_t>(targets[i]);
+    if (RoleNode(x, role) < 0) x->role_node[role] = static_cast<int16_t>(targets[i]);
   }
   // Pass 2: link the nodes under their heads and note what is pending.
   for (int i = from; i < to; ++i) {
@@ -348,12 +361,14 @@ Status PlaceChildren(Expansion* x, const ParseForest& f, int32_t first_child, in
         }
       }
       int16_t saved[256];
-      std::memcpy(saved, x->role_node, sizeof(int16_t) * x->role_count);
+      const int32_t saved_filled = x->role_filled;
+      std::memcpy(saved, x->role_node, sizeof(int16_t) * saved_filled);
       int32_t saved_run = x->run_node;
       if (run_node >= 0) x->run_node = run_node;
       Status st = PlaceChildren(x, f, first_child, i + 1, run_end, out, count);
       x->run_node = saved_run;
-      std::memcpy(x->role_node, saved, sizeof(int16_t) * x->role_count);
+      std::memcpy(x->role_node, saved, sizeof(int16_t) * saved_filled);
+      x->role_filled = saved_filled;
       if (st < 0) return st;
       i = run_end - 1;
       continue;
@@ -421,7 +436,7 @@ Status Expand(Builder* b, const ParseForest& f, int32_t node, int32_t alternativ
   x.role_count = std::min(256, RoleRowCount(rule));
   x.run_node = -1;
   x.weight = weight;
-  std::fill(x.role_node, x.role_node + x.role_count, static_cast<int16_t>(-1));
+  x.role_filled = 0;
   WorkNode& n = b->nodes[node];
   if (n.category == kUnset && rule.head_role != kNoRole &&
       rule.head_role < x.role_count && x.roles[rule.head_role].node < ic::kFirstMarker)
