@@ -152,6 +152,7 @@ struct Builder {
 };
 
 Builder g_builder;
+bool g_resume_trees = true;
 ChoiceMark g_marks[kMaxChoices];
 NodeUndo g_node_undo[kMaxNodeUndo];
 PendingUndo g_pending_undo[kMaxPendingUndo];
@@ -1282,7 +1283,8 @@ Status BuildTrees(Builder* b, const ParseForest& f) {
   ComputeEdgeSpans(b, f);
   while (true) {
     // A tree whose changes all went into the logs lets the next resume.
-    Status st = b->fixed > 0 && b->logs_whole ? ResumeTree(b, f) : BuildTree(b, f);
+    Status st = b->fixed > 0 && b->logs_whole && g_resume_trees ? ResumeTree(b, f)
+                                                                : BuildTree(b, f);
     if (st < 0) return st;
     st = PollTranStopNow();
     if (st < 0) return st;
@@ -1391,5 +1393,7 @@ Status BuildParseStructure(int32_t wanted, ReadingList* readings, int32_t readin
   if (st < 0) return MapStatus(st);
   return status::kNoProgress;
 }
+
+void SetTreeResumption(bool on) { g_resume_trees = on; }
 
 BuildCounts LastBuildCounts() { return g_counts; }
