@@ -5,6 +5,9 @@
 #
 #   bench/apertium_compare.sh [BUILD_DIR]      (default: build/bench)
 #
+# VELL_COMPARE_RUNS=N runs each side N times and keeps each side's best run,
+# for a machine that other work keeps busy (default 1).
+#
 # The text is the licence texts of /usr/share/common-licenses (regular files,
 # sorted) repeated eight times.  The engine's figure comes from
 # engine_bench (Release preset "bench"); Apertium's from the user and system
@@ -26,16 +29,27 @@ for _ in 1 2 3 4 5 6 7 8; do
 done > "$text"
 words=$(wc -w < "$text")
 
-engine_rate=$(VELL_BENCH_TEXT="$text" "$engine_bench" \
-  --benchmark_filter=BM_EngineOverLicenceTexts --benchmark_format=json 2>/dev/null |
-  python3 -c 'import json,sys; print("%.0f" % json.load(sys.stdin)["benchmarks"][0]["words_per_cpu_second"])')
+runs=${VELL_COMPARE_RUNS:-1}
+engine_rate=0
+apertium_rate=0
+for _ in $(seq "$runs"); do
+  rate=$(VELL_BENCH_TEXT="$text" "$engine_bench" \
+    --benchmark_filter=BM_EngineOverLicenceTexts --benchmark_format=json 2>/dev/null |
+    python3 -c 'import json,sys; print("%.0f" % json.load(sys.stdin)["benchmarks"][0]["words_per_cpu_second"])')
+  engine_rate=$(python3 -c "print(max($engine_rate, $rate))")
 
-/usr/bin/time -f '%U %S' -o "$times" apertium eng-spa < "$text" > /dev/null
-read -r user sys < "$times"
-apertium_rate=$(python3 -c "print('%.0f' % ($words / max($user + $sys, 1e-9)))")
+  /usr/bin/time -f '%U %S' -o "$times" apertium eng-spa < "$text" > /dev/null
+  read -r u s < "$times"
+  rate=$(python3 -c "print('%.0f' % ($words / max($u + $s, 1e-9)))")
+  if python3 -c "import sys; sys.exit(0 if $rate > $apertium_rate else 1)"; then
+    apertium_rate=$rate
+    user=$u
+    sys=$s
+  fi
+done
 ratio=$(python3 -c "print('%.2f' % ($engine_rate / max($apertium_rate, 1)))")
 
-echo "text: licence texts x8, $words words"
+echo "text: licence texts x8, $words words (best of $runs runs each)"
 echo "engine:   $engine_rate words per CPU-second"
 echo "apertium: $apertium_rate words per CPU-second (eng-spa, $user s user + $sys s system)"
 echo "ratio engine/apertium: $ratio"
