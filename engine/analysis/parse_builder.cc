@@ -831,7 +831,8 @@ Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent,
   return status::kOk;
 }
 
-Status Serialize(Builder* b, BuiltTree* t) {
+// |linked_leaves|: the working tree's word leaves that hang in it.
+Status Serialize(Builder* b, BuiltTree* t, int32_t linked_leaves) {
   t->node_count = 0;
   t->word_count = 0;
   t->slot_count = 0;
@@ -847,10 +848,7 @@ Status Serialize(Builder* b, BuiltTree* t) {
     if (st < 0) return st;
     t->word_node[t->word_count - 1] = kSerializedNone;
   }
-  int32_t leaves = 0;
-  for (int32_t n = 0; n < b->node_count; ++n)
-    if (b->nodes[n].category == kLeafCategory && b->nodes[n].parent != kNone) ++leaves;
-  if (s.leaves < leaves) return kInnerFewLeaves;
+  if (s.leaves < linked_leaves) return kInnerFewLeaves;
   // Which tree node each choice's working node became.
   for (int32_t i = 0; i < b->choice_count; ++i) {
     int32_t n = b->choices[i].node;
@@ -1214,13 +1212,19 @@ int32_t WriteBuiltTree(const BuiltTree& t, int32_t score, uint8_t* out) {
 Status EvaluateTree(Builder* b, const ParseForest& f) {
   DissolveMarkers(b);
   int32_t phrase_nodes = 0;
-  for (int32_t n = 0; n < b->node_count; ++n)
-    if (b->nodes[n].category != kLeafCategory) ++phrase_nodes;
+  int32_t linked_leaves = 0;
+  for (int32_t n = 0; n < b->node_count; ++n) {
+    if (b->nodes[n].category != kLeafCategory) {
+      ++phrase_nodes;
+    } else if (b->nodes[n].parent != kNone) {
+      ++linked_leaves;
+    }
+  }
   if (phrase_nodes > kSerializedMaxNodes) return kInnerTooManyNodes;
   NormalizeCoordination(b);
   ComputeFirstReading(b, 0, 0);
   BuiltTree* t = &g_tree;
-  Status st = Serialize(b, t);
+  Status st = Serialize(b, t, linked_leaves);
   if (st < 0) return st;
   st = InitialWordBits(*b, t);
   if (st < 0) return st;
