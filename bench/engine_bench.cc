@@ -12,10 +12,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,22 +108,41 @@ void BM_EngineOverLicenceTexts(benchmark::State& state) {
   EngSetMode("C");  // as tools/evaluate measures: capitals find their entries
   static std::vector<char> output(65536);
   double cpu = 0;
-  double slowest = 0;  // CPU seconds of the slowest piece
+  // CPU seconds of every piece in every iteration.
+  std::vector<double> took(corpus.pieces.size());
+  std::map<std::string, double> fastest;  // each distinct piece's best time
   int64_t words = 0;
   for (auto _ : state) {
     double start = CpuSeconds();
-    for (const std::string& piece : corpus.pieces) {
+    for (size_t i = 0; i < corpus.pieces.size(); ++i) {
       double piece_start = ThreadCpuSeconds();
-      Status s = EngTranslateSimple(0, piece.c_str(), nullptr,
+      Status s = EngTranslateSimple(0, corpus.pieces[i].c_str(), nullptr,
                                     static_cast<int32_t>(output.size()), output.data(),
                                     nullptr, nullptr);
       benchmark::DoNotOptimize(s);
-      slowest = std::max(slowest, ThreadCpuSeconds() - piece_start);
+      took[i] = ThreadCpuSeconds() - piece_start;
     }
     cpu += CpuSeconds() - start;
     words += corpus.words;
+    for (size_t i = 0; i < corpus.pieces.size(); ++i) {
+      auto [at, added] = fastest.emplace(corpus.pieces[i], took[i]);
+      if (!added) at->second = std::min(at->second, took[i]);
+    }
   }
   EngEnd();
+  // The slowest piece: the piece whose best time (over its repeats in the
+  // text, which holds each licence eight times) is the longest, so that a
+  // moment when the machine was busy does not count.
+  double slowest = 0;
+  const std::string* slowest_piece = nullptr;
+  for (const auto& [piece, seconds] : fastest)
+    if (seconds > slowest) {
+      slowest = seconds;
+      slowest_piece = &piece;
+    }
+  if (slowest_piece != nullptr && std::getenv("VELL_BENCH_SHOW_SLOWEST") != nullptr)
+    std::fprintf(stderr, "slowest piece (%.2f ms, CP949): %s\n", slowest * 1000,
+                 slowest_piece->c_str());
   state.counters["words"] = static_cast<double>(corpus.words);
   state.counters["words_per_cpu_second"] = cpu > 0 ? static_cast<double>(words) / cpu : 0;
   state.counters["slowest_piece_ms"] = slowest * 1000;

@@ -75,6 +75,34 @@ struct Choice {
   uint8_t pad;
 };
 
+// The state of the tree being built just before a choice's alternative was
+// expanded, so that the next tree, which differs from it from that choice
+// on, resumes there instead of being built again from the root.  Working
+// nodes and pending entries that the later steps changed are put back from
+// two undo logs; what they appended is cut off.
+struct ChoiceMark {
+  int32_t node_count;
+  int32_t pending_count;
+  int32_t last_leaf;
+  int32_t node_undo;     // length of the node undo log
+  int32_t pending_undo;  // length of the pending undo log
+};
+
+struct NodeUndo {
+  uint16_t node;
+  WorkNode old;
+};
+
+struct PendingUndo {
+  uint16_t index;
+  Pending old;
+};
+
+// Room of the undo logs for one tree; a tree that needs more is built again
+// from the root next time.
+constexpr int32_t kMaxNodeUndo = 4096;
+constexpr int32_t kMaxPendingUndo = 2048;
+
 struct Kept {
   int32_t score;
   int32_t running;
@@ -91,6 +119,17 @@ struct Builder {
   int32_t choice_count = 0;
   int32_t fixed = 0;  // choices replayed from the last tree
   int32_t last_leaf = -1;
+  // Resuming at a choice (see ChoiceMark): one mark per choice, the undo
+  // logs, and the node and pending counts below which changes are logged
+  // (those of the latest mark: what lies above is cut off by any resumption).
+  ChoiceMark* marks = nullptr;
+  NodeUndo* node_undo = nullptr;
+  int32_t node_undo_count = 0;
+  PendingUndo* pending_undo = nullptr;
+  int32_t pending_undo_count = 0;
+  int32_t log_nodes_below = 0;
+  int32_t log_pending_below = 0;
+  bool logs_whole = true;  // no change was left out of the logs
   // Text span of each forest edge, for the rules' feature bits.
   int16_t* edge_start = nullptr;
   int16_t* edge_end = nullptr;
@@ -113,6 +152,14 @@ struct Builder {
 };
 
 Builder g_builder;
+bool g_resume_trees = true;
+ChoiceMark g_marks[kMaxChoices];
+NodeUndo g_node_undo[kMaxNodeUndo];
+PendingUndo g_pending_undo[kMaxPendingUndo];
+// The working tree and choices as built, kept while the evaluation rewrites
+// them, so that the next tree can resume from them.
+WorkNode g_nodes_built[kMaxWorkNodes];
+Choice g_choices_built[kMaxChoices];
 BuiltTree g_tree;
 uint8_t g_scratch[kSerializedMaxTreeSize];
 BuildCounts g_counts = {};
@@ -121,6 +168,16 @@ const GrammarRuleTables& Rules() { return GrammarRules(); }
 const GrammarCodeTables& Codes() { return GrammarCodes(); }
 
 // ---- Working tree ----------------------------------------------------------
+
+// Logs working node |n| before a change, when a resumption may need it back.
+void Touch(Builder* b, int32_t n) {
+  if (n >= b->log_nodes_below) return;
+  if (b->node_undo_count >= kMaxNodeUndo) {
+    b->logs_whole = false;
+    return;
+  }
+  b->node_undo[b->node_undo_count++] = {static_cast<uint16_t>(n), b->nodes[n]};
+}
 
 Status NewNode(Builder* b, uint8_t category, uint16_t forest, int32_t* out) {
   if (b->node_count >= kMaxWorkNodes) return kInnerTooManyNodes;
@@ -131,6 +188,9 @@ Status NewNode(Builder* b, uint8_t category, uint16_t forest, int32_t* out) {
 }
 
 void Link(Builder* b, int32_t node, int32_t parent) {
+  Touch(b, node);
+  Touch(b, parent);
+  if (b->nodes[parent].last_child != kNone) Touch(b, b->nodes[parent].last_child);
   WorkNode& n = b->nodes[node];
   n.parent = static_cast<uint16_t>(parent);
   n.next = kNone;
@@ -146,10 +206,13 @@ void Link(Builder* b, int32_t node, int32_t parent) {
 void Unlink(Builder* b, int32_t node) {
   WorkNode& n = b->nodes[node];
   if (n.parent == kNone) return;
+  Touch(b, node);
+  Touch(b, n.parent);
   WorkNode& p = b->nodes[n.parent];
   uint16_t prev = kNone;
   for (uint16_t c = p.first_child; c != kNone; prev = c, c = b->nodes[c].next) {
     if (c != node) continue;
+    if (prev != kNone) Touch(b, prev);
     if (prev == kNone) {
       p.first_child = n.next;
     } else {
@@ -227,6 +290,7 @@ Status PlaceMarker(Builder* b, int32_t m) {
   if (taken == kNone) return kInnerNoPlace;
   Unlink(b, m);
   Link(b, m, taken);
+  Touch(b, m);
   b->nodes[m].marker_placed = 1;
   return status::kOk;
 }
@@ -239,12 +303,25 @@ struct Expansion {
   const RuleRow* rule;
   const RoleRow* roles;
   int32_t role_count;
+  // The node of each role so far; rows from role_filled on are unset (-1)
+  // and are cleared only when first used, as most rules use a few roles.
   int16_t role_node[256];
+  int32_t role_filled;
   int32_t run_node;  // the node of the run being placed; -1 outside runs
   int weight;
 };
 
 int RoleRowCount(const RuleRow& rule) { return Rules().role_count - rule.first_role_row; }
+
+// The node slot of role |role| (below 256), cleared when first used.
+int16_t& RoleNode(Expansion* x, int role) {
+  if (role >= x->role_filled) {
+    std::fill(x->role_node + x->role_filled, x->role_node + role + 1,
+              static_cast<int16_t>(-1));
+    x->role_filled = role + 1;
+  }
+  return x->role_node[role];
+}
 
 // The node of role |role|, made on demand as the role table says.
 Status NodeForRole(Expansion* x, int role, int depth, int32_t* out) {
@@ -256,7 +333,7 @@ Status NodeForRole(Expansion* x, int role, int depth, int32_t* out) {
     *out = x->node;
     return status::kOk;
   }
-  if (x->role_node[role] >= 0) {
+  if (RoleNode(x, role) >= 0) {
     *out = x->role_node[role];
     return status::kOk;
   }
@@ -274,7 +351,7 @@ Status NodeForRole(Expansion* x, int role, int depth, int32_t* out) {
     st = Push(x->b, kPendingPlace, n, 0, 0);
     if (st < 0) return st;
   }
-  x->role_node[role] = static_cast<int16_t>(n);
+  RoleNode(x, role) = static_cast<int16_t>(n);
   *out = n;
   return status::kOk;
 }
@@ -324,7 +401,7 @@ Status PlaceChildren(Expansion* x, const ParseForest& f, int32_t first_child, in
       if (st < 0) return st;
       targets[i] = n;
     }
-    if (x->role_node[role] < 0) x->role_node[role] = static_cast<int16_t>(targets[i]);
+    if (RoleNode(x, role) < 0) x->role_node[role] = static_cast<int16_t>(targets[i]);
   }
   // Pass 2: link the nodes under their heads and note what is pending.
   for (int i = from; i < to; ++i) {
@@ -348,12 +425,14 @@ Status PlaceChildren(Expansion* x, const ParseForest& f, int32_t first_child, in
         }
       }
       int16_t saved[256];
-      std::memcpy(saved, x->role_node, sizeof(int16_t) * x->role_count);
+      const int32_t saved_filled = x->role_filled;
+      std::memcpy(saved, x->role_node, sizeof(int16_t) * saved_filled);
       int32_t saved_run = x->run_node;
       if (run_node >= 0) x->run_node = run_node;
       Status st = PlaceChildren(x, f, first_child, i + 1, run_end, out, count);
       x->run_node = saved_run;
-      std::memcpy(x->role_node, saved, sizeof(int16_t) * x->role_count);
+      std::memcpy(x->role_node, saved, sizeof(int16_t) * saved_filled);
+      x->role_filled = saved_filled;
       if (st < 0) return st;
       i = run_end - 1;
       continue;
@@ -421,11 +500,13 @@ Status Expand(Builder* b, const ParseForest& f, int32_t node, int32_t alternativ
   x.role_count = std::min(256, RoleRowCount(rule));
   x.run_node = -1;
   x.weight = weight;
-  std::fill(x.role_node, x.role_node + x.role_count, static_cast<int16_t>(-1));
+  x.role_filled = 0;
   WorkNode& n = b->nodes[node];
   if (n.category == kUnset && rule.head_role != kNoRole &&
-      rule.head_role < x.role_count && x.roles[rule.head_role].node < ic::kFirstMarker)
+      rule.head_role < x.role_count && x.roles[rule.head_role].node < ic::kFirstMarker) {
+    Touch(b, node);
     n.category = x.roles[rule.head_role].node;
+  }
   Placement placed[256];
   int count = 0;
   Status st = PlaceChildren(&x, f, alt.first_child, 0, alt.child_count, placed, &count);
@@ -447,12 +528,68 @@ Status Expand(Builder* b, const ParseForest& f, int32_t node, int32_t alternativ
   return status::kOk;
 }
 
+// Expands what is pending until the tree is complete: the first |replay|
+// choices take the alternatives recorded in them, every later one its edge's
+// best.  Each choice's mark is recorded before its expansion.
+Status ExpandPending(Builder* b, const ParseForest& f, int32_t replay) {
+  Status st = status::kOk;
+  while (b->pending_count > 0) {
+    int32_t top = --b->pending_count;
+    if (top < b->log_pending_below) {
+      if (b->pending_undo_count < kMaxPendingUndo) {
+        b->pending_undo[b->pending_undo_count++] = {static_cast<uint16_t>(top),
+                                                    b->pending[top]};
+      } else {
+        b->logs_whole = false;
+      }
+    }
+    Pending p = b->pending[top];
+    if (p.kind == kPendingLeaf) {
+      int32_t leaf = 0;
+      st = NewNode(b, kLeafCategory, p.forest, &leaf);
+      if (st < 0) return st;
+      Link(b, leaf, p.node);
+      b->last_leaf = leaf;
+      continue;
+    }
+    if (p.kind == kPendingPlace) {
+      st = PlaceMarker(b, p.node);
+      if (st < 0) return st;
+      continue;
+    }
+    int32_t edge = p.forest;
+    int32_t alternative = f.edges[edge];
+    int32_t running = b->choice_count > 0 ? b->choices[b->choice_count - 1].running : 0;
+    if (b->choice_count < replay) {
+      const Choice& c = b->choices[b->choice_count];
+      alternative = c.alternative;
+      running = c.running;
+    } else {
+      if (b->choice_count >= kMaxChoices) return kInnerChoicesFull;
+    }
+    b->marks[b->choice_count] = {b->node_count, b->pending_count, b->last_leaf,
+                                 b->node_undo_count, b->pending_undo_count};
+    b->log_nodes_below = b->node_count;
+    b->log_pending_below = b->pending_count;
+    b->choices[b->choice_count++] = {
+        edge, alternative, running, static_cast<uint16_t>(p.node), p.weight, 0};
+    st = Expand(b, f, p.node, alternative, p.weight);
+    if (st < 0) return st;
+  }
+  return status::kOk;
+}
+
 // Builds the tree that the first |b->fixed| choices describe, taking the best
 // alternative at every later choice.
 Status BuildTree(Builder* b, const ParseForest& f) {
   b->node_count = 0;
   b->pending_count = 0;
   b->last_leaf = -1;
+  b->node_undo_count = 0;
+  b->pending_undo_count = 0;
+  b->log_nodes_below = 0;
+  b->log_pending_below = 0;
+  b->logs_whole = true;
   int32_t replay = b->fixed;
   b->choice_count = 0;
   int32_t root_edge = f.edge_count - 1;
@@ -485,37 +622,34 @@ Status BuildTree(Builder* b, const ParseForest& f) {
     st = Push(b, kPendingExpand, root, static_cast<uint16_t>(root_edge), 16);
     if (st < 0) return st;
   }
-  while (b->pending_count > 0) {
-    Pending p = b->pending[--b->pending_count];
-    if (p.kind == kPendingLeaf) {
-      int32_t leaf = 0;
-      st = NewNode(b, kLeafCategory, p.forest, &leaf);
-      if (st < 0) return st;
-      Link(b, leaf, p.node);
-      b->last_leaf = leaf;
-      continue;
-    }
-    if (p.kind == kPendingPlace) {
-      st = PlaceMarker(b, p.node);
-      if (st < 0) return st;
-      continue;
-    }
-    int32_t edge = p.forest;
-    int32_t alternative = f.edges[edge];
-    int32_t running = b->choice_count > 0 ? b->choices[b->choice_count - 1].running : 0;
-    if (b->choice_count < replay) {
-      const Choice& c = b->choices[b->choice_count];
-      alternative = c.alternative;
-      running = c.running;
-    } else {
-      if (b->choice_count >= kMaxChoices) return kInnerChoicesFull;
-    }
-    b->choices[b->choice_count++] = {
-        edge, alternative, running, static_cast<uint16_t>(p.node), p.weight, 0};
-    st = Expand(b, f, p.node, alternative, p.weight);
-    if (st < 0) return st;
+  return ExpandPending(b, f, replay);
+}
+
+// Builds the next tree from the last one, which it equals up to choice
+// |b->fixed| - 1 (whose alternative NextChoices has changed): the state
+// before that choice is put back from the logs, and the building goes on
+// from there.  The same tree as BuildTree's.
+Status ResumeTree(Builder* b, const ParseForest& f) {
+  const int32_t i = b->fixed - 1;
+  const ChoiceMark& m = b->marks[i];
+  while (b->node_undo_count > m.node_undo) {
+    const NodeUndo& u = b->node_undo[--b->node_undo_count];
+    b->nodes[u.node] = u.old;
   }
-  return status::kOk;
+  while (b->pending_undo_count > m.pending_undo) {
+    const PendingUndo& u = b->pending_undo[--b->pending_undo_count];
+    b->pending[u.index] = u.old;
+  }
+  b->node_count = m.node_count;
+  b->pending_count = m.pending_count;
+  b->last_leaf = m.last_leaf;
+  b->log_nodes_below = m.node_count;
+  b->log_pending_below = m.pending_count;
+  const Choice c = b->choices[i];
+  b->choice_count = i + 1;
+  Status st = Expand(b, f, c.node, c.alternative, c.weight);
+  if (st < 0) return st;
+  return ExpandPending(b, f, 0);
 }
 
 // Chooses the next tree: the latest choice with another alternative whose
@@ -697,7 +831,8 @@ Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent,
   return status::kOk;
 }
 
-Status Serialize(Builder* b, BuiltTree* t) {
+// |linked_leaves|: the working tree's word leaves that hang in it.
+Status Serialize(Builder* b, BuiltTree* t, int32_t linked_leaves) {
   t->node_count = 0;
   t->word_count = 0;
   t->slot_count = 0;
@@ -713,10 +848,7 @@ Status Serialize(Builder* b, BuiltTree* t) {
     if (st < 0) return st;
     t->word_node[t->word_count - 1] = kSerializedNone;
   }
-  int32_t leaves = 0;
-  for (int32_t n = 0; n < b->node_count; ++n)
-    if (b->nodes[n].category == kLeafCategory && b->nodes[n].parent != kNone) ++leaves;
-  if (s.leaves < leaves) return kInnerFewLeaves;
+  if (s.leaves < linked_leaves) return kInnerFewLeaves;
   // Which tree node each choice's working node became.
   for (int32_t i = 0; i < b->choice_count; ++i) {
     int32_t n = b->choices[i].node;
@@ -1080,13 +1212,19 @@ int32_t WriteBuiltTree(const BuiltTree& t, int32_t score, uint8_t* out) {
 Status EvaluateTree(Builder* b, const ParseForest& f) {
   DissolveMarkers(b);
   int32_t phrase_nodes = 0;
-  for (int32_t n = 0; n < b->node_count; ++n)
-    if (b->nodes[n].category != kLeafCategory) ++phrase_nodes;
+  int32_t linked_leaves = 0;
+  for (int32_t n = 0; n < b->node_count; ++n) {
+    if (b->nodes[n].category != kLeafCategory) {
+      ++phrase_nodes;
+    } else if (b->nodes[n].parent != kNone) {
+      ++linked_leaves;
+    }
+  }
   if (phrase_nodes > kSerializedMaxNodes) return kInnerTooManyNodes;
   NormalizeCoordination(b);
   ComputeFirstReading(b, 0, 0);
   BuiltTree* t = &g_tree;
-  Status st = Serialize(b, t);
+  Status st = Serialize(b, t, linked_leaves);
   if (st < 0) return st;
   st = InitialWordBits(*b, t);
   if (st < 0) return st;
@@ -1148,11 +1286,22 @@ Status BuildTrees(Builder* b, const ParseForest& f) {
   ResetCandidateCache();
   ComputeEdgeSpans(b, f);
   while (true) {
-    Status st = BuildTree(b, f);
+    // A tree whose changes all went into the logs lets the next resume.
+    Status st = b->fixed > 0 && b->logs_whole && g_resume_trees ? ResumeTree(b, f)
+                                                                : BuildTree(b, f);
     if (st < 0) return st;
     st = PollTranStopNow();
     if (st < 0) return st;
+    // The evaluation rewrites the working tree and the choices' nodes: the
+    // tree as built is kept for the next one.
+    const int32_t node_count = b->node_count;
+    std::memcpy(g_nodes_built, b->nodes, sizeof(WorkNode) * node_count);
+    std::memcpy(g_choices_built, b->choices, sizeof(Choice) * b->choice_count);
+    b->log_nodes_below = 0;
     st = EvaluateTree(b, f);
+    b->node_count = node_count;
+    std::memcpy(b->nodes, g_nodes_built, sizeof(WorkNode) * node_count);
+    std::memcpy(b->choices, g_choices_built, sizeof(Choice) * b->choice_count);
     if (st != kInnerRefused) {
       if (st < 0) return st;
       ++b->evaluated;
@@ -1204,6 +1353,9 @@ Status InitParseBuilder(const char* feature_path) {
   b.choices = static_cast<Choice*>(WorkArenaAlloc(sizeof(Choice) * kMaxChoices));
   b.edge_start = static_cast<int16_t*>(WorkArenaAlloc(sizeof(int16_t) * kForestMaxEdges));
   b.edge_end = static_cast<int16_t*>(WorkArenaAlloc(sizeof(int16_t) * kForestMaxEdges));
+  b.marks = g_marks;
+  b.node_undo = g_node_undo;
+  b.pending_undo = g_pending_undo;
   ResetWorkArenaC();
   b.arena = static_cast<uint8_t*>(WorkArenaAllocC(kTreeArenaBytes));
   if (b.nodes == nullptr || b.pending == nullptr || b.choices == nullptr ||
@@ -1245,5 +1397,7 @@ Status BuildParseStructure(int32_t wanted, ReadingList* readings, int32_t readin
   if (st < 0) return MapStatus(st);
   return status::kNoProgress;
 }
+
+void SetTreeResumption(bool on) { g_resume_trees = on; }
 
 BuildCounts LastBuildCounts() { return g_counts; }

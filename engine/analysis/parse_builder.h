@@ -40,6 +40,11 @@ void TermParseBuilder();
 Status BuildParseStructure(int32_t wanted, ReadingList* readings, int32_t reading_count,
                            uint8_t* buffer, int32_t size);
 
+// Whether a tree after the first resumes from the state of the last one at
+// the choice where the two differ (the default) or is built again from the
+// root.  Both give the same trees; the tests compare them.
+void SetTreeResumption(bool on);
+
 // What the last BuildParseStructure did (for the benchmark and tests).
 struct BuildCounts {
   int32_t trees_built;

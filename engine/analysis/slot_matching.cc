@@ -39,11 +39,19 @@ struct Buckets {
   int used;
 };
 
-int BucketOf(char letter) {
-  for (int i = 0; i < kBucketCount; ++i)
-    if (kBucketLetters[i] == letter) return i;
-  return -1;
-}
+// The bucket of each letter (-1 for none), looked up for every filler and
+// every pattern item.
+struct BucketTable {
+  int8_t of[256];
+  constexpr BucketTable() : of() {
+    for (int c = 0; c < 256; ++c) of[c] = -1;
+    for (int i = 0; i < kBucketCount; ++i)
+      of[static_cast<unsigned char>(kBucketLetters[i])] = static_cast<int8_t>(i);
+  }
+};
+constexpr BucketTable kBuckets;
+
+int BucketOf(char letter) { return kBuckets.of[static_cast<unsigned char>(letter)]; }
 
 int32_t ChildOf(const BuiltTree& t, int32_t n, std::initializer_list<uint8_t> cats) {
   // Below the last coordination child when there is one.
