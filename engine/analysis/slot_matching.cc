@@ -6,6 +6,7 @@
 #include "engine/analysis/semantic_hierarchy.h"
 #include "engine/analysis/word_entries.h"
 #include "lexicon/base/symbol_table.h"
+#include "lexicon/grammar/grammar_codes.h"
 
 namespace {
 
@@ -748,6 +749,56 @@ int32_t AdverbialNounCost(const BuiltTree& t, const TreeReadings& rd) {
   return cost;
 }
 
+// A singular count noun stands as the complement of "be" only behind a
+// determiner, a numeral or a possessive ("He is a doctor", "She is my
+// friend"); bare, a word that also reads as an adjective is the adjective
+// ("He is kind", "I am fine", "The box is light").  The cost outweighs what
+// the copula's noun frame gains over an adjective complement.  Mass nouns
+// ("It is water") and plurals ("They are doctors") stand bare.  A lone noun
+// of that kind read as an adverbial noun phrase after the verb ("is kind" as
+// be and an adverbial) costs the same.
+constexpr int32_t kBareNounComplementCost = 24;
+constexpr uint8_t kNounComplement = 24;
+constexpr uint8_t kNumeral = 28;
+constexpr uint8_t kDeterminer = 29;
+
+// By the category number of a reading's code: the common nouns' rows
+// (0x800-0x82F) in their singular variant, and the adjectives' rows.
+bool IsSingularCountNoun(int16_t pos) {
+  int category = static_cast<uint16_t>(pos) >> kPosCategoryShift;
+  return category >= 0x800 && category < 0x830 && (category & 7) == 1;
+}
+
+bool IsAdjectivePos(int16_t pos) {
+  int category = static_cast<uint16_t>(pos) >> kPosCategoryShift;
+  return category >= 0x400 && category <= 0x447;
+}
+
+int32_t BareNounComplementCost(const BuiltTree& t, const TreeReadings& rd) {
+  int32_t cost = 0;
+  for (int32_t n = 0; n < t.node_count; ++n) {
+    bool complement = t.internal[n] == kNounComplement;
+    if (!complement && t.internal[n] != kAdverbialNoun) continue;
+    int16_t w = FirstWord(t, n);
+    if (w < 0 || t.words[w].reading >= rd.count) continue;
+    const Reading& head = rd.readings[t.words[w].reading];
+    if (!IsSingularCountNoun(head.posCode)) continue;
+    bool determined = false;
+    for (uint16_t c = t.nodes[n].child; c != kSerializedNone && !determined;
+         c = t.nodes[c].next)
+      determined =
+          !complement || t.internal[c] == kDeterminer || t.internal[c] == kNumeral;
+    if (determined) continue;
+    bool adjective = false;
+    for (int32_t i = 0; i < rd.count && !adjective; ++i)
+      adjective = rd.readings[i].start == head.start &&
+                  rd.readings[i].length == head.length &&
+                  IsAdjectivePos(rd.readings[i].posCode);
+    if (adjective) cost += kBareNounComplementCost;
+  }
+  return cost;
+}
+
 }  // namespace
 
 Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* score) {
@@ -756,6 +807,7 @@ Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* sco
   Status st = Walk(tree, readings, 0, &g_buckets, score, 0);
   if (st < 0) return st;
   *score += AdverbialNounCost(*tree, readings);
+  *score += BareNounComplementCost(*tree, readings);
   return status::kOk;
 }
 
