@@ -74,6 +74,18 @@ TEST_F(EverydaySentences, ReferenceMarksKeepTheirPlace) {
   Check(rows, std::size(rows));
 }
 
+// "on" and "off" after "be" are the state of a thing that is switched
+// (켜져 있다, 꺼져 있다); before a noun phrase "on" stays a preposition.
+TEST_F(EverydaySentences, PredicativeOnlyAdjectives) {
+  const Row rows[] = {
+      {"The radio was off.", "라디오는 꺼져 있었다."},
+      {"The lamp is on.", "등은 켜져 있다."},
+      {"I met her on Monday.", "나는 월요일에 그녀를 만났다."},
+      {"The book is on the table.", "책은 탁자 위에 있다."},
+  };
+  Check(rows, std::size(rows));
+}
+
 // "not to" before an infinitive negates the infinitive's verb.
 TEST_F(EverydaySentences, NegatedInfinitive) {
   const Row rows[] = {
