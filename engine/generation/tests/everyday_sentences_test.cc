@@ -86,6 +86,17 @@ TEST_F(EverydaySentences, PredicativeOnlyAdjectives) {
   Check(rows, std::size(rows));
 }
 
+// "one" after an article and an adjective stands for a noun (빨간 것); after
+// a comparison it takes the noun compared with (오래된 방법보다).
+TEST_F(EverydaySentences, OneAfterAnAdjective) {
+  const Row rows[] = {
+      {"I want the red one.", "나는 빨간 것을 원한다."},
+      {"I bought a new one.", "나는 새 것을 샀다."},
+      {"This road is longer than the old one.", "이 길은 오래된 길보다 더 길다."},
+  };
+  Check(rows, std::size(rows));
+}
+
 // "not to" before an infinitive negates the infinitive's verb.
 TEST_F(EverydaySentences, NegatedInfinitive) {
   const Row rows[] = {
