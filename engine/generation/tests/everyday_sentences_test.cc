@@ -97,6 +97,18 @@ TEST_F(EverydaySentences, OneAfterAnAdjective) {
   Check(rows, std::size(rows));
 }
 
+// An interjection alone is a whole sentence; "Thank you" is thanks, not an
+// order to thank (감사해라), while "I thank you" keeps the verb.
+TEST_F(EverydaySentences, InterjectionsStandAlone) {
+  const Row rows[] = {
+      {"Thank you.", "고맙습니다."},
+      {"Hello!", "안녕하세요!"},
+      {"Yes.", "예."},
+      {"I thank you.", "나는 당신에게 감사한다."},
+  };
+  Check(rows, std::size(rows));
+}
+
 // "not to" before an infinitive negates the infinitive's verb.
 TEST_F(EverydaySentences, NegatedInfinitive) {
   const Row rows[] = {
