@@ -799,6 +799,43 @@ int32_t BareNounComplementCost(const BuiltTree& t, const TreeReadings& rd) {
   return cost;
 }
 
+// A time noun phrase with an adjective of its own ("last week", "next
+// year") read as the object of a verb that can do without one: "We met last
+// week" is 지난주에 만났다, not 지난주를.  A verb that needs its object still
+// takes it, since leaving the object out costs it more ("wasted a whole
+// week").  Behind a determiner the phrase is left alone: "the last week"
+// is a stretch of time spent, and "this" and "every" read as pronouns too,
+// so that the cost would hand the object to them ("won this year").
+constexpr int32_t kTimeObjectCost = 16;
+constexpr uint8_t kObject = 22;
+constexpr uint8_t kAdjectiveNode = 30;
+
+int32_t TimeObjectCost(const BuiltTree& t, const TreeReadings& rd) {
+  int16_t time = static_cast<int16_t>(SymbolToCode("TIME"));
+  if (time == 0) return 0;
+  int32_t cost = 0;
+  for (int32_t n = 0; n < t.node_count; ++n) {
+    if (t.internal[n] != kObject) continue;
+    bool modified = false;
+    bool determined = false;
+    for (uint16_t c = t.nodes[n].child; c != kSerializedNone; c = t.nodes[c].next) {
+      modified = modified || t.internal[c] == kAdjectiveNode;
+      determined = determined || t.internal[c] == kDeterminer;
+    }
+    if (determined) continue;
+    if (!modified) continue;
+    WordCandidates scratch;
+    FillerCodes codes;
+    ReadFillerCodes(t, rd, FirstWord(t, n), &scratch, &codes);
+    bool timely = false;
+    for (int k = 0; k < codes.count && !timely; ++k)
+      timely = codes.codes[k] != 0 &&
+               MatchSemanticCode(time, codes.codes[k], nullptr, nullptr) < 0;
+    if (timely) cost += kTimeObjectCost;
+  }
+  return cost;
+}
+
 }  // namespace
 
 Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* score) {
@@ -808,6 +845,7 @@ Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* sco
   if (st < 0) return st;
   *score += AdverbialNounCost(*tree, readings);
   *score += BareNounComplementCost(*tree, readings);
+  *score += TimeObjectCost(*tree, readings);
   return status::kOk;
 }
 

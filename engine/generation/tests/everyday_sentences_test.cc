@@ -109,6 +109,18 @@ TEST_F(EverydaySentences, InterjectionsStandAlone) {
   Check(rows, std::size(rows));
 }
 
+// "last week", "next year" after a verb that can do without an object are
+// the time of the event (지난주에), not its object (지난주를).
+TEST_F(EverydaySentences, TimePhraseIsNoObject) {
+  const Row rows[] = {
+      {"We met last week.", "우리는 지난주에 만났다."},
+      {"The shop opened last year.", "가게는 작년에 열렸다."},
+      {"I will see you next week.", "나는 다음 주에 당신을 볼 것이다."},
+      {"He reads a newspaper every morning.", "그는 매일 아침 신문을 읽는다."},
+  };
+  Check(rows, std::size(rows));
+}
+
 // "not to" before an infinitive negates the infinitive's verb.
 TEST_F(EverydaySentences, NegatedInfinitive) {
   const Row rows[] = {
