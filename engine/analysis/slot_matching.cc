@@ -731,20 +731,25 @@ Buckets g_buckets;
 constexpr int32_t kTimelessAdverbialCost = 12;
 constexpr uint8_t kAdverbialNoun = 12;
 
+// Whether the head noun of node |n| names a time (the class |time|).
+bool NamesTime(const BuiltTree& t, const TreeReadings& rd, int32_t n, int16_t time) {
+  WordCandidates scratch;
+  FillerCodes codes;
+  ReadFillerCodes(t, rd, FirstWord(t, n), &scratch, &codes);
+  for (int k = 0; k < codes.count; ++k)
+    if (codes.codes[k] != 0 &&
+        MatchSemanticCode(time, codes.codes[k], nullptr, nullptr) < 0)
+      return true;
+  return false;
+}
+
 int32_t AdverbialNounCost(const BuiltTree& t, const TreeReadings& rd) {
   int16_t time = static_cast<int16_t>(SymbolToCode("TIME"));
   if (time == 0) return 0;
   int32_t cost = 0;
   for (int32_t n = 0; n < t.node_count; ++n) {
-    if (t.internal[n] != kAdverbialNoun) continue;
-    WordCandidates scratch;
-    FillerCodes codes;
-    ReadFillerCodes(t, rd, FirstWord(t, n), &scratch, &codes);
-    bool timely = false;
-    for (int k = 0; k < codes.count && !timely; ++k)
-      timely = codes.codes[k] != 0 &&
-               MatchSemanticCode(time, codes.codes[k], nullptr, nullptr) < 0;
-    if (!timely) cost += kTimelessAdverbialCost;
+    if (t.internal[n] == kAdverbialNoun && !NamesTime(t, rd, n, time))
+      cost += kTimelessAdverbialCost;
   }
   return cost;
 }
@@ -822,16 +827,7 @@ int32_t TimeObjectCost(const BuiltTree& t, const TreeReadings& rd) {
       modified = modified || t.internal[c] == kAdjectiveNode;
       determined = determined || t.internal[c] == kDeterminer;
     }
-    if (determined) continue;
-    if (!modified) continue;
-    WordCandidates scratch;
-    FillerCodes codes;
-    ReadFillerCodes(t, rd, FirstWord(t, n), &scratch, &codes);
-    bool timely = false;
-    for (int k = 0; k < codes.count && !timely; ++k)
-      timely = codes.codes[k] != 0 &&
-               MatchSemanticCode(time, codes.codes[k], nullptr, nullptr) < 0;
-    if (timely) cost += kTimeObjectCost;
+    if (modified && !determined && NamesTime(t, rd, n, time)) cost += kTimeObjectCost;
   }
   return cost;
 }
