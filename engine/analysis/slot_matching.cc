@@ -6,6 +6,7 @@
 #include "engine/analysis/semantic_hierarchy.h"
 #include "engine/analysis/word_entries.h"
 #include "lexicon/base/symbol_table.h"
+#include "lexicon/grammar/grammar_codes.h"
 
 namespace {
 
@@ -738,20 +739,103 @@ Buckets g_buckets;
 constexpr int32_t kTimelessAdverbialCost = 12;
 constexpr uint8_t kAdverbialNoun = 12;
 
+// Whether the head noun of node |n| names a time (the class |time|).
+bool NamesTime(const BuiltTree& t, const TreeReadings& rd, int32_t n, int16_t time) {
+  WordCandidates scratch;
+  FillerCodes codes;
+  ReadFillerCodes(t, rd, FirstWord(t, n), &scratch, &codes);
+  for (int k = 0; k < codes.count; ++k)
+    if (codes.codes[k] != 0 &&
+        MatchSemanticCode(time, codes.codes[k], nullptr, nullptr) < 0)
+      return true;
+  return false;
+}
+
 int32_t AdverbialNounCost(const BuiltTree& t, const TreeReadings& rd) {
   int16_t time = static_cast<int16_t>(SymbolToCode("TIME"));
   if (time == 0) return 0;
   int32_t cost = 0;
   for (int32_t n = 0; n < t.node_count; ++n) {
-    if (t.internal[n] != kAdverbialNoun) continue;
-    WordCandidates scratch;
-    FillerCodes codes;
-    ReadFillerCodes(t, rd, FirstWord(t, n), &scratch, &codes);
-    bool timely = false;
-    for (int k = 0; k < codes.count && !timely; ++k)
-      timely = codes.codes[k] != 0 &&
-               MatchSemanticCode(time, codes.codes[k], nullptr, nullptr) < 0;
-    if (!timely) cost += kTimelessAdverbialCost;
+    if (t.internal[n] == kAdverbialNoun && !NamesTime(t, rd, n, time))
+      cost += kTimelessAdverbialCost;
+  }
+  return cost;
+}
+
+// A singular count noun stands as the complement of "be" only behind a
+// determiner, a numeral or a possessive ("He is a doctor", "She is my
+// friend"); bare, a word that also reads as an adjective is the adjective
+// ("He is kind", "I am fine", "The box is light").  The cost outweighs what
+// the copula's noun frame gains over an adjective complement.  Mass nouns
+// ("It is water") and plurals ("They are doctors") stand bare.  A lone noun
+// of that kind read as an adverbial noun phrase after the verb ("is kind" as
+// be and an adverbial) costs the same.
+constexpr int32_t kBareNounComplementCost = 24;
+constexpr uint8_t kNounComplement = 24;
+constexpr uint8_t kNumeral = 28;
+constexpr uint8_t kDeterminer = 29;
+
+// By the category number of a reading's code: the common nouns' rows
+// (0x800-0x82F) in their singular variant, and the adjectives' rows.
+bool IsSingularCountNoun(int16_t pos) {
+  int category = static_cast<uint16_t>(pos) >> kPosCategoryShift;
+  return category >= 0x800 && category < 0x830 && (category & 7) == 1;
+}
+
+bool IsAdjectivePos(int16_t pos) {
+  int category = static_cast<uint16_t>(pos) >> kPosCategoryShift;
+  return category >= 0x400 && category <= 0x447;
+}
+
+int32_t BareNounComplementCost(const BuiltTree& t, const TreeReadings& rd) {
+  int32_t cost = 0;
+  for (int32_t n = 0; n < t.node_count; ++n) {
+    bool complement = t.internal[n] == kNounComplement;
+    if (!complement && t.internal[n] != kAdverbialNoun) continue;
+    int16_t w = FirstWord(t, n);
+    if (w < 0 || t.words[w].reading >= rd.count) continue;
+    const Reading& head = rd.readings[t.words[w].reading];
+    if (!IsSingularCountNoun(head.posCode)) continue;
+    bool determined = false;
+    for (uint16_t c = t.nodes[n].child; c != kSerializedNone && !determined;
+         c = t.nodes[c].next)
+      determined =
+          !complement || t.internal[c] == kDeterminer || t.internal[c] == kNumeral;
+    if (determined) continue;
+    bool adjective = false;
+    for (int32_t i = 0; i < rd.count && !adjective; ++i)
+      adjective = rd.readings[i].start == head.start &&
+                  rd.readings[i].length == head.length &&
+                  IsAdjectivePos(rd.readings[i].posCode);
+    if (adjective) cost += kBareNounComplementCost;
+  }
+  return cost;
+}
+
+// A time noun phrase with an adjective of its own ("last week", "next
+// year") read as the object of a verb that can do without one: "We met last
+// week" is 지난주에 만났다, not 지난주를.  A verb that needs its object still
+// takes it, since leaving the object out costs it more ("wasted a whole
+// week").  Behind a determiner the phrase is left alone: "the last week"
+// is a stretch of time spent, and "this" and "every" read as pronouns too,
+// so that the cost would hand the object to them ("won this year").
+constexpr int32_t kTimeObjectCost = 16;
+constexpr uint8_t kObject = 22;
+constexpr uint8_t kAdjectiveNode = 30;
+
+int32_t TimeObjectCost(const BuiltTree& t, const TreeReadings& rd) {
+  int16_t time = static_cast<int16_t>(SymbolToCode("TIME"));
+  if (time == 0) return 0;
+  int32_t cost = 0;
+  for (int32_t n = 0; n < t.node_count; ++n) {
+    if (t.internal[n] != kObject) continue;
+    bool modified = false;
+    bool determined = false;
+    for (uint16_t c = t.nodes[n].child; c != kSerializedNone; c = t.nodes[c].next) {
+      modified = modified || t.internal[c] == kAdjectiveNode;
+      determined = determined || t.internal[c] == kDeterminer;
+    }
+    if (modified && !determined && NamesTime(t, rd, n, time)) cost += kTimeObjectCost;
   }
   return cost;
 }
@@ -764,6 +848,8 @@ Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* sco
   Status st = Walk(tree, readings, 0, &g_buckets, score, 0);
   if (st < 0) return st;
   *score += AdverbialNounCost(*tree, readings);
+  *score += BareNounComplementCost(*tree, readings);
+  *score += TimeObjectCost(*tree, readings);
   return status::kOk;
 }
 

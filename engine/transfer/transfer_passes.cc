@@ -60,7 +60,12 @@ uint8_t CategoryFromChildren(int16_t n, int32_t depth) {
     if (IsOneOf(cat, "79A")) return 'S';
     if (cat == 'N' || cat == 'S') {
       bool bracketed = CatOf(PrevSibling(n)) == '(' && CatOf(NextOf(n)) == ')';
-      return bracketed ? 'z' : 'V';
+      // A bracketed label inside the group ("[1] The program ...", "(a) the
+      // source code") makes it a labelled sentence or item, which stays a
+      // group of its own when another sentence stands before it in the same
+      // text; read as a verb phrase, the label became an adverbial noun.
+      bool label = CatOf(PrevSibling(c)) == '(' && CatOf(NextOf(c)) == ')';
+      return bracketed || label ? 'z' : 'V';
     }
     if (cat == 'P') return CatOf(FirstChildOf(c)) == 'M' ? 'V' : 'O';
     if (cat == 'R') {
@@ -562,6 +567,40 @@ void SetPunctuationTexts() {
   });
 }
 
+// A reference mark behind a noun ("the manual [2]", "the file (3)"): the
+// brackets and the number hang under the noun as '(' 'N' ')'.  They are
+// taken out of the tree and said as the noun's closing text, so that the
+// mark stays in its source form right behind the noun and before its
+// particle (설명서[2]를), where the children would go before the noun as its
+// modifiers.
+bool IsDigits(const char* text) {
+  if (text == nullptr || *text == '\0') return false;
+  for (const char* p = text; *p != '\0'; ++p)
+    if (*p < '0' || *p > '9') return false;
+  return true;
+}
+
+void KeepReferenceMarks() {
+  WalkPreOrder(0, [](int16_t n) {
+    if (n == 0 || WordOf(n) < 0 || Node(n).closeText >= 0) return;
+    for (int16_t open = FirstChildOf(n); IsNode(open); open = NextOf(open)) {
+      int16_t number = NextOf(open);
+      int16_t close = NextOf(number);
+      if (CatOf(open) != '(' || CatOf(number) != 'N' || CatOf(close) != ')') continue;
+      if (WordOf(open) < 0 || WordOf(close) < 0 || WordOf(number) < 0 ||
+          IsNode(FirstChildOf(number)) || !IsDigits(NodeEnglish(number)))
+        continue;
+      std::string mark =
+          std::string(NodeEnglish(open)) + NodeEnglish(number) + NodeEnglish(close);
+      Node(n).closeText = AddNodeText(mark.c_str());
+      DetachNode(open);
+      DetachNode(number);
+      DetachNode(close);
+      return;
+    }
+  });
+}
+
 // --- 11. ReorderClauses, 12. BracketClauses --------------------------------------
 
 bool SplitsOff(int16_t node, int16_t c) {
@@ -1000,6 +1039,7 @@ void RunTransferPasses(int32_t mode) {
   MergeCopulaComplements();
   MarkSubordinateClauses();
   SetPunctuationTexts();
+  KeepReferenceMarks();
   if ((mode & kModePlacing) != 0) {
     ReorderClauses();
     BracketClauses();

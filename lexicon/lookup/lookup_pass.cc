@@ -420,6 +420,38 @@ Status TokenStep(Pass* pass) {
   return 1;
 }
 
+// Whether the token at |p| opens a sentence inside the text, so that its
+// capital is folded as the first word's is: behind a sentence's final mark
+// and a blank ("...closed. We went home."), or behind a bracketed label that
+// stands there or at the text's start ("...closed. (3) We went home.").
+// The text before |p| is scanned back from |p| to |begin|; the marks and
+// blanks tested never occur as the trail byte of a double-byte character.
+bool OpensSentence(const char* text, int32_t begin, int32_t p) {
+  int32_t q = p;
+  auto skip_blanks = [&] {
+    while (q > begin && (text[q - 1] == ' ' || text[q - 1] == '\t')) --q;
+  };
+  skip_blanks();
+  if (q == p || q == begin) return false;
+  if (text[q - 1] == ')' || text[q - 1] == ']') {
+    constexpr int32_t kLongestLabel = 6;
+    char open = text[q - 1] == ')' ? '(' : '[';
+    int32_t r = q - 1;
+    while (r > begin && q - r <= kLongestLabel && text[r - 1] != open) {
+      if (text[r - 1] == ' ' || text[r - 1] == '\t') return false;
+      --r;
+    }
+    if (r <= begin || text[r - 1] != open) return false;
+    q = r - 1;
+    int32_t label = q;
+    skip_blanks();
+    if (q == begin) return true;
+    if (q == label) return false;
+  }
+  char c = text[q - 1];
+  return c == '.' || c == '?' || c == '!';
+}
+
 }  // namespace
 
 int32_t TokenLength(const char* text, int32_t position, int32_t end, QuoteState quotes) {
@@ -495,6 +527,7 @@ Status LookUpSentence(const char* text, void* readingBuffer, int32_t bufferBytes
     if (s < 0) return s;
     if (At(pass, pass.span.start) == 0) break;
     if (pass.span.length == 0) pass.span.length = 1;
+    if (OpensSentence(text, start, pass.span.start)) pass.span.flags |= kTokenFirstWord;
     s = TokenStep(&pass);
     if (s < 0) return s;
     if (s == 0) {
