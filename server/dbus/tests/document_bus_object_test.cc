@@ -72,8 +72,8 @@ TEST(DocumentInterfaceTest, TheTableListsTheDescribedMethodsInDispatchOrder) {
   const InterfaceDescription& description = DocumentInterface();
   EXPECT_EQ(QString(kDocumentInterface), description.name);
   auto table = DocumentMethods();
-  ASSERT_EQ(73u, table.size());
-  ASSERT_EQ(73, description.methods.size());
+  ASSERT_EQ(75u, table.size());
+  ASSERT_EQ(75, description.methods.size());
   std::set<QString> names;
   for (size_t i = 0; i < table.size(); ++i) {
     EXPECT_EQ(static_cast<int>(i) + 1, table[i].dispatch_id);
@@ -81,7 +81,7 @@ TEST(DocumentInterfaceTest, TheTableListsTheDescribedMethodsInDispatchOrder) {
               description.methods[static_cast<qsizetype>(i)].name);
     names.insert(table[i].name);
   }
-  EXPECT_EQ(73u, names.size());
+  EXPECT_EQ(75u, names.size());
   const struct {
     int id;
     const char* name;
