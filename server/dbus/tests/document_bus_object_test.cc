@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDBusMetaType>
 #include <QFile>
+#include <QThread>
 #include <set>
 
 #include "server/dbus/document_methods.h"
@@ -227,6 +228,37 @@ TEST_F(DocumentBusObjectTest, FilledStringsStayWithinTheirCapacity) {
   }
   QDBusMessage short_info = Call(kCallerA, "GetInfo", {id, 2, 2, QByteArray(200, '\0')});
   EXPECT_TRUE(short_info.arguments()[2].toByteArray().isEmpty());
+}
+
+// The queue of two on the bus: each answer carries only what was written,
+// its text with the NUL and its record, oldest first.
+TEST_F(DocumentBusObjectTest, QueuedAnswersComeBackInOrderWithOnlyTheirBytes) {
+  int32_t id = Open(kCallerA);
+  for (const char* text : {"one", "two"}) {
+    EXPECT_EQ(0, Result(Call(kCallerA, "QueueTranslation",
+                             {id, 0, QByteArray(text), QByteArray(200, '\0'), 65536,
+                              32788})));
+  }
+  for (const char* text : {"one", "two"}) {
+    SCOPED_TRACE(text);
+    QDBusMessage reply;
+    for (int tries = 0; tries < 2000; ++tries) {
+      reply = Call(kCallerA, "GetTranResult", {id, 65536, 65536});
+      if (Result(reply) != status::kEngineBusy) break;
+      QThread::msleep(5);
+    }
+    ASSERT_EQ(0, Result(reply));
+    QByteArray expected = QByteArray("K:") + text;
+    EXPECT_EQ(expected.size() + 1, reply.arguments()[1].toInt());
+    EXPECT_EQ(expected + '\0', reply.arguments()[2].toByteArray());
+    EXPECT_EQ(0, reply.arguments()[3].toInt());
+    EXPECT_EQ(QByteArray(server_test::kInfoPrefix) + expected,
+              reply.arguments()[5].toByteArray());
+    EXPECT_EQ(reply.arguments()[4].toInt(), reply.arguments()[5].toByteArray().size());
+    EXPECT_EQ(200, reply.arguments()[6].toByteArray().size());
+  }
+  EXPECT_EQ(kNoResultForSession,
+            Result(Call(kCallerA, "GetTranResult", {id, 65536, 65536})));
 }
 
 TEST_F(DocumentBusObjectTest, InitWithoutAFolderStartsTheEngineOnTheServersFolder) {
