@@ -227,8 +227,8 @@ class ServerCore {
   // kEngineBusy while it is not in yet, kNoRoom (nothing taken, the sizes
   // set) when |out| or |info| is too short.
   int32_t GetTranResult(int32_t id, int32_t* size, std::span<char> out,
-                        int32_t* info_result, int32_t* info_size,
-                        std::span<uint8_t> info, SegmentBytes& info_segments);
+                        int32_t* info_result, int32_t* info_size, std::span<uint8_t> info,
+                        SegmentBytes& info_segments);
 
   // How many sessions are open.
   int32_t open_sessions();

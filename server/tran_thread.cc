@@ -93,8 +93,8 @@ void ServerCore::RunQueued(QueuedTranslation& slot, std::unique_lock<std::mutex>
                                        request.output.get(), request.segments.data());
     if (result >= 0) {
       info_size = slot.info_room;
-      info_result = layer_.TS_getinfo(id, &info_size, slot.info.get(),
-                                      slot.info_segments.data());
+      info_result =
+          layer_.TS_getinfo(id, &info_size, slot.info.get(), slot.info_segments.data());
       if (info_result < 0) info_size = 0;
     }
     lock.lock();

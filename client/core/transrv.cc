@@ -347,7 +347,8 @@ Transrv::Exchange Transrv::FetchQueuedAndQueue(int32_t* size, char* out,
   answer.data = fetched.result;
   if (answer.data >= 0) {
     FillWork(fetched.out);
-    Status copied = CopyWork(std::min<int32_t>(fetched.size, fetched.out.size()), size, out);
+    Status copied =
+        CopyWork(std::min<int32_t>(fetched.size, fetched.out.size()), size, out);
     if (copied < 0) answer.data = copied;
     answer.info = fetched.info_result;
     if (answer.info >= 0) {
@@ -375,8 +376,8 @@ Status Transrv::TranslateWithInfo(int32_t unit_type, const char* text, int32_t* 
                                   char* out, const uint8_t* segments, int32_t* info_size,
                                   uint8_t* info, uint8_t* info_segments,
                                   Status* info_result) {
-  SentenceWithInfo sentence{unit_type, text,      segments,     *size, out,
-                            *info_size, info, info_segments};
+  SentenceWithInfo sentence{unit_type, text,       segments, *size,
+                            out,       *info_size, info,     info_segments};
   TranslateAllWithInfo(std::span<SentenceWithInfo>(&sentence, 1));
   *size = sentence.size;
   *info_size = sentence.info_size;

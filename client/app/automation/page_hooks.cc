@@ -114,7 +114,8 @@ void InstallPageTranslateHooks(Transrv* server, bool ahead) {
         Names(g_announced.front(), mode, text, segments)) {
       TranslateAhead(server);
     }
-    if (!g_translated.empty() && Names(g_translated.front().sentence, mode, text, segments)) {
+    if (!g_translated.empty() &&
+        Names(g_translated.front().sentence, mode, text, segments)) {
       Translated& t = g_translated.front();
       Status result = t.result;
       if (result >= 0) {

@@ -235,9 +235,9 @@ TEST_F(DocumentBusObjectTest, FilledStringsStayWithinTheirCapacity) {
 TEST_F(DocumentBusObjectTest, QueuedAnswersComeBackInOrderWithOnlyTheirBytes) {
   int32_t id = Open(kCallerA);
   for (const char* text : {"one", "two"}) {
-    EXPECT_EQ(0, Result(Call(kCallerA, "QueueTranslation",
-                             {id, 0, QByteArray(text), QByteArray(200, '\0'), 65536,
-                              32788})));
+    EXPECT_EQ(
+        0, Result(Call(kCallerA, "QueueTranslation",
+                       {id, 0, QByteArray(text), QByteArray(200, '\0'), 65536, 32788})));
   }
   for (const char* text : {"one", "two"}) {
     SCOPED_TRACE(text);

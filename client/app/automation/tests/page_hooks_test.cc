@@ -163,9 +163,9 @@ class EchoServer : public FakeTranslationServer {
     exchanges.push_back(calls.size());
     TranslationServer::CallInOrder(id, calls);
   }
-  Status TranslateSimple(int32_t id, int32_t unit_type, const QByteArray& t, int32_t* size,
-                         int32_t out_capacity, QByteArray* segments, int32_t command_id,
-                         QByteArray* out) override {
+  Status TranslateSimple(int32_t id, int32_t unit_type, const QByteArray& t,
+                         int32_t* size, int32_t out_capacity, QByteArray* segments,
+                         int32_t command_id, QByteArray* out) override {
     text = "K<" + t + ">" + '\0';
     return FakeTranslationServer::TranslateSimple(id, unit_type, t, size, out_capacity,
                                                   segments, command_id, out);
