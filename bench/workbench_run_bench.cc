@@ -3,13 +3,21 @@
 //
 //   WorkbenchRun/Bus   the view's translation run over a document of the
 //                      sentences, through Transrv and the session bus to the
-//                      real vellsrv (for every sentence the completion
-//                      signal, then GetTranData, GetInfo and the next
-//                      sentence's queued TranslateSimple in one batch, the
-//                      result stored in the document);
+//                      real vellsrv: two sentences at the server at once in
+//                      its queue of two; for every sentence the completion
+//                      signal, then its answer with its information and the
+//                      sentence after the next in one batch, the result
+//                      stored in the document;
+//   WorkbenchRun/BusOneAtATime  the same run with one sentence at the server
+//                      at a time (GetTranData, GetInfo and the next queued
+//                      TranslateSimple in one batch);
 //   WorkbenchRun/Engine  the same sentences through the engine in-process
 //                      (EngTranslateSimple and EngGetInfo), as the server's
 //                      worker calls it.
+//   PageRoad/Bus, PageRoad/BusOneByOne, PageRoad/InProcess  the road of
+//                      TranHtml: a 100 KB manual page through vorn's page
+//                      hooks and the bus, sentences a few to an exchange or
+//                      one by one; and through the server core in-process.
 //
 // The sentences are those of the licence texts of /usr/share/common-licenses,
 // cut by the engine's splitter, at most 1,000 bytes each.  Run it on a bus
@@ -29,7 +37,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/page_road.h"
 #include "client/app/app_commands.h"
+#include "client/app/automation/page_hooks.h"
 #include "client/app/text_pane.h"
 #include "client/app/translation_run.h"
 #include "client/app/vell_doc.h"
@@ -38,6 +48,7 @@
 #include "client/core/messages.h"
 #include "client/core/server_binding.h"
 #include "client/core/transrv.h"
+#include "client/web/tests/server_core_hooks.h"
 #include "engine/control/engine_entry.h"
 #include "platform/text_encoding.h"
 #include "server/segment_table.h"
@@ -93,18 +104,29 @@ class Quiet : public MessagePresenter {
   QString last;
 };
 
-void WorkbenchRunBus(benchmark::State& state) {
-  Quiet quiet;
-  SetMessagePresenter(&quiet);
+// A session of the vellsrv of this bus, as vorn opens it; null (and the
+// benchmark skipped) when there is none.
+std::unique_ptr<Transrv> OpenSession(benchmark::State& state) {
   std::unique_ptr<Transrv> transrv =
       ConnectTransrv(QDBusConnection::sessionBus(), QString(), 30000);
   if (transrv == nullptr || transrv->Init(QByteArray(), 30000) != 0 ||
       transrv->SetClientWnd(kMainWindowNumber, nullptr) != 0) {
-    SetMessagePresenter(nullptr);
     state.SkipWithError("no vellsrv on this bus (run bench/workbench_run.sh)");
+    return nullptr;
+  }
+  transrv->SetMode("C");  // as the engine alone
+  return transrv;
+}
+
+void WorkbenchRunBus(benchmark::State& state, bool queue) {
+  Quiet quiet;
+  SetMessagePresenter(&quiet);
+  std::unique_ptr<Transrv> transrv = OpenSession(state);
+  if (transrv == nullptr) {
+    SetMessagePresenter(nullptr);
     return;
   }
-  transrv->SetMode("C");  // as the engine alone below
+  transrv->UseTranslationQueue(queue);
   theSettings.set_server(transrv.get());
   CVellDoc doc;
   auto view = std::make_unique<CVellView>(doc);
@@ -152,11 +174,53 @@ void WorkbenchRunBus(benchmark::State& state) {
   theSettings.set_server(nullptr);
   SetMessagePresenter(nullptr);
 }
-BENCHMARK(WorkbenchRunBus)
+BENCHMARK_CAPTURE(WorkbenchRunBus, queue, true)
     ->Name("WorkbenchRun/Bus")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
+// The run as it went before the server's queue of two: one sentence at the
+// server at a time.
+BENCHMARK_CAPTURE(WorkbenchRunBus, one_at_a_time, false)
+    ->Name("WorkbenchRun/BusOneAtATime")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+// The page road of TranHtml: a 100 KB manual page through vorn's page hooks
+// and the bus to vellsrv, with the announced sentences translated a few to
+// an exchange, or each sentence alone; and the same page through the server
+// core in this process, without the bus.
+void PageRoadBus(benchmark::State& state, bool ahead) {
+  std::unique_ptr<Transrv> transrv = OpenSession(state);
+  if (transrv == nullptr) return;
+  InstallPageTranslateHooks(transrv.get(), ahead);
+  page_road::RunPage(state);
+  InstallPageTranslateHooks(nullptr);
+  state.counters["failed"] = TakePageHookFailures().count;
+}
+BENCHMARK_CAPTURE(PageRoadBus, ahead, true)
+    ->Name("PageRoad/Bus")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(PageRoadBus, one_by_one, false)
+    ->Name("PageRoad/BusOneByOne")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void PageRoadInProcess(benchmark::State& state) {
+  ServerCorePageHooks server(VELL_DATA_DIR);
+  if (!server.ok()) {
+    state.SkipWithError("the server could not start the engine");
+    return;
+  }
+  server.Install();
+  page_road::RunPage(state);
+}
+BENCHMARK(PageRoadInProcess)
+    ->Name("PageRoad/InProcess")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void WorkbenchRunEngine(benchmark::State& state) {
   if (EngInit(VELL_DATA_DIR) < 0) {

@@ -51,7 +51,7 @@ void ServerCore::NoClientCurrent() {
 }
 
 int32_t ServerCore::EngineFree() const {
-  return request_.pending() ? status::kEngineBusy : status::kOk;
+  return request_.pending() || QueuePending() ? status::kEngineBusy : status::kOk;
 }
 
 int32_t ServerCore::Switch(int32_t id) {
@@ -62,8 +62,13 @@ int32_t ServerCore::Switch(int32_t id) {
   }
   // A request given up after the time-out may still have the worker inside
   // the engine: nobody else enters until it has left.
-  if (control_.running() || request_.pending()) return status::kEngineBusy;
+  if (control_.running() || request_.pending() || QueuePending()) {
+    return status::kEngineBusy;
+  }
   if (id != current_client_) {
+    // Answers of the client going out that it left unfetched past the
+    // time-out: nobody fetches them now.
+    DropQueuedAnswers();
     if (current_client_ != 0) SaveState(Slot(current_client_));
     current_client_ = id;
     layer_.set_current_session(id);
@@ -180,16 +185,22 @@ int32_t ServerCore::End(int32_t id) {
     current_client_ = 0;
     // A request still to run or running is reported as stopped; its notice
     // is dropped with the session.
-    if (request_.pending()) control_.RequestStop();
+    if (request_.pending() || QueuePending()) control_.RequestStop();
     control_.SetRunning(false);
     layer_.clear_lock_flag();
     layer_.set_current_session(kNoSession);
   }
+  if (QueueHolds(id)) {
+    // What has not started never starts; what runs ends as stopped.
+    queue_stopped_ = true;
+    DropQueuedAnswers();
+  }
   CloseSlot(Slot(id));
   if (in_use_count_ == 0) {
-    if (request_.pending()) {
+    if (request_.pending() || QueuePending()) {
       control_.RequestStop();
-      idle_cv_.wait(call.lock(), [this] { return !request_.pending(); });
+      idle_cv_.wait(call.lock(),
+                    [this] { return !request_.pending() && !QueuePending(); });
     }
     layer_.TS_term();
   }

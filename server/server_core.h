@@ -208,6 +208,28 @@ class ServerCore {
   // the engine's dictionaries share the keyed-file slots with it.
   int32_t EdtToText(const char* edit_file, const char* text_file);
 
+  // 74: a queued translation for a client that keeps the next sentence at
+  // the server while it fetches the last one's answer.  As TranslateSimple
+  // with a command id, but up to kQueueDepth requests of the caller may be
+  // queued, running or waiting to be fetched at once; the worker takes each
+  // translation's information (as GetInfo with info_room and a table holding
+  // the count of |segments|) before it goes on to the next.  Needs a window
+  // and a command id (kBadArgument otherwise); kEngineBusy when the queue is
+  // full or another request holds the engine.  Each request ends with its
+  // own completion notice, in the order they were queued.
+  int32_t QueueTranslation(int32_t id, int32_t unit_type, const char* text,
+                           const SegmentBytes& segments, int32_t info_room,
+                           int32_t command_id);
+  // 75: the answer of the caller's oldest request of QueueTranslation: its
+  // text (*size its length with the NUL) and its information (*info_size
+  // bytes, *info_result the status of taking it, and the target table).
+  // kNoResultForSession when there is none or the caller is not current,
+  // kEngineBusy while it is not in yet, kNoRoom (nothing taken, the sizes
+  // set) when |out| or |info| is too short.
+  int32_t GetTranResult(int32_t id, int32_t* size, std::span<char> out,
+                        int32_t* info_result, int32_t* info_size, std::span<uint8_t> info,
+                        SegmentBytes& info_segments);
+
   // How many sessions are open.
   int32_t open_sessions();
 
@@ -238,6 +260,15 @@ class ServerCore {
   // Queues a notice for the session's command; false when it has no target.
   bool QueueNotice(int32_t id, uint64_t serial, int32_t command_id);
   bool OwnsResult(const ClientSession& session) const;
+  // The queue of QueueTranslation.
+  QueuedTranslation* OldestQueued(TranState state);
+  QueuedTranslation* OldestHeld();
+  bool QueuePending() const;
+  bool QueueHolds(int32_t id) const;
+  // Frees the slots whose answers are in (nobody will fetch them).
+  void DropQueuedAnswers();
+  // Runs one slot of the queue on the worker; called with |lock| held.
+  void RunQueued(QueuedTranslation& slot, std::unique_lock<std::mutex>& lock);
 
   CompletionSink& sink_;
   SessionLayer layer_;
@@ -262,6 +293,10 @@ class ServerCore {
     int32_t command_id;
   };
   std::deque<QueuedNotice> notices_;
+  QueuedTranslation queue_[kQueueDepth];
+  uint64_t queue_order_ = 0;
+  // The owner stopped its queue: what has not started ends as stopped.
+  bool queue_stopped_ = false;
 
   // The translated text of a client going out, and the learn output of a
   // restore: scratch of the switching.

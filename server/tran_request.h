@@ -37,4 +37,24 @@ struct TranRequest {
   }
 };
 
+// One slot of the two-deep queue of QueueTranslation: a request with the
+// information of its translation, taken by the worker right after the
+// translation, so that the engine may go on to the next sentence before the
+// client has fetched this one's answer.
+inline constexpr int kQueueDepth = 2;
+
+struct QueuedTranslation {
+  TranRequest request;
+  // The room the client asked for the information; what was written and
+  // the status of taking it.
+  int32_t info_room = 0;
+  int32_t info_size = 0;
+  int32_t info_result = 0;
+  std::unique_ptr<uint8_t[]> info{new uint8_t[kTranBufferBytes]()};
+  SegmentBytes info_segments{};
+  // Order of arrival: the worker runs, and the client fetches, the lowest
+  // first.
+  uint64_t order = 0;
+};
+
 #endif  // VELL_SERVER_TRAN_REQUEST_H_

@@ -23,9 +23,16 @@ void ServerCore::CreateTranThread() {
 void ServerCore::TranThreadProc() {
   std::unique_lock<std::mutex> lock(mu_);
   for (;;) {
-    worker_cv_.wait(lock,
-                    [this] { return request_.state == TranState::kQueued || shutdown_; });
-    if (request_.state != TranState::kQueued) return;
+    worker_cv_.wait(lock, [this] {
+      return request_.state == TranState::kQueued ||
+             OldestQueued(TranState::kQueued) != nullptr || shutdown_;
+    });
+    if (request_.state != TranState::kQueued) {
+      QueuedTranslation* slot = OldestQueued(TranState::kQueued);
+      if (slot == nullptr) return;
+      RunQueued(*slot, lock);
+      continue;
+    }
     request_.state = TranState::kRunning;
 
     int32_t result = status::kStopped;
@@ -63,6 +70,186 @@ void ServerCore::TranThreadProc() {
       lock.lock();
     }
   }
+}
+
+void ServerCore::RunQueued(QueuedTranslation& slot, std::unique_lock<std::mutex>& lock) {
+  TranRequest& request = slot.request;
+  request.state = TranState::kRunning;
+  int32_t result = status::kStopped;
+  int32_t size = 0;
+  int32_t info_result = status::kStopped;
+  int32_t info_size = 0;
+  slot.info_segments = {};
+  const bool live = IsLive(request.owner_id, request.owner_serial);
+  if (live && !queue_stopped_ && !control_.stop_requested()) {
+    control_.MarkBusy();
+    const int32_t id = request.owner_id;
+    size = request.size;
+    SetSegmentCount(slot.info_segments.data(), SegmentCount(request.segments.data()));
+    // The main thread touches neither this slot's buffers nor the engine
+    // while the slot runs.
+    lock.unlock();
+    result = layer_.TS_translatesimple(id, request.unit_type, request.text.get(), &size,
+                                       request.output.get(), request.segments.data());
+    if (result >= 0) {
+      info_size = slot.info_room;
+      info_result =
+          layer_.TS_getinfo(id, &info_size, slot.info.get(), slot.info_segments.data());
+      if (info_result < 0) info_size = 0;
+    }
+    lock.lock();
+  } else {
+    request.output[0] = '\0';
+  }
+  if (control_.stop_requested() || queue_stopped_) {
+    control_.ClearStop();
+    result = info_result = status::kStopped;
+    size = info_size = 0;
+  }
+  request.result = result;
+  request.size = size;
+  slot.info_result = info_result;
+  slot.info_size = info_size;
+  // An answer nobody can fetch frees its slot at once.
+  request.state = IsLive(request.owner_id, request.owner_serial) ? TranState::kDone
+                                                                 : TranState::kIdle;
+  if (QueueHolds(request.owner_id)) {
+    // The engine's stop check clears the busy state; the queue keeps it
+    // until its answers are fetched.
+    control_.SetRunning(true);
+  } else if (!QueuePending()) {
+    queue_stopped_ = false;
+  }
+  idle_cv_.notify_all();
+  if (QueueNotice(request.owner_id, request.owner_serial, request.command_id)) {
+    lock.unlock();
+    sink_.CompletionQueued();
+    lock.lock();
+  }
+}
+
+QueuedTranslation* ServerCore::OldestQueued(TranState state) {
+  QueuedTranslation* oldest = nullptr;
+  for (QueuedTranslation& slot : queue_) {
+    if (slot.request.state == state && (oldest == nullptr || slot.order < oldest->order))
+      oldest = &slot;
+  }
+  return oldest;
+}
+
+QueuedTranslation* ServerCore::OldestHeld() {
+  QueuedTranslation* oldest = nullptr;
+  for (QueuedTranslation& slot : queue_) {
+    if (slot.request.state != TranState::kIdle &&
+        (oldest == nullptr || slot.order < oldest->order))
+      oldest = &slot;
+  }
+  return oldest;
+}
+
+bool ServerCore::QueuePending() const {
+  for (const QueuedTranslation& slot : queue_) {
+    if (slot.request.pending()) return true;
+  }
+  return false;
+}
+
+bool ServerCore::QueueHolds(int32_t id) const {
+  if (!IsOpen(id)) return false;
+  for (const QueuedTranslation& slot : queue_) {
+    if (slot.request.state != TranState::kIdle && slot.request.owner_id == id &&
+        slot.request.owner_serial == sessions_[id - 1].serial)
+      return true;
+  }
+  return false;
+}
+
+void ServerCore::DropQueuedAnswers() {
+  for (QueuedTranslation& slot : queue_) {
+    if (slot.request.state == TranState::kDone) slot.request.state = TranState::kIdle;
+  }
+  if (!QueuePending()) queue_stopped_ = false;
+}
+
+int32_t ServerCore::QueueTranslation(int32_t id, int32_t unit_type, const char* text,
+                                     const SegmentBytes& segments, int32_t info_room,
+                                     int32_t command_id) {
+  Call call(*this);
+  if (!IsOpen(id)) return status::kBadArgument;
+  ClientSession& session = Slot(id);
+  if (command_id == 0 || session.client_window == 0) return status::kBadArgument;
+  if (!worker_started_) return status::kTranNotStarted;
+  if (text == nullptr) text = "";
+  size_t length = strnlen(text, kTranBufferBytes);
+  if (length == static_cast<size_t>(kTranBufferBytes)) return status::kTextTooLong;
+  // A client with requests of its own in the queue adds to it without the
+  // switch, which would refuse it as busy; once it has fetched them all,
+  // the next request switches as any other.
+  const bool adding = id == current_client_ && QueueHolds(id);
+  if (adding) {
+    if (queue_stopped_) return status::kEngineBusy;
+  } else {
+    int32_t result = Switch(id);
+    if (result < 0) return result;
+    control_.ClearStop();
+  }
+  QueuedTranslation* slot = nullptr;
+  for (QueuedTranslation& free_slot : queue_) {
+    if (free_slot.request.state == TranState::kIdle) {
+      slot = &free_slot;
+      break;
+    }
+  }
+  if (slot == nullptr) return status::kEngineBusy;
+
+  session.dirty = true;
+  session.source_text = text;
+  session.segments = segments;
+  session.last_command_id = command_id;
+  TranRequest& request = slot->request;
+  request.unit_type = unit_type;
+  request.command_id = command_id;
+  request.size = kTranBufferBytes;
+  request.result = status::kOk;
+  std::memcpy(request.text.get(), text, length + 1);
+  request.segments = segments;
+  request.owner_id = id;
+  request.owner_serial = session.serial;
+  slot->info_room = std::clamp<int32_t>(info_room, 0, kUnitInfoBytes);
+  slot->order = ++queue_order_;
+  request.state = TranState::kQueued;
+  control_.SetRunning(true);
+  worker_cv_.notify_one();
+  return status::kOk;
+}
+
+int32_t ServerCore::GetTranResult(int32_t id, int32_t* size, std::span<char> out,
+                                  int32_t* info_result, int32_t* info_size,
+                                  std::span<uint8_t> info, SegmentBytes& info_segments) {
+  Call call(*this);
+  if (!IsOpen(id)) return status::kBadArgument;
+  if (id != current_client_ || !QueueHolds(id)) return kNoResultForSession;
+  QueuedTranslation& slot = *OldestHeld();
+  TranRequest& request = slot.request;
+  if (request.state != TranState::kDone) return status::kEngineBusy;
+  const int32_t length = request.result >= 0 ? std::max(request.size, 0) : 0;
+  const int32_t record = slot.info_result >= 0 ? std::max(slot.info_size, 0) : 0;
+  *size = length;
+  *info_size = record;
+  if (out.size() < static_cast<size_t>(length) ||
+      info.size() < static_cast<size_t>(record)) {
+    return status::kNoRoom;
+  }
+  CopyBytes(out.data(), request.output.get(), length);
+  CopyBytes(info.data(), slot.info.get(), record);
+  info_segments = slot.info_segments;
+  *info_result = slot.info_result;
+  request.state = TranState::kIdle;
+  if (!QueueHolds(id)) {
+    control_.SetRunning(false);
+    queue_stopped_ = false;
+  }
+  return request.result;
 }
 
 bool ServerCore::QueueNotice(int32_t id, uint64_t serial, int32_t command_id) {
@@ -154,6 +341,15 @@ int32_t ServerCore::TranStop(int32_t id) {
   Call call(*this);
   if (!IsOpen(id)) return status::kBadArgument;
   if (id != current_client_) return status::kEngineBusy;
+  if (QueueHolds(id)) {
+    // Every request of the queue still to run ends as stopped, each with its
+    // notice; answers already in stay to be fetched.
+    if (QueuePending()) {
+      queue_stopped_ = true;
+      control_.RequestStop();
+    }
+    return status::kOk;
+  }
   if (control_.running() || request_.pending()) {
     // A finished request has nothing left to stop; its notice has gone.
     if (request_.pending()) control_.RequestStop();

@@ -139,9 +139,12 @@ void TranslationRun::StartRun(Start how, uint16_t kind) {
   kind_ = how == Start::kKind ? kind : 0;
   state_ = how == Start::kKind ? kOneKind : kRange;
   open_ = true;
-  in_flight_ = false;
+  flight_.clear();
+  queue_ = server_->HasTranslationQueue();
+  prepared_ = first - 1;
+  no_more_ = false;
   // From now on the completions are this run's.
-  orphan_ = false;
+  orphans_ = 0;
   user_caret_ = false;
   follow_ = true;
   scroll_set_ = -1;
@@ -286,16 +289,15 @@ void TranslationRun::TranslateRange() {
   }
   Sent next;
   if (!PrepareFrom(current_, &next)) {
+    prepared_ = last_;
     EndFromRange();
     return;
   }
-  int32_t size = kRequestBytes;
-  const Status sent =
-      server_->TranslateSimple(next.kind, source_.data(), &size, translation_.data(),
-                               next.segments, kCommandSentenceDone);
+  prepared_ = next.n;
+  const Status sent = Send(next);
   if (sent >= 0) {
-    sent_ = std::move(next);
-    in_flight_ = true;
+    flight_.push_back(std::move(next));
+    SendAhead();
     return;
   }
   if (!RefusedRequest(next.n, sent)) {
@@ -303,6 +305,44 @@ void TranslationRun::TranslateRange() {
     return;
   }
   Next();
+}
+
+Status TranslationRun::Send(const Sent& sent) {
+  Transrv::QueuedText text{sent.kind, source_.data(), kRequestBytes, sent.segments,
+                           kCommandSentenceDone};
+  if (queue_) return server_->QueueTranslation(text, kInfoBytes);
+  int32_t size = kRequestBytes;
+  return server_->TranslateSimple(text.unit_type, text.text, &size, translation_.data(),
+                                  text.segments, text.command_id);
+}
+
+void TranslationRun::SendAhead() {
+  if (!queue_ || no_more_ || flight_.size() >= 2 || prepared_ + 1 > last_) return;
+  Sent next;
+  if (PrepareFrom(prepared_ + 1, &next)) {
+    prepared_ = next.n;
+    const Status sent = Send(next);
+    if (sent >= 0)
+      flight_.push_back(std::move(next));
+    else if (!RefusedRequest(next.n, sent))
+      no_more_ = true;
+  } else {
+    prepared_ = last_;
+  }
+  // The progress and the ends of the run name the oldest sentence out.
+  if (!flight_.empty()) current_ = flight_.front().n;
+}
+
+void TranslationRun::DropAnswer() {
+  std::fill(translation_.begin(), translation_.end(), '\0');
+  int32_t size = kRequestBytes;
+  if (queue_) {
+    int32_t info_length = kInfoBytes;
+    server_->FetchQueuedAndQueue(&size, translation_.data(), &info_length, info_.data(),
+                                 nullptr, nullptr);
+  } else {
+    server_->GetTranData(&size, translation_.data());
+  }
 }
 
 void TranslationRun::Next() {
@@ -324,31 +364,34 @@ void TranslationRun::OnTranComplete() {
   if (!open_) {
     // The completion of a request that the run left behind when it ended:
     // its result is fetched only to free the server.
-    if (orphan_) {
-      orphan_ = false;
-      int32_t size = kRequestBytes;
-      server_->GetTranData(&size, translation_.data());
+    if (orphans_ > 0) {
+      --orphans_;
+      DropAnswer();
     }
     return;
   }
-  const bool fetched = in_flight_;
-  in_flight_ = false;
-  if (!fetched) {
+  if (flight_.empty()) {
     CloseRun();
     return;
   }
   if (idle() || state_ == kStopRequested) {
-    std::fill(translation_.begin(), translation_.end(), '\0');
-    int32_t size = kRequestBytes;
-    server_->GetTranData(&size, translation_.data());
-    CloseRun();
+    // The run ends at the oldest sentence out, which current_ names.
+    DropAnswer();
+    flight_.pop_front();
+    if (flight_.empty()) CloseRun();
     return;
   }
-  const Sent done = std::move(sent_);
+  const Sent done = std::move(flight_.front());
+  flight_.pop_front();
   // The next sentence goes to the server with this one's result, so that
   // the server works on it while this one is stored.
   Sent next;
-  const bool more = done.n + 1 <= last_ && PrepareFrom(done.n + 1, &next);
+  const bool more =
+      !no_more_ && prepared_ + 1 <= last_ && PrepareFrom(prepared_ + 1, &next);
+  if (more)
+    prepared_ = next.n;
+  else if (!no_more_)
+    prepared_ = last_;
   Transrv::QueuedText queued{next.kind, source_.data(), kRequestBytes, next.segments,
                              kCommandSentenceDone};
   std::fill(translation_.begin(), translation_.end(), '\0');
@@ -356,36 +399,39 @@ void TranslationRun::OnTranComplete() {
   std::memset(info_segments_, 0, sizeof info_segments_);
   SetSegmentCount(info_segments_, SegmentCount(done.segments));
   int32_t info_length = kInfoBytes;
+  const Transrv::QueuedText* ask = more ? &queued : nullptr;
   const Transrv::Exchange answer =
-      server_->FetchAndQueue(&size, translation_.data(), &info_length, info_.data(),
-                             info_segments_, more ? &queued : nullptr);
+      queue_ ? server_->FetchQueuedAndQueue(&size, translation_.data(), &info_length,
+                                            info_.data(), info_segments_, ask)
+             : server_->FetchAndQueue(&size, translation_.data(), &info_length,
+                                      info_.data(), info_segments_, ask);
   const bool queued_next = more && answer.queued >= 0;
+  const int next_n = next.n;
+  if (queued_next) flight_.push_back(std::move(next));
   const int at = current_;
   current_ = done.n;
   if (!TakeResult(done, answer.data, answer.info, info_length)) {
-    if (queued_next) {
-      // The server still completes it; its result is dropped then.
+    if (!flight_.empty()) {
+      // The server still completes them; their results are dropped then.
       server_->TranStop();
-      orphan_ = true;
+      orphans_ = static_cast<int>(flight_.size());
+      flight_.clear();
     }
     CloseRun();
     return;
   }
-  if (!more) {
+  if (more && !queued_next && !RefusedRequest(next_n, answer.queued)) no_more_ = true;
+  if (!flight_.empty()) {
+    current_ = flight_.front().n;
+    return;
+  }
+  if (!more || no_more_) {
     current_ = std::max(at, done.n);
     EndFromRange();
     return;
   }
-  current_ = next.n;
-  if (queued_next) {
-    sent_ = std::move(next);
-    in_flight_ = true;
-    return;
-  }
-  if (!RefusedRequest(next.n, answer.queued)) {
-    EndFromRange();
-    return;
-  }
+  // The next sentence was refused: the run goes on after it.
+  current_ = next_n;
   Next();
 }
 
@@ -476,7 +522,7 @@ void TranslationRun::CloseRun() {
   state_ = kIdle;
   first_ = current_ = last_ = 0;
   open_ = false;
-  in_flight_ = false;
+  flight_.clear();
   const Status unlocked = server_->UnLock();
   emit stateChanged(state_);
   emit runEnded();
@@ -492,15 +538,15 @@ void TranslationRun::OnStopTranslation(bool forced) {
   if (state_ != kStopRequested) {
     // The server ends the sentence it works on and still completes it; a
     // stop between two sentences ends the run at the next one.
-    if (in_flight_) server_->TranStop();
+    if (!flight_.empty()) server_->TranStop();
     state_ = kStopRequested;
     emit stateChanged(state_);
     return;
   }
   if (forced && AskYesNoById(kAskForcedStop) == 1) {
     // The server may still complete the sentence: its result is dropped.
-    orphan_ = in_flight_;
-    in_flight_ = false;
+    orphans_ = static_cast<int>(flight_.size());
+    flight_.clear();
     CloseRun();
     ShowInfoById(kForcedStop);
   }

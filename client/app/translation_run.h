@@ -6,7 +6,11 @@
 // window as that command.  OnTranComplete then fetches the result and its
 // information and queues the next sentence in one exchange with the server
 // (Transrv::FetchAndQueue), and only then stores the result: the server
-// translates the next sentence while this one is stored and drawn.  Between
+// translates the next sentence while this one is stored and drawn.  A server
+// with a queue of two (Transrv::HasTranslationQueue) gets the sentence after
+// the next as well: the next one is already at the server when this one
+// completes, so the server goes on with it at once, and this one's answer
+// comes with its information (Transrv::FetchQueuedAndQueue).  Between
 // two sentences the event loop runs: the window scrolls, the stop command,
 // the user's edits and the close of the window get through.  The server
 // stays locked from the start of a run to its end, so no other client
@@ -35,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -102,11 +107,15 @@ class TranslationRun : public QObject {
   int current() const { return current_; }
   int last() const { return last_; }
   uint16_t kind() const { return kind_; }
-  // The sentence with the server, 0 when none.
-  int in_flight() const { return in_flight_ ? current_ : 0; }
+  // The oldest sentence with the server, 0 when none.
+  int in_flight() const { return flight_.empty() ? 0 : flight_.front().n; }
   // Whether the user may not edit sentence |n| now: it is with the server.
   bool Protects(uint32_t n) const {
-    return open_ && in_flight_ && n == static_cast<uint32_t>(current_);
+    if (!open_) return false;
+    for (const Sent& sent : flight_) {
+      if (n == static_cast<uint32_t>(sent.n)) return true;
+    }
+    return false;
   }
   // The user moved the caret or edited: the run no longer moves the caret,
   // scrolls, or takes the selection when it ends.
@@ -164,6 +173,13 @@ class TranslationRun : public QObject {
   bool PrepareFrom(int from, Sent* sent);
   // A request the server refused (step 10): false when the run must end.
   bool RefusedRequest(int n, Status status);
+  // Sends the sentence prepared in |sent| (its text in source_).
+  Status Send(const Sent& sent);
+  // With the server's queue: sends the sentence after the last one sent,
+  // when the queue has room for it.
+  void SendAhead();
+  // Fetches the oldest answer only to free the server.
+  void DropAnswer();
   // Handles the result of sentence |done|: false when the run must end.
   bool TakeResult(const Sent& done, Status data, Status info, int32_t info_length);
   // Both sides of sentence |n| as text.
@@ -198,12 +214,18 @@ class TranslationRun : public QObject {
   int current_ = 0;
   int last_ = 0;
   bool open_ = false;
-  // A sentence is with the server and its completion is still to come.
-  bool in_flight_ = false;
-  Sent sent_;
-  // The run ended with a request still at the server: its result is fetched
-  // and dropped when it completes, so that the server is free again.
-  bool orphan_ = false;
+  // The sentences with the server whose completions are still to come,
+  // oldest first: one, or two with the server's queue.
+  std::deque<Sent> flight_;
+  bool queue_ = false;
+  // The last sentence sent, refused or skipped.
+  int prepared_ = 0;
+  // A fatal refusal: nothing more is sent, the run ends with what is out.
+  bool no_more_ = false;
+  // The run ended with requests still at the server: their results are
+  // fetched and dropped when they complete, so that the server is free
+  // again.
+  int orphans_ = 0;
   // The user took the caret during the run.
   bool user_caret_ = false;
   // The scroll position the run last set; another one is the user's.

@@ -141,6 +141,22 @@ Status BusTranslationServer::GetInfo(int32_t id, int32_t* size, int32_t info_cap
   VORN_BUS_CALL(p.GetInfo(id, *size, info_capacity, *segments, *size, *info, *segments));
 }
 
+Status BusTranslationServer::QueueTranslation(int32_t id, int32_t unit_type,
+                                              const QByteArray& text,
+                                              const QByteArray& segments,
+                                              int32_t info_room, int32_t command_id) {
+  VORN_BUS_CALL(p.QueueTranslation(id, unit_type, text, segments, info_room, command_id));
+}
+
+Status BusTranslationServer::GetTranResult(int32_t id, int32_t out_capacity,
+                                           int32_t info_capacity, int32_t* size,
+                                           QByteArray* out, Status* info_result,
+                                           int32_t* info_size, QByteArray* info,
+                                           QByteArray* segments) {
+  VORN_BUS_CALL(p.GetTranResult(id, out_capacity, info_capacity, *size, *out,
+                                *info_result, *info_size, *info, *segments));
+}
+
 Status BusTranslationServer::GetEquiv(int32_t id, int32_t selector, int32_t position,
                                       int32_t* count, int32_t* list_size,
                                       int32_t list_capacity, QByteArray* list) {
@@ -236,6 +252,13 @@ void BusTranslationServer::CallInOrder(int32_t id, std::span<BatchedCall> calls)
       case Method::kGetInfo:
         sent.push_back(proxy_->GetInfo(id, c.size, c.capacity, c.segments));
         break;
+      case Method::kQueueTranslation:
+        sent.push_back(proxy_->QueueTranslation(id, c.unit_type, c.text, c.segments,
+                                                c.info_room, c.command_id));
+        break;
+      case Method::kGetTranResult:
+        sent.push_back(proxy_->GetTranResult(id, c.capacity, c.info_capacity));
+        break;
     }
   }
   // The answers, in the order the calls went; output arguments are taken
@@ -260,6 +283,18 @@ void BusTranslationServer::CallInOrder(int32_t id, std::span<BatchedCall> calls)
     };
     if (c.method == Method::kGetTranData) {
       take(QDBusPendingReply<int, int, QByteArray>(sent[i]));
+    } else if (c.method == Method::kQueueTranslation) {
+      QDBusPendingReply<int> reply(sent[i]);
+      c.result = reply.isError() ? Failed(reply.error()) : reply.argumentAt<0>();
+    } else if (c.method == Method::kGetTranResult) {
+      QDBusPendingReply<int, int, QByteArray, int, int, QByteArray, QByteArray> reply(
+          sent[i]);
+      if (take(reply)) {
+        c.info_result = reply.argumentAt<3>();
+        c.info_size = reply.argumentAt<4>();
+        c.info = reply.argumentAt<5>();
+        c.segments = reply.argumentAt<6>();
+      }
     } else {
       QDBusPendingReply<int, int, QByteArray, QByteArray> reply(sent[i]);
       if (take(reply)) c.segments = reply.argumentAt<3>();

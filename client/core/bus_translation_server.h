@@ -62,6 +62,14 @@ class BusTranslationServer : public QObject, public TranslationServer {
                  int32_t learn_out_capacity, QByteArray* learn_out) override;
   Status GetInfo(int32_t id, int32_t* size, int32_t info_capacity, QByteArray* segments,
                  QByteArray* info) override;
+  bool HasTranslationQueue() const override { return true; }
+  Status QueueTranslation(int32_t id, int32_t unit_type, const QByteArray& text,
+                          const QByteArray& segments, int32_t info_room,
+                          int32_t command_id) override;
+  Status GetTranResult(int32_t id, int32_t out_capacity, int32_t info_capacity,
+                       int32_t* size, QByteArray* out, Status* info_result,
+                       int32_t* info_size, QByteArray* info,
+                       QByteArray* segments) override;
   Status GetEquiv(int32_t id, int32_t selector, int32_t position, int32_t* count,
                   int32_t* list_size, int32_t list_capacity, QByteArray* list) override;
   Status GetWord(int32_t id, int32_t word, int32_t* value, int32_t* size,

@@ -29,7 +29,13 @@
 // One call of a batch that CallInOrder sends as a whole.  The fields are the
 // method's arguments as above; a field the method does not have is left alone.
 struct BatchedCall {
-  enum class Method { kTranslateSimple, kGetTranData, kGetInfo };
+  enum class Method {
+    kTranslateSimple,
+    kGetTranData,
+    kGetInfo,
+    kQueueTranslation,
+    kGetTranResult
+  };
   Method method = Method::kGetTranData;
   int32_t unit_type = 0;   // TranslateSimple
   QByteArray text;         // TranslateSimple
@@ -39,6 +45,14 @@ struct BatchedCall {
   int32_t command_id = 0;  // TranslateSimple
   QByteArray out;
   Status result = 0;
+  // QueueTranslation: the room asked for the information.  GetTranResult:
+  // |capacity| is the text's, |info_capacity| the record's; the record, its
+  // length and the status of taking it come back here.
+  int32_t info_room = 0;
+  int32_t info_capacity = 0;
+  int32_t info_size = 0;
+  Status info_result = 0;
+  QByteArray info;
 };
 
 class TranslationServer {
@@ -62,6 +76,14 @@ class TranslationServer {
           break;
         case BatchedCall::Method::kGetInfo:
           c.result = GetInfo(id, &c.size, c.capacity, &c.segments, &c.out);
+          break;
+        case BatchedCall::Method::kQueueTranslation:
+          c.result = QueueTranslation(id, c.unit_type, c.text, c.segments, c.info_room,
+                                      c.command_id);
+          break;
+        case BatchedCall::Method::kGetTranResult:
+          c.result = GetTranResult(id, c.capacity, c.info_capacity, &c.size, &c.out,
+                                   &c.info_result, &c.info_size, &c.info, &c.segments);
           break;
       }
     }
@@ -97,6 +119,24 @@ class TranslationServer {
                          int32_t learn_out_capacity, QByteArray* learn_out) = 0;
   virtual Status GetInfo(int32_t id, int32_t* size, int32_t info_capacity,
                          QByteArray* segments, QByteArray* info) = 0;
+
+  // The queue of two: the next sentence waits at the server while the last
+  // one's answer, with its information, is fetched.  A server without it
+  // says so here, and its two methods refuse.
+  virtual bool HasTranslationQueue() const { return false; }
+  virtual Status QueueTranslation(int32_t id, int32_t unit_type, const QByteArray& text,
+                                  const QByteArray& segments, int32_t info_room,
+                                  int32_t command_id) {
+    return status::kBadArgument;
+  }
+  // The oldest queued answer: the text (*size with its NUL), the record with
+  // the status of taking it, and the target table.
+  virtual Status GetTranResult(int32_t id, int32_t out_capacity, int32_t info_capacity,
+                               int32_t* size, QByteArray* out, Status* info_result,
+                               int32_t* info_size, QByteArray* info,
+                               QByteArray* segments) {
+    return status::kBadArgument;
+  }
 
   // Words of the last translation.
   virtual Status GetEquiv(int32_t id, int32_t selector, int32_t position, int32_t* count,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "platform/text_encoding.h"
 #include "server/segment_table.h"
@@ -303,23 +304,112 @@ Transrv::Exchange Transrv::FetchAndQueue(int32_t* size, char* out, int32_t* info
   return answer;
 }
 
+BatchedCall Transrv::QueueCall(const QueuedText& text, int32_t info_room) {
+  BatchedCall call;
+  call.method = BatchedCall::Method::kQueueTranslation;
+  call.unit_type = text.unit_type;
+  call.text = EngineText(text.text);
+  call.segments = TableString(text.segments);
+  call.info_room = std::clamp(info_room, 0, kWorkBytes);
+  call.command_id = text.command_id;
+  return call;
+}
+
+Status Transrv::QueueTranslation(const QueuedText& text, int32_t info_room) {
+  if (!connected_) return NotConnected();
+  BatchedCall call = QueueCall(text, info_room);
+  server_.CallInOrder(client_id_, std::span<BatchedCall>(&call, 1));
+  if (call.result >= 0) waiting_.append(text.command_id);
+  return call.result;
+}
+
+Transrv::Exchange Transrv::FetchQueuedAndQueue(int32_t* size, char* out,
+                                               int32_t* info_size, uint8_t* info,
+                                               uint8_t* info_segments,
+                                               const QueuedText* next) {
+  Exchange answer;
+  if (!connected_) {
+    answer.data = answer.info = NotConnected();
+    answer.queued = next != nullptr ? NotConnected() : status::kOk;
+    return answer;
+  }
+  const int32_t asked = std::clamp(*info_size, 0, kWorkBytes);
+  std::array<BatchedCall, 2> calls;
+  calls[0].method = BatchedCall::Method::kGetTranResult;
+  // The whole answer in one read: the server keeps nothing of it.
+  calls[0].capacity = kWorkBytes;
+  calls[0].info_capacity = kWorkBytes;
+  size_t count = 1;
+  if (next != nullptr) calls[count++] = QueueCall(*next, asked);
+  server_.CallInOrder(client_id_, std::span<BatchedCall>(calls.data(), count));
+
+  const BatchedCall& fetched = calls[0];
+  answer.data = fetched.result;
+  if (answer.data >= 0) {
+    FillWork(fetched.out);
+    Status copied =
+        CopyWork(std::min<int32_t>(fetched.size, fetched.out.size()), size, out);
+    if (copied < 0) answer.data = copied;
+    answer.info = fetched.info_result;
+    if (answer.info >= 0) {
+      FillWork(fetched.info);
+      const int32_t length = std::min<int32_t>(fetched.info_size, fetched.info.size());
+      int32_t room = asked;
+      answer.info = CopyWork(length, &room, info);
+      *info_size = room;
+      if (answer.info >= 0) {
+        answer.info = fetched.info_result;
+        CopyTableBack(fetched.segments, info_segments);
+      }
+    }
+  } else {
+    answer.info = answer.data;
+  }
+  if (next != nullptr) {
+    answer.queued = calls[1].result;
+    if (answer.queued >= 0) waiting_.append(next->command_id);
+  }
+  return answer;
+}
+
 Status Transrv::TranslateWithInfo(int32_t unit_type, const char* text, int32_t* size,
                                   char* out, const uint8_t* segments, int32_t* info_size,
                                   uint8_t* info, uint8_t* info_segments,
                                   Status* info_result) {
-  const int32_t asked = std::clamp(*info_size, 0, kWorkBytes);
-  std::array<BatchedCall, 2> calls;
-  calls[0].method = BatchedCall::Method::kTranslateSimple;
-  calls[0].unit_type = unit_type;
-  calls[0].text = EngineText(text);
-  calls[0].size = std::min(*size, kWorkBytes);
-  calls[0].capacity = kWorkBytes;
-  calls[0].segments = TableString(segments);
-  calls[1] = InfoCall(asked, info_segments);
+  SentenceWithInfo sentence{unit_type, text,       segments, *size,
+                            out,       *info_size, info,     info_segments};
+  TranslateAllWithInfo(std::span<SentenceWithInfo>(&sentence, 1));
+  *size = sentence.size;
+  *info_size = sentence.info_size;
+  *info_result = sentence.info_result;
+  return sentence.result;
+}
+
+void Transrv::TranslateAllWithInfo(std::span<SentenceWithInfo> sentences) {
+  std::vector<BatchedCall> calls;
+  calls.reserve(sentences.size() * 2);
+  std::vector<int32_t> asked;
+  asked.reserve(sentences.size());
+  for (const SentenceWithInfo& sentence : sentences) {
+    asked.push_back(std::clamp(sentence.info_size, 0, kWorkBytes));
+    BatchedCall& translate = calls.emplace_back();
+    translate.method = BatchedCall::Method::kTranslateSimple;
+    translate.unit_type = sentence.unit_type;
+    translate.text = EngineText(sentence.text);
+    translate.size = std::min(sentence.size, kWorkBytes);
+    translate.capacity = kWorkBytes;
+    translate.segments = TableString(sentence.segments);
+    calls.push_back(InfoCall(asked.back(), sentence.info_segments));
+  }
   server_.CallInOrder(client_id_, calls);
-  Status result = Deliver(calls[0].result, calls[0].out, calls[0].size, size, out);
-  *info_result = TakeInfo(calls[1], asked, info_size, info, info_segments);
-  return result;
+  for (size_t i = 0; i < sentences.size(); ++i) {
+    SentenceWithInfo& sentence = sentences[i];
+    const BatchedCall& translated = calls[2 * i];
+    sentence.result = Deliver(translated.result, translated.out, translated.size,
+                              &sentence.size, sentence.out);
+    sentence.info_result = TakeInfo(calls[2 * i + 1], asked[i], &sentence.info_size,
+                                    sentence.info, sentence.info_segments);
+  }
 }
 
 Status Transrv::GetEquiv(int32_t selector, int32_t position, int32_t* list_size,

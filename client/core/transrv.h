@@ -29,6 +29,7 @@
 #include <QObject>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "client/core/translation_server.h"
 
@@ -104,12 +105,48 @@ class Transrv : public QObject {
   // length, so the server never keeps it and stays free for |next|.
   Exchange FetchAndQueue(int32_t* size, char* out, int32_t* info_size, uint8_t* info,
                          uint8_t* info_segments, const QueuedText* next);
+  // The server's queue of two (TranslationServer::HasTranslationQueue): the
+  // next sentence can be queued while the last one is still with the
+  // server, and each answer comes with its information.
+  bool HasTranslationQueue() const {
+    return connected_ && use_queue_ && server_.HasTranslationQueue();
+  }
+  // Queues |text| in the server's queue of two, with the room *info_room for
+  // its information.
+  Status QueueTranslation(const QueuedText& text, int32_t info_room);
+  // After a request of QueueTranslation completed: the oldest answer into
+  // |out| (*size as GetTranData's) with its information (as GetInfo's
+  // arguments; the count of |info_segments| is the request's), and, when
+  // |next| is given, |next| queued, in one batch.
+  Exchange FetchQueuedAndQueue(int32_t* size, char* out, int32_t* info_size,
+                               uint8_t* info, uint8_t* info_segments,
+                               const QueuedText* next);
   // A TranslateSimple without a command id (answered in the call) and the
   // GetInfo after it, in one batch.  The translation's status; *info_result
   // is GetInfo's (status::kNoRoom and so on, as GetInfo).
   Status TranslateWithInfo(int32_t unit_type, const char* text, int32_t* size, char* out,
                            const uint8_t* segments, int32_t* info_size, uint8_t* info,
                            uint8_t* info_segments, Status* info_result);
+  // One sentence of TranslateAllWithInfo: its request and TranslateWithInfo's
+  // answers to it.
+  struct SentenceWithInfo {
+    int32_t unit_type = 0;
+    const char* text = nullptr;
+    const uint8_t* segments = nullptr;
+    int32_t size = 0;  // the room of |out|, then the length written
+    char* out = nullptr;
+    int32_t info_size = 0;  // the room of |info|, then the length
+    uint8_t* info = nullptr;
+    uint8_t* info_segments = nullptr;  // brings its count, takes the table
+    Status result = 0;
+    Status info_result = 0;
+  };
+  // TranslateWithInfo for every sentence, all in one batch: one exchange
+  // with the server for all of them.
+  void TranslateAllWithInfo(std::span<SentenceWithInfo> sentences);
+  // Whether runs use the server's queue of two when it has one (they do
+  // unless told otherwise; a measurement compares both roads).
+  void UseTranslationQueue(bool use) { use_queue_ = use; }
 
   // The equivalents of a word as a list of 16-bit values; returns their count.
   Status GetEquiv(int32_t selector, int32_t position, int32_t* list_size, uint8_t* out);
@@ -160,6 +197,7 @@ class Transrv : public QObject {
   // GetInfo as one call of a batch, with the room |asked|; and its answer
   // into the caller's buffers.
   static BatchedCall InfoCall(int32_t asked, const uint8_t* segments);
+  static BatchedCall QueueCall(const QueuedText& text, int32_t info_room);
   Status TakeInfo(const BatchedCall& call, int32_t asked, int32_t* size, uint8_t* info,
                   uint8_t* segments);
 
@@ -168,6 +206,7 @@ class Transrv : public QObject {
   int32_t client_id_ = 0;
   int32_t client_window_ = 0;
   bool connected_ = true;
+  bool use_queue_ = true;
   QByteArray work_;
   // Command ids of queued translations and stops not yet completed.
   QList<int> waiting_;

@@ -287,6 +287,7 @@ class PageJob {
       }
     }
     if (has_lines) PrepareSegmentLines();
+    AnnounceQueue();
     std::string segment;
     SegmentKind kind;
     while (GetNextSegment(queue_.get(), kSegmentBytes, &segment, &kind)) {
@@ -330,8 +331,20 @@ class PageJob {
     return out;
   }
 
-  // Translates and writes one segment; false when the run was stopped.
-  bool WriteSegment(std::string segment, const SegmentKind& kind, uint64_t cap) {
+  // A segment made ready for translation: its text as read, its plain text
+  // with the table of its inline tags, and its mode.
+  struct Prepared {
+    std::string segment;
+    // False when it holds more tags than the table does: it stays English.
+    bool separated = true;
+    InlineTagTable table;
+    SentenceMarkup markup;
+    std::string plain;
+    int32_t mode = 0;
+  };
+
+  Prepared PrepareSegment(std::string segment, const SegmentKind& kind) const {
+    Prepared p;
     while (!segment.empty() && (segment.back() == '\n' || segment.back() == '\r')) {
       segment.pop_back();
     }
@@ -339,7 +352,41 @@ class PageJob {
         segment.size() + 4 < kSegmentBytes) {
       segment = "\\[" + segment + "\\]";
     }
-    bytes_done_ += segment.size();
+    p.segment = std::move(segment);
+    if (kind.kind >= segment_kind::kMarkup) {
+      std::memset(&p.table, 0, sizeof p.table);
+      p.plain = p.segment;
+    } else if (ExtractInlineTags(p.segment, &p.plain, &p.table, &p.markup) !=
+               inline_tags::kOk) {
+      p.separated = false;
+    }
+    p.mode = IsHeadingSegment(*scanner_) || kind.kind == segment_kind::kHeading ? 1 : 0;
+    return p;
+  }
+
+  // Tells the program which sentences of the queue come next, when it
+  // listens.
+  void AnnounceQueue() {
+    if (!g_hooks.announce) return;
+    SegmentQueue ahead = *queue_;
+    std::vector<PageSentence> sentences;
+    std::string segment;
+    SegmentKind kind;
+    while (GetNextSegment(&ahead, kSegmentBytes, &segment, &kind)) {
+      Prepared p = PrepareSegment(segment, kind);
+      if (!p.separated || IsOnlyMarkup(p.plain)) continue;
+      PageSentence& sentence = sentences.emplace_back();
+      sentence.mode = p.mode;
+      sentence.text = std::move(p.plain);
+      InlineTagsToSegments(p.table, sentence.segments.data());
+    }
+    if (!sentences.empty()) g_hooks.announce(std::move(sentences));
+  }
+
+  // Translates and writes one segment; false when the run was stopped.
+  bool WriteSegment(std::string segment, const SegmentKind& kind, uint64_t cap) {
+    Prepared p = PrepareSegment(std::move(segment), kind);
+    bytes_done_ += p.segment.size();
     if (progress_) {
       int32_t percent =
           static_cast<int32_t>(std::min(bytes_done_, cap) * 100 / input_length_);
@@ -348,31 +395,24 @@ class PageJob {
         return false;
       }
     }
-    Debug("--\nS:%s\n", segment);
-
-    InlineTagTable table;
-    SentenceMarkup markup;
-    std::string plain;
-    if (kind.kind >= segment_kind::kMarkup) {
-      std::memset(&table, 0, sizeof table);
-      plain = segment;
-    } else if (ExtractInlineTags(segment, &plain, &table, &markup) != inline_tags::kOk) {
+    Debug("--\nS:%s\n", p.segment);
+    if (!p.separated) {
       // More tags than the table holds: the sentence stays in English, whole.
-      WriteLine(RemoveGroupMarks(segment));
+      WriteLine(RemoveGroupMarks(p.segment));
       return true;
     }
-    Debug("P:%s\n", plain);
+    Debug("P:%s\n", p.plain);
 
     std::string translation;
-    if (IsOnlyMarkup(plain)) {
-      translation = plain;  // nothing to translate: markup and blanks
-    } else if (!Translate(plain, kind, &table, &translation)) {
-      WriteLine(RemoveGroupMarks(segment));
+    if (IsOnlyMarkup(p.plain)) {
+      translation = p.plain;  // nothing to translate: markup and blanks
+    } else if (!Translate(p.plain, p.mode, &p.table, &translation)) {
+      WriteLine(RemoveGroupMarks(p.segment));
       return true;
     }
     Debug("A:%s\n", translation);
-    if (g_bilingual) markup = SentenceMarkup();
-    WriteLine(RestoreInlineTags(translation, table, markup));
+    if (g_bilingual) p.markup = SentenceMarkup();
+    WriteLine(RestoreInlineTags(translation, p.table, p.markup));
     return true;
   }
 
@@ -387,13 +427,11 @@ class PageJob {
     WriteOutputLine(line);
   }
 
-  bool Translate(const std::string& plain, const SegmentKind& kind, InlineTagTable* table,
+  bool Translate(const std::string& plain, int32_t mode, InlineTagTable* table,
                  std::string* translation) {
     if (!g_hooks.translate || !g_hooks.fetch_positions) return false;
     uint8_t segments[inline_tags::kSegmentTableBytes];
     InlineTagsToSegments(*table, segments);
-    int32_t mode =
-        IsHeadingSegment(*scanner_) || kind.kind == segment_kind::kHeading ? 1 : 0;
     char out[kTranslationBytes + 1] = {};
     int32_t length = kTranslationBytes;
     int32_t status = g_hooks.translate(mode, plain.c_str(), &length, out, segments);
@@ -450,6 +488,8 @@ class PageJob {
 }  // namespace
 
 void SetPageTranslateHooks(PageTranslateHooks hooks) { g_hooks = std::move(hooks); }
+
+const PageTranslateHooks& CurrentPageTranslateHooks() { return g_hooks; }
 
 void SetPageBilingual(bool on, uint32_t rgb_colour) {
   g_bilingual = on;

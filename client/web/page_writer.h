@@ -16,8 +16,11 @@
 #ifndef VELL_CLIENT_WEB_PAGE_WRITER_H_
 #define VELL_CLIENT_WEB_PAGE_WRITER_H_
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "client/web/page_scanner.h"
 
@@ -45,6 +48,14 @@ inline constexpr char kStopLineUtf8[] = "※ユーザの要請により中断し
 
 }  // namespace page_writer
 
+// A sentence that the writer will ask the translate hook for: its mode, its
+// text and its segment list, as the hook will be given them.
+struct PageSentence {
+  int32_t mode = 0;
+  std::string text;
+  std::array<uint8_t, 200> segments{};
+};
+
 // The two call-backs through which the page writer translates, installed by
 // the program before any page is translated.  Text is CP949 ending in NUL;
 // |segments| is a 200-byte segment list (client/web/inline_tags.h).
@@ -59,9 +70,16 @@ struct PageTranslateHooks {
   // above) and the spans of the inline tags in the translation into
   // |segments|.  0 or more, or a negative status.
   std::function<int32_t(int32_t* length, char* out, uint8_t* segments)> fetch_positions;
+  // May be empty.  The sentences of a paragraph, in the order in which the
+  // writer will ask for them, given before it asks for the first: the
+  // program may translate them ahead, many to one exchange with its server,
+  // as long as each translate call still answers for the sentence it names.
+  std::function<void(std::vector<PageSentence> sentences)> announce;
 };
 
 void SetPageTranslateHooks(PageTranslateHooks hooks);
+// The hooks installed.
+const PageTranslateHooks& CurrentPageTranslateHooks();
 
 // With the bilingual flag every translated paragraph is preceded by its
 // source text; the translation then stands in a FONT element of the colour

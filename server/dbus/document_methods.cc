@@ -496,6 +496,39 @@ int32_t EdtToText(DocumentCall& c) {
   return c.core.EdtToText(edit_file.constData(), text_file.constData());
 }
 
+int32_t QueueTranslation(DocumentCall& c) {
+  int32_t id = c.in.Int();
+  int32_t unit_type = c.in.Int();
+  QByteArray text = c.in.Bytes();
+  QByteArray segments_in = c.in.Bytes();
+  int32_t info_room = c.in.Int();
+  int32_t command_id = c.in.Int();
+  return c.core.QueueTranslation(id, unit_type, text.constData(), SegmentsIn(segments_in),
+                                 info_room, command_id);
+}
+
+// Only what was written goes back: the text with its NUL and the record.
+int32_t GetTranResult(DocumentCall& c) {
+  int32_t id = c.in.Int();
+  std::vector<char> out = OutBuffer(c.in.Int());
+  std::vector<char> info = OutBuffer(c.in.Int());
+  int32_t size = 0;
+  int32_t info_result = 0;
+  int32_t info_size = 0;
+  SegmentBytes segments{};
+  int32_t result = c.core.GetTranResult(id, &size, out, &info_result, &info_size,
+                                        AsBytes(info), segments);
+  bool taken = result != status::kNoRoom && result != status::kEngineBusy &&
+               result != status::kBadArgument && result != kNoResultForSession;
+  c.out.Int(size);
+  c.out.Bytes(taken ? BytesOf(out, static_cast<size_t>(size)) : QByteArray());
+  c.out.Int(info_result);
+  c.out.Int(info_size);
+  c.out.Bytes(taken ? BytesOf(info, static_cast<size_t>(info_size)) : QByteArray());
+  c.out.Bytes(taken ? SegmentsOut(segments, kSegmentTableBytes) : QByteArray());
+  return result;
+}
+
 constexpr std::array<DocumentMethod, kDocumentMethodCount> kMethods = {{
     {1, "Lock", SessionOnly<&ServerCore::Lock>},
     {2, "UnLock", SessionOnly<&ServerCore::UnLock>},
@@ -570,6 +603,8 @@ constexpr std::array<DocumentMethod, kDocumentMethodCount> kMethods = {{
     {71, "ChgSysFt", OneText<&ServerCore::ChgSysFt>},
     {72, "SetClientWnd", SetClientWnd},
     {73, "EdtToText", EdtToText},
+    {74, "QueueTranslation", QueueTranslation},
+    {75, "GetTranResult", GetTranResult},
 }};
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The methods of the automation interface, one entry each in the order of
-// their dispatch ids (1 to 73): the name as it stands in the interface
+// their dispatch ids (1 to 75): the name as it stands in the interface
 // description and the function that answers it through the server core.
 //
 // A handler reads the call's arguments in their order (the caller's session
@@ -39,7 +39,7 @@ struct DocumentMethod {
   DocumentMethodHandler handler;
 };
 
-inline constexpr int kDocumentMethodCount = 73;
+inline constexpr int kDocumentMethodCount = 75;
 
 // The table, in dispatch-id order.
 std::span<const DocumentMethod> DocumentMethods();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -111,6 +112,78 @@ class AsyncServer : public FakeTranslationServer {
   bool held_ = false;
 };
 
+// With |queue| on, a server with the queue of two: each queued sentence
+// completes from the event loop (or, with |hold_queue|, only at a stop),
+// and its answer, "번역[source]" with the information, waits to be fetched.
+class QueueServer : public AsyncServer {
+ public:
+  bool queue = false;
+  bool hold_queue = false;
+  size_t most_waiting = 0;
+
+  bool HasTranslationQueue() const override { return queue; }
+  Status QueueTranslation(int32_t id, int32_t unit_type, const QByteArray& text,
+                          const QByteArray& segments, int32_t info_room,
+                          int32_t command_id) override {
+    if (lost) return status::kCannotConnect;
+    calls << "QueueTranslation";
+    if (waiting_.size() >= 2) return status::kEngineBusy;
+    sources << text;
+    waiting_.push_back(Request{text, 0, false});
+    most_waiting = std::max(most_waiting, waiting_.size());
+    if (!hold_queue) QTimer::singleShot(0, [this] { CompleteOldest(0); });
+    return 0;
+  }
+  Status TranStop(int32_t id) override {
+    if (!queue) return AsyncServer::TranStop(id);
+    calls << "TranStop";
+    for (size_t i = 0; i < waiting_.size(); ++i)
+      QTimer::singleShot(0, [this] { CompleteOldest(status::kStopped); });
+    return 0;
+  }
+  Status GetTranResult(int32_t id, int32_t out_capacity, int32_t info_capacity,
+                       int32_t* size, QByteArray* out, Status* info_result,
+                       int32_t* info_size, QByteArray* info_out,
+                       QByteArray* segments) override {
+    if (lost) return status::kCannotConnect;
+    calls << "GetTranResult";
+    if (waiting_.empty()) return 1;
+    if (!waiting_.front().done) return status::kEngineBusy;
+    const Request done = waiting_.front();
+    waiting_.pop_front();
+    if (done.status < 0) {
+      *size = 0;
+      return done.status;
+    }
+    *out = QByteArray::fromStdString(Cp949("번역[")) + done.text + "]" + '\0';
+    *size = static_cast<int32_t>(out->size());
+    *info_result = 0;
+    *info_out = info;
+    *info_size = static_cast<int32_t>(info.size());
+    *segments = info_segments;
+    return 0;
+  }
+  size_t waiting() const { return waiting_.size(); }
+
+ private:
+  struct Request {
+    QByteArray text;
+    Status status;
+    bool done;
+  };
+  // The oldest request not completed yet completes with |result|.
+  void CompleteOldest(Status result) {
+    for (Request& request : waiting_) {
+      if (request.done) continue;
+      request.done = true;
+      request.status = result;
+      complete();
+      return;
+    }
+  }
+  std::deque<Request> waiting_;
+};
+
 class TranslationRunTest : public ::testing::Test {
  protected:
   TranslationRunTest() {
@@ -187,7 +260,7 @@ class TranslationRunTest : public ::testing::Test {
   QString Text(int32_t id, MessageArgs args = {}) { return MessageById(id, args); }
 
   MessageRecorder messages;
-  AsyncServer server;
+  QueueServer server;
   Transrv transrv{server};
   CVellDoc doc;
   CVellView view{doc};
@@ -796,6 +869,50 @@ TEST(TranslationRunClose, ClosingDuringARunAsksThenStopsCleanly) {
   EXPECT_EQ("", editor_fixtures::SideText(pane.store(), 2, 1));
   EXPECT_TRUE(frame.action(kCommandTranslateToEnd)->isEnabled());
   theSettings.set_server(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// With the server's queue of two, the sentence after the next is already at
+// the server while a result is stored: two sentences out at once, both kept
+// from the user's edits, and every sentence stored as its own.
+TEST_F(TranslationRunTest, WithTheServersQueueTwoSentencesAreOutAndEachIsStored) {
+  server.queue = true;
+  Load(5);
+  pane().MoveCaretTo(1, 0, 0);
+  view.OnCommand(kCommandTranslateToEnd);
+  EXPECT_TRUE(run().Protects(1));
+  EXPECT_TRUE(run().Protects(2));
+  EXPECT_FALSE(run().Protects(3));
+  ASSERT_TRUE(WaitForEnd());
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(Expected(n), Translation(n)) << n;
+  EXPECT_EQ(2u, server.most_waiting);
+  EXPECT_EQ(0u, server.waiting());
+  EXPECT_EQ(5, server.calls.count("QueueTranslation"));
+  EXPECT_EQ(5, server.calls.count("GetTranResult"));
+  EXPECT_EQ(0, server.calls.count("TranslateSimple") + server.calls.count("GetTranData"));
+  EXPECT_EQ("UnLock", server.calls.last());
+  EXPECT_EQ(Text(translation_run::kRangeDone, {1, 5}), messages.status.last());
+}
+
+// A stop with two sentences out: both results are dropped, each fetched so
+// that the server is free, and the run ends there with the server released.
+TEST_F(TranslationRunTest, AStopWithTwoSentencesOutDropsBothAndFreesTheServer) {
+  server.queue = true;
+  server.hold_queue = true;
+  Load(5);
+  pane().MoveCaretTo(1, 0, 0);
+  view.OnCommand(kCommandTranslateToEnd);
+  ASSERT_EQ(2u, server.waiting());
+  view.OnCommand(kCommandStopTranslation);
+  ASSERT_TRUE(WaitForEnd());
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ("", Translation(n)) << n;
+  EXPECT_EQ(0u, server.waiting());
+  EXPECT_EQ(2, server.calls.count("QueueTranslation"));
+  EXPECT_EQ("UnLock", server.calls.last());
+  EXPECT_EQ(Text(translation_run::kStoppedAt, {1}), messages.status.last());
 }
 
 }  // namespace

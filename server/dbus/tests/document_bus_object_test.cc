@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDBusMetaType>
 #include <QFile>
+#include <QThread>
 #include <set>
 
 #include "server/dbus/document_methods.h"
@@ -72,8 +73,8 @@ TEST(DocumentInterfaceTest, TheTableListsTheDescribedMethodsInDispatchOrder) {
   const InterfaceDescription& description = DocumentInterface();
   EXPECT_EQ(QString(kDocumentInterface), description.name);
   auto table = DocumentMethods();
-  ASSERT_EQ(73u, table.size());
-  ASSERT_EQ(73, description.methods.size());
+  ASSERT_EQ(75u, table.size());
+  ASSERT_EQ(75, description.methods.size());
   std::set<QString> names;
   for (size_t i = 0; i < table.size(); ++i) {
     EXPECT_EQ(static_cast<int>(i) + 1, table[i].dispatch_id);
@@ -81,7 +82,7 @@ TEST(DocumentInterfaceTest, TheTableListsTheDescribedMethodsInDispatchOrder) {
               description.methods[static_cast<qsizetype>(i)].name);
     names.insert(table[i].name);
   }
-  EXPECT_EQ(73u, names.size());
+  EXPECT_EQ(75u, names.size());
   const struct {
     int id;
     const char* name;
@@ -227,6 +228,37 @@ TEST_F(DocumentBusObjectTest, FilledStringsStayWithinTheirCapacity) {
   }
   QDBusMessage short_info = Call(kCallerA, "GetInfo", {id, 2, 2, QByteArray(200, '\0')});
   EXPECT_TRUE(short_info.arguments()[2].toByteArray().isEmpty());
+}
+
+// The queue of two on the bus: each answer carries only what was written,
+// its text with the NUL and its record, oldest first.
+TEST_F(DocumentBusObjectTest, QueuedAnswersComeBackInOrderWithOnlyTheirBytes) {
+  int32_t id = Open(kCallerA);
+  for (const char* text : {"one", "two"}) {
+    EXPECT_EQ(
+        0, Result(Call(kCallerA, "QueueTranslation",
+                       {id, 0, QByteArray(text), QByteArray(200, '\0'), 65536, 32788})));
+  }
+  for (const char* text : {"one", "two"}) {
+    SCOPED_TRACE(text);
+    QDBusMessage reply;
+    for (int tries = 0; tries < 2000; ++tries) {
+      reply = Call(kCallerA, "GetTranResult", {id, 65536, 65536});
+      if (Result(reply) != status::kEngineBusy) break;
+      QThread::msleep(5);
+    }
+    ASSERT_EQ(0, Result(reply));
+    QByteArray expected = QByteArray("K:") + text;
+    EXPECT_EQ(expected.size() + 1, reply.arguments()[1].toInt());
+    EXPECT_EQ(expected + '\0', reply.arguments()[2].toByteArray());
+    EXPECT_EQ(0, reply.arguments()[3].toInt());
+    EXPECT_EQ(QByteArray(server_test::kInfoPrefix) + expected,
+              reply.arguments()[5].toByteArray());
+    EXPECT_EQ(reply.arguments()[4].toInt(), reply.arguments()[5].toByteArray().size());
+    EXPECT_EQ(200, reply.arguments()[6].toByteArray().size());
+  }
+  EXPECT_EQ(kNoResultForSession,
+            Result(Call(kCallerA, "GetTranResult", {id, 65536, 65536})));
 }
 
 TEST_F(DocumentBusObjectTest, InitWithoutAFolderStartsTheEngineOnTheServersFolder) {

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,67 @@ TEST_F(PageHooksTest, ATranslationAndItsInformationGoTogether) {
   const PageHookFailures failures = TakePageHookFailures();
   EXPECT_EQ(1, failures.count);
   EXPECT_EQ(status::kNoRoom, failures.first_status);
+}
+
+// A server that answers each sentence with its own text marked, and counts
+// the calls of each exchange.
+class EchoServer : public FakeTranslationServer {
+ public:
+  std::vector<size_t> exchanges;
+  void CallInOrder(int32_t id, std::span<BatchedCall> calls) override {
+    exchanges.push_back(calls.size());
+    TranslationServer::CallInOrder(id, calls);
+  }
+  Status TranslateSimple(int32_t id, int32_t unit_type, const QByteArray& t,
+                         int32_t* size, int32_t out_capacity, QByteArray* segments,
+                         int32_t command_id, QByteArray* out) override {
+    text = "K<" + t + ">" + '\0';
+    return FakeTranslationServer::TranslateSimple(id, unit_type, t, size, out_capacity,
+                                                  segments, command_id, out);
+  }
+};
+
+// The sentences of a paragraph go to the server a few to an exchange, and
+// each comes back as its own translation, in its place; a sentence asked for
+// out of the announced order still gets its own.
+TEST_F(PageHooksTest, AnnouncedSentencesGoAFewToAnExchangeEachWithItsOwnAnswer) {
+  EchoServer echo;
+  Transrv transrv(echo);
+  ASSERT_EQ(0, transrv.Init("/dict", 30000));
+  InstallPageTranslateHooks(&transrv);
+  std::string paragraph;
+  for (int n = 1; n <= 20; ++n) paragraph += "Dog " + std::to_string(n) + " runs. ";
+  std::string result = Translate("<html><body><p>" + paragraph +
+                                 "</p><p>A <b>big</b> cat.</p></body></html>");
+  ASSERT_EQ(1, status_);
+  size_t at = 0;
+  for (int n = 1; n <= 20; ++n) {
+    const std::string want = "K<Dog " + std::to_string(n) + " runs.>";
+    const size_t found = result.find(want, at);
+    ASSERT_NE(std::string::npos, found) << want << " in " << result;
+    at = found;
+  }
+  EXPECT_NE(std::string::npos, result.find("K<A big cat.>")) << result;
+  // Sixteen sentences (a translation and its information each) to the
+  // first exchange, the other four to the next, the last paragraph alone.
+  EXPECT_EQ((std::vector<size_t>{32, 8, 2}), echo.exchanges);
+  EXPECT_EQ(0, TakePageHookFailures().count);
+
+  // Announced, then asked for in another order: each answer is still its
+  // own sentence's.
+  std::vector<PageSentence> announced(2);
+  announced[0].text = "One.";
+  announced[1].text = "Two.";
+  PageTranslateHooks hooks = CurrentPageTranslateHooks();
+  hooks.announce(announced);
+  char out[64] = {};
+  int32_t length = sizeof out;
+  uint8_t segments[200] = {};
+  ASSERT_EQ(0, hooks.translate(0, "Two.", &length, out, segments));
+  EXPECT_STREQ("K<Two.>", out);
+  length = sizeof out;
+  ASSERT_EQ(0, hooks.translate(0, "One.", &length, out, segments));
+  EXPECT_STREQ("K<One.>", out);
 }
 
 // Without hooks (vorn at exit) a page keeps its English text too.
