@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/transfer/transfer.h"
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
@@ -43,6 +44,9 @@ constexpr uint32_t kNegationBit = 0x200;
 constexpr uint32_t kPoliteBit = 0x10;
 constexpr uint32_t kImperativeBit = 0x4;
 constexpr uint32_t kSuggestionBit = 0x400000;
+// With kPoliteBit and kImperativeBit: the formal request of the polite
+// register (주십시오, 마십시오) in place of 주세요.
+constexpr uint32_t kFormalRequestBit = 0x1;
 // A node whose word is spoken nowhere (it keeps an empty item).
 constexpr uint8_t kSilentCat = 'B';
 
@@ -1049,20 +1053,23 @@ void LinkLetUs(int16_t v) {
   suggested->features = (suggested->features | kSuggestionBit) & ~kImperativeBit;
 }
 
-// "please" before an imperative asks politely: 문을 닫아 주세요.
-void LinkPlease(int16_t v) {
+// "please" before an imperative asks politely: 문을 닫아 주세요; in the
+// polite register the request is formal as the statements around it are:
+// 문을 닫아 주십시오, 열지 마십시오.
+void LinkPlease(int16_t v, int32_t mode) {
   TreeWord* w = LastPredicateWord(v);
   if (w == nullptr || (w->features & kImperativeBit) == 0) return;
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) == 'D' && LowerEnglish(c) == "please") {
       Node(c).cat = kSilentCat;
       w->features |= kPoliteBit;
+      if ((mode & kModePolite) != 0) w->features |= kFormalRequestBit;
       return;
     }
   }
 }
 
-void LinkClause(int16_t n) {
+void LinkClause(int16_t n, int32_t mode) {
   uint8_t cat = CatOf(n);
   if (cat == '7') {
     LinkAdverbialClause(n);
@@ -1123,10 +1130,12 @@ void LinkClause(int16_t n) {
   DropHearer(n);
   if (CatOf(ParentOf(n)) == '3') {
     LinkLetUs(n);
-    LinkPlease(n);
+    LinkPlease(n, mode);
   }
 }
 
 }  // namespace
 
-void LinkClauses() { WalkChildrenFirst(0, LinkClause); }
+void LinkClauses(int32_t mode) {
+  WalkChildrenFirst(0, [mode](int16_t n) { LinkClause(n, mode); });
+}

@@ -1005,6 +1005,7 @@ void RunTransferPasses(int32_t mode) {
     BracketClauses();
   }
   MoveNounModifiers();
+  ShapeNounMessages();
   SetVerbFeatures(mode);
   FixRelativeWords();
   ConvertRoles();
@@ -1026,5 +1027,5 @@ void RunTransferPasses(int32_t mode) {
   MarkClauseFeatures(mode);
   ShareCoordinationFeatures();
   AssignParticles();
-  LinkClauses();
+  LinkClauses(mode);
 }

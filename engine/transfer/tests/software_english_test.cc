@@ -59,13 +59,48 @@ TEST_F(SoftwareEnglish, HelpLinesAreDescriptionsWhenStatementsAreAsked) {
   const Row rows[] = {
       {"Close the window.", "창문을 닫습니다."},
       {"Sort the lines.", "줄을 정렬합니다."},
-      // "please" keeps the order.
-      {"Please close the window.", "창문을 닫아 주세요."},
+      // "please" keeps the order, a formal one in the polite register.
+      {"Please close the window.", "창문을 닫아 주십시오."},
+      {"Please wait.", "기다려 주십시오."},
+      {"Please do not open the door.", "문을 열지 마십시오."},
   };
   ExpectRows(rows, std::size(rows));
   // The engine starts afresh for the suites after this one.
   EngEnd();
   EXPECT_EQ(0, EngInit(VELL_DATA_DIR));
+}
+
+// "please" in the plain register asks as before.
+TEST_F(SoftwareEnglish, PleaseInThePlainRegister) {
+  const Row rows[] = {
+      {"Please close the window.", "창문을 닫아 주세요."},
+      {"Please do not open the door.", "문을 열지 마세요."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A message with no subject: "unable to" as "cannot", and a noun phrase
+// under "no" said as the existence denied.
+TEST_F(SoftwareEnglish, MessagesWithNoSubjectOrNoVerb) {
+  const Row rows[] = {
+      {"Unable to open the door.", "문을 열 수 없다."},
+      {"Unable to find the key.", "열쇠를 찾을 수 없다."},
+      {"No answer.", "대답이 없다."},
+      {"No books to read.", "읽을 책이 없다."},
+      {"Warning: no water.", "경고: 물이 없다."},
+      // Another determiner leaves the noun phrase as it is.
+      {"This book.", "이 책."},
+      // A modal or "did" with no subject.
+      {"Cannot open the door.", "문을 열 수 없다."},
+      {"Did not find the key.", "열쇠를 찾지 않았다."},
+      // A noun and a participle with no "be": done, or with "not" holding.
+      {"Access denied.", "접근은 부인되었다."},
+      {"Service not supported.", "서비스는 지원되지 않는다."},
+      // A present participle alone: work going on.
+      {"Reading the book.", "책을 읽고 있다."},
+      {"Opening the window.", "창문을 열고 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
 }
 
 }  // namespace
