@@ -1063,7 +1063,12 @@ void LinkPlease(int16_t v, int32_t mode) {
     if (CatOf(c) == 'D' && LowerEnglish(c) == "please") {
       Node(c).cat = kSilentCat;
       w->features |= kPoliteBit;
-      if ((mode & kModePolite) != 0) w->features |= kFormalRequestBit;
+      // The bit is mapped from a node bit too, which says nothing here.
+      if ((mode & kModePolite) != 0) {
+        w->features |= kFormalRequestBit;
+      } else {
+        w->features &= ~kFormalRequestBit;
+      }
       return;
     }
   }
