@@ -831,6 +831,18 @@ void LinkPurpose(int16_t v, int16_t governor) {
 }
 
 // A clause that is the object of verb |governor|.
+// Whether clause |v| is joined by "whether", which stands beside its verb
+// in the clause node; the ending says it, so the word is silenced.
+bool AsksWhether(int16_t v) {
+  for (int16_t c = FirstChildOf(ParentOf(v)); IsNode(c); c = NextOf(c)) {
+    if (NodeTagIs(c, "cow")) {
+      Node(c).cat = kSilentCat;
+      return true;
+    }
+  }
+  return false;
+}
+
 void LinkObjectClause(int16_t v, int16_t governor) {
   const LinkTexts& t = Texts();
   std::string korean = KoreanOf(governor);
@@ -863,6 +875,12 @@ void LinkObjectClause(int16_t v, int16_t governor) {
   const TreeWord* said = WordRecord(governor);
   if (kind == Complement::kQuote && IsIt(it) && (said->features & kPassiveBit) != 0)
     Node(it).cat = kSilentCat;
+  // "whether" asks: the clause ends in -는지 (파일이 있는지 확인한다) and
+  // names what is asked as its object whatever the verb.
+  if (AsksWhether(v)) {
+    SetEnding(v, 'T', text_encoding::Cp949("지"));
+    return;
+  }
   bool copula = EndsInCopula(v);
   switch (kind) {
     case Complement::kQuote:
