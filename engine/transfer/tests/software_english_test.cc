@@ -63,6 +63,10 @@ TEST_F(SoftwareEnglish, HelpLinesAreDescriptionsWhenStatementsAreAsked) {
       {"Please close the window.", "창문을 닫아 주십시오."},
       {"Please wait.", "기다려 주십시오."},
       {"Please do not open the door.", "문을 열지 마십시오."},
+      // Joined verbs of an order read as one description, or stay one
+      // request under "please".
+      {"Open the door and close the window.", "문을 열고 창문을 닫습니다."},
+      {"Please open the door and close the window.", "문을 열고 창문을 닫아 주십시오."},
   };
   ExpectRows(rows, std::size(rows));
   // The engine starts afresh for the suites after this one.
