@@ -664,6 +664,22 @@ bool LinkWant(int16_t v, int16_t governor) {
   std::string who = LowerEnglish(subject);
   bool question = CatOf(ParentOf(governor)) == '2';
   bool own = who == "i" || who == "we" || (question && who == "you");
+  // The hearer asked in the polite register: what they would do, with the
+  // honorific, as Korean software asks (저장하시겠습니까?).
+  if (question && who == "you" && (w->features & kPoliteBit) != 0) {
+    int16_t would = AddNodeText(text_encoding::Cp949("* *겠").c_str());
+    int closed = ConjClassIndex("S");
+    if (would < 0 || closed <= 0) return false;
+    w->text = const_cast<char*>(NodeText(would));
+    w->conjClass = static_cast<uint8_t>(closed);
+    // 시 takes the stem before 으 (저장하시, 먹으시); a ㄹ stem drops its ㄹ
+    // (여시, 만드시).
+    const TreeWord* p = LastPredicateWord(v);
+    bool rieul = p != nullptr && p->conjClass == ConjClassIndex("L");
+    SetEnding(v, rieul ? '3' : '4', text_encoding::Cp949("시"));
+    DropModal(v);
+    return true;
+  }
   int16_t text = AddNodeText(own ? t.want_first.c_str() : t.want_other.c_str());
   int type = ConjClassIndex(own ? "k" : "H");
   if (text < 0 || type <= 0) return false;

@@ -74,6 +74,26 @@ TEST_F(SoftwareEnglish, HelpLinesAreDescriptionsWhenStatementsAreAsked) {
   EXPECT_EQ(0, EngInit(VELL_DATA_DIR));
 }
 
+// The hearer asked what they want to do, in the polite register: the
+// honorific 시 and 겠 (ㄹ stems drop their ㄹ before 시); the plain register
+// and anyone else keep 싶다.
+TEST_F(SoftwareEnglish, WhatTheHearerWantsIsAskedWithTheHonorific) {
+  EngSetMode("CDI");
+  const Row rows[] = {
+      {"Do you want to save the changes?", "변화를 저장하시겠습니까?"},
+      {"Do you want to open the door?", "문을 여시겠습니까?"},
+      {"Do you want to eat an apple?", "사과를 먹으시겠습니까?"},
+      {"Does he want to go?", "그는 가고 싶어 합니까?"},
+  };
+  ExpectRows(rows, std::size(rows));
+  EngEnd();
+  EXPECT_EQ(0, EngInit(VELL_DATA_DIR));
+  const Row plain[] = {
+      {"Do you want to open the door?", "문을 열고 싶냐?"},
+  };
+  ExpectRows(plain, std::size(plain));
+}
+
 // "please" in the plain register asks as before.
 TEST_F(SoftwareEnglish, PleaseInThePlainRegister) {
   const Row rows[] = {
