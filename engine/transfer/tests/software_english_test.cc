@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "engine/control/tests/sentence_rows.h"
@@ -12,7 +13,18 @@ namespace {
 
 using Row = SentenceRow;
 
-class SoftwareEnglish : public SentenceRowsTest {};
+class SoftwareEnglish : public SentenceRowsTest {
+ protected:
+  // Checks |rows| in the polite register with statements asked for (the mode
+  // of software text), then starts the engine afresh in its default mode for
+  // what follows.
+  void ExpectPoliteRows(const Row* rows, size_t count) {
+    EngSetMode("CDI");
+    ExpectRows(rows, count);
+    EngEnd();
+    EXPECT_EQ(0, EngInit(VELL_DATA_DIR));
+  }
+};
 
 TEST_F(SoftwareEnglish, TheHearerIsLeftUnsaid) {
   const Row rows[] = {
@@ -55,7 +67,6 @@ TEST_F(SoftwareEnglish, ALabelBeforeAClause) {
 }
 
 TEST_F(SoftwareEnglish, HelpLinesAreDescriptionsWhenStatementsAreAsked) {
-  EngSetMode("CDI");
   const Row rows[] = {
       {"Close the window.", "창문을 닫습니다."},
       {"Sort the lines.", "줄을 정렬합니다."},
@@ -68,26 +79,20 @@ TEST_F(SoftwareEnglish, HelpLinesAreDescriptionsWhenStatementsAreAsked) {
       {"Open the door and close the window.", "문을 열고 창문을 닫습니다."},
       {"Please open the door and close the window.", "문을 열고 창문을 닫아 주십시오."},
   };
-  ExpectRows(rows, std::size(rows));
-  // The engine starts afresh for the suites after this one.
-  EngEnd();
-  EXPECT_EQ(0, EngInit(VELL_DATA_DIR));
+  ExpectPoliteRows(rows, std::size(rows));
 }
 
 // The hearer asked what they want to do, in the polite register: the
 // honorific 시 and 겠 (ㄹ stems drop their ㄹ before 시); the plain register
 // and anyone else keep 싶다.
 TEST_F(SoftwareEnglish, WhatTheHearerWantsIsAskedWithTheHonorific) {
-  EngSetMode("CDI");
   const Row rows[] = {
       {"Do you want to save the changes?", "변화를 저장하시겠습니까?"},
       {"Do you want to open the door?", "문을 여시겠습니까?"},
       {"Do you want to eat an apple?", "사과를 먹으시겠습니까?"},
       {"Does he want to go?", "그는 가고 싶어 합니까?"},
   };
-  ExpectRows(rows, std::size(rows));
-  EngEnd();
-  EXPECT_EQ(0, EngInit(VELL_DATA_DIR));
+  ExpectPoliteRows(rows, std::size(rows));
   const Row plain[] = {
       {"Do you want to open the door?", "문을 열고 싶냐?"},
   };
