@@ -125,8 +125,8 @@ struct EndingRule {
   uint8_t step;
 };
 inline constexpr uint8_t kStopRules = 255;
-inline constexpr int kEndingRuleCount = 35;
-inline constexpr int kEndingEntryCount = 166;
+inline constexpr int kEndingRuleCount = 37;
+inline constexpr int kEndingEntryCount = 171;
 inline constexpr int kModalCount = 15;
 const EndingRule& EndingRuleAt(int index);
 

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/transfer/transfer.h"
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
@@ -43,6 +44,9 @@ constexpr uint32_t kNegationBit = 0x200;
 constexpr uint32_t kPoliteBit = 0x10;
 constexpr uint32_t kImperativeBit = 0x4;
 constexpr uint32_t kSuggestionBit = 0x400000;
+// With kPoliteBit and kImperativeBit: the formal request of the polite
+// register (주십시오, 마십시오) in place of 주세요.
+constexpr uint32_t kFormalRequestBit = 0x1;
 // A node whose word is spoken nowhere (it keeps an empty item).
 constexpr uint8_t kSilentCat = 'B';
 
@@ -660,6 +664,22 @@ bool LinkWant(int16_t v, int16_t governor) {
   std::string who = LowerEnglish(subject);
   bool question = CatOf(ParentOf(governor)) == '2';
   bool own = who == "i" || who == "we" || (question && who == "you");
+  // The hearer asked in the polite register: what they would do, with the
+  // honorific, as Korean software asks (저장하시겠습니까?).
+  if (question && who == "you" && (w->features & kPoliteBit) != 0) {
+    int16_t would = AddNodeText(text_encoding::Cp949("* *겠").c_str());
+    int closed = ConjClassIndex("S");
+    if (would < 0 || closed <= 0) return false;
+    w->text = const_cast<char*>(NodeText(would));
+    w->conjClass = static_cast<uint8_t>(closed);
+    // 시 takes the stem before 으 (저장하시, 먹으시); a ㄹ stem drops its ㄹ
+    // (여시, 만드시).
+    const TreeWord* p = LastPredicateWord(v);
+    bool rieul = p != nullptr && p->conjClass == ConjClassIndex("L");
+    SetEnding(v, rieul ? '3' : '4', text_encoding::Cp949("시"));
+    DropModal(v);
+    return true;
+  }
   int16_t text = AddNodeText(own ? t.want_first.c_str() : t.want_other.c_str());
   int type = ConjClassIndex(own ? "k" : "H");
   if (text < 0 || type <= 0) return false;
@@ -827,6 +847,18 @@ void LinkPurpose(int16_t v, int16_t governor) {
 }
 
 // A clause that is the object of verb |governor|.
+// Whether clause |v| is joined by "whether", which stands beside its verb
+// in the clause node; the ending says it, so the word is silenced.
+bool AsksWhether(int16_t v) {
+  for (int16_t c = FirstChildOf(ParentOf(v)); IsNode(c); c = NextOf(c)) {
+    if (NodeTagIs(c, "cow")) {
+      Node(c).cat = kSilentCat;
+      return true;
+    }
+  }
+  return false;
+}
+
 void LinkObjectClause(int16_t v, int16_t governor) {
   const LinkTexts& t = Texts();
   std::string korean = KoreanOf(governor);
@@ -859,6 +891,12 @@ void LinkObjectClause(int16_t v, int16_t governor) {
   const TreeWord* said = WordRecord(governor);
   if (kind == Complement::kQuote && IsIt(it) && (said->features & kPassiveBit) != 0)
     Node(it).cat = kSilentCat;
+  // "whether" asks: the clause ends in -는지 (파일이 있는지 확인한다) and
+  // names what is asked as its object whatever the verb.
+  if (AsksWhether(v)) {
+    SetEnding(v, 'T', text_encoding::Cp949("지"));
+    return;
+  }
   bool copula = EndsInCopula(v);
   switch (kind) {
     case Complement::kQuote:
@@ -1049,20 +1087,28 @@ void LinkLetUs(int16_t v) {
   suggested->features = (suggested->features | kSuggestionBit) & ~kImperativeBit;
 }
 
-// "please" before an imperative asks politely: 문을 닫아 주세요.
-void LinkPlease(int16_t v) {
+// "please" before an imperative asks politely: 문을 닫아 주세요; in the
+// polite register the request is formal as the statements around it are:
+// 문을 닫아 주십시오, 열지 마십시오.
+void LinkPlease(int16_t v, int32_t mode) {
   TreeWord* w = LastPredicateWord(v);
   if (w == nullptr || (w->features & kImperativeBit) == 0) return;
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) == 'D' && LowerEnglish(c) == "please") {
       Node(c).cat = kSilentCat;
       w->features |= kPoliteBit;
+      // The bit is mapped from a node bit too, which says nothing here.
+      if ((mode & kModePolite) != 0) {
+        w->features |= kFormalRequestBit;
+      } else {
+        w->features &= ~kFormalRequestBit;
+      }
       return;
     }
   }
 }
 
-void LinkClause(int16_t n) {
+void LinkClause(int16_t n, int32_t mode) {
   uint8_t cat = CatOf(n);
   if (cat == '7') {
     LinkAdverbialClause(n);
@@ -1123,10 +1169,12 @@ void LinkClause(int16_t n) {
   DropHearer(n);
   if (CatOf(ParentOf(n)) == '3') {
     LinkLetUs(n);
-    LinkPlease(n);
+    LinkPlease(n, mode);
   }
 }
 
 }  // namespace
 
-void LinkClauses() { WalkChildrenFirst(0, LinkClause); }
+void LinkClauses(int32_t mode) {
+  WalkChildrenFirst(0, [mode](int16_t n) { LinkClause(n, mode); });
+}

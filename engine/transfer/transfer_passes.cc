@@ -719,6 +719,72 @@ bool SaysPlease(int16_t n) {
   return false;
 }
 
+// Whether "please" stands anywhere in order |clause|: beside its verb, or
+// beside the first of its joined verbs ("Please open the door and close
+// the window").
+bool AnyPartSaysPlease(int16_t clause) {
+  bool please = false;
+  WalkPreOrder(clause, [&please](int16_t n) {
+    if (CatOf(n) == 'D' && LowerEnglish(n) == "please") please = true;
+  });
+  return please;
+}
+
+// The orders (clause nodes '3') that say "please", gathered before the clause
+// pass silences the word.  A sentence holds few orders; those past the
+// capacity read as saying it, so that nothing is turned into a statement on
+// a guess.
+struct PleaseOrders {
+  static constexpr int32_t kCapacity = 16;
+  int16_t nodes[kCapacity];
+  int32_t count = 0;
+  bool full = false;
+  bool Has(int16_t n) const {
+    if (full) return true;
+    for (int32_t i = 0; i < count; ++i)
+      if (nodes[i] == n) return true;
+    return false;
+  }
+};
+
+PleaseOrders OrdersSayingPlease() {
+  PleaseOrders orders;
+  WalkPreOrder(0, [&orders](int16_t n) {
+    if (CatOf(n) != '3' || !AnyPartSaysPlease(n)) return;
+    if (orders.count == PleaseOrders::kCapacity) {
+      orders.full = true;
+      return;
+    }
+    orders.nodes[orders.count++] = n;
+  });
+  return orders;
+}
+
+// Statements asked for: every predicate of an order without "please" reads
+// as a description, those of joined verbs too, which the clause pass gives
+// the order's bits ("Display this help and exit": 보여 주고 종료합니다).
+void DescribeOrders(const PleaseOrders& please) {
+  WalkChildrenFirst(0, [&please](int16_t n) {
+    TreeWord* w = WordRecord(n);
+    if (w == nullptr || (w->features & 0x4u) == 0) return;
+    int16_t clause = ParentOf(n);
+    for (int32_t depth = 0;
+         IsNode(clause) && CatOf(clause) != '3' && depth < kMaxTreeNodes; ++depth)
+      clause = ParentOf(clause);
+    if (CatOf(clause) != '3' || please.Has(clause)) return;
+    w->features &= ~0x4u;
+  });
+}
+
+// Whether the order that node |n| belongs to says "please".
+bool OrderSaysPlease(int16_t n) {
+  int16_t clause = n;
+  for (int32_t depth = 0; IsNode(clause) && CatOf(clause) != '3' && depth < kMaxTreeNodes;
+       ++depth)
+    clause = ParentOf(clause);
+  return SaysPlease(n) || (CatOf(clause) == '3' && AnyPartSaysPlease(clause));
+}
+
 void SetVerbFeatures(int32_t mode) {
   WalkChildrenFirst(0, [mode](int16_t n) {
     TreeWord* w = WordRecord(n);
@@ -735,7 +801,8 @@ void SetVerbFeatures(int32_t mode) {
     w->features = MergeAttrFlags200(w->features, mapped);
     // Statements asked for: an order reads as a description ("List the
     // files" 파일을 나열한다), but one that says "please" stays an order.
-    if ((mode & kModeNoImperative) != 0 && (node_bits & 0x400000) != 0 && !SaysPlease(n))
+    if ((mode & kModeNoImperative) != 0 && (node_bits & 0x400000) != 0 &&
+        !OrderSaysPlease(n))
       w->features &= ~0x4u;
     if ((node_bits & 0x400) != 0 && (node_bits & 0x40000) != 0) w->features |= 0x100;
     if ((node_bits & 0x1000) != 0 && (node_bits & 0x4) != 0 && (node_bits & 0xC00) == 0) {
@@ -1045,6 +1112,7 @@ void RunTransferPasses(int32_t mode) {
     BracketClauses();
   }
   MoveNounModifiers();
+  ShapeNounMessages();
   SetVerbFeatures(mode);
   FixRelativeWords();
   ConvertRoles();
@@ -1066,5 +1134,7 @@ void RunTransferPasses(int32_t mode) {
   MarkClauseFeatures(mode);
   ShareCoordinationFeatures();
   AssignParticles();
-  LinkClauses();
+  PleaseOrders please = OrdersSayingPlease();
+  LinkClauses(mode);
+  if ((mode & kModeNoImperative) != 0) DescribeOrders(please);
 }

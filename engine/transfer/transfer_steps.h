@@ -12,8 +12,13 @@ void ConvertRoles();
 // Chooses each node's case letter and particle text.
 void AssignParticles();
 // Gives the predicates of joined clauses their connective endings (비가
-// 오면, 옳다고) in place of the adnominal form the particles gave them.
-void LinkClauses();
+// 오면, 옳다고) in place of the adnominal form the particles gave them;
+// |mode| is the driver's option word (its polite bit).
+void LinkClauses(int32_t mode);
+
+// A noun phrase alone under "no" ("No network connection.") becomes the
+// clause of existence denied: 네트워크 연결이 없다 (message_forms.cc).
+void ShapeNounMessages();
 
 enum class ComplementMode { kPlacing, kReordering };
 

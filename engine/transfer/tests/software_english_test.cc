@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "engine/control/tests/sentence_rows.h"
@@ -12,7 +13,18 @@ namespace {
 
 using Row = SentenceRow;
 
-class SoftwareEnglish : public SentenceRowsTest {};
+class SoftwareEnglish : public SentenceRowsTest {
+ protected:
+  // Checks |rows| in the polite register with statements asked for (the mode
+  // of software text), then starts the engine afresh in its default mode for
+  // what follows.
+  void ExpectPoliteRows(const Row* rows, size_t count) {
+    EngSetMode("CDI");
+    ExpectRows(rows, count);
+    EngEnd();
+    EXPECT_EQ(0, EngInit(VELL_DATA_DIR));
+  }
+};
 
 TEST_F(SoftwareEnglish, TheHearerIsLeftUnsaid) {
   const Row rows[] = {
@@ -55,17 +67,79 @@ TEST_F(SoftwareEnglish, ALabelBeforeAClause) {
 }
 
 TEST_F(SoftwareEnglish, HelpLinesAreDescriptionsWhenStatementsAreAsked) {
-  EngSetMode("CDI");
   const Row rows[] = {
       {"Close the window.", "창문을 닫습니다."},
       {"Sort the lines.", "줄을 정렬합니다."},
-      // "please" keeps the order.
+      // "please" keeps the order, a formal one in the polite register.
+      {"Please close the window.", "창문을 닫아 주십시오."},
+      {"Please wait.", "기다려 주십시오."},
+      {"Please do not open the door.", "문을 열지 마십시오."},
+      // Joined verbs of an order read as one description, or stay one
+      // request under "please".
+      {"Open the door and close the window.", "문을 열고 창문을 닫습니다."},
+      {"Please open the door and close the window.", "문을 열고 창문을 닫아 주십시오."},
+  };
+  ExpectPoliteRows(rows, std::size(rows));
+}
+
+// The hearer asked what they want to do, in the polite register: the
+// honorific 시 and 겠 (ㄹ stems drop their ㄹ before 시); the plain register
+// and anyone else keep 싶다.
+TEST_F(SoftwareEnglish, WhatTheHearerWantsIsAskedWithTheHonorific) {
+  const Row rows[] = {
+      {"Do you want to save the changes?", "변화를 저장하시겠습니까?"},
+      {"Do you want to open the door?", "문을 여시겠습니까?"},
+      {"Do you want to eat an apple?", "사과를 먹으시겠습니까?"},
+      {"Does he want to go?", "그는 가고 싶어 합니까?"},
+  };
+  ExpectPoliteRows(rows, std::size(rows));
+  const Row plain[] = {
+      {"Do you want to open the door?", "문을 열고 싶냐?"},
+  };
+  ExpectRows(plain, std::size(plain));
+}
+
+// "please" in the plain register asks as before.
+TEST_F(SoftwareEnglish, PleaseInThePlainRegister) {
+  const Row rows[] = {
       {"Please close the window.", "창문을 닫아 주세요."},
+      {"Please do not open the door.", "문을 열지 마세요."},
   };
   ExpectRows(rows, std::size(rows));
-  // The engine starts afresh for the suites after this one.
-  EngEnd();
-  EXPECT_EQ(0, EngInit(VELL_DATA_DIR));
+}
+
+// A message with no subject: "unable to" as "cannot", and a noun phrase
+// under "no" said as the existence denied.
+TEST_F(SoftwareEnglish, MessagesWithNoSubjectOrNoVerb) {
+  const Row rows[] = {
+      {"Unable to open the door.", "문을 열 수 없다."},
+      {"Unable to find the key.", "열쇠를 찾을 수 없다."},
+      {"No answer.", "대답이 없다."},
+      {"No books to read.", "읽을 책이 없다."},
+      {"Warning: no water.", "경고: 물이 없다."},
+      // Another determiner leaves the noun phrase as it is.
+      {"This book.", "이 책."},
+      // A modal or "did" with no subject.
+      {"Cannot open the door.", "문을 열 수 없다."},
+      {"Did not find the key.", "열쇠를 찾지 않았다."},
+      // A noun and a participle with no "be": done, or with "not" holding.
+      {"Access denied.", "접근은 부인되었다."},
+      {"Service not supported.", "서비스는 지원되지 않는다."},
+      // A present participle alone: work going on.
+      {"Reading the book.", "책을 읽고 있다."},
+      {"Opening the window.", "창문을 열고 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A clause under "whether" ends in -는지, whatever verb takes it.
+TEST_F(SoftwareEnglish, WhetherClauses) {
+  const Row rows[] = {
+      {"I wonder whether he is happy.", "나는 그가 행복한지 궁금해한다."},
+      {"Check whether the file exists.", "파일이 존재하는지 확인해라."},
+      {"He checks whether the shop sells bread.", "그는 가게가 빵을 파는지 확인한다."},
+  };
+  ExpectRows(rows, std::size(rows));
 }
 
 }  // namespace
