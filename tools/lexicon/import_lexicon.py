@@ -48,6 +48,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import derivations  # noqa: E402
 import korean  # noqa: E402
 from wordnet import WordNet  # noqa: E402
 
@@ -445,7 +446,8 @@ def generate():
     irregular = read_irregular()
     curated = curated_entries()
     out, problems, skipped, seen = [], [], 0, set()
-    for path, number, (word, pos, senses) in read_glossaries():
+    glossary = read_glossaries()
+    for path, number, (word, pos, senses) in glossary:
         if POS_GROUPS.get(pos, pos) in curated.get(word, ()):
             skipped += 1
             continue
@@ -457,12 +459,29 @@ def generate():
             out.extend(entry_lines(word, pos, split_senses(senses), wn, nouns, irregular))
         except Problem as p:
             problems.append("%s:%d: %s" % (path, number, p))
+    # Words derived by rule (tools/lexicon/derivations.py), after the words
+    # written by hand, never over one of them.
+    hand_words = set(curated) | {word for _path, _number, (word, _pos, _senses) in glossary}
+    hand_paths = [os.path.join(DICT, "entries.txt")]
+    hand_paths += sorted(glob.glob(os.path.join(DICT, "curated", "*.txt")))
+    derived = derivations.derive(
+        derivations.hand_adjectives(hand_paths) +
+        [fields for _path, _number, fields in glossary], hand_words, wn, nouns,
+        lambda verb: verb_forms(verb, wn, irregular), parse_sense, split_senses,
+        OBJECT_PARTICLES)
+    out.append("")
+    out.append("| Derived by rule from the glossary's adjectives and verbs.")
+    for word, pos, senses in derived:
+        try:
+            out.extend(entry_lines(word, pos, senses, wn, nouns, irregular))
+        except Problem as p:
+            problems.append("derived %s (%s): %s" % (word, pos, p))
     text = ["| Written by tools/lexicon/import_lexicon.py from the glossary under",
             "| data/system_dictionary/sources/ and WordNet 3.0 (see",
             "| data/system_dictionary/sources/NOTICE).  Do not edit: change the sources",
             "| and run the tool again.  The parts of speech that entries.txt and",
             "| curated/ give a headword are left out here.", ""]
-    return "\n".join(text + out) + "\n", problems, skipped, len(seen)
+    return "\n".join(text + out) + "\n", problems, skipped, len(seen) + len(derived)
 
 
 def main():
