@@ -31,6 +31,12 @@ and [SN]), a (adjective, senses in the dictionary form: 중요하다), adv, int
 (interjection).  The commonest sense comes first.  A sense is Korean text
 with, optionally:
   [FEATURE,...] before it: the noun's semantic features (else WordNet's);
+      COMPUTING marks the computing sense of any word, which a technical
+      sentence takes (branch n 가지; [COMPUTING]브랜치); a line whose senses
+      all bear it may stand beside the word's own line in another file: each
+      of its senses takes the place of the word's sense of the same Korean,
+      or comes after the word's senses; a word whose senses all bear it
+      makes a sentence technical;
   one of the particles 에 에게 와 과 으로 로 에서 에게서 을 를 and a blank before
   a verb's text: the particle of its object ("에 참석하다": [ON]{에});
   (X) behind it: the conjugation class, when the ending misleads; (x)
@@ -56,6 +62,9 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 DICT = os.path.join(ROOT, "data", "system_dictionary")
 OUTPUT = os.path.join(DICT, "generated", "glossary.txt")
 
+# The feature that marks a sense of computing, which technical sentences
+# prefer (data/features/sys.ft).
+FIELD_MARK = "COMPUTING"
 OBJECT_PARTICLES = ["에게서", "에게", "에서", "으로", "에", "와", "과", "로", "을", "를", "이", "가"]
 VOWELS = "aeiou"
 
@@ -364,6 +373,8 @@ def entry_lines(word, pos, senses, wn, nouns, irregular):
             # WordNet's feature is that of the commonest sense: it goes with
             # the first Korean sense only.
             automatic = nouns.feature(word) if index == 0 else None
+            if features == FIELD_MARK and automatic:
+                features = automatic + "," + FIELD_MARK  # the field keeps the class
             feature = "[%s]" % (features or automatic or "")
             feature = "" if feature == "[]" else feature
             if word in UNCOUNTABLE or word.endswith("ics"):
@@ -393,8 +404,9 @@ def entry_lines(word, pos, senses, wn, nouns, irregular):
             name = "vt" if re.search(r"\[[OQ]", frames) else "vi"
             codes = (phrasal_verb_codes(word, wn, irregular) if " " in word
                      else verb_codes(word, wn, irregular))
-            lines.append("%s(%s,%s):%s (%s)::%s" % (head, name, codes, text, letter.upper(),
-                                                    frames))
+            mark = "[%s]" % features if features else ""
+            lines.append("%s(%s,%s):%s%s (%s)::%s" % (head, name, codes, mark, text,
+                                                      letter.upper(), frames))
         elif pos == "a":
             if cls == "x":
                 # A noun that modifies the noun after it as it stands (경제
@@ -413,8 +425,9 @@ def entry_lines(word, pos, senses, wn, nouns, irregular):
                 if cls and cls.upper() != "T":
                     letter = cls if cls in "ZN" else cls.lower()
             codes = comparison_codes(word, wn)
-            lines.append("%s(a%s):%s (%s)%s" % (head, "," + codes if codes else "", form, letter,
-                                               "::" + frames if frames else ""))
+            mark = "[%s]" % features if features else ""
+            lines.append("%s(a%s):%s%s (%s)%s" % (head, "," + codes if codes else "", mark, form,
+                                                 letter, "::" + frames if frames else ""))
         elif pos == "adv":
             lines.append("%s(adv):%s" % (head, text))
         elif pos == "int":
@@ -422,6 +435,27 @@ def entry_lines(word, pos, senses, wn, nouns, irregular):
         else:
             raise Problem("%s: unknown part of speech %r" % (word, pos))
     return lines
+
+
+def field_senses_only(senses):
+    """Whether every sense of a glossary line is marked with the field."""
+    features = [parse_sense(sense)[0] or "" for sense in split_senses(senses)]
+    return bool(features) and all(FIELD_MARK in f.split(",") for f in features)
+
+
+def merge_field_senses(senses, field_senses):
+    """A word's senses with the senses of a field given on a line of their
+    own (x_computing.txt: "branch n [COMPUTING]브랜치"): a marked sense takes
+    the place of the word's sense of the same Korean, or comes after them."""
+    out = list(senses)
+    for field_sense in field_senses:
+        text = parse_sense(field_sense)[1]
+        same = [i for i, sense in enumerate(out) if parse_sense(sense)[1] == text]
+        if same:
+            out[same[0]] = field_sense
+        else:
+            out.append(field_sense)
+    return out
 
 
 def read_glossaries():
@@ -447,16 +481,24 @@ def generate():
     curated = curated_entries()
     out, problems, skipped, seen = [], [], 0, set()
     glossary = read_glossaries()
+    # The lines that only add senses of a field to a word given elsewhere.
+    fields, first = {}, set()
+    for _path, _number, (word, pos, senses) in glossary:
+        if (word, pos) in first and field_senses_only(senses):
+            fields.setdefault((word, pos), []).extend(split_senses(senses))
+        first.add((word, pos))
     for path, number, (word, pos, senses) in glossary:
         if POS_GROUPS.get(pos, pos) in curated.get(word, ()):
             skipped += 1
             continue
         if (word, pos) in seen:
-            problems.append("%s:%d: %s (%s) is given twice" % (path, number, word, pos))
+            if not field_senses_only(senses):
+                problems.append("%s:%d: %s (%s) is given twice" % (path, number, word, pos))
             continue
         seen.add((word, pos))
+        senses = merge_field_senses(split_senses(senses), fields.get((word, pos), []))
         try:
-            out.extend(entry_lines(word, pos, split_senses(senses), wn, nouns, irregular))
+            out.extend(entry_lines(word, pos, senses, wn, nouns, irregular))
         except Problem as p:
             problems.append("%s:%d: %s" % (path, number, p))
     # Words derived by rule (tools/lexicon/derivations.py), after the words
