@@ -26,7 +26,8 @@ Glossary lines ("#" starts a comment line):
 word and pos are the first two blank-separated fields ("_" in a word stands
 for a blank: point_out); the senses are the rest of the line.
 
-pos: n (noun), name (proper noun), vt, vi (verbs: the default frames [SN][ON]
+pos: n (noun), name (proper noun; an acronym of capitals takes the plural
+in -s: URLs), vt, vi (verbs: the default frames [SN][ON]
 and [SN]), a (adjective, senses in the dictionary form: 중요하다), adv, int
 (interjection).  The commonest sense comes first.  A sense is Korean text
 with, optionally:
@@ -385,7 +386,9 @@ def entry_lines(word, pos, senses, wn, nouns, irregular):
             lines.append("%s(n,%s):%s%s" % (head, field, feature, text))
         elif pos == "name":
             feature = "[%s]" % features if features else ""
-            lines.append("%s(n: nams):%s%s" % (head, feature, text))
+            # An acronym's plural is read as the acronym's: URLs, CPUs, PDFs.
+            plural_code = ",2" if re.fullmatch(r"[A-Z]{2,}[A-RT-WYZ]", word) else ""
+            lines.append("%s(n: nams%s):%s%s" % (head, plural_code, feature, text))
         elif pos in ("vt", "vi"):
             particle = None
             for p in OBJECT_PARTICLES:
