@@ -27,7 +27,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wordnet import WordNet  # noqa: E402
-from word_frequency import FUNCTION_WORDS, prose_files, read_text  # noqa: E402
+from word_frequency import FUNCTION_WORDS, prose_files, read_text, write_counts  # noqa: E402
 
 DEFAULT_ROOTS = ["/usr/share/doc", "/usr/share/man"]
 HYPHENATED = re.compile(r"(?<![\w-])[A-Za-z]{2,}(?:-[A-Za-z]{2,}){1,2}(?![\w-])")
@@ -99,15 +99,10 @@ def main():
                 in_file[first + "_" + second] += 1
         for compound, count in in_file.items():
             counts[compound] += min(count, PER_FILE_CAP)
-    ranked = sorted(counts.items(), key=lambda kv: (-kv[1], kv[0]))[: args.top]
-    out = sys.stdout if args.out == "-" else open(args.out, "w", encoding="utf-8")
-    out.write("# The %d most frequent compounds of %d files under %s,\n"
-              % (len(ranked), files, " and ".join(args.roots)))
-    out.write("# counted by tools/lexicon/compound_frequency.py: count<TAB>compound.\n")
-    for compound, count in ranked:
-        out.write("%d\t%s\n" % (count, compound))
-    if out is not sys.stdout:
-        out.close()
+    write_counts(counts, args.top, args.out,
+                 "# The %d most frequent compounds of %d files under %s,\n"
+                 "# counted by tools/lexicon/compound_frequency.py: count<TAB>compound.\n",
+                 files, args.roots)
 
 
 if __name__ == "__main__":

@@ -57,7 +57,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import derivations  # noqa: E402
 import korean  # noqa: E402
-from wordnet import WordNet  # noqa: E402
+from wordnet import WordNet, synset_offsets  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 DICT = os.path.join(ROOT, "data", "system_dictionary")
@@ -259,14 +259,7 @@ def comparison_codes(word, wn):
 class NounFeatures:
     def __init__(self, wordnet_dir):
         self.dir = wordnet_dir
-        self.offsets = {}
-        with open(os.path.join(wordnet_dir, "index.noun"), encoding="latin-1") as f:
-            for line in f:
-                if line.startswith("  "):
-                    continue
-                fields = line.split()
-                synsets = int(fields[2])
-                self.offsets[fields[0]] = [int(x) for x in fields[-synsets:]]
+        self.offsets = synset_offsets(wordnet_dir, "noun")
         self.data = open(os.path.join(wordnet_dir, "data.noun"), "rb")
 
     def lexfile(self, offset):

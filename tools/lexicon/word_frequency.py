@@ -83,6 +83,19 @@ def read_text(path):
     return text
 
 
+def write_counts(counts, top, path, header, files, roots):
+    """Writes the |top| largest counts, ties by the word, under |header| (a
+    format of the count written, the files read and the roots) to |path|
+    ("-": standard output)."""
+    ranked = sorted(counts.items(), key=lambda kv: (-kv[1], kv[0]))[:top]
+    out = sys.stdout if path == "-" else open(path, "w", encoding="utf-8")
+    out.write(header % (len(ranked), files, " and ".join(roots)))
+    for word, count in ranked:
+        out.write("%d\t%s\n" % (count, word))
+    if out is not sys.stdout:
+        out.close()
+
+
 def headword(form, wn, cache):
     """The headword of a form: itself for a function word; otherwise, of the
     WordNet lemmas that the form reduces to under any part of speech, the one
@@ -129,15 +142,10 @@ def main():
                 in_file[word] += 1
         for word, count in in_file.items():
             counts[word] += min(count, PER_FILE_CAP)
-    ranked = sorted(counts.items(), key=lambda kv: (-kv[1], kv[0]))[: args.top]
-    out = sys.stdout if args.out == "-" else open(args.out, "w", encoding="utf-8")
-    out.write("# The %d most frequent English headwords of %d prose files under %s,\n"
-              % (len(ranked), files, " and ".join(args.roots)))
-    out.write("# counted by tools/lexicon/word_frequency.py: count<TAB>headword.\n")
-    for word, count in ranked:
-        out.write("%d\t%s\n" % (count, word))
-    if out is not sys.stdout:
-        out.close()
+    write_counts(counts, args.top, args.out,
+                 "# The %d most frequent English headwords of %d prose files under %s,\n"
+                 "# counted by tools/lexicon/word_frequency.py: count<TAB>headword.\n",
+                 files, args.roots)
 
 
 if __name__ == "__main__":

@@ -85,19 +85,25 @@ class WordNet:
         return out
 
 
+def synset_offsets(directory, name):
+    """{lemma: [synset offsets, commonest sense first]} of index.NAME."""
+    offsets = {}
+    with open(os.path.join(directory, "index." + name), encoding="latin-1") as f:
+        for line in f:
+            if line.startswith("  "):
+                continue
+            fields = line.split()
+            count = int(fields[2])
+            offsets[fields[0]] = [int(x) for x in fields[-count:]]
+    return offsets
+
+
 class Pertainyms:
     """WordNet's "derived from adjective" pointers of adverbs (importantly <-
     important): the adjectives that an adverb's senses point at, by sense."""
 
     def __init__(self, directory=WORDNET_DIR):
-        self.index = {}
-        with open(os.path.join(directory, "index.adv"), encoding="latin-1") as f:
-            for line in f:
-                if line.startswith("  "):
-                    continue
-                fields = line.split()
-                count = int(fields[2])
-                self.index[fields[0]] = [int(x) for x in fields[-count:]]
+        self.index = synset_offsets(directory, "adv")
         self.adv = open(os.path.join(directory, "data.adv"), "rb")
         self.adj = open(os.path.join(directory, "data.adj"), "rb")
 
