@@ -87,7 +87,10 @@ TEST_F(WordChoiceTable, AdjectivesThatModifyAsANoun) {
   const Row rows[] = {
       {"The economic situation is bad.", "경제 상황은 나쁘다."},
       {"Open the current directory.", "현재 디렉터리를 열어라."},
-      {"The default value is zero.", "기본 값은 영이다."},
+      // "default value" is one noun of the lexicon (기본값): the size shows
+      // the adjective.
+      {"The default size is zero.", "기본 크기는 영이다."},
+      {"The default value is zero.", "기본값은 영이다."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -119,8 +122,10 @@ TEST_F(WordChoiceTable, ComputingSensesInTechnicalSentences) {
       {"The root of the tree is deep.", "나무의 뿌리는 깊다."},
       {"Set a lock on the file system.", "파일 시스템에 잠금을 설정해라."},
       {"She bought a new lock.", "그녀는 새 자물쇠를 샀다."},
-      {"Remove the archive from the mountpoint.", "마운트 지점에서 압축 파일을 제거해라."},
-      {"Open a new terminal in the home directory.", "홈 디렉터리에서 새 터미널을 열어라."},
+      {"Remove the archive from the mountpoint.",
+       "마운트 지점에서 압축 파일을 제거해라."},
+      {"Open a new terminal in the home directory.",
+       "홈 디렉터리에서 새 터미널을 열어라."},
       {"Cut the branch of the tree.", "나무의 가지를 잘라라."},
       {"Copy the table to stdout.", "표준 출력에 테이블을 복사해라."},
       {"She put the key on the table.", "그녀는 탁자 위에 열쇠를 놓는다."},
