@@ -19,7 +19,6 @@ hand: the counts choose, they do not translate.
 """
 
 import argparse
-import collections
 import gzip
 import os
 import re
@@ -27,7 +26,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wordnet import WordNet  # noqa: E402
-from word_frequency import FUNCTION_WORDS, prose_files, read_text, write_counts  # noqa: E402
+from word_frequency import (FUNCTION_WORDS, capped_counts, prose_files, read_text,  # noqa: E402
+                            write_counts)
 
 DEFAULT_ROOTS = ["/usr/share/doc", "/usr/share/man"]
 HYPHENATED = re.compile(r"(?<![\w-])[A-Za-z]{2,}(?:-[A-Za-z]{2,}){1,2}(?![\w-])")
@@ -85,20 +85,17 @@ def main():
     parser.add_argument("roots", nargs="*", default=DEFAULT_ROOTS)
     args = parser.parse_args()
     wn = WordNet()
-    counts = collections.Counter()
-    files = 0
-    for text in texts(args.roots):
-        files += 1
-        in_file = collections.Counter()
+
+    def compounds(text):
         for match in HYPHENATED.finditer(text):
-            in_file[match.group(0).lower()] += 1
+            yield match.group(0).lower()
         tokens = [t.lower() if t[0].isalpha() else None for t in WORDS.findall(text)]
         for first, second in zip(tokens, tokens[1:]):
             if first and second and len(first) > 1 and len(second) > 1 and \
                     noun_pair(first, second, wn):
-                in_file[first + "_" + second] += 1
-        for compound, count in in_file.items():
-            counts[compound] += min(count, PER_FILE_CAP)
+                yield first + "_" + second
+
+    counts, files = capped_counts(texts(args.roots), compounds, PER_FILE_CAP)
     write_counts(counts, args.top, args.out,
                  "# The %d most frequent compounds of %d files under %s,\n"
                  "# counted by tools/lexicon/compound_frequency.py: count<TAB>compound.\n",
