@@ -133,4 +133,19 @@ TEST_F(WordChoiceTable, ComputingSensesInTechnicalSentences) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Words that the dictionary derives by rule (-ly adverbs, -ion nouns), its
+// compounds (hyphenated, or nouns written apart) and an acronym's plural.
+TEST_F(WordChoiceTable, DerivedWordsAndCompounds) {
+  const Row rows[] = {
+      {"The children played happily.", "아이들은 행복하게 놀았다."},
+      {"She spoke confidently.", "그녀는 자신 있게 말했다."},
+      {"The normalization of the data takes time.", "데이터의 정규화는 시간이 걸린다."},
+      {"The file is read-only.", "파일은 읽기 전용이다."},
+      {"This is a built-in command.", "이것은 내장 명령이다."},
+      {"The system call returns an error code.", "시스템 호출은 오류 코드를 반환한다."},
+      {"Check the URLs.", "URL을 확인해라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
