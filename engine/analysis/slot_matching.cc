@@ -840,6 +840,68 @@ int32_t TimeObjectCost(const BuiltTree& t, const TreeReadings& rd) {
   return cost;
 }
 
+// Senses of computing.  A sense whose features name COMPUTING is the
+// computing sense of its word (branch: 브랜치, beside 가지); a word whose
+// every sense is marked so (filesystem, stdin) is a word of computing only,
+// and a sentence with such a word is a technical one.  In a technical
+// sentence each word takes the computing sense among the senses that share
+// its chosen frame (or, for a sense without frames, among the others without
+// them: a noun's senses differ by their features); elsewhere the sense that
+// fits best, the first of equals.
+bool MarkedSense(const DictRecordSections& s, const DictReading& e, int16_t mark) {
+  for (int k = 0; k < e.code_count; ++k)
+    if (s.codes[e.first_code + k] == mark) return true;
+  return false;
+}
+
+bool ComputingOnly(const WordCandidates& c, int16_t mark) {
+  const DictRecordSections& s = c.sections;
+  int count = s.record->readingCount;
+  for (int r = 0; r < count; ++r)
+    if (!MarkedSense(s, s.readings[r], mark)) return false;
+  return count > 0;
+}
+
+Status PreferComputingSenses(BuiltTree* t, const TreeReadings& rd) {
+  auto mark = static_cast<int16_t>(SymbolToCode("COMPUTING"));
+  if (mark <= 0) return status::kOk;
+  bool technical = false;
+  for (int32_t w = 0; w < t->word_count && !technical; ++w) {
+    const SerializedWord& word = t->words[w];
+    if (word.reading == kSerializedEmptyWord || word.reading >= rd.count) continue;
+    WordCandidates scratch;
+    const WordCandidates* c = nullptr;
+    Status st = CachedWordCandidates(rd.readings, word.reading, &scratch, &c);
+    if (st < 0) return st;
+    technical = c->count > 0 && ComputingOnly(*c, mark);
+  }
+  if (!technical) return status::kOk;
+  for (int32_t w = 0; w < t->word_count; ++w) {
+    SerializedWord& word = t->words[w];
+    if (word.reading == kSerializedEmptyWord || word.reading >= rd.count) continue;
+    WordCandidates scratch;
+    const WordCandidates* c = nullptr;
+    Status st = CachedWordCandidates(rd.readings, word.reading, &scratch, &c);
+    if (st < 0) return st;
+    const DictRecordSections& s = c->sections;
+    if (c->count == 0 || word.entry >= s.record->readingCount) continue;
+    const DictReading& chosen = s.readings[word.entry];
+    if (MarkedSense(s, chosen, mark)) continue;
+    for (int r = 0; r < s.record->readingCount; ++r) {
+      const DictReading& sense = s.readings[r];
+      bool same_frame = sense.frame_rep == chosen.frame_rep ||
+                        (sense.item_count == 0 && chosen.item_count == 0);
+      if (sense.group != chosen.group || !same_frame || !MarkedSense(s, sense, mark))
+        continue;
+      word.features =
+          (word.features & ~EntryFeatureBits(chosen)) | EntryFeatureBits(sense);
+      word.entry = static_cast<uint16_t>(r);
+      break;
+    }
+  }
+  return status::kOk;
+}
+
 }  // namespace
 
 Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* score) {
@@ -850,7 +912,7 @@ Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* sco
   *score += AdverbialNounCost(*tree, readings);
   *score += BareNounComplementCost(*tree, readings);
   *score += TimeObjectCost(*tree, readings);
-  return status::kOk;
+  return PreferComputingSenses(tree, readings);
 }
 
 void NodeRole(const BuiltTree& tree, int32_t node, char* role, char* role_class) {

@@ -22,7 +22,9 @@
 // Chooses the entries of the tree's words and writes their slots; |score|
 // receives the sum of the best fit of every word that was chosen for.  The
 // record look-up's status, or -5 (more than 256 slots) / -6 (the role
-// buckets full).
+// buckets full).  In a sentence with a word of computing only (every sense
+// of its entry marked with the feature COMPUTING), every word takes its
+// sense marked COMPUTING among those that share its chosen frame.
 Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* score);
 
 // The role letter and class letter that a node of the tree gets ('\0' for

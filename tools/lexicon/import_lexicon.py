@@ -26,11 +26,18 @@ Glossary lines ("#" starts a comment line):
 word and pos are the first two blank-separated fields ("_" in a word stands
 for a blank: point_out); the senses are the rest of the line.
 
-pos: n (noun), name (proper noun), vt, vi (verbs: the default frames [SN][ON]
+pos: n (noun), name (proper noun; an acronym of capitals takes the plural
+in -s: URLs), vt, vi (verbs: the default frames [SN][ON]
 and [SN]), a (adjective, senses in the dictionary form: 중요하다), adv, int
 (interjection).  The commonest sense comes first.  A sense is Korean text
 with, optionally:
   [FEATURE,...] before it: the noun's semantic features (else WordNet's);
+      COMPUTING marks the computing sense of any word, which a technical
+      sentence takes (branch n 가지; [COMPUTING]브랜치); a line whose senses
+      all bear it may stand beside the word's own line in another file: each
+      of its senses takes the place of the word's sense of the same Korean,
+      or comes after the word's senses; a word whose senses all bear it
+      makes a sentence technical;
   one of the particles 에 에게 와 과 으로 로 에서 에게서 을 를 and a blank before
   a verb's text: the particle of its object ("에 참석하다": [ON]{에});
   (X) behind it: the conjugation class, when the ending misleads; (x)
@@ -48,13 +55,17 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import derivations  # noqa: E402
 import korean  # noqa: E402
-from wordnet import WordNet  # noqa: E402
+from wordnet import WordNet, synset_offsets  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 DICT = os.path.join(ROOT, "data", "system_dictionary")
 OUTPUT = os.path.join(DICT, "generated", "glossary.txt")
 
+# The feature that marks a sense of computing, which technical sentences
+# prefer (data/features/sys.ft).
+FIELD_MARK = "COMPUTING"
 OBJECT_PARTICLES = ["에게서", "에게", "에서", "으로", "에", "와", "과", "로", "을", "를", "이", "가"]
 VOWELS = "aeiou"
 
@@ -248,14 +259,7 @@ def comparison_codes(word, wn):
 class NounFeatures:
     def __init__(self, wordnet_dir):
         self.dir = wordnet_dir
-        self.offsets = {}
-        with open(os.path.join(wordnet_dir, "index.noun"), encoding="latin-1") as f:
-            for line in f:
-                if line.startswith("  "):
-                    continue
-                fields = line.split()
-                synsets = int(fields[2])
-                self.offsets[fields[0]] = [int(x) for x in fields[-synsets:]]
+        self.offsets = synset_offsets(wordnet_dir, "noun")
         self.data = open(os.path.join(wordnet_dir, "data.noun"), "rb")
 
     def lexfile(self, offset):
@@ -363,6 +367,8 @@ def entry_lines(word, pos, senses, wn, nouns, irregular):
             # WordNet's feature is that of the commonest sense: it goes with
             # the first Korean sense only.
             automatic = nouns.feature(word) if index == 0 else None
+            if features == FIELD_MARK and automatic:
+                features = automatic + "," + FIELD_MARK  # the field keeps the class
             feature = "[%s]" % (features or automatic or "")
             feature = "" if feature == "[]" else feature
             if word in UNCOUNTABLE or word.endswith("ics"):
@@ -373,7 +379,9 @@ def entry_lines(word, pos, senses, wn, nouns, irregular):
             lines.append("%s(n,%s):%s%s" % (head, field, feature, text))
         elif pos == "name":
             feature = "[%s]" % features if features else ""
-            lines.append("%s(n: nams):%s%s" % (head, feature, text))
+            # An acronym's plural is read as the acronym's: URLs, CPUs, PDFs.
+            plural_code = ",2" if re.fullmatch(r"[A-Z]{2,}[A-RT-WYZ]", word) else ""
+            lines.append("%s(n: nams%s):%s%s" % (head, plural_code, feature, text))
         elif pos in ("vt", "vi"):
             particle = None
             for p in OBJECT_PARTICLES:
@@ -392,8 +400,9 @@ def entry_lines(word, pos, senses, wn, nouns, irregular):
             name = "vt" if re.search(r"\[[OQ]", frames) else "vi"
             codes = (phrasal_verb_codes(word, wn, irregular) if " " in word
                      else verb_codes(word, wn, irregular))
-            lines.append("%s(%s,%s):%s (%s)::%s" % (head, name, codes, text, letter.upper(),
-                                                    frames))
+            mark = "[%s]" % features if features else ""
+            lines.append("%s(%s,%s):%s%s (%s)::%s" % (head, name, codes, mark, text,
+                                                      letter.upper(), frames))
         elif pos == "a":
             if cls == "x":
                 # A noun that modifies the noun after it as it stands (경제
@@ -412,8 +421,9 @@ def entry_lines(word, pos, senses, wn, nouns, irregular):
                 if cls and cls.upper() != "T":
                     letter = cls if cls in "ZN" else cls.lower()
             codes = comparison_codes(word, wn)
-            lines.append("%s(a%s):%s (%s)%s" % (head, "," + codes if codes else "", form, letter,
-                                               "::" + frames if frames else ""))
+            mark = "[%s]" % features if features else ""
+            lines.append("%s(a%s):%s%s (%s)%s" % (head, "," + codes if codes else "", mark, form,
+                                                 letter, "::" + frames if frames else ""))
         elif pos == "adv":
             lines.append("%s(adv):%s" % (head, text))
         elif pos == "int":
@@ -421,6 +431,27 @@ def entry_lines(word, pos, senses, wn, nouns, irregular):
         else:
             raise Problem("%s: unknown part of speech %r" % (word, pos))
     return lines
+
+
+def field_senses_only(senses):
+    """Whether every sense of a glossary line is marked with the field."""
+    features = [parse_sense(sense)[0] or "" for sense in split_senses(senses)]
+    return bool(features) and all(FIELD_MARK in f.split(",") for f in features)
+
+
+def merge_field_senses(senses, field_senses):
+    """A word's senses with the senses of a field given on a line of their
+    own (x_computing.txt: "branch n [COMPUTING]브랜치"): a marked sense takes
+    the place of the word's sense of the same Korean, or comes after them."""
+    out = list(senses)
+    for field_sense in field_senses:
+        text = parse_sense(field_sense)[1]
+        same = [i for i, sense in enumerate(out) if parse_sense(sense)[1] == text]
+        if same:
+            out[same[0]] = field_sense
+        else:
+            out.append(field_sense)
+    return out
 
 
 def read_glossaries():
@@ -445,24 +476,50 @@ def generate():
     irregular = read_irregular()
     curated = curated_entries()
     out, problems, skipped, seen = [], [], 0, set()
-    for path, number, (word, pos, senses) in read_glossaries():
+    glossary = read_glossaries()
+    # The lines that only add senses of a field to a word given elsewhere.
+    fields, first = {}, set()
+    for _path, _number, (word, pos, senses) in glossary:
+        if (word, pos) in first and field_senses_only(senses):
+            fields.setdefault((word, pos), []).extend(split_senses(senses))
+        first.add((word, pos))
+    for path, number, (word, pos, senses) in glossary:
         if POS_GROUPS.get(pos, pos) in curated.get(word, ()):
             skipped += 1
             continue
         if (word, pos) in seen:
-            problems.append("%s:%d: %s (%s) is given twice" % (path, number, word, pos))
+            if not field_senses_only(senses):
+                problems.append("%s:%d: %s (%s) is given twice" % (path, number, word, pos))
             continue
         seen.add((word, pos))
+        senses = merge_field_senses(split_senses(senses), fields.get((word, pos), []))
         try:
-            out.extend(entry_lines(word, pos, split_senses(senses), wn, nouns, irregular))
+            out.extend(entry_lines(word, pos, senses, wn, nouns, irregular))
         except Problem as p:
             problems.append("%s:%d: %s" % (path, number, p))
+    # Words derived by rule (tools/lexicon/derivations.py), after the words
+    # written by hand, never over one of them.
+    hand_words = set(curated) | {word for _path, _number, (word, _pos, _senses) in glossary}
+    hand_paths = [os.path.join(DICT, "entries.txt")]
+    hand_paths += sorted(glob.glob(os.path.join(DICT, "curated", "*.txt")))
+    derived = derivations.derive(
+        derivations.hand_adjectives(hand_paths) +
+        [fields for _path, _number, fields in glossary], hand_words, wn, nouns,
+        lambda verb: verb_forms(verb, wn, irregular), parse_sense, split_senses,
+        OBJECT_PARTICLES)
+    out.append("")
+    out.append("| Derived by rule from the glossary's adjectives and verbs.")
+    for word, pos, senses in derived:
+        try:
+            out.extend(entry_lines(word, pos, senses, wn, nouns, irregular))
+        except Problem as p:
+            problems.append("derived %s (%s): %s" % (word, pos, p))
     text = ["| Written by tools/lexicon/import_lexicon.py from the glossary under",
             "| data/system_dictionary/sources/ and WordNet 3.0 (see",
             "| data/system_dictionary/sources/NOTICE).  Do not edit: change the sources",
             "| and run the tool again.  The parts of speech that entries.txt and",
             "| curated/ give a headword are left out here.", ""]
-    return "\n".join(text + out) + "\n", problems, skipped, len(seen)
+    return "\n".join(text + out) + "\n", problems, skipped, len(seen) + len(derived)
 
 
 def main():

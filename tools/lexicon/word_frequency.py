@@ -83,6 +83,30 @@ def read_text(path):
     return text
 
 
+def capped_counts(texts, items, cap):
+    """(counts, number of texts): the items that |items|(text) yields, over
+    every text, each counted at most |cap| times a text."""
+    counts, files = collections.Counter(), 0
+    for text in texts:
+        files += 1
+        for item, count in collections.Counter(items(text)).items():
+            counts[item] += min(count, cap)
+    return counts, files
+
+
+def write_counts(counts, top, path, header, files, roots):
+    """Writes the |top| largest counts, ties by the word, under |header| (a
+    format of the count written, the files read and the roots) to |path|
+    ("-": standard output)."""
+    ranked = sorted(counts.items(), key=lambda kv: (-kv[1], kv[0]))[:top]
+    out = sys.stdout if path == "-" else open(path, "w", encoding="utf-8")
+    out.write(header % (len(ranked), files, " and ".join(roots)))
+    for word, count in ranked:
+        out.write("%d\t%s\n" % (count, word))
+    if out is not sys.stdout:
+        out.close()
+
+
 def headword(form, wn, cache):
     """The headword of a form: itself for a function word; otherwise, of the
     WordNet lemmas that the form reduces to under any part of speech, the one
@@ -114,30 +138,23 @@ def main():
     parser.add_argument("roots", nargs="*", default=DEFAULT_ROOTS)
     args = parser.parse_args()
     wn = WordNet()
-    counts = collections.Counter()
     cache = {}
-    files = 0
-    for path in prose_files(args.roots):
-        files += 1
-        in_file = collections.Counter()
-        for match in WORD.finditer(read_text(path)):
+
+    def words(text):
+        for match in WORD.finditer(text):
             form = match.group(0).lower()
             if len(form) == 1 and form not in ("a", "i"):
                 continue
             word = headword(form, wn, cache)
             if word is not None:
-                in_file[word] += 1
-        for word, count in in_file.items():
-            counts[word] += min(count, PER_FILE_CAP)
-    ranked = sorted(counts.items(), key=lambda kv: (-kv[1], kv[0]))[: args.top]
-    out = sys.stdout if args.out == "-" else open(args.out, "w", encoding="utf-8")
-    out.write("# The %d most frequent English headwords of %d prose files under %s,\n"
-              % (len(ranked), files, " and ".join(args.roots)))
-    out.write("# counted by tools/lexicon/word_frequency.py: count<TAB>headword.\n")
-    for word, count in ranked:
-        out.write("%d\t%s\n" % (count, word))
-    if out is not sys.stdout:
-        out.close()
+                yield word
+
+    counts, files = capped_counts((read_text(path) for path in prose_files(args.roots)),
+                                  words, PER_FILE_CAP)
+    write_counts(counts, args.top, args.out,
+                 "# The %d most frequent English headwords of %d prose files under %s,\n"
+                 "# counted by tools/lexicon/word_frequency.py: count<TAB>headword.\n",
+                 files, args.roots)
 
 
 if __name__ == "__main__":

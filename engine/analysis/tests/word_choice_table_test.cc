@@ -1,8 +1,8 @@
 // Word choice through the whole engine on the built dictionary folder: the
 // sense a verb takes by its object or subject, a frame by its preposition or
 // its second object, verbs and nouns of several words, adjectives that
-// modify as a bare noun, and the word forms of adjectives that are adnominal
-// phrases of 있다 and 없다.
+// modify as a bare noun, the word forms of adjectives that are adnominal
+// phrases of 있다 and 없다, and the computing senses of technical sentences.
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,10 @@ TEST_F(WordChoiceTable, AdjectivesThatModifyAsANoun) {
   const Row rows[] = {
       {"The economic situation is bad.", "경제 상황은 나쁘다."},
       {"Open the current directory.", "현재 디렉터리를 열어라."},
-      {"The default value is zero.", "기본 값은 영이다."},
+      // "default value" is one noun of the lexicon (기본값): the size shows
+      // the adjective.
+      {"The default size is zero.", "기본 크기는 영이다."},
+      {"The default value is zero.", "기본값은 영이다."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -102,6 +105,45 @@ TEST_F(WordChoiceTable, AdnominalPhrasesOfExistence) {
       {"What do you do?", "무엇을 하느냐?"},
       {"I did it.", "나는 그것을 했다."},
       {"Do you speak Korean?", "한국어를 하느냐?"},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A word of computing only (stdout, filesystem, daemon: every sense marked
+// COMPUTING) makes the sentence technical, and there the other words take
+// their computing senses (레코드, 루트, 잠금); elsewhere their first ones.
+TEST_F(WordChoiceTable, ComputingSensesInTechnicalSentences) {
+  const Row rows[] = {
+      {"Copy the record to stdout.", "표준 출력에 레코드를 복사해라."},
+      {"The daemon writes every record to the log file.",
+       "데몬은 로그 파일에 모든 레코드를 쓴다."},
+      {"We keep a record of every meeting.", "우리는 모든 회의의 기록을 유지한다."},
+      {"Change the root of the filesystem.", "파일 시스템의 루트를 바꿔라."},
+      {"The root of the tree is deep.", "나무의 뿌리는 깊다."},
+      {"Set a lock on the file system.", "파일 시스템에 잠금을 설정해라."},
+      {"She bought a new lock.", "그녀는 새 자물쇠를 샀다."},
+      {"Remove the archive from the mountpoint.",
+       "마운트 지점에서 압축 파일을 제거해라."},
+      {"Open a new terminal in the home directory.",
+       "홈 디렉터리에서 새 터미널을 열어라."},
+      {"Cut the branch of the tree.", "나무의 가지를 잘라라."},
+      {"Copy the table to stdout.", "표준 출력에 테이블을 복사해라."},
+      {"She put the key on the table.", "그녀는 탁자 위에 열쇠를 놓는다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Words that the dictionary derives by rule (-ly adverbs, -ion nouns), its
+// compounds (hyphenated, or nouns written apart) and an acronym's plural.
+TEST_F(WordChoiceTable, DerivedWordsAndCompounds) {
+  const Row rows[] = {
+      {"The children played happily.", "아이들은 행복하게 놀았다."},
+      {"She spoke confidently.", "그녀는 자신 있게 말했다."},
+      {"The normalization of the data takes time.", "데이터의 정규화는 시간이 걸린다."},
+      {"The file is read-only.", "파일은 읽기 전용이다."},
+      {"This is a built-in command.", "이것은 내장 명령이다."},
+      {"The system call returns an error code.", "시스템 호출은 오류 코드를 반환한다."},
+      {"Check the URLs.", "URL을 확인해라."},
   };
   ExpectRows(rows, std::size(rows));
 }

@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Tables of the rules of tools/lexicon/derivations.py and of the computing
+senses that import_lexicon.py merges."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import derivations  # noqa: E402
+import import_lexicon  # noqa: E402
+
+
+class EnglishForms(unittest.TestCase):
+    def test_ly_forms(self):
+        for adjective, adverb in [("important", "importantly"), ("happy", "happily"),
+                                  ("simple", "simply"), ("basic", "basically"),
+                                  ("public", "publicly"), ("full", "fully"),
+                                  ("true", "truly"), ("gray", "grayly")]:
+            self.assertEqual(adverb, derivations.ly_form(adjective), adjective)
+
+    def test_ion_forms(self):
+        self.assertEqual(["normalization"], derivations.ion_forms("normalize"))
+        self.assertEqual(["deletion"], derivations.ion_forms("delete"))
+        self.assertEqual(["selection"], derivations.ion_forms("select"))
+        self.assertEqual([], derivations.ion_forms("process"))  # no procession
+
+
+class KoreanForms(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.spelling = derivations.KoreanSpelling()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.spelling.close()
+
+    def test_adverbs(self):
+        rows = [
+            ("중요하다", None, "중요하게"),
+            ("절대적이다", None, "절대적으로"),
+            ("익명이다", "T", "익명으로"),
+            ("자유롭다", None, "자유롭게"),
+            ("자신 있다", None, "자신 있게"),
+            ("재미있다", None, "재미있게"),
+            ("이름 없다", None, "이름 없이"),
+            # A verb's sense gives no adverb: concernedly is not 걱정하게.
+            ("걱정하다", None, None),
+            ("호환되다", None, None),
+            # Nouns that modify as they stand, and 의 forms.
+            ("경제", "x", None),
+            ("알파벳의", None, None),
+            ("화가 나다", None, None),
+        ]
+        for text, cls, adverb in rows:
+            self.assertEqual(adverb, derivations.adverb_of(text, cls, self.spelling), text)
+
+    def test_action_nouns(self):
+        rows = [("설치하다", True, "설치"), ("마운트를 해제하다", True, "마운트 해제"),
+                ("읽다", True, "읽기"), ("읽다", False, None), ("앞에 붙이다", True, None),
+                ("구부러지다", True, None)]
+        for text, allow_gi, noun in rows:
+            self.assertEqual(noun, derivations.action_noun_of(text, allow_gi), text)
+
+    def test_dictionary_forms_of_hand_written_adjectives(self):
+        rows = [("중요한", "h", "중요하다"), ("어려운", "b", "어렵다"), ("좋은", "k", "좋다"),
+                ("재미있는", "k", "재미있다"), ("긴", "l", "길다"), ("바쁜", "u", "바쁘다"),
+                ("다른", "e", "다르다"), ("빨간", "f", "빨갛다"), ("큰", "u", "크다"),
+                ("진짜의", "N", None)]
+        for form, letter, dictionary in rows:
+            self.assertEqual(dictionary, derivations.dictionary_form(form, letter), form)
+
+
+class ComputingSenses(unittest.TestCase):
+    def test_a_marked_sense_takes_the_place_of_the_same_korean(self):
+        merged = import_lexicon.merge_field_senses(["[THING]프록시", "[HUMAN]대리"],
+                                                   ["[THING,COMPUTING]프록시"])
+        self.assertEqual(["[THING,COMPUTING]프록시", "[HUMAN]대리"], merged)
+
+    def test_a_new_marked_sense_comes_last(self):
+        merged = import_lexicon.merge_field_senses(["가지", "지점"], ["[COMPUTING]브랜치"])
+        self.assertEqual(["가지", "지점", "[COMPUTING]브랜치"], merged)
+
+    def test_only_a_line_of_marked_senses_adds_to_a_word(self):
+        self.assertTrue(import_lexicon.field_senses_only("[COMPUTING]브랜치"))
+        self.assertTrue(import_lexicon.field_senses_only("[THING,COMPUTING]커널"))
+        self.assertFalse(import_lexicon.field_senses_only("[COMPUTING]브랜치; 가지"))
+        self.assertFalse(import_lexicon.field_senses_only("[THING]커널"))
+
+    def test_verbs_and_adjectives_carry_the_mark(self):
+        from wordnet import WordNet
+        wn = WordNet()
+        nouns = import_lexicon.NounFeatures(wn.dir)
+        lines = import_lexicon.entry_lines("unmount", "vt", ["[COMPUTING]마운트를 해제하다"], wn,
+                                           nouns, {})
+        self.assertEqual(["unmount(vt,1121):[COMPUTING]마운트를 해제하다 (H)::[SN][ON]"], lines)
+
+
+if __name__ == "__main__":
+    unittest.main()
