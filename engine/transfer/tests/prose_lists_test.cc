@@ -87,4 +87,35 @@ TEST_F(ProseLists, SoAfterAVerbIsAnAdverb) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Numbered headings and clauses keep their number before them; a noun named
+// by a number keeps it behind (section 4); a heading with its date.
+TEST_F(ProseLists, NumberedHeadingsAndNumberedNouns) {
+  const Row rows[] = {
+      {"2.1. You may copy the file.", "2.1. 파일을 복사할 수 있다."},
+      {"You must obey section 4 of the license.", "라이선스의 부분 4에 복종해야 한다."},
+      {"Version 3, May 2020", "버전 3, 2020년 5월"},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "as" before a noun phrase gives the role: 으로서 / 로서 by the last sound.
+TEST_F(ProseLists, AsBeforeANounPhraseGivesTheRole) {
+  const Row rows[] = {
+      {"You may use it as a library.", "라이브러리로서 그것을 사용할 수 있다."},
+      {"He works as a teacher.", "그는 선생님으로서 일한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A sentence that opens with a coordinator goes on from the one before it:
+// and -> 그리고, but -> 그러나, or -> 또는.
+TEST_F(ProseLists, SentencesOpeningWithACoordinator) {
+  const Row rows[] = {
+      {"But this tool is not free.", "그러나 이 도구는 자유롭지 않다."},
+      {"And you must keep the notice.", "그리고 고지를 유지해야 한다."},
+      {"Or you may keep a copy.", "또는 사본을 유지할 수 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
