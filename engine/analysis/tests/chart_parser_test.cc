@@ -86,10 +86,10 @@ TEST_F(ChartParser, ASentenceParsesWithoutFragments) {
   EXPECT_EQ(h.Count(), f.reading_count);
 }
 
-// A quoted or bracketed piece is a clause, or a noun phrase with or without
+// A quoted or bracketed piece is a clause, a noun phrase with or without
 // the coordinator that joins it to the words before the bracket ("the file
-// (or any part of it)", "the "Plain Copy""); words that make no phrase stay
-// fragments.
+// (or any part of it)", "the "Plain Copy""), or an adverb ("as is"); words
+// that make no phrase stay fragments.
 TEST_F(ChartParser, APieceMayBeANounPhrase) {
   struct Case {
     const char* name;
@@ -99,6 +99,7 @@ TEST_F(ChartParser, APieceMayBeANounPhrase) {
       {"noun phrase", {" ar4", " adj", " nous"}, false},
       {"coordinator and noun phrase", {" rco", " det", " nous"}, false},
       {"clause", {" ar4", " nous", " vt1s", " ar4", " nous"}, false},
+      {"adverb", {" av1"}, false},
       {"prepositions", {" pre", " pre", " pre"}, true},
   };
   for (const Case& c : cases) {

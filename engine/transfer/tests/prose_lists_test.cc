@@ -60,6 +60,8 @@ TEST_F(ProseLists, TwoWordPrepositions) {
   const Row rows[] = {
       {"She sent the letter along with a book.", "그녀는 책과 함께 편지를 보냈다."},
       {"He came together with his friend.", "그는 친구와 함께 왔다."},
+      {"You may share the file with or without changes.",
+       "변화가 있든 없든 파일을 공유할 수 있다."},
       // set off by a comma after the verb phrase
       {"You may use any media, including but not limited to paper and disks.",
        "종이와 디스크를 포함하되 이에 국한되지 않고, 어떤 매체를 사용할 수 있다."},
@@ -103,6 +105,8 @@ TEST_F(ProseLists, AsBeforeANounPhraseGivesTheRole) {
   const Row rows[] = {
       {"You may use it as a library.", "라이브러리로서 그것을 사용할 수 있다."},
       {"He works as a teacher.", "그는 선생님으로서 일한다."},
+      // as is: 있는 그대로
+      {"The program is provided as is.", "프로그램은 있는 그대로 제공된다."},
   };
   ExpectRows(rows, std::size(rows));
 }
