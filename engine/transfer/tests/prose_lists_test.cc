@@ -122,4 +122,14 @@ TEST_F(ProseLists, SentencesOpeningWithACoordinator) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A present participle alone before its noun is said in its adnominal form.
+TEST_F(ProseLists, PresentParticipleBeforeItsNoun) {
+  const Row rows[] = {
+      {"It is a growing problem.", "그것은 자라는 문제이다."},
+      {"They saw a falling star.", "그들은 떨어지는 별을 보았다."},
+      {"He heard the ringing bell.", "그는 울리는 종을 들었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
