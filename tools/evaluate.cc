@@ -33,7 +33,8 @@
 // --unknown N lists the N most frequent words without a dictionary reading.
 // --show prints, for --dev, every sentence's English, output and reference on
 // three lines (to see a change's effect sentence by sentence); for --text, every
-// sentence that did not parse whole, on a line "fragments: SENTENCE".
+// sentence that did not parse whole, on a line "fragments: SENTENCE", and under
+// it each nested piece of it that did not ("  piece: PIECE").
 // --no-spell leaves Hunspell out.  Exit status 2 for a usage or file error.
 
 #include <sys/resource.h>
@@ -281,8 +282,12 @@ int RunTexts(const Options& o, EngineRun* engine, const SpellCheck* speller) {
       ++sentences;
       totals.Add(record);
       if (speller != nullptr) spell.Add(*speller, record.output);
-      if (o.show && record.full_parses < record.sentences)
+      if (o.show && record.full_parses < record.sentences) {
         std::printf("fragments: %s\n", sentence.c_str());
+        // The nested pieces (quoted, bracketed) that fell back on their own.
+        for (const std::string& piece : record.fragments)
+          if (piece != sentence) std::printf("  piece: %s\n", piece.c_str());
+      }
     }
   }
   std::printf("plain text: %zu files, %lld sentences\n", o.texts.size(),

@@ -38,6 +38,7 @@ inline constexpr int32_t kChartMaxChildren = 0x10000;
 // Parse modes and the phrase category that must span the sentence.
 inline constexpr int16_t kParseModeSentence = 0;  // "SC"
 inline constexpr int16_t kParseModeTitle = 1;     // "TE"
+inline constexpr int16_t kParseModePiece = 5;     // "SM": a quoted or bracketed piece
 
 // Reads the grammar's rule tables and allocates the chart's arrays; 0, the
 // rule loader's status, or status::kNoMemory (nothing is kept).

@@ -17,6 +17,11 @@ constexpr int32_t kTotalLimit = 1 << 30;
 // Lower-case words this long make a line read as a sentence, not a heading.
 constexpr int kLongWordLetters = 5;
 
+// A line of this many words written wholly in capitals is a line of a
+// paragraph in capitals ("THE PROGRAM IS PROVIDED AS IS WITHOUT WARRANTY OF"),
+// not a heading: headings in capitals are shorter.
+constexpr int kCapitalProseWords = 8;
+
 bool IsLetter(int32_t c) {
   return c == kUpper || c == kLower || (c >= kWideUpper && c <= kWideLetter);
 }
@@ -33,6 +38,7 @@ struct LineShape {
   int lower = 0;
   int numbers = 0;
   int long_lower = 0;
+  int all_capitals = 0;  // words with letters, every one of them a capital
   bool letters = false;
   bool digits = false;
   bool first_word_lower = false;
@@ -46,6 +52,7 @@ struct LineShape {
 const char* ScanWord(const char* p, bool first, LineShape* shape) {
   int32_t kind = -1;  // class of the first letter or digit
   int letters = 0;
+  int capitals = 0;
   const char* begin = p;
   int32_t last = kEnd;
   for (int32_t c = CharClassAt(p); c != kEnd && !IsBlankClass(c); c = CharClassAt(p)) {
@@ -53,11 +60,13 @@ const char* ScanWord(const char* p, bool first, LineShape* shape) {
     if (IsLetter(c)) {
       shape->letters = true;
       ++letters;
+      if (c == kUpper) ++capitals;
     }
     if (IsDigitClass(c)) shape->digits = true;
     if (kind < 0 && (IsLetter(c) || IsDigitClass(c))) kind = c;
     p += CharLength(p, c);
   }
+  if (letters > 0 && capitals == letters) ++shape->all_capitals;
   if (kind == kUpper || kind == kWideUpper) {
     ++shape->capitalised;
   } else if (IsDigitClass(kind)) {
@@ -115,11 +124,14 @@ LineShape ShapeOf(const char* text) {
 }
 
 // Only capitalised words, or mostly capitalised words and numbers with at most
-// one long lower-case word, and no stop at the end.
+// one long lower-case word, and no stop at the end; a long line in capitals
+// alone is prose.
 bool IsTitle(const LineShape& s) {
   if (!s.letters || s.ends_with_stop || s.inner_stop || !s.first_word_heading)
     return false;
-  if (s.lower == 0) return s.capitalised > 0;
+  if (s.lower == 0)
+    return s.capitalised > 0 &&
+           !(s.all_capitals >= kCapitalProseWords && s.all_capitals == s.capitalised);
   return s.capitalised + s.numbers > s.lower && s.long_lower <= 1;
 }
 

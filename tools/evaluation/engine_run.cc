@@ -19,6 +19,7 @@ constexpr int32_t kOutputSize = 65536;
 // The record being filled while a text runs through the engine.
 TextRecord* g_record = nullptr;
 bool g_sentence_full = false;
+std::string g_sentence;  // CP949, the sentence being analysed
 
 bool IsLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
@@ -62,6 +63,8 @@ Status WatchLookUp(const char* text, void* buffer, int32_t buffer_bytes, int16_t
   if (g_record != nullptr && from == 0) {
     ++g_record->sentences;
     g_sentence_full = false;
+    g_sentence.assign(text, static_cast<size_t>(std::max(end, 0)));
+    g_sentence.resize(strnlen(g_sentence.c_str(), g_sentence.size()));
     CountWords(text, end, static_cast<const Reading*>(buffer), n > 0 ? n : 0);
   }
   return n;
@@ -72,6 +75,10 @@ Status WatchParse(int16_t parse_mode, ReadingList* readings, int32_t reading_cou
   Status s = EngineAnalysisStages().parse_chart(parse_mode, readings, reading_count, text,
                                                 rule_switch);
   g_sentence_full = s >= 0 && !ChartUsedFragments();
+  std::string utf8;
+  if (g_record != nullptr && !g_sentence_full &&
+      text_encoding::Cp949ToUtf8(g_sentence, &utf8).ok)
+    g_record->fragments.push_back(utf8);
   return s;
 }
 

@@ -27,6 +27,9 @@ struct TextRecord {
   int32_t words = 0;
   int32_t unknown_words = 0;
   std::vector<std::string> unknown;  // the unknown words, as they stand
+  // The analysed sentences (nested pieces included) that fell back to the
+  // fragments analysis, UTF-8.
+  std::vector<std::string> fragments;
 };
 
 class EngineRun {

@@ -86,6 +86,30 @@ TEST_F(ChartParser, ASentenceParsesWithoutFragments) {
   EXPECT_EQ(h.Count(), f.reading_count);
 }
 
+// A quoted or bracketed piece is a clause, a noun phrase with or without
+// the coordinator that joins it to the words before the bracket ("the file
+// (or any part of it)", "the "Plain Copy""), or an adverb ("as is"); words
+// that make no phrase stay fragments.
+TEST_F(ChartParser, APieceMayBeANounPhrase) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> tags;
+    bool fragments;
+  } cases[] = {
+      {"noun phrase", {" ar4", " adj", " nous"}, false},
+      {"coordinator and noun phrase", {" rco", " det", " nous"}, false},
+      {"clause", {" ar4", " nous", " vt1s", " ar4", " nous"}, false},
+      {"adverb", {" av1"}, false},
+      {"prepositions", {" pre", " pre", " pre"}, true},
+  };
+  for (const Case& c : cases) {
+    HandReadings h;
+    for (const char* tag : c.tags) h.Add(tag, 3);
+    ASSERT_EQ(0, Parse(&h, kParseModePiece)) << c.name;
+    EXPECT_EQ(c.fragments, ChartUsedFragments()) << c.name;
+  }
+}
+
 TEST_F(ChartParser, ReadingsOutOfOrderAreOrderedInPlace) {
   // The look-up appends the "-" of a hyphenated word behind the readings of
   // the part after it: the parser orders the list it shares with the builder

@@ -73,6 +73,15 @@ TEST_F(SplitSentencesTest, PiecesTypesAndParagraphs) {
       {"short line", "0Short line here\n0next one.", " PShort line here\n  next one.\n"},
       {"tab", "0Item one\tItem two is here.", " PItem one\n SItem two is here.\n"},
       {"heading", "0Introduction\n0" + kLong + ".", "TPIntroduction\n P" + kLong + ".\n"},
+      {"heading in capitals", "0TERMS OF USE FOR THE TOOLS\n0" + kLong + ".",
+       "TPTERMS OF USE FOR THE TOOLS\n P" + kLong + ".\n"},
+      {"paragraph in capitals",
+       "0THE TOOLS COME AS THEY ARE, WITH NO PROMISE OF ANY\n"
+       "0KIND THAT THEY WORK FOR WHAT YOU NEED THEM FOR.  WE OWE YOU\n"
+       "0NOTHING IF THEY FAIL.",
+       " PTHE TOOLS COME AS THEY ARE, WITH NO PROMISE OF ANY KIND THAT THEY WORK FOR "
+       "WHAT "
+       "YOU NEED THEM FOR.\n  WE OWE YOU NOTHING IF THEY FAIL.\n"},
       {"list",
        "01. The first point is this one and it is long enough for a line.\n"
        "02. The second one.",

@@ -60,6 +60,8 @@ TEST_F(ProseLists, TwoWordPrepositions) {
   const Row rows[] = {
       {"She sent the letter along with a book.", "그녀는 책과 함께 편지를 보냈다."},
       {"He came together with his friend.", "그는 친구와 함께 왔다."},
+      {"You may share the file with or without changes.",
+       "변화가 있든 없든 파일을 공유할 수 있다."},
       // set off by a comma after the verb phrase
       {"You may use any media, including but not limited to paper and disks.",
        "종이와 디스크를 포함하되 이에 국한되지 않고, 어떤 매체를 사용할 수 있다."},
@@ -83,6 +85,49 @@ TEST_F(ProseLists, SoAfterAVerbIsAnAdverb) {
       {"You must do so.", "그렇게 해야 한다."},
       // The conjunction still joins clauses.
       {"It rained, so we stayed at home.", "비가 와서 우리는 집에 머물렀다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Numbered headings and clauses keep their number before them; a noun named
+// by a number keeps it behind (section 4); a heading with its date.
+TEST_F(ProseLists, NumberedHeadingsAndNumberedNouns) {
+  const Row rows[] = {
+      {"2.1. You may copy the file.", "2.1. 파일을 복사할 수 있다."},
+      {"You must obey section 4 of the license.", "라이선스의 부분 4에 복종해야 한다."},
+      {"Version 3, May 2020", "버전 3, 2020년 5월"},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "as" before a noun phrase gives the role: 으로서 / 로서 by the last sound.
+TEST_F(ProseLists, AsBeforeANounPhraseGivesTheRole) {
+  const Row rows[] = {
+      {"You may use it as a library.", "라이브러리로서 그것을 사용할 수 있다."},
+      {"He works as a teacher.", "그는 선생님으로서 일한다."},
+      // as is: 있는 그대로
+      {"The program is provided as is.", "프로그램은 있는 그대로 제공된다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A sentence that opens with a coordinator goes on from the one before it:
+// and -> 그리고, but -> 그러나, or -> 또는.
+TEST_F(ProseLists, SentencesOpeningWithACoordinator) {
+  const Row rows[] = {
+      {"But this tool is not free.", "그러나 이 도구는 자유롭지 않다."},
+      {"And you must keep the notice.", "그리고 고지를 유지해야 한다."},
+      {"Or you may keep a copy.", "또는 사본을 유지할 수 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A present participle alone before its noun is said in its adnominal form.
+TEST_F(ProseLists, PresentParticipleBeforeItsNoun) {
+  const Row rows[] = {
+      {"It is a growing problem.", "그것은 자라는 문제이다."},
+      {"They saw a falling star.", "그들은 떨어지는 별을 보았다."},
+      {"He heard the ringing bell.", "그는 울리는 종을 들었다."},
   };
   ExpectRows(rows, std::size(rows));
 }
