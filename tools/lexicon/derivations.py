@@ -16,8 +16,10 @@ where Korean says it by rule:
             adnominal form 걱정하는) gives no adverb: concernedly is not
             걱정하게.  A noun sense in 의 or (x) gives none either.
   -ing, -ion  X하다 -> X (설치하다 -> 설치); N을 X하다 -> N X (마운트를 해제하다
-            -> 마운트 해제); an -ing noun of another one-word verb -> its stem
-            and 기 (읽다 -> 읽기).
+            -> 마운트 해제); the -ing noun of any other verb is left to the
+            hand-written entries: a 기 noun (울리기) took the place of the
+            participle before a noun ("the ringing bell": 울리는 종), and an
+            -ing spelling may be another verb's (singe, sing: singing).
 
 The hand-written adjectives (entries.txt, curated/) give their -ly adverbs
 too (happy -> happily: 행복하게).  The word is left out when the hand-written entries or the glossary give it
@@ -132,7 +134,7 @@ def adverb_of(text, cls, spelling):
     return stem + "게"
 
 
-def action_noun_of(text, allow_gi):
+def action_noun_of(text):
     """The Korean noun of a verb sense's act, or None."""
     words = text.split()
     last = words[-1]
@@ -143,9 +145,6 @@ def action_noun_of(text, allow_gi):
             return last[:-2]
         if len(words) == 2 and re.fullmatch(r"[가-힣]+[을를]", words[0]):
             return words[0][:-1] + " " + last[:-2]
-        return None
-    if allow_gi and len(words) == 1 and not last.endswith(("되다", "지다", "시키다")):
-        return last[:-1] + "기"
     return None
 
 
@@ -243,16 +242,16 @@ def derive(glossary, hand_words, wn, nouns, verb_forms, parse_sense, split_sense
                             korean_forms.append(form)
                     add(adverb, "adv", korean_forms)
             elif pos in ("vt", "vi"):
-                # The act of the verb's commonest senses; 읽기 of the first
-                # only (cost: 들다 gives no 들기).
+                # The act of the verb's two commonest senses, where it is a
+                # noun of 하다.
                 # Only an -ing noun met as a noun in WordNet's tagged texts
                 # (logging, processing): others (sorting, copying) are read as
                 # the verb's gerund ("while sorting", "instead of copying").
                 ing = verb_forms(word)[3]
                 if wn.tagged["n"].get(ing, 0) > 0 and act_noun(ing):
                     forms = []
-                    for index, (text, _cls) in enumerate(texts[:2]):
-                        form = action_noun_of(text, allow_gi=index == 0)
+                    for text, _cls in texts[:2]:
+                        form = action_noun_of(text)
                         if form and form not in forms:
                             forms.append(form)
                     add(ing, "n", forms)
@@ -261,7 +260,7 @@ def derive(glossary, hand_words, wn, nouns, verb_forms, parse_sense, split_sense
                         if act_noun(noun):
                             forms = []
                             for text, _cls in texts[:2]:
-                                form = action_noun_of(text, allow_gi=False)
+                                form = action_noun_of(text)
                                 if form and form not in forms:
                                     forms.append(form)
                             add(noun, "n", forms)

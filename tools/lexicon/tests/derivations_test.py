@@ -56,11 +56,10 @@ class KoreanForms(unittest.TestCase):
             self.assertEqual(adverb, derivations.adverb_of(text, cls, self.spelling), text)
 
     def test_action_nouns(self):
-        rows = [("설치하다", True, "설치"), ("마운트를 해제하다", True, "마운트 해제"),
-                ("읽다", True, "읽기"), ("읽다", False, None), ("앞에 붙이다", True, None),
-                ("구부러지다", True, None)]
-        for text, allow_gi, noun in rows:
-            self.assertEqual(noun, derivations.action_noun_of(text, allow_gi), text)
+        rows = [("설치하다", "설치"), ("마운트를 해제하다", "마운트 해제"), ("읽다", None),
+                ("앞에 붙이다", None), ("구부러지다", None)]
+        for text, noun in rows:
+            self.assertEqual(noun, derivations.action_noun_of(text), text)
 
     def test_dictionary_forms_of_hand_written_adjectives(self):
         rows = [("중요한", "h", "중요하다"), ("어려운", "b", "어렵다"), ("좋은", "k", "좋다"),

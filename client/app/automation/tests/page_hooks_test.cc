@@ -183,7 +183,7 @@ TEST_F(PageHooksTest, AnnouncedSentencesGoAFewToAnExchangeEachWithItsOwnAnswer) 
   std::string paragraph;
   for (int n = 1; n <= 20; ++n) paragraph += "Dog " + std::to_string(n) + " runs. ";
   std::string result = Translate("<html><body><p>" + paragraph +
-                                 "</p><p>A <b>big</b> cat.</p></body></html>");
+                                 "</p><p>A big cat.</p></body></html>");
   ASSERT_EQ(1, status_);
   size_t at = 0;
   for (int n = 1; n <= 20; ++n) {
