@@ -9,7 +9,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build/bench-gui"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELL_BENCH=ON \
   -DVELL_TESTS=OFF -DVELL_GUI=ON >/dev/null
-cmake --build "$build" -j 3 --target workbench_run_bench vellsrv
+cmake --build "$build" -j "${JOBS:-3}" --target workbench_run_bench vellsrv
 work=$(mktemp -d /tmp/workbench-run.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 source "$top/server/integration/private_bus.sh"
