@@ -62,6 +62,13 @@ Transrv::~Transrv() {
 
 Status Transrv::NotConnected() const { return status::kCannotConnect; }
 
+Transrv::Exchange Transrv::NotConnectedExchange(const QueuedText* next) const {
+  Exchange answer;
+  answer.data = answer.info = NotConnected();
+  answer.queued = next != nullptr ? NotConnected() : status::kOk;
+  return answer;
+}
+
 void Transrv::FillWork(const QByteArray& answer) {
   work_.fill('\0');
   std::memcpy(work_.data(), answer.constData(),
@@ -264,12 +271,8 @@ Status Transrv::TakeInfo(const BatchedCall& call, int32_t asked, int32_t* size,
 Transrv::Exchange Transrv::FetchAndQueue(int32_t* size, char* out, int32_t* info_size,
                                          uint8_t* info, uint8_t* info_segments,
                                          const QueuedText* next) {
+  if (!connected_) return NotConnectedExchange(next);
   Exchange answer;
-  if (!connected_) {
-    answer.data = answer.info = NotConnected();
-    answer.queued = next != nullptr ? NotConnected() : status::kOk;
-    return answer;
-  }
   const int32_t asked = std::clamp(*info_size, 0, kWorkBytes);
   std::array<BatchedCall, 3> calls;
   calls[0].method = BatchedCall::Method::kGetTranData;
@@ -327,12 +330,8 @@ Transrv::Exchange Transrv::FetchQueuedAndQueue(int32_t* size, char* out,
                                                int32_t* info_size, uint8_t* info,
                                                uint8_t* info_segments,
                                                const QueuedText* next) {
+  if (!connected_) return NotConnectedExchange(next);
   Exchange answer;
-  if (!connected_) {
-    answer.data = answer.info = NotConnected();
-    answer.queued = next != nullptr ? NotConnected() : status::kOk;
-    return answer;
-  }
   const int32_t asked = std::clamp(*info_size, 0, kWorkBytes);
   std::array<BatchedCall, 2> calls;
   calls[0].method = BatchedCall::Method::kGetTranResult;

@@ -194,6 +194,8 @@ class Transrv : public QObject {
   template <typename Read>
   Status ReadTwice(int32_t* length, Read read, bool exact = false);
   Status NotConnected() const;
+  // An exchange refused whole: its result, information and next request.
+  Exchange NotConnectedExchange(const QueuedText* next) const;
   // GetInfo as one call of a batch, with the room |asked|; and its answer
   // into the caller's buffers.
   static BatchedCall InfoCall(int32_t asked, const uint8_t* segments);

@@ -148,6 +148,16 @@ def action_noun_of(text):
     return None
 
 
+def action_nouns(texts):
+    """The Korean nouns of the acts of a verb's two commonest senses."""
+    forms = []
+    for text, _cls in texts[:2]:
+        form = action_noun_of(text)
+        if form and form not in forms:
+            forms.append(form)
+    return forms
+
+
 def dictionary_form(adnominal, letter):
     """The dictionary form of a hand-written adjective's adnominal form and
     class letter (중요한 h -> 중요하다, 어려운 b -> 어렵다, 긴 l -> 길다),
@@ -249,21 +259,11 @@ def derive(glossary, hand_words, wn, nouns, verb_forms, parse_sense, split_sense
                 # the verb's gerund ("while sorting", "instead of copying").
                 ing = verb_forms(word)[3]
                 if wn.tagged["n"].get(ing, 0) > 0 and act_noun(ing):
-                    forms = []
-                    for text, _cls in texts[:2]:
-                        form = action_noun_of(text)
-                        if form and form not in forms:
-                            forms.append(form)
-                    add(ing, "n", forms)
+                    add(ing, "n", action_nouns(texts))
                 for noun in ion_forms(word):
                     if noun in wn.lemmas["n"]:
                         if act_noun(noun):
-                            forms = []
-                            for text, _cls in texts[:2]:
-                                form = action_noun_of(text)
-                                if form and form not in forms:
-                                    forms.append(form)
-                            add(noun, "n", forms)
+                            add(noun, "n", action_nouns(texts))
                         break
     finally:
         spelling.close()
