@@ -182,8 +182,8 @@ TEST_F(PageHooksTest, AnnouncedSentencesGoAFewToAnExchangeEachWithItsOwnAnswer) 
   InstallPageTranslateHooks(&transrv);
   std::string paragraph;
   for (int n = 1; n <= 20; ++n) paragraph += "Dog " + std::to_string(n) + " runs. ";
-  std::string result = Translate("<html><body><p>" + paragraph +
-                                 "</p><p>A big cat.</p></body></html>");
+  std::string result =
+      Translate("<html><body><p>" + paragraph + "</p><p>A big cat.</p></body></html>");
   ASSERT_EQ(1, status_);
   size_t at = 0;
   for (int n = 1; n <= 20; ++n) {
