@@ -8,6 +8,7 @@
 
 #include "engine/analysis/chart_parser.h"
 #include "engine/analysis/parse_builder.h"
+#include "lexicon/base/server_hooks.h"
 #include "lexicon/dictionaries/dict_record.h"
 #include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/grammar/grammar_codes.h"
@@ -164,6 +165,10 @@ std::string ReadingsText(const Reading* readings, int32_t count, const char* tex
 Status PrintAnalysis(const char* text, const PrintOptions& options, std::string* out) {
   Analysis a;
   int wanted = options.serialized ? std::max(1, options.count) : 1;
+  // Each analysis has the busy time of a translation: without the mark, a
+  // program that prints many analyses saw each time out once it was older
+  // than the time-out.
+  MarkDefaultBusy();
   Status st = Analyse(text, options.mode, wanted, &a);
   *out += text;
   *out += '\n';
