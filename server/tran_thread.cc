@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <system_error>
 
 #include "server/server_core.h"
@@ -10,6 +11,21 @@
 
 using server_core_internal::Capacity;
 using server_core_internal::CopyBytes;
+
+namespace {
+
+// The slot of the queue that came first among those whose state matches.
+template <typename Match>
+QueuedTranslation* OldestSlot(std::span<QueuedTranslation> queue, Match match) {
+  QueuedTranslation* oldest = nullptr;
+  for (QueuedTranslation& slot : queue) {
+    if (match(slot.request.state) && (oldest == nullptr || slot.order < oldest->order))
+      oldest = &slot;
+  }
+  return oldest;
+}
+
+}  // namespace
 
 void ServerCore::CreateTranThread() {
   try {
@@ -129,22 +145,11 @@ void ServerCore::RunQueued(QueuedTranslation& slot, std::unique_lock<std::mutex>
 }
 
 QueuedTranslation* ServerCore::OldestQueued(TranState state) {
-  QueuedTranslation* oldest = nullptr;
-  for (QueuedTranslation& slot : queue_) {
-    if (slot.request.state == state && (oldest == nullptr || slot.order < oldest->order))
-      oldest = &slot;
-  }
-  return oldest;
+  return OldestSlot(queue_, [state](TranState s) { return s == state; });
 }
 
 QueuedTranslation* ServerCore::OldestHeld() {
-  QueuedTranslation* oldest = nullptr;
-  for (QueuedTranslation& slot : queue_) {
-    if (slot.request.state != TranState::kIdle &&
-        (oldest == nullptr || slot.order < oldest->order))
-      oldest = &slot;
-  }
-  return oldest;
+  return OldestSlot(queue_, [](TranState s) { return s != TranState::kIdle; });
 }
 
 bool ServerCore::QueuePending() const {
