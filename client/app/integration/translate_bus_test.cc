@@ -922,7 +922,9 @@ TEST(SetupSheetOverTheBus, TranSetupOpensTheSheetAndTheCallerHearsItClose) {
   vorn->terminate();
   ASSERT_TRUE(WaitFor([&] { return !notices.setup_closed.isEmpty(); }, kStartMs));
   EXPECT_EQ(QList<int>{7}, notices.setup_closed);
-  ASSERT_TRUE(vorn->waitForFinished(kStartMs));
+  // The wait for the notice runs the event loop, which may already have seen
+  // vorn end; waiting for an ended process reports false.
+  ASSERT_TRUE(vorn->state() == QProcess::NotRunning || vorn->waitForFinished(kStartMs));
   EXPECT_EQ(0, vorn->exitCode());
 }
 
