@@ -39,6 +39,17 @@ set(VELL_QT_HEADERS
     <QDialog> <QPushButton> <QLabel> <QLineEdit> <QVBoxLayout> <QHBoxLayout>
     <QCheckBox> <QComboBox> <QMenu> <QListWidget> <QPlainTextEdit>)
 
+# Precompiles a target's headers. GCC's precompiled headers are not safe
+# behind ccache: a cached .gch restored for another checkout can crash the
+# compiler (or silently re-include headers), so a GCC build through ccache
+# parses the headers in each file instead. Clang's are checked on use.
+function(vell_precompile_headers name)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_LAUNCHER)
+    return()
+  endif()
+  target_precompile_headers(${name} PRIVATE ${ARGN})
+endfunction()
+
 # Whether one of deps is Qt Widgets or a library of ours that links it; such
 # a library is marked VELL_QT_WIDGETS.
 function(vell_links_qt_widgets out)
@@ -75,7 +86,7 @@ function(vell_library name)
   vell_links_qt_widgets(widgets ${ARG_DEPS})
   if(widgets)
     set_target_properties(${name} PROPERTIES VELL_QT_WIDGETS ON)
-    target_precompile_headers(${name} PRIVATE ${VELL_QT_HEADERS})
+    vell_precompile_headers(${name} ${VELL_QT_HEADERS})
   endif()
   foreach(src ${fuzzers})
     get_filename_component(target ${src} NAME_WE)
@@ -114,7 +125,7 @@ function(vell_tests name)
       list(APPEND pch <QTest> <QSignalSpy>)
     endif()
   endif()
-  target_precompile_headers(${name} PRIVATE ${pch})
+  vell_precompile_headers(${name} ${pch})
   # The tests' own code is compiled without optimisation, which takes a third
   # less time; the code under test keeps the build's flags and sanitizers.
   target_compile_options(${name} PRIVATE -O0)
@@ -164,7 +175,7 @@ function(vorn_bus_test name)
   if(widgets)
     list(APPEND pch ${VELL_QT_HEADERS})
   endif()
-  target_precompile_headers(${name} PRIVATE ${pch})
+  vell_precompile_headers(${name} ${pch})
   add_dependencies(${name} vorn vellsrv)
   foreach(dependency grammar_data feature_data system_dictionary_data number_units_data
                      ${ARG_DEPENDS})
