@@ -288,12 +288,14 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
     // spoken before it; after a predicate, whose own ending joins the
     // clauses (하고), it says nothing; after a whole clause, which ends in
     // its final form, or with nothing before it (a sentence that opens with
-    // "And"), it is spoken as the adverb 그리고.
+    // "And"), or after an adverb (clearly and legibly: 분명히 그리고 읽기
+    // 쉽게), it is spoken as the adverb 그리고.
     int16_t prev = PrevSibling(n);
     int16_t prev_word = WordOf(prev);
     if (prev_word >= 0 && Tree().outputWords[prev_word].conjClass != 0) {
       work.stem[0] = '\0';
-    } else if (!IsNode(prev) || (prev_word < 0 && IsClauseNode(prev))) {
+    } else if (!IsNode(prev) || (prev_word < 0 && IsClauseNode(prev)) ||
+               CatOf(prev) == 'D') {
       std::snprintf(work.stem, sizeof work.stem, "%s", texts.clause_and.c_str());
     } else {
       char wa[16];
