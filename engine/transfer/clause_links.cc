@@ -86,6 +86,8 @@ constexpr Connective kConnectives[] = {
     {"whereas", Tense::kKept, {'1', "지만"}, {0, nullptr}},
     {"once", Tense::kDropped, {'K', ""}, {0, nullptr}},
     {"provided that", Tense::kDropped, {'K', ""}, {0, nullptr}},
+    // A condition put first by "should": Should the program fail, ...
+    {"should", Tense::kDropped, {'K', ""}, {0, nullptr}},
     {"so that", Tense::kDropped, {'1', "도록"}, {0, nullptr}},
     // "since" of a present state gives the reason; of a past event, the time
     // from which (이후로), which the adnominal form and its noun say.
