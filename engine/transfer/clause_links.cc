@@ -96,6 +96,8 @@ constexpr Connective kConnectives[] = {
 
 // The ending of "as" before a participle phrase (as permitted, as stated).
 constexpr Ending kAsDone = {'T', "  대로"};
+// "except as" before one: except as stated, 명시되는 경우를 제외하고.
+constexpr Ending kExceptAsDone = {'T', "  경우를 제외하고"};
 
 // --- Complement clauses -----------------------------------------------------
 
@@ -318,12 +320,13 @@ void LinkAdverbialClause(int16_t n) {
   int16_t v = FindChild(n, 'V');
   if (!IsNode(v) || WordOf(n) < 0 || LastPredicateWord(v) == nullptr) return;
   std::string conjunction = LowerEnglish(n);
-  if (conjunction == "as" && FindChild(v, 'S') == kNoNode) {
+  if ((conjunction == "as" || conjunction == "except as") &&
+      FindChild(v, 'S') == kNoNode) {
     // "as" with a past participle says the manner the main clause keeps to:
     // as permitted by law, 법으로 허용되는 대로.  The participle is passive.
     if (TreeWord* w = WordRecord(v); w != nullptr && w->conjClass != 0)
       w->features |= kPassiveBit;
-    SetEnding(v, kAsDone);
+    SetEnding(v, conjunction == "as" ? kAsDone : kExceptAsDone);
     DropTense(v);
     Node(n).cat = kSilentCat;
     SilenceCommaAfter(n);
