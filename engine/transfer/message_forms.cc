@@ -4,6 +4,7 @@
 // "there is no X": 네트워크 연결이 없다, 삭제할 파일이 없다.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/transfer/transfer_steps.h"
@@ -52,8 +53,69 @@ void ShapeNounMessage(int16_t n) {
   if (IsNode(final_mark)) AttachNode(final_mark, verb, kAttachLast);
 }
 
+// The verb bit of the passive that the parse gives a phrase and its words.
+constexpr uint32_t kPassivePhraseBit = 0x2000;
+
+// Whether an auxiliary of ability ("can", "could", "cannot") was merged into
+// verb node |v|.
+bool SaysAbility(int16_t v) {
+  TransferTree& tree = Tree();
+  for (int32_t w = 0; w < tree.wordCount; ++w) {
+    const TreeWord& word = tree.words[w];
+    if (word.attach != v || word.english == nullptr) continue;
+    std::string english(word.english);
+    for (char& c : english) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (english == "can" || english == "could" || english == "cannot") return true;
+  }
+  return false;
+}
+
+// Whether |v| names the doer of its passive ("by the user").
+bool NamesTheDoer(int16_t v) {
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != 'P') continue;
+    int16_t by = FirstChildOf(c);
+    if (LowerEnglish(c) == "by" || (IsNode(by) && LowerEnglish(by) == "by")) return true;
+  }
+  return false;
+}
+
+// Whether the frame of |verb| has a second object ("give him the file"),
+// whose passive subject may be either object.
+bool HasSecondObject(const TreeWord& verb) {
+  TransferTree& tree = Tree();
+  for (int32_t i = verb.slots; i >= 0 && i < tree.slotCount; ++i) {
+    if (tree.slots[i].letter == 'Q') return true;
+    if ((tree.slots[i].flags & kSlotMoreFollow) == 0) break;
+  }
+  return false;
+}
+
+void ActivateAbilityPassive(int16_t v) {
+  if (CatOf(v) != 'V' || (Node(v).features & kPassivePhraseBit) == 0) return;
+  TreeWord* verb = WordRecord(v);
+  if (verb == nullptr || verb->tag[0] != 'p' || verb->tag[1] != 't' ||
+      HasSecondObject(*verb))
+    return;
+  int16_t subject = FindChild(v, 'S');
+  if (!IsNode(subject) || !SaysAbility(v) || NamesTheDoer(v)) return;
+  Node(v).features &= ~kPassivePhraseBit;
+  verb->features &= ~(kPassivePhraseBit | kPassiveBit);
+  verb->extraFeatures &= ~kPassivePhraseBit;
+  int16_t clause = ParentOf(v);
+  if (IsNode(clause) && CatOf(clause) >= '1' && CatOf(clause) <= '9')
+    Node(clause).features &= ~kPassivePhraseBit;
+  Node(subject).cat = 'O';
+}
+
 }  // namespace
 
 // A message may stand behind a label ("Error: no input files."), which makes
 // it a root of its own under the sentence's.
 void ShapeNounMessages() { WalkPreOrder(0, ShapeNounMessage); }
+
+// What can or cannot be done to a thing is said of the doing, with the thing
+// as its object: "The file cannot be opened." 파일을 열 수 없다, "Options can
+// be given twice." 옵션을 두 번 줄 수 있다.  A passive that names its doer
+// ("by the user") stays passive.
+void ActivateAbilityPassives() { WalkPreOrder(0, ActivateAbilityPassive); }

@@ -1113,6 +1113,7 @@ void RunTransferPasses(int32_t mode) {
   }
   MoveNounModifiers();
   ShapeNounMessages();
+  ActivateAbilityPassives();
   SetVerbFeatures(mode);
   FixRelativeWords();
   ConvertRoles();

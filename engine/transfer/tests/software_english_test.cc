@@ -132,6 +132,20 @@ TEST_F(SoftwareEnglish, MessagesWithNoSubjectOrNoVerb) {
   ExpectRows(rows, std::size(rows));
 }
 
+// What can or cannot be done to a thing is said of the doing, the thing its
+// object; a passive with its doer, or without an ability, stays passive.
+TEST_F(SoftwareEnglish, AbilityPassivesAreSaidActively) {
+  const Row rows[] = {
+      {"The key could not be found.", "열쇠를 찾을 수 없다."},
+      {"The house cannot be sold.", "집을 팔 수 없다."},
+      {"Old letters can be copied.", "오래된 편지를 복사할 수 있다."},
+      {"The book can be given to him.", "책을 그에게 줄 수 있다."},
+      {"The door could be opened by the key.", "문은 열쇠에 의하여 열릴 수 있다."},
+      {"The letter was written by him.", "편지는 그에 의하여 써졌다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // A clause under "whether" ends in -는지, whatever verb takes it.
 TEST_F(SoftwareEnglish, WhetherClauses) {
   const Row rows[] = {
