@@ -30,12 +30,27 @@ int16_t LoneDeniedNoun(int16_t root) {
   return noun;
 }
 
+// "more" before the noun of a message of what there is none of is the adverb
+// of "no more": 더 이상 복사할 파일이 없다, first among the noun's modifiers.
+void SayNoMore(int16_t noun) {
+  int16_t more = kNoNode;
+  for (int16_t c = FirstChildOf(noun); IsNode(c); c = NextOf(c)) {
+    if ((CatOf(c) == 'A' || CatOf(c) == 'D') && LowerEnglish(c) == "more") more = c;
+  }
+  if (!IsNode(more)) return;
+  std::string again = text_encoding::Cp949("더 이상");
+  if (SetNodeWord(more, again.c_str(), '\0') == kNoNode) return;
+  Node(more).cat = 'D';
+  AttachNode(more, noun, kNoNode);
+}
+
 void ShapeNounMessage(int16_t n) {
   // Behind a label the message is a wordless verb node of its own.
   bool wordless_verb = CatOf(n) == 'V' && WordOf(n) < 0 && CatOf(ParentOf(n)) == 'z';
   if (CatOf(n) != 'z' && !wordless_verb) return;
   int16_t noun = LoneDeniedNoun(n);
   if (!IsNode(noun)) return;
+  SayNoMore(noun);
   // The existence the clause denies: the clause pass turns 있다 with a subject
   // under "no" into 없다, as it does for "there is no X".
   std::string exists = text_encoding::Cp949("있");

@@ -117,6 +117,13 @@ TEST_F(SoftwareEnglish, MessagesWithNoSubjectOrNoVerb) {
       {"No answer.", "대답이 없다."},
       {"No books to read.", "읽을 책이 없다."},
       {"Warning: no water.", "경고: 물이 없다."},
+      // An infinitive after the noun, not a "to" phrase of place, and "more"
+      // as "no more" says it.
+      {"No cups to wash.", "씻을 컵이 없다."},
+      {"No more letters to send.", "더 이상 보낼 편지가 없다."},
+      {"No more apples.", "더 이상 사과가 없다."},
+      // "no" is never a noun of its own.
+      {"No student came.", "어떤 학생도 오지 않았다."},
       // Another determiner leaves the noun phrase as it is.
       {"This book.", "이 책."},
       // A modal or "did" with no subject.
