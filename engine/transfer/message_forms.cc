@@ -14,8 +14,18 @@
 
 namespace {
 
+// "Nothing to do.", "Nothing to read.": what there is none of is a thing
+// that the infinitive modifies, said as 것 (할 것이 없다).  "nothing" alone
+// keeps its own word.
+bool SaysNothingToDo(int16_t noun) {
+  if (LowerEnglish(noun) != "nothing" || !IsNode(FindChild(noun, '6'))) return false;
+  std::string thing = text_encoding::Cp949("것");
+  return SetNodeWord(noun, thing.c_str(), '\0') != kNoNode;
+}
+
 // The noun phrase standing alone under the root with the determiner "no",
-// or kNoNode.  The root holds nothing else but its final mark.
+// or "nothing" with what it is nothing to do, or kNoNode.  The root holds
+// nothing else but its final mark.
 int16_t LoneDeniedNoun(int16_t root) {
   int16_t noun = kNoNode;
   for (int16_t c = FirstChildOf(root); IsNode(c); c = NextOf(c)) {
@@ -25,6 +35,7 @@ int16_t LoneDeniedNoun(int16_t root) {
     noun = c;
   }
   if (!IsNode(noun)) return kNoNode;
+  if (SaysNothingToDo(noun)) return noun;
   int16_t no = FindChild(noun, 'T');
   if (!IsNode(no) || LowerEnglish(no) != "no") return kNoNode;
   return noun;
@@ -53,7 +64,10 @@ void ShapeNounMessage(int16_t n) {
   SayNoMore(noun);
   // The existence the clause denies: the clause pass turns 있다 with a subject
   // under "no" into 없다, as it does for "there is no X".
-  std::string exists = text_encoding::Cp949("있");
+  // "nothing" has no "no" for the clause pass to find: its clause is denied
+  // here.
+  bool under_no = IsNode(FindChild(noun, 'T'));
+  std::string exists = text_encoding::Cp949(under_no ? "있" : "없");
   if (wordless_verb) {
     if (SetNodeWord(n, exists.c_str(), 'T') == kNoNode) return;
     Node(noun).cat = 'S';

@@ -122,6 +122,10 @@ TEST_F(SoftwareEnglish, MessagesWithNoSubjectOrNoVerb) {
       {"No cups to wash.", "씻을 컵이 없다."},
       {"No more letters to send.", "더 이상 보낼 편지가 없다."},
       {"No more apples.", "더 이상 사과가 없다."},
+      // "nothing" with what it is nothing to do.
+      {"Nothing to eat.", "먹을 것이 없다."},
+      {"Error: nothing to read.", "오류: 읽을 것이 없다."},
+      {"Nothing happened.", "아무것도 일어나지 않았다."},
       // "no" is never a noun of its own.
       {"No student came.", "어떤 학생도 오지 않았다."},
       // Another determiner leaves the noun phrase as it is.
