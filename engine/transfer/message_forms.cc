@@ -10,6 +10,7 @@
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
+#include "lexicon/entries/code_letters.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -137,6 +138,43 @@ void ActivateAbilityPassive(int16_t v) {
   Node(subject).cat = 'O';
 }
 
+// The verb bit of a denial.
+constexpr uint32_t kNegationPhraseBit = 0x40000;
+
+// Whether an auxiliary spelled |english| was merged into verb node |v|.
+bool HasMergedAuxiliary(int16_t v, const char* english) {
+  TransferTree& tree = Tree();
+  for (int32_t w = 0; w < tree.wordCount; ++w) {
+    const TreeWord& word = tree.words[w];
+    if (word.attach != v || word.english == nullptr) continue;
+    std::string lower(word.english);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (lower == english) return true;
+  }
+  return false;
+}
+
+void SayFailure(int16_t v) {
+  if (CatOf(v) != 'V' || (Node(v).features & kNegationPhraseBit) == 0) return;
+  int16_t clause = ParentOf(v);
+  if (CatOf(clause) != '1' || IsNode(FindChild(v, 'S')) || !HasMergedAuxiliary(v, "did"))
+    return;
+  TreeWord* verb = WordRecord(v);
+  if (verb == nullptr || verb->text == nullptr || verb->text[0] == '\0') return;
+  int hada = ConjClassIndex("H");
+  // The stem before 지: a 하다 verb's text leaves its 하 out.
+  std::string stem = verb->text;
+  if (verb->conjClass == hada) stem += text_encoding::Cp949("하");
+  stem += text_encoding::Cp949("지 못");
+  int16_t text = AddNodeText(stem.c_str());
+  if (text < 0 || hada <= 0) return;
+  verb->text = const_cast<char*>(NodeText(text));
+  verb->conjClass = static_cast<uint8_t>(hada);
+  verb->features &= ~kNegationPhraseBit;
+  Node(v).features &= ~kNegationPhraseBit;
+  Node(clause).features &= ~kNegationPhraseBit;
+}
+
 }  // namespace
 
 // A message may stand behind a label ("Error: no input files."), which makes
@@ -148,3 +186,7 @@ void ShapeNounMessages() { WalkPreOrder(0, ShapeNounMessage); }
 // be given twice." 옵션을 두 번 줄 수 있다.  A passive that names its doer
 // ("by the user") stays passive.
 void ActivateAbilityPassives() { WalkPreOrder(0, ActivateAbilityPassive); }
+
+// A message that says what was not done, with no subject, says that it could
+// not be done: "Did not find the file." 파일을 찾지 못했다.
+void SayFailures() { WalkPreOrder(0, SayFailure); }

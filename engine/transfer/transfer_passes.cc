@@ -1114,6 +1114,7 @@ void RunTransferPasses(int32_t mode) {
   MoveNounModifiers();
   ShapeNounMessages();
   ActivateAbilityPassives();
+  SayFailures();
   SetVerbFeatures(mode);
   FixRelativeWords();
   ConvertRoles();

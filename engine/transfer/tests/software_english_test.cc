@@ -132,7 +132,11 @@ TEST_F(SoftwareEnglish, MessagesWithNoSubjectOrNoVerb) {
       {"This book.", "이 책."},
       // A modal or "did" with no subject.
       {"Cannot open the door.", "문을 열 수 없다."},
-      {"Did not find the key.", "열쇠를 찾지 않았다."},
+      // "did not" with no subject says what could not be done; with a
+      // subject it denies as before.
+      {"Did not find the key.", "열쇠를 찾지 못했다."},
+      {"Did not start the car.", "자동차를 시작하지 못했다."},
+      {"He did not find the key.", "그는 열쇠를 찾지 않았다."},
       // A noun and a participle with no "be": done, or with "not" holding.
       {"Access denied.", "접근은 부인되었다."},
       {"Service not supported.", "서비스는 지원되지 않는다."},
