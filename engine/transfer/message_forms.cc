@@ -138,6 +138,9 @@ void ActivateAbilityPassive(int16_t v) {
   Node(subject).cat = 'O';
 }
 
+// The category of a node that is not spoken.
+constexpr uint8_t kSilentCat = 'B';
+
 // The verb bit of a denial.
 constexpr uint32_t kNegationPhraseBit = 0x40000;
 
@@ -172,6 +175,11 @@ void SayFailure(int16_t v) {
   verb->conjClass = static_cast<uint8_t>(hada);
   verb->features &= ~kNegationPhraseBit;
   Node(v).features &= ~kNegationPhraseBit;
+  // "any" under the denial says nothing Korean says: 항목을 찾지 못했다.
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    int16_t any = CatOf(c) == 'O' ? FindChild(c, 'T') : kNoNode;
+    if (IsNode(any) && LowerEnglish(any) == "any") Node(any).cat = kSilentCat;
+  }
   Node(clause).features &= ~kNegationPhraseBit;
 }
 

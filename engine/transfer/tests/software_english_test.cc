@@ -48,6 +48,13 @@ TEST_F(SoftwareEnglish, VerbsDeniedByAWordOfTheirOwn) {
       // not have: 없다, the thing had becomes the subject.
       {"The shop does not have the book.", "가게는 책이 없다."},
       {"He did not have a car.", "그는 자동차가 없었다."},
+      // "no" and "any" before what is not had say nothing Korean says.
+      {"He has no car.", "그는 자동차가 없다."},
+      {"I do not have any money.", "나는 돈이 없다."},
+      // "any" under any other denial takes 도 as "no" does; a message
+      // that says what could not be done leaves it out.
+      {"He did not eat any apples.", "그는 어떤 사과도 먹지 않았다."},
+      {"Did not find any keys.", "열쇠를 찾지 못했다."},
       // Not denied: unchanged.
       {"I know his name.", "나는 그의 이름을 안다."},
       {"He has a car.", "그는 자동차를 가진다."},
