@@ -1056,7 +1056,26 @@ void LinkOwnNegative(int16_t v) {
   w->text = const_cast<char*>(NodeText(text));
   w->conjClass = static_cast<uint8_t>(type);
   ForEachPredicateWord(v, [](TreeWord& p) { p.features &= ~kNegationBit; });
-  if (conj[0] == 'T') Node(object).particle = AddParticleText(Texts().subject.c_str());
+  if (conj[0] != 'T') return;
+  Node(object).particle = AddParticleText(Texts().subject.c_str());
+  // What is not had is said plainly: 돈이 없다 ("has no money", "does not
+  // have any money").
+  int16_t no = FindChild(object, 'T');
+  std::string determiner = LowerEnglish(no);
+  if (IsNode(no) && (determiner == "no" || determiner == "any"))
+    Node(no).cat = kSilentCat;
+}
+
+// "any" before a subject or object of a denied verb: the noun takes 도 as
+// under "no" (어떤 권리도 부여하지 않는다).
+void MarkAnyUnderNegation(int16_t v) {
+  if (!IsNegated(v)) return;
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (!IsOneOf(CatOf(c), "SO")) continue;
+    int16_t any = FindChild(c, 'T');
+    if (IsNode(any) && LowerEnglish(any) == "any")
+      Node(c).particle = AddParticleText(Texts().also.c_str());
+  }
 }
 
 // The hearer as subject: Korean leaves "you" unsaid (다시 시작해야 한다,
@@ -1170,6 +1189,7 @@ void LinkClause(int16_t n, int32_t mode) {
   }
   FrontPlaceOfExistence(n);
   LinkNotEnough(n);
+  MarkAnyUnderNegation(n);
   LinkOwnNegative(n);
   DropHearer(n);
   if (CatOf(ParentOf(n)) == '3') {

@@ -4,17 +4,29 @@
 // "there is no X": 네트워크 연결이 없다, 삭제할 파일이 없다.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
+#include "lexicon/entries/code_letters.h"
 #include "platform/text_encoding.h"
 
 namespace {
 
+// "Nothing to do.", "Nothing to read.": what there is none of is a thing
+// that the infinitive modifies, said as 것 (할 것이 없다).  "nothing" alone
+// keeps its own word.
+bool SaysNothingToDo(int16_t noun) {
+  if (LowerEnglish(noun) != "nothing" || !IsNode(FindChild(noun, '6'))) return false;
+  std::string thing = text_encoding::Cp949("것");
+  return SetNodeWord(noun, thing.c_str(), '\0') != kNoNode;
+}
+
 // The noun phrase standing alone under the root with the determiner "no",
-// or kNoNode.  The root holds nothing else but its final mark.
+// or "nothing" with what it is nothing to do, or kNoNode.  The root holds
+// nothing else but its final mark.
 int16_t LoneDeniedNoun(int16_t root) {
   int16_t noun = kNoNode;
   for (int16_t c = FirstChildOf(root); IsNode(c); c = NextOf(c)) {
@@ -24,9 +36,24 @@ int16_t LoneDeniedNoun(int16_t root) {
     noun = c;
   }
   if (!IsNode(noun)) return kNoNode;
+  if (SaysNothingToDo(noun)) return noun;
   int16_t no = FindChild(noun, 'T');
   if (!IsNode(no) || LowerEnglish(no) != "no") return kNoNode;
   return noun;
+}
+
+// "more" before the noun of a message of what there is none of is the adverb
+// of "no more": 더 이상 복사할 파일이 없다, first among the noun's modifiers.
+void SayNoMore(int16_t noun) {
+  int16_t more = kNoNode;
+  for (int16_t c = FirstChildOf(noun); IsNode(c); c = NextOf(c)) {
+    if ((CatOf(c) == 'A' || CatOf(c) == 'D') && LowerEnglish(c) == "more") more = c;
+  }
+  if (!IsNode(more)) return;
+  std::string again = text_encoding::Cp949("더 이상");
+  if (SetNodeWord(more, again.c_str(), '\0') == kNoNode) return;
+  Node(more).cat = 'D';
+  AttachNode(more, noun, kNoNode);
 }
 
 void ShapeNounMessage(int16_t n) {
@@ -35,9 +62,13 @@ void ShapeNounMessage(int16_t n) {
   if (CatOf(n) != 'z' && !wordless_verb) return;
   int16_t noun = LoneDeniedNoun(n);
   if (!IsNode(noun)) return;
+  SayNoMore(noun);
   // The existence the clause denies: the clause pass turns 있다 with a subject
   // under "no" into 없다, as it does for "there is no X".
-  std::string exists = text_encoding::Cp949("있");
+  // "nothing" has no "no" for the clause pass to find: its clause is denied
+  // here.
+  bool under_no = IsNode(FindChild(noun, 'T'));
+  std::string exists = text_encoding::Cp949(under_no ? "있" : "없");
   if (wordless_verb) {
     if (SetNodeWord(n, exists.c_str(), 'T') == kNoNode) return;
     Node(noun).cat = 'S';
@@ -52,8 +83,118 @@ void ShapeNounMessage(int16_t n) {
   if (IsNode(final_mark)) AttachNode(final_mark, verb, kAttachLast);
 }
 
+// The verb bit of the passive that the parse gives a phrase and its words.
+constexpr uint32_t kPassivePhraseBit = 0x2000;
+
+// Whether an auxiliary of ability ("can", "could", "cannot") was merged into
+// verb node |v|.
+bool SaysAbility(int16_t v) {
+  TransferTree& tree = Tree();
+  for (int32_t w = 0; w < tree.wordCount; ++w) {
+    const TreeWord& word = tree.words[w];
+    if (word.attach != v || word.english == nullptr) continue;
+    std::string english(word.english);
+    for (char& c : english) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (english == "can" || english == "could" || english == "cannot") return true;
+  }
+  return false;
+}
+
+// Whether |v| names the doer of its passive ("by the user").
+bool NamesTheDoer(int16_t v) {
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != 'P') continue;
+    int16_t by = FirstChildOf(c);
+    if (LowerEnglish(c) == "by" || (IsNode(by) && LowerEnglish(by) == "by")) return true;
+  }
+  return false;
+}
+
+// Whether the frame of |verb| has a second object ("give him the file"),
+// whose passive subject may be either object.
+bool HasSecondObject(const TreeWord& verb) {
+  TransferTree& tree = Tree();
+  for (int32_t i = verb.slots; i >= 0 && i < tree.slotCount; ++i) {
+    if (tree.slots[i].letter == 'Q') return true;
+    if ((tree.slots[i].flags & kSlotMoreFollow) == 0) break;
+  }
+  return false;
+}
+
+void ActivateAbilityPassive(int16_t v) {
+  if (CatOf(v) != 'V' || (Node(v).features & kPassivePhraseBit) == 0) return;
+  TreeWord* verb = WordRecord(v);
+  if (verb == nullptr || verb->tag[0] != 'p' || verb->tag[1] != 't' ||
+      HasSecondObject(*verb))
+    return;
+  int16_t subject = FindChild(v, 'S');
+  if (!IsNode(subject) || !SaysAbility(v) || NamesTheDoer(v)) return;
+  Node(v).features &= ~kPassivePhraseBit;
+  verb->features &= ~(kPassivePhraseBit | kPassiveBit);
+  verb->extraFeatures &= ~kPassivePhraseBit;
+  int16_t clause = ParentOf(v);
+  if (IsNode(clause) && CatOf(clause) >= '1' && CatOf(clause) <= '9')
+    Node(clause).features &= ~kPassivePhraseBit;
+  Node(subject).cat = 'O';
+}
+
+// The category of a node that is not spoken.
+constexpr uint8_t kSilentCat = 'B';
+
+// The verb bit of a denial.
+constexpr uint32_t kNegationPhraseBit = 0x40000;
+
+// Whether an auxiliary spelled |english| was merged into verb node |v|.
+bool HasMergedAuxiliary(int16_t v, const char* english) {
+  TransferTree& tree = Tree();
+  for (int32_t w = 0; w < tree.wordCount; ++w) {
+    const TreeWord& word = tree.words[w];
+    if (word.attach != v || word.english == nullptr) continue;
+    std::string lower(word.english);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (lower == english) return true;
+  }
+  return false;
+}
+
+void SayFailure(int16_t v) {
+  if (CatOf(v) != 'V' || (Node(v).features & kNegationPhraseBit) == 0) return;
+  int16_t clause = ParentOf(v);
+  if (CatOf(clause) != '1' || IsNode(FindChild(v, 'S')) || !HasMergedAuxiliary(v, "did"))
+    return;
+  TreeWord* verb = WordRecord(v);
+  if (verb == nullptr || verb->text == nullptr || verb->text[0] == '\0') return;
+  int hada = ConjClassIndex("H");
+  // The stem before 지: a 하다 verb's text leaves its 하 out.
+  std::string stem = verb->text;
+  if (verb->conjClass == hada) stem += text_encoding::Cp949("하");
+  stem += text_encoding::Cp949("지 못");
+  int16_t text = AddNodeText(stem.c_str());
+  if (text < 0 || hada <= 0) return;
+  verb->text = const_cast<char*>(NodeText(text));
+  verb->conjClass = static_cast<uint8_t>(hada);
+  verb->features &= ~kNegationPhraseBit;
+  Node(v).features &= ~kNegationPhraseBit;
+  // "any" under the denial says nothing Korean says: 항목을 찾지 못했다.
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    int16_t any = CatOf(c) == 'O' ? FindChild(c, 'T') : kNoNode;
+    if (IsNode(any) && LowerEnglish(any) == "any") Node(any).cat = kSilentCat;
+  }
+  Node(clause).features &= ~kNegationPhraseBit;
+}
+
 }  // namespace
 
 // A message may stand behind a label ("Error: no input files."), which makes
 // it a root of its own under the sentence's.
 void ShapeNounMessages() { WalkPreOrder(0, ShapeNounMessage); }
+
+// What can or cannot be done to a thing is said of the doing, with the thing
+// as its object: "The file cannot be opened." 파일을 열 수 없다, "Options can
+// be given twice." 옵션을 두 번 줄 수 있다.  A passive that names its doer
+// ("by the user") stays passive.
+void ActivateAbilityPassives() { WalkPreOrder(0, ActivateAbilityPassive); }
+
+// A message that says what was not done, with no subject, says that it could
+// not be done: "Did not find the file." 파일을 찾지 못했다.
+void SayFailures() { WalkPreOrder(0, SayFailure); }

@@ -1113,6 +1113,8 @@ void RunTransferPasses(int32_t mode) {
   }
   MoveNounModifiers();
   ShapeNounMessages();
+  ActivateAbilityPassives();
+  SayFailures();
   SetVerbFeatures(mode);
   FixRelativeWords();
   ConvertRoles();

@@ -19,6 +19,11 @@ void LinkClauses(int32_t mode);
 // A noun phrase alone under "no" ("No network connection.") becomes the
 // clause of existence denied: 네트워크 연결이 없다 (message_forms.cc).
 void ShapeNounMessages();
+// A transitive passive under "can", "could" or "cannot" said actively, its
+// subject as the object: 파일을 열 수 없다 (message_forms.cc).
+void ActivateAbilityPassives();
+// "Did not V" with no subject is V-지 못했다 (message_forms.cc).
+void SayFailures();
 
 enum class ComplementMode { kPlacing, kReordering };
 

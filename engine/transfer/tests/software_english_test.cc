@@ -48,6 +48,13 @@ TEST_F(SoftwareEnglish, VerbsDeniedByAWordOfTheirOwn) {
       // not have: 없다, the thing had becomes the subject.
       {"The shop does not have the book.", "가게는 책이 없다."},
       {"He did not have a car.", "그는 자동차가 없었다."},
+      // "no" and "any" before what is not had say nothing Korean says.
+      {"He has no car.", "그는 자동차가 없다."},
+      {"I do not have any money.", "나는 돈이 없다."},
+      // "any" under any other denial takes 도 as "no" does; a message
+      // that says what could not be done leaves it out.
+      {"He did not eat any apples.", "그는 어떤 사과도 먹지 않았다."},
+      {"Did not find any keys.", "열쇠를 찾지 못했다."},
       // Not denied: unchanged.
       {"I know his name.", "나는 그의 이름을 안다."},
       {"He has a car.", "그는 자동차를 가진다."},
@@ -117,17 +124,46 @@ TEST_F(SoftwareEnglish, MessagesWithNoSubjectOrNoVerb) {
       {"No answer.", "대답이 없다."},
       {"No books to read.", "읽을 책이 없다."},
       {"Warning: no water.", "경고: 물이 없다."},
+      // An infinitive after the noun, not a "to" phrase of place, and "more"
+      // as "no more" says it.
+      {"No cups to wash.", "씻을 컵이 없다."},
+      {"No more letters to send.", "더 이상 보낼 편지가 없다."},
+      {"No more apples.", "더 이상 사과가 없다."},
+      // "nothing" with what it is nothing to do.
+      {"Nothing to eat.", "먹을 것이 없다."},
+      {"Error: nothing to read.", "오류: 읽을 것이 없다."},
+      {"Nothing happened.", "아무것도 일어나지 않았다."},
+      // "no" is never a noun of its own.
+      {"No student came.", "어떤 학생도 오지 않았다."},
       // Another determiner leaves the noun phrase as it is.
       {"This book.", "이 책."},
       // A modal or "did" with no subject.
       {"Cannot open the door.", "문을 열 수 없다."},
-      {"Did not find the key.", "열쇠를 찾지 않았다."},
+      // "did not" with no subject says what could not be done; with a
+      // subject it denies as before.
+      {"Did not find the key.", "열쇠를 찾지 못했다."},
+      {"Did not start the car.", "자동차를 시작하지 못했다."},
+      {"He did not find the key.", "그는 열쇠를 찾지 않았다."},
       // A noun and a participle with no "be": done, or with "not" holding.
       {"Access denied.", "접근은 부인되었다."},
       {"Service not supported.", "서비스는 지원되지 않는다."},
       // A present participle alone: work going on.
       {"Reading the book.", "책을 읽고 있다."},
       {"Opening the window.", "창문을 열고 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// What can or cannot be done to a thing is said of the doing, the thing its
+// object; a passive with its doer, or without an ability, stays passive.
+TEST_F(SoftwareEnglish, AbilityPassivesAreSaidActively) {
+  const Row rows[] = {
+      {"The key could not be found.", "열쇠를 찾을 수 없다."},
+      {"The house cannot be sold.", "집을 팔 수 없다."},
+      {"Old letters can be copied.", "오래된 편지를 복사할 수 있다."},
+      {"The book can be given to him.", "책을 그에게 줄 수 있다."},
+      {"The door could be opened by the key.", "문은 열쇠에 의하여 열릴 수 있다."},
+      {"The letter was written by him.", "편지는 그에 의하여 써졌다."},
   };
   ExpectRows(rows, std::size(rows));
 }
