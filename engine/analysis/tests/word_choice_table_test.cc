@@ -102,9 +102,9 @@ TEST_F(WordChoiceTable, AdnominalPhrasesOfExistence) {
       {"The driver is responsible.", "운전자는 책임이 있다."},
       {"She sent the file.", "그녀는 파일을 보냈다."},
       // 하다 by itself.
-      {"What do you do?", "무엇을 하느냐?"},
+      {"What do you do?", "무엇을 하는가?"},
       {"I did it.", "나는 그것을 했다."},
-      {"Do you speak Korean?", "한국어를 하느냐?"},
+      {"Do you speak Korean?", "한국어를 하는가?"},
   };
   ExpectRows(rows, std::size(rows));
 }

@@ -327,7 +327,7 @@ TEST(GenerateWordForm, PastAdnominalOfVerbs) {
 }
 
 TEST(GenerateWordForm, HadaByItself) {
-  EXPECT_EQ("하느냐", Generate(1, "", VerbForm::kFormS, 0x40000000).joined);  // question
+  EXPECT_EQ("하는가", Generate(1, "", VerbForm::kFormS, 0x40000000).joined);  // question
   EXPECT_EQ("했다", Generate(1, "", VerbForm::kFormS, 0x00200000).joined);    // past
 }
 

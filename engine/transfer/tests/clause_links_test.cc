@@ -73,7 +73,7 @@ TEST_F(ClauseLinks, InfinitivesTakeTheFormTheirVerbGoverns) {
   const Row rows[] = {
       {"I want to read this book.", "나는 이 책을 읽고 싶다."},
       {"She wants to buy a car.", "그녀는 자동차를 사고 싶어 한다."},
-      {"Do you want to eat?", "먹고 싶냐?"},
+      {"Do you want to eat?", "먹고 싶은가?"},
       {"We did not want to leave.", "우리는 떠나고 싶지 않았다."},
       {"He decided to sell his house.", "그는 집을 팔기로 결정했다."},
       {"I am happy to help you.", "나는 당신을 도와서 행복하다."},

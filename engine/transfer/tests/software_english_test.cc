@@ -30,7 +30,7 @@ TEST_F(SoftwareEnglish, TheHearerIsLeftUnsaid) {
   const Row rows[] = {
       // "you" as the subject, of a statement and of a question.
       {"You must close the window.", "창문을 닫아야 한다."},
-      {"Can you open the door?", "문을 열 수 있냐?"},
+      {"Can you open the door?", "문을 열 수 있는가?"},
       // "your" inside the subject: the hearer owns it.
       {"Your letter arrived yesterday.", "편지는 어제 도착했다."},
       // Anyone else's stays, and so does "your" beside another subject.
@@ -94,7 +94,7 @@ TEST_F(SoftwareEnglish, WhatTheHearerWantsIsAskedWithTheHonorific) {
   };
   ExpectPoliteRows(rows, std::size(rows));
   const Row plain[] = {
-      {"Do you want to open the door?", "문을 열고 싶냐?"},
+      {"Do you want to open the door?", "문을 열고 싶은가?"},
   };
   ExpectRows(plain, std::size(plain));
 }
