@@ -1063,6 +1063,27 @@ void DropHearer(int16_t v) {
   Node(subject).cat = kSilentCat;
 }
 
+// The hearer in the plain register is 너, as its endings are (the
+// dictionary's 당신 goes with polite ones): 너는, 너의 가방, 너에게, and as a
+// subject 네가.
+void NameHearerPlainly(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  std::string english = LowerEnglish(n);
+  if (w == nullptr || w->text == nullptr ||
+      (english != "you" && english != "your" && english != "yours" &&
+       english != "yourself"))
+    return;
+  static const std::string polite = text_encoding::Cp949("당신");
+  if (std::strncmp(w->text, polite.c_str(), polite.size()) != 0) return;
+  std::string rest = w->text + polite.size();
+  std::string plain = text_encoding::Cp949("너") + rest;
+  if (rest.empty() && Node(n).particle >= 0 &&
+      Texts().subject == ParticleText(Node(n).particle))
+    plain = text_encoding::Cp949("네");
+  int16_t text = AddNodeText(plain.c_str());
+  if (text >= 0) w->text = const_cast<char*>(NodeText(text));
+}
+
 // "let us V" and "let's V": the suggestion V-자; "let" and "us" are not
 // spoken.
 void LinkLetUs(int16_t v) {
@@ -1177,4 +1198,5 @@ void LinkClause(int16_t n, int32_t mode) {
 
 void LinkClauses(int32_t mode) {
   WalkChildrenFirst(0, [mode](int16_t n) { LinkClause(n, mode); });
+  if ((mode & kModePolite) == 0) WalkChildrenFirst(0, NameHearerPlainly);
 }

@@ -25,7 +25,7 @@ struct Row {
 
 const Row kTable[] = {
     // Statements, objects and complements.
-    {"I love you.", "나는 당신을 사랑한다.", nullptr},
+    {"I love you.", "나는 너를 사랑한다.", nullptr},
     {"She gave the boy a book.", "그녀는 소년에게 책을 줬다.", nullptr},
     {"He is a teacher.", "그는 선생님이다.", nullptr},
     {"He showed me the way.", "그는 나에게 길을 보여 줬다.", nullptr},

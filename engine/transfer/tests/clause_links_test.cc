@@ -58,7 +58,7 @@ TEST_F(ClauseLinks, ObjectClausesTakeTheFormTheirVerbGoverns) {
       {"She believes that he will win.", "그녀는 그가 이길 것이라고 믿는다."},
       {"We hope that she will come.", "우리는 그녀가 오기를 바란다."},
       {"I know that he lives here.", "나는 그가 여기에 산다는 것을 안다."},
-      {"We recommend that you buy a ticket.", "우리는 당신이 표를 살 것을 추천한다."},
+      {"We recommend that you buy a ticket.", "우리는 네가 표를 살 것을 추천한다."},
       {"It is believed that the ship sank.", "배가 가라앉았다고 믿어진다."},
       {"She hopes that she will win.", "그녀는 이기기를 바란다."},
       {"He said that he was a teacher.", "그는 선생님이라고 말했다."},
@@ -76,7 +76,7 @@ TEST_F(ClauseLinks, InfinitivesTakeTheFormTheirVerbGoverns) {
       {"Do you want to eat?", "먹고 싶은가?"},
       {"We did not want to leave.", "우리는 떠나고 싶지 않았다."},
       {"He decided to sell his house.", "그는 집을 팔기로 결정했다."},
-      {"I am happy to help you.", "나는 당신을 도와서 행복하다."},
+      {"I am happy to help you.", "나는 너를 도와서 행복하다."},
       {"He came to see me.", "그는 나를 보러 왔다."},
       {"She went to the market to buy bread.", "그녀는 빵을 사러 시장에 갔다."},
   };

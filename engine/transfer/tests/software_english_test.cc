@@ -35,9 +35,26 @@ TEST_F(SoftwareEnglish, TheHearerIsLeftUnsaid) {
       {"Your letter arrived yesterday.", "편지는 어제 도착했다."},
       // Anyone else's stays, and so does "your" beside another subject.
       {"He opened the door.", "그는 문을 열었다."},
-      {"She likes your house.", "그녀는 당신의 집을 좋아한다."},
+      {"She likes your house.", "그녀는 너의 집을 좋아한다."},
   };
   ExpectRows(rows, std::size(rows));
+}
+
+// The hearer named: 너 in the plain register, as its endings are (네가 as a
+// subject, 너의 as an owner); 당신 in the polite one.
+TEST_F(SoftwareEnglish, TheHearerIsNamedInTheRegister) {
+  const Row plain[] = {
+      {"I hope that you will win.", "나는 네가 이기기를 바란다."},
+      {"I know that you are busy.", "나는 네가 바쁘다는 것을 안다."},
+      {"He gave your book to me.", "그는 너의 책을 나에게 줬다."},
+      {"She thanked you.", "그녀는 너에게 감사했다."},
+  };
+  ExpectRows(plain, std::size(plain));
+  const Row polite[] = {
+      {"I hope that you will win.", "나는 당신이 이기기를 바랍니다."},
+      {"He gave your book to me.", "그는 당신의 책을 나에게 줬습니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
 }
 
 TEST_F(SoftwareEnglish, VerbsDeniedByAWordOfTheirOwn) {
