@@ -21,15 +21,15 @@ TEST_F(WordChoiceTable, AVerbTakesTheSenseItsFillerAsksFor) {
       {"We took a taxi to the station.", "우리는 역에 택시를 탔다."},
       {"He took the money.", "그는 돈을 가지고 갔다."},
       // A coordinated object is judged by its first part.
-      {"You can take the bus or the subway.", "버스 또는 지하철을 탈 수 있다."},
+      {"You can take the bus or the subway.", "너는 버스 또는 지하철을 탈 수 있다."},
       {"He wears glasses.", "그는 안경을 쓴다."},
       {"She wore a red dress.", "그녀는 빨간 드레스를 입었다."},
-      {"You must fasten your seat belt.", "안전벨트를 매야 한다."},
+      {"You must fasten your seat belt.", "너는 안전벨트를 매야 한다."},
       {"The moon rose.", "달은 떴다."},
       {"Prices rose.", "가격은 올랐다."},
       {"The script runs.", "스크립트는 실행된다."},
       {"Run the script.", "스크립트를 실행해라."},
-      {"You should see a dentist.", "치과 의사에게 진찰을 받아야 한다."},
+      {"You should see a dentist.", "너는 치과 의사에게 진찰을 받아야 한다."},
       {"I saw a bird.", "나는 새를 보았다."},
       {"They built a new bridge.", "그들은 새 다리를 지었다."},
       {"We built the package.", "우리는 패키지를 빌드했다."},
@@ -102,9 +102,9 @@ TEST_F(WordChoiceTable, AdnominalPhrasesOfExistence) {
       {"The driver is responsible.", "운전자는 책임이 있다."},
       {"She sent the file.", "그녀는 파일을 보냈다."},
       // 하다 by itself.
-      {"What do you do?", "무엇을 하는가?"},
+      {"What do you do?", "너는 무엇을 하는가?"},
       {"I did it.", "나는 그것을 했다."},
-      {"Do you speak Korean?", "한국어를 하는가?"},
+      {"Do you speak Korean?", "너는 한국어를 하는가?"},
   };
   ExpectRows(rows, std::size(rows));
 }

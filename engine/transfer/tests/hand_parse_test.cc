@@ -65,9 +65,9 @@ TEST_F(HandParseTranslation, SimpleSentences) {
       {"The boys eat apples.", "1(V=eat:vt(S=boys O=apples Y=.))",
        "소년들은 사과를 먹는다."},
       {"Do you love me?", "2{800000}(V=love:vt{800000}(X=Do:aux S=you O=me Y=?))",
-       "나를 사랑하는가?"},
+       "너는 나를 사랑하는가?"},
       {"Where do you live?", "2{800000}(V=live:vi{800000}(S=you D=Where X=do:aux Y=?))",
-       "어디에 사는가?"},
+       "너는 어디에 사는가?"},
   };
   for (const Case& c : cases) {
     std::string korean = Translate(c.english, {c.tree});

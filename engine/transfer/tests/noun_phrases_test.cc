@@ -48,7 +48,7 @@ TEST_F(NounPhrases, OnlyPeopleTakeThePluralMark) {
 TEST_F(NounPhrases, PossessivesOfTheSubjectAreDroppedOthersContracted) {
   const Row rows[] = {
       {"He sold his car.", "그는 자동차를 팔았다."},
-      {"You forgot your key.", "열쇠를 잊었다."},
+      {"You forgot your key.", "너는 열쇠를 잊었다."},
       {"My son is a student.", "내 아들은 학생이다."},
       {"Our teacher met my father.", "우리 선생님은 내 아버지를 만났다."},
       // "its" and "their" of a noun subject; an object clause has its

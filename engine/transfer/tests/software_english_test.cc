@@ -26,11 +26,27 @@ class SoftwareEnglish : public SentenceRowsTest {
   }
 };
 
+// The polite register of software leaves the hearer unsaid; the plain one
+// says it as the subject of a statement or question, but not of a request,
+// an order, or a condition where "you" is anyone.
 TEST_F(SoftwareEnglish, TheHearerIsLeftUnsaid) {
+  const Row polite[] = {
+      {"You must close the window.", "창문을 닫아야 합니다."},
+      {"Do you use this program?", "이 프로그램을 사용합니까?"},
+      {"If you press the button, the program ends.",
+       "버튼을 누르면 프로그램은 끝납니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
   const Row rows[] = {
-      // "you" as the subject, of a statement and of a question.
-      {"You must close the window.", "창문을 닫아야 한다."},
+      // "you" as the subject, of a statement and of a question; a request.
+      {"You must close the window.", "너는 창문을 닫아야 한다."},
+      {"Do you use this program?", "너는 이 프로그램을 사용하는가?"},
       {"Can you open the door?", "문을 열 수 있는가?"},
+      {"Will you open the door?", "문을 열 것인가?"},
+      // An order, a condition, what is said of "it".
+      {"Close the window before you leave.", "떠나기 전에 창문을 닫아라."},
+      {"If you press the button, the program ends.", "버튼을 누르면 프로그램은 끝난다."},
+      {"It is important that you read the manual.", "설명서를 읽는 것은 중요하다."},
       // "your" inside the subject: the hearer owns it.
       {"Your letter arrived yesterday.", "편지는 어제 도착했다."},
       // Anyone else's stays, and so does "your" beside another subject.
@@ -111,7 +127,7 @@ TEST_F(SoftwareEnglish, WhatTheHearerWantsIsAskedWithTheHonorific) {
   };
   ExpectPoliteRows(rows, std::size(rows));
   const Row plain[] = {
-      {"Do you want to open the door?", "문을 열고 싶은가?"},
+      {"Do you want to open the door?", "너는 문을 열고 싶은가?"},
   };
   ExpectRows(plain, std::size(plain));
 }
