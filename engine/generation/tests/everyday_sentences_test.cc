@@ -128,7 +128,7 @@ TEST_F(EverydaySentences, NegatedInfinitive) {
        "의사는 그에게 담배를 피우지 않으라고 말했다."},
       {"He decided not to go.", "그는 가지 않기로 결정했다."},
       {"She promised not to cry.", "그녀는 울지 않기로 약속했다."},
-      {"Try not to be late.", "늦지 않으려고 애써라."},
+      {"Try not to be late.", "늦지 않으려고 애쓰라."},
   };
   Check(rows, std::size(rows));
 }

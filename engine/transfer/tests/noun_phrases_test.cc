@@ -59,7 +59,7 @@ TEST_F(NounPhrases, PossessivesOfTheSubjectAreDroppedOthersContracted) {
       // A noun tells no sex: "his" after it may be someone else's.
       {"The girl met his father.", "소녀는 그의 아버지를 만났다."},
       // An order is given to "you".
-      {"Write your name.", "이름을 써라."},
+      {"Write your name.", "이름을 쓰라."},
       // "that one" says the subject's noun again.
       {"This car is as fast as that one.", "이 자동차는 저 자동차만큼 빠르다."},
   };

@@ -169,7 +169,7 @@ TEST_F(SoftwareEnglish, MessagesWithNoSubjectOrNoVerb) {
 TEST_F(SoftwareEnglish, WhetherClauses) {
   const Row rows[] = {
       {"I wonder whether he is happy.", "나는 그가 행복한지 궁금해한다."},
-      {"Check whether the file exists.", "파일이 존재하는지 확인해라."},
+      {"Check whether the file exists.", "파일이 존재하는지 확인하라."},
       {"He checks whether the shop sells bread.", "그는 가게가 빵을 파는지 확인한다."},
   };
   ExpectRows(rows, std::size(rows));
