@@ -100,9 +100,11 @@ static_assert(EveryRowHasFifteenCells());
 
 constexpr uint32_t kAll = kAnyType;
 constexpr uint32_t kType0 = 0x80000000;
-constexpr uint32_t kVerbs = 0x5aa55440;       // 1 3 4 6 8 10 13 15 17 19 21 25
-constexpr uint32_t kAdjectives = 0x255aa820;  // 2 5 7 9 11 12 14 16 18 20 26
-constexpr uint32_t kCopulas = 0x00000190;     // 23 24 27
+constexpr uint32_t kVerbs = 0x5aa55440;           // 1 3 4 6 8 10 13 15 17 19 21 25
+constexpr uint32_t kAdjectives = 0x255aa820;      // 2 5 7 9 11 12 14 16 18 20 26
+constexpr uint32_t kCopulas = 0x00000190;         // 23 24 27
+constexpr uint32_t kCopulaNoIn = 0x00000090;      // 24 27
+constexpr uint32_t kOpenOrderVerbs = 0x42a00000;  // 1 6 8 10
 
 struct EntrySource {
   uint32_t class_mask;
@@ -273,18 +275,26 @@ constexpr EntrySource kEntries[kEndingEntryCount] = {
     {kType0, -1, -1, ""},
     {kAll, 9, 0, "까"},
     {kType0, -1, -1, ""},  // 160
-    {kVerbs, 10, 0, "느냐"},
-    {kAll, 10, 0, "냐"},
+    // The question of the plain written register: 먹는가, 했는가; a state
+    // asks with its adnominal form (슬픈가, 학생인가, 있는가), the copulas
+    // whose adnominal is not 인 with 인가 after the bare noun (사실인가).
+    {kVerbs, 10, 0, "는가"},
+    {kCopulaNoIn, 0, 0, "인가"},
+    {kAll, 4, 0, "가"},
     {kType0, -1, -1, "냐"},
+    // The order of the plain written register: -라 after the 하다 verbs and
+    // the verbs whose stem ends open in 르 or ㅡ (저장하라, 누르라, 쓰라);
+    // the others take form R (닫아라, 읽어라).
+    {kOpenOrderVerbs, 9, 0, "라"},  // 165
     {kAll, 8, 0, ""},
-    {kAll, -1, -1, ""},  // 165
+    {kAll, -1, -1, ""},
     // The formal requests of the polite register (문을 닫아 주십시오, 열지
     // 마십시오): rules 12 and 13.
     {kType0, -1, -1, ""},
     {kAdjectives, 9, 0, "게 되지 마십시오"},
-    {kVerbs, 9, 0, "* *지 마십시오"},
+    {kVerbs, 9, 0, "* *지 마십시오"},  // 170
     {kAdjectives, 9, 0, "히 해 주십시오"},
-    {kVerbs, 1, 0, " 주십시오"},  // 170
+    {kVerbs, 1, 0, " 주십시오"},
 };
 
 constexpr uint8_t kStop = kStopRules;
@@ -302,8 +312,8 @@ constexpr EndingRule kRules[kEndingRuleCount] = {
     {0x02000000, 0, 0, 23, 24, -1, 0},
     {0x20000, 0x01300200, 0, -1, 52, 0, 1},  // 10
     {0x20000, 0, 0, -1, 82, 1, 0},
-    {0x215, 0, 0x100, 166, 168, -1, kStop},
-    {0x15, 0, 0x100, 169, 170, -1, kStop},
+    {0x215, 0, 0x100, 168, 170, -1, kStop},
+    {0x15, 0, 0x100, 171, 172, -1, kStop},
     {0x214, 0, 0x100, 83, 85, -1, kStop},
     {0x14, 0, 0x100, 86, 87, -1, kStop},  // 15
     {0x204, 0, 0x100, 88, 88, -1, kStop},
@@ -324,9 +334,9 @@ constexpr EndingRule kRules[kEndingRuleCount] = {
     {0, 0x20000000, 0, 154, 155, -1, kStop},
     {0x10, 0, 0, 156, 157, -1, 0},
     {0x40000010, 0, 0, 158, 159, -1, 1},
-    {0x40000000, 0, 0, 160, 162, -1, 0},
-    {0x4, 0, 0, 163, 164, -1, kStop},  // 35
-    {0x10000000, 0, 0, 165, 165, -1, 0},
+    {0x40000000, 0, 0, 160, 163, -1, 0},
+    {0x4, 0, 0, 164, 166, -1, kStop},  // 35
+    {0x10000000, 0, 0, 167, 167, -1, 0},
 };
 
 // Column 0: 25, 27, ..., 47, 48, 50, 51; column 1: 53-81 by 2; column 2:

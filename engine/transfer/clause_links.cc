@@ -1078,13 +1078,69 @@ void MarkAnyUnderNegation(int16_t v) {
   }
 }
 
-// The hearer as subject: Korean leaves "you" unsaid (다시 시작해야 한다,
-// 저장하시겠습니까?).  A "you" with words of its own ("you two") stays.
-void DropHearer(int16_t v) {
+// Whether clause verb |v| stands in an order: the hearer of "Save the file
+// before you close it" is the one told to act.
+bool InOrder(int16_t v) {
+  for (int16_t p = ParentOf(v); IsNode(p); p = ParentOf(p)) {
+    if (CatOf(p) == '3') return true;
+  }
+  return false;
+}
+
+// Whether question verb |v| asks the hearer for something: "Can you help
+// me?", "Will you ...?", "Could you ...?".
+bool IsRequest(int16_t v) {
+  if (CatOf(ParentOf(v)) != '2') return false;
+  std::string aux = LowerEnglish(Node(v).movedFrom);
+  return aux == "can" || aux == "could" || aux == "will" || aux == "would";
+}
+
+// Whether clause verb |v| is said of "it" as a whole: "It is important that
+// you read it" speaks of anyone (읽는 것은 중요하다).
+bool UnderImpersonal(int16_t v) {
+  for (int16_t p = ParentOf(v); IsNode(p); p = ParentOf(p)) {
+    if (CatOf(p) == 'V') return IsIt(FindChild(p, 'S'));
+  }
+  return false;
+}
+
+// The hearer as subject.  The polite register of software speaks to no one
+// in particular and leaves "you" unsaid (다시 시작해야 합니다,
+// 저장하시겠습니까?); the plain register speaks to one reader and says who
+// is meant (너는 안전벨트를 매야 한다, 너는 어디에 사는가?), but an order,
+// a request, and a condition or time clause or what is said of "it", where
+// "you" is anyone, leave the hearer unsaid there too (파일을 저장하라, 나를
+// 도와줄 수 있는가?, 문을 열면 개가 짖는다).  A "you" with words of its own ("you two")
+// stays.
+void DropHearer(int16_t v, int32_t mode) {
   int16_t subject = FindChild(v, 'S');
   if (!IsNode(subject) || IsNode(FirstChildOf(subject)) || LowerEnglish(subject) != "you")
     return;
+  if ((mode & kModePolite) == 0 && !InOrder(v) && !IsRequest(v) &&
+      CatOf(ParentOf(v)) != '7' && !UnderImpersonal(v))
+    return;
   Node(subject).cat = kSilentCat;
+}
+
+// The hearer in the plain register is 너, as its endings are (the
+// dictionary's 당신 goes with polite ones): 너는, 너의 가방, 너에게, and as a
+// subject 네가.
+void NameHearerPlainly(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  std::string english = LowerEnglish(n);
+  if (w == nullptr || w->text == nullptr ||
+      (english != "you" && english != "your" && english != "yours" &&
+       english != "yourself"))
+    return;
+  static const std::string polite = text_encoding::Cp949("당신");
+  if (std::strncmp(w->text, polite.c_str(), polite.size()) != 0) return;
+  std::string rest = w->text + polite.size();
+  std::string plain = text_encoding::Cp949("너") + rest;
+  if (rest.empty() && Node(n).particle >= 0 &&
+      Texts().subject == ParticleText(Node(n).particle))
+    plain = text_encoding::Cp949("네");
+  int16_t text = AddNodeText(plain.c_str());
+  if (text >= 0) w->text = const_cast<char*>(NodeText(text));
 }
 
 // "let us V" and "let's V": the suggestion V-자; "let" and "us" are not
@@ -1191,7 +1247,7 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkNotEnough(n);
   MarkAnyUnderNegation(n);
   LinkOwnNegative(n);
-  DropHearer(n);
+  DropHearer(n, mode);
   if (CatOf(ParentOf(n)) == '3') {
     LinkLetUs(n);
     LinkPlease(n, mode);
@@ -1202,4 +1258,5 @@ void LinkClause(int16_t n, int32_t mode) {
 
 void LinkClauses(int32_t mode) {
   WalkChildrenFirst(0, [mode](int16_t n) { LinkClause(n, mode); });
+  if ((mode & kModePolite) == 0) WalkChildrenFirst(0, NameHearerPlainly);
 }

@@ -442,11 +442,11 @@ TEST_F(BusTest, SetTranAfterAnotherClientsTranslationKeepsEachClientsText) {
   Learner two("two");
   ASSERT_NO_FATAL_FAILURE(one.Start());
   ASSERT_NO_FATAL_FAILURE(two.Start());
-  ASSERT_EQ("나는 당신을 사랑한다.", one.Translate("I love you."));
+  ASSERT_EQ("나는 너를 사랑한다.", one.Translate("I love you."));
   ASSERT_EQ("그는 은행에 갔다.", two.Translate("He went to the bank."));
   // one is switched back in from its saved state.
   EXPECT_EQ(status::kBadArgument, one.client.proxy->SetTran(one.id, 0).value());
-  EXPECT_EQ("나는 당신을 사랑한다.", one.Current());
+  EXPECT_EQ("나는 너를 사랑한다.", one.Current());
   EXPECT_EQ("그는 은행에 갔다.", two.Current());
   EXPECT_EQ(0, one.client.Call("End", one.id));
   EXPECT_EQ(0, two.client.Call("End", two.id));

@@ -10,7 +10,7 @@
 set -uo pipefail
 translate=$1
 english="I love you."
-expected="나는 당신을 사랑한다."
+expected="나는 너를 사랑한다."
 
 got=$(timeout 60 "$translate" "$english")
 status=$?

@@ -21,15 +21,15 @@ TEST_F(WordChoiceTable, AVerbTakesTheSenseItsFillerAsksFor) {
       {"We took a taxi to the station.", "우리는 역에 택시를 탔다."},
       {"He took the money.", "그는 돈을 가지고 갔다."},
       // A coordinated object is judged by its first part.
-      {"You can take the bus or the subway.", "버스 또는 지하철을 탈 수 있다."},
+      {"You can take the bus or the subway.", "너는 버스 또는 지하철을 탈 수 있다."},
       {"He wears glasses.", "그는 안경을 쓴다."},
       {"She wore a red dress.", "그녀는 빨간 드레스를 입었다."},
-      {"You must fasten your seat belt.", "안전벨트를 매야 한다."},
+      {"You must fasten your seat belt.", "너는 안전벨트를 매야 한다."},
       {"The moon rose.", "달은 떴다."},
       {"Prices rose.", "가격은 올랐다."},
       {"The script runs.", "스크립트는 실행된다."},
-      {"Run the script.", "스크립트를 실행해라."},
-      {"You should see a dentist.", "치과 의사에게 진찰을 받아야 한다."},
+      {"Run the script.", "스크립트를 실행하라."},
+      {"You should see a dentist.", "너는 치과 의사에게 진찰을 받아야 한다."},
       {"I saw a bird.", "나는 새를 보았다."},
       {"They built a new bridge.", "그들은 새 다리를 지었다."},
       {"We built the package.", "우리는 패키지를 빌드했다."},
@@ -37,8 +37,8 @@ TEST_F(WordChoiceTable, AVerbTakesTheSenseItsFillerAsksFor) {
       {"He held the cup.", "그는 컵을 잡았다."},
       {"We won the game.", "우리는 게임을 이겼다."},
       {"She won a prize.", "그녀는 상을 받았다."},
-      {"Call this function.", "이 함수를 호출해라."},
-      {"Save the file.", "파일을 저장해라."},
+      {"Call this function.", "이 함수를 호출하라."},
+      {"Save the file.", "파일을 저장하라."},
       {"This saves space.", "이것은 공간을 절약한다."},
       // 이르다 "reach" is a 러-irregular verb (이르렀다), not 르 (일렀다).
       {"They reached an agreement.", "그들은 합의에 이르렀다."},
@@ -78,7 +78,7 @@ TEST_F(WordChoiceTable, WordsOfSeveralWords) {
       {"The license binds both parties.", "라이선스는 양쪽의 당사자를 묶는다."},
       {"We went to a party.", "우리는 파티에 갔다."},
       {"Copy the source code to your home directory.",
-       "홈 디렉터리에 소스 코드를 복사해라."},
+       "홈 디렉터리에 소스 코드를 복사하라."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -102,9 +102,9 @@ TEST_F(WordChoiceTable, AdnominalPhrasesOfExistence) {
       {"The driver is responsible.", "운전자는 책임이 있다."},
       {"She sent the file.", "그녀는 파일을 보냈다."},
       // 하다 by itself.
-      {"What do you do?", "무엇을 하느냐?"},
+      {"What do you do?", "너는 무엇을 하는가?"},
       {"I did it.", "나는 그것을 했다."},
-      {"Do you speak Korean?", "한국어를 하느냐?"},
+      {"Do you speak Korean?", "너는 한국어를 하는가?"},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -114,20 +114,20 @@ TEST_F(WordChoiceTable, AdnominalPhrasesOfExistence) {
 // their computing senses (레코드, 루트, 잠금); elsewhere their first ones.
 TEST_F(WordChoiceTable, ComputingSensesInTechnicalSentences) {
   const Row rows[] = {
-      {"Copy the record to stdout.", "표준 출력에 레코드를 복사해라."},
+      {"Copy the record to stdout.", "표준 출력에 레코드를 복사하라."},
       {"The daemon writes every record to the log file.",
        "데몬은 로그 파일에 모든 레코드를 쓴다."},
       {"We keep a record of every meeting.", "우리는 모든 회의의 기록을 유지한다."},
       {"Change the root of the filesystem.", "파일 시스템의 루트를 바꿔라."},
       {"The root of the tree is deep.", "나무의 뿌리는 깊다."},
-      {"Set a lock on the file system.", "파일 시스템에 잠금을 설정해라."},
+      {"Set a lock on the file system.", "파일 시스템에 잠금을 설정하라."},
       {"She bought a new lock.", "그녀는 새 자물쇠를 샀다."},
       {"Remove the archive from the mountpoint.",
-       "마운트 지점에서 압축 파일을 제거해라."},
+       "마운트 지점에서 압축 파일을 제거하라."},
       {"Open a new terminal in the home directory.",
        "홈 디렉터리에서 새 터미널을 열어라."},
-      {"Cut the branch of the tree.", "나무의 가지를 잘라라."},
-      {"Copy the table to stdout.", "표준 출력에 테이블을 복사해라."},
+      {"Cut the branch of the tree.", "나무의 가지를 자르라."},
+      {"Copy the table to stdout.", "표준 출력에 테이블을 복사하라."},
       {"She put the key on the table.", "그녀는 탁자 위에 열쇠를 놓는다."},
   };
   ExpectRows(rows, std::size(rows));
@@ -143,7 +143,7 @@ TEST_F(WordChoiceTable, DerivedWordsAndCompounds) {
       {"The file is read-only.", "파일은 읽기 전용이다."},
       {"This is a built-in command.", "이것은 내장 명령이다."},
       {"The system call returns an error code.", "시스템 호출은 오류 코드를 반환한다."},
-      {"Check the URLs.", "URL을 확인해라."},
+      {"Check the URLs.", "URL을 확인하라."},
   };
   ExpectRows(rows, std::size(rows));
 }

@@ -330,7 +330,7 @@ TEST(ShippedEngine, TranslatesIntoKorean) {
   char out[256];
   ASSERT_EQ(0, EngTranslateSimple(0, "I love you.", nullptr, sizeof out, out, nullptr,
                                   nullptr));
-  EXPECT_EQ("나는 당신을 사랑한다.", text_encoding::Utf8(out));
+  EXPECT_EQ("나는 너를 사랑한다.", text_encoding::Utf8(out));
   EngEnd();
 }
 

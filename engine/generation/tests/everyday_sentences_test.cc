@@ -104,7 +104,7 @@ TEST_F(EverydaySentences, InterjectionsStandAlone) {
       {"Thank you.", "고맙습니다."},
       {"Hello!", "안녕하세요!"},
       {"Yes.", "예."},
-      {"I thank you.", "나는 당신에게 감사한다."},
+      {"I thank you.", "나는 너에게 감사한다."},
   };
   Check(rows, std::size(rows));
 }
@@ -115,7 +115,7 @@ TEST_F(EverydaySentences, TimePhraseIsNoObject) {
   const Row rows[] = {
       {"We met last week.", "우리는 지난주에 만났다."},
       {"The shop opened last year.", "가게는 작년에 열렸다."},
-      {"I will see you next week.", "나는 다음 주에 당신을 볼 것이다."},
+      {"I will see you next week.", "나는 다음 주에 너를 볼 것이다."},
       {"He reads a newspaper every morning.", "그는 매일 아침 신문을 읽는다."},
   };
   Check(rows, std::size(rows));
@@ -128,7 +128,7 @@ TEST_F(EverydaySentences, NegatedInfinitive) {
        "의사는 그에게 담배를 피우지 않으라고 말했다."},
       {"He decided not to go.", "그는 가지 않기로 결정했다."},
       {"She promised not to cry.", "그녀는 울지 않기로 약속했다."},
-      {"Try not to be late.", "늦지 않으려고 애써라."},
+      {"Try not to be late.", "늦지 않으려고 애쓰라."},
   };
   Check(rows, std::size(rows));
 }

@@ -25,7 +25,7 @@ struct Row {
 
 const Row kTable[] = {
     // Statements, objects and complements.
-    {"I love you.", "나는 당신을 사랑한다.", nullptr},
+    {"I love you.", "나는 너를 사랑한다.", nullptr},
     {"She gave the boy a book.", "그녀는 소년에게 책을 줬다.", nullptr},
     {"He is a teacher.", "그는 선생님이다.", nullptr},
     {"He showed me the way.", "그는 나에게 길을 보여 줬다.", nullptr},
@@ -46,16 +46,16 @@ const Row kTable[] = {
     {"The dog is in the garden.", "개는 정원에 있다.", nullptr},
     {"There was a village.", "마을이 있었다.", nullptr},
     // Questions.
-    {"Did you see him?", "그를 보았느냐?", nullptr},
-    {"Is he happy?", "그는 행복하냐?", nullptr},
-    {"Can you help me?", "나를 도울 수 있냐?", nullptr},
-    {"What do you want?", "무엇을 원하느냐?", nullptr},
-    {"Where do you live?", "어디에 사느냐?", nullptr},
-    {"When did you arrive?", "당신은 언제 도착했느냐?", "data: when (adv: rad) 언제"},
-    {"Why are you sad?", "왜 슬프냐?", nullptr},
-    {"Who is that man?", "저 남자는 누구이냐?", nullptr},
-    {"Who wrote this letter?", "누가 이 편지를 썼느냐?", nullptr},
-    {"Which book do you want?", "당신은 어느 책을 원하느냐?",
+    {"Did you see him?", "너는 그를 보았는가?", nullptr},
+    {"Is he happy?", "그는 행복한가?", nullptr},
+    {"Can you help me?", "나를 도울 수 있는가?", nullptr},
+    {"What do you want?", "너는 무엇을 원하는가?", nullptr},
+    {"Where do you live?", "너는 어디에 사는가?", nullptr},
+    {"When did you arrive?", "당신은 언제 도착했는가?", "data: when (adv: rad) 언제"},
+    {"Why are you sad?", "너는 왜 슬픈가?", nullptr},
+    {"Who is that man?", "저 남자는 누구인가?", nullptr},
+    {"Who wrote this letter?", "누가 이 편지를 썼는가?", nullptr},
+    {"Which book do you want?", "당신은 어느 책을 원하는가?",
      "data: which as determiner"},
     // Imperatives.
     {"Open the door.", "문을 열어라.", nullptr},
@@ -83,10 +83,10 @@ const Row kTable[] = {
     {"She was tired.", "그녀는 지쳤다.", nullptr},
     // Modals.
     {"I can swim.", "나는 수영할 수 있다.", nullptr},
-    {"You must study.", "공부해야 한다.", nullptr},
+    {"You must study.", "너는 공부해야 한다.", nullptr},
     {"He may come.", "그는 올 수 있다.", nullptr},
-    {"You may not copy this book.", "이 책을 복사할 수 없다.", nullptr},
-    {"You should read this book.", "이 책을 읽어야 한다.", nullptr},
+    {"You may not copy this book.", "너는 이 책을 복사할 수 없다.", nullptr},
+    {"You should read this book.", "너는 이 책을 읽어야 한다.", nullptr},
     {"We will stay home.", "우리는 집에 머무를 것이다.", nullptr},
     // Negation.
     {"I do not like coffee.", "나는 커피를 좋아하지 않는다.", nullptr},

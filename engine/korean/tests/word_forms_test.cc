@@ -327,8 +327,25 @@ TEST(GenerateWordForm, PastAdnominalOfVerbs) {
 }
 
 TEST(GenerateWordForm, HadaByItself) {
-  EXPECT_EQ("하느냐", Generate(1, "", VerbForm::kFormS, 0x40000000).joined);  // question
+  EXPECT_EQ("하는가", Generate(1, "", VerbForm::kFormS, 0x40000000).joined);  // question
   EXPECT_EQ("했다", Generate(1, "", VerbForm::kFormS, 0x00200000).joined);    // past
+  EXPECT_EQ("하라", Generate(1, "", VerbForm::kFormS, 0x4).joined);           // order
+}
+
+// The plain order: -라 after a stem that ends open in 하, 르 or ㅡ, form R
+// after the others.
+TEST(GenerateWordForm, PlainOrders) {
+  struct Case {
+    int type;
+    const char* stem;
+    const char* expected;
+  } cases[] = {
+      {10, "누르", "누르라"}, {6, "쓰", "쓰라"},    {25, "닫", "닫아라"},
+      {25, "읽", "읽어라"},   {19, "열", "열어라"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, Generate(c.type, c.stem, VerbForm::kFormS, 0x4).joined)
+        << c.stem;
 }
 
 TEST(GenerateWordForm, ModalAttachment) {

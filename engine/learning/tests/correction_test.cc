@@ -30,7 +30,7 @@ class CorrectionTest : public ::testing::Test {
     ASSERT_EQ(0,
               EngTranslateSimple(0, kSource, nullptr, sizeof out, out, nullptr, nullptr));
     translation_ = out;
-    ASSERT_EQ("나는 당신을 사랑한다.", Utf8(translation_));
+    ASSERT_EQ("나는 너를 사랑한다.", Utf8(translation_));
     ASSERT_GE(EngGetLearnLists(&source_, &output_, &source_spans_, &output_spans_), 0);
   }
   void TearDown() override { EngEnd(); }
@@ -112,7 +112,7 @@ TEST_F(CorrectionTest, AnUnchangedTextReplaysToTheSameState) {
   ASSERT_EQ(0, EngReplayEdits(0, kSource, translation_.c_str(), nullptr, source.get(),
                               output.get(), nullptr));
   EXPECT_EQ(before, Counts());
-  EXPECT_EQ("나는 당신을 사랑한다.", Current());
+  EXPECT_EQ("나는 너를 사랑한다.", Current());
   EXPECT_EQ(status::kBadArgument, EngReplayEdits(0, nullptr, "x", nullptr, source.get(),
                                                  output.get(), nullptr));
 }
@@ -132,9 +132,9 @@ TEST_F(CorrectionTest, ARebuildWithoutScriptsLeavesOneUnitWithoutWords) {
 
 TEST_F(CorrectionTest, ACorrectedWordKeepsTheOthersInPlace) {
   std::pair<int, int> before = Counts();
-  std::string edited = Cp949("나는 너를 사랑한다.");
+  std::string edited = Cp949("나는 당신을 사랑한다.");
   ASSERT_EQ(0, LearnFromCorrection(kSource, edited.c_str(), nullptr, nullptr));
-  EXPECT_EQ("나는 너를 사랑한다.", Current());
+  EXPECT_EQ("나는 당신을 사랑한다.", Current());
   // Replayed, not rebuilt: the words are still there.
   EXPECT_EQ(before.first, Counts().first);
   // The word whose translation was rewritten waits to be learnt.

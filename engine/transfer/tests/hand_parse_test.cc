@@ -50,12 +50,12 @@ TEST_F(HandParseTranslation, SimpleSentences) {
   // them (0x10000 past, 0x4000 progressive, 0x40000 negation, 0x200 copula,
   // 0x800000 question).
   const Case cases[] = {
-      {"I love you.", "1(V=love:vt(S=I O=you Y=.))", "나는 당신을 사랑한다."},
-      {"I loved you.", "1(V=loved:vt{10000}(S=I O=you Y=.))", "나는 당신을 사랑했다."},
+      {"I love you.", "1(V=love:vt(S=I O=you Y=.))", "나는 너를 사랑한다."},
+      {"I loved you.", "1(V=loved:vt{10000}(S=I O=you Y=.))", "나는 너를 사랑했다."},
       {"I did not love you.", "1(V=love:vt(S=I X=did:aux{10000} X=not{40000} O=you Y=.))",
-       "나는 당신을 사랑하지 않았다."},
+       "나는 너를 사랑하지 않았다."},
       {"I do not love you.", "1(V=love:vt(S=I X=do:aux X=not{40000} O=you Y=.))",
-       "나는 당신을 사랑하지 않는다."},
+       "나는 너를 사랑하지 않는다."},
       {"He is a student.", "1(V=is:vi{200}(S=He C=student Y=.))", "그는 학생이다."},
       {"He is not a student.", "1(V=is:vi{200}(S=He X=not{40000} C=student Y=.))",
        "그는 학생이 아니다."},
@@ -65,9 +65,9 @@ TEST_F(HandParseTranslation, SimpleSentences) {
       {"The boys eat apples.", "1(V=eat:vt(S=boys O=apples Y=.))",
        "소년들은 사과를 먹는다."},
       {"Do you love me?", "2{800000}(V=love:vt{800000}(X=Do:aux S=you O=me Y=?))",
-       "나를 사랑하느냐?"},
+       "너는 나를 사랑하는가?"},
       {"Where do you live?", "2{800000}(V=live:vi{800000}(S=you D=Where X=do:aux Y=?))",
-       "어디에 사느냐?"},
+       "너는 어디에 사는가?"},
   };
   for (const Case& c : cases) {
     std::string korean = Translate(c.english, {c.tree});

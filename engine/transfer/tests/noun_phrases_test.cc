@@ -48,7 +48,7 @@ TEST_F(NounPhrases, OnlyPeopleTakeThePluralMark) {
 TEST_F(NounPhrases, PossessivesOfTheSubjectAreDroppedOthersContracted) {
   const Row rows[] = {
       {"He sold his car.", "그는 자동차를 팔았다."},
-      {"You forgot your key.", "열쇠를 잊었다."},
+      {"You forgot your key.", "너는 열쇠를 잊었다."},
       {"My son is a student.", "내 아들은 학생이다."},
       {"Our teacher met my father.", "우리 선생님은 내 아버지를 만났다."},
       // "its" and "their" of a noun subject; an object clause has its
@@ -59,7 +59,7 @@ TEST_F(NounPhrases, PossessivesOfTheSubjectAreDroppedOthersContracted) {
       // A noun tells no sex: "his" after it may be someone else's.
       {"The girl met his father.", "소녀는 그의 아버지를 만났다."},
       // An order is given to "you".
-      {"Write your name.", "이름을 써라."},
+      {"Write your name.", "이름을 쓰라."},
       // "that one" says the subject's noun again.
       {"This car is as fast as that one.", "이 자동차는 저 자동차만큼 빠르다."},
   };
@@ -130,7 +130,7 @@ TEST_F(NounPhrases, TimeAdverbialsAreKoreanTimeWords) {
       {"He met the teacher this morning.", "그는 오늘 아침에 선생님을 만났다."},
       {"He worked in London for five years.", "그는 5년 동안 London에서 일했다."},
       // Before, after and during a thing: the time noun stands apart.
-      {"I will call you after dinner.", "나는 저녁 식사 후에 당신을 부를 것이다."},
+      {"I will call you after dinner.", "나는 저녁 식사 후에 너를 부를 것이다."},
       {"She slept during the meeting.", "그녀는 회의 동안 잤다."},
       {"He drank tea instead of coffee.", "그는 커피 대신에 차를 마셨다."},
       {"The shop is closed on Mondays.", "가게는 월요일마다 닫힌다."},

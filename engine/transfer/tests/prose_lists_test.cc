@@ -21,7 +21,7 @@ TEST_F(ProseLists, ListMembersTakeTheCoordinatorsConnective) {
       {"She opened the door, looked outside, and closed it.",
        "그녀는 문을 열고 밖에 보고 그것을 닫았다."},
       {"You may read, copy, or print the file.",
-       "읽거나 복사하거나 파일을 인쇄할 수 있다."},
+       "너는 읽거나 복사하거나 파일을 인쇄할 수 있다."},
       // Nouns: no comma before the last member's particle.
       {"He bought apples, oranges, and milk.", "그는 사과, 오렌지와 우유를 샀다."},
       {"He bought apples, oranges and milk.", "그는 사과, 오렌지와 우유를 샀다."},
@@ -31,7 +31,8 @@ TEST_F(ProseLists, ListMembersTakeTheCoordinatorsConnective) {
 
 TEST_F(ProseLists, AsWithAParticipleSaysTheManner) {
   const Row rows[] = {
-      {"You may do it as permitted by law.", "법으로 허용되는 대로 그것을 할 수 있다."},
+      {"You may do it as permitted by law.",
+       "너는 법으로 허용되는 대로 그것을 할 수 있다."},
       {"The files are stored as described in the manual.",
        "파일은 설명서에 설명되는 대로 저장된다."},
   };
@@ -61,10 +62,10 @@ TEST_F(ProseLists, TwoWordPrepositions) {
       {"She sent the letter along with a book.", "그녀는 책과 함께 편지를 보냈다."},
       {"He came together with his friend.", "그는 친구와 함께 왔다."},
       {"You may share the file with or without changes.",
-       "변화가 있든 없든 파일을 공유할 수 있다."},
+       "너는 변화가 있든 없든 파일을 공유할 수 있다."},
       // set off by a comma after the verb phrase
       {"You may use any media, including but not limited to paper and disks.",
-       "종이와 디스크를 포함하되 이에 국한되지 않고, 어떤 매체를 사용할 수 있다."},
+       "너는 종이와 디스크를 포함하되 이에 국한되지 않고, 어떤 매체를 사용할 수 있다."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -81,8 +82,9 @@ TEST_F(ProseLists, LabelledNounPhraseItems) {
 // "so" after a verb stands for what was said before it: do so, 그렇게 하다.
 TEST_F(ProseLists, SoAfterAVerbIsAnAdverb) {
   const Row rows[] = {
-      {"If you do so, you must keep the notice.", "그렇게 하면 고지를 유지해야 한다."},
-      {"You must do so.", "그렇게 해야 한다."},
+      {"If you do so, you must keep the notice.",
+       "그렇게 하면 너는 고지를 유지해야 한다."},
+      {"You must do so.", "너는 그렇게 해야 한다."},
       // The conjunction still joins clauses.
       {"It rained, so we stayed at home.", "비가 와서 우리는 집에 머물렀다."},
   };
@@ -93,8 +95,9 @@ TEST_F(ProseLists, SoAfterAVerbIsAnAdverb) {
 // by a number keeps it behind (section 4); a heading with its date.
 TEST_F(ProseLists, NumberedHeadingsAndNumberedNouns) {
   const Row rows[] = {
-      {"2.1. You may copy the file.", "2.1. 파일을 복사할 수 있다."},
-      {"You must obey section 4 of the license.", "라이선스의 부분 4에 복종해야 한다."},
+      {"2.1. You may copy the file.", "2.1. 너는 파일을 복사할 수 있다."},
+      {"You must obey section 4 of the license.",
+       "너는 라이선스의 부분 4에 복종해야 한다."},
       {"Version 3, May 2020", "버전 3, 2020년 5월"},
   };
   ExpectRows(rows, std::size(rows));
@@ -103,7 +106,7 @@ TEST_F(ProseLists, NumberedHeadingsAndNumberedNouns) {
 // "as" before a noun phrase gives the role: 으로서 / 로서 by the last sound.
 TEST_F(ProseLists, AsBeforeANounPhraseGivesTheRole) {
   const Row rows[] = {
-      {"You may use it as a library.", "라이브러리로서 그것을 사용할 수 있다."},
+      {"You may use it as a library.", "너는 라이브러리로서 그것을 사용할 수 있다."},
       {"He works as a teacher.", "그는 선생님으로서 일한다."},
       // as is: 있는 그대로
       {"The program is provided as is.", "프로그램은 있는 그대로 제공된다."},
@@ -116,8 +119,8 @@ TEST_F(ProseLists, AsBeforeANounPhraseGivesTheRole) {
 TEST_F(ProseLists, SentencesOpeningWithACoordinator) {
   const Row rows[] = {
       {"But this tool is not free.", "그러나 이 도구는 자유롭지 않다."},
-      {"And you must keep the notice.", "그리고 고지를 유지해야 한다."},
-      {"Or you may keep a copy.", "또는 사본을 유지할 수 있다."},
+      {"And you must keep the notice.", "그리고 너는 고지를 유지해야 한다."},
+      {"Or you may keep a copy.", "또는 너는 사본을 유지할 수 있다."},
   };
   ExpectRows(rows, std::size(rows));
 }

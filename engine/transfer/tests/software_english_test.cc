@@ -26,18 +26,51 @@ class SoftwareEnglish : public SentenceRowsTest {
   }
 };
 
+// The polite register of software leaves the hearer unsaid; the plain one
+// says it as the subject of a statement or question, but not of a request,
+// an order, or a condition where "you" is anyone.
 TEST_F(SoftwareEnglish, TheHearerIsLeftUnsaid) {
+  const Row polite[] = {
+      {"You must close the window.", "창문을 닫아야 합니다."},
+      {"Do you use this program?", "이 프로그램을 사용합니까?"},
+      {"If you press the button, the program ends.",
+       "버튼을 누르면 프로그램은 끝납니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
   const Row rows[] = {
-      // "you" as the subject, of a statement and of a question.
-      {"You must close the window.", "창문을 닫아야 한다."},
-      {"Can you open the door?", "문을 열 수 있냐?"},
+      // "you" as the subject, of a statement and of a question; a request.
+      {"You must close the window.", "너는 창문을 닫아야 한다."},
+      {"Do you use this program?", "너는 이 프로그램을 사용하는가?"},
+      {"Can you open the door?", "문을 열 수 있는가?"},
+      {"Will you open the door?", "문을 열 것인가?"},
+      // An order, a condition, what is said of "it".
+      {"Close the window before you leave.", "떠나기 전에 창문을 닫아라."},
+      {"If you press the button, the program ends.", "버튼을 누르면 프로그램은 끝난다."},
+      {"It is important that you read the manual.", "설명서를 읽는 것은 중요하다."},
       // "your" inside the subject: the hearer owns it.
       {"Your letter arrived yesterday.", "편지는 어제 도착했다."},
       // Anyone else's stays, and so does "your" beside another subject.
       {"He opened the door.", "그는 문을 열었다."},
-      {"She likes your house.", "그녀는 당신의 집을 좋아한다."},
+      {"She likes your house.", "그녀는 너의 집을 좋아한다."},
   };
   ExpectRows(rows, std::size(rows));
+}
+
+// The hearer named: 너 in the plain register, as its endings are (네가 as a
+// subject, 너의 as an owner); 당신 in the polite one.
+TEST_F(SoftwareEnglish, TheHearerIsNamedInTheRegister) {
+  const Row plain[] = {
+      {"I hope that you will win.", "나는 네가 이기기를 바란다."},
+      {"I know that you are busy.", "나는 네가 바쁘다는 것을 안다."},
+      {"He gave your book to me.", "그는 너의 책을 나에게 줬다."},
+      {"She thanked you.", "그녀는 너에게 감사했다."},
+  };
+  ExpectRows(plain, std::size(plain));
+  const Row polite[] = {
+      {"I hope that you will win.", "나는 당신이 이기기를 바랍니다."},
+      {"He gave your book to me.", "그는 당신의 책을 나에게 줬습니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
 }
 
 TEST_F(SoftwareEnglish, VerbsDeniedByAWordOfTheirOwn) {
@@ -101,7 +134,7 @@ TEST_F(SoftwareEnglish, WhatTheHearerWantsIsAskedWithTheHonorific) {
   };
   ExpectPoliteRows(rows, std::size(rows));
   const Row plain[] = {
-      {"Do you want to open the door?", "문을 열고 싶냐?"},
+      {"Do you want to open the door?", "너는 문을 열고 싶은가?"},
   };
   ExpectRows(plain, std::size(plain));
 }
@@ -172,7 +205,7 @@ TEST_F(SoftwareEnglish, AbilityPassivesAreSaidActively) {
 TEST_F(SoftwareEnglish, WhetherClauses) {
   const Row rows[] = {
       {"I wonder whether he is happy.", "나는 그가 행복한지 궁금해한다."},
-      {"Check whether the file exists.", "파일이 존재하는지 확인해라."},
+      {"Check whether the file exists.", "파일이 존재하는지 확인하라."},
       {"He checks whether the shop sells bread.", "그는 가게가 빵을 파는지 확인한다."},
   };
   ExpectRows(rows, std::size(rows));

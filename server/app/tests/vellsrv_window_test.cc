@@ -179,7 +179,7 @@ TEST(WindowWithEngineTest, TheTestCommandShowsTheKoreanTranslation) {
   frame.view()->setPlainText(QStringLiteral("I love you."));
   frame.view()->selectAll();
   frame.OnCommand(kCommandTest);
-  EXPECT_EQ(QStringLiteral("I love you.\n------\n나는 당신을 사랑한다."),
+  EXPECT_EQ(QStringLiteral("I love you.\n------\n나는 너를 사랑한다."),
             frame.view()->toPlainText());
 }
 

@@ -50,6 +50,23 @@ const std::map<std::string, std::string>& KnownRejections() {
       {"타올라라",
        "Hunspell knows 타오르다 but not all of its forms (타오르다 -> 타올라, as 오르다 "
        "-> 올라)"},
+      {"타올랐는가",
+       "Hunspell knows 타오르다 but not all of its forms (타오르다 -> 타올라, as 오르다 "
+       "-> 올라)"},
+      {"켰는가",
+       "Hunspell knows 켜다 but not its contracted past (켜었다 -> 켰다, as 펴다 -> "
+       "폈다); the contraction is the standard spelling"},
+      {"낡은가",
+       "Hunspell lacks the question of 낡다 in -은가 (좋은가, 작은가 it knows)"},
+      {"못생긴가",
+       "The lexicon keeps the verbs that state with their past (못생겼다) as adjectives "
+       "stored in that adnominal; their question asks with it"},
+      {"잘생긴가",
+       "The lexicon keeps the verbs that state with their past (잘생겼다) as adjectives "
+       "stored in that adnominal; their question asks with it"},
+      {"잘난가",
+       "The lexicon keeps the verbs that state with their past (잘났다) as adjectives "
+       "stored in that adnominal; their question asks with it"},
       {"켰다",
        "Hunspell knows 켜다 but not its contracted past (켜었다 -> 켰다, as 펴다 -> "
        "폈다); "
@@ -182,19 +199,20 @@ constexpr FormCheck kForms[] = {
     {VerbForm::kFormY, "도"},   {VerbForm::kFormD, "다"},   {VerbForm::kFormS, ""},
     {VerbForm::kFormT, ""},     {VerbForm::kFormM, ""},     {VerbForm::kFormG, ""},
     {VerbForm::kFormK, ""},     {VerbForm::kFormR, ""},     {VerbForm::kForm1, "지"},
-    {VerbForm::kForm2, "느냐"}, {VerbForm::kForm4, "면서"}, {VerbForm::kFormB, "니다"},
+    {VerbForm::kForm2, "는가"}, {VerbForm::kForm4, "면서"}, {VerbForm::kFormB, "니다"},
     {VerbForm::kFormF, ""},
 };
 
 // Option words of the ending rules: past, negation, negated past, the first
-// modal ("can"), formal and progressive.
+// modal ("can"), formal and progressive; the plain and the past question;
+// the order (a verb's only).
 struct RuleCheck {
   uint32_t option;
   int modal;
 };
 constexpr RuleCheck kRules[] = {
-    {0x00200000, 0}, {0x00000200, 0}, {0x00200200, 0},
-    {0x00020000, 1}, {0x00000010, 0}, {0x00002000, 0},
+    {0x00200000, 0}, {0x00000200, 0}, {0x00200200, 0}, {0x00020000, 1}, {0x00000010, 0},
+    {0x00002000, 0}, {0x40000000, 0}, {0x40200000, 0}, {0x00000004, 0},
 };
 
 // The classes of verbs (the others are adjectives, existentials and copulas).
@@ -246,13 +264,14 @@ TEST(KoreanSpelling, VerbAndAdjectiveFormsAndParticles) {
       char text[kWordTextSize];
       std::strcpy(text, stem);
       InflectKorean(type, check.form, text, sizeof text, nullptr, 0);
-      // Form 2 takes 느냐 after a verb and 냐 after an adjective, as the rules attach.
-      std::string completion = check.completion;
-      if (adjective && check.form == VerbForm::kForm2) completion = "냐";
-      stems.Record(speller, Utf8(text) + completion,
+      // Form 2 is a verb's, before the question's 는가; an adjective asks
+      // with its adnominal form (the question among the rules below).
+      if (adjective && check.form == VerbForm::kForm2) continue;
+      stems.Record(speller, Utf8(text) + check.completion,
                    row[2] + " form " + std::to_string(check.form));
     }
     for (const RuleCheck& rule : kRules) {
+      if (adjective && rule.option == 0x4) continue;
       char text[kWordTextSize];
       char attachment[kWordTextSize] = "";
       char particle[kWordTextSize] = "";
