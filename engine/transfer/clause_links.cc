@@ -702,12 +702,38 @@ struct InfinitiveHead {
 constexpr InfinitiveHead kInfinitiveHeads[] = {
     {"계획하다", "계획", nullptr, {'M', ""}},
     {"필요로 하다", "필요가 있", "T", {'M', ""}},
+    {"필요하다", "필요가 있", "T", {'M', ""}},
     {"실패하다", "못", "H", {'1', "지"}},
 };
+
+bool IsNegated(int16_t v);
+
+// "have" said as existence (차가 있다): its object is what exists.
+bool IsHave(int16_t v) {
+  std::string have = LowerEnglish(v);
+  return have == "have" || have == "has" || have == "had" || have == "having";
+}
+
+// "have to V" is V-어야 하다; denied, it is no obligation but no need: V-ㄹ
+// 필요가 없다 (V-어서는 안 되다 would say the opposite).
+bool LinkHaveTo(int16_t v, int16_t governor) {
+  TreeWord* w = WordRecord(governor);
+  if (w == nullptr || !IsHave(governor)) return false;
+  bool denied = IsNegated(governor);
+  int16_t text = AddNodeText(text_encoding::Cp949(denied ? "필요가 있" : "").c_str());
+  int type = ConjClassIndex(denied ? "T" : "H");
+  if (text < 0 || type <= 0) return false;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(type);
+  SetEnding(v, denied ? Ending{'M', ""} : Ending{'Y', "야"});
+  DropModal(v);
+  return true;
+}
 
 bool LinkInfinitiveHead(int16_t v, int16_t governor) {
   TreeWord* w = WordRecord(governor);
   if (w == nullptr || FindChild(governor, 'O') != kNoNode) return false;
+  if (LinkHaveTo(v, governor)) return true;
   std::string korean = KoreanOf(governor);
   for (const InfinitiveHead& head : kInfinitiveHeads) {
     if (!SameVerb(korean, head.verb)) continue;
@@ -1011,6 +1037,17 @@ void LinkNegativeNoun(int16_t n, int16_t v) {
     Tree().words[WordOf(n)].text = const_cast<char*>(NodeText(text));
     Node(no).cat = kSilentCat;
     Node(n).particle = AddParticleText("");
+  } else if (with_no && CatOf(n) == 'O' && IsHave(v)) {
+    // Have no X: X이 없다, whatever sense "have" took with X (no time to
+    // spend is no time at all).
+    TreeWord* have = WordRecord(v);
+    int16_t text = AddNodeText(text_encoding::Cp949("있").c_str());
+    int type = ConjClassIndex("T");
+    if (have == nullptr || text < 0 || type <= 0) return;
+    have->text = const_cast<char*>(NodeText(text));
+    have->conjClass = static_cast<uint8_t>(type);
+    Node(no).cat = kSilentCat;
+    Node(n).particle = AddParticleText(t.subject.c_str());
   } else if (with_no && CatOf(n) == 'S' && IsExistential(v)) {
     Node(no).cat = kSilentCat;
     Node(n).particle = AddParticleText(t.subject.c_str());

@@ -48,9 +48,9 @@ TEST_F(SoftwareEnglish, VerbsDeniedByAWordOfTheirOwn) {
       // not have: 없다, the thing had becomes the subject.
       {"The shop does not have the book.", "가게는 책이 없다."},
       {"He did not have a car.", "그는 자동차가 없었다."},
-      // Not denied: unchanged.
+      // Not denied: unchanged (have is existence too: 자동차가 있다).
       {"I know his name.", "나는 그의 이름을 안다."},
-      {"He has a car.", "그는 자동차를 가진다."},
+      {"He has a car.", "그는 자동차가 있다."},
   };
   ExpectRows(rows, std::size(rows));
 }
