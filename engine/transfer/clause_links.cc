@@ -436,6 +436,25 @@ bool LinkObjectControl(int16_t v, int16_t object, int16_t governor) {
   return true;
 }
 
+bool IsMotionVerb(int16_t v);
+bool PurposeIsCondition(int16_t governor);
+
+// Nouns whose infinitive says what they are for rather than the purpose of
+// the verb: time to think (생각할 시간), something to eat (먹을 것).
+constexpr const char* kNounsForDoing[] = {
+    "time",     "chance",  "opportunity", "way",   "right",   "permission", "reason",
+    "money",    "place",   "room",        "power", "ability", "courage",    "something",
+    "anything", "nothing", "book",        "work",  "job",     "thing",      "things",
+    "food",     "water",   "space",       "help",  "friend",  "friends",    "moment"};
+
+bool CompletedByInfinitive(int16_t object) {
+  std::string english = LowerEnglish(object);
+  for (const char* noun : kNounsForDoing) {
+    if (english == noun) return true;
+  }
+  return false;
+}
+
 // An infinitive that completes a noun says what the noun is for, in the
 // prospective adnominal form: 쓸 권한, 생각할 시간, 할 일.  One after "it
 // is" + adjective is the real subject: 이 프로그램을 사용하는 것은 쉽다.
@@ -459,6 +478,16 @@ void LinkInfinitive(int16_t six) {
   if (CatOf(parent) != 'V' || LowerEnglish(parent) == "let") return;
   int16_t object = ObjectBefore(parent, six);
   if (IsNode(object) && LinkObjectControl(v, object, parent)) return;
+  // After an order or a need, the infinitive is the purpose, said first as
+  // a condition: 설치를 시작하려면 버튼을 클릭하라.
+  if (IsNode(object) && PurposeIsCondition(parent) && !IsMotionVerb(parent) &&
+      !CompletedByInfinitive(object)) {
+    AttachNode(six, parent, kNoNode);
+    Node(six).cat = 'D';
+    SetEnding(v, '4', text_encoding::Cp949("려면"));
+    DropTense(v);
+    return;
+  }
   if (IsNode(object)) {
     DetachNode(six);
     AttachNode(six, object, kNoNode);
@@ -852,6 +881,27 @@ void LinkGerund(int16_t g) {
   }
 }
 
+bool IsMotionVerb(int16_t v) {
+  std::string korean = KoreanOf(v);
+  for (const char* motion : kMotionVerbs) {
+    if (SameVerb(korean, motion)) return true;
+  }
+  return false;
+}
+
+// An order or a need says what it is for as the condition it meets: 새 창을
+// 열려면 N을 누르라, 이 서비스를 사용하려면 계정이 필요하다.
+bool PurposeIsCondition(int16_t governor) {
+  if (CatOf(ParentOf(governor)) == '3') return true;
+  // A need of a thing (계정이 필요하다), not of doing (V-ㄹ 필요가 있다).
+  std::string korean = KoreanOf(governor);
+  if (!SameVerb(korean, "필요하다") && !SameVerb(korean, "필요로 하다")) return false;
+  for (int16_t c = FirstChildOf(governor); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'O' && RoleOf(c) != 'K') return true;
+  }
+  return false;
+}
+
 // A purpose clause (to V) of a verb of motion: 우유를 사러 갔다.
 void LinkPurpose(int16_t v, int16_t governor) {
   // After a noun made predicate (a way to V: 설치할 방법이다) the infinitive
@@ -869,6 +919,10 @@ void LinkPurpose(int16_t v, int16_t governor) {
       DropTense(v);
       return;
     }
+  }
+  if (PurposeIsCondition(governor)) {
+    SetEnding(v, '4', text_encoding::Cp949("려면"));
+    DropTense(v);
   }
 }
 

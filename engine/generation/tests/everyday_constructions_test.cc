@@ -34,6 +34,15 @@ class EverydayConstructions : public ::testing::Test {
     for (size_t i = 0; i < count; ++i)
       EXPECT_EQ(rows[i].korean, Translate(rows[i].english)) << rows[i].english;
   }
+  // Rows whose ending (question, order) is not what they check: the Korean
+  // named must be in the translation.
+  static void CheckPieces(const Row* rows, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      std::string korean = Translate(rows[i].english);
+      EXPECT_NE(std::string::npos, korean.find(rows[i].korean))
+          << rows[i].english << " -> " << korean;
+    }
+  }
 };
 
 // Possession is existence in Korean: what is had is the subject of 있다,
@@ -82,8 +91,7 @@ TEST_F(EverydayConstructions, Need) {
 }
 
 // "How" with a word of measure asks for the amount itself.  The question's
-// ending is not what these rows check: each names the piece that must be in
-// the translation.
+// ending is not what these rows check.
 TEST_F(EverydayConstructions, QuestionsOfAmount) {
   const Row rows[] = {
       {"How much is this bag?", "이 가방은 얼마이"},
@@ -91,11 +99,26 @@ TEST_F(EverydayConstructions, QuestionsOfAmount) {
       {"How far is the airport?", "공항은 얼마나 멀리 있"},
       {"How long did they stay?", "얼마나 오래 머물렀"},
   };
-  for (const Row& row : rows) {
-    std::string korean = Translate(row.english);
-    EXPECT_NE(std::string::npos, korean.find(row.korean))
-        << row.english << " -> " << korean;
-  }
+  CheckPieces(rows, std::size(rows));
+}
+
+// The purpose of an order, or of a thing needed, is the condition it meets,
+// said first (V-려면); a verb of motion keeps its purpose (사러 가다), and a
+// need of doing stays one (V-ㄹ 필요가 있다).
+TEST_F(EverydayConstructions, PurposeOfAnOrderIsACondition) {
+  const Row rows[] = {
+      {"Click the button to start the installation.", "설치를 시작하려면 버튼을 클릭"},
+      {"Use this command to list the files.", "파일을 나열하려면 이 명령을 사용"},
+      {"To save the file, press the key.", "파일을 저장하려면, "},
+      {"Go to the store to buy milk.", "우유를 사러 가게에 가"},
+  };
+  CheckPieces(rows, std::size(rows));
+  const Row statements[] = {
+      {"Users need an account to log in.", "로그인하려면 사용자들은 계정이 필요하다."},
+      {"We need to protect the rights of users.",
+       "우리는 사용자들의 권리를 보호할 필요가 있다."},
+  };
+  Check(statements, std::size(statements));
 }
 
 }  // namespace
