@@ -441,6 +441,25 @@ bool LinkObjectControl(int16_t v, int16_t object, int16_t governor) {
   return true;
 }
 
+bool IsMotionVerb(int16_t v);
+bool PurposeIsCondition(int16_t governor);
+
+// Nouns whose infinitive says what they are for rather than the purpose of
+// the verb: time to think (생각할 시간), something to eat (먹을 것).
+constexpr const char* kNounsForDoing[] = {
+    "time",     "chance",  "opportunity", "way",   "right",   "permission", "reason",
+    "money",    "place",   "room",        "power", "ability", "courage",    "something",
+    "anything", "nothing", "book",        "work",  "job",     "thing",      "things",
+    "food",     "water",   "space",       "help",  "friend",  "friends",    "moment"};
+
+bool CompletedByInfinitive(int16_t object) {
+  std::string english = LowerEnglish(object);
+  for (const char* noun : kNounsForDoing) {
+    if (english == noun) return true;
+  }
+  return false;
+}
+
 // An infinitive that completes a noun says what the noun is for, in the
 // prospective adnominal form: 쓸 권한, 생각할 시간, 할 일.  One after "it
 // is" + adjective is the real subject: 이 프로그램을 사용하는 것은 쉽다.
@@ -464,6 +483,16 @@ void LinkInfinitive(int16_t six) {
   if (CatOf(parent) != 'V' || LowerEnglish(parent) == "let") return;
   int16_t object = ObjectBefore(parent, six);
   if (IsNode(object) && LinkObjectControl(v, object, parent)) return;
+  // After an order or a need, the infinitive is the purpose, said first as
+  // a condition: 설치를 시작하려면 버튼을 클릭하라.
+  if (IsNode(object) && PurposeIsCondition(parent) && !IsMotionVerb(parent) &&
+      !CompletedByInfinitive(object)) {
+    AttachNode(six, parent, kNoNode);
+    Node(six).cat = 'D';
+    SetEnding(v, '4', text_encoding::Cp949("려면"));
+    DropTense(v);
+    return;
+  }
   if (IsNode(object)) {
     DetachNode(six);
     AttachNode(six, object, kNoNode);
@@ -707,12 +736,38 @@ struct InfinitiveHead {
 constexpr InfinitiveHead kInfinitiveHeads[] = {
     {"계획하다", "계획", nullptr, {'M', ""}},
     {"필요로 하다", "필요가 있", "T", {'M', ""}},
+    {"필요하다", "필요가 있", "T", {'M', ""}},
     {"실패하다", "못", "H", {'1', "지"}},
 };
+
+bool IsNegated(int16_t v);
+
+// "have" said as existence (차가 있다): its object is what exists.
+bool IsHave(int16_t v) {
+  std::string have = LowerEnglish(v);
+  return have == "have" || have == "has" || have == "had" || have == "having";
+}
+
+// "have to V" is V-어야 하다; denied, it is no obligation but no need: V-ㄹ
+// 필요가 없다 (V-어서는 안 되다 would say the opposite).
+bool LinkHaveTo(int16_t v, int16_t governor) {
+  TreeWord* w = WordRecord(governor);
+  if (w == nullptr || !IsHave(governor)) return false;
+  bool denied = IsNegated(governor);
+  int16_t text = AddNodeText(text_encoding::Cp949(denied ? "필요가 있" : "").c_str());
+  int type = ConjClassIndex(denied ? "T" : "H");
+  if (text < 0 || type <= 0) return false;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(type);
+  SetEnding(v, denied ? Ending{'M', ""} : Ending{'Y', "야"});
+  DropModal(v);
+  return true;
+}
 
 bool LinkInfinitiveHead(int16_t v, int16_t governor) {
   TreeWord* w = WordRecord(governor);
   if (w == nullptr || FindChild(governor, 'O') != kNoNode) return false;
+  if (LinkHaveTo(v, governor)) return true;
   std::string korean = KoreanOf(governor);
   for (const InfinitiveHead& head : kInfinitiveHeads) {
     if (!SameVerb(korean, head.verb)) continue;
@@ -831,6 +886,27 @@ void LinkGerund(int16_t g) {
   }
 }
 
+bool IsMotionVerb(int16_t v) {
+  std::string korean = KoreanOf(v);
+  for (const char* motion : kMotionVerbs) {
+    if (SameVerb(korean, motion)) return true;
+  }
+  return false;
+}
+
+// An order or a need says what it is for as the condition it meets: 새 창을
+// 열려면 N을 누르라, 이 서비스를 사용하려면 계정이 필요하다.
+bool PurposeIsCondition(int16_t governor) {
+  if (CatOf(ParentOf(governor)) == '3') return true;
+  // A need of a thing (계정이 필요하다), not of doing (V-ㄹ 필요가 있다).
+  std::string korean = KoreanOf(governor);
+  if (!SameVerb(korean, "필요하다") && !SameVerb(korean, "필요로 하다")) return false;
+  for (int16_t c = FirstChildOf(governor); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'O' && RoleOf(c) != 'K') return true;
+  }
+  return false;
+}
+
 // A purpose clause (to V) of a verb of motion: 우유를 사러 갔다.
 void LinkPurpose(int16_t v, int16_t governor) {
   // After a noun made predicate (a way to V: 설치할 방법이다) the infinitive
@@ -848,6 +924,10 @@ void LinkPurpose(int16_t v, int16_t governor) {
       DropTense(v);
       return;
     }
+  }
+  if (PurposeIsCondition(governor)) {
+    SetEnding(v, '4', text_encoding::Cp949("려면"));
+    DropTense(v);
   }
 }
 
@@ -1016,6 +1096,17 @@ void LinkNegativeNoun(int16_t n, int16_t v) {
     Tree().words[WordOf(n)].text = const_cast<char*>(NodeText(text));
     Node(no).cat = kSilentCat;
     Node(n).particle = AddParticleText("");
+  } else if (with_no && CatOf(n) == 'O' && IsHave(v)) {
+    // Have no X: X이 없다, whatever sense "have" took with X (no time to
+    // spend is no time at all).
+    TreeWord* have = WordRecord(v);
+    int16_t text = AddNodeText(text_encoding::Cp949("있").c_str());
+    int type = ConjClassIndex("T");
+    if (have == nullptr || text < 0 || type <= 0) return;
+    have->text = const_cast<char*>(NodeText(text));
+    have->conjClass = static_cast<uint8_t>(type);
+    Node(no).cat = kSilentCat;
+    Node(n).particle = AddParticleText(t.subject.c_str());
   } else if (with_no && CatOf(n) == 'S' && IsExistential(v)) {
     Node(no).cat = kSilentCat;
     Node(n).particle = AddParticleText(t.subject.c_str());

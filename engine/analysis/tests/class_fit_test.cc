@@ -31,7 +31,7 @@ TEST_F(ClassFit, BooksAndSheetsHaveTheirCounters) {
   const Row rows[] = {
       {"She bought three books.", "그녀는 책 세 권을 샀다."},
       {"He reads two magazines.", "그는 잡지 두 권을 읽는다."},
-      {"We have four tickets.", "우리는 표 네 장을 가진다."},
+      {"We have four tickets.", "우리는 표 네 장이 있다."},
       {"She wrote three letters.", "그녀는 편지 세 통을 썼다."},
   };
   ExpectRows(rows, std::size(rows));

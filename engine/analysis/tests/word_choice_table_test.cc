@@ -59,7 +59,7 @@ TEST_F(WordChoiceTable, FramesTakeTheirPrepositionAndSecondObject) {
       {"She is afraid of dogs.", "그녀는 개를 무서워한다."},
       // A noun takes the sense whose frame has a place for its "of" phrase.
       {"The rest of the license remains valid.", "라이선스의 나머지는 유효하다."},
-      {"She needs a rest.", "그녀는 휴식을 필요로 한다."},
+      {"She needs a rest.", "그녀는 휴식이 필요하다."},
       // A preposition takes its sense by its object too.
       {"It is distributed under this license.", "그것은 이 라이선스에 따라 배포된다."},
   };

@@ -61,7 +61,8 @@ TEST_F(SystemDictionary, TheSentencesWordsComeFromTheSystemDictionary) {
   // The first word may be capitalized.
   EXPECT_EQ((std::set<std::string>{"prns 그녀"}), found["She"]);
   EXPECT_EQ((std::set<std::string>{"vi1c 달리", "vt1c 실행"}), found["ran"]);
-  EXPECT_EQ((std::set<std::string>{"pre 에"}), found["to"]);
+  // "to" is a preposition and the mark of an infinitive.
+  EXPECT_EQ((std::set<std::string>{"inf 에", "pre 에"}), found["to"]);
   EXPECT_EQ((std::set<std::string>{"ar4 "}), found["the"]);  // articles are not spoken
   EXPECT_EQ((std::set<std::string>{"adj 큰"}), found["big"]);
   EXPECT_EQ((std::set<std::string>{"noup 집"}), found["houses"]);
@@ -77,7 +78,7 @@ TEST_F(SystemDictionary, FormsOfBeHaveAndDo) {
   EXPECT_EQ((std::set<std::string>{"auxc 고 있었다", "vi1c 이", "vi1c 있"}),
             found["was"]);
   EXPECT_EQ((std::set<std::string>{"adj 행복"}), found["happy"]);
-  EXPECT_EQ((std::set<std::string>{"auxz 었다", "vt1s 가지"}), found["has"]);
+  EXPECT_EQ((std::set<std::string>{"auxz 었다", "vt1s 있"}), found["has"]);
   EXPECT_EQ((std::set<std::string>{"pt1 "}), found["done"]);
 }
 

@@ -107,8 +107,8 @@ TEST_F(ClauseLinks, CoordinatedPredicatesAndClausesAreJoinedByEndings) {
 // the object of a verb of allowing, expecting or telling for its subject.
 TEST_F(ClauseLinks, InfinitivesOfNounsAdjectivesAndObjects) {
   const Row rows[] = {
-      {"We need time to think.", "우리는 생각할 시간을 필요로 한다."},
-      {"She has a book to read.", "그녀는 읽을 책을 가진다."},
+      {"We need time to think.", "우리는 생각할 시간이 필요하다."},
+      {"She has a book to read.", "그녀는 읽을 책이 있다."},
       {"It is easy to read this book.", "이 책을 읽는 것은 쉽다."},
       {"It is clear that the plan failed.", "계획이 실패했다는 것은 분명하다."},
       {"It is important that you read the manual.", "설명서를 읽는 것은 중요하다."},

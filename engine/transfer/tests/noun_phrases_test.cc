@@ -17,7 +17,7 @@ TEST_F(NounPhrases, CountedNounsTakeNumeralAndCounter) {
   const Row rows[] = {
       // Things and animals: noun, native numeral, counter of the noun's class.
       {"She saw three dogs.", "그녀는 개 세 마리를 보았다."},
-      {"He has five cars.", "그는 자동차 다섯 대를 가진다."},
+      {"He has five cars.", "그는 자동차 다섯 대가 있다."},
       {"We visited two cities.", "우리는 도시 두 곳을 방문했다."},
       // Digits stay digits and join their counter.
       {"They bought 3 computers.", "그들은 컴퓨터 3대를 샀다."},
@@ -26,7 +26,7 @@ TEST_F(NounPhrases, CountedNounsTakeNumeralAndCounter) {
       {"The teacher met four students.", "선생님은 네 학생을 만났다."},
       {"The company hired 200 workers.", "회사는 200명의 노동자를 고용했다."},
       {"The company hired five thousand workers.", "회사는 5000명의 노동자를 고용했다."},
-      {"The city has 5,000 houses.", "도시는 5000채의 집을 가진다."},
+      {"The city has 5,000 houses.", "도시는 5000채의 집이 있다."},
       {"The company hired 2000 workers.", "회사는 2000명의 노동자를 고용했다."},
   };
   ExpectRows(rows, std::size(rows));

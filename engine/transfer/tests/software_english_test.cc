@@ -88,9 +88,9 @@ TEST_F(SoftwareEnglish, VerbsDeniedByAWordOfTheirOwn) {
       // that says what could not be done leaves it out.
       {"He did not eat any apples.", "그는 어떤 사과도 먹지 않았다."},
       {"Did not find any keys.", "열쇠를 찾지 못했다."},
-      // Not denied: unchanged.
+      // Not denied: unchanged (have is existence too: 자동차가 있다).
       {"I know his name.", "나는 그의 이름을 안다."},
-      {"He has a car.", "그는 자동차를 가진다."},
+      {"He has a car.", "그는 자동차가 있다."},
   };
   ExpectRows(rows, std::size(rows));
 }

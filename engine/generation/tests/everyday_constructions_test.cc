@@ -1,0 +1,124 @@
+// Everyday words and constructions through the whole engine (EngTranslateSimple
+// on the built dictionary folder, default mode): "have" said as existence
+// with what is had as subject (차가 있다), its meals and its times, "have to"
+// and its denial; "need" as 필요하다; questions of amount, age and time.
+// Each row must come out as written.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/control/engine_entry.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+struct Row {
+  const char* english;
+  const char* korean;
+};
+
+std::string Translate(const char* english) {
+  char out[4096];
+  Status s = EngTranslateSimple(0, english, nullptr, sizeof out, out, nullptr, nullptr);
+  if (s < 0) return "(status " + std::to_string(s) + ")";
+  return text_encoding::Utf8(out);
+}
+
+class EverydayConstructions : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_EQ(0, EngInit(VELL_DATA_DIR)); }
+  static void TearDownTestSuite() { EngEnd(); }
+
+  static void Check(const Row* rows, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+      EXPECT_EQ(rows[i].korean, Translate(rows[i].english)) << rows[i].english;
+  }
+  // Rows whose ending (question, order) is not what they check: the Korean
+  // named must be in the translation.
+  static void CheckPieces(const Row* rows, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      std::string korean = Translate(rows[i].english);
+      EXPECT_NE(std::string::npos, korean.find(rows[i].korean))
+          << rows[i].english << " -> " << korean;
+    }
+  }
+};
+
+// Possession is existence in Korean: what is had is the subject of 있다,
+// and denied it is 없다 ("no X" leaves its "no" unsaid).  A meal is eaten,
+// a drink drunk, a time spent.
+TEST_F(EverydayConstructions, HaveIsExistence) {
+  const Row rows[] = {
+      {"I have a bicycle.", "나는 자전거가 있다."},
+      {"She has a cat.", "그녀는 고양이가 있다."},
+      {"I have an apple.", "나는 사과가 있다."},
+      {"I do not have a car.", "나는 자동차가 없다."},
+      {"We have no money.", "우리는 돈이 없다."},
+      {"We have no time.", "우리는 시간이 없다."},
+      {"The server does not have the file.", "서버는 파일이 없다."},
+      {"We had lunch at noon.", "우리는 정오에 점심을 먹었다."},
+      {"She had coffee.", "그녀는 커피를 마셨다."},
+      {"They had a good time in Busan.", "그들은 부산에서 좋은 시간을 보냈다."},
+      {"He has finished his work.", "그는 일을 끝냈다."},
+  };
+  Check(rows, std::size(rows));
+}
+
+// "have to V" is an obligation (V-어야 하다); denied, it is no need (V-ㄹ
+// 필요가 없다), never a prohibition.
+TEST_F(EverydayConstructions, HaveTo) {
+  const Row rows[] = {
+      {"I have to go now.", "나는 지금 가야 한다."},
+      {"She had to wait.", "그녀는 기다려야 했다."},
+      {"I have to finish this report.", "나는 이 보고서를 끝내야 한다."},
+      {"We did not have to wait.", "우리는 기다릴 필요가 없었다."},
+      {"Users have to restart the computer.", "사용자들은 컴퓨터를 다시 시작해야 한다."},
+  };
+  Check(rows, std::size(rows));
+}
+
+// What is needed is the subject of 필요하다; "need to V" is V-ㄹ 필요가 있다.
+TEST_F(EverydayConstructions, Need) {
+  const Row rows[] = {
+      {"We need a bigger table.", "우리는 더 큰 탁자가 필요하다."},
+      {"I do not need his help.", "나는 그의 도움이 필요하지 않다."},
+      {"We needed more time.", "우리는 더 많은 시간이 필요했다."},
+      {"We need to go.", "우리는 갈 필요가 있다."},
+      {"They do not need to come.", "그들은 올 필요가 없다."},
+  };
+  Check(rows, std::size(rows));
+}
+
+// "How" with a word of measure asks for the amount itself.  The question's
+// ending is not what these rows check.
+TEST_F(EverydayConstructions, QuestionsOfAmount) {
+  const Row rows[] = {
+      {"How much is this bag?", "이 가방은 얼마이"},
+      {"How old is his sister?", "몇 살이"},
+      {"How far is the airport?", "공항은 얼마나 멀리 있"},
+      {"How long did they stay?", "얼마나 오래 머물렀"},
+  };
+  CheckPieces(rows, std::size(rows));
+}
+
+// The purpose of an order, or of a thing needed, is the condition it meets,
+// said first (V-려면); a verb of motion keeps its purpose (사러 가다), and a
+// need of doing stays one (V-ㄹ 필요가 있다).
+TEST_F(EverydayConstructions, PurposeOfAnOrderIsACondition) {
+  const Row rows[] = {
+      {"Click the button to start the installation.", "설치를 시작하려면 버튼을 클릭"},
+      {"Use this command to list the files.", "파일을 나열하려면 이 명령을 사용"},
+      {"To save the file, press the key.", "파일을 저장하려면, "},
+      {"Go to the store to buy milk.", "우유를 사러 가게에 가"},
+  };
+  CheckPieces(rows, std::size(rows));
+  const Row statements[] = {
+      {"Users need an account to log in.", "로그인하려면 사용자들은 계정이 필요하다."},
+      {"We need to protect the rights of users.",
+       "우리는 사용자들의 권리를 보호할 필요가 있다."},
+  };
+  Check(statements, std::size(statements));
+}
+
+}  // namespace
