@@ -536,6 +536,11 @@ void PassiveStemChange(char* text, size_t capacity, int type, uint8_t data_byte)
         AddFinal(last, FinalConsonantTable::kAddRieul);
       Append(text, capacity, harmony);
       return;
+    case 10:  // 르: 모르 -> 몰라지다, 부르 -> 불러지다
+      eu_row();
+      if (before != nullptr && dbcs::IsLeadByte(before[0]))
+        AddFinal(const_cast<char*>(before), FinalConsonantTable::kAddRieul);
+      return;
     default:
       break;
   }
@@ -550,7 +555,11 @@ void PassiveStemChange(char* text, size_t capacity, int type, uint8_t data_byte)
     case kVowelYeo:
       return;
     case kVowelU:
-      MapVowelRow(last, VowelRow::kGeneralU, VowelRow::kGeneralWo);
+      // A stem of one syllable keeps its 어: 주어지다, 두어지다 (배워지다).
+      if (before == nullptr || *before == ' ')
+        Append(text, capacity, t.eo);
+      else
+        MapVowelRow(last, VowelRow::kGeneralU, VowelRow::kGeneralWo);
       return;
     case kVowelI:
       MapVowelRow(last, VowelRow::kGeneralI, VowelRow::kGeneralYeo);
