@@ -307,13 +307,15 @@ int RunTexts(const Options& o, EngineRun* engine, const SpellCheck* speller) {
   Totals totals;
   SpellCounts spell;
   int64_t sentences = 0;
+  int64_t refused = 0;
   for (const std::string& path : o.texts) {
+    int64_t refused_here = 0;
+    std::string first_error;
     for (const std::string& sentence : TextSentences(ReadFile(path))) {
       TextRecord record;
       std::string error;
       if (engine->Translate(sentence, &record, &error) < 0) {
-        std::fprintf(stderr, "%s: a sentence was refused: %s\n", path.c_str(),
-                     error.c_str());
+        if (refused_here++ == 0) first_error = error;
         continue;
       }
       ++sentences;
@@ -326,9 +328,16 @@ int RunTexts(const Options& o, EngineRun* engine, const SpellCheck* speller) {
           if (piece != sentence) std::printf("  piece: %s\n", piece.c_str());
       }
     }
+    if (refused_here > 0)
+      std::fprintf(stderr, "%s: %lld sentences were refused (%s)\n", path.c_str(),
+                   static_cast<long long>(refused_here), first_error.c_str());
+    refused += refused_here;
   }
   std::printf("plain text: %zu files, %lld sentences\n", o.texts.size(),
               static_cast<long long>(sentences));
+  if (refused > 0)
+    std::printf("sentences the engine refused (not counted): %lld\n",
+                static_cast<long long>(refused));
   double coverage = 100.0 - Percent(totals.unknown_words, totals.words);
   std::printf("word coverage: %.2f %% of words have a dictionary reading\n", coverage);
   if (o.lookup_only)

@@ -17,7 +17,6 @@ bool IsWrapping(char c) {
   switch (c) {
     case '"':
     case '\'':
-    case '`':
     case '(':
     case ')':
     case '[':
@@ -60,6 +59,8 @@ bool IsProseWord(std::string_view text, size_t start, size_t stop) {
   while (first > 0 && !EndsToken(text[first - 1])) --first;
   while (last < text.size() && !EndsToken(text[last])) ++last;
   std::string_view raw = text.substr(first, last - first);
+  // A literal between backquotes: `ls-files`, `--help'.
+  if (raw.find('`') != std::string_view::npos) return false;
   if (raw.find("()") != std::string_view::npos ||
       raw.find("::") != std::string_view::npos ||
       raw.find("->") != std::string_view::npos)

@@ -2,7 +2,8 @@
 // unless the blank-separated token it stands in is not prose: a URL, an
 // e-mail address, a path or file name, a code token (an identifier with "_"
 // or inner capitals, a call, an option such as "--all" or "-v", a dotted
-// name such as "example.com" or "os.path"), or the letters touch a digit
+// name such as "example.com" or "os.path", a literal in backquotes such as
+// `ls-files`), or the letters touch a digit
 // (hexadecimal and version strings, "x86", "0x1f", "1.2.3a").  Dotted
 // abbreviations of single letters ("e.g.", "i.e.", "U.S.") and words joined
 // by one slash ("and/or") stay prose.

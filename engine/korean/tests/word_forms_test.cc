@@ -373,6 +373,9 @@ TEST(GenerateWordForm, RuleTable) {
       {25, "주", 0x00001000, 5, "주어진다"},  // one syllable keeps 어
       {25, "배우", 0x00001000, 5, "배워진다"},
       {6, "쓰", 0x00001000, 5, "써진다"},
+      // 되다 of a 하다 phrase or of 하다 alone stands apart
+      {1, "필요로 ", 0x00001000, 6, "필요로 된다"},
+      {1, "", 0x00001000, 6, "  된다"},
   };
   for (const RuleCase& c : cases) {
     EXPECT_EQ(c.expected,

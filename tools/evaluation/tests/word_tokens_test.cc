@@ -41,6 +41,8 @@ TEST(WordTokens, ProseAndItsPunctuation) {
       {"the hash 0x1f3e", "x", false},
       {"std::string holds it", "string", false},
       {"set FOO=bar here", "bar", false},
+      {"run `ls-files -u` here", "files", false},
+      {"type `make' first", "make", false},
   };
   for (const Case& c : cases) EXPECT_EQ(c.prose, Prose(c.text, c.word)) << c.text;
 }
