@@ -10,8 +10,8 @@
 #
 # Plain text files: *.txt, README*, NEWS*, changelog* and copyright, as they
 # stand or compressed with gzip (read through zcat into a temporary folder).
-# HTML, PDF and other formats are left out, and so is any file that holds a
-# NUL byte.  A file that several packages install (the same bytes) counts once.
+# Markup (HTML, Markdown), PDF and other formats are left out, and so is any
+# file that holds a NUL byte.  A file that several packages install (the same bytes) counts once.
 #
 # What is a word (tools/evaluation/engine_run.cc): a run of letters of a piece
 # of prose.  Not words, so neither counted nor missed: URLs, e-mail addresses,
@@ -52,7 +52,8 @@ mkdir "$work/files"
 n=0
 find -L "$docs" -type f \( -iname '*.txt' -o -iname '*.txt.gz' -o -iname 'README*' \
   -o -iname 'NEWS*' -o -iname 'changelog*' -o -name copyright \) \
-  ! -iname '*.html*' ! -iname '*.pdf*' ! -iname '*.bz2' ! -iname '*.xz' 2>/dev/null |
+  ! -iname '*.html*' ! -iname '*.md' ! -iname '*.md.gz' ! -iname '*.pdf*' \
+  ! -iname '*.bz2' ! -iname '*.xz' 2>/dev/null |
   sort | while IFS= read -r path; do
   n=$((n + 1))
   case "$path" in

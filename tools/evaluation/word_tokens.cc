@@ -55,6 +55,9 @@ bool IsProseWord(std::string_view text, size_t start, size_t stop) {
   // An inner capital after a small letter: camelCase, GtkWidget.
   for (size_t i = start + 1; i < stop; ++i)
     if (IsUpper(text[i]) && IsLower(text[i - 1])) return false;
+  // Letters right before a bracket: a call, "deletions(-)"; but "file(s)".
+  if (stop < text.size() && text[stop] == '(' && text.substr(stop, 3) != "(s)")
+    return false;
   size_t first = start, last = stop;
   while (first > 0 && !EndsToken(text[first - 1])) --first;
   while (last < text.size() && !EndsToken(text[last])) ++last;

@@ -3,7 +3,8 @@
 // e-mail address, a path or file name, a code token (an identifier with "_"
 // or inner capitals, a call, an option such as "--all" or "-v", a dotted
 // name such as "example.com" or "os.path", a literal in backquotes such as
-// `ls-files`), or the letters touch a digit
+// `ls-files`, letters right before a bracket such as "main(argv)" or
+// "deletions(-)" but not "file(s)"), or the letters touch a digit
 // (hexadecimal and version strings, "x86", "0x1f", "1.2.3a").  Dotted
 // abbreviations of single letters ("e.g.", "i.e.", "U.S.") and words joined
 // by one slash ("and/or") stay prose.

@@ -43,6 +43,8 @@ TEST(WordTokens, ProseAndItsPunctuation) {
       {"set FOO=bar here", "bar", false},
       {"run `ls-files -u` here", "files", false},
       {"type `make' first", "make", false},
+      {"10 insertions(+), 4 deletions(-)", "deletions", false},
+      {"open the file(s) first", "file", true},
   };
   for (const Case& c : cases) EXPECT_EQ(c.prose, Prose(c.text, c.word)) << c.text;
 }
