@@ -1,9 +1,9 @@
 // Measures translation quality over a development set or a plain text.
 //
 //   evaluate DICT_FOLDER --dev FILE [--floor FILE] [--figures NAME] [--mode STRING]
-//            [--no-spell] [--show] [--unknown N]
+//            [--no-spell] [--show] [--unknown N] [--rejects N]
 //   evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N]
-//            [--no-spell] [--show] [--unknown N]
+//            [--lookup-only] [--no-spell] [--show] [--unknown N] [--rejects N]
 //
 // The engine runs in this process on the built dictionary folder.
 //
@@ -25,12 +25,18 @@
 // the output. With --floor, the figure "coverage" of the floor file is a minimum; with
 // --max-unknown N, more than N words without a dictionary reading make the
 // exit status 1 (the list of words that the dictionary must hold is checked
-// with --max-unknown 0).
+// with --max-unknown 0).  --lookup-only cuts the texts into sentences and
+// looks their words up without translating them: the word coverage of a large
+// body of text (tools/doc_coverage.sh) in a fraction of the time.
 //
 // --mode STRING is the engine's mode string (SetMode); the default "C" lets
 // any letter of a word be a capital, so that capitalized terms and capitals
 // of headings ("License", "THE SOFTWARE") find their entries.
 // --unknown N lists the N most frequent words without a dictionary reading.
+// --rejects N lists the N most frequent Hangul words of the output that
+// Hunspell does not accept; with --dev, a word that the references hold too
+// is marked "(in the references)": likelier a gap of the dictionary than a
+// fault of the output.
 // --show prints, for --dev, every sentence's English, output and reference on
 // three lines (to see a change's effect sentence by sentence); for --text, every
 // sentence that did not parse whole, on a line "fragments: SENTENCE", and under
@@ -64,7 +70,9 @@ struct Options {
   std::vector<std::string> texts;
   bool spell = true;
   bool show = false;
+  bool lookup_only = false;
   int unknown = 0;
+  int rejects = 0;
   int64_t max_unknown = -1;
   std::string mode = "C";
 };
@@ -74,9 +82,9 @@ struct Options {
   std::fprintf(
       stderr,
       "usage: evaluate DICT_FOLDER --dev FILE [--floor FILE] [--figures NAME] "
-      "[--mode STRING] [--no-spell] [--show] [--unknown N]\n"
+      "[--mode STRING] [--no-spell] [--show] [--unknown N] [--rejects N]\n"
       "       evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N] "
-      "[--no-spell] [--show] [--unknown N]\n");
+      "[--lookup-only] [--no-spell] [--show] [--unknown N] [--rejects N]\n");
   std::exit(2);
 }
 
@@ -98,10 +106,14 @@ Options ParseOptions(int argc, char** argv) {
       o.figures = value();
     } else if (a == "--no-spell") {
       o.spell = false;
+    } else if (a == "--lookup-only") {
+      o.lookup_only = true;
     } else if (a == "--show") {
       o.show = true;
     } else if (a == "--unknown") {
       o.unknown = std::atoi(value().c_str());
+    } else if (a == "--rejects") {
+      o.rejects = std::atoi(value().c_str());
     } else if (a == "--mode") {
       o.mode = value();
     } else if (a == "--max-unknown") {
@@ -114,6 +126,8 @@ Options ParseOptions(int argc, char** argv) {
     }
   }
   if (o.dev.empty() == o.texts.empty()) Usage("give either --dev or --text");
+  if (o.lookup_only && !o.dev.empty()) Usage("--lookup-only goes with --text");
+  if (o.lookup_only) o.spell = false;
   return o;
 }
 
@@ -129,17 +143,43 @@ double Percent(int64_t part, int64_t whole) {
   return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
 }
 
-// Counts of Hangul words and of those Hunspell accepts.
+// Counts of Hangul words and of those Hunspell accepts, with the rejected
+// words and how often each came.
 struct SpellCounts {
   int64_t words = 0;
   int64_t accepted = 0;
+  std::map<std::string, int64_t> rejected;
   void Add(const SpellCheck& speller, const std::string& text) {
     for (const std::string& w : utf8_text::HangulWords(text)) {
       ++words;
-      if (speller.Accepts(w)) ++accepted;
+      if (speller.Accepts(w))
+        ++accepted;
+      else
+        ++rejected[w];
     }
   }
 };
+
+// The |n| commonest of |counts|, the commonest first, ties in byte order.
+std::vector<std::pair<int64_t, std::string>> Commonest(
+    const std::map<std::string, int64_t>& counts, int n) {
+  std::vector<std::pair<int64_t, std::string>> list;
+  for (const auto& [word, count] : counts) list.push_back({-count, word});
+  std::sort(list.begin(), list.end());
+  if (static_cast<int>(list.size()) > n) list.resize(static_cast<size_t>(std::max(n, 0)));
+  for (auto& entry : list) entry.first = -entry.first;
+  return list;
+}
+
+void PrintRejects(const SpellCounts& s, int n, const SpellCounts* references) {
+  if (n <= 0) return;
+  std::printf("most frequent Hangul words Hunspell rejects:\n");
+  for (const auto& [count, word] : Commonest(s.rejected, n))
+    std::printf("  %6lld %s%s\n", static_cast<long long>(count), word.c_str(),
+                references != nullptr && references->rejected.count(word) != 0
+                    ? " (in the references)"
+                    : "");
+}
 
 // The totals of the records of a run.
 struct Totals {
@@ -156,13 +196,9 @@ struct Totals {
 
 void PrintUnknown(const Totals& t, int n) {
   if (n <= 0) return;
-  std::vector<std::pair<int64_t, std::string>> list;
-  for (const auto& [word, count] : t.unknown) list.push_back({-count, word});
-  std::sort(list.begin(), list.end());
   std::printf("most frequent words without a dictionary reading:\n");
-  for (int i = 0; i < n && i < static_cast<int>(list.size()); ++i)
-    std::printf("  %6lld %s\n", static_cast<long long>(-list[i].first),
-                list[i].second.c_str());
+  for (const auto& [count, word] : Commonest(t.unknown, n))
+    std::printf("  %6lld %s\n", static_cast<long long>(count), word.c_str());
 }
 
 void PrintCommon(const Totals& t) {
@@ -259,6 +295,7 @@ int RunDev(const Options& o, EngineRun* engine, const SpellCheck* speller) {
   if (speller != nullptr) {
     PrintSpell("output", out_spell);
     PrintSpell("references", ref_spell);
+    PrintRejects(out_spell, o.rejects, &ref_spell);
   }
   PrintUnknown(totals, o.unknown);
   if (o.floor.empty()) return 0;
@@ -270,32 +307,50 @@ int RunTexts(const Options& o, EngineRun* engine, const SpellCheck* speller) {
   Totals totals;
   SpellCounts spell;
   int64_t sentences = 0;
+  int64_t refused = 0;
   for (const std::string& path : o.texts) {
+    int64_t refused_here = 0;
+    std::string first_error;
     for (const std::string& sentence : TextSentences(ReadFile(path))) {
       TextRecord record;
       std::string error;
       if (engine->Translate(sentence, &record, &error) < 0) {
-        std::fprintf(stderr, "%s: a sentence was refused: %s\n", path.c_str(),
-                     error.c_str());
+        if (refused_here++ == 0) first_error = error;
         continue;
       }
       ++sentences;
       totals.Add(record);
       if (speller != nullptr) spell.Add(*speller, record.output);
-      if (o.show && record.full_parses < record.sentences) {
+      if (o.show && !o.lookup_only && record.full_parses < record.sentences) {
         std::printf("fragments: %s\n", sentence.c_str());
         // The nested pieces (quoted, bracketed) that fell back on their own.
         for (const std::string& piece : record.fragments)
           if (piece != sentence) std::printf("  piece: %s\n", piece.c_str());
       }
     }
+    if (refused_here > 0)
+      std::fprintf(stderr, "%s: %lld sentences were refused (%s)\n", path.c_str(),
+                   static_cast<long long>(refused_here), first_error.c_str());
+    refused += refused_here;
   }
   std::printf("plain text: %zu files, %lld sentences\n", o.texts.size(),
               static_cast<long long>(sentences));
+  if (refused > 0)
+    std::printf("sentences the engine refused (not counted): %lld\n",
+                static_cast<long long>(refused));
   double coverage = 100.0 - Percent(totals.unknown_words, totals.words);
   std::printf("word coverage: %.2f %% of words have a dictionary reading\n", coverage);
-  PrintCommon(totals);
-  if (speller != nullptr) PrintSpell("output", spell);
+  if (o.lookup_only)
+    std::printf("words without a dictionary reading: %.2f %% (%lld of %lld)\n",
+                Percent(totals.unknown_words, totals.words),
+                static_cast<long long>(totals.unknown_words),
+                static_cast<long long>(totals.words));
+  else
+    PrintCommon(totals);
+  if (speller != nullptr) {
+    PrintSpell("output", spell);
+    PrintRejects(spell, o.rejects, nullptr);
+  }
   PrintUnknown(totals, o.unknown);
   int status = 0;
   if (o.max_unknown >= 0 && totals.unknown_words > o.max_unknown) {
@@ -320,6 +375,7 @@ int main(int argc, char** argv) {
                  o.folder.c_str(), s);
     return 2;
   }
+  engine.SetLookUpOnly(o.lookup_only);
   std::printf("engine start: %.1f ms\n",
               std::chrono::duration<double, std::milli>(t1 - t0).count());
   SpellCheck speller;

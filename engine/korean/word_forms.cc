@@ -536,6 +536,11 @@ void PassiveStemChange(char* text, size_t capacity, int type, uint8_t data_byte)
         AddFinal(last, FinalConsonantTable::kAddRieul);
       Append(text, capacity, harmony);
       return;
+    case 10:  // 르: 모르 -> 몰라지다, 부르 -> 불러지다
+      eu_row();
+      if (before != nullptr && dbcs::IsLeadByte(before[0]))
+        AddFinal(const_cast<char*>(before), FinalConsonantTable::kAddRieul);
+      return;
     default:
       break;
   }
@@ -550,7 +555,11 @@ void PassiveStemChange(char* text, size_t capacity, int type, uint8_t data_byte)
     case kVowelYeo:
       return;
     case kVowelU:
-      MapVowelRow(last, VowelRow::kGeneralU, VowelRow::kGeneralWo);
+      // A stem of one syllable keeps its 어: 주어지다, 두어지다 (배워지다).
+      if (before == nullptr || *before == ' ')
+        Append(text, capacity, t.eo);
+      else
+        MapVowelRow(last, VowelRow::kGeneralU, VowelRow::kGeneralWo);
       return;
     case kVowelI:
       MapVowelRow(last, VowelRow::kGeneralI, VowelRow::kGeneralYeo);
@@ -894,6 +903,20 @@ int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
   }
   InflectKorean(g.type, final_form, g.Current(), g.CurrentSize(), mark, data_byte);
   *form = final_form;
+  // The 되다 passive of 하다 standing alone or ending a phrase (하다 of
+  // "필요로 하다", "다치게 하다") is a word of its own: 필요로 되는, 무엇이 되고.
+  // Glued, it would join the word before it (필요로되는).
+  const Texts& t = T();
+  size_t stem_length = std::strlen(buffers.stem);
+  constexpr uint32_t kPassive = 0x1000;
+  if (type == 1 && (data_byte & 0x0F) == 6 && (option_bits & kPassive) != 0 &&
+      buffers.attachment != nullptr &&
+      (stem_length == 0 || buffers.stem[stem_length - 1] == ' ') &&
+      StartsWith(buffers.attachment, t.glue)) {
+    std::string apart = t.two_blanks + (buffers.attachment + t.glue.size());
+    if (apart.size() < buffers.attachment_size)
+      std::memcpy(buffers.attachment, apart.c_str(), apart.size() + 1);
+  }
   return g.class_byte;
 }
 

@@ -11,6 +11,7 @@
 #include "lexicon/lookup/token_span.h"
 #include "platform/text_encoding.h"
 #include "tools/evaluation/utf8_text.h"
+#include "tools/evaluation/word_tokens.h"
 
 namespace {
 
@@ -19,12 +20,15 @@ constexpr int32_t kOutputSize = 65536;
 // The record being filled while a text runs through the engine.
 TextRecord* g_record = nullptr;
 bool g_sentence_full = false;
+bool g_lookup_only = false;
 std::string g_sentence;  // CP949, the sentence being analysed
 
 bool IsLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
 // Counts the words of the sentence and those that no dictionary reading
 // covers: a reading covers a word when it spans the word's first byte.
+// Letters that are not prose (URLs, paths, code; tools/evaluation/word_tokens.h)
+// are not words.
 void CountWords(const char* text, int32_t end, const Reading* readings, int32_t count) {
   int32_t i = 0;
   while (i < end && text[i] != '\0') {
@@ -39,6 +43,9 @@ void CountWords(const char* text, int32_t end, const Reading* readings, int32_t 
     }
     int32_t start = i;
     while (i < end && IsLetter(text[i])) ++i;
+    if (!word_tokens::IsProseWord(std::string_view(text, static_cast<size_t>(end)),
+                                  static_cast<size_t>(start), static_cast<size_t>(i)))
+      continue;
     bool known = false;
     for (int32_t r = 0; r < count && !known; ++r) {
       const Reading& x = readings[r];
@@ -67,6 +74,8 @@ Status WatchLookUp(const char* text, void* buffer, int32_t buffer_bytes, int16_t
     g_sentence.resize(strnlen(g_sentence.c_str(), g_sentence.size()));
     CountWords(text, end, static_cast<const Reading*>(buffer), n > 0 ? n : 0);
   }
+  // Looking up only: "no reading" ends the analysis, the engine falls back.
+  if (g_lookup_only && n > 0) return 0;
   return n;
 }
 
@@ -94,6 +103,7 @@ Status WatchBuild(int32_t wanted, ReadingList* readings, int32_t reading_count,
 }  // namespace
 
 EngineRun::~EngineRun() {
+  g_lookup_only = false;
   if (!open_) return;
   InstallAnalysisStages(nullptr);
   EngEnd();
@@ -111,6 +121,8 @@ int32_t EngineRun::Open(const std::string& folder, const std::string& mode) {
   InstallAnalysisStages(&stages);
   return 0;
 }
+
+void EngineRun::SetLookUpOnly(bool on) { g_lookup_only = on; }
 
 int32_t EngineRun::Translate(std::string_view utf8, TextRecord* record,
                              std::string* error) {

@@ -43,6 +43,10 @@ class EngineRun {
   // SetMode takes it: "C" lets any letter of a word be a capital, so that
   // "License" and "THE" find their entries); 0 or the engine's status.
   int32_t Open(const std::string& folder, const std::string& mode);
+  // With |on|, a text is only cut into sentences and looked up: the words
+  // and their readings are counted, the parse and the rest are left out
+  // (the output is then the engine's fallback, and no sentence parses).
+  void SetLookUpOnly(bool on);
   // Translates one text (UTF-8, at most 2048 bytes in CP949); 0 or a
   // negative status, with |*error| telling what went wrong.
   int32_t Translate(std::string_view utf8, TextRecord* record, std::string* error);

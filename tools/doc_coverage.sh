@@ -1,0 +1,72 @@
+#!/bin/sh
+# The word coverage of the documentation installed under /usr/share/doc: every
+# plain text file there is looked up (not translated) and the share of words
+# without a dictionary reading is printed with the commonest of them.
+#
+#   tools/doc_coverage.sh [EVALUATE [DICT_FOLDER [DOC_FOLDER]]] [-- OPTIONS...]
+#
+# EVALUATE and DICT_FOLDER default to the default build's; DOC_FOLDER to
+# /usr/share/doc.  OPTIONS go to evaluate (the default: --unknown 60).
+#
+# Plain text files: *.txt, README*, NEWS*, changelog* and copyright, as they
+# stand or compressed with gzip (read through zcat into a temporary folder).
+# Markup (HTML, Markdown), PDF and other formats are left out, and so is any
+# file that holds a NUL byte.  A file that several packages install (the same bytes) counts once.
+#
+# What is a word (tools/evaluation/engine_run.cc): a run of letters of a piece
+# of prose.  Not words, so neither counted nor missed: URLs, e-mail addresses,
+# paths and file names, code tokens (identifiers with "_" or inner capitals,
+# calls, options), hexadecimal strings and version strings, and any run of
+# letters joined to a digit.
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+evaluate=$root/build/default/tools/evaluate
+dict=$root/build/default/data/dict
+docs=/usr/share/doc
+position=0
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+  position=$((position + 1))
+  case $position in
+    1) evaluate=$1 ;;
+    2) dict=$1 ;;
+    3) docs=$1 ;;
+    *) echo "doc_coverage: too many arguments (options for evaluate go after --)" >&2; exit 2 ;;
+  esac
+  shift
+done
+[ $# -gt 0 ] && shift
+[ $# -gt 0 ] || set -- --unknown 60
+
+if [ ! -x "$evaluate" ] || [ ! -d "$dict" ] || [ ! -d "$docs" ]; then
+  echo "doc_coverage: no evaluate program at $evaluate, dictionary $dict or folder $docs" >&2
+  exit 2
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT INT TERM
+mkdir "$work/files"
+
+# Every candidate, the uncompressed ones copied as they stand: one folder of
+# numbered files, so that names with blanks or odd bytes pass safely.
+n=0
+find -L "$docs" -type f \( -iname '*.txt' -o -iname '*.txt.gz' -o -iname 'README*' \
+  -o -iname 'NEWS*' -o -iname 'changelog*' -o -name copyright \) \
+  ! -iname '*.html*' ! -iname '*.md' ! -iname '*.md.gz' ! -iname '*.pdf*' \
+  ! -iname '*.bz2' ! -iname '*.xz' 2>/dev/null |
+  sort | while IFS= read -r path; do
+  n=$((n + 1))
+  case "$path" in
+    *.gz) zcat -- "$path" > "$work/files/$n" 2>/dev/null || rm -f "$work/files/$n" ;;
+    *) cat -- "$path" > "$work/files/$n" ;;
+  esac
+done
+
+# Text only, and each content once.
+find "$work/files" -type f -size +0 -exec md5sum {} + | sort | awk '!seen[$1]++ { print $2 }' |
+  xargs -r grep -LaP '\x00' > "$work/list" || true
+
+echo "documentation: $(wc -l < "$work/list") plain text files under $docs"
+# The temporary names hold no blank: the list fits one command line.
+# shellcheck disable=SC2046
+"$evaluate" "$dict" --lookup-only "$@" --text $(cat "$work/list")
