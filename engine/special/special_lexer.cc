@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/special/keyword_table.h"
 #include "engine/special/special_tokens.h"
@@ -239,6 +240,8 @@ bool IsPlainSmallWord(const char* text) {
     if (prefix[0] == text[0] && std::strncmp(text, prefix, std::strlen(prefix)) == 0)
       return false;
   if (MatchKeyword(text).length > 0) return false;
+  // Most words are no number word: the number reader need not be asked.
+  if (!NumberMayStartWithWord(std::string_view(text, n))) return true;
   char number[kNumberTextCapacity + 2];
   uint32_t flags = 0;
   int32_t value = 0;
