@@ -560,7 +560,9 @@ bool IsOpeningWord(std::string_view word) {
 bool NumberMayStartWithWord(std::string_view word) {
   if (word.empty()) return false;
   if (IsOpeningWord(word)) return true;
-  if (word.back() == 's' && IsOpeningWord(word.substr(0, word.size() - 1))) return true;
+  // A plural in "S" is read under case mode 2 only; it passes here always.
+  bool plural = word.back() == 's' || word.back() == 'S';
+  if (plural && IsOpeningWord(word.substr(0, word.size() - 1))) return true;
   // A Roman numeral is read only when it is the whole word; the longest is
   // "lxxxviii".
   char roman[9];

@@ -230,7 +230,7 @@ TEST(NumberMayStartWithWord, NumberWordsPassAndPlainWordsDoNot) {
        {"one",        "seven", "twelve", "nineteen",  "twenty",   "ninety",
         "eleven",     "first", "ninth",  "twentieth", "thirds",   "hundredth",
         "hundredths", "half",  "halves", "quarter",   "quarters", "a",
-        "an",         "xii",   "IV",     "lxxxviii",  "i"})
+        "an",         "xii",   "IV",     "lxxxviii",  "i",        "hundredthS"})
     EXPECT_TRUE(NumberMayStartWithWord(word)) << word;
   for (const char* word : {"the", "house", "software", "licence", "hundred", "thousand",
                            "ones", "mix", "ill", "tenfold", "xiiii", "lxxxviiii", ""})
@@ -271,17 +271,16 @@ TEST(NumberMayStartWithWord, NeverStopsANumberOfRealText) {
   ASSERT_GT(lines.size(), 500u);
   AddLicenceLines(&lines);
   auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
-  auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
   for (int mode : {kCaseExact, kCaseFirstLetter, kCaseAnyLetter}) {
     ScopedCaseMode scoped(mode);
     int word_numbers = 0;
     int skipped = 0;
     for (const std::string& line : lines) {
       for (size_t at = 0; at < line.size(); ++at) {
-        if (!letter(line[at]) || (at > 0 && alnum(line[at - 1]))) continue;
+        // Every start of a run of letters, also behind digits ("10am").
+        if (!letter(line[at]) || (at > 0 && letter(line[at - 1]))) continue;
         size_t end = at;
         while (end < line.size() && letter(line[end])) ++end;
-        if (end < line.size() && alnum(line[end])) continue;
         std::string_view word(line.data() + at, end - at);
         bool may = NumberMayStartWithWord(word);
         Parsed p = Parse(line.substr(at));
