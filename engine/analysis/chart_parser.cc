@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "engine/analysis/parse_forest.h"
 #include "engine/control/engine_control.h"
@@ -132,6 +133,11 @@ struct MatchEntry {
 
 // Phrase categories are the u8 of an edge.
 constexpr int kPhraseSlots = 256;
+// Word categories whose readings the chart indexes per group; a grammar with
+// more rows has the others found by a scan of the group.
+constexpr int kIndexedCategories = 1024;
+// Rules are u16 rows.
+constexpr int kMaxRuleRows = 0x10000;
 struct SpanSlot {
   uint32_t stamp;  // the group's turn that wrote it
   int16_t edge;    // the first of the chain through next_of_span
@@ -204,6 +210,15 @@ struct Parser {
   SpanSlot span_slots[kPhraseSlots * (kChartMaxGroups + 1)];
   int16_t next_of_span[kChartMaxEdges];
   uint32_t span_stamp = 0;
+  // The reading index: per group, which word categories its readings have
+  // (rows below kIndexedCategories), and per reading the next reading of
+  // its group with the same category, so that a rule element of a word
+  // category finds its readings without a scan of the group.
+  uint64_t categories_present[kChartMaxGroups][kIndexedCategories / 64];
+  int16_t next_same_category[kChartMaxReadings];
+  // Per rule (R3 row), whether the rule flags, the mode's rule class and the
+  // long-sentence cost bound let it apply in this parse at all.
+  bool rule_applies[kMaxRuleRows];
   // Every edge's last alternative, where most new matches go.
   uint16_t last_alternative[kChartMaxEdges];
   // Per edge, the alternatives that begin with it (chained through
@@ -413,6 +428,32 @@ int16_t NextGroup(const Parser& p, int g, int32_t end) {
   return -1;
 }
 
+bool CategoryIndexed(int row) { return row >= 0 && row < kIndexedCategories; }
+
+void IndexReadings(Parser* p) {
+  for (int g = 0; g < p->group_count; ++g) {
+    const ChartGroup& group = p->groups[g];
+    std::fill(std::begin(p->categories_present[g]), std::end(p->categories_present[g]),
+              0);
+    const int end = group.first_reading + group.reading_count;
+    for (int i = group.first_reading; i < end; ++i) {
+      const int row = p->readings[i].category;
+      if (CategoryIndexed(row)) p->categories_present[g][row / 64] |= 1ull << (row % 64);
+      p->next_same_category[i] = -1;
+      for (int j = i + 1; j < end; ++j)
+        if (p->readings[j].category == row) {
+          p->next_same_category[i] = static_cast<int16_t>(j);
+          break;
+        }
+    }
+  }
+}
+
+bool GroupHasCategory(const Parser& p, int group, int row) {
+  return !CategoryIndexed(row) ||
+         (p.categories_present[group][row / 64] >> (row % 64) & 1) != 0;
+}
+
 Status BuildChartReadings(Parser* p) {
   const GrammarCodeTables& codes = Codes();
   const GrammarRuleTables& rules = Rules();
@@ -469,6 +510,7 @@ Status BuildChartReadings(Parser* p) {
   for (int e = 0; e < p->group_count; ++e)
     if (marked_start[e] >= 0 && earliest_start[e] < marked_start[e])
       p->groups[e].end_flags &= static_cast<uint8_t>(~0x90);
+  IndexReadings(p);
   return status::kOk;
 }
 
@@ -888,10 +930,20 @@ int32_t NextCandidate(const Parser& p, const RuleElementRow& el, int group,
   int mask = ElementMask(el.cost_code);
   if (el.category & kElementWord) {
     int row = el.category & kElementRowMask;
-    for (int32_t i = std::max<int32_t>(previous + 1, g.first_reading);
-         i < g.first_reading + g.reading_count; ++i) {
+    // The first reading of the category, then the chain of its group.
+    int32_t i = previous;
+    if (i < 0) {
+      if (!GroupHasCategory(p, group, row)) return -1;
+      i = g.first_reading;
+      const int32_t end = g.first_reading + g.reading_count;
+      while (i < end && p.readings[i].category != row) ++i;
+      if (i == end) return -1;
+    } else {
+      i = p.next_same_category[i];
+    }
+    for (; i >= 0; i = p.next_same_category[i]) {
       const ChartReading& r = p.readings[i];
-      if (r.next < 0 || r.category != row || (r.agreement & mask) == 0) continue;
+      if (r.next < 0 || (r.agreement & mask) == 0) continue;
       if (!LastGroupFlagsPass(p, el.flags, r.next)) continue;
       return i;
     }
@@ -934,7 +986,9 @@ bool EndAccepted(const Parser& p, const RuleRow& rule, int end) {
   return end == p.group_count || (p.groups[end].end_flags & 0x23) != 0;
 }
 
-bool RuleAllowed(const Parser& p, const RuleRow& rule, int start) {
+// What lets a rule apply in the whole parse: its flags against the switches,
+// the mode's rule class and, in a long sentence, its base cost.
+bool RuleAppliesInParse(const Parser& p, const RuleRow& rule) {
   const GrammarCodeTables& codes = Codes();
   if ((rule.flags & kRuleExtended) && !p.extended_rules) return false;
   if ((rule.flags & kRuleSwitchOn) && !p.rule_switch) return false;
@@ -945,7 +999,20 @@ bool RuleAllowed(const Parser& p, const RuleRow& rule, int start) {
   }
   if (p.long_sentence && codes.costs[rule.cost_row].cost > p.limit_rule_cost)
     return false;
-  uint8_t pf = codes.phrases[rule.result].flags;
+  return true;
+}
+
+void FindApplyingRules(Parser* p) {
+  const GrammarRuleTables& rules = Rules();
+  const int count = std::min(rules.rule_count, kMaxRuleRows);
+  for (int r = 0; r < count; ++r)
+    p->rule_applies[r] = RuleAppliesInParse(*p, rules.rules[r]);
+}
+
+bool RuleAllowed(const Parser& p, int rule_index, int start) {
+  if (!p.rule_applies[rule_index]) return false;
+  const RuleRow& rule = Rules().rules[rule_index];
+  uint8_t pf = Codes().phrases[rule.result].flags;
   if ((pf & 0x10) && start != 0) return false;
   if (start > 0) {
     uint8_t prev = p.groups[start - 1].end_flags;
@@ -966,7 +1033,7 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
                  int end, uint8_t agreement) {
   const GrammarRuleTables& rules = Rules();
   const RuleRow& rule = rules.rules[rule_index];
-  if (!RuleAllowed(*p, rule, start)) return status::kOk;
+  if (!RuleAllowed(*p, rule_index, start)) return status::kOk;
   int mask = (rule.agreement & 0x04) ? 7 : rule.agreement;
   if ((mask & agreement) == 0) return status::kOk;
   const RuleElementRow* elements = rules.elements + rule.first_element;
@@ -1470,6 +1537,7 @@ Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_cou
   Status st = BuildGroups(p, p->input, reading_count);
   if (st < 0) return MapStatus(st);
   p->long_sentence = p->group_count > p->limit_groups;
+  FindApplyingRules(p);
   st = BuildChartReadings(p);
   if (st < 0) return MapStatus(st);
   st = BuildChart(p);

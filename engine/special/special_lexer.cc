@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/special/keyword_table.h"
 #include "engine/special/special_tokens.h"
@@ -172,6 +173,10 @@ bool SpecialLexer::Number(SpecialToken* t, bool sign_allowed) {
   uint32_t flags = 0;
   int32_t value = 0;
   buffer_[0] = '\0';
+  // Most words are no number word: the number reader need not be asked.
+  int32_t letters = 0;
+  while (ascii::IsLetter(static_cast<unsigned char>(p[letters]))) ++letters;
+  if (letters > 0 && !NumberMayStartWithWord(std::string_view(p, letters))) return false;
   int32_t n = ParseNumberExpression(p, buffer_, kNumberTextCapacity, &flags, &value);
   if (n <= 0) return false;
   bool after_slash = cursor_ > 0 && text_[cursor_ - 1] == '/';
@@ -239,6 +244,8 @@ bool IsPlainSmallWord(const char* text) {
     if (prefix[0] == text[0] && std::strncmp(text, prefix, std::strlen(prefix)) == 0)
       return false;
   if (MatchKeyword(text).length > 0) return false;
+  // Most words are no number word: the number reader need not be asked.
+  if (!NumberMayStartWithWord(std::string_view(text, n))) return true;
   char number[kNumberTextCapacity + 2];
   uint32_t flags = 0;
   int32_t value = 0;

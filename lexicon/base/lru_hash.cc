@@ -157,6 +157,9 @@ bool LruHashEvict(LruHash* lru, const void* keep) {
          lru->may_evict != nullptr && lru->may_evict(SlotAt(lru, i) + kHeaderSize))) {
       victim = i;
       best = h;
+      // No entry is used less than once: without the may-evict test the
+      // first one used once is the victim.
+      if (best.use_count == 1 && lru->may_evict == nullptr) break;
     }
   }
   if (victim < 0) return false;

@@ -1,8 +1,10 @@
 #include "lexicon/numbers/number_expression.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 
 #include "lexicon/base/case_mode.h"
@@ -514,7 +516,61 @@ bool ReadFractionTail(const char* text, const Sequence& first, Sequence* denomin
                   denominator->decimal);
 }
 
+// ---------------------------------------------------------------------------
+// The words a number can open with.
+
+// The first word of every entry of the word tables, and the articles, sorted:
+// a number of words starts with one of them (or with its plural in "s").
+template <size_t N>
+constexpr void AddFirstWords(const NumberWord (&table)[N], std::string_view* out,
+                             size_t* n) {
+  for (const NumberWord& w : table) {
+    std::string_view word = w.text;
+    out[(*n)++] = word.substr(0, word.find(' '));
+  }
+}
+
+constexpr size_t kOpeningWordCount =
+    std::size(kUnitWords) + std::size(kTeenWords) + std::size(kTensWords) +
+    std::size(kFractionWords) + std::size(kOrdinalUnitWords) +
+    std::size(kOrdinalTeenAndTensWords) + std::size(kOrdinalScaleWords) + 2;
+
+constexpr std::array<std::string_view, kOpeningWordCount> kOpeningWords = [] {
+  std::array<std::string_view, kOpeningWordCount> words{};
+  size_t n = 0;
+  AddFirstWords(kUnitWords, words.data(), &n);
+  AddFirstWords(kTeenWords, words.data(), &n);
+  AddFirstWords(kTensWords, words.data(), &n);
+  AddFirstWords(kFractionWords, words.data(), &n);
+  AddFirstWords(kOrdinalUnitWords, words.data(), &n);
+  AddFirstWords(kOrdinalTeenAndTensWords, words.data(), &n);
+  AddFirstWords(kOrdinalScaleWords, words.data(), &n);
+  words[n++] = "a";
+  words[n++] = "an";
+  std::sort(words.begin(), words.end());
+  return words;
+}();
+
+bool IsOpeningWord(std::string_view word) {
+  return std::binary_search(kOpeningWords.begin(), kOpeningWords.end(), word);
+}
+
 }  // namespace
+
+bool NumberMayStartWithWord(std::string_view word) {
+  if (word.empty()) return false;
+  if (IsOpeningWord(word)) return true;
+  // A plural in "S" is read under case mode 2 only; it passes here always.
+  bool plural = word.back() == 's' || word.back() == 'S';
+  if (plural && IsOpeningWord(word.substr(0, word.size() - 1))) return true;
+  // A Roman numeral is read only when it is the whole word; the longest is
+  // "lxxxviii".
+  char roman[9];
+  if (word.size() >= sizeof roman) return false;
+  std::memcpy(roman, word.data(), word.size());
+  roman[word.size()] = '\0';
+  return RomanNumeralLength(roman) == word.size();
+}
 
 int32_t ParseNumberExpression(const char* text, char* out, size_t out_size,
                               uint32_t* flags, int32_t* value) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "lexicon/numbers/number_flags.h"
 
@@ -26,5 +27,14 @@ inline constexpr size_t kNumberTextCapacity = 1 + 2 * (2 * kMaxNumberDigits + 1)
 // Either pointer may be null.
 int32_t ParseNumberExpression(const char* text, char* out, size_t out_size,
                               uint32_t* flags, int32_t* value);
+
+// False when no number expression starts with |word|, the letters at the
+// start of a text (all of them, up to the first byte that is no ASCII
+// letter): it is none of the number words that the reader opens with (one,
+// twenty, first, half, hundredth, the article "a"...), nor the plural of one
+// in "s", nor a Roman numeral.  A cheap test in front of
+// ParseNumberExpression for the words of a sentence; true does not mean that
+// a number starts there.
+bool NumberMayStartWithWord(std::string_view word);
 
 #endif  // VELL_LEXICON_NUMBERS_NUMBER_EXPRESSION_H_

@@ -41,11 +41,19 @@ TEST_P(PlainWord, OnlyWordsThatStartNothingArePlain) {
       {"free!", true},
       {"what?", true},
       {"copies) of", true},
-      {"spring of 1999", false},   // season keyword
-      {"the year 1999", false},    // keyword
-      {"noon", false},             // keyword
-      {"twenty dollars", false},   // number word
-      {"first of all", false},     // ordinal number word
+      {"spring of 1999", false},  // season keyword
+      {"the year 1999", false},   // keyword
+      {"noon", false},            // keyword
+      {"twenty dollars", false},  // number word
+      {"first of all", false},    // ordinal number word
+      {"one of them", false},
+      {"half of it", false},
+      {"a hundred people", false},
+      {"quarters", false},
+      {"xii", false},  // Roman numeral
+      {"a book", true},
+      {"ones", true},
+      {"tenfold", true},
       {"de Gaulle", false},        // name prefix
       {"www.example.com", false},  // URL without a scheme
       {"http://example.com", false},
@@ -63,41 +71,58 @@ TEST_P(PlainWord, OnlyWordsThatStartNothingArePlain) {
   for (const auto& c : kCases) EXPECT_EQ(c.plain, IsPlainSmallWord(c.text)) << c.text;
 }
 
-// Every word of the licence texts that counts as plain is one where the
-// lexer reads no token and nothing is kept as written, and the recognizer
-// finds nothing there.
+// The English column of a tab-separated development set.
+void AddSetSentences(const std::string& path, std::vector<std::string>* out) {
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    size_t a = line.find('\t');
+    size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
+    if (b != std::string::npos) out->push_back(line.substr(a + 1, b - a - 1));
+  }
+}
+
+// Every word of the development sets (numbers, dates and times among them)
+// and of the licence texts that counts as plain is one where the lexer reads
+// no token and nothing is kept as written, and the recognizer finds nothing
+// there.
 TEST_P(PlainWord, PlainWordsOfRealTextStartNoExpression) {
   namespace fs = std::filesystem;
+  std::vector<std::string> lines;
+  AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv", &lines);
+  AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv", &lines);
+  ASSERT_GT(lines.size(), 500u);
   const fs::path folder = "/usr/share/common-licenses";
-  if (!fs::is_directory(folder)) GTEST_SKIP() << "no licence texts";
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.is_regular_file() && !entry.is_symlink()) files.push_back(entry.path());
+  if (fs::is_directory(folder))
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.is_regular_file() && !entry.is_symlink()) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  int plain = 0;
   for (const fs::path& file : files) {
     std::ifstream in(file, std::ios::binary);
     std::string line;
-    while (std::getline(in, line)) {
-      for (size_t at = 0; at < line.size(); ++at) {
-        if (at > 0 && line[at - 1] != ' ') continue;
-        const char* text = line.c_str() + at;
-        if (!IsPlainSmallWord(text)) continue;
-        ++plain;
-        SpecialLexer lexer;
-        lexer.Reset(text, at == 0, false);
-        EXPECT_EQ(0, lexer.Next().token) << text;
-        EXPECT_EQ(0, KeptTextLength(text)) << text;
-        char korean[kMaxSpecialExprText + 1];
-        int32_t cls = 0;
-        uint16_t flags = 0;
-        int32_t date = 0;
-        EXPECT_EQ(0, MatchSpecialExpr(text, at == 0, korean, &cls, &flags, &date))
-            << text;
-      }
+    while (std::getline(in, line)) lines.push_back(line);
+  }
+  int plain = 0;
+  for (const std::string& line : lines) {
+    for (size_t at = 0; at < line.size(); ++at) {
+      if (at > 0 && line[at - 1] != ' ') continue;
+      const char* text = line.c_str() + at;
+      if (!IsPlainSmallWord(text)) continue;
+      ++plain;
+      SpecialLexer lexer;
+      lexer.Reset(text, at == 0, false);
+      EXPECT_EQ(0, lexer.Next().token) << text;
+      EXPECT_EQ(0, KeptTextLength(text)) << text;
+      char korean[kMaxSpecialExprText + 1];
+      int32_t cls = 0;
+      uint16_t flags = 0;
+      int32_t date = 0;
+      EXPECT_EQ(0, MatchSpecialExpr(text, at == 0, korean, &cls, &flags, &date)) << text;
     }
   }
-  EXPECT_GT(plain, 1000);
+  EXPECT_GT(plain, 3000);
 }
 
 // A plain word after an expression whose whole reading was still to be

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "lexicon/base/case_mode.h"
 #include "lexicon/base/status.h"
@@ -215,6 +221,80 @@ TEST(ParseNumberExpression, LargestRenderingFitsTheDocumentedCapacity) {
   Parsed p = Parse(longest);
   EXPECT_EQ(static_cast<int32_t>(longest.size()), p.length);
   EXPECT_EQ(longest, p.out);
+}
+
+// The test in front of the number reader may let a word through that opens
+// no number, but never stop one that does.
+TEST(NumberMayStartWithWord, NumberWordsPassAndPlainWordsDoNot) {
+  for (const char* word :
+       {"one",        "seven", "twelve", "nineteen",  "twenty",   "ninety",
+        "eleven",     "first", "ninth",  "twentieth", "thirds",   "hundredth",
+        "hundredths", "half",  "halves", "quarter",   "quarters", "a",
+        "an",         "xii",   "IV",     "lxxxviii",  "i",        "hundredthS"})
+    EXPECT_TRUE(NumberMayStartWithWord(word)) << word;
+  for (const char* word : {"the", "house", "software", "licence", "hundred", "thousand",
+                           "ones", "mix", "ill", "tenfold", "xiiii", "lxxxviiii", ""})
+    EXPECT_EQ(std::string_view(word) == "ones", NumberMayStartWithWord(word)) << word;
+}
+
+// The English column of a tab-separated development set.
+void AddSetSentences(const std::string& path, std::vector<std::string>* out) {
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    size_t a = line.find('\t');
+    size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
+    if (b != std::string::npos) out->push_back(line.substr(a + 1, b - a - 1));
+  }
+}
+
+void AddLicenceLines(std::vector<std::string>* out) {
+  namespace fs = std::filesystem;
+  const fs::path folder = "/usr/share/common-licenses";
+  if (!fs::is_directory(folder)) return;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file() && !entry.is_symlink()) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) out->push_back(line);
+  }
+}
+
+TEST(NumberMayStartWithWord, NeverStopsANumberOfRealText) {
+  std::vector<std::string> lines;
+  AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv", &lines);
+  AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv", &lines);
+  ASSERT_GT(lines.size(), 500u);
+  AddLicenceLines(&lines);
+  auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  for (int mode : {kCaseExact, kCaseFirstLetter, kCaseAnyLetter}) {
+    ScopedCaseMode scoped(mode);
+    int word_numbers = 0;
+    int skipped = 0;
+    for (const std::string& line : lines) {
+      for (size_t at = 0; at < line.size(); ++at) {
+        // Every start of a run of letters, also behind digits ("10am").
+        if (!letter(line[at]) || (at > 0 && letter(line[at - 1]))) continue;
+        size_t end = at;
+        while (end < line.size() && letter(line[end])) ++end;
+        std::string_view word(line.data() + at, end - at);
+        bool may = NumberMayStartWithWord(word);
+        Parsed p = Parse(line.substr(at));
+        if (p.length > 0) {
+          ++word_numbers;
+          EXPECT_TRUE(may) << line.substr(at);
+        }
+        if (!may) ++skipped;
+      }
+    }
+    // The sets hold numbers in words, and most words skip the reader.
+    EXPECT_GT(word_numbers, 100);
+    EXPECT_GT(skipped, 30000);
+  }
 }
 
 }  // namespace
