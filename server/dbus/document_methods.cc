@@ -457,9 +457,10 @@ int32_t SetDict(DocumentCall& c) {
 
 int32_t End(DocumentCall& c) {
   int32_t id = c.in.Int();
-  int32_t result = c.core.End(id);
+  // Forgotten before the slot is freed, so that an owner the program's own
+  // thread records for the id it may reuse at once is not the one removed.
   c.owners.Remove(id);
-  return result;
+  return c.core.End(id);
 }
 
 int32_t IsBusy(DocumentCall& c) { return c.core.IsBusy(); }
