@@ -5,7 +5,9 @@
 //
 // BM_BusTranslateSimple13Words reports, besides the round trip, the CPU time
 // that the server's main thread spent on each call (server_main_cpu_us, read
-// from /proc) and the CPU time of this client's thread (client_cpu_us).
+// from /proc), that of all the server's threads (server_cpu_us) and the CPU
+// time of this client's thread (client_cpu_us).  BM_BusIsBusy is the round
+// trip of a call that does next to nothing: what the bus itself costs.
 // BM_EngineTranslateSimple13Words is the engine alone on the same built
 // dictionary folder.
 
@@ -17,6 +19,7 @@
 #include <QDBusReply>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -41,6 +44,22 @@ int64_t ThreadRunNanoseconds(int64_t pid, int64_t tid) {
   int64_t ns = -1;
   if (!(in >> ns)) return -1;
   return ns;
+}
+
+// Nanoseconds that all the threads of process |pid| have run; -1 when they
+// cannot be read.
+int64_t ProcessRunNanoseconds(int64_t pid) {
+  std::error_code error;
+  std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task",
+                                            error);
+  if (error) return -1;
+  int64_t total = 0;
+  for (const auto& task : tasks) {
+    int64_t ns = ThreadRunNanoseconds(pid, std::stoll(task.path().filename().string()));
+    if (ns < 0) return -1;
+    total += ns;
+  }
+  return total;
 }
 
 double ThreadCpuMicroseconds() {
@@ -79,22 +98,50 @@ void BM_BusTranslateSimple13Words(benchmark::State& state) {
   }
   auto pid = static_cast<int64_t>(bus.interface()->servicePid(kVellsrvService).value());
   int64_t server_start = ThreadRunNanoseconds(pid, pid);
+  int64_t all_start = ProcessRunNanoseconds(pid);
   double client_start = ThreadCpuMicroseconds();
   for (auto _ : state) {
     int32_t result = call(&out);
     benchmark::DoNotOptimize(result);
   }
   int64_t server_end = ThreadRunNanoseconds(pid, pid);
+  int64_t all_end = ProcessRunNanoseconds(pid);
   double client_end = ThreadCpuMicroseconds();
   auto calls = static_cast<double>(state.iterations());
   if (server_start >= 0 && server_end >= 0 && calls > 0)
     state.counters["server_main_cpu_us"] =
         static_cast<double>(server_end - server_start) * 1e-3 / calls;
+  if (all_start >= 0 && all_end >= 0 && calls > 0)
+    state.counters["server_cpu_us"] =
+        static_cast<double>(all_end - all_start) * 1e-3 / calls;
   if (calls > 0) state.counters["client_cpu_us"] = (client_end - client_start) / calls;
   state.counters["reply_bytes"] = static_cast<double>(out.size());
   proxy.End(id);
 }
 BENCHMARK(BM_BusTranslateSimple13Words)->Unit(benchmark::kMicrosecond);
+
+void BM_BusIsBusy(benchmark::State& state) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    state.SkipWithError("no session bus (run bench/bus_bench.sh)");
+    return;
+  }
+  VellsrvDocumentProxy proxy(kVellsrvService, kVellsrvPath, bus);
+  SetServerCallTimeout(proxy, kCallTimeoutMs);
+  // A session keeps the server from ending while it has no client.
+  int32_t id = 0;
+  QDBusReply<int> init = proxy.Init(QByteArray(), kCallTimeoutMs, 0, id);
+  if (!init.isValid() || init.value() < 0) {
+    state.SkipWithError("vellsrv does not open a session");
+    return;
+  }
+  for (auto _ : state) {
+    QDBusReply<int> reply = proxy.IsBusy();
+    benchmark::DoNotOptimize(reply.isValid());
+  }
+  proxy.End(id);
+}
+BENCHMARK(BM_BusIsBusy)->Unit(benchmark::kMicrosecond);
 
 void BM_EngineTranslateSimple13Words(benchmark::State& state) {
   if (EngInit(VELL_DATA_DIR) < 0) {

@@ -7,6 +7,10 @@
 # The build directory is a bench build with the server:
 #   cmake --preset bench -B build/bench-bus -DVELL_GUI=ON
 #   cmake --build build/bench-bus -j 3 --target bus_bench vellsrv
+#
+# SERVER_CPU, CLIENT_CPU and BUS_CPU, when set, pin the server, the benchmark
+# and the bus daemon each to its own core (taskset), so that two builds can be
+# compared in one run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/bench-bus}
@@ -17,6 +21,15 @@ vellsrv="$build/server/app/vellsrv"
   echo "no $bench or $vellsrv: see the head of $0" >&2
   exit 2
 }
+source server/integration/private_bus.sh
+work=$(mktemp -d /tmp/bus-bench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+server=("$(realpath "$vellsrv")")
+client=("$(realpath "$bench")")
+[ -n "${SERVER_CPU:-}" ] && server=("$(command -v taskset)" -c "$SERVER_CPU" "${server[@]}")
+[ -n "${CLIENT_CPU:-}" ] && client=("$(command -v taskset)" -c "$CLIENT_CPU" "${client[@]}")
+write_private_bus "$work" "${server[*]}" "$(realpath "$build/data/dict")"
 export QT_QPA_PLATFORM=offscreen
-server/integration/run_bus_test.sh "$(realpath "$vellsrv")" "$(realpath "$bench")" \
-  "$(realpath -m "$build/bench/bus-work")" "$(realpath "$build/data/dict")" "$@"
+bus=(dbus-run-session)
+[ -n "${BUS_CPU:-}" ] && bus=(taskset -c "$BUS_CPU" "${bus[@]}")
+timeout -k 5 600 "${bus[@]}" --config-file="$work/bus.conf" -- "${client[@]}" "$@"

@@ -306,6 +306,7 @@ int32_t ServerCore::Version(int32_t* size, std::span<char> out) {
 }
 
 void ServerCore::DeliverCompletions() {
+  std::lock_guard<std::mutex> in_order(deliver_mu_);
   std::deque<CompletionNotice> ready;
   {
     std::lock_guard<std::mutex> call_lock(call_mu_);

@@ -73,8 +73,10 @@ class ServerCore {
   int32_t busy_timeout_ms() const { return control_.timeout(); }
 
   // Hands every queued notice whose session is still open, with a window, to
-  // the sink's DeliverCompletion.  The transport calls it from its own thread
-  // after CompletionQueued.
+  // the sink's DeliverCompletion.  The transport calls it after
+  // CompletionQueued; the worker calls it itself for a sink that
+  // DeliversFromWorker.  Any thread, with no server lock held; deliveries
+  // from several threads are made one at a time, oldest notice first.
   void DeliverCompletions();
 
   // The methods, in the order of their dispatch ids.  "switch" below: the
@@ -233,6 +235,10 @@ class ServerCore {
   // How many sessions are open.
   int32_t open_sessions();
 
+  // Waits until the worker has no request queued or running.  For tools and
+  // tests that need every call to have run its course before the next.
+  void WaitForWorker();
+
  private:
   class Call;
 
@@ -269,15 +275,22 @@ class ServerCore {
   void DropQueuedAnswers();
   // Runs one slot of the queue on the worker; called with |lock| held.
   void RunQueued(QueuedTranslation& slot, std::unique_lock<std::mutex>& lock);
+  // The worker's hand-over of the notice it queued: delivered at once when
+  // the sink takes notices on any thread, else announced.  Called with
+  // |lock| held, which it lets go of meanwhile.
+  void WorkerNotified(std::unique_lock<std::mutex>& lock);
 
   CompletionSink& sink_;
   SessionLayer layer_;
   TranStopControl control_;
 
   // call_mu_ makes the calls one at a time (also across End's wait for the
-  // worker); mu_ guards everything below against the worker.
+  // worker); mu_ guards everything below against the worker.  deliver_mu_
+  // keeps the notices in their order from the queue to the sink when
+  // several threads deliver; it is taken before the other two.
   std::mutex call_mu_;
   std::mutex mu_;
+  std::mutex deliver_mu_;
   std::condition_variable worker_cv_;  // a request is queued, or shut down
   std::condition_variable idle_cv_;    // the worker has left the engine
 

@@ -12,8 +12,10 @@
 
 #include "server/server_core.h"
 
-// One method call: calls one at a time, the shared state locked, and the
-// sink told of notices the call queued once the call has let go of its locks.
+// One method call: calls one at a time, the shared state locked; the worker
+// woken for a request the call queued, and the sink told of notices the call
+// queued, once the call has let go of its locks (so that the worker does not
+// wake only to wait for them).
 class ServerCore::Call {
  public:
   explicit Call(ServerCore& core)
@@ -21,6 +23,7 @@ class ServerCore::Call {
   ~Call() {
     lock_.unlock();
     call_lock_.unlock();
+    if (wake_worker_) core_.worker_cv_.notify_one();
     if (notify_) core_.sink_.CompletionQueued();
   }
   Call(const Call&) = delete;
@@ -28,12 +31,14 @@ class ServerCore::Call {
 
   std::unique_lock<std::mutex>& lock() { return lock_; }
   void Notify() { notify_ = true; }
+  void WakeWorker() { wake_worker_ = true; }
 
  private:
   ServerCore& core_;
   std::unique_lock<std::mutex> call_lock_;
   std::unique_lock<std::mutex> lock_;
   bool notify_ = false;
+  bool wake_worker_ = false;
 };
 
 namespace server_core_internal {

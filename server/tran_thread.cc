@@ -81,11 +81,19 @@ void ServerCore::TranThreadProc() {
     idle_cv_.notify_all();
 
     if (QueueNotice(request_.owner_id, request_.owner_serial, request_.command_id)) {
-      lock.unlock();
-      sink_.CompletionQueued();
-      lock.lock();
+      WorkerNotified(lock);
     }
   }
+}
+
+void ServerCore::WorkerNotified(std::unique_lock<std::mutex>& lock) {
+  lock.unlock();
+  if (sink_.DeliversFromWorker()) {
+    DeliverCompletions();
+  } else {
+    sink_.CompletionQueued();
+  }
+  lock.lock();
 }
 
 void ServerCore::RunQueued(QueuedTranslation& slot, std::unique_lock<std::mutex>& lock) {
@@ -138,10 +146,13 @@ void ServerCore::RunQueued(QueuedTranslation& slot, std::unique_lock<std::mutex>
   }
   idle_cv_.notify_all();
   if (QueueNotice(request.owner_id, request.owner_serial, request.command_id)) {
-    lock.unlock();
-    sink_.CompletionQueued();
-    lock.lock();
+    WorkerNotified(lock);
   }
+}
+
+void ServerCore::WaitForWorker() {
+  std::unique_lock<std::mutex> lock(mu_);
+  idle_cv_.wait(lock, [this] { return !request_.pending() && !QueuePending(); });
 }
 
 QueuedTranslation* ServerCore::OldestQueued(TranState state) {
@@ -224,7 +235,7 @@ int32_t ServerCore::QueueTranslation(int32_t id, int32_t unit_type, const char* 
   slot->order = ++queue_order_;
   request.state = TranState::kQueued;
   control_.SetRunning(true);
-  worker_cv_.notify_one();
+  call.WakeWorker();
   return status::kOk;
 }
 
@@ -315,7 +326,7 @@ int32_t ServerCore::TranslateSimple(int32_t id, int32_t unit_type, const char* t
     return status::kTranNotStarted;
   }
   request_.state = TranState::kQueued;
-  worker_cv_.notify_one();
+  call.WakeWorker();
   return status::kOk;
 }
 

@@ -15,6 +15,8 @@
 #include <QVariant>
 #include <QVariantList>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -22,6 +24,22 @@
 
 // The largest string buffer a caller can ask the server for.
 inline constexpr int32_t kMaxStringCapacity = 1 << 20;
+
+// An allocator whose vectors leave their elements uninitialised.
+template <typename T>
+struct DefaultInitAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = DefaultInitAllocator<U>;
+  };
+  DefaultInitAllocator() = default;
+  template <typename U>
+  DefaultInitAllocator(const DefaultInitAllocator<U>&) {}
+  template <typename U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
+};
 
 // Reads a call's arguments in order.  A read of the wrong type, or past the
 // end, marks the reader failed and gives a zero value; the dispatcher then
@@ -72,6 +90,16 @@ inline std::vector<char> OutBuffer(int32_t capacity) {
                     : capacity > kMaxStringCapacity ? kMaxStringCapacity
                                                     : capacity;
   return std::vector<char>(static_cast<size_t>(bounded), '\0');
+}
+
+// A buffer of the capacity the caller states, left as it was allocated: only
+// for a method that sends back no more than the bytes the server wrote into
+// it.
+inline std::vector<char, DefaultInitAllocator<char>> RawOutBuffer(int32_t capacity) {
+  int32_t bounded = capacity < 0                    ? 0
+                    : capacity > kMaxStringCapacity ? kMaxStringCapacity
+                                                    : capacity;
+  return std::vector<char, DefaultInitAllocator<char>>(static_cast<size_t>(bounded));
 }
 
 // A buffer that holds what the caller brings; its length is the capacity.

@@ -1,6 +1,8 @@
 #include "server/dbus/document_bus_object.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMetaType>
+#include <QDBusVirtualObject>
 #include <QMetaObject>
 #include <QThread>
 #include <cstdio>
@@ -12,6 +14,11 @@
 namespace {
 
 constexpr char kIntrospectable[] = "org.freedesktop.DBus.Introspectable";
+
+// The object whose call this thread is answering, and whether that call
+// queued a notice, which then goes out after the call's reply.
+thread_local const DocumentBusObject* t_answering = nullptr;
+thread_local bool t_notice_after_reply = false;
 
 QString SignatureOf(const QVariantList& args) {
   QString signature;
@@ -41,6 +48,25 @@ void CheckTableAgainstDescription() {
 
 }  // namespace
 
+// The object on the bus: Qt calls a virtual object on the thread it lives
+// on, so this one lives on the connection's own thread, which receives the
+// calls, and answers each there through the automation object.
+class DocumentBusFront : public QDBusVirtualObject {
+ public:
+  explicit DocumentBusFront(DocumentBusObject& object) : object_(object) {}
+
+  QString introspect(const QString&) const override {
+    return DocumentInterface().element;
+  }
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
+    if (message.type() != QDBusMessage::MethodCallMessage) return false;
+    return object_.HandleCall(message);
+  }
+
+ private:
+  DocumentBusObject& object_;
+};
+
 DocumentBusObject::DocumentBusObject(Engine& engine, const QDBusConnection& connection,
                                      const QByteArray& default_dict_folder,
                                      ServerOptions options)
@@ -54,21 +80,31 @@ DocumentBusObject::DocumentBusObject(Engine& engine, const QDBusConnection& conn
   }
   connect(&owners_, &SessionOwners::ownerLeft, this, &DocumentBusObject::EndSessionsOf);
   core_ = std::make_unique<ServerCore>(engine, *this, options);
+  front_ = std::make_unique<DocumentBusFront>(*this);
+  // The connection's objects live on its thread (a connection that is not
+  // connected has none: the calls then come on this one).
+  if (connection_.interface() != nullptr) {
+    front_->moveToThread(connection_.interface()->thread());
+  }
 }
 
 DocumentBusObject::~DocumentBusObject() {
   connection_.unregisterObject(QLatin1String(kDocumentPath));
+  {
+    std::unique_lock<std::mutex> lock(calls_mu_);
+    closing_ = true;
+    calls_done_.wait(lock, [this] { return calls_in_flight_ == 0; });
+  }
+  // No call reaches the front any more, and nothing is queued for it: it may
+  // go from this thread.
+  front_.reset();
   // The core ends its sessions and its worker while this sink still stands.
   core_.reset();
 }
 
 bool DocumentBusObject::Register() {
-  return connection_.registerVirtualObject(QLatin1String(kDocumentPath), this,
+  return connection_.registerVirtualObject(QLatin1String(kDocumentPath), front_.get(),
                                            QDBusConnection::SingleNode);
-}
-
-QString DocumentBusObject::introspect(const QString&) const {
-  return DocumentInterface().element;
 }
 
 QString DocumentBusObject::IntrospectionXml() {
@@ -83,24 +119,33 @@ QString DocumentBusObject::IntrospectionXml() {
          DocumentInterface().element + QStringLiteral("\n</node>\n");
 }
 
-bool DocumentBusObject::handleMessage(const QDBusMessage& message,
-                                      const QDBusConnection&) {
-  if (message.type() != QDBusMessage::MethodCallMessage) return false;
-  // The bus may deliver on a thread of its own: the calls are answered one
-  // at a time, in the order they came, on the object's thread.
-  if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(
-        this, [this, message] { AnswerAndReply(message); }, Qt::QueuedConnection);
-  } else {
-    AnswerAndReply(message);
+bool DocumentBusObject::HandleCall(const QDBusMessage& message) {
+  // The bus delivers the calls one at a time, in the order they came, on its
+  // own thread: each is answered there and then.
+  {
+    std::lock_guard<std::mutex> lock(calls_mu_);
+    if (closing_) return false;
+    ++calls_in_flight_;
   }
+  AnswerAndReply(message);
+  {
+    std::lock_guard<std::mutex> lock(calls_mu_);
+    --calls_in_flight_;
+  }
+  calls_done_.notify_all();
   return true;
 }
 
 void DocumentBusObject::AnswerAndReply(const QDBusMessage& call) {
+  t_answering = this;
+  t_notice_after_reply = false;
   QDBusMessage reply = Answer(call);
-  if (!call.isReplyRequired()) return;
-  connection_.send(reply);
+  t_answering = nullptr;
+  if (call.isReplyRequired()) connection_.send(reply);
+  if (t_notice_after_reply) {
+    t_notice_after_reply = false;
+    core_->DeliverCompletions();
+  }
 }
 
 QDBusMessage DocumentBusObject::Answer(const QDBusMessage& call) {
@@ -184,8 +229,13 @@ void DocumentBusObject::EndSessionsOf(const QList<int32_t>& ids) {
 }
 
 void DocumentBusObject::CompletionQueued() {
-  // Any thread: the notices go out from the object's own, after the reply to
-  // the call that queued them.
+  // A call this thread is answering: its notices follow its reply.
+  if (t_answering == this) {
+    t_notice_after_reply = true;
+    return;
+  }
+  // Any other thread (the window's calls on the main thread): the notices go
+  // out from the object's own thread, after the call that queued them.
   QMetaObject::invokeMethod(
       this, [this] { core_->DeliverCompletions(); }, Qt::QueuedConnection);
 }

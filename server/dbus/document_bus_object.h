@@ -1,9 +1,15 @@
 // The server's automation object on the bus: "VavOvaZA.Document.k" at
 // "/Document".  It answers every method of the interface through the server
-// core it owns, in the order the calls arrive, on the thread it lives on; it
-// keeps which connection owns which session, ends the sessions of a
-// connection that leaves the bus, and sends each completion notice as a
-// signal addressed to the owner of its session alone.
+// core it owns, in the order the calls arrive, on the thread that receives
+// them (the bus connection's own), so that a call costs no hand-over to the
+// program's main thread and back; it keeps which connection owns which
+// session, ends the sessions of a connection that leaves the bus, and sends
+// each completion notice as a signal addressed to the owner of its session
+// alone: the worker sends the notice of each translation it finishes as soon
+// as it is done, and a call's own notice goes out right after its reply.
+//
+// The main thread keeps the watch on the owners' names and the program's
+// window; the core and the owner table may be used from either thread.
 //
 // Calls are checked against the interface description: an unknown method,
 // or arguments of other types than it gives, get a D-Bus error.  A call that
@@ -16,10 +22,12 @@
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusVirtualObject>
 #include <QHash>
+#include <QObject>
 #include <QString>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include "server/completion_sink.h"
 #include "server/dbus/interface_description.h"
@@ -27,7 +35,9 @@
 #include "server/engine.h"
 #include "server/server_core.h"
 
-class DocumentBusObject : public QDBusVirtualObject, public CompletionSink {
+class DocumentBusFront;
+
+class DocumentBusObject : public QObject, public CompletionSink {
   Q_OBJECT
 
  public:
@@ -49,14 +59,14 @@ class DocumentBusObject : public QDBusVirtualObject, public CompletionSink {
   // The answer to Introspect: the interface as its description gives it.
   static QString IntrospectionXml();
 
-  // QDBusVirtualObject.
-  QString introspect(const QString& path) const override;
-  bool handleMessage(const QDBusMessage& message,
-                     const QDBusConnection& connection) override;
+  // Answers one call on the calling thread and sends the reply, then the
+  // notices the call queued; false once the object is being destroyed.
+  bool HandleCall(const QDBusMessage& call);
 
   // CompletionSink.
   void CompletionQueued() override;
   void DeliverCompletion(const CompletionNotice& notice) override;
+  bool DeliversFromWorker() const override { return true; }
 
  signals:
   // A session was opened or ended.
@@ -73,6 +83,15 @@ class DocumentBusObject : public QDBusVirtualObject, public CompletionSink {
   SessionOwners owners_;
   QHash<QString, int> method_index_;  // name -> index in the description
   std::unique_ptr<ServerCore> core_;
+  // What the bus calls, on the connection's own thread.
+  std::unique_ptr<DocumentBusFront> front_;
+
+  // The calls being answered on the bus's thread, which the destructor lets
+  // finish before it ends the core; none start once it has begun.
+  std::mutex calls_mu_;
+  std::condition_variable calls_done_;
+  int calls_in_flight_ = 0;
+  bool closing_ = false;
 };
 
 #endif  // VELL_SERVER_DBUS_DOCUMENT_BUS_OBJECT_H_

@@ -457,9 +457,10 @@ int32_t SetDict(DocumentCall& c) {
 
 int32_t End(DocumentCall& c) {
   int32_t id = c.in.Int();
-  int32_t result = c.core.End(id);
+  // Forgotten before the slot is freed, so that an owner the program's own
+  // thread records for the id it may reuse at once is not the one removed.
   c.owners.Remove(id);
-  return result;
+  return c.core.End(id);
 }
 
 int32_t IsBusy(DocumentCall& c) { return c.core.IsBusy(); }
@@ -507,24 +508,30 @@ int32_t QueueTranslation(DocumentCall& c) {
                                  info_room, command_id);
 }
 
-// Only what was written goes back: the text with its NUL and the record.
+// Only what was written goes back: the text with its NUL and the record.  The
+// core writes exactly those bytes, so the caller's room is not cleared first.
 int32_t GetTranResult(DocumentCall& c) {
   int32_t id = c.in.Int();
-  std::vector<char> out = OutBuffer(c.in.Int());
-  std::vector<char> info = OutBuffer(c.in.Int());
+  auto out = RawOutBuffer(c.in.Int());
+  auto info = RawOutBuffer(c.in.Int());
   int32_t size = 0;
   int32_t info_result = 0;
   int32_t info_size = 0;
   SegmentBytes segments{};
-  int32_t result = c.core.GetTranResult(id, &size, out, &info_result, &info_size,
-                                        AsBytes(info), segments);
+  int32_t result = c.core.GetTranResult(
+      id, &size, out, &info_result, &info_size,
+      std::span<uint8_t>(reinterpret_cast<uint8_t*>(info.data()), info.size()), segments);
   bool taken = result != status::kNoRoom && result != status::kEngineBusy &&
                result != status::kBadArgument && result != kNoResultForSession;
+  auto written = [](const auto& buffer, int32_t count) {
+    size_t length = std::min(static_cast<size_t>(std::max(count, 0)), buffer.size());
+    return QByteArray(buffer.data(), static_cast<qsizetype>(length));
+  };
   c.out.Int(size);
-  c.out.Bytes(taken ? BytesOf(out, static_cast<size_t>(size)) : QByteArray());
+  c.out.Bytes(taken ? written(out, size) : QByteArray());
   c.out.Int(info_result);
   c.out.Int(info_size);
-  c.out.Bytes(taken ? BytesOf(info, static_cast<size_t>(info_size)) : QByteArray());
+  c.out.Bytes(taken ? written(info, info_size) : QByteArray());
   c.out.Bytes(taken ? SegmentsOut(segments, kSegmentTableBytes) : QByteArray());
   return result;
 }

@@ -3,6 +3,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QMetaObject>
+#include <QThread>
 
 SessionOwners::SessionOwners(const QDBusConnection& connection, QObject* parent)
     : QObject(parent),
@@ -13,14 +15,73 @@ SessionOwners::SessionOwners(const QDBusConnection& connection, QObject* parent)
 }
 
 bool SessionOwners::Owns(int32_t id, const QString& owner) const {
+  std::lock_guard<std::mutex> lock(mu_);
   auto found = owners_.constFind(id);
   return found != owners_.constEnd() && *found == owner;
 }
 
+QString SessionOwners::OwnerOf(int32_t id) const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return owners_.value(id);
+}
+
+bool SessionOwners::Has(int32_t id) const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return owners_.contains(id);
+}
+
+bool SessionOwners::HasSessions(const QString& owner) const {
+  std::lock_guard<std::mutex> lock(mu_);
+  for (const QString& each : owners_) {
+    if (each == owner) return true;
+  }
+  return false;
+}
+
 void SessionOwners::Add(int32_t id, const QString& owner) {
-  bool first_session = owner != Local() && !owners_.values().contains(owner);
-  owners_.insert(id, owner);
+  bool first_session = false;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    first_session = owner != Local() && !owners_.values().contains(owner);
+    owners_.insert(id, owner);
+  }
   if (!first_session) return;
+  if (QThread::currentThread() == thread()) {
+    UpdateWatch(owner);
+  } else {
+    QMetaObject::invokeMethod(
+        this, [this, owner] { UpdateWatch(owner); }, Qt::QueuedConnection);
+  }
+}
+
+void SessionOwners::Remove(int32_t id) {
+  QString owner;
+  bool last_session = false;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    owner = owners_.take(id);
+    last_session =
+        !owner.isEmpty() && owner != Local() && !owners_.values().contains(owner);
+  }
+  if (!last_session) return;
+  if (QThread::currentThread() == thread()) {
+    UpdateWatch(owner);
+  } else {
+    QMetaObject::invokeMethod(
+        this, [this, owner] { UpdateWatch(owner); }, Qt::QueuedConnection);
+  }
+}
+
+void SessionOwners::UpdateWatch(const QString& owner) {
+  // The table may have changed again since this was asked for: what it says
+  // now decides.
+  bool needed = HasSessions(owner);
+  if (!needed) {
+    if (watched_.remove(owner)) watcher_.removeWatchedService(owner);
+    return;
+  }
+  if (watched_.contains(owner)) return;
+  watched_.insert(owner);
   watcher_.addWatchedService(owner);
   // The owner may have left before the watch was in place; the bus answers
   // this question only after it has taken the watch.
@@ -35,23 +96,19 @@ void SessionOwners::Add(int32_t id, const QString& owner) {
           });
 }
 
-void SessionOwners::Remove(int32_t id) {
-  QString owner = owners_.take(id);
-  if (owner != Local() && !owners_.values().contains(owner)) {
-    watcher_.removeWatchedService(owner);
-  }
-}
-
 void SessionOwners::OnOwnerGone(const QString& owner) {
   QList<int32_t> ids;
-  for (auto it = owners_.begin(); it != owners_.end();) {
-    if (*it == owner) {
-      ids.append(it.key());
-      it = owners_.erase(it);
-    } else {
-      ++it;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    for (auto it = owners_.begin(); it != owners_.end();) {
+      if (*it == owner) {
+        ids.append(it.key());
+        it = owners_.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
-  watcher_.removeWatchedService(owner);
+  if (watched_.remove(owner)) watcher_.removeWatchedService(owner);
   if (!ids.isEmpty()) emit ownerLeft(ids);
 }

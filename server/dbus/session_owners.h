@@ -1,6 +1,11 @@
 // Which bus connection owns which session: a session belongs to the unique
 // bus name that opened it with Init, and to nobody else.  When an owner
 // leaves the bus, its sessions are handed back to be ended.
+//
+// The table is read and changed from any thread (the bus's own, which
+// answers the calls, and the program's main thread); the watch on the
+// owners' names lives on the object's thread, which also reports owners
+// that leave.
 
 #ifndef VELL_SERVER_DBUS_SESSION_OWNERS_H_
 #define VELL_SERVER_DBUS_SESSION_OWNERS_H_
@@ -10,8 +15,10 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <cstdint>
+#include <mutex>
 
 class SessionOwners : public QObject {
   Q_OBJECT
@@ -26,8 +33,8 @@ class SessionOwners : public QObject {
   // True when the session is open and owner opened it.
   bool Owns(int32_t id, const QString& owner) const;
   // Empty when the session has no owner (it is not open).
-  QString OwnerOf(int32_t id) const { return owners_.value(id); }
-  bool Has(int32_t id) const { return owners_.contains(id); }
+  QString OwnerOf(int32_t id) const;
+  bool Has(int32_t id) const;
 
   // Records a new session.  A bus owner is watched from now on: when it is
   // already gone, or leaves later, ownerLeft reports its sessions.
@@ -39,10 +46,18 @@ class SessionOwners : public QObject {
   void ownerLeft(const QList<int32_t>& ids);
 
  private:
+  bool HasSessions(const QString& owner) const;
+  // Watches owner while it has sessions, and no longer once it has none; on
+  // the object's thread (asked for from another).
+  void UpdateWatch(const QString& owner);
   void OnOwnerGone(const QString& owner);
 
   QDBusConnection connection_;
+  // The object's thread alone.
   QDBusServiceWatcher watcher_;
+  QSet<QString> watched_;
+  // Any thread.
+  mutable std::mutex mu_;
   QHash<int32_t, QString> owners_;
 };
 

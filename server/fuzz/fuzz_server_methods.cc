@@ -13,8 +13,9 @@
 // same state (the scratch folder's files as they were laid out, no user or
 // learning dictionary, the feature symbols of the dictionary folder, learning
 // off, a fresh translation) and ends every session it opened.  The server runs
-// without its worker, so queued translations end at once and every run of an
-// input takes the same course.
+// its worker, and each call waits until the worker has finished what it was
+// given, so that every run of an input takes the same course; the fuzzer's own
+// session never gets a window, so it never leaves a queued answer behind.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,7 +89,6 @@ class Harness {
 
     ServerOptions options;
     options.clock = &StoppedClock;
-    options.start_worker = false;
     server_ = new ServerCore(engine_, sink_, options);
     int32_t window = 0;
     if (server_->Init(dict.c_str(), kTimeoutMs, &window) != 0) std::abort();
@@ -98,7 +98,10 @@ class Harness {
   void RunInput(const uint8_t* data, size_t size) {
     Reset();
     Reader in(data, size);
-    for (int calls = 0; calls < kMaxCallsPerInput && !in.done(); ++calls) Call(in);
+    for (int calls = 0; calls < kMaxCallsPerInput && !in.done(); ++calls) {
+      Call(in);
+      server_->WaitForWorker();
+    }
     for (int32_t id : opened_) server_->End(id);
     opened_.clear();
     server_->DeliverCompletions();
@@ -632,12 +635,28 @@ class Harness {
         break;
       case 72: {
         a = in.Byte() % 3;
-        sv.SetClientWnd(id, &a);
+        if (id != keeper_) sv.SetClientWnd(id, &a);
         break;
       }
       case 73: {
         const char* edit_file = PathOf(in.Path());
         sv.EdtToText(edit_file, PathOf(in.Path()));
+        break;
+      }
+      case 74: {
+        int32_t unit_type = in.Number();
+        std::string text = in.Text();
+        table();
+        int32_t info_room = in.Number();
+        sv.QueueTranslation(id, unit_type, text.c_str(), segments, info_room,
+                            in.Number());
+        break;
+      }
+      case 75: {
+        std::vector<char> out = sized(in.Capacity());
+        std::vector<char> info = sized(in.Capacity());
+        SegmentBytes info_segments{};
+        sv.GetTranResult(id, &a, out, &b, &c, bytes_of(info), info_segments);
         break;
       }
       default:

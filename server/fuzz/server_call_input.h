@@ -2,7 +2,7 @@
 // shared with the test that writes its seed inputs.
 //
 // The input is a run of calls.  Each call is a byte naming the method (its
-// dispatch id, 1 to 73, is the byte modulo 73 plus 1), then the method's
+// dispatch id, 1 to 75, is the byte modulo 75 plus 1), then the method's
 // arguments in the order of ServerCore's signature, each read as one of:
 //   number    a byte: below 10 picks an edge value (kEdgeNumbers), otherwise
 //             four bytes follow, little-endian
@@ -26,7 +26,7 @@
 
 namespace server_call_input {
 
-inline constexpr int kMethodCount = 73;
+inline constexpr int kMethodCount = 75;
 
 inline constexpr int32_t kEdgeNumbers[10] = {0,
                                              1,

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
 #include <csignal>
@@ -205,6 +206,61 @@ TEST_F(BusTest, TranslationsInTheCallAndQueuedWithTheSignalToTheirOwnerOnly) {
   EXPECT_EQ(1, a_->completions.count());
   EXPECT_EQ(1, b_->completions.count());
 
+  EXPECT_EQ(0, a_->Call("End", a));
+  EXPECT_EQ(0, b_->Call("End", b));
+}
+
+// The queue of two over the bus: two sentences at the server at once, a
+// signal for each in the order they were queued, each answer in Korean with
+// its information; meanwhile the other connection is refused as busy, and
+// once every answer is fetched it translates again.
+TEST_F(BusTest, QueuedSentencesSignalInTheirOrderAndAnswerInKorean) {
+  int32_t a = a_->Open(11);
+  int32_t b = b_->Open(22);
+  const QByteArray sentences[] = {"The dog ran home.", "This is a pen.", "I love you."};
+  a_->completions.clear();
+  b_->completions.clear();
+  auto queue = [&](int i) {
+    QDBusReply<int> reply = a_->proxy->QueueTranslation(
+        a, 1, sentences[i], QByteArray(200, '\0'), 65536, 100 + i);
+    EXPECT_TRUE(reply.isValid()) << qPrintable(reply.error().message());
+    return reply.isValid() ? reply.value() : INT32_MIN;
+  };
+  ASSERT_EQ(0, queue(0));
+  ASSERT_EQ(0, queue(1));
+  QByteArray out;
+  EXPECT_EQ(status::kEngineBusy, b_->Translate(b, kSentence, 0, &out));
+
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    while (a_->completions.count() <= i) ASSERT_TRUE(a_->completions.wait(kSignalWaitMs));
+    EXPECT_EQ(100 + i, a_->completions[i][1].toInt());
+    int32_t size = 0;
+    int32_t info_result = 0;
+    int32_t info_size = 0;
+    QByteArray text;
+    QByteArray info;
+    QByteArray segments;
+    QDBusReply<int> reply = a_->proxy->GetTranResult(
+        a, kCapacity, 65536, size, text, info_result, info_size, info, segments);
+    ASSERT_TRUE(reply.isValid()) << qPrintable(reply.error().message());
+    ASSERT_EQ(0, reply.value());
+    ASSERT_EQ(size, text.size());
+    ASSERT_GT(size, 1);
+    EXPECT_EQ('\0', text.back());
+    std::string utf8;
+    ASSERT_TRUE(text_encoding::Cp949ToUtf8(text.constData(), &utf8).ok);
+    EXPECT_TRUE(QString::fromStdString(utf8).contains(QRegularExpression("\\p{Hangul}")))
+        << utf8;
+    EXPECT_EQ(0, info_result);
+    EXPECT_GT(info_size, 0);
+    EXPECT_EQ(info_size, info.size());
+    if (i == 0) {
+      ASSERT_EQ(0, queue(2));
+    }
+  }
+  EXPECT_EQ(0, b_->completions.count());
+  EXPECT_EQ(0, b_->Translate(b, kSentence, 0, &out));
   EXPECT_EQ(0, a_->Call("End", a));
   EXPECT_EQ(0, b_->Call("End", b));
 }

@@ -80,6 +80,11 @@ Writer& Translate(Writer& w, const std::string& text, int32_t command) {
       .Number(command);
 }
 
+Writer& Queue(Writer& w, const std::string& text, int32_t command) {
+  return w.Method(74).Session(kMine).Number(1).Text(text).Bytes("").Number(65536).Number(
+      command);
+}
+
 TEST(ServerFuzzSeeds, CallsOfAClient) {
   std::vector<Writer> seeds;
 
@@ -137,6 +142,21 @@ TEST(ServerFuzzSeeds, CallsOfAClient) {
   queued.Method(66).Session(kMine);
   queued.Method(67).Session(kMine).Number(0).Capacity(0);
   seeds.push_back(queued);
+
+  // The queue of two: two sentences at the server, a third refused, the
+  // answers fetched (one into too short a string), and a stop.
+  Writer two = OpenSession();
+  two.Method(72).Session(kMine).Choice(1);
+  Queue(two, "The dog ran home.", 32788);
+  Queue(two, "A cat sat.", 32789);
+  Queue(two, "Too many.", 32790);
+  two.Method(75).Session(kMine).Capacity(4).Capacity(65536);
+  two.Method(75).Session(kMine).Capacity(1024).Capacity(65536);
+  Queue(two, "Birds sing.", 32791);
+  two.Method(66).Session(kMine);
+  two.Method(75).Session(kMine).Capacity(1024).Capacity(65536);
+  two.Method(75).Session(kMine).Capacity(1024).Capacity(65536);
+  seeds.push_back(two);
 
   // Two clients taking turns, and the part and block methods.
   Writer turns = OpenSession();
