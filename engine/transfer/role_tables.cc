@@ -355,6 +355,20 @@ bool IsPersonWord(int16_t n) {
   return true;
 }
 
+// Whether |subject| of clause verb |verb| is seen doing something now: a
+// thing or creature of an intransitive progressive is news, not the topic
+// (아기가 자고 있다, 폭풍이 해안 쪽으로 이동하고 있다); a person named or a
+// pronoun, and a verb with an object, keep the topic (그녀는 책을 읽고 있다).
+bool IsSeenInProgress(int16_t subject, int16_t verb) {
+  const TreeWord* w = WordRecord(verb);
+  if (w == nullptr || (w->features & 0x2000) == 0) return false;
+  // A preposition's object has its particle already; a direct object not yet.
+  for (int16_t c = FirstChildOf(verb); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'O' && !HasParticle(c)) return false;
+  }
+  return WordOf(subject) >= 0 && !NodeTagIs(subject, "prn") && !NodeTagIs(subject, "nam");
+}
+
 void AssignParticle(int16_t x) {
   int16_t p = ParentOf(x);
   if (x == 0 || !IsNode(p)) return;
@@ -396,7 +410,7 @@ void AssignParticle(int16_t x) {
     int16_t grand = ParentOf(marked_parent);
     bool subordinate = IsNode(grand) && !IsOneOf(CatOf(grand), "123");
     bool subject_form = subordinate || SubtreeHasBit4(marked, 0) ||
-                        IsIndefinite(marked) ||
+                        IsIndefinite(marked) || IsSeenInProgress(marked, marked_parent) ||
                         ((NodeFeatures(marked_parent) & 0x8000) != 0 &&
                          (NodeFeatures(marked_parent) & 0x200) != 0);
     if (subject_form) {

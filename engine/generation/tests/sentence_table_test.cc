@@ -45,6 +45,14 @@ const Row kTable[] = {
     {"A dog is in the garden.", "정원에 개가 있다.", nullptr},
     {"The dog is in the garden.", "개는 정원에 있다.", nullptr},
     {"There was a village.", "마을이 있었다.", nullptr},
+    // A thing or creature seen doing something now is news: 이/가; a
+    // pronoun, a name, and a doer with an object stay the topic.
+    {"The dog is barking.", "개가 짖고 있다.", nullptr},
+    {"The water is boiling.", "물이 끓고 있다.", nullptr},
+    {"The birds are singing in the tree.", "새가 나무에서 노래하고 있다.", nullptr},
+    {"The boy is reading a book.", "소년은 책을 읽고 있다.", nullptr},
+    {"He is sleeping.", "그는 자고 있다.", nullptr},
+    {"Mina is sleeping.", "미나는 자고 있다.", nullptr},
     // Questions.
     {"Did you see him?", "너는 그를 보았는가?", nullptr},
     {"Is he happy?", "그는 행복한가?", nullptr},
@@ -114,7 +122,7 @@ const Row kTable[] = {
     {"The cat and the dog are friends.", "고양이와 개는 친구이다.", nullptr},
     {"I like apples and oranges.", "나는 사과와 오렌지를 좋아한다.", nullptr},
     {"She sings and dances.", "그녀는 노래하고 춤춘다.", nullptr},
-    {"The children are playing in the park.", "아이들은 공원에서 놀고 있다.", nullptr},
+    {"The children are playing in the park.", "아이들이 공원에서 놀고 있다.", nullptr},
     {"The students listened to the teacher.", "학생들은 선생님의 말을 들었다.",
      "data: listen to with its object particle"},
     // A comma keeps a blank after it.
