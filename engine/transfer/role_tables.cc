@@ -369,6 +369,21 @@ bool IsSeenInProgress(int16_t subject, int16_t verb) {
   return WordOf(subject) >= 0 && !NodeTagIs(subject, "prn") && !NodeTagIs(subject, "nam");
 }
 
+// Whether |subject| with "a" or "an" is defined by the noun its copula
+// verb |verb| makes predicate: a kind is the topic of its definition
+// (기여자는 저작물을 배포하는 사람이다, 개는 동물이다).
+bool IsDefinedKind(int16_t subject, int16_t verb) {
+  constexpr uint8_t kCopulaType = 23;  // a noun made predicate: 사람이다
+  const TreeWord* w = WordRecord(verb);
+  if (w == nullptr || w->conjClass != kCopulaType) return false;
+  for (int16_t c = FirstChildOf(subject); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'T' && (EnglishIs(c, "a") || EnglishIs(c, "an") ||
+                            EnglishIs(c, "A") || EnglishIs(c, "An")))
+      return true;
+  }
+  return false;
+}
+
 void AssignParticle(int16_t x) {
   int16_t p = ParentOf(x);
   if (x == 0 || !IsNode(p)) return;
@@ -410,7 +425,8 @@ void AssignParticle(int16_t x) {
     int16_t grand = ParentOf(marked_parent);
     bool subordinate = IsNode(grand) && !IsOneOf(CatOf(grand), "123");
     bool subject_form = subordinate || SubtreeHasBit4(marked, 0) ||
-                        IsIndefinite(marked) || IsSeenInProgress(marked, marked_parent) ||
+                        (IsIndefinite(marked) && !IsDefinedKind(marked, marked_parent)) ||
+                        IsSeenInProgress(marked, marked_parent) ||
                         ((NodeFeatures(marked_parent) & 0x8000) != 0 &&
                          (NodeFeatures(marked_parent) & 0x200) != 0);
     if (subject_form) {

@@ -45,6 +45,9 @@ const Row kTable[] = {
     {"A dog is in the garden.", "정원에 개가 있다.", nullptr},
     {"The dog is in the garden.", "개는 정원에 있다.", nullptr},
     {"There was a village.", "마을이 있었다.", nullptr},
+    // A kind that a noun defines is the topic of its definition.
+    {"A dog is an animal.", "개는 동물이다.", nullptr},
+    {"A file is a collection of data.", "파일은 데이터의 모음이다.", nullptr},
     // A thing or creature seen doing something now is news: 이/가; a
     // pronoun, a name, and a doer with an object stay the topic.
     {"The dog is barking.", "개가 짖고 있다.", nullptr},
