@@ -73,6 +73,28 @@ TEST_F(SoftwareEnglish, TheHearerIsNamedInTheRegister) {
   ExpectPoliteRows(polite, std::size(polite));
 }
 
+// A message reporting a thing's state or what happened to it says the thing
+// as news in the polite register (파일이 저장되었습니다); a noun made
+// predicate, a present fact of how things work, a condition and a pronoun
+// keep the topic, and the plain register keeps it throughout.
+TEST_F(SoftwareEnglish, ReportedStatesAndEventsAreNews) {
+  const Row polite[] = {
+      {"The file was saved.", "파일이 저장되었습니다."},
+      {"The name is too long.", "이름이 너무 깁니다."},
+      {"The server refused the connection.", "서버가 연결을 거절했습니다."},
+      {"The default value is 10.", "기본값은 10입니다."},
+      {"The files are sorted by name.", "파일은 이름으로 정렬됩니다."},
+      {"If the file is empty, the program stops.", "파일이 비면 프로그램은 멈춥니다."},
+      {"It is too long.", "그것은 너무 깁니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+  const Row plain[] = {
+      {"The file was saved.", "파일은 저장되었다."},
+      {"The name is too long.", "이름은 너무 길다."},
+  };
+  ExpectRows(plain, std::size(plain));
+}
+
 TEST_F(SoftwareEnglish, VerbsDeniedByAWordOfTheirOwn) {
   const Row rows[] = {
       // not know: 모르다.
