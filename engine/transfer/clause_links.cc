@@ -1098,6 +1098,20 @@ void DropHearer(int16_t v, int32_t mode) {
   Node(subject).cat = kSilentCat;
 }
 
+// What software says will happen it announces in the present, in the
+// polite register of its messages: 세션이 5분 후에 끝납니다, 파일은
+// 삭제되지 않습니다.  "would" keeps its modal.
+void AnnounceWhatWillHappen(int16_t v, int32_t mode) {
+  if ((mode & kModePolite) == 0 || CatOf(ParentOf(v)) == '2') return;
+  const TreeWord* w = LastPredicateWord(v);
+  if (w == nullptr || (w->features & kModalBit) == 0 || w->variant != kModalWill) return;
+  std::string aux = LowerEnglish(Node(v).movedFrom);
+  if (aux != "will" && aux != "wo" && aux != "'ll") return;
+  DropModal(v);
+  // Unspoken, "will" gives the verb no attachment to stand apart.
+  Node(v).movedFrom = kNoNode;
+}
+
 // The hearer in the plain register is 너, as its endings are (the
 // dictionary's 당신 goes with polite ones): 너는, 너의 가방, 너에게, and as a
 // subject 네가.
@@ -1223,6 +1237,7 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkNotEnough(n);
   LinkOwnNegative(n);
   DropHearer(n, mode);
+  AnnounceWhatWillHappen(n, mode);
   if (CatOf(ParentOf(n)) == '3') {
     LinkLetUs(n);
     LinkPlease(n, mode);

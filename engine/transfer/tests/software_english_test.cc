@@ -95,6 +95,25 @@ TEST_F(SoftwareEnglish, ReportedStatesAndEventsAreNews) {
   ExpectRows(plain, std::size(plain));
 }
 
+// What will happen is announced in the present in the polite register of
+// messages; a question and "would" keep the modal, and so does the plain
+// register.
+TEST_F(SoftwareEnglish, WillIsAnnouncedInThePresent) {
+  const Row polite[] = {
+      {"The file will be deleted.", "파일은 삭제됩니다."},
+      {"The file will not be deleted.", "파일은 삭제되지 않습니다."},
+      {"The program will stop.", "프로그램은 멈춥니다."},
+      {"Will the program stop?", "프로그램은 멈출 것입니까?"},
+      {"It would fail.", "그것은 실패할 것입니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+  const Row plain[] = {
+      {"The file will be deleted.", "파일은 삭제될 것이다."},
+      {"The program will stop.", "프로그램은 멈출 것이다."},
+  };
+  ExpectRows(plain, std::size(plain));
+}
+
 TEST_F(SoftwareEnglish, VerbsDeniedByAWordOfTheirOwn) {
   const Row rows[] = {
       // not know: 모르다.
