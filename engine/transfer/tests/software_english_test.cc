@@ -145,13 +145,15 @@ TEST_F(SoftwareEnglish, HelpLinesAreDescriptionsWhenStatementsAreAsked) {
       {"Close the window.", "창문을 닫습니다."},
       {"Sort the lines.", "줄을 정렬합니다."},
       // "please" keeps the order, a formal one in the polite register.
-      {"Please close the window.", "창문을 닫아 주십시오."},
-      {"Please wait.", "기다려 주십시오."},
+      {"Please close the window.", "창문을 닫으십시오."},
+      {"Please wait.", "기다리십시오."},
+      {"Please open the door.", "문을 여십시오."},
+      {"Please select a file.", "파일을 선택하십시오."},
       {"Please do not open the door.", "문을 열지 마십시오."},
       // Joined verbs of an order read as one description, or stay one
       // request under "please".
       {"Open the door and close the window.", "문을 열고 창문을 닫습니다."},
-      {"Please open the door and close the window.", "문을 열고 창문을 닫아 주십시오."},
+      {"Please open the door and close the window.", "문을 열고 창문을 닫으십시오."},
   };
   ExpectPoliteRows(rows, std::size(rows));
 }
