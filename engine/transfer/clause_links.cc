@@ -1133,6 +1133,44 @@ void NameHearerPlainly(int16_t n) {
   if (text >= 0) w->text = const_cast<char*>(NodeText(text));
 }
 
+// "used to V" says what was done as a habit, V-곤 했다 (테니스를 치곤
+// 했다); "be going to V" what is about to happen, V-ㄹ 것이다 (차를 살
+// 것이다).  The infinitive's verb takes the place of "used" or "going",
+// which are not spoken, with their tense.
+constexpr uint8_t kModalHabit = 9;
+
+void TakeInfinitiveVerb(int16_t v, uint8_t modal) {
+  int16_t p = FindChild(FindChild(v, '5'), 'V');
+  TreeWord* main = WordRecord(v);
+  TreeWord* taken = WordRecord(p);
+  if (!IsNode(p) || FindChild(p, 'S') != kNoNode || main == nullptr || taken == nullptr ||
+      taken->conjClass == 0 || (main->features & kPassiveBit) != 0)
+    return;
+  uint32_t kept = main->features & (kPastBits | kNegationBit | kPoliteBit);
+  int16_t former = Node(v).word;
+  Node(v).word = Node(p).word;
+  Node(p).word = former;
+  Node(p).cat = kSilentCat;
+  Node(p).caseLetter = ' ';
+  Node(p).particle = AddParticleText("");
+  taken->features = (taken->features & ~kPastBits) | kept | kModalBit;
+  taken->variant = modal;
+  // The verb's objects were particled inside the clause; they are the
+  // verb's own now.
+  for (int16_t c = FirstChildOf(p); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'O') Node(c).particle = AddParticleText(Texts().object.c_str());
+  }
+}
+
+void LinkUsedOrGoingTo(int16_t v) {
+  std::string english = LowerEnglish(v);
+  if (english == "used" && IsPast(v)) {
+    TakeInfinitiveVerb(v, kModalHabit);
+  } else if (english == "going" && (LastPredicateWord(v)->features & 0x2000) != 0) {
+    TakeInfinitiveVerb(v, kModalWill);
+  }
+}
+
 // "let us V" and "let's V": the suggestion V-자; "let" and "us" are not
 // spoken.
 void LinkLetUs(int16_t v) {
@@ -1238,6 +1276,7 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkOwnNegative(n);
   DropHearer(n, mode);
   AnnounceWhatWillHappen(n, mode);
+  if (WordRecord(n) != nullptr) LinkUsedOrGoingTo(n);
   if (CatOf(ParentOf(n)) == '3') {
     LinkLetUs(n);
     LinkPlease(n, mode);

@@ -80,6 +80,14 @@ const Row kTable[] = {
     {"He has finished his work.", "그는 일을 끝냈다.", nullptr},
     {"She is reading a book.", "그녀는 책을 읽고 있다.", nullptr},
     {"She will come tomorrow.", "그녀는 내일 올 것이다.", nullptr},
+    // "used to" is a habit of the past, "be going to" what is about to
+    // happen; "used" of a passive and "going" to a place stay verbs.
+    {"He used to live in Seoul.", "그는 서울에 살곤 했다.", nullptr},
+    {"I am going to buy a car.", "나는 자동차를 살 것이다.", nullptr},
+    {"We were going to leave.", "우리는 떠날 것이었다.", nullptr},
+    {"The tool was used to compress the files.",
+     "도구는 파일을 압축하기 위해 사용되었다.", nullptr},
+    {"He is going to school.", "그는 학교에 가고 있다.", nullptr},
     {"They played soccer yesterday.", "그들은 어제 축구를 했다.",
      "data: play (a game) -> 하다"},
     {"The window was broken by the boy.", "창문은 소년에 의하여 깨졌다.", nullptr},
