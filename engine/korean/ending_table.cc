@@ -105,6 +105,7 @@ constexpr uint32_t kAdjectives = 0x255aa820;      // 2 5 7 9 11 12 14 16 18 20 2
 constexpr uint32_t kCopulas = 0x00000190;         // 23 24 27
 constexpr uint32_t kCopulaNoIn = 0x00000090;      // 24 27
 constexpr uint32_t kOpenOrderVerbs = 0x42a00000;  // 1 6 8 10
+constexpr uint32_t kRieulVerbs = 0x00001000;      // 19: 열다, 여십시오
 
 struct EntrySource {
   uint32_t class_mask;
@@ -288,13 +289,14 @@ constexpr EntrySource kEntries[kEndingEntryCount] = {
     {kOpenOrderVerbs, 9, 0, "라"},  // 165
     {kAll, 8, 0, ""},
     {kAll, -1, -1, ""},
-    // The formal requests of the polite register (문을 닫아 주십시오, 열지
-    // 마십시오): rules 12 and 13.
+    // The formal requests of the polite register (창문을 닫으십시오, 파일을
+    // 선택하십시오, 문을 여십시오, 열지 마십시오): rules 12 and 13.
     {kType0, -1, -1, ""},
     {kAdjectives, 9, 0, "게 되지 마십시오"},
     {kVerbs, 9, 0, "* *지 마십시오"},  // 170
     {kAdjectives, 9, 0, "히 해 주십시오"},
-    {kVerbs, 1, 0, " 주십시오"},
+    {kRieulVerbs, 11, 0, "십시오"},
+    {kVerbs, 12, 0, "십시오"},
 };
 
 constexpr uint8_t kStop = kStopRules;
@@ -313,7 +315,7 @@ constexpr EndingRule kRules[kEndingRuleCount] = {
     {0x20000, 0x01300200, 0, -1, 52, 0, 1},  // 10
     {0x20000, 0, 0, -1, 82, 1, 0},
     {0x215, 0, 0x100, 168, 170, -1, kStop},
-    {0x15, 0, 0x100, 171, 172, -1, kStop},
+    {0x15, 0, 0x100, 171, 173, -1, kStop},
     {0x214, 0, 0x100, 83, 85, -1, kStop},
     {0x14, 0, 0x100, 86, 87, -1, kStop},  // 15
     {0x204, 0, 0x100, 88, 88, -1, kStop},

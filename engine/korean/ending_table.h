@@ -126,7 +126,7 @@ struct EndingRule {
 };
 inline constexpr uint8_t kStopRules = 255;
 inline constexpr int kEndingRuleCount = 37;
-inline constexpr int kEndingEntryCount = 173;
+inline constexpr int kEndingEntryCount = 174;
 inline constexpr int kModalCount = 15;
 const EndingRule& EndingRuleAt(int index);
 

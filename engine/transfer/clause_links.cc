@@ -1213,6 +1213,20 @@ void DropHearer(int16_t v, int32_t mode) {
   Node(subject).cat = kSilentCat;
 }
 
+// What software says will happen it announces in the present, in the
+// polite register of its messages: 세션이 5분 후에 끝납니다, 파일은
+// 삭제되지 않습니다.  "would" keeps its modal.
+void AnnounceWhatWillHappen(int16_t v, int32_t mode) {
+  if ((mode & kModePolite) == 0 || CatOf(ParentOf(v)) == '2') return;
+  const TreeWord* w = LastPredicateWord(v);
+  if (w == nullptr || (w->features & kModalBit) == 0 || w->variant != kModalWill) return;
+  std::string aux = LowerEnglish(Node(v).movedFrom);
+  if (aux != "will" && aux != "wo" && aux != "'ll") return;
+  DropModal(v);
+  // Unspoken, "will" gives the verb no attachment to stand apart.
+  Node(v).movedFrom = kNoNode;
+}
+
 // The hearer in the plain register is 너, as its endings are (the
 // dictionary's 당신 goes with polite ones): 너는, 너의 가방, 너에게, and as a
 // subject 네가.
@@ -1232,6 +1246,44 @@ void NameHearerPlainly(int16_t n) {
     plain = text_encoding::Cp949("네");
   int16_t text = AddNodeText(plain.c_str());
   if (text >= 0) w->text = const_cast<char*>(NodeText(text));
+}
+
+// "used to V" says what was done as a habit, V-곤 했다 (테니스를 치곤
+// 했다); "be going to V" what is about to happen, V-ㄹ 것이다 (차를 살
+// 것이다).  The infinitive's verb takes the place of "used" or "going",
+// which are not spoken, with their tense.
+constexpr uint8_t kModalHabit = 9;
+
+void TakeInfinitiveVerb(int16_t v, uint8_t modal) {
+  int16_t p = FindChild(FindChild(v, '5'), 'V');
+  TreeWord* main = WordRecord(v);
+  TreeWord* taken = WordRecord(p);
+  if (!IsNode(p) || FindChild(p, 'S') != kNoNode || main == nullptr || taken == nullptr ||
+      taken->conjClass == 0 || (main->features & kPassiveBit) != 0)
+    return;
+  uint32_t kept = main->features & (kPastBits | kNegationBit | kPoliteBit);
+  int16_t former = Node(v).word;
+  Node(v).word = Node(p).word;
+  Node(p).word = former;
+  Node(p).cat = kSilentCat;
+  Node(p).caseLetter = ' ';
+  Node(p).particle = AddParticleText("");
+  taken->features = (taken->features & ~kPastBits) | kept | kModalBit;
+  taken->variant = modal;
+  // The verb's objects were particled inside the clause; they are the
+  // verb's own now.
+  for (int16_t c = FirstChildOf(p); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'O') Node(c).particle = AddParticleText(Texts().object.c_str());
+  }
+}
+
+void LinkUsedOrGoingTo(int16_t v) {
+  std::string english = LowerEnglish(v);
+  if (english == "used" && IsPast(v)) {
+    TakeInfinitiveVerb(v, kModalHabit);
+  } else if (english == "going" && (LastPredicateWord(v)->features & 0x2000) != 0) {
+    TakeInfinitiveVerb(v, kModalWill);
+  }
 }
 
 // "let us V" and "let's V": the suggestion V-자; "let" and "us" are not
@@ -1339,6 +1391,8 @@ void LinkClause(int16_t n, int32_t mode) {
   MarkAnyUnderNegation(n);
   LinkOwnNegative(n);
   DropHearer(n, mode);
+  AnnounceWhatWillHappen(n, mode);
+  if (WordRecord(n) != nullptr) LinkUsedOrGoingTo(n);
   if (CatOf(ParentOf(n)) == '3') {
     LinkLetUs(n);
     LinkPlease(n, mode);

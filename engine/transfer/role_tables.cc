@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "engine/transfer/transfer.h"
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
@@ -355,6 +356,40 @@ bool IsPersonWord(int16_t n) {
   return true;
 }
 
+// Whether |verb| has a direct object: a preposition's object has its
+// particle already, a direct object not yet.
+bool HasDirectObject(int16_t verb) {
+  for (int16_t c = FirstChildOf(verb); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'O' && !HasParticle(c)) return true;
+  }
+  return false;
+}
+
+// Whether |subject| of clause verb |verb| is seen doing something now: a
+// thing or creature of an intransitive progressive is news, not the topic
+// (아기가 자고 있다, 폭풍이 해안 쪽으로 이동하고 있다); a person named or a
+// pronoun, and a verb with an object, keep the topic (그녀는 책을 읽고 있다).
+bool IsSeenInProgress(int16_t subject, int16_t verb) {
+  const TreeWord* w = WordRecord(verb);
+  if (w == nullptr || (w->features & 0x2000) == 0 || HasDirectObject(verb)) return false;
+  return WordOf(subject) >= 0 && !NodeTagIs(subject, "prn") && !NodeTagIs(subject, "nam");
+}
+
+// Whether |subject| with "a" or "an" is defined by the noun its copula
+// verb |verb| makes predicate: a kind is the topic of its definition
+// (기여자는 저작물을 배포하는 사람이다, 개는 동물이다).
+bool IsDefinedKind(int16_t subject, int16_t verb) {
+  constexpr uint8_t kCopulaType = 23;  // a noun made predicate: 사람이다
+  const TreeWord* w = WordRecord(verb);
+  if (w == nullptr || w->conjClass != kCopulaType) return false;
+  for (int16_t c = FirstChildOf(subject); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'T' && (EnglishIs(c, "a") || EnglishIs(c, "an") ||
+                            EnglishIs(c, "A") || EnglishIs(c, "An")))
+      return true;
+  }
+  return false;
+}
+
 void AssignParticle(int16_t x) {
   int16_t p = ParentOf(x);
   if (x == 0 || !IsNode(p)) return;
@@ -396,7 +431,8 @@ void AssignParticle(int16_t x) {
     int16_t grand = ParentOf(marked_parent);
     bool subordinate = IsNode(grand) && !IsOneOf(CatOf(grand), "123");
     bool subject_form = subordinate || SubtreeHasBit4(marked, 0) ||
-                        IsIndefinite(marked) ||
+                        (IsIndefinite(marked) && !IsDefinedKind(marked, marked_parent)) ||
+                        IsSeenInProgress(marked, marked_parent) ||
                         ((NodeFeatures(marked_parent) & 0x8000) != 0 &&
                          (NodeFeatures(marked_parent) & 0x200) != 0);
     if (subject_form) {
@@ -427,3 +463,43 @@ void AssignParticle(int16_t x) {
 void ConvertRoles() { WalkChildrenFirst(0, ConvertNode); }
 
 void AssignParticles() { WalkChildrenFirst(0, AssignParticle); }
+
+// Software reports what has become of a thing in one short clause: its
+// state (디스크가 가득 찼습니다, 파일이 비어 있습니다) or what happened to
+// it (파일이 저장되었습니다, 서버가 연결을 거부했습니다).  In the polite
+// register of such messages the thing is news, not a topic; a clause with a
+// condition or time clause, a modal, a noun made predicate (기본값은
+// 10입니다), a present fact of how things work (파일은 알파벳 순서로
+// 나열됩니다), a pronoun and a name keep the topic.
+namespace {
+
+void MarkReportedSubject(int16_t clause) {
+  int16_t v = FindChild(clause, 'V');
+  int16_t subject = FindChild(v, 'S');
+  const TreeWord* w = WordRecord(v);
+  if (w == nullptr || !IsNode(subject) || WordOf(subject) < 0 ||
+      Node(subject).particle < 0 ||
+      Words().topic != ParticleText(Node(subject).particle) ||
+      NodeTagIs(subject, "prn") || NodeTagIs(subject, "nam") ||
+      FindChild(v, '7') != kNoNode)
+    return;
+  constexpr uint32_t kModalBit = 0x20000;
+  constexpr uint8_t kCopulaType = 23;  // a noun made predicate: 기본값은 10이다
+  if ((w->features & kModalBit) != 0) return;
+  // A state of one thing: what several things are like is a fact about
+  // them (역참조는 매우 느립니다).
+  const TreeWord* sw = WordRecord(subject);
+  bool state = HasNodeBits(v, 0x200) && w->conjClass != kCopulaType && sw->tag[3] != 'p';
+  bool happened = (w->features & 0x300000) != 0;
+  if (state || happened) SetParticleText(subject, Words().subject);
+}
+
+}  // namespace
+
+void MarkReportedSubjects(int32_t mode) {
+  if ((mode & kModePolite) == 0) return;
+  if (CatOf(0) == '1') MarkReportedSubject(0);
+  for (int16_t clause = FirstChildOf(0); IsNode(clause); clause = NextOf(clause)) {
+    if (CatOf(clause) == '1') MarkReportedSubject(clause);
+  }
+}

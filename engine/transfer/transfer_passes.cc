@@ -1136,6 +1136,7 @@ void RunTransferPasses(int32_t mode) {
   MarkClauseFeatures(mode);
   ShareCoordinationFeatures();
   AssignParticles();
+  MarkReportedSubjects(mode);
   PleaseOrders please = OrdersSayingPlease();
   LinkClauses(mode);
   if ((mode & kModeNoImperative) != 0) DescribeOrders(please);

@@ -11,6 +11,9 @@
 void ConvertRoles();
 // Chooses each node's case letter and particle text.
 void AssignParticles();
+// In the polite register (|mode|'s polite bit), the subject of a short
+// report of a state or of what was done to a thing takes 이/가.
+void MarkReportedSubjects(int32_t mode);
 // Gives the predicates of joined clauses their connective endings (비가
 // 오면, 옳다고) in place of the adnominal form the particles gave them;
 // |mode| is the driver's option word (its polite bit).

@@ -45,6 +45,17 @@ const Row kTable[] = {
     {"A dog is in the garden.", "정원에 개가 있다.", nullptr},
     {"The dog is in the garden.", "개는 정원에 있다.", nullptr},
     {"There was a village.", "마을이 있었다.", nullptr},
+    // A kind that a noun defines is the topic of its definition.
+    {"A dog is an animal.", "개는 동물이다.", nullptr},
+    {"A file is a collection of data.", "파일은 데이터의 모음이다.", nullptr},
+    // A thing or creature seen doing something now is news: 이/가; a
+    // pronoun, a name, and a doer with an object stay the topic.
+    {"The dog is barking.", "개가 짖고 있다.", nullptr},
+    {"The water is boiling.", "물이 끓고 있다.", nullptr},
+    {"The birds are singing in the tree.", "새가 나무에서 노래하고 있다.", nullptr},
+    {"The boy is reading a book.", "소년은 책을 읽고 있다.", nullptr},
+    {"He is sleeping.", "그는 자고 있다.", nullptr},
+    {"Mina is sleeping.", "미나는 자고 있다.", nullptr},
     // Questions.
     {"Did you see him?", "너는 그를 보았는가?", nullptr},
     {"Is he happy?", "그는 행복한가?", nullptr},
@@ -69,6 +80,14 @@ const Row kTable[] = {
     {"He has finished his work.", "그는 일을 끝냈다.", nullptr},
     {"She is reading a book.", "그녀는 책을 읽고 있다.", nullptr},
     {"She will come tomorrow.", "그녀는 내일 올 것이다.", nullptr},
+    // "used to" is a habit of the past, "be going to" what is about to
+    // happen; "used" of a passive and "going" to a place stay verbs.
+    {"He used to live in Seoul.", "그는 서울에 살곤 했다.", nullptr},
+    {"I am going to buy a car.", "나는 자동차를 살 것이다.", nullptr},
+    {"We were going to leave.", "우리는 떠날 것이었다.", nullptr},
+    {"The tool was used to compress the files.",
+     "도구는 파일을 압축하기 위해 사용되었다.", nullptr},
+    {"He is going to school.", "그는 학교에 가고 있다.", nullptr},
     {"They played soccer yesterday.", "그들은 어제 축구를 했다.",
      "data: play (a game) -> 하다"},
     {"The window was broken by the boy.", "창문은 소년에 의하여 깨졌다.", nullptr},
@@ -114,7 +133,7 @@ const Row kTable[] = {
     {"The cat and the dog are friends.", "고양이와 개는 친구이다.", nullptr},
     {"I like apples and oranges.", "나는 사과와 오렌지를 좋아한다.", nullptr},
     {"She sings and dances.", "그녀는 노래하고 춤춘다.", nullptr},
-    {"The children are playing in the park.", "아이들은 공원에서 놀고 있다.", nullptr},
+    {"The children are playing in the park.", "아이들이 공원에서 놀고 있다.", nullptr},
     {"The students listened to the teacher.", "학생들은 선생님의 말을 들었다.",
      "data: listen to with its object particle"},
     // A comma keeps a blank after it.

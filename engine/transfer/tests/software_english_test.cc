@@ -73,6 +73,47 @@ TEST_F(SoftwareEnglish, TheHearerIsNamedInTheRegister) {
   ExpectPoliteRows(polite, std::size(polite));
 }
 
+// A message reporting a thing's state or what happened to it says the thing
+// as news in the polite register (파일이 저장되었습니다); a noun made
+// predicate, a present fact of how things work, a condition and a pronoun
+// keep the topic, and the plain register keeps it throughout.
+TEST_F(SoftwareEnglish, ReportedStatesAndEventsAreNews) {
+  const Row polite[] = {
+      {"The file was saved.", "파일이 저장되었습니다."},
+      {"The name is too long.", "이름이 너무 깁니다."},
+      {"The server refused the connection.", "서버가 연결을 거절했습니다."},
+      {"The default value is 10.", "기본값은 10입니다."},
+      {"The files are sorted by name.", "파일은 이름으로 정렬됩니다."},
+      {"If the file is empty, the program stops.", "파일이 비면 프로그램은 멈춥니다."},
+      {"It is too long.", "그것은 너무 깁니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+  const Row plain[] = {
+      {"The file was saved.", "파일은 저장되었다."},
+      {"The name is too long.", "이름은 너무 길다."},
+  };
+  ExpectRows(plain, std::size(plain));
+}
+
+// What will happen is announced in the present in the polite register of
+// messages; a question and "would" keep the modal, and so does the plain
+// register.
+TEST_F(SoftwareEnglish, WillIsAnnouncedInThePresent) {
+  const Row polite[] = {
+      {"The file will be deleted.", "파일은 삭제됩니다."},
+      {"The file will not be deleted.", "파일은 삭제되지 않습니다."},
+      {"The program will stop.", "프로그램은 멈춥니다."},
+      {"Will the program stop?", "프로그램은 멈출 것입니까?"},
+      {"It would fail.", "그것은 실패할 것입니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+  const Row plain[] = {
+      {"The file will be deleted.", "파일은 삭제될 것이다."},
+      {"The program will stop.", "프로그램은 멈출 것이다."},
+  };
+  ExpectRows(plain, std::size(plain));
+}
+
 TEST_F(SoftwareEnglish, VerbsDeniedByAWordOfTheirOwn) {
   const Row rows[] = {
       // not know: 모르다.
@@ -111,13 +152,15 @@ TEST_F(SoftwareEnglish, HelpLinesAreDescriptionsWhenStatementsAreAsked) {
       {"Close the window.", "창문을 닫습니다."},
       {"Sort the lines.", "줄을 정렬합니다."},
       // "please" keeps the order, a formal one in the polite register.
-      {"Please close the window.", "창문을 닫아 주십시오."},
-      {"Please wait.", "기다려 주십시오."},
+      {"Please close the window.", "창문을 닫으십시오."},
+      {"Please wait.", "기다리십시오."},
+      {"Please open the door.", "문을 여십시오."},
+      {"Please select a file.", "파일을 선택하십시오."},
       {"Please do not open the door.", "문을 열지 마십시오."},
       // Joined verbs of an order read as one description, or stay one
       // request under "please".
       {"Open the door and close the window.", "문을 열고 창문을 닫습니다."},
-      {"Please open the door and close the window.", "문을 열고 창문을 닫아 주십시오."},
+      {"Please open the door and close the window.", "문을 열고 창문을 닫으십시오."},
   };
   ExpectPoliteRows(rows, std::size(rows));
 }

@@ -212,7 +212,7 @@ struct RuleCheck {
 };
 constexpr RuleCheck kRules[] = {
     {0x00200000, 0}, {0x00000200, 0}, {0x00200200, 0}, {0x00020000, 1}, {0x00000010, 0},
-    {0x00002000, 0}, {0x40000000, 0}, {0x40200000, 0}, {0x00000004, 0},
+    {0x00002000, 0}, {0x40000000, 0}, {0x40200000, 0}, {0x00000004, 0}, {0x00000015, 0},
 };
 
 // The classes of verbs (the others are adjectives, existentials and copulas).
@@ -271,7 +271,7 @@ TEST(KoreanSpelling, VerbAndAdjectiveFormsAndParticles) {
                    row[2] + " form " + std::to_string(check.form));
     }
     for (const RuleCheck& rule : kRules) {
-      if (adjective && rule.option == 0x4) continue;
+      if (adjective && (rule.option & 0x4) != 0) continue;
       char text[kWordTextSize];
       char attachment[kWordTextSize] = "";
       char particle[kWordTextSize] = "";
