@@ -88,6 +88,7 @@ constexpr Connective kConnectives[] = {
     {"provided that", Tense::kDropped, {'K', ""}, {0, nullptr}},
     // A condition put first by "should": Should the program fail, ...
     {"should", Tense::kDropped, {'K', ""}, {0, nullptr}},
+    {"whether or not", Tense::kDropped, {'1', "든 아니든"}, {0, nullptr}},
     {"so that", Tense::kDropped, {'1', "도록"}, {0, nullptr}},
     // "since" of a present state gives the reason; of a past event, the time
     // from which (이후로), which the adnominal form and its noun say.
