@@ -88,6 +88,7 @@ constexpr Connective kConnectives[] = {
     {"provided that", Tense::kDropped, {'K', ""}, {0, nullptr}},
     // A condition put first by "should": Should the program fail, ...
     {"should", Tense::kDropped, {'K', ""}, {0, nullptr}},
+    {"whether or not", Tense::kDropped, {'1', "든 아니든"}, {0, nullptr}},
     {"so that", Tense::kDropped, {'1', "도록"}, {0, nullptr}},
     // "since" of a present state gives the reason; of a past event, the time
     // from which (이후로), which the adnominal form and its noun say.
@@ -334,6 +335,12 @@ void LinkAdverbialClause(int16_t n) {
   }
   for (const Connective& c : kConnectives) {
     if (conjunction != c.conjunction) continue;
+    // A past participle with no subject and no "be" is passive: when
+    // distributed, 배포되면; unless required by law.
+    if (TreeWord* w = WordRecord(v); w != nullptr && w->conjClass != 0 &&
+                                     FindChild(v, 'S') == kNoNode && w->tag != nullptr &&
+                                     w->tag[0] == 'p' && w->tag[1] == 't')
+      w->features |= kPassiveBit;
     bool past = IsPast(v);
     if (past && conjunction == "since") return;
     SetEnding(v, past && c.past.form != 0 ? c.past : c.ending);

@@ -162,6 +162,9 @@ TEST_F(ProseLists, FrontedConditions) {
       {"4. If it rains, we stay at home.", "4. 비가 오면 우리는 집에 머무른다."},
       // "should" in its own place keeps its modal sense.
       {"You should go home.", "집에 가야 한다."},
+      {"However, if you do so, you must pay the fee.",
+       "그러나 그렇게 하면 요금을 지불해야 한다."},
+      {"You may come whether or not you paid.", "지불하든 아니든 올 수 있다."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -217,6 +220,31 @@ TEST_F(ProseLists, LabelsAddressesAndCopyrightLines) {
       {"ii. moral rights of the author;", "ii. 저작자의 도덕적인 권리;"},
       {"Apples, oranges, pears.", "사과, 오렌지, 배."},
       {"Copyright (C) 2021 Orvane", "저작권(C) 2021 Orvane"},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A clause of condition or time with no subject: a past participle is
+// passive, an adjective after "if" is the predicate.
+TEST_F(ProseLists, ReducedConditionsAndTimes) {
+  const Row rows[] = {
+      {"When distributed, the file must keep its notice.",
+       "배포되면 파일은 고지를 유지해야 한다."},
+      {"You may copy it, if necessary.", "필요하면 그것을 복사할 수 있다."},
+      // with its subject the clause stays active
+      {"If you distributed the file, you must keep its notice.",
+       "파일을 배포하면 그것의 고지를 유지해야 한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Short pieces of formal prose: "Here is", an adverb set off by a comma after
+// the verb phrase, "above" before a noun.
+TEST_F(ProseLists, HereIsAndAdverbsSetOff) {
+  const Row rows[] = {
+      {"Here is a sample.", "여기에 표본이 있다."},
+      {"He left the room, quickly.", "그는 빨리 방을 떠났다."},
+      {"Read the above notice.", "위의 고지를 읽어라."},
   };
   ExpectRows(rows, std::size(rows));
 }
