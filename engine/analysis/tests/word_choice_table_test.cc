@@ -129,6 +129,13 @@ TEST_F(WordChoiceTable, ComputingSensesInTechnicalSentences) {
       {"Cut the branch of the tree.", "나무의 가지를 잘라라."},
       {"Copy the table to stdout.", "표준 출력에 테이블을 복사해라."},
       {"She put the key on the table.", "그녀는 탁자 위에 열쇠를 놓는다."},
+      // Verbs take their computing senses too (출력하다 beside 인쇄하다).
+      {"Print the directory.", "디렉터리를 출력해라."},
+      {"He printed the letter.", "그는 편지를 인쇄했다."},
+      // A word whose computing sense comes first and is chosen (file: 파일)
+      // makes the sentence technical as well.
+      {"Print the record of each file.", "각 파일의 레코드를 출력해라."},
+      {"She sent the file.", "그녀는 파일을 보냈다."},
   };
   ExpectRows(rows, std::size(rows));
 }
