@@ -151,6 +151,8 @@ TEST_F(WordChoiceTable, DerivedWordsAndCompounds) {
       {"This is a built-in command.", "이것은 내장 명령이다."},
       {"The system call returns an error code.", "시스템 호출은 오류 코드를 반환한다."},
       {"Check the URLs.", "URL을 확인해라."},
+      // An adjective of several words.
+      {"The list is up to date.", "목록은 최신이다."},
   };
   ExpectRows(rows, std::size(rows));
 }
