@@ -168,6 +168,16 @@ TEST_F(SoftwareEnglish, AbilityPassivesAreSaidActively) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Option names stand as programs spell them, apart from the word before,
+// with the particle their last sound asks for (-v: 브이, --all: 올).
+TEST_F(SoftwareEnglish, OptionNamesPassThrough) {
+  const Row rows[] = {
+      {"The option -v is not valid.", "옵션 -v는 유효하지 않다."},
+      {"Use the option --all.", "옵션 --all을 사용해라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // A clause under "whether" ends in -는지, whatever verb takes it.
 TEST_F(SoftwareEnglish, WhetherClauses) {
   const Row rows[] = {
