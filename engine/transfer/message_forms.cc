@@ -183,6 +183,20 @@ void SayFailure(int16_t v) {
   Node(clause).features &= ~kNegationPhraseBit;
 }
 
+// A past participle after its noun, a relative clause reduced ("the option
+// used for the backup", "files created by the program"): a passive verb
+// before the noun, 백업을 위하여 사용되는 옵션.
+void ShapeReducedRelative(int16_t m) {
+  if (CatOf(m) != 'M' || !IsNounCat(CatOf(ParentOf(m)))) return;
+  TreeWord* verb = WordRecord(m);
+  // A participle with an object of its own is no passive.
+  if (verb == nullptr || verb->tag[0] != 'p' || verb->tag[1] != 't' ||
+      IsNode(FindChild(m, 'O')))
+    return;
+  Node(m).cat = 'V';
+  Node(m).features |= kPassivePhraseBit;
+}
+
 }  // namespace
 
 // A message may stand behind a label ("Error: no input files."), which makes
@@ -198,3 +212,5 @@ void ActivateAbilityPassives() { WalkPreOrder(0, ActivateAbilityPassive); }
 // A message that says what was not done, with no subject, says that it could
 // not be done: "Did not find the file." 파일을 찾지 못했다.
 void SayFailures() { WalkPreOrder(0, SayFailure); }
+
+void ShapeReducedRelatives() { WalkPreOrder(0, ShapeReducedRelative); }
