@@ -183,6 +183,19 @@ TEST_F(SoftwareEnglish, ReducedRelatives) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "X is required to V": the doing first, as a condition, then what it
+// needs; "need to" keeps its own form.
+TEST_F(SoftwareEnglish, RequiredTo) {
+  const Row rows[] = {
+      {"A key is required to open the door.", "문을 열려면 열쇠가 필요하다."},
+      {"Money was required to buy a house.", "집을 사려면 돈이 필요했다."},
+      {"He needs to open the door.", "그는 문을 열 필요가 있다."},
+      // A person required to do something.
+      {"Students are required to read the book.", "학생들은 책을 읽을 필요가 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // Option names stand as programs spell them, apart from the word before,
 // with the particle their last sound asks for (-v: 브이, --all: 올).
 TEST_F(SoftwareEnglish, OptionNamesPassThrough) {
