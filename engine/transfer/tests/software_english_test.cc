@@ -33,6 +33,9 @@ TEST_F(SoftwareEnglish, TheHearerIsLeftUnsaid) {
       {"Can you open the door?", "문을 열 수 있냐?"},
       // "your" inside the subject: the hearer owns it.
       {"Your letter arrived yesterday.", "편지는 어제 도착했다."},
+      // What the hearer has is what there is.
+      {"You have a new message.", "새 메시지가 있다."},
+      {"Do you have a pen?", "펜이 있냐?"},
       // Anyone else's stays, and so does "your" beside another subject.
       {"He opened the door.", "그는 문을 열었다."},
       {"She likes your house.", "그녀는 당신의 집을 좋아한다."},
