@@ -199,6 +199,16 @@ TEST_F(SoftwareEnglish, RequiredTo) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "for details" and "for more information" point the reader onward: 자세한
+// 내용은, first in the sentence.
+TEST_F(SoftwareEnglish, PointersToMoreDetail) {
+  const Row rows[] = {
+      {"See the map for details.", "자세한 내용은 지도를 보라."},
+      {"Read the book for more information.", "자세한 정보는 책을 읽어라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // Option names stand as programs spell them, apart from the word before,
 // with the particle their last sound asks for (-v: 브이, --all: 올).
 TEST_F(SoftwareEnglish, OptionNamesPassThrough) {
