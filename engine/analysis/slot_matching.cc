@@ -843,7 +843,9 @@ int32_t TimeObjectCost(const BuiltTree& t, const TreeReadings& rd) {
 // Senses of computing.  A sense whose features name COMPUTING is the
 // computing sense of its word (branch: 브랜치, beside 가지); a word whose
 // every sense is marked so (filesystem, stdin) is a word of computing only,
-// and a sentence with such a word is a technical one.  In a technical
+// and a sentence with such a word is a technical one; so is a sentence with
+// a word whose sense of computing comes first and is chosen (file: 파일,
+// before 서류철).  In a technical
 // sentence each word takes the computing sense among the senses that share
 // its chosen frame (or, for a sense without frames, among the others without
 // them: a noun's senses differ by their features); elsewhere the sense that
@@ -862,6 +864,32 @@ bool ComputingOnly(const WordCandidates& c, int16_t mark) {
   return count > 0;
 }
 
+// Whether senses |a| and |b| have the same slots: the same letters, fillers,
+// particles and codes.  The senses' own features (a sense of computing) do
+// not count, though the dictionary keeps such senses' frames apart.
+bool SameSlots(const DictRecordSections& s, const DictReading& a, const DictReading& b) {
+  if (a.item_count != b.item_count) return false;
+  for (int i = 0; i < a.item_count; ++i) {
+    const DictFeatureItem& x = s.features[a.first_item + i];
+    const DictFeatureItem& y = s.features[b.first_item + i];
+    if (x.label != y.label || x.category != y.category || x.form != y.form ||
+        x.a_marks != y.a_marks || x.b_marks != y.b_marks)
+      return false;
+    if ((x.text < 0) != (y.text < 0) ||
+        (x.text >= 0 && std::strcmp(s.texts + x.text, s.texts + y.text) != 0))
+      return false;
+    for (int k = 0; k < DictItemCodeCount(x); ++k) {
+      // A code is a symbol, or a quoted word by its negated text offset.
+      int16_t cx = s.codes[x.first_code + k];
+      int16_t cy = s.codes[y.first_code + k];
+      bool same =
+          cx < 0 && cy < 0 ? std::strcmp(s.texts - cx, s.texts - cy) == 0 : cx == cy;
+      if (!same) return false;
+    }
+  }
+  return true;
+}
+
 Status PreferComputingSenses(BuiltTree* t, const TreeReadings& rd) {
   auto mark = static_cast<int16_t>(SymbolToCode("COMPUTING"));
   if (mark <= 0) return status::kOk;
@@ -873,7 +901,11 @@ Status PreferComputingSenses(BuiltTree* t, const TreeReadings& rd) {
     const WordCandidates* c = nullptr;
     Status st = CachedWordCandidates(rd.readings, word.reading, &scratch, &c);
     if (st < 0) return st;
-    technical = c->count > 0 && ComputingOnly(*c, mark);
+    if (c->count == 0) continue;
+    const DictRecordSections& s = c->sections;
+    bool chosen_marked = word.entry < s.record->readingCount &&
+                         MarkedSense(s, s.readings[word.entry], mark);
+    technical = ComputingOnly(*c, mark) || chosen_marked;
   }
   if (!technical) return status::kOk;
   for (int32_t w = 0; w < t->word_count; ++w) {
@@ -889,8 +921,8 @@ Status PreferComputingSenses(BuiltTree* t, const TreeReadings& rd) {
     if (MarkedSense(s, chosen, mark)) continue;
     for (int r = 0; r < s.record->readingCount; ++r) {
       const DictReading& sense = s.readings[r];
-      bool same_frame = sense.frame_rep == chosen.frame_rep ||
-                        (sense.item_count == 0 && chosen.item_count == 0);
+      bool same_frame =
+          sense.frame_rep == chosen.frame_rep || SameSlots(s, sense, chosen);
       if (sense.group != chosen.group || !same_frame || !MarkedSense(s, sense, mark))
         continue;
       word.features =

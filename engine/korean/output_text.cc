@@ -89,6 +89,12 @@ bool IsLatinOrDigit(const char* p) {
   auto c = static_cast<unsigned char>(p[0]);
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
+// An option name as programs spell it: "-v", "--all".
+bool IsOptionName(const char* p) {
+  const char* name = p[0] == '-' ? (p[1] == '-' ? p + 2 : p + 1) : p;
+  return name != p &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
 bool IsHangulSyllable(const char* p) {
   int initial = 0;
   int vowel = 0;
@@ -151,7 +157,7 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
         !RefusesBlank(word))
       set_off = true;
     if ((mode == kJoinWord || mode == kJoinUnitWord) &&
-        (IsSpacingPunctuation(p) ||
+        ((IsSpacingPunctuation(p) && !IsOptionName(p)) ||
          (end_char != nullptr && IsSpacingPunctuation(end_char))))
       mode = kJoinAttached;
     if (set_off) blank = true;
@@ -187,9 +193,10 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
           c != nullptr && !ends_blank() && !IsSpacingPunctuation(c))
         blank = true;
     }
-    if (mode == kJoinWord && !blank && (IsLatinOrDigit(p) || IsFullWidthAlnum(p)) &&
-        position > 0 && !ends_blank() && buffer[position - 1] != '-' &&
-        buffer[position - 1] != '/' && !RefusesBlank(p))
+    if (mode == kJoinWord && !blank &&
+        (IsLatinOrDigit(p) || IsFullWidthAlnum(p) || IsOptionName(p)) && position > 0 &&
+        !ends_blank() && buffer[position - 1] != '-' && buffer[position - 1] != '/' &&
+        !RefusesBlank(p))
       blank = true;
   }
 

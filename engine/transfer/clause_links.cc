@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/transfer/noun_phrases.h"
 #include "engine/transfer/transfer.h"
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
@@ -771,10 +772,41 @@ bool LinkHaveTo(int16_t v, int16_t governor) {
   return true;
 }
 
+// "X is required to V": what is needed for doing it, the doing first as a
+// condition (설정을 바꾸려면 암호가 필요하다).
+// A person required to do something must do it, and keeps the need's own
+// form (받아들일 필요가 없다).
+bool LinkRequiredTo(int16_t v, int16_t governor, TreeWord* w) {
+  if ((w->features & kPassiveBit) == 0 || !SameVerb(KoreanOf(governor), "필요로 하다"))
+    return false;
+  int16_t needed = FindChild(governor, 'S');
+  if (!IsNode(needed) || NodeTagIs(needed, "prn") || NodeTagIs(needed, "nam") ||
+      WordIs(WordRecord(needed), "HUMAN"))
+    return false;
+  // The adjective 필요하다: its stem before 하, as the want of the hearer's
+  // 싶 is given.
+  int16_t text = AddNodeText(text_encoding::Cp949("필요").c_str());
+  int type = ConjClassIndex("h");
+  if (text < 0 || type <= 0) return false;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(type);
+  w->features &= ~kPassiveBit;
+  Node(governor).features &= ~kPassiveBit;
+  // What is needed is new to the hearer: 암호가.
+  Node(needed).particle = AddParticleText(Texts().subject.c_str());
+  SetEnding(v, {'4', "려면"});
+  DropModal(v);
+  int16_t clause = ParentOf(v);
+  if (clause != governor && ParentOf(clause) == governor)
+    AttachNode(clause, governor, kNoNode);
+  return true;
+}
+
 bool LinkInfinitiveHead(int16_t v, int16_t governor) {
   TreeWord* w = WordRecord(governor);
   if (w == nullptr || FindChild(governor, 'O') != kNoNode) return false;
   if (LinkHaveTo(v, governor)) return true;
+  if (LinkRequiredTo(v, governor, w)) return true;
   std::string korean = KoreanOf(governor);
   for (const InfinitiveHead& head : kInfinitiveHeads) {
     if (!SameVerb(korean, head.verb)) continue;
@@ -1176,6 +1208,24 @@ void MarkAnyUnderNegation(int16_t v) {
   }
 }
 
+// What the hearer has is said as what there is: "You have unsaved changes."
+// 저장되지 않은 변화가 있다 (the hearer is left unsaid, below).
+void LinkHearerHas(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  int16_t subject = FindChild(v, 'S');
+  int16_t object = FindChild(v, 'O');
+  if (w == nullptr || IsNegated(v) || LastPredicateWord(v) != w || !IsNode(object) ||
+      FindChild(v, 'Q') != kNoNode || !SameVerb(KoreanOf(v), "가지다") ||
+      !IsNode(subject) || IsNode(FirstChildOf(subject)) || LowerEnglish(subject) != "you")
+    return;
+  int16_t text = AddNodeText(text_encoding::Cp949("있").c_str());
+  int type = ConjClassIndex("T");
+  if (text < 0 || type <= 0) return;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(type);
+  Node(object).particle = AddParticleText(Texts().subject.c_str());
+}
+
 // Whether clause verb |v| stands in an order: the hearer of "Save the file
 // before you close it" is the one told to act.
 bool InOrder(int16_t v) {
@@ -1397,6 +1447,7 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkNotEnough(n);
   MarkAnyUnderNegation(n);
   LinkOwnNegative(n);
+  LinkHearerHas(n);
   DropHearer(n, mode);
   AnnounceWhatWillHappen(n, mode);
   if (WordRecord(n) != nullptr) LinkUsedOrGoingTo(n);

@@ -86,18 +86,24 @@ void ShapeNounMessage(int16_t n) {
 // The verb bit of the passive that the parse gives a phrase and its words.
 constexpr uint32_t kPassivePhraseBit = 0x2000;
 
-// Whether an auxiliary of ability ("can", "could", "cannot") was merged into
-// verb node |v|.
-bool SaysAbility(int16_t v) {
+// Whether an auxiliary spelled |english| was merged into verb node |v|.
+bool HasMergedAuxiliary(int16_t v, const char* english) {
   TransferTree& tree = Tree();
   for (int32_t w = 0; w < tree.wordCount; ++w) {
     const TreeWord& word = tree.words[w];
     if (word.attach != v || word.english == nullptr) continue;
-    std::string english(word.english);
-    for (char& c : english) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    if (english == "can" || english == "could" || english == "cannot") return true;
+    std::string lower(word.english);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (lower == english) return true;
   }
   return false;
+}
+
+// Whether an auxiliary of ability ("can", "could", "cannot") was merged into
+// verb node |v|.
+bool SaysAbility(int16_t v) {
+  return HasMergedAuxiliary(v, "can") || HasMergedAuxiliary(v, "could") ||
+         HasMergedAuxiliary(v, "cannot");
 }
 
 // Whether |v| names the doer of its passive ("by the user").
@@ -144,19 +150,6 @@ constexpr uint8_t kSilentCat = 'B';
 // The verb bit of a denial.
 constexpr uint32_t kNegationPhraseBit = 0x40000;
 
-// Whether an auxiliary spelled |english| was merged into verb node |v|.
-bool HasMergedAuxiliary(int16_t v, const char* english) {
-  TransferTree& tree = Tree();
-  for (int32_t w = 0; w < tree.wordCount; ++w) {
-    const TreeWord& word = tree.words[w];
-    if (word.attach != v || word.english == nullptr) continue;
-    std::string lower(word.english);
-    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    if (lower == english) return true;
-  }
-  return false;
-}
-
 void SayFailure(int16_t v) {
   if (CatOf(v) != 'V' || (Node(v).features & kNegationPhraseBit) == 0) return;
   int16_t clause = ParentOf(v);
@@ -183,6 +176,20 @@ void SayFailure(int16_t v) {
   Node(clause).features &= ~kNegationPhraseBit;
 }
 
+// A past participle after its noun, a relative clause reduced ("the option
+// used for the backup", "files created by the program"): a passive verb
+// before the noun, 백업을 위하여 사용되는 옵션.
+void ShapeReducedRelative(int16_t m) {
+  if (CatOf(m) != 'M' || !IsNounCat(CatOf(ParentOf(m)))) return;
+  TreeWord* verb = WordRecord(m);
+  // A participle with an object of its own is no passive.
+  if (verb == nullptr || verb->tag[0] != 'p' || verb->tag[1] != 't' ||
+      IsNode(FindChild(m, 'O')))
+    return;
+  Node(m).cat = 'V';
+  Node(m).features |= kPassivePhraseBit;
+}
+
 }  // namespace
 
 // A message may stand behind a label ("Error: no input files."), which makes
@@ -198,3 +205,5 @@ void ActivateAbilityPassives() { WalkPreOrder(0, ActivateAbilityPassive); }
 // A message that says what was not done, with no subject, says that it could
 // not be done: "Did not find the file." 파일을 찾지 못했다.
 void SayFailures() { WalkPreOrder(0, SayFailure); }
+
+void ShapeReducedRelatives() { WalkPreOrder(0, ShapeReducedRelative); }

@@ -54,24 +54,6 @@ void SetNodeParticle(int16_t n, const char* utf8) {
 
 // --- Semantic classes of a noun ---------------------------------------------
 
-// Whether a semantic code of |w|'s reading counts as the category |name|.
-bool WordIs(const TreeWord* w, const char* name) {
-  if (w == nullptr || w->entry == nullptr || w->values == nullptr) return false;
-  int32_t required = SymbolToCode(name);
-  if (required == 0) return false;
-  const DictReading& e = *w->entry;
-  for (int32_t k = 0; k < e.code_count; ++k) {
-    int32_t at = e.first_code + k;
-    if (at >= w->valueCount) break;
-    int16_t code = w->values[at];
-    if (code <= 0) continue;
-    if (code == required ||
-        MatchSemanticCode(static_cast<int16_t>(required), code, nullptr, nullptr) != 0)
-      return true;
-  }
-  return false;
-}
-
 bool HasSemanticCode(const TreeWord* w) {
   if (w == nullptr || w->entry == nullptr || w->values == nullptr) return false;
   for (int32_t k = 0; k < w->entry->code_count; ++k) {
@@ -978,6 +960,23 @@ void AttachPrepositionToAdverb(int16_t p) {
 }
 
 }  // namespace
+
+bool WordIs(const TreeWord* w, const char* name) {
+  if (w == nullptr || w->entry == nullptr || w->values == nullptr) return false;
+  int32_t required = SymbolToCode(name);
+  if (required == 0) return false;
+  const DictReading& e = *w->entry;
+  for (int32_t k = 0; k < e.code_count; ++k) {
+    int32_t at = e.first_code + k;
+    if (at >= w->valueCount) break;
+    int16_t code = w->values[at];
+    if (code <= 0) continue;
+    if (code == required ||
+        MatchSemanticCode(static_cast<int16_t>(required), code, nullptr, nullptr) != 0)
+      return true;
+  }
+  return false;
+}
 
 void ShapeTimeAdverbials() {
   WalkChildrenFirst(0, ShapeTimeAdverbial);

@@ -8,6 +8,12 @@
 
 #include <cstdint>
 
+struct TreeWord;
+
+// Whether a semantic code of |w|'s reading counts as the category |name|
+// of the feature hierarchy ("HUMAN": a user, a student).
+bool WordIs(const TreeWord* w, const char* name);
+
 // A noun counted by a number child: "three apples" -> 사과 세 개,
 // "two men" -> 두 남자, "three languages" -> 세 언어.  The number
 // word becomes silent and the noun's text carries numeral and counter.

@@ -1115,6 +1115,7 @@ void RunTransferPasses(int32_t mode) {
   ShapeNounMessages();
   ActivateAbilityPassives();
   SayFailures();
+  ShapeReducedRelatives();
   SetVerbFeatures(mode);
   FixRelativeWords();
   ConvertRoles();

@@ -27,6 +27,9 @@ void ShapeNounMessages();
 void ActivateAbilityPassives();
 // "Did not V" with no subject is V-지 못했다 (message_forms.cc).
 void SayFailures();
+// A past participle after its noun is a passive verb before it: 프로그램에
+// 의하여 만들어지는 파일 (message_forms.cc).
+void ShapeReducedRelatives();
 
 enum class ComplementMode { kPlacing, kReordering };
 

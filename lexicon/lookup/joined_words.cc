@@ -67,10 +67,32 @@ Status LookUpAsItStands(const char* text, TokenSpan* span, ReadingList* list) {
   return found;
 }
 
+// The length of the option name at |token| ("-v", "--all", "--dry-run",
+// "-o"): one or two dashes, a letter, then letters, digits, '-' and '_' to
+// the token's end; 0 when the token is not one.
+int32_t OptionNameLength(const char* token, int32_t length) {
+  int32_t dashes = 0;
+  while (dashes < length && token[dashes] == '-') ++dashes;
+  if (dashes < 1 || dashes > 2 || dashes >= length) return 0;
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (!letter(token[dashes])) return 0;
+  for (int32_t i = dashes + 1; i < length; ++i) {
+    char c = token[i];
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '_') return 0;
+  }
+  return token[length - 1] == '-' ? 0 : length;
+}
+
 // A token that begins with '-'.
 Status LeadingDash(const char* text, TokenSpan* span, ReadingList* list) {
   Status found = LookUpAsItStands(text, span, list);
   if (found != 0) return found;
+  // An option name is a name that stands as it is written.
+  if (OptionNameLength(text + span->start, span->length) > 0) {
+    static const char* const kOption[] = {"+namc:::: {%s}", "=nouc:::: {%s}"};
+    span->firstLength = span->longestLength = span->length;
+    return EntryTemplateReadings(kOption, 2, text, span, list, kSourceSynthesized);
+  }
   int32_t run = 0;
   while (span->start + run < span->end && text[span->start + run] == '-') ++run;
   if (run <= 1) {

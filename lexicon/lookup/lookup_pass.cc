@@ -46,6 +46,9 @@ struct Pass {
 };
 
 bool IsAsciiAlnum(unsigned char c) { return (CharClassTable[c] & kClassAlnum) != 0; }
+bool IsAsciiLetter(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 bool IsSpaceByte(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -88,6 +91,15 @@ int32_t RunOfEqual(const char* text, int32_t end, int32_t p) {
 
 // --- Recognizers. ----------------------------------------------------------
 
+// Whether the dashes at |p| begin an option name ("--all"): two dashes at
+// the start of a token with a letter behind them.
+bool OptionStart(const char* text, int32_t end, int32_t p) {
+  bool token_start = p == 0 || BlankLength(text, end, p - 1) > 0 ||
+                     ByteAt(text, end, p - 1) == '(' || ByteAt(text, end, p - 1) == '"';
+  return token_start && ByteAt(text, end, p + 1) == '-' &&
+         IsAsciiLetter(ByteAt(text, end, p + 2));
+}
+
 Recognized Leading(const char* text, int32_t end, int32_t p) {
   unsigned char c = ByteAt(text, end, p);
   unsigned char next = ByteAt(text, end, p + 1);
@@ -105,7 +117,8 @@ Recognized Leading(const char* text, int32_t end, int32_t p) {
   } else if (c == '(' || c == '[' || c == '{') {
     r.length = 1;
     r.fallback = true;
-  } else if (c == '-' && next == '-') {
+  } else if (c == '-' && next == '-' && !OptionStart(text, end, p)) {
+    // A dash of two or more, not an option name's ("--all").
     r.length = RunOf(text, end, p, "-");
     r.fallback = true;
   }
@@ -132,7 +145,8 @@ Recognized Trailing(const char* text, int32_t end, int32_t p, QuoteState quotes)
   }
   if ((c == ')' || c == ']' || c == '}') && DelimiterAt(text, end, p + 1))
     return take(1, Action::kLookUp);
-  if (c == '-' && next == '-') return take(RunOf(text, end, p, "-"), Action::kLookUp);
+  if (c == '-' && next == '-' && !OptionStart(text, end, p))
+    return take(RunOf(text, end, p, "-"), Action::kLookUp);
   if (c == '.') {
     if (next == 0 ||
         (CharClassTable[next] & (kClassControl | kClassQuote | kClassCloseBracket)) != 0)

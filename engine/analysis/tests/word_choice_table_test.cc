@@ -129,6 +129,13 @@ TEST_F(WordChoiceTable, ComputingSensesInTechnicalSentences) {
       {"Cut the branch of the tree.", "나무의 가지를 자르라."},
       {"Copy the table to stdout.", "표준 출력에 테이블을 복사하라."},
       {"She put the key on the table.", "그녀는 탁자 위에 열쇠를 놓는다."},
+      // Verbs take their computing senses too (출력하다 beside 인쇄하다).
+      {"Print the directory.", "디렉터리를 출력하라."},
+      {"He printed the letter.", "그는 편지를 인쇄했다."},
+      // A word whose computing sense comes first and is chosen (file: 파일)
+      // makes the sentence technical as well.
+      {"Print the record of each file.", "각 파일의 레코드를 출력하라."},
+      {"She sent the file.", "그녀는 파일을 보냈다."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -144,6 +151,8 @@ TEST_F(WordChoiceTable, DerivedWordsAndCompounds) {
       {"This is a built-in command.", "이것은 내장 명령이다."},
       {"The system call returns an error code.", "시스템 호출은 오류 코드를 반환한다."},
       {"Check the URLs.", "URL을 확인하라."},
+      // An adjective of several words.
+      {"The list is up to date.", "목록은 최신이다."},
   };
   ExpectRows(rows, std::size(rows));
 }

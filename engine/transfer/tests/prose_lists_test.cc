@@ -21,7 +21,7 @@ TEST_F(ProseLists, ListMembersTakeTheCoordinatorsConnective) {
       {"She opened the door, looked outside, and closed it.",
        "그녀는 문을 열고 밖에 보고 그것을 닫았다."},
       {"You may read, copy, or print the file.",
-       "너는 읽거나 복사하거나 파일을 인쇄할 수 있다."},
+       "너는 읽거나 복사하거나 파일을 출력할 수 있다."},
       // Nouns: no comma before the last member's particle.
       {"He bought apples, oranges, and milk.", "그는 사과, 오렌지와 우유를 샀다."},
       {"He bought apples, oranges and milk.", "그는 사과, 오렌지와 우유를 샀다."},

@@ -49,6 +49,9 @@ TEST_F(SoftwareEnglish, TheHearerIsLeftUnsaid) {
       {"It is important that you read the manual.", "설명서를 읽는 것은 중요하다."},
       // "your" inside the subject: the hearer owns it.
       {"Your letter arrived yesterday.", "편지는 어제 도착했다."},
+      // What the hearer has is what there is.
+      {"You have a new message.", "새 메시지가 있다."},
+      {"Do you have a pen?", "펜이 있냐?"},
       // Anyone else's stays, and so does "your" beside another subject.
       {"He opened the door.", "그는 문을 열었다."},
       {"She likes your house.", "그녀는 너의 집을 좋아한다."},
@@ -240,6 +243,54 @@ TEST_F(SoftwareEnglish, AbilityPassivesAreSaidActively) {
       {"The book can be given to him.", "책을 그에게 줄 수 있다."},
       {"The door could be opened by the key.", "문은 열쇠에 의하여 열릴 수 있다."},
       {"The letter was written by him.", "편지는 그에 의하여 써졌다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A past participle after its noun is a relative clause reduced: a passive
+// before the noun.
+TEST_F(SoftwareEnglish, ReducedRelatives) {
+  const Row rows[] = {
+      {"The letters written by him are long.", "그에 의하여 써지는 편지는 길다."},
+      {"The files created by the program are large.",
+       "프로그램에 의하여 만들어지는 파일은 크다."},
+      // A bare noun before the participle is no measure before an
+      // adjective.
+      {"The option used for the test is valid.",
+       "시험을 위하여 사용되는 옵션은 유효하다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "X is required to V": the doing first, as a condition, then what it
+// needs; "need to" keeps its own form.
+TEST_F(SoftwareEnglish, RequiredTo) {
+  const Row rows[] = {
+      {"A key is required to open the door.", "문을 열려면 열쇠가 필요하다."},
+      {"Money was required to buy a house.", "집을 사려면 돈이 필요했다."},
+      {"He needs to open the door.", "그는 문을 열 필요가 있다."},
+      // A person required to do something.
+      {"Students are required to read the book.", "학생들은 책을 읽을 필요가 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "for details" and "for more information" point the reader onward: 자세한
+// 내용은, first in the sentence.
+TEST_F(SoftwareEnglish, PointersToMoreDetail) {
+  const Row rows[] = {
+      {"See the map for details.", "자세한 내용은 지도를 보라."},
+      {"Read the book for more information.", "자세한 정보는 책을 읽어라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Option names stand as programs spell them, apart from the word before,
+// with the particle their last sound asks for (-v: 브이, --all: 올).
+TEST_F(SoftwareEnglish, OptionNamesPassThrough) {
+  const Row rows[] = {
+      {"The option -v is not valid.", "옵션 -v는 유효하지 않다."},
+      {"Use the option --all.", "옵션 --all을 사용해라."},
   };
   ExpectRows(rows, std::size(rows));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -112,9 +113,25 @@ TEST_F(JoinedWordsTest, LeadingDashes) {
   EXPECT_EQ(1, span_.length);
   // A run of dashes is looked up as a whole.
   Words() = {{"--", {" cma"}}};
-  ASSERT_EQ(1, Joined("a --so b", 2, 4));
+  ASSERT_EQ(1, Joined("a --5 b", 2, 3));
   EXPECT_EQ((PlacedList{{" cma", 2, 2}}), Placements());
   EXPECT_EQ(2, span_.length);
+  // An option name stands whole, as a name: "-v", "--all", "--dry-run".
+  for (const char* option : {"-v", "--all", "--dry-run", "-o2"}) {
+    SCOPED_TRACE(option);
+    std::string text = std::string("a ") + option + " b";
+    auto length = static_cast<int>(std::strlen(option));
+    ASSERT_EQ(2, Joined(text, 2, length));
+    EXPECT_EQ((PlacedList{{"+namc", 2, length}, {"=nouc", 2, length}}), Placements());
+    EXPECT_EQ(length, span_.length);
+  }
+  // Not an option: a dash before a digit, a name that ends in a dash.
+  for (const char* token : {"-5", "--x-"}) {
+    SCOPED_TRACE(token);
+    std::string text = std::string("a ") + token + " b";
+    Joined(text, 2, static_cast<int>(std::strlen(token)));
+    for (const Placed& placed : Placements()) EXPECT_NE("+namc", placed.tag);
+  }
   // A dash that begins a dictionary word stands with it.
   Words() = {{"-ism", {" nous"}}};
   ASSERT_EQ(1, Joined("-ism", 0, 4));

@@ -78,6 +78,15 @@ TEST_F(LookUpPassTest, BracketsInsideATokenStayInIt) {
   EXPECT_EQ(3, TokenLength("a)b c", 0, 5, 0));  // a closer that ends nothing
 }
 
+TEST_F(LookUpPassTest, AnOptionNameIsOneToken) {
+  // Two dashes with a letter behind them at a token's start: an option name.
+  EXPECT_EQ(5, TokenLength("--all x", 0, 7, 0));
+  EXPECT_EQ(9, TokenLength("--dry-run", 0, 9, 0));
+  // Dashes between words, or with no letter behind them, stand apart.
+  EXPECT_EQ(4, TokenLength("well--known", 0, 11, 0));
+  EXPECT_EQ(0, TokenLength("-- x", 0, 4, 0));
+}
+
 TEST_F(LookUpPassTest, AFinalPeriodInsideAWordIsAlsoReadApart) {
   ASSERT_EQ(4, LookUp("Fruit etc."));
   EXPECT_EQ((Texts{"Fruit/nouc", "etc/av1", "etc./av1", "./per"}), Shown());
