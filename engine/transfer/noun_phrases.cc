@@ -990,9 +990,54 @@ void ShapeDegreeWords() {
   WalkChildrenFirst(0, GatherCopulaModifiers);
 }
 
+// "more than a hundred houses", "less than an hour": the amount is what the
+// phrase names, with the bound it passes (100채의 집 이상, 한 시간 미만).
+// The two nodes exchange their words, and "more" is not spoken.
+void ShapeMoreThan(int16_t n) {
+  if (!IsNounCat(CatOf(n)) || !LowerIsOneOf(n, {"more", "less", "fewer"})) return;
+  // The than-phrase hangs on "more" or, as the object's, follows it.
+  int16_t than = kNoNode;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (RoleOf(c) == 'K' && LowerIsOneOf(Node(c).raisedFrom, {"than"})) than = c;
+  }
+  for (int16_t c = FirstChildOf(ParentOf(n)); !IsNode(than) && IsNode(c); c = NextOf(c)) {
+    if (c != n && RoleOf(c) == 'K' && LowerIsOneOf(Node(c).raisedFrom, {"than"}))
+      than = c;
+  }
+  TreeWord* more = WordRecord(n);
+  TreeWord* amount = WordRecord(than);
+  if (more == nullptr || amount == nullptr || amount->text == nullptr ||
+      amount->conjClass != 0)
+    return;
+  std::string said;
+  if (!WordTextUtf8(amount->text, &said) || said.empty() ||
+      (!std::isdigit(static_cast<unsigned char>(said[0])) && !IsAmount(than) &&
+       !IsTimeOrNumber(than)))
+    return;
+  // "an hour" is one of its unit: 한 시간 이상, 1분 미만, 하루 이상.
+  static constexpr struct {
+    const char* english;
+    const char* korean;
+  } kOneOf[] = {{"hour", "한 시간"}, {"minute", "1분"},  {"second", "1초"},
+                {"day", "하루"},     {"week", "일주일"}, {"month", "한 달"},
+                {"year", "1년"}};
+  for (int16_t c = FirstChildOf(than); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != 'T' || !LowerIsOneOf(c, {"a", "an", "one"})) continue;
+    for (const auto& one : kOneOf) {
+      if (LowerIsOneOf(than, {one.english})) said = one.korean;
+    }
+  }
+  const char* bound = LowerIsOneOf(n, {"more"}) ? " 이상" : " 미만";
+  if (!SetWordText(amount, Cp949(said + bound))) return;
+  std::swap(Node(n).word, Node(than).word);
+  SetWordText(WordRecord(than), "");
+  SetNodeParticle(than, "!");
+}
+
 void ShapeCountedNouns() {
   WalkChildrenFirst(0, ShapeCountedNoun);
   WalkChildrenFirst(0, ShapeQuantityOf);
+  WalkChildrenFirst(0, ShapeMoreThan);
 }
 
 bool TakesPluralMark(int16_t n) {

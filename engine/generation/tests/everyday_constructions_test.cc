@@ -121,4 +121,16 @@ TEST_F(EverydayConstructions, PurposeOfAnOrderIsACondition) {
   Check(statements, std::size(statements));
 }
 
+// "more than" and "less than" an amount name the amount with the bound it
+// passes (이상, 미만); of anything else they compare (보다).
+TEST_F(EverydayConstructions, MoreThanAnAmount) {
+  const Row rows[] = {
+      {"The storm destroyed more than one hundred houses.",
+       "폭풍은 100채의 집 이상을 파괴했다."},
+      {"I waited for more than an hour.", "나는 한 시간 이상 동안 기다렸다."},
+      {"She has more books than me.", "그녀는 나보다 더 많은 책이 있다."},
+  };
+  Check(rows, std::size(rows));
+}
+
 }  // namespace
