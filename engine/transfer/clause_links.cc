@@ -1178,6 +1178,41 @@ void LinkLetUs(int16_t v) {
   suggested->features = (suggested->features | kSuggestionBit) & ~kImperativeBit;
 }
 
+// "Thank you for ...": thanks given, not ordered.  For a deed the deed is
+// the reason (도와줘서 고맙다); for a thing the thanks are for it (도움에
+// 감사한다).  "you" is not spoken.
+bool LinkThanks(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || LowerEnglish(v) != "thank") return false;
+  int16_t you = kNoNode;
+  int16_t reason = kNoNode;
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    bool raised = IsNode(Node(c).raisedFrom);
+    if (CatOf(c) == 'O' && !raised && LowerEnglish(c) == "you" &&
+        !IsNode(FirstChildOf(c)))
+      you = c;
+    if (IsOneOf(CatOf(c), "GO") && raised && LowerEnglish(Node(c).raisedFrom) == "for")
+      reason = c;
+  }
+  if (!IsNode(you)) return false;
+  if (!IsNode(reason)) return false;
+  if (CatOf(reason) == 'G') {
+    const TreeWord* deed = WordRecord(reason);
+    int16_t text = AddNodeText(text_encoding::Cp949("고맙").c_str());
+    int type = ConjClassIndex("b");
+    if (deed == nullptr || deed->conjClass == 0 || text < 0 || type <= 0) return false;
+    w->text = const_cast<char*>(NodeText(text));
+    w->conjClass = static_cast<uint8_t>(type);
+    SetEnding(reason, Ending{'Y', "!서"});
+    DropModal(reason);
+  } else {
+    Node(reason).particle = AddParticleText(text_encoding::Cp949("!에").c_str());
+  }
+  Node(you).cat = kSilentCat;
+  w->features &= ~(kImperativeBit | kFormalRequestBit);
+  return true;
+}
+
 // "please" before an imperative asks politely: 문을 닫아 주세요; in the
 // polite register the request is formal as the statements around it are:
 // 문을 닫아 주십시오, 열지 마십시오.
@@ -1259,6 +1294,7 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkOwnNegative(n);
   DropHearer(n);
   if (CatOf(ParentOf(n)) == '3') {
+    if (LinkThanks(n)) return;
     LinkLetUs(n);
     LinkPlease(n, mode);
   }

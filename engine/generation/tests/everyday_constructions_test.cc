@@ -133,4 +133,18 @@ TEST_F(EverydayConstructions, MoreThanAnAmount) {
   Check(rows, std::size(rows));
 }
 
+// "Thank you for ..." gives thanks: for a deed, the deed is the reason (와서
+// 고맙다); for a thing, the thanks are for it (선물에 감사한다).  Thanking
+// someone else stays an order.
+TEST_F(EverydayConstructions, ThanksForSomething) {
+  const Row rows[] = {
+      {"Thank you for coming.", "와서 고맙다."},
+      {"Thank you for helping me.", "나를 도와서 고맙다."},
+      {"Thank you for the gift.", "선물에 감사한다."},
+  };
+  Check(rows, std::size(rows));
+  const Row orders[] = {{"Thank him for the gift.", "그에게 감사"}};
+  CheckPieces(orders, std::size(orders));
+}
+
 }  // namespace
