@@ -1178,6 +1178,36 @@ void LinkLetUs(int16_t v) {
   suggested->features = (suggested->features | kSuggestionBit) & ~kImperativeBit;
 }
 
+// "have been to X": the experience of having gone there, X에 가 본 적이
+// 있다 ("never": 없다; "ever" is not spoken).
+void LinkBeenTo(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || LowerEnglish(v) != "been") return;
+  int16_t place = kNoNode;
+  int16_t never = kNoNode;
+  int16_t ever = kNoNode;
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    std::string english = LowerEnglish(c);
+    if (IsNode(Node(c).raisedFrom) && LowerEnglish(Node(c).raisedFrom) == "to") place = c;
+    if (CatOf(c) == 'D' && english == "there") place = c;
+    if (CatOf(c) == 'D' && english == "never") never = c;
+    if (CatOf(c) == 'D' && english == "ever") ever = c;
+  }
+  if (!IsNode(place)) return;
+  bool denied = IsNode(never) || IsNegated(v);
+  int16_t text = AddNodeText(
+      text_encoding::Cp949(denied ? "가 본 적이 없" : "가 본 적이 있").c_str());
+  int type = ConjClassIndex("T");
+  if (text < 0 || type <= 0) return;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(type);
+  ForEachPredicateWord(v, [](TreeWord& p) { p.features &= ~kNegationBit; });
+  // "had been to" keeps its past (가 본 적이 있었다).
+  if (!HasNodeBits(v, 0x8000)) DropTense(v);
+  if (IsNode(never)) Node(never).cat = kSilentCat;
+  if (IsNode(ever)) Node(ever).cat = kSilentCat;
+}
+
 // "Thank you for ...": thanks given, not ordered.  For a deed the deed is
 // the reason (도와줘서 고맙다); for a thing the thanks are for it (도움에
 // 감사한다).  "you" is not spoken.
@@ -1289,6 +1319,7 @@ void LinkClause(int16_t n, int32_t mode) {
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
     if (IsOneOf(CatOf(c), "SO")) LinkNegativeNoun(c, n);
   }
+  LinkBeenTo(n);
   FrontPlaceOfExistence(n);
   LinkNotEnough(n);
   LinkOwnNegative(n);

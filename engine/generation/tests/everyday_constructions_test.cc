@@ -147,4 +147,20 @@ TEST_F(EverydayConstructions, ThanksForSomething) {
   CheckPieces(orders, std::size(orders));
 }
 
+// "have been to X" is the experience of having gone there (가 본 적이 있다,
+// never: 없다); "had been to" keeps its past.  Having been in a place stays
+// being there.
+TEST_F(EverydayConstructions, BeenToAPlace) {
+  const Row rows[] = {
+      {"I have been to Paris.", "나는 파리에 가 본 적이 있다."},
+      {"She has never been to Seoul.", "그녀는 서울에 가 본 적이 없다."},
+      {"I have not been to Busan.", "나는 부산에 가 본 적이 없다."},
+      {"I had been to Busan.", "나는 부산에 가 본 적이 있었다."},
+      {"He has been in Seoul for ten years.", "그는 10년 동안 서울에 있었다."},
+  };
+  Check(rows, std::size(rows));
+  const Row questions[] = {{"Have they ever been to Japan?", "일본에 가 본 적이 있"}};
+  CheckPieces(questions, std::size(questions));
+}
+
 }  // namespace
