@@ -704,9 +704,25 @@ void ChoosePrepositionParticle(int16_t n) {
   if (LowerIsOneOf(raised, {"for"}) && SlotNumber(head, n) < 0) {
     // For someone with an adjective: to whom it is so (나에게 너무 작다).
     const TreeWord* hw = WordRecord(head);
-    if (hw != nullptr && hw->wordType == kAdjectiveWordType &&
-        (WordIs(WordRecord(n), "ANIMATE") || NodeTagIs(n, "prn"))) {
+    const TreeWord* nw = WordRecord(n);
+    bool someone = WordIs(nw, "ANIMATE") || NodeTagIs(n, "prn") || NodeTagIs(n, "nam");
+    if (under_predicate && (WordIs(nw, "ORGANIZATION") || WordIs(nw, "LOCATION"))) {
+      // An employer is where the work is done (회사에서 일한다), a place
+      // where one heads (서울로 떠났다).
+      SetNodeParticle(n, WordIs(nw, "ORGANIZATION") ? "!에서" : "!으로");
+    } else if (hw != nullptr && hw->wordType == kAdjectiveWordType && someone) {
       SetNodeParticle(n, "!에게");
+    } else if (!someone && nw != nullptr && !IsTimeOrNumber(n) && !IsAmount(n)) {
+      // For a thing, not a beneficiary: what it concerns (손해에 대해 책임이
+      // 있다, 프로그램에 대한 보증); a purpose is what it serves (어떤 목적으로).
+      // A meal is what something serves as (저녁 식사로).
+      bool purpose = LowerIsOneOf(n, {"purpose", "purposes", "use", "reason", "breakfast",
+                                      "lunch", "dinner", "supper", "dessert"});
+      if (under_predicate) {
+        SetNodeParticle(n, purpose ? "!으로" : "!에 대해");
+      } else if (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS")) {
+        SetNodeParticle(n, purpose ? "!을 위한" : "!에 대한");
+      }
     }
     return;
   }

@@ -163,4 +163,20 @@ TEST_F(EverydayConstructions, BeenToAPlace) {
   CheckPieces(questions, std::size(questions));
 }
 
+// "for" is for someone's benefit (어머니를 위하여); for a thing it says what
+// is concerned (실수에 대해), a purpose what is served (어떤 목적으로), an
+// employer where the work is done (회사에서), a place where one heads (도시로).
+TEST_F(EverydayConstructions, ForAThingOrAPlace) {
+  const Row rows[] = {
+      {"I bought a gift for my mother.", "나는 어머니를 위하여 선물을 샀다."},
+      {"He apologized for the mistake.", "그는 실수에 대해 사과했다."},
+      {"The teacher is responsible for the students.",
+       "선생님은 학생들에 대해 책임이 있다."},
+      {"She works for a small company.", "그녀는 작은 회사에서 일한다."},
+      {"He left for the city.", "그는 도시로 떠났다."},
+      {"We waited for two hours.", "우리는 2시간 동안 기다렸다."},
+  };
+  Check(rows, std::size(rows));
+}
+
 }  // namespace
