@@ -1208,6 +1208,32 @@ void LinkBeenTo(int16_t v) {
   if (IsNode(ever)) Node(ever).cat = kSilentCat;
 }
 
+// "What time is it?": the time asked is the predicate and "it" is not
+// spoken (지금 몇 시인가?), whichever of the two the parse took as subject.
+void LinkTimeQuestion(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  // Of another verb it asks when: 몇 시에 떠나는가.
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'O' && LowerEnglish(c) == "what time")
+      Node(c).particle = AddParticleText(text_encoding::Cp949("에").c_str());
+  }
+  int16_t subject = FindChild(v, 'S');
+  if (w == nullptr || !HasNodeBits(v, 0x200) || !IsNode(subject)) return;
+  std::string who = LowerEnglish(subject);
+  if (who == "it" && LowerEnglish(v) == "what time") {
+    Node(subject).cat = kSilentCat;
+    return;
+  }
+  int16_t complement = FindChild(v, 'C');
+  const TreeWord* asked = WordRecord(subject);
+  if (who != "what time" || asked == nullptr || asked->text == nullptr) return;
+  if (IsNode(complement) ? LowerEnglish(complement) != "it" : LowerEnglish(v) != "it")
+    return;
+  w->text = asked->text;
+  Node(subject).cat = kSilentCat;
+  if (IsNode(complement)) Node(complement).cat = kSilentCat;
+}
+
 // "Thank you for ...": thanks given, not ordered.  For a deed the deed is
 // the reason (도와줘서 고맙다); for a thing the thanks are for it (도움에
 // 감사한다).  "you" is not spoken.
@@ -1320,6 +1346,7 @@ void LinkClause(int16_t n, int32_t mode) {
     if (IsOneOf(CatOf(c), "SO")) LinkNegativeNoun(c, n);
   }
   LinkBeenTo(n);
+  LinkTimeQuestion(n);
   FrontPlaceOfExistence(n);
   LinkNotEnough(n);
   LinkOwnNegative(n);

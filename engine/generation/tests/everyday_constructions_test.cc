@@ -98,6 +98,9 @@ TEST_F(EverydayConstructions, QuestionsOfAmount) {
       {"How old is his sister?", "몇 살이"},
       {"How far is the airport?", "공항은 얼마나 멀리 있"},
       {"How long did they stay?", "얼마나 오래 머물렀"},
+      {"What time is it now?", "지금 몇 시이"},
+      {"What time does the train leave?", "기차는 몇 시에 떠나"},
+      {"What time did they arrive?", "몇 시에 도착했"},
   };
   CheckPieces(rows, std::size(rows));
 }
