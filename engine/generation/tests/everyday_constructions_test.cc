@@ -182,4 +182,16 @@ TEST_F(EverydayConstructions, ForAThingOrAPlace) {
   Check(rows, std::size(rows));
 }
 
+// Senses chosen by what the verb takes: a place entered is gone into, what
+// is typed is entered into the machine.
+TEST_F(EverydayConstructions, SensesByObject) {
+  const Row rows[] = {
+      {"She entered the room.", "그녀는 방에 들어갔다."},
+      {"They must enter a name.", "그들은 이름을 입력해야 한다."},
+  };
+  Check(rows, std::size(rows));
+  const Row orders[] = {{"Enter the password.", "비밀번호를 입력"}};
+  CheckPieces(orders, std::size(orders));
+}
+
 }  // namespace
