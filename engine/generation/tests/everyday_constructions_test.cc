@@ -194,4 +194,20 @@ TEST_F(EverydayConstructions, SensesByObject) {
   CheckPieces(orders, std::size(orders));
 }
 
+// Verbs of several words said with one (고대하다, 우연히 만나다, 돌보다), and
+// "make" with what is done (실수를 하다, 결정을 내리다).
+TEST_F(EverydayConstructions, PhrasalVerbsAndLightVerbs) {
+  const Row rows[] = {
+      {"We are looking forward to the holiday.", "우리는 휴일을 고대하고 있다."},
+      {"She ran into her teacher.", "그녀는 선생님을 우연히 만났다."},
+      {"He takes care of his sister.", "그는 자매를 돌본다."},
+      {"I would like a new bicycle.", "나는 새 자전거를 원한다."},
+      {"I would like to go home.", "나는 집에 가고 싶다."},
+      {"She made a mistake.", "그녀는 실수를 했다."},
+      {"We made a decision.", "우리는 결정을 내렸다."},
+      {"He does not have a cold.", "그는 감기에 걸리지 않는다."},
+  };
+  Check(rows, std::size(rows));
+}
+
 }  // namespace
