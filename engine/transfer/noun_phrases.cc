@@ -1050,7 +1050,28 @@ void ShapeMoreThan(int16_t n) {
   SetNodeParticle(than, "!");
 }
 
+// "the second floor": a storey is counted, 2층; the ordinal is not spoken
+// apart.
+void ShapeFloor(int16_t n) {
+  TreeWord* floor = WordRecord(n);
+  if (!IsNounCat(CatOf(n)) || floor == nullptr || !LowerIsOneOf(n, {"floor"})) return;
+  static constexpr const char* kOrdinals[] = {"first", "second", "third",   "fourth",
+                                              "fifth", "sixth",  "seventh", "eighth",
+                                              "ninth", "tenth"};
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    TreeWord* a = WordRecord(c);
+    if (CatOf(c) != 'A' || a == nullptr) continue;
+    for (int i = 0; i < 10; ++i) {
+      if (!LowerIsOneOf(c, {kOrdinals[i]})) continue;
+      if (!SetWordText(floor, Cp949(std::to_string(i + 1) + "층"))) return;
+      SetWordText(a, "");
+      return;
+    }
+  }
+}
+
 void ShapeCountedNouns() {
+  WalkChildrenFirst(0, ShapeFloor);
   WalkChildrenFirst(0, ShapeCountedNoun);
   WalkChildrenFirst(0, ShapeQuantityOf);
   WalkChildrenFirst(0, ShapeMoreThan);

@@ -210,4 +210,15 @@ TEST_F(EverydayConstructions, PhrasalVerbsAndLightVerbs) {
   Check(rows, std::size(rows));
 }
 
+// A storey is counted (5층); bed without an article is sleep (자기 전에,
+// 자러 가다).
+TEST_F(EverydayConstructions, FloorsAndBed) {
+  const Row rows[] = {
+      {"She lives on the fifth floor.", "그녀는 5층에 산다."},
+      {"He reads a book before bed.", "그는 자기 전에 책을 읽는다."},
+      {"I go to bed at ten.", "나는 열 시에 자러 간다."},
+  };
+  Check(rows, std::size(rows));
+}
+
 }  // namespace
