@@ -221,4 +221,18 @@ TEST_F(EverydayConstructions, FloorsAndBed) {
   Check(rows, std::size(rows));
 }
 
+// After "to", a word that is both a noun and a verb is the infinitive when a
+// verb takes it (its subject is the clause's): 잘 필요가 있다, not 잠에;
+// after another preposition the noun stays (부팅 시간에).
+TEST_F(EverydayConstructions, InfinitiveOverNounAfterTo) {
+  const Row rows[] = {
+      {"I need to sleep.", "나는 잘 필요가 있다."},
+      {"They want to talk.", "그들은 이야기하고 싶어 한다."},
+      {"She has to work tomorrow.", "그녀는 내일 일해야 한다."},
+      {"We decided to rest.", "우리는 쉬기로 결정했다."},
+      {"The disk is checked at boot time.", "디스크는 부팅 시간에 확인된다."},
+  };
+  Check(rows, std::size(rows));
+}
+
 }  // namespace
