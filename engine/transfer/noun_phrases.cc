@@ -304,7 +304,7 @@ void ShapeQuantityOf(int16_t n) {
 bool IsQuantifier(int16_t c) {
   return LowerIsOneOf(
       c, {"many", "several", "few", "all", "both", "each", "every", "some", "various",
-          "numerous", "multiple", "most", "any", "no", "a_few", "a few"});
+          "numerous", "multiple", "most", "any", "no", "a_few", "a few", "how many"});
 }
 
 // --- Possessives -------------------------------------------------------------------
@@ -1050,6 +1050,35 @@ void ShapeMoreThan(int16_t n) {
   SetNodeParticle(than, "!");
 }
 
+// "how many books": the number asked is counted as a number would be (책 몇
+// 권, 사람 몇 명); a noun without a counter takes 몇 before it (몇 시간).
+void ShapeHowMany(int16_t n) {
+  TreeWord* noun = WordRecord(n);
+  if (!IsNounCat(CatOf(n)) || noun == nullptr || noun->text == nullptr ||
+      noun->conjClass != 0)
+    return;
+  int16_t how = kNoNode;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (IsOneOf(CatOf(c), "TU") && LowerIsOneOf(c, {"how many"})) how = c;
+  }
+  TreeWord* hw = WordRecord(how);
+  std::string own;
+  if (hw == nullptr || !WordTextUtf8(noun->text, &own)) return;
+  // A number past ten keeps the counter after the noun: 사람 몇 명, with
+  // the noun in the singular.
+  CountPlan plan = PlanCount(n, noun, 11, true);
+  bool counted = !plan.counter.empty() && plan.shape != CountShape::kNone;
+  static const std::string kPlural = "들";
+  if (counted && own.size() > kPlural.size() &&
+      own.compare(own.size() - kPlural.size(), kPlural.size(), kPlural) == 0)
+    own.resize(own.size() - kPlural.size());
+  std::string text = counted ? own + " 몇 " + plan.counter : "몇 " + own;
+  if (!SetWordText(noun, Cp949(text))) return;
+  SetWordText(hw, "");
+  // What is asked about is no topic: 사람 몇 명이 왔는가.
+  if (CatOf(n) == 'S') SetNodeParticle(n, "이");
+}
+
 // "the second floor": a storey is counted, 2층; the ordinal is not spoken
 // apart.
 void ShapeFloor(int16_t n) {
@@ -1072,6 +1101,7 @@ void ShapeFloor(int16_t n) {
 
 void ShapeCountedNouns() {
   WalkChildrenFirst(0, ShapeFloor);
+  WalkChildrenFirst(0, ShapeHowMany);
   WalkChildrenFirst(0, ShapeCountedNoun);
   WalkChildrenFirst(0, ShapeQuantityOf);
   WalkChildrenFirst(0, ShapeMoreThan);

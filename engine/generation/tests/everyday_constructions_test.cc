@@ -101,6 +101,9 @@ TEST_F(EverydayConstructions, QuestionsOfAmount) {
       {"What time is it now?", "지금 몇 시이"},
       {"What time does the train leave?", "기차는 몇 시에 떠나"},
       {"What time did they arrive?", "몇 시에 도착했"},
+      {"How many people came?", "사람 몇 명이 왔"},
+      {"How many books does she have?", "책 몇 권이 있"},
+      {"How many countries did they visit?", "몇 나라를 방문했"},
   };
   CheckPieces(rows, std::size(rows));
 }
