@@ -1,39 +1,22 @@
 // Everyday words and constructions through the whole engine (EngTranslateSimple
-// on the built dictionary folder, default mode): "have" said as existence
-// with what is had as subject (차가 있다), its meals and its times, "have to"
-// and its denial; "need" as 필요하다; questions of amount, age and time.
-// Each row must come out as written.
+// on the built dictionary folder, default mode): "have" said as existence,
+// "have to", "need", questions of amount, age and time, the purpose of an
+// order, "more than" an amount, thanks, "have been to", "for", senses chosen
+// by the object, phrasal verbs, storeys and bed, the infinitive after "to".
+// Each row must come out as written, or hold the piece it names.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/control/engine_entry.h"
-#include "platform/text_encoding.h"
+#include "engine/control/tests/sentence_rows.h"
 
 namespace {
 
-struct Row {
-  const char* english;
-  const char* korean;
-};
+using Row = SentenceRow;
 
-std::string Translate(const char* english) {
-  char out[4096];
-  Status s = EngTranslateSimple(0, english, nullptr, sizeof out, out, nullptr, nullptr);
-  if (s < 0) return "(status " + std::to_string(s) + ")";
-  return text_encoding::Utf8(out);
-}
-
-class EverydayConstructions : public ::testing::Test {
+class EverydayConstructions : public SentenceRowsTest {
  protected:
-  static void SetUpTestSuite() { ASSERT_EQ(0, EngInit(VELL_DATA_DIR)); }
-  static void TearDownTestSuite() { EngEnd(); }
-
-  static void Check(const Row* rows, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-      EXPECT_EQ(rows[i].korean, Translate(rows[i].english)) << rows[i].english;
-  }
   // Rows whose ending (question, order) is not what they check: the Korean
   // named must be in the translation.
   static void CheckPieces(const Row* rows, size_t count) {
@@ -62,7 +45,7 @@ TEST_F(EverydayConstructions, HaveIsExistence) {
       {"They had a good time in Busan.", "그들은 부산에서 좋은 시간을 보냈다."},
       {"He has finished his work.", "그는 일을 끝냈다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 // "have to V" is an obligation (V-어야 하다); denied, it is no need (V-ㄹ
@@ -75,7 +58,7 @@ TEST_F(EverydayConstructions, HaveTo) {
       {"We did not have to wait.", "우리는 기다릴 필요가 없었다."},
       {"Users have to restart the computer.", "사용자들은 컴퓨터를 다시 시작해야 한다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 // What is needed is the subject of 필요하다; "need to V" is V-ㄹ 필요가 있다.
@@ -87,7 +70,7 @@ TEST_F(EverydayConstructions, Need) {
       {"We need to go.", "우리는 갈 필요가 있다."},
       {"They do not need to come.", "그들은 올 필요가 없다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 // "How" with a word of measure asks for the amount itself.  The question's
@@ -124,7 +107,7 @@ TEST_F(EverydayConstructions, PurposeOfAnOrderIsACondition) {
       {"We need to protect the rights of users.",
        "우리는 사용자들의 권리를 보호할 필요가 있다."},
   };
-  Check(statements, std::size(statements));
+  ExpectRows(statements, std::size(statements));
 }
 
 // "more than" and "less than" an amount name the amount with the bound it
@@ -136,7 +119,7 @@ TEST_F(EverydayConstructions, MoreThanAnAmount) {
       {"I waited for more than an hour.", "나는 한 시간 이상 동안 기다렸다."},
       {"She has more books than me.", "그녀는 나보다 더 많은 책이 있다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 // "Thank you for ..." gives thanks: for a deed, the deed is the reason (와서
@@ -148,7 +131,7 @@ TEST_F(EverydayConstructions, ThanksForSomething) {
       {"Thank you for helping me.", "나를 도와서 고맙다."},
       {"Thank you for the gift.", "선물에 감사한다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
   const Row orders[] = {{"Thank him for the gift.", "그에게 감사"}};
   CheckPieces(orders, std::size(orders));
 }
@@ -164,7 +147,7 @@ TEST_F(EverydayConstructions, BeenToAPlace) {
       {"I had been to Busan.", "나는 부산에 가 본 적이 있었다."},
       {"He has been in Seoul for ten years.", "그는 10년 동안 서울에 있었다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
   const Row questions[] = {{"Have they ever been to Japan?", "일본에 가 본 적이 있"}};
   CheckPieces(questions, std::size(questions));
 }
@@ -182,7 +165,7 @@ TEST_F(EverydayConstructions, ForAThingOrAPlace) {
       {"He left for the city.", "그는 도시로 떠났다."},
       {"We waited for two hours.", "우리는 2시간 동안 기다렸다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 // Senses chosen by what the verb takes: a place entered is gone into, what
@@ -192,7 +175,7 @@ TEST_F(EverydayConstructions, SensesByObject) {
       {"She entered the room.", "그녀는 방에 들어갔다."},
       {"They must enter a name.", "그들은 이름을 입력해야 한다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
   const Row orders[] = {{"Enter the password.", "비밀번호를 입력"}};
   CheckPieces(orders, std::size(orders));
 }
@@ -210,7 +193,7 @@ TEST_F(EverydayConstructions, PhrasalVerbsAndLightVerbs) {
       {"We made a decision.", "우리는 결정을 내렸다."},
       {"He does not have a cold.", "그는 감기에 걸리지 않는다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 // A storey is counted (5층); bed without an article is sleep (자기 전에,
@@ -221,7 +204,7 @@ TEST_F(EverydayConstructions, FloorsAndBed) {
       {"He reads a book before bed.", "그는 자기 전에 책을 읽는다."},
       {"I go to bed at ten.", "나는 열 시에 자러 간다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 // After "to", a word that is both a noun and a verb is the infinitive when a
@@ -235,7 +218,7 @@ TEST_F(EverydayConstructions, InfinitiveOverNounAfterTo) {
       {"We decided to rest.", "우리는 쉬기로 결정했다."},
       {"The disk is checked at boot time.", "디스크는 부팅 시간에 확인된다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 }  // namespace
