@@ -283,7 +283,9 @@ Status FillBuckets(const BuiltTree& t, int32_t n, Buckets* b) {
 struct Candidate {
   const DictRecordSections* s;
   const DictReading* entry;
-  uint8_t flags;  // 0x01 passive subject, 0x02 no subject needed
+  uint8_t flags;  // 0x01 passive subject, 0x02 no subject needed, 0x10 a
+                  // subject that the verb's form leaves to the clause around
+                  // it (infinitive, gerund)
   bool used[kBucketTable];
   bool filled_coded;
 };
@@ -492,6 +494,12 @@ ItemResult MatchItem(const BuiltTree& t, const TreeReadings& rd, const Buckets& 
       }
       found = b.first[s];
       base = -1;
+    } else if (item.label == 'S' && item.category == 'N' && (c->flags & 0x10)) {
+      // "need to sleep", "enjoys reading": the infinitive's or gerund's
+      // subject is the clause's, so its absence costs nothing; else the
+      // noun of the same spelling would win ("to sleep" as 잠에).
+      out.satisfied = true;
+      return out;
     } else {
       out.cost = g != 0 ? 48 : n != 0 ? 16 : 8;
       out.failed = g != 0;
@@ -614,6 +622,14 @@ Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t 
   uint32_t node_bits = NodeBits(*t, n);
   char word_category[5] = {};
   std::memcpy(word_category, own.category, 4);
+  // An infinitive (to sleep: under an object clause, a complement clause or
+  // a purpose) or a gerund takes its subject from the clause around it.
+  uint16_t parent = t->nodes[n].parent;
+  char parent_cat =
+      parent != kSerializedNone ? static_cast<char>(t->nodes[parent].category) : 0;
+  bool controlled = (word_category[0] == 'i' &&
+                     (parent_cat == '5' || parent_cat == '6' || parent_cat == 'D')) ||
+                    word_category[0] == 'g';
   int32_t best = kNoChoiceScore;
   int32_t best_unplaced = 0;
   int chosen = -1;
@@ -650,6 +666,7 @@ Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t 
     c.flags = 0;
     if (!(entry_bits & 0x40000) && (node_bits & 0x2000)) c.flags |= 0x01;
     if (node_bits & 0x400000) c.flags |= 0x02;
+    if (controlled) c.flags |= 0x10;
     std::fill(c.used, c.used + buckets->used, false);
     c.filled_coded = false;
     bool failed = false;

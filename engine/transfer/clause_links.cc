@@ -1367,6 +1367,97 @@ void LinkLetUs(int16_t v) {
   suggested->features = (suggested->features | kSuggestionBit) & ~kImperativeBit;
 }
 
+// "have been to X": the experience of having gone there, X에 가 본 적이
+// 있다 ("never": 없다; "ever" is not spoken).
+void LinkBeenTo(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || LowerEnglish(v) != "been") return;
+  int16_t place = kNoNode;
+  int16_t never = kNoNode;
+  int16_t ever = kNoNode;
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    std::string english = LowerEnglish(c);
+    if (IsNode(Node(c).raisedFrom) && LowerEnglish(Node(c).raisedFrom) == "to") place = c;
+    if (CatOf(c) == 'D' && english == "there") place = c;
+    if (CatOf(c) == 'D' && english == "never") never = c;
+    if (CatOf(c) == 'D' && english == "ever") ever = c;
+  }
+  if (!IsNode(place)) return;
+  bool denied = IsNode(never) || IsNegated(v);
+  int16_t text = AddNodeText(
+      text_encoding::Cp949(denied ? "가 본 적이 없" : "가 본 적이 있").c_str());
+  int type = ConjClassIndex("T");
+  if (text < 0 || type <= 0) return;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(type);
+  ForEachPredicateWord(v, [](TreeWord& p) { p.features &= ~kNegationBit; });
+  // "had been to" keeps its past (가 본 적이 있었다).
+  if (!HasNodeBits(v, 0x8000)) DropTense(v);
+  if (IsNode(never)) Node(never).cat = kSilentCat;
+  if (IsNode(ever)) Node(ever).cat = kSilentCat;
+}
+
+// "What time is it?": the time asked is the predicate and "it" is not
+// spoken (지금 몇 시인가?), whichever of the two the parse took as subject.
+void LinkTimeQuestion(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  // Of another verb it asks when: 몇 시에 떠나는가.
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'O' && LowerEnglish(c) == "what time")
+      Node(c).particle = AddParticleText(text_encoding::Cp949("에").c_str());
+  }
+  int16_t subject = FindChild(v, 'S');
+  if (w == nullptr || !HasNodeBits(v, 0x200) || !IsNode(subject)) return;
+  std::string who = LowerEnglish(subject);
+  if (who == "it" && LowerEnglish(v) == "what time") {
+    Node(subject).cat = kSilentCat;
+    return;
+  }
+  int16_t complement = FindChild(v, 'C');
+  const TreeWord* asked = WordRecord(subject);
+  if (who != "what time" || asked == nullptr || asked->text == nullptr) return;
+  if (IsNode(complement) ? LowerEnglish(complement) != "it" : LowerEnglish(v) != "it")
+    return;
+  w->text = asked->text;
+  Node(subject).cat = kSilentCat;
+  if (IsNode(complement)) Node(complement).cat = kSilentCat;
+}
+
+// "Thank you for ...": thanks given, not ordered.  For a deed the deed is
+// the reason (도와줘서 고맙다); for a thing the thanks are for it (도움에
+// 감사한다).  "you" is not spoken.
+bool LinkThanks(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || LowerEnglish(v) != "thank") return false;
+  int16_t you = kNoNode;
+  int16_t reason = kNoNode;
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    bool raised = IsNode(Node(c).raisedFrom);
+    if (CatOf(c) == 'O' && !raised && LowerEnglish(c) == "you" &&
+        !IsNode(FirstChildOf(c)))
+      you = c;
+    if (IsOneOf(CatOf(c), "GO") && raised && LowerEnglish(Node(c).raisedFrom) == "for")
+      reason = c;
+  }
+  if (!IsNode(you)) return false;
+  if (!IsNode(reason)) return false;
+  if (CatOf(reason) == 'G') {
+    const TreeWord* deed = WordRecord(reason);
+    int16_t text = AddNodeText(text_encoding::Cp949("고맙").c_str());
+    int type = ConjClassIndex("b");
+    if (deed == nullptr || deed->conjClass == 0 || text < 0 || type <= 0) return false;
+    w->text = const_cast<char*>(NodeText(text));
+    w->conjClass = static_cast<uint8_t>(type);
+    SetEnding(reason, Ending{'Y', "!서"});
+    DropModal(reason);
+  } else {
+    Node(reason).particle = AddParticleText(text_encoding::Cp949("!에").c_str());
+  }
+  Node(you).cat = kSilentCat;
+  w->features &= ~(kImperativeBit | kFormalRequestBit);
+  return true;
+}
+
 // "please" before an imperative asks politely: 문을 닫아 주세요; in the
 // polite register the request is formal as the statements around it are:
 // 문을 닫아 주십시오, 열지 마십시오.
@@ -1443,6 +1534,8 @@ void LinkClause(int16_t n, int32_t mode) {
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
     if (IsOneOf(CatOf(c), "SO")) LinkNegativeNoun(c, n);
   }
+  LinkBeenTo(n);
+  LinkTimeQuestion(n);
   FrontPlaceOfExistence(n);
   LinkNotEnough(n);
   MarkAnyUnderNegation(n);
@@ -1452,6 +1545,7 @@ void LinkClause(int16_t n, int32_t mode) {
   AnnounceWhatWillHappen(n, mode);
   if (WordRecord(n) != nullptr) LinkUsedOrGoingTo(n);
   if (CatOf(ParentOf(n)) == '3') {
+    if (LinkThanks(n)) return;
     LinkLetUs(n);
     LinkPlease(n, mode);
   }

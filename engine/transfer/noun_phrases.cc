@@ -286,7 +286,7 @@ void ShapeQuantityOf(int16_t n) {
 bool IsQuantifier(int16_t c) {
   return LowerIsOneOf(
       c, {"many", "several", "few", "all", "both", "each", "every", "some", "various",
-          "numerous", "multiple", "most", "any", "no", "a_few", "a few"});
+          "numerous", "multiple", "most", "any", "no", "a_few", "a few", "how many"});
 }
 
 // --- Possessives -------------------------------------------------------------------
@@ -686,9 +686,25 @@ void ChoosePrepositionParticle(int16_t n) {
   if (LowerIsOneOf(raised, {"for"}) && SlotNumber(head, n) < 0) {
     // For someone with an adjective: to whom it is so (나에게 너무 작다).
     const TreeWord* hw = WordRecord(head);
-    if (hw != nullptr && hw->wordType == kAdjectiveWordType &&
-        (WordIs(WordRecord(n), "ANIMATE") || NodeTagIs(n, "prn"))) {
+    const TreeWord* nw = WordRecord(n);
+    bool someone = WordIs(nw, "ANIMATE") || NodeTagIs(n, "prn") || NodeTagIs(n, "nam");
+    if (under_predicate && (WordIs(nw, "ORGANIZATION") || WordIs(nw, "LOCATION"))) {
+      // An employer is where the work is done (회사에서 일한다), a place
+      // where one heads (서울로 떠났다).
+      SetNodeParticle(n, WordIs(nw, "ORGANIZATION") ? "!에서" : "!으로");
+    } else if (hw != nullptr && hw->wordType == kAdjectiveWordType && someone) {
       SetNodeParticle(n, "!에게");
+    } else if (!someone && nw != nullptr && !IsTimeOrNumber(n) && !IsAmount(n)) {
+      // For a thing, not a beneficiary: what it concerns (손해에 대해 책임이
+      // 있다, 프로그램에 대한 보증); a purpose is what it serves (어떤 목적으로).
+      // A meal is what something serves as (저녁 식사로).
+      bool purpose = LowerIsOneOf(n, {"purpose", "purposes", "use", "reason", "breakfast",
+                                      "lunch", "dinner", "supper", "dessert"});
+      if (under_predicate) {
+        SetNodeParticle(n, purpose ? "!으로" : "!에 대해");
+      } else if (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS")) {
+        SetNodeParticle(n, purpose ? "!을 위한" : "!에 대한");
+      }
     }
     return;
   }
@@ -989,9 +1005,105 @@ void ShapeDegreeWords() {
   WalkChildrenFirst(0, GatherCopulaModifiers);
 }
 
+// "more than a hundred houses", "less than an hour": the amount is what the
+// phrase names, with the bound it passes (100채의 집 이상, 한 시간 미만).
+// The two nodes exchange their words, and "more" is not spoken.
+void ShapeMoreThan(int16_t n) {
+  if (!IsNounCat(CatOf(n)) || !LowerIsOneOf(n, {"more", "less", "fewer"})) return;
+  // The than-phrase hangs on "more" or, as the object's, follows it.
+  int16_t than = kNoNode;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (RoleOf(c) == 'K' && LowerIsOneOf(Node(c).raisedFrom, {"than"})) than = c;
+  }
+  for (int16_t c = FirstChildOf(ParentOf(n)); !IsNode(than) && IsNode(c); c = NextOf(c)) {
+    if (c != n && RoleOf(c) == 'K' && LowerIsOneOf(Node(c).raisedFrom, {"than"}))
+      than = c;
+  }
+  TreeWord* more = WordRecord(n);
+  TreeWord* amount = WordRecord(than);
+  if (more == nullptr || amount == nullptr || amount->text == nullptr ||
+      amount->conjClass != 0)
+    return;
+  std::string said;
+  if (!WordTextUtf8(amount->text, &said) || said.empty() ||
+      (!std::isdigit(static_cast<unsigned char>(said[0])) && !IsAmount(than) &&
+       !IsTimeOrNumber(than)))
+    return;
+  // "an hour" is one of its unit: 한 시간 이상, 1분 미만, 하루 이상.
+  static constexpr struct {
+    const char* english;
+    const char* korean;
+  } kOneOf[] = {{"hour", "한 시간"}, {"minute", "1분"},  {"second", "1초"},
+                {"day", "하루"},     {"week", "일주일"}, {"month", "한 달"},
+                {"year", "1년"}};
+  for (int16_t c = FirstChildOf(than); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != 'T' || !LowerIsOneOf(c, {"a", "an", "one"})) continue;
+    for (const auto& one : kOneOf) {
+      if (LowerIsOneOf(than, {one.english})) said = one.korean;
+    }
+  }
+  const char* bound = LowerIsOneOf(n, {"more"}) ? " 이상" : " 미만";
+  if (!SetWordText(amount, Cp949(said + bound))) return;
+  std::swap(Node(n).word, Node(than).word);
+  SetWordText(WordRecord(than), "");
+  SetNodeParticle(than, "!");
+}
+
+// "how many books": the number asked is counted as a number would be (책 몇
+// 권, 사람 몇 명); a noun without a counter takes 몇 before it (몇 시간).
+void ShapeHowMany(int16_t n) {
+  TreeWord* noun = WordRecord(n);
+  if (!IsNounCat(CatOf(n)) || noun == nullptr || noun->text == nullptr ||
+      noun->conjClass != 0)
+    return;
+  int16_t how = kNoNode;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (IsOneOf(CatOf(c), "TU") && LowerIsOneOf(c, {"how many"})) how = c;
+  }
+  TreeWord* hw = WordRecord(how);
+  std::string own;
+  if (hw == nullptr || !WordTextUtf8(noun->text, &own)) return;
+  // A number past ten keeps the counter after the noun: 사람 몇 명, with
+  // the noun in the singular.
+  CountPlan plan = PlanCount(n, noun, 11, true);
+  bool counted = !plan.counter.empty() && plan.shape != CountShape::kNone;
+  static const std::string kPlural = "들";
+  if (counted && own.size() > kPlural.size() &&
+      own.compare(own.size() - kPlural.size(), kPlural.size(), kPlural) == 0)
+    own.resize(own.size() - kPlural.size());
+  std::string text = counted ? own + " 몇 " + plan.counter : "몇 " + own;
+  if (!SetWordText(noun, Cp949(text))) return;
+  SetWordText(hw, "");
+  // What is asked about is no topic: 사람 몇 명이 왔는가.
+  if (CatOf(n) == 'S') SetNodeParticle(n, "이");
+}
+
+// "the second floor": a storey is counted, 2층; the ordinal is not spoken
+// apart.
+void ShapeFloor(int16_t n) {
+  TreeWord* floor = WordRecord(n);
+  if (!IsNounCat(CatOf(n)) || floor == nullptr || !LowerIsOneOf(n, {"floor"})) return;
+  static constexpr const char* kOrdinals[] = {"first", "second", "third",   "fourth",
+                                              "fifth", "sixth",  "seventh", "eighth",
+                                              "ninth", "tenth"};
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    TreeWord* a = WordRecord(c);
+    if (CatOf(c) != 'A' || a == nullptr) continue;
+    for (int i = 0; i < 10; ++i) {
+      if (!LowerIsOneOf(c, {kOrdinals[i]})) continue;
+      if (!SetWordText(floor, Cp949(std::to_string(i + 1) + "층"))) return;
+      SetWordText(a, "");
+      return;
+    }
+  }
+}
+
 void ShapeCountedNouns() {
+  WalkChildrenFirst(0, ShapeFloor);
+  WalkChildrenFirst(0, ShapeHowMany);
   WalkChildrenFirst(0, ShapeCountedNoun);
   WalkChildrenFirst(0, ShapeQuantityOf);
+  WalkChildrenFirst(0, ShapeMoreThan);
 }
 
 bool TakesPluralMark(int16_t n) {

@@ -1,39 +1,22 @@
 // Everyday words and constructions through the whole engine (EngTranslateSimple
-// on the built dictionary folder, default mode): "have" said as existence
-// with what is had as subject (차가 있다), its meals and its times, "have to"
-// and its denial; "need" as 필요하다; questions of amount, age and time.
-// Each row must come out as written.
+// on the built dictionary folder, default mode): "have" said as existence,
+// "have to", "need", questions of amount, age and time, the purpose of an
+// order, "more than" an amount, thanks, "have been to", "for", senses chosen
+// by the object, phrasal verbs, storeys and bed, the infinitive after "to".
+// Each row must come out as written, or hold the piece it names.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/control/engine_entry.h"
-#include "platform/text_encoding.h"
+#include "engine/control/tests/sentence_rows.h"
 
 namespace {
 
-struct Row {
-  const char* english;
-  const char* korean;
-};
+using Row = SentenceRow;
 
-std::string Translate(const char* english) {
-  char out[4096];
-  Status s = EngTranslateSimple(0, english, nullptr, sizeof out, out, nullptr, nullptr);
-  if (s < 0) return "(status " + std::to_string(s) + ")";
-  return text_encoding::Utf8(out);
-}
-
-class EverydayConstructions : public ::testing::Test {
+class EverydayConstructions : public SentenceRowsTest {
  protected:
-  static void SetUpTestSuite() { ASSERT_EQ(0, EngInit(VELL_DATA_DIR)); }
-  static void TearDownTestSuite() { EngEnd(); }
-
-  static void Check(const Row* rows, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-      EXPECT_EQ(rows[i].korean, Translate(rows[i].english)) << rows[i].english;
-  }
   // Rows whose ending (question, order) is not what they check: the Korean
   // named must be in the translation.
   static void CheckPieces(const Row* rows, size_t count) {
@@ -62,7 +45,7 @@ TEST_F(EverydayConstructions, HaveIsExistence) {
       {"They had a good time in Busan.", "그들은 부산에서 좋은 시간을 보냈다."},
       {"He has finished his work.", "그는 일을 끝냈다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 // "have to V" is an obligation (V-어야 하다); denied, it is no need (V-ㄹ
@@ -75,7 +58,7 @@ TEST_F(EverydayConstructions, HaveTo) {
       {"We did not have to wait.", "우리는 기다릴 필요가 없었다."},
       {"Users have to restart the computer.", "사용자들은 컴퓨터를 다시 시작해야 한다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 // What is needed is the subject of 필요하다; "need to V" is V-ㄹ 필요가 있다.
@@ -87,7 +70,7 @@ TEST_F(EverydayConstructions, Need) {
       {"We need to go.", "우리는 갈 필요가 있다."},
       {"They do not need to come.", "그들은 올 필요가 없다."},
   };
-  Check(rows, std::size(rows));
+  ExpectRows(rows, std::size(rows));
 }
 
 // "How" with a word of measure asks for the amount itself.  The question's
@@ -98,6 +81,12 @@ TEST_F(EverydayConstructions, QuestionsOfAmount) {
       {"How old is his sister?", "몇 살이"},
       {"How far is the airport?", "공항은 얼마나 멀리 있"},
       {"How long did they stay?", "얼마나 오래 머물렀"},
+      {"What time is it now?", "지금 몇 시이"},
+      {"What time does the train leave?", "기차는 몇 시에 떠나"},
+      {"What time did they arrive?", "몇 시에 도착했"},
+      {"How many people came?", "사람 몇 명이 왔"},
+      {"How many books does she have?", "책 몇 권이 있"},
+      {"How many countries did they visit?", "몇 나라를 방문했"},
   };
   CheckPieces(rows, std::size(rows));
 }
@@ -118,7 +107,118 @@ TEST_F(EverydayConstructions, PurposeOfAnOrderIsACondition) {
       {"We need to protect the rights of users.",
        "우리는 사용자들의 권리를 보호할 필요가 있다."},
   };
-  Check(statements, std::size(statements));
+  ExpectRows(statements, std::size(statements));
+}
+
+// "more than" and "less than" an amount name the amount with the bound it
+// passes (이상, 미만); of anything else they compare (보다).
+TEST_F(EverydayConstructions, MoreThanAnAmount) {
+  const Row rows[] = {
+      {"The storm destroyed more than one hundred houses.",
+       "폭풍은 100채의 집 이상을 파괴했다."},
+      {"I waited for more than an hour.", "나는 한 시간 이상 동안 기다렸다."},
+      {"She has more books than me.", "그녀는 나보다 더 많은 책이 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "Thank you for ..." gives thanks: for a deed, the deed is the reason (와서
+// 고맙다); for a thing, the thanks are for it (선물에 감사한다).  Thanking
+// someone else stays an order.
+TEST_F(EverydayConstructions, ThanksForSomething) {
+  const Row rows[] = {
+      {"Thank you for coming.", "와서 고맙다."},
+      {"Thank you for helping me.", "나를 도와서 고맙다."},
+      {"Thank you for the gift.", "선물에 감사한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+  const Row orders[] = {{"Thank him for the gift.", "그에게 감사"}};
+  CheckPieces(orders, std::size(orders));
+}
+
+// "have been to X" is the experience of having gone there (가 본 적이 있다,
+// never: 없다); "had been to" keeps its past.  Having been in a place stays
+// being there.
+TEST_F(EverydayConstructions, BeenToAPlace) {
+  const Row rows[] = {
+      {"I have been to Paris.", "나는 파리에 가 본 적이 있다."},
+      {"She has never been to Seoul.", "그녀는 서울에 가 본 적이 없다."},
+      {"I have not been to Busan.", "나는 부산에 가 본 적이 없다."},
+      {"I had been to Busan.", "나는 부산에 가 본 적이 있었다."},
+      {"He has been in Seoul for ten years.", "그는 10년 동안 서울에 있었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+  const Row questions[] = {{"Have they ever been to Japan?", "일본에 가 본 적이 있"}};
+  CheckPieces(questions, std::size(questions));
+}
+
+// "for" is for someone's benefit (어머니를 위하여); for a thing it says what
+// is concerned (실수에 대해), a purpose what is served (어떤 목적으로), an
+// employer where the work is done (회사에서), a place where one heads (도시로).
+TEST_F(EverydayConstructions, ForAThingOrAPlace) {
+  const Row rows[] = {
+      {"I bought a gift for my mother.", "나는 어머니를 위하여 선물을 샀다."},
+      {"He apologized for the mistake.", "그는 실수에 대해 사과했다."},
+      {"The teacher is responsible for the students.",
+       "선생님은 학생들에 대해 책임이 있다."},
+      {"She works for a small company.", "그녀는 작은 회사에서 일한다."},
+      {"He left for the city.", "그는 도시로 떠났다."},
+      {"We waited for two hours.", "우리는 2시간 동안 기다렸다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Senses chosen by what the verb takes: a place entered is gone into, what
+// is typed is entered into the machine.
+TEST_F(EverydayConstructions, SensesByObject) {
+  const Row rows[] = {
+      {"She entered the room.", "그녀는 방에 들어갔다."},
+      {"They must enter a name.", "그들은 이름을 입력해야 한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+  const Row orders[] = {{"Enter the password.", "비밀번호를 입력"}};
+  CheckPieces(orders, std::size(orders));
+}
+
+// Verbs of several words said with one (고대하다, 우연히 만나다, 돌보다), and
+// "make" with what is done (실수를 하다, 결정을 내리다).
+TEST_F(EverydayConstructions, PhrasalVerbsAndLightVerbs) {
+  const Row rows[] = {
+      {"We are looking forward to the holiday.", "우리는 휴일을 고대하고 있다."},
+      {"She ran into her teacher.", "그녀는 선생님을 우연히 만났다."},
+      {"He takes care of his sister.", "그는 자매를 돌본다."},
+      {"I would like a new bicycle.", "나는 새 자전거를 원한다."},
+      {"I would like to go home.", "나는 집에 가고 싶다."},
+      {"She made a mistake.", "그녀는 실수를 했다."},
+      {"We made a decision.", "우리는 결정을 내렸다."},
+      {"He does not have a cold.", "그는 감기에 걸리지 않는다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A storey is counted (5층); bed without an article is sleep (자기 전에,
+// 자러 가다).
+TEST_F(EverydayConstructions, FloorsAndBed) {
+  const Row rows[] = {
+      {"She lives on the fifth floor.", "그녀는 5층에 산다."},
+      {"He reads a book before bed.", "그는 자기 전에 책을 읽는다."},
+      {"I go to bed at ten.", "나는 열 시에 자러 간다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// After "to", a word that is both a noun and a verb is the infinitive when a
+// verb takes it (its subject is the clause's): 잘 필요가 있다, not 잠에;
+// after another preposition the noun stays (부팅 시간에).
+TEST_F(EverydayConstructions, InfinitiveOverNounAfterTo) {
+  const Row rows[] = {
+      {"I need to sleep.", "나는 잘 필요가 있다."},
+      {"They want to talk.", "그들은 이야기하고 싶어 한다."},
+      {"She has to work tomorrow.", "그녀는 내일 일해야 한다."},
+      {"We decided to rest.", "우리는 쉬기로 결정했다."},
+      {"The disk is checked at boot time.", "디스크는 부팅 시간에 확인된다."},
+  };
+  ExpectRows(rows, std::size(rows));
 }
 
 }  // namespace

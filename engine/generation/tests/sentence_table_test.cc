@@ -134,8 +134,7 @@ const Row kTable[] = {
     {"I like apples and oranges.", "나는 사과와 오렌지를 좋아한다.", nullptr},
     {"She sings and dances.", "그녀는 노래하고 춤춘다.", nullptr},
     {"The children are playing in the park.", "아이들이 공원에서 놀고 있다.", nullptr},
-    {"The students listened to the teacher.", "학생들은 선생님의 말을 들었다.",
-     "data: listen to with its object particle"},
+    {"The students listened to the teacher.", "학생들은 선생님의 말을 들었다.", nullptr},
     // A comma keeps a blank after it.
     {"Yesterday, I met him.", "어제, 나는 그를 만났다.", nullptr},
     // Numbers.
