@@ -13,11 +13,12 @@
 # Markup (HTML, Markdown), PDF and other formats are left out, and so is any
 # file that holds a NUL byte.  A file that several packages install (the same bytes) counts once.
 #
-# What is a word (tools/evaluation/engine_run.cc): a run of letters of a piece
-# of prose.  Not words, so neither counted nor missed: URLs, e-mail addresses,
-# paths and file names, code tokens (identifiers with "_" or inner capitals,
-# calls, options), hexadecimal strings and version strings, and any run of
-# letters joined to a digit.
+# What is a word (tools/evaluation/word_tokens.h): a run of letters of a
+# piece of prose.  Not words, so neither counted nor missed: URLs, e-mail
+# addresses, paths and file names, code tokens (identifiers with "_" or inner
+# capitals, calls, options, literals in backquotes), and any token that holds
+# a digit (hexadecimal and version strings, package and licence names such as
+# "librsvg2-common" or "BSD-3-clause").
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -4,7 +4,6 @@ namespace word_tokens {
 namespace {
 
 bool IsAsciiLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 bool EndsToken(char c) {
@@ -48,10 +47,6 @@ bool IsLetterAbbreviation(std::string_view token) {
 
 bool IsProseWord(std::string_view text, size_t start, size_t stop) {
   if (start >= stop || stop > text.size()) return false;
-  // The letters touch a digit: a version, a hexadecimal string, a code.
-  if ((start > 0 && IsDigit(text[start - 1])) ||
-      (stop < text.size() && IsDigit(text[stop])))
-    return false;
   // An inner capital after a small letter: camelCase, GtkWidget.
   for (size_t i = start + 1; i < stop; ++i)
     if (IsUpper(text[i]) && IsLower(text[i - 1])) return false;
@@ -72,6 +67,9 @@ bool IsProseWord(std::string_view text, size_t start, size_t stop) {
   while (first < start && IsWrapping(text[first])) ++first;
   while (last > stop && IsWrapping(text[last - 1])) --last;
   std::string_view token = text.substr(first, last - first);
+  // A digit anywhere in the token: a package, version or licence name
+  // (librsvg2-common, BSD-3-clause, CVE-2024-1234).
+  if (token.find_first_of("0123456789") != std::string_view::npos) return false;
   if (token.find("://") != std::string_view::npos || token.substr(0, 4) == "www.")
     return false;
   if (token.find_first_of("@_=$#{}<>\\|~%^&+") != std::string_view::npos) return false;

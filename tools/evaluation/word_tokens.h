@@ -4,8 +4,9 @@
 // or inner capitals, a call, an option such as "--all" or "-v", a dotted
 // name such as "example.com" or "os.path", a literal in backquotes such as
 // `ls-files`, letters right before a bracket such as "main(argv)" or
-// "deletions(-)" but not "file(s)"), or the letters touch a digit
-// (hexadecimal and version strings, "x86", "0x1f", "1.2.3a").  Dotted
+// "deletions(-)" but not "file(s)"), or the token holds a digit
+// (hexadecimal and version strings, "x86", "0x1f", "1.2.3a", package and
+// licence names such as "librsvg2-common", "BSD-3-clause", "CVE-2024-1234").  Dotted
 // abbreviations of single letters ("e.g.", "i.e.", "U.S.") and words joined
 // by one slash ("and/or") stay prose.
 

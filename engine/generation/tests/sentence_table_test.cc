@@ -147,6 +147,11 @@ const Row kTable[] = {
     {"John lives in London.", "존은 런던에 산다.", "data: names"},
     {"Mary met Tom in Seoul.", "메리는 서울에서 톰을 만났다.", "data: names"},
     {"I visited Paris last year.", "나는 작년에 파리를 방문했다.", nullptr},
+    // A place or time noun after its noun is written apart; the passive of
+    // 주다 keeps its 어; first as an adverb.
+    {"We went home after the meeting.", "우리는 회의 후에 집에 갔다.", nullptr},
+    {"The answer is given in the manual.", "대답은 설명서에 주어진다.", nullptr},
+    {"The options are interpreted first.", "옵션은 먼저 해석된다.", nullptr},
 };
 
 std::string Translate(const char* english) {

@@ -45,6 +45,10 @@ TEST(WordTokens, ProseAndItsPunctuation) {
       {"type `make' first", "make", false},
       {"10 insertions(+), 4 deletions(-)", "deletions", false},
       {"open the file(s) first", "file", true},
+      {"License: BSD-3-clause here", "clause", false},
+      {"(CVE-2024-1234) fixed", "CVE", false},
+      {"on librsvg2-common too", "common", false},
+      {"the well-known 2 files", "files", true},
   };
   for (const Case& c : cases) EXPECT_EQ(c.prose, Prose(c.text, c.word)) << c.text;
 }
