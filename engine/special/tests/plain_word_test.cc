@@ -14,6 +14,7 @@
 #include "engine/special/special_lexer.h"
 #include "lexicon/base/case_mode.h"
 #include "lexicon/lookup/recognizer_options.h"
+#include "platform/tests/test_files.h"
 
 namespace {
 
@@ -71,35 +72,18 @@ TEST_P(PlainWord, OnlyWordsThatStartNothingArePlain) {
   for (const auto& c : kCases) EXPECT_EQ(c.plain, IsPlainSmallWord(c.text)) << c.text;
 }
 
-// The English column of a tab-separated development set.
-void AddSetSentences(const std::string& path, std::vector<std::string>* out) {
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    size_t a = line.find('\t');
-    size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
-    if (b != std::string::npos) out->push_back(line.substr(a + 1, b - a - 1));
-  }
-}
-
 // Every word of the development sets (numbers, dates and times among them)
 // and of the licence texts that counts as plain is one where the lexer reads
 // no token and nothing is kept as written, and the recognizer finds nothing
 // there.
 TEST_P(PlainWord, PlainWordsOfRealTextStartNoExpression) {
-  namespace fs = std::filesystem;
   std::vector<std::string> lines;
-  AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv", &lines);
-  AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv", &lines);
+  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv",
+                              &lines);
+  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv",
+                              &lines);
   ASSERT_GT(lines.size(), 500u);
-  const fs::path folder = "/usr/share/common-licenses";
-  std::vector<fs::path> files;
-  if (fs::is_directory(folder))
-    for (const auto& entry : fs::directory_iterator(folder))
-      if (entry.is_regular_file() && !entry.is_symlink()) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
+  for (const auto& file : test_files::LicenceFiles()) {
     std::ifstream in(file, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) lines.push_back(line);
