@@ -177,10 +177,9 @@ bool SpecialLexer::Number(SpecialToken* t, bool sign_allowed) {
   uint32_t flags = 0;
   int32_t value = 0;
   buffer_[0] = '\0';
-  // Most words are no number word: the number reader need not be asked.
-  int32_t letters = 0;
-  while (ascii::IsLetter(static_cast<unsigned char>(p[letters]))) ++letters;
-  if (letters > 0 && !NumberMayStartWithWord(std::string_view(p, letters))) return false;
+  // Most words are no number word, and a mark opens none: the number reader
+  // need not be asked.
+  if (!NumberMayStartAt(p)) return false;
   int32_t n = ParseNumberExpression(p, buffer_, kNumberTextCapacity, &flags, &value);
   if (n <= 0) return false;
   bool after_slash = cursor_ > 0 && text_[cursor_ - 1] == '/';

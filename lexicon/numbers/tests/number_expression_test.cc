@@ -258,8 +258,17 @@ TEST(NumberMayStartWithWord, NeverStopsANumberOfRealText) {
     ScopedCaseMode scoped(mode);
     int word_numbers = 0;
     int skipped = 0;
+    int numbers = 0;
     for (const std::string& line : lines) {
       for (size_t at = 0; at < line.size(); ++at) {
+        // Every position that does not continue a word, marks and digits too.
+        if (!letter(line[at]) || at == 0 || !letter(line[at - 1])) {
+          bool may_start = NumberMayStartAt(line.c_str() + at);
+          if (Parse(line.substr(at)).length > 0) {
+            ++numbers;
+            EXPECT_TRUE(may_start) << line.substr(at);
+          }
+        }
         // Every start of a run of letters, also behind digits ("10am").
         if (!letter(line[at]) || (at > 0 && letter(line[at - 1]))) continue;
         size_t end = at;
@@ -276,6 +285,7 @@ TEST(NumberMayStartWithWord, NeverStopsANumberOfRealText) {
     }
     // The sets hold numbers in words, and most words skip the reader.
     EXPECT_GT(word_numbers, 100);
+    EXPECT_GT(numbers, 1000);
     EXPECT_GT(skipped, 30000);
   }
 }
