@@ -1035,8 +1035,7 @@ void NextStamp(uint32_t* stamp, uint32_t* stamps, size_t count) {
   }
 }
 
-bool RuleAllowed(Parser* p, int rule_index, int start) {
-  const RuleRow& rule = Rules().rules[rule_index];
+bool RuleAllowed(Parser* p, int rule_index, const RuleRow& rule, int start) {
   if (p->rule_stamp[rule_index] != p->parse_stamp) {
     p->rule_applies[rule_index] = RuleAppliesInParse(*p, rule);
     p->rule_stamp[rule_index] = p->parse_stamp;
@@ -1057,7 +1056,7 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
                  int end, uint8_t agreement) {
   const GrammarRuleTables& rules = Rules();
   const RuleRow& rule = rules.rules[rule_index];
-  if (!RuleAllowed(p, rule_index, start)) return status::kOk;
+  if (!RuleAllowed(p, rule_index, rule, start)) return status::kOk;
   int mask = (rule.agreement & 0x04) ? 7 : rule.agreement;
   if ((mask & agreement) == 0) return status::kOk;
   const RuleElementRow* elements = rules.elements + rule.first_element;
