@@ -217,8 +217,16 @@ struct Parser {
   uint64_t categories_present[kChartMaxGroups][kIndexedCategories / 64];
   int16_t next_same_category[kChartMaxReadings];
   // Per rule (R3 row), whether the rule flags, the mode's rule class and the
-  // long-sentence cost bound let it apply in this parse at all.
+  // long-sentence cost bound let it apply in this parse at all, found at
+  // its first application in the parse (stamped with the parse's turn);
+  // per phrase category, whether a phrase of it may start at the group
+  // being filled, found at its first rule there.
   bool rule_applies[kMaxRuleRows];
+  uint32_t rule_stamp[kMaxRuleRows];
+  uint32_t parse_stamp = 0;
+  bool phrase_may_start[kPhraseSlots];
+  uint32_t phrase_stamp[kPhraseSlots];
+  uint32_t start_stamp = 0;
   // Every edge's last alternative, where most new matches go.
   uint16_t last_alternative[kChartMaxEdges];
   // Per edge, the alternatives that begin with it (chained through
@@ -1002,17 +1010,10 @@ bool RuleAppliesInParse(const Parser& p, const RuleRow& rule) {
   return true;
 }
 
-void FindApplyingRules(Parser* p) {
-  const GrammarRuleTables& rules = Rules();
-  const int count = std::min(rules.rule_count, kMaxRuleRows);
-  for (int r = 0; r < count; ++r)
-    p->rule_applies[r] = RuleAppliesInParse(*p, rules.rules[r]);
-}
-
-bool RuleAllowed(const Parser& p, int rule_index, int start) {
-  if (!p.rule_applies[rule_index]) return false;
-  const RuleRow& rule = Rules().rules[rule_index];
-  uint8_t pf = Codes().phrases[rule.result].flags;
+// What lets a phrase of category |result| start at group |start|: its phrase
+// flags against the end flags of the group before and of the group itself.
+bool PhraseMayStart(const Parser& p, int result, int start) {
+  uint8_t pf = Codes().phrases[result].flags;
   if ((pf & 0x10) && start != 0) return false;
   if (start > 0) {
     uint8_t prev = p.groups[start - 1].end_flags;
@@ -1021,10 +1022,32 @@ bool RuleAllowed(const Parser& p, int rule_index, int start) {
     if ((pf & 0x20) && !(prev & 0x63)) return false;
     if (!(pf & 0x0A) && (prev & 0x90) && !(here & 0x23)) return false;
     if ((pf & 0x04) && !(prev & 0x80)) return false;
-    if ((prev & 0x80) && (rule.result == p.x2_phrase || rule.result == p.x4_phrase))
-      return false;
+    if ((prev & 0x80) && (result == p.x2_phrase || result == p.x4_phrase)) return false;
   }
   return true;
+}
+
+// Starts a new turn of the answers stamped with |stamp|.
+void NextStamp(uint32_t* stamp, uint32_t* stamps, size_t count) {
+  if (++*stamp == 0) {
+    std::fill(stamps, stamps + count, 0u);
+    *stamp = 1;
+  }
+}
+
+bool RuleAllowed(Parser* p, int rule_index, const RuleRow& rule, int start) {
+  if (p->rule_stamp[rule_index] != p->parse_stamp) {
+    p->rule_applies[rule_index] = RuleAppliesInParse(*p, rule);
+    p->rule_stamp[rule_index] = p->parse_stamp;
+  }
+  if (!p->rule_applies[rule_index]) return false;
+  const int result = rule.result;
+  if (result >= kPhraseSlots) return PhraseMayStart(*p, result, start);
+  if (p->phrase_stamp[result] != p->start_stamp) {
+    p->phrase_may_start[result] = PhraseMayStart(*p, result, start);
+    p->phrase_stamp[result] = p->start_stamp;
+  }
+  return p->phrase_may_start[result];
 }
 
 // Matches rule |rule_index| with its first element filled by |node| (a
@@ -1033,7 +1056,7 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
                  int end, uint8_t agreement) {
   const GrammarRuleTables& rules = Rules();
   const RuleRow& rule = rules.rules[rule_index];
-  if (!RuleAllowed(*p, rule_index, start)) return status::kOk;
+  if (!RuleAllowed(p, rule_index, rule, start)) return status::kOk;
   int mask = (rule.agreement & 0x04) ? 7 : rule.agreement;
   if ((mask & agreement) == 0) return status::kOk;
   const RuleElementRow* elements = rules.elements + rule.first_element;
@@ -1181,6 +1204,7 @@ Status BuildChart(Parser* p) {
     group.first_edge = static_cast<int16_t>(p->edge_count);
     group.edge_count = 0;
     StartGroupIndex(p, g);
+    NextStamp(&p->start_stamp, p->phrase_stamp, kPhraseSlots);
     p->agenda = p->edge_count;
     int previous_next = -2;
     for (int i = group.first_reading; i < group.first_reading + group.reading_count;
@@ -1537,7 +1561,7 @@ Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_cou
   Status st = BuildGroups(p, p->input, reading_count);
   if (st < 0) return MapStatus(st);
   p->long_sentence = p->group_count > p->limit_groups;
-  FindApplyingRules(p);
+  NextStamp(&p->parse_stamp, p->rule_stamp, kMaxRuleRows);
   st = BuildChartReadings(p);
   if (st < 0) return MapStatus(st);
   st = BuildChart(p);

@@ -692,8 +692,10 @@ Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t 
       if (slot_count < 64) slots[slot_count++] = plan;
     }
     if ((failed || sc > start) && i < 32) word.candidate_mask &= ~(1u << i);
+    // The fillers left without a place only part candidates of equal fit.
+    if (sc > best) continue;
     int32_t unplaced = UnplacedFillers(*buckets, c);
-    if (sc < best || (sc == best && chosen >= 0 && unplaced < best_unplaced)) {
+    if (sc < best || (chosen >= 0 && unplaced < best_unplaced)) {
       best = sc;
       best_unplaced = unplaced;
       chosen = i;

@@ -1,8 +1,10 @@
 #include "engine/special/keyword_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/special/special_tokens.h"
 #include "lexicon/base/char_class.h"
@@ -293,6 +295,10 @@ constexpr int32_t kKeywordCount = static_cast<int32_t>(std::size(kKeywords));
 struct KeywordIndex {
   std::array<std::string, kKeywordCount> korean;
   std::array<int16_t, 257> first_row;  // rows [first_row[b], first_row[b + 1])
+  // The first words of the keys (their letters up to the first other byte),
+  // in lower case, sorted, each once; keys that begin with another byte
+  // give none.
+  std::vector<std::string> first_words;
 
   KeywordIndex() {
     for (int32_t i = 0; i < kKeywordCount; ++i)
@@ -303,6 +309,15 @@ struct KeywordIndex {
       first_row[b] = static_cast<int16_t>(row);
     }
     first_row[256] = static_cast<int16_t>(kKeywordCount);
+    for (const Keyword& k : kKeywords) {
+      std::string word;
+      for (const char* c = k.key; ascii::IsLetter(static_cast<unsigned char>(*c)); ++c)
+        word += static_cast<char>(ascii::Lower(static_cast<unsigned char>(*c)));
+      if (!word.empty()) first_words.push_back(word);
+    }
+    std::sort(first_words.begin(), first_words.end());
+    first_words.erase(std::unique(first_words.begin(), first_words.end()),
+                      first_words.end());
   }
 
   static int FoldedFirstByte(const char* text) {
@@ -320,6 +335,27 @@ const KeywordIndex& Index() {
 int32_t KeywordCount() { return kKeywordCount; }
 
 const Keyword& KeywordAt(int32_t row) { return kKeywords[row]; }
+
+bool KeywordMayStartWithWord(std::string_view letters) {
+  if (letters.empty()) return true;
+  // The words in lower case against the letters folded.
+  auto less = [](std::string_view word, std::string_view text) {
+    size_t n = std::min(word.size(), text.size());
+    for (size_t i = 0; i < n; ++i) {
+      auto t = static_cast<char>(ascii::Lower(static_cast<unsigned char>(text[i])));
+      if (word[i] != t) return word[i] < t;
+    }
+    return word.size() < text.size();
+  };
+  const std::vector<std::string>& words = Index().first_words;
+  auto at = std::lower_bound(words.begin(), words.end(), letters, less);
+  if (at == words.end() || at->size() != letters.size()) return false;
+  for (size_t i = 0; i < letters.size(); ++i)
+    if ((*at)[i] !=
+        static_cast<char>(ascii::Lower(static_cast<unsigned char>(letters[i]))))
+      return false;
+  return true;
+}
 
 KeywordMatch MatchKeyword(const char* text) {
   KeywordMatch best;

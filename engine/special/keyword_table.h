@@ -10,6 +10,7 @@
 #define VELL_ENGINE_SPECIAL_KEYWORD_TABLE_H_
 
 #include <cstdint>
+#include <string_view>
 
 struct Keyword {
   const char* key;
@@ -28,6 +29,13 @@ struct KeywordMatch {
 // equally long, the last row (so "Part" is the section "부" when the case
 // mode lets a capital stand for the lower-case key, else the label "파트").
 KeywordMatch MatchKeyword(const char* text);
+
+// False when no key can match at a text whose letters up to the first byte
+// that is no ASCII letter are |letters|: none of the keys begins with them
+// as its own first word, in any case.  A cheap test in front of MatchKeyword
+// for the words of a sentence (most are no keyword); true also for empty
+// |letters|, where a key of punctuation ("$to") may match.
+bool KeywordMayStartWithWord(std::string_view letters);
 
 // The table, for its checks.
 int32_t KeywordCount();

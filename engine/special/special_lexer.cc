@@ -148,7 +148,11 @@ SpecialToken SpecialLexer::Next() {
   if (text_[cursor_] == '\0') return t;
   const char* p = text_ + cursor_;
 
-  KeywordMatch k = MatchKeyword(p);
+  // A keyword that begins with a letter begins with its own first word.
+  int32_t letters = 0;
+  while (ascii::IsLetter(static_cast<unsigned char>(p[letters]))) ++letters;
+  KeywordMatch k;
+  if (KeywordMayStartWithWord(std::string_view(p, letters))) k = MatchKeyword(p);
   if (k.length > 0) {
     t.token = k.token;
     t.keyword = true;
@@ -173,10 +177,9 @@ bool SpecialLexer::Number(SpecialToken* t, bool sign_allowed) {
   uint32_t flags = 0;
   int32_t value = 0;
   buffer_[0] = '\0';
-  // Most words are no number word: the number reader need not be asked.
-  int32_t letters = 0;
-  while (ascii::IsLetter(static_cast<unsigned char>(p[letters]))) ++letters;
-  if (letters > 0 && !NumberMayStartWithWord(std::string_view(p, letters))) return false;
+  // Most words are no number word, and a mark opens none: the number reader
+  // need not be asked.
+  if (!NumberMayStartAt(p)) return false;
   int32_t n = ParseNumberExpression(p, buffer_, kNumberTextCapacity, &flags, &value);
   if (n <= 0) return false;
   bool after_slash = cursor_ > 0 && text_[cursor_ - 1] == '/';
@@ -243,9 +246,11 @@ bool IsPlainSmallWord(const char* text) {
   for (const char* prefix : kNamePrefixes)
     if (prefix[0] == text[0] && std::strncmp(text, prefix, std::strlen(prefix)) == 0)
       return false;
-  if (MatchKeyword(text).length > 0) return false;
-  // Most words are no number word: the number reader need not be asked.
-  if (!NumberMayStartWithWord(std::string_view(text, n))) return true;
+  // Most words are no keyword and no number word: neither the keywords nor
+  // the number reader need be asked.
+  std::string_view word(text, n);
+  if (KeywordMayStartWithWord(word) && MatchKeyword(text).length > 0) return false;
+  if (!NumberMayStartWithWord(word)) return true;
   char number[kNumberTextCapacity + 2];
   uint32_t flags = 0;
   int32_t value = 0;

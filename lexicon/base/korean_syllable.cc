@@ -229,16 +229,14 @@ void WriteSyllable(Code code, char* text) {
   text[1] = static_cast<char>(code.trail);
 }
 
-// The scan over a table sorted by code, descending: from the first row while
-// the row's lead byte is not below the syllable's.
+// The first row of |code| in a table sorted by code, descending; null when
+// it has none.
 template <typename Row, size_t N, typename KeyOf>
 const Row* ScanDescending(const std::array<Row, N>& rows, Code code, KeyOf key_of) {
-  for (const Row& row : rows) {
-    Code key = key_of(row);
-    if (key.lead < code.lead) break;
-    if (key == code) return &row;
-  }
-  return nullptr;
+  auto at = std::partition_point(rows.begin(), rows.end(), [&](const Row& row) {
+    return CodeGreater(key_of(row), code);
+  });
+  return at != rows.end() && key_of(*at) == code ? &*at : nullptr;
 }
 
 }  // namespace

@@ -572,6 +572,13 @@ bool NumberMayStartWithWord(std::string_view word) {
   return RomanNumeralLength(roman) == word.size();
 }
 
+bool NumberMayStartAt(const char* text) {
+  if (IsDigit(text[0]) || text[0] == '-' || text[0] == '+') return true;
+  size_t letters = 0;
+  while (IsLetter(text[letters])) ++letters;
+  return letters > 0 && NumberMayStartWithWord(std::string_view(text, letters));
+}
+
 int32_t ParseNumberExpression(const char* text, char* out, size_t out_size,
                               uint32_t* flags, int32_t* value) {
   if (flags) *flags = 0;

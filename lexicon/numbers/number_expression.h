@@ -37,4 +37,9 @@ int32_t ParseNumberExpression(const char* text, char* out, size_t out_size,
 // a number starts there.
 bool NumberMayStartWithWord(std::string_view word);
 
+// False when no number expression starts at |text|: it begins neither with a
+// digit nor with a sign, nor with letters that NumberMayStartWithWord lets
+// through.
+bool NumberMayStartAt(const char* text);
+
 #endif  // VELL_LEXICON_NUMBERS_NUMBER_EXPRESSION_H_

@@ -8,10 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_bytes.h"
 
@@ -83,6 +86,32 @@ class ScratchFolder {
  private:
   std::filesystem::path path_;
 };
+
+// Appends the English column of a development set (lines of "domain TAB
+// English TAB Korean"; "#" opens a comment line) to |out|.
+inline void AddSetSentences(const std::string& path, std::vector<std::string>* out) {
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    size_t a = line.find('\t');
+    size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
+    if (b != std::string::npos) out->push_back(line.substr(a + 1, b - a - 1));
+  }
+}
+
+// The licence texts of /usr/share/common-licenses (regular files; the links
+// name the same texts again), sorted; none when the folder is missing.
+inline std::vector<std::filesystem::path> LicenceFiles() {
+  namespace fs = std::filesystem;
+  const fs::path folder = "/usr/share/common-licenses";
+  std::vector<fs::path> files;
+  if (!fs::is_directory(folder)) return files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file() && !entry.is_symlink()) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
 
 }  // namespace test_files
 

@@ -17,34 +17,17 @@
 #include "engine/analysis/parse_builder.h"
 #include "engine/analysis/parse_printing.h"
 #include "engine/control/engine_entry.h"
+#include "platform/tests/test_files.h"
 #include "platform/text_encoding.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The English column of a development set (tab-separated lines).
-void AddSetSentences(const std::string& path, std::vector<std::string>* out) {
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    size_t a = line.find('\t');
-    size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
-    if (b != std::string::npos) out->push_back(line.substr(a + 1, b - a - 1));
-  }
-}
-
 // The longer lines of the licence texts (the ones with many parses).
 void AddLicenceLines(std::vector<std::string>* out) {
-  constexpr const char* kFolder = "/usr/share/common-licenses";
-  if (!fs::is_directory(kFolder)) return;
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(kFolder))
-    if (entry.is_regular_file() && !entry.is_symlink()) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
   int n = 0;
-  for (const fs::path& p : files) {
+  for (const fs::path& p : test_files::LicenceFiles()) {
     std::ifstream in(p);
     std::string line;
     while (std::getline(in, line)) {
@@ -65,8 +48,10 @@ std::string Analysis(const std::string& cp949, int count) {
 
 TEST(TreeResumption, GivesTheTreesOfBuildingEachFromTheRoot) {
   std::vector<std::string> sentences;
-  AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv", &sentences);
-  AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv", &sentences);
+  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv",
+                              &sentences);
+  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv",
+                              &sentences);
   AddLicenceLines(&sentences);
   ASSERT_GT(sentences.size(), 600u);
   ASSERT_EQ(0, EngInit(VELL_DATA_DIR));

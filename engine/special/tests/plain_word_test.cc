@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/special/keyword_table.h"
 #include "engine/special/special_expr.h"
 #include "engine/special/special_lexer.h"
 #include "lexicon/base/case_mode.h"
 #include "lexicon/lookup/recognizer_options.h"
+#include "platform/tests/test_files.h"
 
 namespace {
 
@@ -71,35 +74,18 @@ TEST_P(PlainWord, OnlyWordsThatStartNothingArePlain) {
   for (const auto& c : kCases) EXPECT_EQ(c.plain, IsPlainSmallWord(c.text)) << c.text;
 }
 
-// The English column of a tab-separated development set.
-void AddSetSentences(const std::string& path, std::vector<std::string>* out) {
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    size_t a = line.find('\t');
-    size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
-    if (b != std::string::npos) out->push_back(line.substr(a + 1, b - a - 1));
-  }
-}
-
 // Every word of the development sets (numbers, dates and times among them)
 // and of the licence texts that counts as plain is one where the lexer reads
 // no token and nothing is kept as written, and the recognizer finds nothing
 // there.
 TEST_P(PlainWord, PlainWordsOfRealTextStartNoExpression) {
-  namespace fs = std::filesystem;
   std::vector<std::string> lines;
-  AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv", &lines);
-  AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv", &lines);
+  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv",
+                              &lines);
+  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv",
+                              &lines);
   ASSERT_GT(lines.size(), 500u);
-  const fs::path folder = "/usr/share/common-licenses";
-  std::vector<fs::path> files;
-  if (fs::is_directory(folder))
-    for (const auto& entry : fs::directory_iterator(folder))
-      if (entry.is_regular_file() && !entry.is_symlink()) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
+  for (const auto& file : test_files::LicenceFiles()) {
     std::ifstream in(file, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) lines.push_back(line);
@@ -123,6 +109,65 @@ TEST_P(PlainWord, PlainWordsOfRealTextStartNoExpression) {
     }
   }
   EXPECT_GT(plain, 3000);
+}
+
+// The test in front of the keyword table never stops a keyword: not one of
+// the table's own keys, written as it stands, in capitals or in small
+// letters, nor one of the development sets or the licence texts.
+TEST_P(PlainWord, TheKeywordTestNeverStopsAKeyword) {
+  auto letters = [](const std::string& text) {
+    size_t n = 0;
+    while (n < text.size() && std::isalpha(static_cast<unsigned char>(text[n]))) ++n;
+    return std::string_view(text.data(), n);
+  };
+  auto check = [&](const std::string& text) {
+    if (MatchKeyword(text.c_str()).length > 0)
+      EXPECT_TRUE(KeywordMayStartWithWord(letters(text))) << text;
+  };
+  for (int32_t row = 0; row < KeywordCount(); ++row) {
+    std::string key = KeywordAt(row).key;
+    std::string upper = key;
+    std::string lower = key;
+    for (char& c : upper)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : lower)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string& k : {key, upper, lower}) {
+      check(k + " is");
+      check(k);
+    }
+    ASSERT_GT(MatchKeyword((key + " is").c_str()).length, 0) << key;
+  }
+  std::vector<std::string> lines;
+  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv",
+                              &lines);
+  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv",
+                              &lines);
+  for (const auto& file : test_files::LicenceFiles()) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+  }
+  int keywords = 0;
+  int skipped = 0;
+  for (const std::string& line : lines) {
+    for (size_t at = 0; at < line.size(); ++at) {
+      if (!std::isalpha(static_cast<unsigned char>(line[at])) ||
+          (at > 0 && std::isalpha(static_cast<unsigned char>(line[at - 1]))))
+        continue;
+      std::string text = line.substr(at);
+      bool may = KeywordMayStartWithWord(letters(text));
+      if (MatchKeyword(text.c_str()).length > 0) {
+        ++keywords;
+        EXPECT_TRUE(may) << text;
+      }
+      if (!may) ++skipped;
+    }
+  }
+  EXPECT_GT(keywords, 100);
+  EXPECT_GT(skipped, 30000);
+  EXPECT_FALSE(KeywordMayStartWithWord("house"));
+  EXPECT_TRUE(KeywordMayStartWithWord("SEPTEMBER"));
 }
 
 // A plain word after an expression whose whole reading was still to be

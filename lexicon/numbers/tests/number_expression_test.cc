@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 
 #include "lexicon/base/case_mode.h"
 #include "lexicon/base/status.h"
+#include "platform/tests/test_files.h"
 
 namespace {
 
@@ -237,27 +237,8 @@ TEST(NumberMayStartWithWord, NumberWordsPassAndPlainWordsDoNot) {
     EXPECT_EQ(std::string_view(word) == "ones", NumberMayStartWithWord(word)) << word;
 }
 
-// The English column of a tab-separated development set.
-void AddSetSentences(const std::string& path, std::vector<std::string>* out) {
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    size_t a = line.find('\t');
-    size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
-    if (b != std::string::npos) out->push_back(line.substr(a + 1, b - a - 1));
-  }
-}
-
 void AddLicenceLines(std::vector<std::string>* out) {
-  namespace fs = std::filesystem;
-  const fs::path folder = "/usr/share/common-licenses";
-  if (!fs::is_directory(folder)) return;
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.is_regular_file() && !entry.is_symlink()) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
+  for (const auto& file : test_files::LicenceFiles()) {
     std::ifstream in(file, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) out->push_back(line);
@@ -266,8 +247,10 @@ void AddLicenceLines(std::vector<std::string>* out) {
 
 TEST(NumberMayStartWithWord, NeverStopsANumberOfRealText) {
   std::vector<std::string> lines;
-  AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv", &lines);
-  AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv", &lines);
+  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv",
+                              &lines);
+  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv",
+                              &lines);
   ASSERT_GT(lines.size(), 500u);
   AddLicenceLines(&lines);
   auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
@@ -275,8 +258,17 @@ TEST(NumberMayStartWithWord, NeverStopsANumberOfRealText) {
     ScopedCaseMode scoped(mode);
     int word_numbers = 0;
     int skipped = 0;
+    int numbers = 0;
     for (const std::string& line : lines) {
       for (size_t at = 0; at < line.size(); ++at) {
+        // Every position that does not continue a word, marks and digits too.
+        if (!letter(line[at]) || at == 0 || !letter(line[at - 1])) {
+          bool may_start = NumberMayStartAt(line.c_str() + at);
+          if (Parse(line.substr(at)).length > 0) {
+            ++numbers;
+            EXPECT_TRUE(may_start) << line.substr(at);
+          }
+        }
         // Every start of a run of letters, also behind digits ("10am").
         if (!letter(line[at]) || (at > 0 && letter(line[at - 1]))) continue;
         size_t end = at;
@@ -293,6 +285,7 @@ TEST(NumberMayStartWithWord, NeverStopsANumberOfRealText) {
     }
     // The sets hold numbers in words, and most words skip the reader.
     EXPECT_GT(word_numbers, 100);
+    EXPECT_GT(numbers, 1000);
     EXPECT_GT(skipped, 30000);
   }
 }
