@@ -68,20 +68,31 @@ double ThreadCpuMicroseconds() {
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
 
-void BM_BusTranslateSimple13Words(benchmark::State& state) {
+// A proxy of the bus's vellsrv with a session of its own (which also keeps
+// the server from ending while the benchmark runs); null, with the benchmark
+// skipped, when there is none.
+std::unique_ptr<VellsrvDocumentProxy> OpenSession(benchmark::State& state, int32_t* id) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
     state.SkipWithError("no session bus (run bench/bus_bench.sh)");
-    return;
+    return nullptr;
   }
-  VellsrvDocumentProxy proxy(kVellsrvService, kVellsrvPath, bus);
-  SetServerCallTimeout(proxy, kCallTimeoutMs);
-  int32_t id = 0;
-  QDBusReply<int> init = proxy.Init(QByteArray(), kCallTimeoutMs, 0, id);
+  auto proxy = std::make_unique<VellsrvDocumentProxy>(kVellsrvService, kVellsrvPath, bus);
+  SetServerCallTimeout(*proxy, kCallTimeoutMs);
+  QDBusReply<int> init = proxy->Init(QByteArray(), kCallTimeoutMs, 0, *id);
   if (!init.isValid() || init.value() < 0) {
     state.SkipWithError("vellsrv does not open a session");
-    return;
+    return nullptr;
   }
+  return proxy;
+}
+
+void BM_BusTranslateSimple13Words(benchmark::State& state) {
+  int32_t id = 0;
+  std::unique_ptr<VellsrvDocumentProxy> session = OpenSession(state, &id);
+  if (session == nullptr) return;
+  VellsrvDocumentProxy& proxy = *session;
+  QDBusConnection bus = QDBusConnection::sessionBus();
   const QByteArray text(kThirteenWords);
   const QByteArray segments_in(200, '\0');
   auto call = [&](QByteArray* out) {
@@ -121,25 +132,14 @@ void BM_BusTranslateSimple13Words(benchmark::State& state) {
 BENCHMARK(BM_BusTranslateSimple13Words)->Unit(benchmark::kMicrosecond);
 
 void BM_BusIsBusy(benchmark::State& state) {
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) {
-    state.SkipWithError("no session bus (run bench/bus_bench.sh)");
-    return;
-  }
-  VellsrvDocumentProxy proxy(kVellsrvService, kVellsrvPath, bus);
-  SetServerCallTimeout(proxy, kCallTimeoutMs);
-  // A session keeps the server from ending while it has no client.
   int32_t id = 0;
-  QDBusReply<int> init = proxy.Init(QByteArray(), kCallTimeoutMs, 0, id);
-  if (!init.isValid() || init.value() < 0) {
-    state.SkipWithError("vellsrv does not open a session");
-    return;
-  }
+  std::unique_ptr<VellsrvDocumentProxy> proxy = OpenSession(state, &id);
+  if (proxy == nullptr) return;
   for (auto _ : state) {
-    QDBusReply<int> reply = proxy.IsBusy();
+    QDBusReply<int> reply = proxy->IsBusy();
     benchmark::DoNotOptimize(reply.isValid());
   }
-  proxy.End(id);
+  proxy->End(id);
 }
 BENCHMARK(BM_BusIsBusy)->Unit(benchmark::kMicrosecond);
 

@@ -5,8 +5,11 @@
 #include <QDBusVirtualObject>
 #include <QMetaObject>
 #include <QThread>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 
 #include "server/dbus/bus_arguments.h"
 #include "server/dbus/document_methods.h"
@@ -48,23 +51,45 @@ void CheckTableAgainstDescription() {
 
 }  // namespace
 
+// The way from the bus to the automation object, closed when the object
+// goes.
+struct DocumentCallGate {
+  std::mutex mu;
+  std::condition_variable done;
+  int in_flight = 0;
+  bool closed = false;
+  DocumentBusObject* object = nullptr;
+};
+
 // The object on the bus: Qt calls a virtual object on the thread it lives
 // on, so this one lives on the connection's own thread, which receives the
 // calls, and answers each there through the automation object.
 class DocumentBusFront : public QDBusVirtualObject {
  public:
-  explicit DocumentBusFront(DocumentBusObject& object) : object_(object) {}
+  explicit DocumentBusFront(std::shared_ptr<DocumentCallGate> gate)
+      : gate_(std::move(gate)) {}
 
   QString introspect(const QString&) const override {
     return DocumentInterface().element;
   }
   bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
     if (message.type() != QDBusMessage::MethodCallMessage) return false;
-    return object_.HandleCall(message);
+    {
+      std::lock_guard<std::mutex> lock(gate_->mu);
+      if (gate_->closed) return false;
+      ++gate_->in_flight;
+    }
+    gate_->object->HandleCall(message);
+    {
+      std::lock_guard<std::mutex> lock(gate_->mu);
+      --gate_->in_flight;
+    }
+    gate_->done.notify_all();
+    return true;
   }
 
  private:
-  DocumentBusObject& object_;
+  std::shared_ptr<DocumentCallGate> gate_;
 };
 
 DocumentBusObject::DocumentBusObject(Engine& engine, const QDBusConnection& connection,
@@ -80,7 +105,9 @@ DocumentBusObject::DocumentBusObject(Engine& engine, const QDBusConnection& conn
   }
   connect(&owners_, &SessionOwners::ownerLeft, this, &DocumentBusObject::EndSessionsOf);
   core_ = std::make_unique<ServerCore>(engine, *this, options);
-  front_ = std::make_unique<DocumentBusFront>(*this);
+  gate_ = std::make_shared<DocumentCallGate>();
+  gate_->object = this;
+  front_ = new DocumentBusFront(gate_);
   // The connection's objects live on its thread (a connection that is not
   // connected has none: the calls then come on this one).
   if (connection_.interface() != nullptr) {
@@ -91,19 +118,26 @@ DocumentBusObject::DocumentBusObject(Engine& engine, const QDBusConnection& conn
 DocumentBusObject::~DocumentBusObject() {
   connection_.unregisterObject(QLatin1String(kDocumentPath));
   {
-    std::unique_lock<std::mutex> lock(calls_mu_);
-    closing_ = true;
-    calls_done_.wait(lock, [this] { return calls_in_flight_ == 0; });
+    std::unique_lock<std::mutex> lock(gate_->mu);
+    gate_->closed = true;
+    gate_->done.wait(lock, [this] { return gate_->in_flight == 0; });
   }
-  // No call reaches the front any more, and nothing is queued for it: it may
-  // go from this thread.
-  front_.reset();
+  // A call still on its way finds the gate closed.  The front goes on its own
+  // thread, after them (or never, when that thread has already ended); the
+  // connection, which no longer knows it, need not hear of it (it would wait
+  // for its own thread to hear it there).
+  QObject::disconnect(front_, &QObject::destroyed, nullptr, nullptr);
+  if (front_->thread() == QThread::currentThread()) {
+    delete front_;
+  } else {
+    front_->deleteLater();
+  }
   // The core ends its sessions and its worker while this sink still stands.
   core_.reset();
 }
 
 bool DocumentBusObject::Register() {
-  return connection_.registerVirtualObject(QLatin1String(kDocumentPath), front_.get(),
+  return connection_.registerVirtualObject(QLatin1String(kDocumentPath), front_,
                                            QDBusConnection::SingleNode);
 }
 
@@ -119,24 +153,7 @@ QString DocumentBusObject::IntrospectionXml() {
          DocumentInterface().element + QStringLiteral("\n</node>\n");
 }
 
-bool DocumentBusObject::HandleCall(const QDBusMessage& message) {
-  // The bus delivers the calls one at a time, in the order they came, on its
-  // own thread: each is answered there and then.
-  {
-    std::lock_guard<std::mutex> lock(calls_mu_);
-    if (closing_) return false;
-    ++calls_in_flight_;
-  }
-  AnswerAndReply(message);
-  {
-    std::lock_guard<std::mutex> lock(calls_mu_);
-    --calls_in_flight_;
-  }
-  calls_done_.notify_all();
-  return true;
-}
-
-void DocumentBusObject::AnswerAndReply(const QDBusMessage& call) {
+void DocumentBusObject::HandleCall(const QDBusMessage& call) {
   t_answering = this;
   t_notice_after_reply = false;
   QDBusMessage reply = Answer(call);

@@ -25,9 +25,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 #include "server/completion_sink.h"
 #include "server/dbus/interface_description.h"
@@ -36,6 +34,7 @@
 #include "server/server_core.h"
 
 class DocumentBusFront;
+struct DocumentCallGate;
 
 class DocumentBusObject : public QObject, public CompletionSink {
   Q_OBJECT
@@ -60,8 +59,8 @@ class DocumentBusObject : public QObject, public CompletionSink {
   static QString IntrospectionXml();
 
   // Answers one call on the calling thread and sends the reply, then the
-  // notices the call queued; false once the object is being destroyed.
-  bool HandleCall(const QDBusMessage& call);
+  // notices the call queued.
+  void HandleCall(const QDBusMessage& call);
 
   // CompletionSink.
   void CompletionQueued() override;
@@ -73,7 +72,6 @@ class DocumentBusObject : public QObject, public CompletionSink {
   void sessionsChanged();
 
  private:
-  void AnswerAndReply(const QDBusMessage& call);
   void EndSessionsOf(const QList<int32_t>& ids);
   // The reply to a call naming a session the caller does not own.
   static QDBusMessage Refusal(const QDBusMessage& call, const InterfaceMethod& method);
@@ -83,15 +81,12 @@ class DocumentBusObject : public QObject, public CompletionSink {
   SessionOwners owners_;
   QHash<QString, int> method_index_;  // name -> index in the description
   std::unique_ptr<ServerCore> core_;
-  // What the bus calls, on the connection's own thread.
-  std::unique_ptr<DocumentBusFront> front_;
-
-  // The calls being answered on the bus's thread, which the destructor lets
-  // finish before it ends the core; none start once it has begun.
-  std::mutex calls_mu_;
-  std::condition_variable calls_done_;
-  int calls_in_flight_ = 0;
-  bool closing_ = false;
+  // What the bus calls, on the connection's own thread, and the gate through
+  // which it reaches this object: the destructor closes it, and waits for
+  // the calls already through.  The front and the gate may outlive this
+  // object (the front goes on its own thread, later).
+  DocumentBusFront* front_ = nullptr;
+  std::shared_ptr<DocumentCallGate> gate_;
 };
 
 #endif  // VELL_SERVER_DBUS_DOCUMENT_BUS_OBJECT_H_

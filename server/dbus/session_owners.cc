@@ -15,37 +15,18 @@ SessionOwners::SessionOwners(const QDBusConnection& connection, QObject* parent)
 }
 
 bool SessionOwners::Owns(int32_t id, const QString& owner) const {
-  std::lock_guard<std::mutex> lock(mu_);
-  auto found = owners_.constFind(id);
-  return found != owners_.constEnd() && *found == owner;
+  return table_.Owns(id, owner.toStdString());
 }
 
 QString SessionOwners::OwnerOf(int32_t id) const {
-  std::lock_guard<std::mutex> lock(mu_);
-  return owners_.value(id);
+  return QString::fromStdString(table_.OwnerOf(id));
 }
 
-bool SessionOwners::Has(int32_t id) const {
-  std::lock_guard<std::mutex> lock(mu_);
-  return owners_.contains(id);
-}
-
-bool SessionOwners::HasSessions(const QString& owner) const {
-  std::lock_guard<std::mutex> lock(mu_);
-  for (const QString& each : owners_) {
-    if (each == owner) return true;
-  }
-  return false;
-}
+bool SessionOwners::Has(int32_t id) const { return table_.Has(id); }
 
 void SessionOwners::Add(int32_t id, const QString& owner) {
-  bool first_session = false;
-  {
-    std::lock_guard<std::mutex> lock(mu_);
-    first_session = owner != Local() && !owners_.values().contains(owner);
-    owners_.insert(id, owner);
-  }
-  if (!first_session) return;
+  bool first_session = table_.Add(id, owner.toStdString());
+  if (!first_session || owner == Local()) return;
   if (QThread::currentThread() == thread()) {
     UpdateWatch(owner);
   } else {
@@ -55,15 +36,8 @@ void SessionOwners::Add(int32_t id, const QString& owner) {
 }
 
 void SessionOwners::Remove(int32_t id) {
-  QString owner;
-  bool last_session = false;
-  {
-    std::lock_guard<std::mutex> lock(mu_);
-    owner = owners_.take(id);
-    last_session =
-        !owner.isEmpty() && owner != Local() && !owners_.values().contains(owner);
-  }
-  if (!last_session) return;
+  QString owner = QString::fromStdString(table_.Remove(id));
+  if (owner.isEmpty() || owner == Local()) return;
   if (QThread::currentThread() == thread()) {
     UpdateWatch(owner);
   } else {
@@ -75,7 +49,7 @@ void SessionOwners::Remove(int32_t id) {
 void SessionOwners::UpdateWatch(const QString& owner) {
   // The table may have changed again since this was asked for: what it says
   // now decides.
-  bool needed = HasSessions(owner);
+  bool needed = table_.HasSessions(owner.toStdString());
   if (!needed) {
     if (watched_.remove(owner)) watcher_.removeWatchedService(owner);
     return;
@@ -97,18 +71,9 @@ void SessionOwners::UpdateWatch(const QString& owner) {
 }
 
 void SessionOwners::OnOwnerGone(const QString& owner) {
-  QList<int32_t> ids;
-  {
-    std::lock_guard<std::mutex> lock(mu_);
-    for (auto it = owners_.begin(); it != owners_.end();) {
-      if (*it == owner) {
-        ids.append(it.key());
-        it = owners_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
+  std::vector<int32_t> taken = table_.TakeAll(owner.toStdString());
   if (watched_.remove(owner)) watcher_.removeWatchedService(owner);
-  if (!ids.isEmpty()) emit ownerLeft(ids);
+  if (taken.empty()) return;
+  QList<int32_t> ids(taken.begin(), taken.end());
+  emit ownerLeft(ids);
 }

@@ -12,13 +12,13 @@
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <cstdint>
-#include <mutex>
+
+#include "server/session_owner_table.h"
 
 class SessionOwners : public QObject {
   Q_OBJECT
@@ -46,7 +46,6 @@ class SessionOwners : public QObject {
   void ownerLeft(const QList<int32_t>& ids);
 
  private:
-  bool HasSessions(const QString& owner) const;
   // Watches owner while it has sessions, and no longer once it has none; on
   // the object's thread (asked for from another).
   void UpdateWatch(const QString& owner);
@@ -57,8 +56,7 @@ class SessionOwners : public QObject {
   QDBusServiceWatcher watcher_;
   QSet<QString> watched_;
   // Any thread.
-  mutable std::mutex mu_;
-  QHash<int32_t, QString> owners_;
+  SessionOwnerTable table_;
 };
 
 #endif  // VELL_SERVER_DBUS_SESSION_OWNERS_H_
