@@ -148,6 +148,7 @@ void TranslationRun::StartRun(Start how, uint16_t kind) {
   user_caret_ = false;
   follow_ = true;
   scroll_set_ = -1;
+  shown_ = 0;
   emit stateChanged(state_);
   emit runBegun();
   HoldDrawing();
@@ -171,6 +172,10 @@ void TranslationRun::DrawNowAndThen() {
 
 void TranslationRun::DrawNow() {
   if (!drawing_held_) return;
+  // The view goes to the sentence being translated only when it is drawn:
+  // between two drawings nobody sees it, and scrolling for every sentence
+  // would lay out the screen and repaint the scroll bar each time.
+  if (shown_ != 0) ShowSentence(shown_);
   pane_.viewport()->setUpdatesEnabled(true);
   pane_.UnlockRedraw();
   pane_.viewport()->repaint();
@@ -212,8 +217,6 @@ void TranslationRun::ShowSentence(int n) {
   if (scroll_set_ >= 0 && bar->value() != scroll_set_) follow_ = false;
   if (follow_) pane_.MoveCaretTo(static_cast<uint32_t>(n), 0, 0);
   scroll_set_ = bar->value();
-  // The number column marks the sentence being translated.
-  pane_.SetSentenceMark(static_cast<uint32_t>(n));
 }
 
 bool TranslationRun::PrepareFrom(int from, Sent* sent) {
@@ -224,7 +227,12 @@ bool TranslationRun::PrepareFrom(int from, Sent* sent) {
     current_ = at;
     const uint32_t n = static_cast<uint32_t>(at);
     SetStatusTextById(kProgress, {at, last_ - at + 1});
-    ShowSentence(at);
+    // The number column marks the sentence being translated.
+    pane_.SetSentenceMark(n);
+    if (drawing_held_)
+      shown_ = at;
+    else
+      ShowSentence(at);
     DrawNowAndThen();
     source_[0] = '\0';
     if (state_ != kOneKind) {
@@ -511,6 +519,7 @@ void TranslationRun::CloseRun() {
                                     : kOneDone;
     SetStatusTextById(id, {last_});
   }
+  shown_ = 0;
   pane_.ClearSentenceMark();
   ReleaseDrawing();
   // A user who took the caret during the run keeps it where it is.

@@ -231,6 +231,8 @@ class TranslationRun : public QObject {
   // The scroll position the run last set; another one is the user's.
   int scroll_set_ = -1;
   bool follow_ = true;
+  // The sentence the view is to show at its next drawing (0: none).
+  int shown_ = 0;
   bool drawing_held_ = false;
   QElapsedTimer drawn_;
   std::vector<char> source_;
