@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "client/app/app_commands.h"
 #include "client/app/text_pane.h"
@@ -141,6 +142,9 @@ void TranslationRun::StartRun(Start how, uint16_t kind) {
   open_ = true;
   flight_.clear();
   queue_ = server_->HasTranslationQueue();
+  exchange_.reset();
+  connect(server_, &Transrv::fetchAnswered, this, &TranslationRun::OnFetchAnswered,
+          static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
   prepared_ = first - 1;
   no_more_ = false;
   // From now on the completions are this run's.
@@ -148,6 +152,7 @@ void TranslationRun::StartRun(Start how, uint16_t kind) {
   user_caret_ = false;
   follow_ = true;
   scroll_set_ = -1;
+  shown_ = 0;
   emit stateChanged(state_);
   emit runBegun();
   HoldDrawing();
@@ -171,6 +176,10 @@ void TranslationRun::DrawNowAndThen() {
 
 void TranslationRun::DrawNow() {
   if (!drawing_held_) return;
+  // The view goes to the sentence being translated only when it is drawn:
+  // between two drawings nobody sees it, and scrolling for every sentence
+  // would lay out the screen and repaint the scroll bar each time.
+  if (shown_ != 0) ShowSentence(shown_);
   pane_.viewport()->setUpdatesEnabled(true);
   pane_.UnlockRedraw();
   pane_.viewport()->repaint();
@@ -212,8 +221,6 @@ void TranslationRun::ShowSentence(int n) {
   if (scroll_set_ >= 0 && bar->value() != scroll_set_) follow_ = false;
   if (follow_) pane_.MoveCaretTo(static_cast<uint32_t>(n), 0, 0);
   scroll_set_ = bar->value();
-  // The number column marks the sentence being translated.
-  pane_.SetSentenceMark(static_cast<uint32_t>(n));
 }
 
 bool TranslationRun::PrepareFrom(int from, Sent* sent) {
@@ -224,8 +231,12 @@ bool TranslationRun::PrepareFrom(int from, Sent* sent) {
     current_ = at;
     const uint32_t n = static_cast<uint32_t>(at);
     SetStatusTextById(kProgress, {at, last_ - at + 1});
-    ShowSentence(at);
-    DrawNowAndThen();
+    // The number column marks the sentence being translated.
+    pane_.SetSentenceMark(n);
+    if (drawing_held_)
+      shown_ = at;
+    else
+      ShowSentence(at);
     source_[0] = '\0';
     if (state_ != kOneKind) {
       SentenceInfo info;
@@ -298,6 +309,8 @@ void TranslationRun::TranslateRange() {
   if (sent >= 0) {
     flight_.push_back(std::move(next));
     SendAhead();
+    // Drawn once the server has its work.
+    DrawNowAndThen();
     return;
   }
   if (!RefusedRequest(next.n, sent)) {
@@ -361,6 +374,8 @@ void TranslationRun::EndFromRange() {
 }
 
 void TranslationRun::OnTranComplete() {
+  // The answer of the exchange before this completion is taken first.
+  FinishExchange();
   if (!open_) {
     // The completion of a request that the run left behind when it ended:
     // its result is fetched only to free the server.
@@ -381,36 +396,71 @@ void TranslationRun::OnTranComplete() {
     if (flight_.empty()) CloseRun();
     return;
   }
-  const Sent done = std::move(flight_.front());
+  Exchanging ex;
+  ex.done = std::move(flight_.front());
   flight_.pop_front();
   // The next sentence goes to the server with this one's result, so that
   // the server works on it while this one is stored.
   Sent next;
-  const bool more =
-      !no_more_ && prepared_ + 1 <= last_ && PrepareFrom(prepared_ + 1, &next);
-  if (more)
+  ex.more = !no_more_ && prepared_ + 1 <= last_ && PrepareFrom(prepared_ + 1, &next);
+  if (ex.more)
     prepared_ = next.n;
   else if (!no_more_)
     prepared_ = last_;
+  ex.next_n = next.n;
+  ex.at = current_;
   Transrv::QueuedText queued{next.kind, source_.data(), kRequestBytes, next.segments,
                              kCommandSentenceDone};
+  const Transrv::QueuedText* ask = ex.more ? &queued : nullptr;
+  if (queue_) {
+    // The answer comes through the event loop: meanwhile the window works,
+    // and the completion of the next sentence may come first.  The next
+    // sentence counts as out until the answer says the server refused it.
+    server_->BeginFetchQueued(ask, kInfoBytes);
+    if (ex.more) flight_.push_back(std::move(next));
+    exchange_ = std::move(ex);
+    // The progress and the ends of the run name the oldest sentence out.
+    current_ = exchange_->done.n;
+    DrawNowAndThen();
+    if (server_->FetchReady()) FinishExchange();
+    return;
+  }
   std::fill(translation_.begin(), translation_.end(), '\0');
   int32_t size = kRequestBytes;
   std::memset(info_segments_, 0, sizeof info_segments_);
-  SetSegmentCount(info_segments_, SegmentCount(done.segments));
+  SetSegmentCount(info_segments_, SegmentCount(ex.done.segments));
   int32_t info_length = kInfoBytes;
-  const Transrv::QueuedText* ask = more ? &queued : nullptr;
-  const Transrv::Exchange answer =
-      queue_ ? server_->FetchQueuedAndQueue(&size, translation_.data(), &info_length,
-                                            info_.data(), info_segments_, ask)
-             : server_->FetchAndQueue(&size, translation_.data(), &info_length,
-                                      info_.data(), info_segments_, ask);
-  const bool queued_next = more && answer.queued >= 0;
-  const int next_n = next.n;
-  if (queued_next) flight_.push_back(std::move(next));
-  const int at = current_;
-  current_ = done.n;
-  if (!TakeResult(done, answer.data, answer.info, info_length)) {
+  const Transrv::Exchange answer = server_->FetchAndQueue(
+      &size, translation_.data(), &info_length, info_.data(), info_segments_, ask);
+  if (ex.more && answer.queued >= 0) flight_.push_back(std::move(next));
+  DrawNowAndThen();
+  AfterExchange(ex, answer, info_length);
+}
+
+void TranslationRun::OnFetchAnswered() { FinishExchange(); }
+
+void TranslationRun::FinishExchange() {
+  if (!exchange_.has_value()) return;
+  const Exchanging ex = std::move(*exchange_);
+  exchange_.reset();
+  std::fill(translation_.begin(), translation_.end(), '\0');
+  int32_t size = kRequestBytes;
+  std::memset(info_segments_, 0, sizeof info_segments_);
+  SetSegmentCount(info_segments_, SegmentCount(ex.done.segments));
+  int32_t info_length = kInfoBytes;
+  const Transrv::Exchange answer = server_->FinishFetchQueued(
+      &size, translation_.data(), &info_length, info_.data(), info_segments_);
+  // A next sentence that the server refused is not out.
+  if (ex.more && answer.queued < 0 && !flight_.empty() && flight_.back().n == ex.next_n)
+    flight_.pop_back();
+  AfterExchange(ex, answer, info_length);
+}
+
+void TranslationRun::AfterExchange(const Exchanging& ex, const Transrv::Exchange& answer,
+                                   int32_t info_length) {
+  const bool queued_next = ex.more && answer.queued >= 0;
+  current_ = ex.done.n;
+  if (!TakeResult(ex.done, answer.data, answer.info, info_length)) {
     if (!flight_.empty()) {
       // The server still completes them; their results are dropped then.
       server_->TranStop();
@@ -420,18 +470,19 @@ void TranslationRun::OnTranComplete() {
     CloseRun();
     return;
   }
-  if (more && !queued_next && !RefusedRequest(next_n, answer.queued)) no_more_ = true;
+  if (ex.more && !queued_next && !RefusedRequest(ex.next_n, answer.queued))
+    no_more_ = true;
   if (!flight_.empty()) {
     current_ = flight_.front().n;
     return;
   }
-  if (!more || no_more_) {
-    current_ = std::max(at, done.n);
+  if (!ex.more || no_more_) {
+    current_ = std::max(ex.at, ex.done.n);
     EndFromRange();
     return;
   }
   // The next sentence was refused: the run goes on after it.
-  current_ = next_n;
+  current_ = ex.next_n;
   Next();
 }
 
@@ -500,6 +551,10 @@ bool TranslationRun::StoreTranslation(const Sent& done, Status info,
 }
 
 void TranslationRun::CloseRun() {
+  if (exchange_.has_value()) {
+    exchange_.reset();
+    server_->AbandonFetch();
+  }
   if (state_ == kStopRequested) {
     SetStatusTextById(kStoppedAt, {current_});
   } else if (first_ != last_) {
@@ -511,6 +566,7 @@ void TranslationRun::CloseRun() {
                                     : kOneDone;
     SetStatusTextById(id, {last_});
   }
+  shown_ = 0;
   pane_.ClearSentenceMark();
   ReleaseDrawing();
   // A user who took the caret during the run keeps it where it is.
@@ -544,6 +600,11 @@ void TranslationRun::OnStopTranslation(bool forced) {
     return;
   }
   if (forced && AskYesNoById(kAskForcedStop) == 1) {
+    // An answer on its way is not waited for.
+    if (exchange_.has_value()) {
+      exchange_.reset();
+      server_->AbandonFetch();
+    }
     // The server may still complete the sentence: its result is dropped.
     orphans_ = static_cast<int>(flight_.size());
     flight_.clear();

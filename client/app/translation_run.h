@@ -40,15 +40,16 @@
 #include <QObject>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "client/core/messages.h"
+#include "client/core/transrv.h"
 #include "lexicon/base/status.h"
 #include "server/segment_table.h"
 
 class CTextPane;
-class Transrv;
 
 namespace translation_run {
 
@@ -108,10 +109,15 @@ class TranslationRun : public QObject {
   int last() const { return last_; }
   uint16_t kind() const { return kind_; }
   // The oldest sentence with the server, 0 when none.
-  int in_flight() const { return flight_.empty() ? 0 : flight_.front().n; }
+  int in_flight() const {
+    if (exchange_.has_value()) return exchange_->done.n;
+    return flight_.empty() ? 0 : flight_.front().n;
+  }
   // Whether the user may not edit sentence |n| now: it is with the server.
   bool Protects(uint32_t n) const {
     if (!open_) return false;
+    if (exchange_.has_value() && n == static_cast<uint32_t>(exchange_->done.n))
+      return true;
     for (const Sent& sent : flight_) {
       if (n == static_cast<uint32_t>(sent.n)) return true;
     }
@@ -180,6 +186,21 @@ class TranslationRun : public QObject {
   void SendAhead();
   // Fetches the oldest answer only to free the server.
   void DropAnswer();
+  // A sentence whose result was asked for, with the sentence queued after it
+  // in the same exchange (when |more|) and the last sentence prepared then.
+  struct Exchanging {
+    Sent done;
+    bool more = false;
+    int next_n = 0;
+    int at = 0;
+  };
+  // Takes the answer of the exchange on its way, if there is one.
+  void FinishExchange();
+  void OnFetchAnswered();
+  // What follows an exchange: the result stored, a refusal of the next
+  // sentence reported, the run going on or ending.
+  void AfterExchange(const Exchanging& ex, const Transrv::Exchange& answer,
+                     int32_t info_length);
   // Handles the result of sentence |done|: false when the run must end.
   bool TakeResult(const Sent& done, Status data, Status info, int32_t info_length);
   // Both sides of sentence |n| as text.
@@ -217,6 +238,8 @@ class TranslationRun : public QObject {
   // The sentences with the server whose completions are still to come,
   // oldest first: one, or two with the server's queue.
   std::deque<Sent> flight_;
+  // With the server's queue: the exchange whose answer is on its way.
+  std::optional<Exchanging> exchange_;
   bool queue_ = false;
   // The last sentence sent, refused or skipped.
   int prepared_ = 0;
@@ -231,6 +254,8 @@ class TranslationRun : public QObject {
   // The scroll position the run last set; another one is the user's.
   int scroll_set_ = -1;
   bool follow_ = true;
+  // The sentence the view is to show at its next drawing (0: none).
+  int shown_ = 0;
   bool drawing_held_ = false;
   QElapsedTimer drawn_;
   std::vector<char> source_;

@@ -1,7 +1,9 @@
 #include "client/core/bus_translation_server.h"
 
+#include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusReply>
+#include <utility>
 #include <vector>
 
 #include "server/proxy/document_proxy.h"
@@ -235,7 +237,91 @@ Status BusTranslationServer::EdtToText(const QByteArray& edit_file,
   VORN_BUS_CALL(p.EdtToText(edit_file, text_file));
 }
 
+// The answers of a batch on their way: each call's pending reply, in the
+// order the calls went.
+class BusTranslationServer::BusBatch : public PendingBatch {
+ public:
+  BusBatch(BusTranslationServer& server, std::vector<QDBusPendingCall> sent)
+      : server_(server), sent_(std::move(sent)) {}
+
+  bool ready() const override {
+    for (const QDBusPendingCall& call : sent_) {
+      if (!call.isFinished()) return false;
+    }
+    return true;
+  }
+
+  void WhenAnswered(std::function<void()> answered) override {
+    if (ready()) return;
+    answered_ = std::move(answered);
+    // The replies come in the order the calls went; each watcher looks at
+    // them all, since a failure (a time-out) can end one out of turn.
+    for (const QDBusPendingCall& call : sent_) {
+      if (call.isFinished()) continue;
+      auto* watcher = new QDBusPendingCallWatcher(call, &watchers_);
+      QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &watchers_, [this] {
+        if (answered_ && ready()) std::exchange(answered_, nullptr)();
+      });
+    }
+  }
+
+  void Take(std::span<BatchedCall> calls) override {
+    using Method = BatchedCall::Method;
+    // Output arguments are taken only from an answer that came.
+    for (size_t i = 0; i < calls.size(); ++i) {
+      BatchedCall& c = calls[i];
+      if (i >= sent_.size()) {
+        c.result = status::kCannotConnect;
+        continue;
+      }
+      sent_[i].waitForFinished();
+      // The status, the size and the text; false when the call failed.
+      auto take = [&](const auto& reply) {
+        if (reply.isError()) {
+          c.result = server_.Failed(reply.error());
+          return false;
+        }
+        c.result = reply.template argumentAt<0>();
+        c.size = reply.template argumentAt<1>();
+        c.out = reply.template argumentAt<2>();
+        return true;
+      };
+      if (c.method == Method::kGetTranData) {
+        take(QDBusPendingReply<int, int, QByteArray>(sent_[i]));
+      } else if (c.method == Method::kQueueTranslation) {
+        QDBusPendingReply<int> reply(sent_[i]);
+        c.result =
+            reply.isError() ? server_.Failed(reply.error()) : reply.argumentAt<0>();
+      } else if (c.method == Method::kGetTranResult) {
+        QDBusPendingReply<int, int, QByteArray, int, int, QByteArray, QByteArray> reply(
+            sent_[i]);
+        if (take(reply)) {
+          c.info_result = reply.argumentAt<3>();
+          c.info_size = reply.argumentAt<4>();
+          c.info = reply.argumentAt<5>();
+          c.segments = reply.argumentAt<6>();
+        }
+      } else {
+        QDBusPendingReply<int, int, QByteArray, QByteArray> reply(sent_[i]);
+        if (take(reply)) c.segments = reply.argumentAt<3>();
+      }
+    }
+  }
+
+ private:
+  BusTranslationServer& server_;
+  std::vector<QDBusPendingCall> sent_;
+  // The parent of the watchers, which go with the batch.
+  QObject watchers_;
+  std::function<void()> answered_;
+};
+
 void BusTranslationServer::CallInOrder(int32_t id, std::span<BatchedCall> calls) {
+  SendInOrder(id, calls)->Take(calls);
+}
+
+std::unique_ptr<PendingBatch> BusTranslationServer::SendInOrder(
+    int32_t id, std::span<BatchedCall> calls) {
   using Method = BatchedCall::Method;
   std::vector<QDBusPendingCall> sent;
   sent.reserve(calls.size());
@@ -261,43 +347,5 @@ void BusTranslationServer::CallInOrder(int32_t id, std::span<BatchedCall> calls)
         break;
     }
   }
-  // The answers, in the order the calls went; output arguments are taken
-  // only from an answer that came.
-  for (size_t i = 0; i < calls.size(); ++i) {
-    BatchedCall& c = calls[i];
-    if (i >= sent.size()) {
-      c.result = status::kCannotConnect;
-      continue;
-    }
-    sent[i].waitForFinished();
-    // The status, the size and the text; false when the call failed.
-    auto take = [&](const auto& reply) {
-      if (reply.isError()) {
-        c.result = Failed(reply.error());
-        return false;
-      }
-      c.result = reply.template argumentAt<0>();
-      c.size = reply.template argumentAt<1>();
-      c.out = reply.template argumentAt<2>();
-      return true;
-    };
-    if (c.method == Method::kGetTranData) {
-      take(QDBusPendingReply<int, int, QByteArray>(sent[i]));
-    } else if (c.method == Method::kQueueTranslation) {
-      QDBusPendingReply<int> reply(sent[i]);
-      c.result = reply.isError() ? Failed(reply.error()) : reply.argumentAt<0>();
-    } else if (c.method == Method::kGetTranResult) {
-      QDBusPendingReply<int, int, QByteArray, int, int, QByteArray, QByteArray> reply(
-          sent[i]);
-      if (take(reply)) {
-        c.info_result = reply.argumentAt<3>();
-        c.info_size = reply.argumentAt<4>();
-        c.info = reply.argumentAt<5>();
-        c.segments = reply.argumentAt<6>();
-      }
-    } else {
-      QDBusPendingReply<int, int, QByteArray, QByteArray> reply(sent[i]);
-      if (take(reply)) c.segments = reply.argumentAt<3>();
-    }
-  }
+  return std::make_unique<BusBatch>(*this, std::move(sent));
 }

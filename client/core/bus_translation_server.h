@@ -96,6 +96,8 @@ class BusTranslationServer : public QObject, public TranslationServer {
   Status EdtToText(const QByteArray& edit_file, const QByteArray& text_file) override;
   // Sends every call before it waits for the first answer.
   void CallInOrder(int32_t id, std::span<BatchedCall> calls) override;
+  std::unique_ptr<PendingBatch> SendInOrder(int32_t id,
+                                            std::span<BatchedCall> calls) override;
 
  signals:
   // The server left the bus; emitted once.
@@ -104,6 +106,7 @@ class BusTranslationServer : public QObject, public TranslationServer {
   void completion(int window, int command_id);
 
  private:
+  class BusBatch;
   void OnUnregistered();
   // Notices a call that failed because the server is gone.
   Status Failed(const QDBusError& error);

@@ -22,6 +22,8 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 
 #include "lexicon/base/status.h"
@@ -55,9 +57,43 @@ struct BatchedCall {
   QByteArray info;
 };
 
+// A batch that SendInOrder sent, whose answers may still be on their way.
+class PendingBatch {
+ public:
+  virtual ~PendingBatch() = default;
+  // Whether every answer is in, so that Take will not wait.
+  virtual bool ready() const = 0;
+  // Calls |answered| from the event loop once every answer is in; not when
+  // the batch is destroyed first, nor when it was ready already.  |answered|
+  // must not destroy the batch: it may post what does.
+  virtual void WhenAnswered(std::function<void()> answered) = 0;
+  // Writes the answers into the calls that were sent, waiting for them when
+  // they are not in yet.  Once.
+  virtual void Take(std::span<BatchedCall> calls) = 0;
+};
+
+// A batch whose calls were made at once.
+class AnsweredBatch : public PendingBatch {
+ public:
+  bool ready() const override { return true; }
+  void WhenAnswered(std::function<void()>) override {}
+  void Take(std::span<BatchedCall>) override {}
+};
+
 class TranslationServer {
  public:
   virtual ~TranslationServer() = default;
+
+  // CallInOrder in two halves: sends |calls| and returns before their
+  // answers come; the returned batch takes the answers into the same calls,
+  // which stay alive until then.  Other calls may go between the two halves:
+  // the server still answers in the order the calls came.  A server that is
+  // not on the bus makes the calls at once (the batch is ready).
+  virtual std::unique_ptr<PendingBatch> SendInOrder(int32_t id,
+                                                    std::span<BatchedCall> calls) {
+    CallInOrder(id, calls);
+    return std::make_unique<AnsweredBatch>();
+  }
 
   // Makes |calls| in their order for session |id|, each as its own method
   // does.  The server answers one connection's calls in the order they came,

@@ -330,19 +330,69 @@ Transrv::Exchange Transrv::FetchQueuedAndQueue(int32_t* size, char* out,
                                                int32_t* info_size, uint8_t* info,
                                                uint8_t* info_segments,
                                                const QueuedText* next) {
-  if (!connected_) return NotConnectedExchange(next);
-  Exchange answer;
-  const int32_t asked = std::clamp(*info_size, 0, kWorkBytes);
-  std::array<BatchedCall, 2> calls;
-  calls[0].method = BatchedCall::Method::kGetTranResult;
-  // The whole answer in one read: the server keeps nothing of it.
-  calls[0].capacity = kWorkBytes;
-  calls[0].info_capacity = kWorkBytes;
-  size_t count = 1;
-  if (next != nullptr) calls[count++] = QueueCall(*next, asked);
-  server_.CallInOrder(client_id_, std::span<BatchedCall>(calls.data(), count));
+  SendFetch(next, *info_size, false);
+  return FinishFetchQueued(size, out, info_size, info, info_segments);
+}
 
-  const BatchedCall& fetched = calls[0];
+void Transrv::BeginFetchQueued(const QueuedText* next, int32_t info_room) {
+  SendFetch(next, info_room, true);
+}
+
+void Transrv::SendFetch(const QueuedText* next, int32_t info_room, bool notify) {
+  fetch_.reset();
+  auto fetch = std::make_unique<Fetch>();
+  fetch->asked = std::clamp(info_room, 0, kWorkBytes);
+  fetch->connected = connected_;
+  if (next != nullptr) fetch->next_command = next->command_id;
+  if (!connected_) {
+    fetch->count = next != nullptr ? 2 : 1;
+    fetch_ = std::move(fetch);
+    return;
+  }
+  BatchedCall& get = fetch->calls[0];
+  get.method = BatchedCall::Method::kGetTranResult;
+  // The whole answer in one read: the server keeps nothing of it.
+  get.capacity = kWorkBytes;
+  get.info_capacity = kWorkBytes;
+  fetch->count = 1;
+  if (next != nullptr) {
+    fetch->calls[fetch->count++] = QueueCall(*next, fetch->asked);
+    // Its completion may come before the answer is taken: it is waited for
+    // from now on, and no longer if the server refuses it.
+    waiting_.append(next->command_id);
+  }
+  fetch->batch = server_.SendInOrder(
+      client_id_, std::span<BatchedCall>(fetch->calls.data(), fetch->count));
+  // Whoever waits hears of the answer from the event loop, where the batch
+  // may be finished and destroyed.
+  if (notify && !fetch->batch->ready())
+    fetch->batch->WhenAnswered([this] { emit fetchAnswered(); });
+  fetch_ = std::move(fetch);
+}
+
+bool Transrv::FetchReady() const {
+  return fetch_ != nullptr && (fetch_->batch == nullptr || fetch_->batch->ready());
+}
+
+Transrv::Exchange Transrv::FinishFetchQueued(int32_t* size, char* out, int32_t* info_size,
+                                             uint8_t* info, uint8_t* info_segments) {
+  std::unique_ptr<Fetch> fetch = std::move(fetch_);
+  if (fetch == nullptr) {
+    Exchange none;
+    none.data = none.info = status::kBadArgument;
+    return none;
+  }
+  const bool has_next = fetch->count > 1;
+  if (!fetch->connected) {
+    Exchange refused;
+    refused.data = refused.info = NotConnected();
+    refused.queued = has_next ? NotConnected() : status::kOk;
+    return refused;
+  }
+  fetch->batch->Take(std::span<BatchedCall>(fetch->calls.data(), fetch->count));
+  Exchange answer;
+  const int32_t asked = fetch->asked;
+  const BatchedCall& fetched = fetch->calls[0];
   answer.data = fetched.result;
   if (answer.data >= 0) {
     FillWork(fetched.out);
@@ -364,9 +414,9 @@ Transrv::Exchange Transrv::FetchQueuedAndQueue(int32_t* size, char* out,
   } else {
     answer.info = answer.data;
   }
-  if (next != nullptr) {
-    answer.queued = calls[1].result;
-    if (answer.queued >= 0) waiting_.append(next->command_id);
+  if (has_next) {
+    answer.queued = fetch->calls[1].result;
+    if (answer.queued < 0) waiting_.removeOne(fetch->next_command);
   }
   return answer;
 }

@@ -27,6 +27,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -121,6 +122,21 @@ class Transrv : public QObject {
   Exchange FetchQueuedAndQueue(int32_t* size, char* out, int32_t* info_size,
                                uint8_t* info, uint8_t* info_segments,
                                const QueuedText* next);
+  // FetchQueuedAndQueue in two halves, so that the caller goes on with its
+  // own work while the answer is on its way: BeginFetchQueued sends the
+  // batch (|info_room| the room asked for the information) and returns;
+  // fetchAnswered() tells, through the event loop, when its answer is in;
+  // FinishFetchQueued takes it with FetchQueuedAndQueue's arguments, waiting
+  // for it when it is not in yet.  One exchange at a time: a second Begin
+  // drops the answer of the first.
+  void BeginFetchQueued(const QueuedText* next, int32_t info_room);
+  bool FetchPending() const { return fetch_ != nullptr; }
+  // The answer is in: FinishFetchQueued will not wait.
+  bool FetchReady() const;
+  Exchange FinishFetchQueued(int32_t* size, char* out, int32_t* info_size, uint8_t* info,
+                             uint8_t* info_segments);
+  // Forgets the exchange sent without waiting for its answer.
+  void AbandonFetch() { fetch_.reset(); }
   // A TranslateSimple without a command id (answered in the call) and the
   // GetInfo after it, in one batch.  The translation's status; *info_result
   // is GetInfo's (status::kNoRoom and so on, as GetInfo).
@@ -177,6 +193,8 @@ class Transrv : public QObject {
  signals:
   void completed(int window, int command_id);
   void serverLost();
+  // The answer of the exchange that BeginFetchQueued sent is in.
+  void fetchAnswered();
 
  private:
   // Takes the server's answer into the work buffer, zeroed first.
@@ -194,6 +212,8 @@ class Transrv : public QObject {
   template <typename Read>
   Status ReadTwice(int32_t* length, Read read, bool exact = false);
   Status NotConnected() const;
+  // The first half of an exchange; fetchAnswered() is emitted when |notify|.
+  void SendFetch(const QueuedText* next, int32_t info_room, bool notify);
   // An exchange refused whole: its result, information and next request.
   Exchange NotConnectedExchange(const QueuedText* next) const;
   // GetInfo as one call of a batch, with the room |asked|; and its answer
@@ -203,6 +223,19 @@ class Transrv : public QObject {
   Status TakeInfo(const BatchedCall& call, int32_t asked, int32_t* size, uint8_t* info,
                   uint8_t* segments);
 
+  // An exchange of BeginFetchQueued: its calls, the room asked for the
+  // information, the command id of the sentence queued (0: none) and the
+  // answers still to come.
+  struct Fetch {
+    std::array<BatchedCall, 2> calls;
+    size_t count = 0;
+    int32_t asked = 0;
+    int32_t next_command = 0;
+    bool connected = true;
+    std::unique_ptr<PendingBatch> batch;
+  };
+
+  std::unique_ptr<Fetch> fetch_;
   std::unique_ptr<TranslationServer> owned_;
   TranslationServer& server_;
   int32_t client_id_ = 0;

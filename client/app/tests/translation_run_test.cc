@@ -591,10 +591,13 @@ TEST_F(TranslationRunTest, AUserWhoScrollsAwayIsNotTakenBack) {
   pane().MoveCaretTo(1, 0, 0);
   view.OnCommand(kCommandTranslateToEnd);
   QScrollBar* bar = pane().verticalScrollBar();
+  // The view moves when the run draws the pane, a few times a second.
   ASSERT_TRUE(RunUntil([this] { return run().current() >= 200; }, 20000));
+  run().DrawNow();
   EXPECT_GT(bar->value(), 150);  // following
   bar->setValue(20);             // the user scrolls back
   ASSERT_TRUE(RunUntil([this] { return run().current() >= 400; }, 20000));
+  run().DrawNow();
   EXPECT_EQ(20, bar->value());
   view.OnStopTranslation();
   ASSERT_TRUE(WaitForEnd());
