@@ -1173,8 +1173,8 @@ void LinkOwnNegative(int16_t v) {
   if (SameVerb(korean, "알다")) {
     said = "모르";
     conj = "E";
-  } else if (SameVerb(korean, "가지다") && IsNode(object) &&
-             FindChild(v, 'Q') == kNoNode) {
+  } else if ((SameVerb(korean, "가지다") || (SameVerb(korean, "있다") && IsHave(v))) &&
+             IsNode(object) && FindChild(v, 'Q') == kNoNode) {
     said = "없";
     conj = "T";
   } else {

@@ -700,6 +700,10 @@ void ChoosePrepositionParticle(int16_t n) {
       // A meal is what something serves as (저녁 식사로).
       bool purpose = LowerIsOneOf(n, {"purpose", "purposes", "use", "reason", "breakfast",
                                       "lunch", "dinner", "supper", "dessert"});
+      // What a thing is used or needed for is the purpose it serves, as the
+      // entry says (백업을 위하여 사용되는 옵션).
+      if (LowerIsOneOf(head, {"use", "uses", "used", "using", "need", "needs", "needed"}))
+        return;
       if (under_predicate) {
         SetNodeParticle(n, purpose ? "!으로" : "!에 대해");
       } else if (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS")) {

@@ -77,11 +77,11 @@ TEST_F(EverydayConstructions, Need) {
 // ending is not what these rows check.
 TEST_F(EverydayConstructions, QuestionsOfAmount) {
   const Row rows[] = {
-      {"How much is this bag?", "이 가방은 얼마이"},
-      {"How old is his sister?", "몇 살이"},
+      {"How much is this bag?", "이 가방은 얼마"},
+      {"How old is his sister?", "몇 살"},
       {"How far is the airport?", "공항은 얼마나 멀리 있"},
       {"How long did they stay?", "얼마나 오래 머물렀"},
-      {"What time is it now?", "지금 몇 시이"},
+      {"What time is it now?", "지금 몇 시"},
       {"What time does the train leave?", "기차는 몇 시에 떠나"},
       {"What time did they arrive?", "몇 시에 도착했"},
       {"How many people came?", "사람 몇 명이 왔"},

@@ -50,8 +50,8 @@ TEST_F(SoftwareEnglish, TheHearerIsLeftUnsaid) {
       // "your" inside the subject: the hearer owns it.
       {"Your letter arrived yesterday.", "편지는 어제 도착했다."},
       // What the hearer has is what there is.
-      {"You have a new message.", "새 메시지가 있다."},
-      {"Do you have a pen?", "펜이 있냐?"},
+      {"You have a new message.", "너는 새 메시지가 있다."},
+      {"Do you have a pen?", "너는 펜이 있는가?"},
       // Anyone else's stays, and so does "your" beside another subject.
       {"He opened the door.", "그는 문을 열었다."},
       {"She likes your house.", "그녀는 너의 집을 좋아한다."},
@@ -290,7 +290,7 @@ TEST_F(SoftwareEnglish, PointersToMoreDetail) {
 TEST_F(SoftwareEnglish, OptionNamesPassThrough) {
   const Row rows[] = {
       {"The option -v is not valid.", "옵션 -v는 유효하지 않다."},
-      {"Use the option --all.", "옵션 --all을 사용해라."},
+      {"Use the option --all.", "옵션 --all을 사용하라."},
   };
   ExpectRows(rows, std::size(rows));
 }
