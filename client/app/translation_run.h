@@ -10,7 +10,11 @@
 // with a queue of two (Transrv::HasTranslationQueue) gets the sentence after
 // the next as well: the next one is already at the server when this one
 // completes, so the server goes on with it at once, and this one's answer
-// comes with its information (Transrv::FetchQueuedAndQueue).  Between
+// comes with its information (Transrv::BeginFetchQueued): the run does not
+// wait for that answer but takes it when it is in (Transrv::fetchAnswered)
+// or at the next completion, whichever comes first, and stores it then.
+// The pane is drawn a few times a second, after the server has its next
+// sentence, and the view follows the run only then.  Between
 // two sentences the event loop runs: the window scrolls, the stop command,
 // the user's edits and the close of the window get through.  The server
 // stays locked from the start of a run to its end, so no other client

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -131,7 +132,9 @@ class QueueServer : public AsyncServer {
     sources << text;
     waiting_.push_back(Request{text, 0, false});
     most_waiting = std::max(most_waiting, waiting_.size());
-    if (!hold_queue) QTimer::singleShot(0, [this] { CompleteOldest(0); });
+    if (!hold_queue &&
+        (complete_only == 0 || static_cast<size_t>(sources.size()) <= complete_only))
+      QTimer::singleShot(0, [this] { CompleteOldest(0); });
     return 0;
   }
   Status TranStop(int32_t id) override {
@@ -165,7 +168,64 @@ class QueueServer : public AsyncServer {
   }
   size_t waiting() const { return waiting_.size(); }
 
+  // With |late_answers| on, a batch's calls are made when it is sent, but its
+  // answers reach the caller only later: from the event loop, or, with
+  // |hold_answers|, when the test gives them (AnswerAll).
+  bool late_answers = false;
+  bool hold_answers = false;
+  // Called as late answers reach the caller.
+  std::function<void()> on_answer;
+  // When not 0, only the first |complete_only| requests complete by
+  // themselves; the others wait for a stop.
+  size_t complete_only = 0;
+  std::unique_ptr<PendingBatch> SendInOrder(int32_t id,
+                                            std::span<BatchedCall> calls) override {
+    CallInOrder(id, calls);
+    if (!late_answers) return std::make_unique<AnsweredBatch>();
+    auto batch = std::make_unique<LateBatch>(*this);
+    if (!hold_answers) QTimer::singleShot(0, [this] { AnswerAll(); });
+    return batch;
+  }
+  // The batches whose answers are on their way.
+  size_t answers_on_their_way() const { return late_.size(); }
+  void AnswerAll() {
+    const std::vector<LateBatch*> late = late_;
+    for (LateBatch* batch : late) {
+      if (std::find(late_.begin(), late_.end(), batch) != late_.end())
+        batch->Answer(true);
+    }
+  }
+
  private:
+  class LateBatch : public PendingBatch {
+   public:
+    explicit LateBatch(QueueServer& server) : server_(server) {
+      server_.late_.push_back(this);
+    }
+    ~LateBatch() override { Forget(); }
+    bool ready() const override { return ready_; }
+    void WhenAnswered(std::function<void()> answered) override {
+      answered_ = std::move(answered);
+    }
+    // The caller waits for the answers: they come now.
+    void Take(std::span<BatchedCall>) override { Answer(false); }
+    void Answer(bool tell) {
+      if (ready_) return;
+      ready_ = true;
+      Forget();
+      if (!tell) return;
+      if (server_.on_answer) server_.on_answer();
+      if (answered_) answered_();
+    }
+
+   private:
+    void Forget() { std::erase(server_.late_, this); }
+    QueueServer& server_;
+    bool ready_ = false;
+    std::function<void()> answered_;
+  };
+  std::vector<LateBatch*> late_;
+
   struct Request {
     QByteArray text;
     Status status;
@@ -916,6 +976,58 @@ TEST_F(TranslationRunTest, AStopWithTwoSentencesOutDropsBothAndFreesTheServer) {
   EXPECT_EQ(2, server.calls.count("QueueTranslation"));
   EXPECT_EQ("UnLock", server.calls.last());
   EXPECT_EQ(Text(translation_run::kStoppedAt, {1}), messages.status.last());
+}
+
+// Answers that reach the workbench after the next completion: each result
+// is still stored, in order; while a sentence's answer is on its way, the
+// sentence stays protected from edits.
+TEST_F(TranslationRunTest, AnswersOnTheirWayAreStoredInOrderAndTheirSentencesProtected) {
+  server.queue = true;
+  server.late_answers = true;
+  Load(6);
+  pane().MoveCaretTo(1, 0, 0);
+  view.OnCommand(kCommandTranslateToEnd);
+  int seen_on_their_way = 0;
+  bool protected_each = true;
+  server.on_answer = [&] {
+    ++seen_on_their_way;
+    const auto n = static_cast<uint32_t>(run().in_flight());
+    protected_each &= n != 0 && run().Protects(n) && Translation(n).empty();
+  };
+  ASSERT_TRUE(WaitForEnd());
+  server.on_answer = nullptr;
+  EXPECT_GT(seen_on_their_way, 0);
+  EXPECT_TRUE(protected_each);
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(Expected(n), Translation(n)) << n;
+  EXPECT_EQ(0u, server.waiting());
+  EXPECT_EQ(6, server.calls.count("GetTranResult"));
+  EXPECT_EQ("UnLock", server.calls.last());
+  EXPECT_EQ(Text(translation_run::kRangeDone, {1, 6}), messages.status.last());
+}
+
+// A stop while an answer is on its way: that sentence was done and is kept;
+// the sentences still with the server are dropped, and the server is free.
+TEST_F(TranslationRunTest, AStopWhileAnAnswerIsOnItsWayKeepsThatSentence) {
+  server.queue = true;
+  server.late_answers = true;
+  server.hold_answers = true;
+  server.complete_only = 1;
+  Load(5);
+  pane().MoveCaretTo(1, 0, 0);
+  view.OnCommand(kCommandTranslateToEnd);
+  ASSERT_TRUE(RunUntil([&] { return server.answers_on_their_way() == 1; }, 5000));
+  EXPECT_EQ(1, run().in_flight());
+  EXPECT_TRUE(run().Protects(1));
+  EXPECT_EQ("", Translation(1));
+  server.hold_answers = false;
+  view.OnCommand(kCommandStopTranslation);
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(Expected(1), Translation(1));
+  for (int n = 2; n <= 5; ++n) EXPECT_EQ("", Translation(n)) << n;
+  EXPECT_EQ(0u, server.waiting());
+  EXPECT_EQ(0u, server.answers_on_their_way());
+  EXPECT_EQ("UnLock", server.calls.last());
+  EXPECT_EQ(Text(translation_run::kStoppedAt, {2}), messages.status.last());
 }
 
 }  // namespace
