@@ -113,6 +113,20 @@ inline std::vector<std::filesystem::path> LicenceFiles() {
   return files;
 }
 
+// The English of the development sets (dev.tsv, tech.tsv) under
+// |source_dir|, then every line of the licence texts.
+inline std::vector<std::string> SetAndLicenceLines(const std::string& source_dir) {
+  std::vector<std::string> lines;
+  AddSetSentences(source_dir + "/data/testset/dev.tsv", &lines);
+  AddSetSentences(source_dir + "/data/testset/tech.tsv", &lines);
+  for (const auto& file : LicenceFiles()) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+  }
+  return lines;
+}
+
 }  // namespace test_files
 
 #endif  // VELL_PLATFORM_TESTS_TEST_FILES_H_

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,17 +77,8 @@ TEST_P(PlainWord, OnlyWordsThatStartNothingArePlain) {
 // no token and nothing is kept as written, and the recognizer finds nothing
 // there.
 TEST_P(PlainWord, PlainWordsOfRealTextStartNoExpression) {
-  std::vector<std::string> lines;
-  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv",
-                              &lines);
-  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv",
-                              &lines);
+  const std::vector<std::string> lines = test_files::SetAndLicenceLines(VELL_SOURCE_DIR);
   ASSERT_GT(lines.size(), 500u);
-  for (const auto& file : test_files::LicenceFiles()) {
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-  }
   int plain = 0;
   for (const std::string& line : lines) {
     for (size_t at = 0; at < line.size(); ++at) {
@@ -138,16 +127,8 @@ TEST_P(PlainWord, TheKeywordTestNeverStopsAKeyword) {
     }
     ASSERT_GT(MatchKeyword((key + " is").c_str()).length, 0) << key;
   }
-  std::vector<std::string> lines;
-  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv",
-                              &lines);
-  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv",
-                              &lines);
-  for (const auto& file : test_files::LicenceFiles()) {
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-  }
+  const std::vector<std::string> lines = test_files::SetAndLicenceLines(VELL_SOURCE_DIR);
+  ASSERT_GT(lines.size(), 500u);
   int keywords = 0;
   int skipped = 0;
   for (const std::string& line : lines) {

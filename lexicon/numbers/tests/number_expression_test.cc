@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -237,22 +236,9 @@ TEST(NumberMayStartWithWord, NumberWordsPassAndPlainWordsDoNot) {
     EXPECT_EQ(std::string_view(word) == "ones", NumberMayStartWithWord(word)) << word;
 }
 
-void AddLicenceLines(std::vector<std::string>* out) {
-  for (const auto& file : test_files::LicenceFiles()) {
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) out->push_back(line);
-  }
-}
-
 TEST(NumberMayStartWithWord, NeverStopsANumberOfRealText) {
-  std::vector<std::string> lines;
-  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv",
-                              &lines);
-  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv",
-                              &lines);
+  const std::vector<std::string> lines = test_files::SetAndLicenceLines(VELL_SOURCE_DIR);
   ASSERT_GT(lines.size(), 500u);
-  AddLicenceLines(&lines);
   auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
   for (int mode : {kCaseExact, kCaseFirstLetter, kCaseAnyLetter}) {
     ScopedCaseMode scoped(mode);
