@@ -425,11 +425,9 @@ void TranslationRun::OnTranComplete() {
     if (server_->FetchReady()) FinishExchange();
     return;
   }
-  std::fill(translation_.begin(), translation_.end(), '\0');
-  int32_t size = kRequestBytes;
-  std::memset(info_segments_, 0, sizeof info_segments_);
-  SetSegmentCount(info_segments_, SegmentCount(ex.done.segments));
-  int32_t info_length = kInfoBytes;
+  int32_t size = 0;
+  int32_t info_length = 0;
+  ClearAnswerBuffers(ex.done, &size, &info_length);
   const Transrv::Exchange answer = server_->FetchAndQueue(
       &size, translation_.data(), &info_length, info_.data(), info_segments_, ask);
   if (ex.more && answer.queued >= 0) flight_.push_back(std::move(next));
@@ -439,15 +437,22 @@ void TranslationRun::OnTranComplete() {
 
 void TranslationRun::OnFetchAnswered() { FinishExchange(); }
 
+void TranslationRun::ClearAnswerBuffers(const Sent& done, int32_t* size,
+                                        int32_t* info_length) {
+  std::fill(translation_.begin(), translation_.end(), '\0');
+  *size = kRequestBytes;
+  std::memset(info_segments_, 0, sizeof info_segments_);
+  SetSegmentCount(info_segments_, SegmentCount(done.segments));
+  *info_length = kInfoBytes;
+}
+
 void TranslationRun::FinishExchange() {
   if (!exchange_.has_value()) return;
   const Exchanging ex = std::move(*exchange_);
   exchange_.reset();
-  std::fill(translation_.begin(), translation_.end(), '\0');
-  int32_t size = kRequestBytes;
-  std::memset(info_segments_, 0, sizeof info_segments_);
-  SetSegmentCount(info_segments_, SegmentCount(ex.done.segments));
-  int32_t info_length = kInfoBytes;
+  int32_t size = 0;
+  int32_t info_length = 0;
+  ClearAnswerBuffers(ex.done, &size, &info_length);
   const Transrv::Exchange answer = server_->FinishFetchQueued(
       &size, translation_.data(), &info_length, info_.data(), info_segments_);
   // A next sentence that the server refused is not out.

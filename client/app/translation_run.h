@@ -201,6 +201,8 @@ class TranslationRun : public QObject {
   // Takes the answer of the exchange on its way, if there is one.
   void FinishExchange();
   void OnFetchAnswered();
+  // Empties the answer's buffers for sentence |done| and gives their sizes.
+  void ClearAnswerBuffers(const Sent& done, int32_t* size, int32_t* info_length);
   // What follows an exchange: the result stored, a refusal of the next
   // sentence reported, the run going on or ending.
   void AfterExchange(const Exchanging& ex, const Transrv::Exchange& answer,
