@@ -1508,9 +1508,11 @@ void LinkClause(int16_t n, int32_t mode) {
   int16_t parent = ParentOf(n);
   if (cat == '8' && CatOf(parent) == 'V' && HasNodeBits(parent, 0x200) &&
       WordOf(parent) >= 0) {
+    // Two such clauses keep their order: each stands after the other's
+    // place would move them past each other for ever.
     int16_t before_modifiers = kNoNode;
     for (int16_t c = FirstChildOf(parent); IsNode(c); c = NextOf(c)) {
-      if (c != n && !IsOneOf(CatOf(c), "ATUY")) before_modifiers = c;
+      if (c != n && !IsOneOf(CatOf(c), "ATUY8")) before_modifiers = c;
     }
     if (before_modifiers != n) AttachNode(n, parent, before_modifiers);
     return;

@@ -23,7 +23,10 @@ inline constexpr int32_t kMaxWalkDepth = kMaxTreeNodes + 8;
 template <typename Visit>
 void ChildrenFirst(int16_t n, Visit& visit, GroupVisit groups, int32_t depth) {
   if (!IsNode(n) || depth > kMaxWalkDepth) return;
-  for (int16_t c = Node(n).child; IsNode(c);) {
+  // A walk takes at most as many siblings as the table has nodes, so a
+  // visit that leaves the links in a circle ends the walk instead of holding it.
+  int32_t steps = 0;
+  for (int16_t c = Node(n).child; IsNode(c) && steps < kMaxTreeNodes; ++steps) {
     int16_t next = Node(c).next;
     ChildrenFirst(c, visit, groups, depth + 1);
     c = next;
@@ -37,7 +40,8 @@ void PreOrder(int16_t n, Visit& visit, GroupVisit groups, int32_t depth) {
   if (!IsNode(n) || depth > kMaxWalkDepth) return;
   visit(n);
   if (groups == GroupVisit::kVisit) PreOrder(GroupOf(n), visit, groups, depth + 1);
-  for (int16_t c = Node(n).child; IsNode(c);) {
+  int32_t steps = 0;
+  for (int16_t c = Node(n).child; IsNode(c) && steps < kMaxTreeNodes; ++steps) {
     int16_t next = Node(c).next;
     PreOrder(c, visit, groups, depth + 1);
     c = next;

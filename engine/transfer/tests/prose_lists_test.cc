@@ -250,3 +250,14 @@ TEST_F(ProseLists, HereIsAndAdverbsSetOff) {
 }
 
 }  // namespace
+
+// Two relative clauses hung on one complement each stand before the noun
+// and keep their order: each once moved itself after the other, and the
+// walk over the clauses went back and forth between them without end.
+TEST_F(ProseLists, TwoRelativeClausesOfOneComplementKeepTheirOrder) {
+  const std::string korean = Translate(
+      "files is equal to (or newer than) the time compilation is being done, the tool "
+      "disables the direct mode (or, in the case of a");
+  EXPECT_EQ(std::string::npos, korean.find("(status")) << korean;
+  EXPECT_NE(std::string::npos, korean.find("도구")) << korean;
+}
