@@ -1208,24 +1208,6 @@ void MarkAnyUnderNegation(int16_t v) {
   }
 }
 
-// What the hearer has is said as what there is: "You have unsaved changes."
-// 저장되지 않은 변화가 있다 (the hearer is left unsaid, below).
-void LinkHearerHas(int16_t v) {
-  TreeWord* w = WordRecord(v);
-  int16_t subject = FindChild(v, 'S');
-  int16_t object = FindChild(v, 'O');
-  if (w == nullptr || IsNegated(v) || LastPredicateWord(v) != w || !IsNode(object) ||
-      FindChild(v, 'Q') != kNoNode || !SameVerb(KoreanOf(v), "가지다") ||
-      !IsNode(subject) || IsNode(FirstChildOf(subject)) || LowerEnglish(subject) != "you")
-    return;
-  int16_t text = AddNodeText(text_encoding::Cp949("있").c_str());
-  int type = ConjClassIndex("T");
-  if (text < 0 || type <= 0) return;
-  w->text = const_cast<char*>(NodeText(text));
-  w->conjClass = static_cast<uint8_t>(type);
-  Node(object).particle = AddParticleText(Texts().subject.c_str());
-}
-
 // Whether clause verb |v| stands in an order: the hearer of "Save the file
 // before you close it" is the one told to act.
 bool InOrder(int16_t v) {
@@ -1542,7 +1524,6 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkNotEnough(n);
   MarkAnyUnderNegation(n);
   LinkOwnNegative(n);
-  LinkHearerHas(n);
   DropHearer(n, mode);
   AnnounceWhatWillHappen(n, mode);
   if (WordRecord(n) != nullptr) LinkUsedOrGoingTo(n);
