@@ -14,6 +14,7 @@
 #include "engine/transfer/tree_walk.h"
 #include "engine/transfer/word_utf8.h"
 #include "lexicon/base/symbol_table.h"
+#include "lexicon/entries/code_letters.h"
 #include "lexicon/numbers/number_units.h"
 #include "platform/text_encoding.h"
 
@@ -61,6 +62,18 @@ bool HasSemanticCode(const TreeWord* w) {
     if (at < w->valueCount && w->values[at] > 0) return true;
   }
   return false;
+}
+
+// Whether UTF-8 |text| ends in a Hangul syllable with a final consonant
+// (명, 권; not 채, 개).
+bool EndsClosed(const std::string& text) {
+  if (text.size() < 3) return false;
+  auto b0 = static_cast<unsigned char>(text[text.size() - 3]);
+  auto b1 = static_cast<unsigned char>(text[text.size() - 2]);
+  auto b2 = static_cast<unsigned char>(text[text.size() - 1]);
+  if ((b0 & 0xF0) != 0xE0) return false;
+  int32_t code = ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
+  return code >= 0xAC00 && code <= 0xD7A3 && (code - 0xAC00) % 28 != 0;
 }
 
 // --- Counted nouns -------------------------------------------------------------
@@ -152,10 +165,14 @@ CountPlan PlanCount(int16_t noun, const TreeWord* w, int32_t value, bool spelled
     return plan;
   }
   bool large = value >= 100 || (!spelled && value >= 20);
+  // A noun with modifiers keeps them before it and takes the count after
+  // it (새 직원 500명): the count before it would stand between the two.
+  CountShape large_shape =
+      HasModifier(noun) ? CountShape::kCounter : CountShape::kCounterOf;
   if (WordIs(w, "HUMAN")) {
     plan.counter = "명";
     if (large) {
-      plan.shape = CountShape::kCounterOf;
+      plan.shape = large_shape;
     } else if (spelled && value <= 10 && !HasModifier(noun)) {
       plan.shape = CountShape::kBefore;
     } else {
@@ -172,7 +189,7 @@ CountPlan PlanCount(int16_t noun, const TreeWord* w, int32_t value, bool spelled
   if (plan.counter.empty() && (WordIs(w, "MATTER") || !HasSemanticCode(w)))
     plan.counter = "개";
   if (!plan.counter.empty()) {
-    plan.shape = large ? CountShape::kCounterOf : CountShape::kCounter;
+    plan.shape = large ? large_shape : CountShape::kCounter;
     return plan;
   }
   plan.shape = spelled && !large ? CountShape::kBefore : CountShape::kNone;
@@ -256,11 +273,15 @@ void ShapeCountedNoun(int16_t n) {
 // 2기가바이트의 메모리: what is counted or measured is the head.  The two
 // nodes exchange their words; a round number takes the counter of the
 // head's class, and the number or measure takes 의.
+bool IsRoundQuantity(int16_t n) {
+  return LowerIsOneOf(
+      n, {"hundreds", "thousands", "millions", "billions", "dozens", "tens"});
+}
+
 void ShapeQuantityOf(int16_t n) {
   TreeWord* quantity = WordRecord(n);
   if (!IsNounCat(CatOf(n)) || quantity == nullptr || quantity->text == nullptr) return;
-  bool round = LowerIsOneOf(
-      n, {"hundreds", "thousands", "millions", "billions", "dozens", "tens"});
+  bool round = IsRoundQuantity(n);
   bool measure = WordIs(quantity, "NUMBER") && IsNode(NumberChild(n));
   if (!round && !measure) return;
   int16_t of = kNoNode;
@@ -284,9 +305,9 @@ void ShapeQuantityOf(int16_t n) {
 // --- Plural marks ----------------------------------------------------------------
 
 bool IsQuantifier(int16_t c) {
-  return LowerIsOneOf(
-      c, {"many", "several", "few", "all", "both", "each", "every", "some", "various",
-          "numerous", "multiple", "most", "any", "no", "a_few", "a few", "how many"});
+  return LowerIsOneOf(c, {"many", "several", "few", "all", "both", "each", "every",
+                          "some", "various", "numerous", "multiple", "most", "any", "no",
+                          "a_few", "a few", "how many", "more", "fewer"});
 }
 
 // --- Possessives -------------------------------------------------------------------
@@ -390,11 +411,29 @@ void ShapePossessive(int16_t t) {
   }
 }
 
-// "that one", "the new one": the noun it stands for is said again when it
-// is the subject's (이 가방은 저 가방만큼 무겁다); else it stays 것.
+bool IsCopulaNoun(int16_t n);
+
+// "which book", "what color": the question word before a noun is its
+// determiner, 어느 책, 무슨 색 (alone it is 어느 것, 무엇).
+void ShapeQuestionDeterminer(int16_t t) {
+  TreeWord* w = WordRecord(t);
+  if (w == nullptr || !(IsNounCat(CatOf(ParentOf(t))) || IsCopulaNoun(ParentOf(t))) ||
+      !(NodeTagIs(t, "ipn") || NodeTagIs(t, "ipo")))
+    return;
+  if (LowerIsOneOf(t, {"which"})) {
+    SetWordText(w, Cp949("어느"));
+  } else if (LowerIsOneOf(t, {"what"})) {
+    SetWordText(w, Cp949("무슨"));
+  }
+}
+
+// "that one", "the new one", "the old ones": the noun it stands for is
+// said again when it is the subject's (이 가방은 저 가방만큼 무겁다, 새 조건은
+// 예전 조건보다 관대하다); else it stays 것.  The old one set against the
+// subject is the one before it: 예전.
 void ShapeOnePronoun(int16_t n) {
   TreeWord* w = WordRecord(n);
-  if (!IsNounCat(CatOf(n)) || w == nullptr || !LowerIsOneOf(n, {"one"}) ||
+  if (!IsNounCat(CatOf(n)) || w == nullptr || !LowerIsOneOf(n, {"one", "ones"}) ||
       !IsNode(FirstChildOf(n)))
     return;
   bool inside = false;
@@ -402,9 +441,15 @@ void ShapeOnePronoun(int16_t n) {
   const TreeWord* sw = WordRecord(subject);
   if (inside || sw == nullptr || sw->text == nullptr || sw->text[0] == '\0' ||
       TagIs(sw->tag, "prn") || !IsNounCat(CatOf(subject)) ||
-      LowerIsOneOf(subject, {"one"}))
+      LowerIsOneOf(subject, {"one", "ones"}))
     return;
   w->text = sw->text;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    TreeWord* a = WordRecord(c);
+    if (CatOf(c) == 'A' && a != nullptr && LowerIsOneOf(c, {"old"}) &&
+        SetWordText(a, Cp949("예전")))
+      a->conjClass = 0;
+  }
 }
 
 // --- Place particles ------------------------------------------------------------
@@ -1046,7 +1091,18 @@ void ShapeMoreThan(int16_t n) {
       if (LowerIsOneOf(than, {one.english})) said = one.korean;
     }
   }
-  const char* bound = LowerIsOneOf(n, {"more"}) ? " 이상" : " 미만";
+  bool more_than = LowerIsOneOf(n, {"more"});
+  const char* bound = more_than ? " 이상" : " 미만";
+  // A count of things before its noun (100채의 집) takes the bound between
+  // them: 100채가 넘는 집, 열 명 미만의 사람.
+  size_t of = said.find("의 ");
+  if (of != std::string::npos && of > 0) {
+    std::string count = said.substr(0, of);
+    std::string noun = said.substr(of + std::strlen("의 "));
+    said = more_than ? count + (EndsClosed(count) ? "이" : "가") + " 넘는 " + noun
+                     : count + " 미만의 " + noun;
+    bound = "";
+  }
   if (!SetWordText(amount, Cp949(said + bound))) return;
   std::swap(Node(n).word, Node(than).word);
   SetWordText(WordRecord(than), "");
@@ -1082,6 +1138,53 @@ void ShapeHowMany(int16_t n) {
   if (CatOf(n) == 'S') SetNodeParticle(n, "이");
 }
 
+// "twenty years old", "six months old": an age, said of a person or an
+// animal, is a noun predicate: 스무 살이다, 스무 살인 가수, 6개월이다.  A
+// thing's age stays with its adjective.
+void ShapeAge(int16_t a) {
+  TreeWord* old = WordRecord(a);
+  if (old == nullptr || old->wordType != kAdjectiveWordType || !LowerIsOneOf(a, {"old"}))
+    return;
+  int16_t unit = kNoNode;
+  for (int16_t c = FirstChildOf(a); IsNode(c); c = NextOf(c)) {
+    if (LowerIsOneOf(c, {"year", "years", "month", "months"}) && IsNode(NumberChild(c)))
+      unit = c;
+  }
+  int16_t number = NumberChild(unit);
+  TreeWord* uw = WordRecord(unit);
+  TreeWord* nw = WordRecord(number);
+  if (uw == nullptr || nw == nullptr) return;
+  // Said of: the subject of its clause, or the noun its relative clause
+  // hangs on.  The adjective is the predicate itself once the copula has
+  // merged with it.
+  int16_t verb = IsOneOf(RoleOf(a), "VGM") || CatOf(a) == 'V' ? a : ParentOf(a);
+  int16_t owner = kNoNode;
+  for (int16_t c = FirstChildOf(verb); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'S' || RoleOf(c) == 'S') owner = c;
+  }
+  if (CatOf(ParentOf(verb)) == '8') owner = ParentOf(ParentOf(verb));
+  const TreeWord* ow = WordRecord(owner);
+  if (ow != nullptr && !TagIs(ow->tag, "prn") && !TagIs(ow->tag, "r11") &&
+      HasSemanticCode(ow) && !WordIs(ow, "HUMAN") && !WordIs(ow, "ANIMAL"))
+    return;
+  bool spelled = false;
+  int32_t value = CountOf(NodeEnglish(number), &spelled);
+  if (value < 1) return;
+  std::string age;
+  if (LowerIsOneOf(unit, {"year", "years"})) {
+    age = spelled && value <= 99 ? NativeNumeral(value) + " 살"
+                                 : std::to_string(value) + "살";
+  } else {
+    age = std::to_string(value) + "개월";
+  }
+  int type = ConjClassIndex("Z");
+  if (type <= 0 || !SetWordText(old, Cp949(age))) return;
+  old->conjClass = static_cast<uint8_t>(type);
+  SetWordText(uw, "");
+  SetWordText(nw, "");
+  SetNodeParticle(unit, "!");
+}
+
 // "the second floor": a storey is counted, 2층; the ordinal is not spoken
 // apart.
 void ShapeFloor(int16_t n) {
@@ -1103,6 +1206,7 @@ void ShapeFloor(int16_t n) {
 }
 
 void ShapeCountedNouns() {
+  WalkChildrenFirst(0, ShapeAge);
   WalkChildrenFirst(0, ShapeFloor);
   WalkChildrenFirst(0, ShapeHowMany);
   WalkChildrenFirst(0, ShapeCountedNoun);
@@ -1115,13 +1219,21 @@ bool TakesPluralMark(int16_t n) {
   if (w == nullptr || !WordIs(w, "HUMAN")) return false;
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
     if (IsOneOf(CatOf(c), "TAU") && IsQuantifier(c)) return false;
+    // "thousands of visitors" counts them already: 수천 명의 방문객; so
+    // does the amount "more than twenty students" names.
+    if (RoleOf(c) == 'K' &&
+        (IsRoundQuantity(c) || LowerIsOneOf(Node(c).raisedFrom, {"than"})))
+      return false;
   }
   return true;
 }
 
 void ShapePossessives() {
   WalkChildrenFirst(0, [](int16_t n) {
-    if (CatOf(n) == 'T') ShapePossessive(n);
+    if (CatOf(n) == 'T') {
+      ShapePossessive(n);
+      ShapeQuestionDeterminer(n);
+    }
     ShapeOnePronoun(n);
   });
 }

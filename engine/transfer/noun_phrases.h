@@ -15,20 +15,23 @@ struct TreeWord;
 bool WordIs(const TreeWord* w, const char* name);
 
 // A noun counted by a number child: "three apples" -> 사과 세 개,
-// "two men" -> 두 남자, "three languages" -> 세 언어.  The number
-// word becomes silent and the noun's text carries numeral and counter.
-// "thousands of people" counts the people: 수천 명의 사람들.
+// "two men" -> 두 남자, "three languages" -> 세 언어, "500 new workers" ->
+// 새 노동자 500명.  The number word becomes silent and the noun's text
+// carries numeral and counter.  "thousands of people" counts the people:
+// 수천 명의 사람; "more than 100 houses" is 100채가 넘는 집; an age is a
+// noun predicate: "twenty years old" -> 스무 살이다.
 void ShapeCountedNouns();
 
 // Whether plural noun node |n| is spoken with 들: people only, and not
-// after a quantifier (many, several, all, each ...) that counts them
-// already.
+// after a quantifier (many, several, all, each, more ...) or a round number
+// ("thousands of") that counts them already.
 bool TakesPluralMark(int16_t n);
 
 // Possessive pronouns: one that refers to the clause's own subject is
 // dropped ("I lost my keys" 나는 열쇠를 잃어버렸다, "The company reported its
 // results"); the others take their short forms (나의 -> 내, 우리의 -> 우리).
-// "that one" says the subject's noun again (저 가방).
+// "that one" says the subject's noun again (저 가방; the old one 예전 가방);
+// "which" and "what" before a noun are 어느 and 무슨.
 void ShapePossessives();
 
 // The particles of prepositional phrases: a place of an activity takes 에서,

@@ -140,6 +140,44 @@ TEST_F(WordChoiceTable, ComputingSensesInTechnicalSentences) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Words whose everyday sense comes first take it outside technical
+// sentences (a library of books, a mouse in the kitchen) and their computing
+// sense inside them; a program, a package, a keyboard or a click makes a
+// sentence technical.
+TEST_F(WordChoiceTable, EverydaySensesOutsideTechnicalSentences) {
+  const Row rows[] = {
+      {"We borrowed two books from the library.", "우리는 도서관에서 책 두 권을 빌렸다."},
+      {"The library exports three functions to the program.",
+       "라이브러리는 프로그램에 함수 세 개를 수출한다."},
+      {"Install the library with the package manager.",
+       "패키지 관리자와 함께 라이브러리를 설치하라."},
+      {"The keyboard and the mouse are on the desk.",
+       "키보드와 마우스는 책상 위에 있다."},
+      {"Click the left button of the mouse.", "마우스의 왼쪽의 버튼을 클릭하라."},
+      {"The value must be a positive integer.", "값은 양의 정수여야 한다."},
+      // News and everyday senses.
+      {"Students gathered in the square.", "학생들은 광장에 모였다."},
+      {"We visited several cities.", "우리는 여러 도시를 방문했다."},
+      {"Wait a few seconds.", "몇 초 기다려라."},
+      {"She drives an electric car.", "그녀는 전기 자동차를 운전한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Nouns that English writes apart and Korean says as one word or a fixed
+// pair: 폭우, 대기 오염, 협정, 안보, 분기.
+TEST_F(WordChoiceTable, CompoundsOfNewsProse) {
+  const Row rows[] = {
+      {"Heavy rain closed the roads.", "폭우는 길을 닫았다."},
+      {"Air pollution is a serious problem.", "대기 오염은 심각한 문제이다."},
+      {"The two countries signed a peace agreement.", "두 나라가 평화 협정에 서명했다."},
+      {"The government talked about national security.",
+       "정부는 국가 안보에 대해 이야기했다."},
+      {"Sales fell in the second quarter.", "매출은 2분기에 떨어졌다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // Words that the dictionary derives by rule (-ly adverbs, -ion nouns), its
 // compounds (hyphenated, or nouns written apart) and an acronym's plural.
 TEST_F(WordChoiceTable, DerivedWordsAndCompounds) {

@@ -111,11 +111,14 @@ TEST_F(EverydayConstructions, PurposeOfAnOrderIsACondition) {
 }
 
 // "more than" and "less than" an amount name the amount with the bound it
-// passes (이상, 미만); of anything else they compare (보다).
+// passes (이상, 미만; a count before its noun 넘는); of anything else they
+// compare (보다).
 TEST_F(EverydayConstructions, MoreThanAnAmount) {
   const Row rows[] = {
       {"The storm destroyed more than one hundred houses.",
-       "폭풍은 100채의 집 이상을 파괴했다."},
+       "폭풍은 100채가 넘는 집을 파괴했다."},
+      {"More than 500 people signed the letter.",
+       "500명이 넘는 사람들은 편지에 서명했다."},
       {"I waited for more than an hour.", "나는 한 시간 이상 동안 기다렸다."},
       {"She has more books than me.", "그녀는 나보다 더 많은 책이 있다."},
   };

@@ -87,12 +87,15 @@ TEST_F(EverydaySentences, PredicativeOnlyAdjectives) {
 }
 
 // "one" after an article and an adjective stands for a noun (빨간 것); after
-// a comparison it takes the noun compared with (오래된 방법보다).
+// a comparison it takes the noun compared with, and the old one set against
+// it is the one before it (예전 길보다).
 TEST_F(EverydaySentences, OneAfterAnAdjective) {
   const Row rows[] = {
       {"I want the red one.", "나는 빨간 것을 원한다."},
       {"I bought a new one.", "나는 새 것을 샀다."},
-      {"This road is longer than the old one.", "이 길은 오래된 길보다 더 길다."},
+      {"This road is longer than the old one.", "이 길은 예전 길보다 더 길다."},
+      {"The new shoes are more comfortable than the old ones.",
+       "새 신발은 예전 신발보다 더 편안하다."},
   };
   Check(rows, std::size(rows));
 }

@@ -28,6 +28,9 @@ TEST_F(NounPhrases, CountedNounsTakeNumeralAndCounter) {
       {"The company hired five thousand workers.", "회사는 5000명의 노동자를 고용했다."},
       {"The city has 5,000 houses.", "도시는 5000채의 집이 있다."},
       {"The company hired 2000 workers.", "회사는 2000명의 노동자를 고용했다."},
+      // A noun with modifiers keeps them before it; the count follows.
+      {"The company hired three hundred new workers.",
+       "회사는 새 노동자 300명을 고용했다."},
   };
   ExpectRows(rows, std::size(rows));
   // A year before a noun in the singular dates it; it counts nothing.
@@ -41,6 +44,11 @@ TEST_F(NounPhrases, OnlyPeopleTakeThePluralMark) {
       {"The girls read books.", "소녀들은 책을 읽는다."},
       // A quantifier counts them already.
       {"Many students read books.", "많은 학생은 책을 읽는다."},
+      {"The school needs more teachers.", "학교는 더 많은 선생님이 필요하다."},
+      // So does a round number of them, or the amount "more than" names.
+      {"The zoo attracts thousands of visitors.",
+       "동물원은 수천 명의 방문객을 끌어들인다."},
+      {"More than twenty students came.", "학생 스무 명 이상은 왔다."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -115,8 +123,9 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       {"She drinks coffee without sugar.", "그녀는 설탕 없이 커피를 마신다."},
       {"He cut the bread with a knife.", "그는 칼로 빵을 자른다."},
       {"She went to the park with her friends.", "그녀는 친구들과 함께 공원에 갔다."},
-      // Thousands of people: the people are the head, counted.
-      {"Thousands of students protested.", "수천 명의 학생들은 항의했다."},
+      // Thousands of people: the people are the head, counted (and so
+      // without the plural mark).
+      {"Thousands of students protested.", "수천 명의 학생은 항의했다."},
       {"She drank two liters of water.", "그녀는 2리터의 물을 마셨다."},
   };
   ExpectRows(rows, std::size(rows));
@@ -158,6 +167,30 @@ TEST_F(NounPhrases, MostAndMoreMarkTheAdjectiveAfterThem) {
       {"He is the best student in the class.", "그는 수업에서 가장 좋은 학생이다."},
       {"Seoul is a big city in Korea.", "서울은 한국의 큰 도시이다."},
       {"The river was the highest in twenty years.", "강은 20년 만에 가장 높았다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// An age in years or months, said of a person or an animal, is a noun
+// predicate (열한 살이다); of a thing it stays with its adjective.
+TEST_F(NounPhrases, AgesAreNounPredicates) {
+  const Row rows[] = {
+      {"My son is eleven years old.", "내 아들은 열한 살이다."},
+      {"Her grandmother is 90 years old.", "그녀의 할머니는 90살이다."},
+      {"The puppy is three months old.", "강아지는 3개월이다."},
+  };
+  ExpectRows(rows, std::size(rows));
+  EXPECT_NE(std::string::npos,
+            Translate("The girl, who is seven years old, sings well.").find("일곱 살인"));
+  EXPECT_EQ(std::string::npos, Translate("The bridge is fifty years old.").find("살"));
+}
+
+// "which" and "what" before a noun are its determiners: 어느, 무슨.
+TEST_F(NounPhrases, QuestionWordsBeforeANounAreDeterminers) {
+  const Row rows[] = {
+      {"Which car do you like?", "너는 어느 자동차를 좋아하는가?"},
+      {"What color is your bag?", "가방은 무슨 색인가?"},
+      {"Which is yours?", "너의 것은 어느 것인가?"},
   };
   ExpectRows(rows, std::size(rows));
 }

@@ -106,7 +106,8 @@ TEST_F(ProseLists, NumberedHeadingsAndNumberedNouns) {
 // "as" before a noun phrase gives the role: 으로서 / 로서 by the last sound.
 TEST_F(ProseLists, AsBeforeANounPhraseGivesTheRole) {
   const Row rows[] = {
-      {"You may use it as a library.", "너는 라이브러리로서 그것을 사용할 수 있다."},
+      {"You may use the program as a library.",
+       "너는 라이브러리로서 프로그램을 사용할 수 있다."},
       {"He works as a teacher.", "그는 선생님으로서 일한다."},
       // as is: 있는 그대로
       {"The program is provided as is.", "프로그램은 있는 그대로 제공된다."},
