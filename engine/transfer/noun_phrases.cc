@@ -124,6 +124,17 @@ std::string NativeNumeral(int32_t value) {
   return std::string(kTens[tens]) + kOnes[ones];
 }
 
+// Whether UTF-8 |said| is the native numeral of |value| as it stands alone
+// or before a noun: 열, 하나 or 한, 스물 or 스무.
+bool IsBareNumeral(const std::string& said, int32_t value) {
+  static const char* const kAlone[] = {"", "하나", "둘", "셋", "넷"};
+  if (said.empty() || said != NativeNumeral(value)) {
+    if (value >= 1 && value <= 4) return said == kAlone[value];
+    return value == 20 && said == "스물";
+  }
+  return true;
+}
+
 // How a counted noun is said.
 enum class CountShape {
   kNone,       // left as it is (times and units: the number belongs to them)
@@ -173,7 +184,7 @@ CountPlan PlanCount(int16_t noun, const TreeWord* w, int32_t value, bool spelled
     plan.counter = "명";
     if (large) {
       plan.shape = large_shape;
-    } else if (spelled && value <= 10 && !HasModifier(noun)) {
+    } else if (spelled && value <= 3 && !HasModifier(noun)) {
       plan.shape = CountShape::kBefore;
     } else {
       plan.shape = CountShape::kCounter;
@@ -222,8 +233,11 @@ void ShapeCountedNoun(int16_t n) {
   if (!spelled && std::strlen(NodeEnglish(number)) == 4 && value >= 1000 &&
       value <= 2999 && noun->tag[3] != 'p')
     return;
-  // A number whose reading counts already (3개, 3명) keeps its own text.
+  // A number whose reading counts already (3개, 3명) keeps its own text; a
+  // spelled one read as the bare native numeral (열, 셋) counts like its
+  // digits.
   std::string said = WordTextUtf8OrEmpty(nw->text);
+  if (spelled && IsBareNumeral(said, value)) said = std::to_string(value);
   if (said.empty() || !std::isdigit(static_cast<unsigned char>(said.back()))) return;
   // "five thousand", "5,000": a large number is said in its digits (5000명,
   // 5,000채).
@@ -248,6 +262,12 @@ void ShapeCountedNoun(int16_t n) {
       spelled && value <= 99 ? numeral + " " + plan.counter : numeral + plan.counter;
   std::string own;
   if (!WordTextUtf8(noun->text, &own)) return;
+  // A noun whose Korean is plural (people 사람들) is counted in the
+  // singular: 사람 열 명.
+  static const std::string kPlural = "들";
+  if (own.size() > kPlural.size() &&
+      own.compare(own.size() - kPlural.size(), kPlural.size(), kPlural) == 0)
+    own.resize(own.size() - kPlural.size());
   std::string text;
   switch (plan.shape) {
     case CountShape::kBefore:
@@ -1217,6 +1237,8 @@ void ShapeCountedNouns() {
 bool TakesPluralMark(int16_t n) {
   const TreeWord* w = WordRecord(n);
   if (w == nullptr || !WordIs(w, "HUMAN")) return false;
+  // A number counts them already: 두 소녀, 사람 열 명.
+  if (IsNode(NumberChild(n))) return false;
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
     if (IsOneOf(CatOf(c), "TAU") && IsQuantifier(c)) return false;
     // "thousands of visitors" counts them already: 수천 명의 방문객; so

@@ -160,6 +160,10 @@ TEST_F(WordChoiceTable, EverydaySensesOutsideTechnicalSentences) {
       {"We visited several cities.", "우리는 여러 도시를 방문했다."},
       {"Wait a few seconds.", "몇 초 기다려라."},
       {"She drives an electric car.", "그녀는 전기 자동차를 운전한다."},
+      // An exam is gone through, a lawsuit dismissed.
+      {"The exam will be held next week.", "시험은 다음 주에 치러질 것이다."},
+      {"The court rejected the lawsuit.", "법원은 소송을 기각했다."},
+      {"She rejected the offer.", "그녀는 제안을 거부했다."},
   };
   ExpectRows(rows, std::size(rows));
 }

@@ -21,9 +21,11 @@ TEST_F(NounPhrases, CountedNounsTakeNumeralAndCounter) {
       {"We visited two cities.", "우리는 도시 두 곳을 방문했다."},
       // Digits stay digits and join their counter.
       {"They bought 3 computers.", "그들은 컴퓨터 3대를 샀다."},
-      // A few people: the numeral before the noun; many: counter and 의.
+      // Up to three people: the numeral before the noun; more: the noun, the
+      // numeral and the counter; many: counter and 의.
       {"Two girls sang.", "두 소녀가 노래했다."},
-      {"The teacher met four students.", "선생님은 네 학생을 만났다."},
+      {"The teacher met four students.", "선생님은 학생 네 명을 만났다."},
+      {"Ten people came.", "사람 열 명이 왔다."},
       {"The company hired 200 workers.", "회사는 200명의 노동자를 고용했다."},
       {"The company hired five thousand workers.", "회사는 5000명의 노동자를 고용했다."},
       {"The city has 5,000 houses.", "도시는 5000채의 집이 있다."},
