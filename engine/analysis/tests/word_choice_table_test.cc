@@ -154,6 +154,7 @@ TEST_F(WordChoiceTable, EverydaySensesOutsideTechnicalSentences) {
       {"The keyboard and the mouse are on the desk.",
        "키보드와 마우스는 책상 위에 있다."},
       {"Click the left button of the mouse.", "마우스의 왼쪽의 버튼을 클릭하라."},
+      {"Click OK.", "확인을 클릭하라."},
       {"The value must be a positive integer.", "값은 양의 정수여야 한다."},
       // News and everyday senses.
       {"Students gathered in the square.", "학생들은 광장에 모였다."},
@@ -178,6 +179,7 @@ TEST_F(WordChoiceTable, CompoundsOfNewsProse) {
       {"The government talked about national security.",
        "정부는 국가 안보에 대해 이야기했다."},
       {"Sales fell in the second quarter.", "매출은 2분기에 떨어졌다."},
+      {"Prices are rising around the world.", "가격이 전 세계에서 오르고 있다."},
   };
   ExpectRows(rows, std::size(rows));
 }
