@@ -155,6 +155,13 @@ TEST_F(WordChoiceTable, EverydaySensesOutsideTechnicalSentences) {
        "키보드와 마우스는 책상 위에 있다."},
       {"Click the left button of the mouse.", "마우스의 왼쪽의 버튼을 클릭하라."},
       {"Click OK.", "확인을 클릭하라."},
+      // A daemon runs in the background of the machine, a picture has one
+      // of its own; a copy goes to its destination directory (대상).
+      {"The daemon runs in the background.", "데몬은 백그라운드에서 실행된다."},
+      {"The background of the picture is blue.", "그림의 배경은 파랗다."},
+      {"Copy the file to the destination directory.", "대상 디렉터리에 파일을 복사하라."},
+      {"Print the word counts.", "단어 수를 인쇄하라."},
+      {"The destination of the trip is Busan.", "여행의 목적지는 부산이다."},
       {"The value must be a positive integer.", "값은 양의 정수여야 한다."},
       // News and everyday senses.
       {"Students gathered in the square.", "학생들은 광장에 모였다."},

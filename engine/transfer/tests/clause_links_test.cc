@@ -180,7 +180,7 @@ TEST_F(ClauseLinks, GerundsAfterPrepositionsEndInTheirConnective) {
       {"Read the manual before installing the software.",
        "소프트웨어를 설치하기 전에 설명서를 읽어라."},
       {"After reading the book, he slept.", "책을 읽고 나서 그는 잤다."},
-      {"He left without saying a word.", "그는 낱말을 말하지 않고 떠났다."},
+      {"He left without saying a word.", "그는 단어를 말하지 않고 떠났다."},
       {"Save the file by clicking the button.", "버튼을 클릭해서 파일을 저장하라."},
       {"He watched television instead of studying.",
        "그는 공부하는 대신 텔레비전을 보았다."},
