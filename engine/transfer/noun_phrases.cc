@@ -1239,6 +1239,10 @@ bool TakesPluralMark(int16_t n) {
   if (w == nullptr || !WordIs(w, "HUMAN")) return false;
   // A number counts them already: 두 소녀, 사람 열 명.
   if (IsNode(NumberChild(n))) return false;
+  // So does "the number of" them: 관광객 수.
+  if (RoleOf(n) == 'K' && LowerIsOneOf(Node(n).raisedFrom, {"of"}) &&
+      LowerIsOneOf(ParentOf(n), {"number"}))
+    return false;
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
     if (IsOneOf(CatOf(c), "TAU") && IsQuantifier(c)) return false;
     // "thousands of visitors" counts them already: 수천 명의 방문객; so

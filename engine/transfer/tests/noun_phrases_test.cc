@@ -51,6 +51,7 @@ TEST_F(NounPhrases, OnlyPeopleTakeThePluralMark) {
       {"The zoo attracts thousands of visitors.",
        "동물원은 수천 명의 방문객을 끌어들인다."},
       {"More than twenty students came.", "학생 스무 명 이상은 왔다."},
+      {"The teacher counted the number of students.", "선생님은 학생의 수를 셌다."},
   };
   ExpectRows(rows, std::size(rows));
 }
