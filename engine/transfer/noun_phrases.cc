@@ -419,10 +419,14 @@ void ShapePossessive(int16_t t) {
     return;
   }
   // 우리 and 저희 stand before their noun as they are: 우리 선생님, 우리 집.
-  static const std::string kLong[] = {Cp949("나의"), Cp949("저의"), Cp949("너의"),
-                                      Cp949("우리의"), Cp949("저희의")};
-  static const std::string kShort[] = {Cp949("내"), Cp949("제"), Cp949("네"),
-                                       Cp949("우리"), Cp949("저희")};
+  // A thing's owner named before is pointed at with 그: 도시와 그 사람들,
+  // 프로그램과 그 문서 (그것의 is no Korean determiner).
+  static const std::string kLong[] = {Cp949("나의"),    Cp949("저의"),   Cp949("너의"),
+                                      Cp949("우리의"),  Cp949("저희의"), Cp949("그것의"),
+                                      Cp949("그것들의")};
+  static const std::string kShort[] = {Cp949("내"),   Cp949("제"),   Cp949("네"),
+                                       Cp949("우리"), Cp949("저희"), Cp949("그"),
+                                       Cp949("그")};
   for (size_t i = 0; i < std::size(kLong); ++i) {
     if (kLong[i] == w->text) {
       SetWordText(w, kShort[i]);

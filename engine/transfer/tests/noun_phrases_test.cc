@@ -69,6 +69,9 @@ TEST_F(NounPhrases, PossessivesOfTheSubjectAreDroppedOthersContracted) {
        "학생들은 책을 가져오는 것을 잊었다."},
       // A noun tells no sex: "his" after it may be someone else's.
       {"The girl met his father.", "소녀는 그의 아버지를 만났다."},
+      // A thing's owner named before is pointed at with 그.
+      {"I like the city and its people.", "나는 도시와 그 사람들을 좋아한다."},
+      {"The program and its documentation are free.", "프로그램과 그 문서는 자유롭다."},
       // An order is given to "you".
       {"Write your name.", "이름을 쓰라."},
       // "that one" says the subject's noun again.

@@ -234,7 +234,7 @@ TEST_F(ProseLists, ReducedConditionsAndTimes) {
       {"You may copy it, if necessary.", "너는 필요하면 그것을 복사할 수 있다."},
       // with its subject the clause stays active
       {"If you distributed the file, you must keep its notice.",
-       "파일을 배포하면 너는 그것의 고지를 유지해야 한다."},
+       "파일을 배포하면 너는 그 고지를 유지해야 한다."},
   };
   ExpectRows(rows, std::size(rows));
 }
