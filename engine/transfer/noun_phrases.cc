@@ -97,6 +97,11 @@ int32_t CountOf(const char* english, bool* spelled) {
   *spelled = true;
   for (int32_t i = 0; i < 20; ++i)
     if (s == kUnits[i]) return i;
+  // "a hundred", "a million": the round number alone.
+  if (s.compare(0, 2, "a ") == 0) s = s.substr(2);
+  if (s == "hundred") return 100;
+  if (s == "thousand") return 1000;
+  if (s == "million") return 1000000;
   for (int32_t t = 0; t < 8; ++t) {
     std::string tens = kTens[t];
     if (s == tens) return 20 + t * 10;
@@ -133,6 +138,29 @@ bool IsBareNumeral(const std::string& said, int32_t value) {
     return value == 20 && said == "스물";
   }
   return true;
+}
+
+// The Sino-Korean numeral of |value| (1 to 99,999,999) in words, as a
+// number written in words is said: 백, 이백, 오천, 이천오백, 백만.
+std::string SinoNumeral(int32_t value) {
+  static const char* const kDigits[] = {"",   "일", "이", "삼", "사",
+                                        "오", "육", "칠", "팔", "구"};
+  static const char* const kPlaces[] = {"천", "백", "십", ""};
+  auto group = [](int32_t n) {
+    std::string text;
+    int32_t place_value = 1000;
+    for (const char* place : kPlaces) {
+      int32_t digit = n / place_value % 10;
+      if (digit > 1 || (digit == 1 && place[0] == '\0')) text += kDigits[digit];
+      if (digit > 0) text += place;
+      place_value /= 10;
+    }
+    return text;
+  };
+  if (value < 1 || value > 99999999) return "";
+  int32_t man = value / 10000;
+  std::string text = man == 1 ? "만" : man > 1 ? group(man) + "만" : "";
+  return text + group(value % 10000);
 }
 
 // How a counted noun is said.
@@ -237,10 +265,11 @@ void ShapeCountedNoun(int16_t n) {
   // spelled one read as the bare native numeral (열, 셋) counts like its
   // digits.
   std::string said = WordTextUtf8OrEmpty(nw->text);
-  if (spelled && IsBareNumeral(said, value)) said = std::to_string(value);
+  if (spelled && (IsBareNumeral(said, value) || value >= 100))
+    said = std::to_string(value);
   if (said.empty() || !std::isdigit(static_cast<unsigned char>(said.back()))) return;
-  // "five thousand", "5,000": a large number is said in its digits (5000명,
-  // 5,000채).
+  // "five thousand", "5,000": a large number is read from its digits; said
+  // in words when written in words (오천 명), else in digits (5000채).
   if (value < 0) {
     std::string digits;
     for (char c : said) {
@@ -255,11 +284,21 @@ void ShapeCountedNoun(int16_t n) {
   if (value < 1) return;
   CountPlan plan = PlanCount(n, noun, value, spelled);
   if (plan.shape == CountShape::kNone) return;
-  std::string numeral = spelled && value <= 99 ? NativeNumeral(value) : said;
-  // Sino-Korean digits join their counter (3개); a native numeral stands apart
-  // from it (세 개).
-  std::string counted =
-      spelled && value <= 99 ? numeral + " " + plan.counter : numeral + plan.counter;
+  bool in_words = false;
+  for (const char* c = NodeEnglish(number); *c != '\0'; ++c)
+    in_words = in_words || std::isalpha(static_cast<unsigned char>(*c)) != 0;
+  std::string numeral = said;
+  bool apart = false;
+  if (spelled && value <= 99) {
+    numeral = NativeNumeral(value);
+    apart = true;
+  } else if (in_words && value >= 100 && !SinoNumeral(value).empty()) {
+    numeral = SinoNumeral(value);
+    apart = true;
+  }
+  // Digits join their counter (3개, 500명); a numeral in words stands apart
+  // from it (세 개, 오백 명).
+  std::string counted = apart ? numeral + " " + plan.counter : numeral + plan.counter;
   std::string own;
   if (!WordTextUtf8(noun->text, &own)) return;
   // A noun whose Korean is plural (people 사람들) is counted in the

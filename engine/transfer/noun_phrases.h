@@ -17,7 +17,8 @@ bool WordIs(const TreeWord* w, const char* name);
 // A noun counted by a number child: "three apples" -> 사과 세 개,
 // "two men" -> 두 남자, "three languages" -> 세 언어, "500 new workers" ->
 // 새 노동자 500명.  The number word becomes silent and the noun's text
-// carries numeral and counter.  "thousands of people" counts the people:
+// carries numeral and counter; a large number written in words is said in
+// words (five hundred 오백 명).  "thousands of people" counts the people:
 // 수천 명의 사람; "more than 100 houses" is 100채가 넘는 집; an age is a
 // noun predicate: "twenty years old" -> 스무 살이다.
 void ShapeCountedNouns();

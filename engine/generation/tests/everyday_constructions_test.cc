@@ -116,7 +116,7 @@ TEST_F(EverydayConstructions, PurposeOfAnOrderIsACondition) {
 TEST_F(EverydayConstructions, MoreThanAnAmount) {
   const Row rows[] = {
       {"The storm destroyed more than one hundred houses.",
-       "폭풍은 100채가 넘는 집을 파괴했다."},
+       "폭풍은 백 채가 넘는 집을 파괴했다."},
       {"More than 500 people signed the letter.", "500명이 넘는 사람은 편지에 서명했다."},
       {"I waited for more than an hour.", "나는 한 시간 이상 동안 기다렸다."},
       {"She has more books than me.", "그녀는 나보다 더 많은 책이 있다."},

@@ -27,12 +27,14 @@ TEST_F(NounPhrases, CountedNounsTakeNumeralAndCounter) {
       {"The teacher met four students.", "선생님은 학생 네 명을 만났다."},
       {"Ten people came.", "사람 열 명이 왔다."},
       {"The company hired 200 workers.", "회사는 200명의 노동자를 고용했다."},
-      {"The company hired five thousand workers.", "회사는 5000명의 노동자를 고용했다."},
+      // A large number in words is said in words; in digits, in digits.
+      {"The company hired five thousand workers.", "회사는 오천 명의 노동자를 고용했다."},
+      {"A million users visited the website.", "백만 명의 사용자가 웹사이트를 방문했다."},
       {"The city has 5,000 houses.", "도시는 5000채의 집이 있다."},
       {"The company hired 2000 workers.", "회사는 2000명의 노동자를 고용했다."},
       // A noun with modifiers keeps them before it; the count follows.
       {"The company hired three hundred new workers.",
-       "회사는 새 노동자 300명을 고용했다."},
+       "회사는 새 노동자 삼백 명을 고용했다."},
   };
   ExpectRows(rows, std::size(rows));
   // A year before a noun in the singular dates it; it counts nothing.
