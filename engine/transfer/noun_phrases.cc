@@ -163,6 +163,58 @@ std::string SinoNumeral(int32_t value) {
   return text + group(value % 10000);
 }
 
+// One of a unit of time, as "an hour" or "a day" says it.
+constexpr struct {
+  const char* english;
+  const char* korean;
+} kOneOf[] = {{"hour", "한 시간"}, {"minute", "1분"},  {"second", "1초"}, {"day", "하루"},
+              {"week", "일주일"},  {"month", "한 달"}, {"year", "1년"}};
+
+// A length of time written in words ("ten hours", one number expression):
+// hours and months take native numerals (열 시간, 다섯 달), the first days
+// their own words (이틀, 사흘); the others keep their digits (10년).
+void ShapeSpelledTime(int16_t n) {
+  static const char* const kDays[] = {"하루", "이틀", "사흘", "나흘"};
+  TreeWord* w = WordRecord(n);
+  if (!IsNounCat(CatOf(n)) || w == nullptr || w->text == nullptr || !TagIs(w->tag, "nad"))
+    return;
+  std::string english = LowerEnglish(n);
+  size_t blank = english.rfind(' ');
+  if (blank == std::string::npos) return;
+  std::string unit = english.substr(blank + 1);
+  bool spelled = false;
+  int32_t value = CountOf(english.substr(0, blank).c_str(), &spelled);
+  if (!spelled || value < 1 || value > 99) return;
+  std::string text;
+  if (unit == "hour" || unit == "hours") {
+    text = NativeNumeral(value) + " 시간";
+  } else if (unit == "month" || unit == "months") {
+    text = NativeNumeral(value) + " 달";
+  } else if ((unit == "day" || unit == "days") && value <= 4) {
+    text = kDays[value - 1];
+  } else {
+    return;
+  }
+  SetWordText(w, Cp949(text));
+}
+
+// "an hour", "a day" without an adjective: one of the unit (한 시간,
+// 하루), which the article alone does not say.
+void ShapeOneTimeUnit(int16_t n) {
+  TreeWord* noun = WordRecord(n);
+  if (!IsNounCat(CatOf(n)) || noun == nullptr || noun->text == nullptr ||
+      noun->conjClass != 0)
+    return;
+  bool one = false;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (IsOneOf(CatOf(c), "AU")) return;
+    one = one || (CatOf(c) == 'T' && LowerIsOneOf(c, {"a", "an"}));
+  }
+  for (const auto& unit : kOneOf) {
+    if (one && LowerIsOneOf(n, {unit.english})) SetWordText(noun, Cp949(unit.korean));
+  }
+}
+
 // How a counted noun is said.
 enum class CountShape {
   kNone,       // left as it is (times and units: the number belongs to them)
@@ -1142,12 +1194,6 @@ void ShapeMoreThan(int16_t n) {
        !IsTimeOrNumber(than)))
     return;
   // "an hour" is one of its unit: 한 시간 이상, 1분 미만, 하루 이상.
-  static constexpr struct {
-    const char* english;
-    const char* korean;
-  } kOneOf[] = {{"hour", "한 시간"}, {"minute", "1분"},  {"second", "1초"},
-                {"day", "하루"},     {"week", "일주일"}, {"month", "한 달"},
-                {"year", "1년"}};
   for (int16_t c = FirstChildOf(than); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) != 'T' || !LowerIsOneOf(c, {"a", "an", "one"})) continue;
     for (const auto& one : kOneOf) {
@@ -1273,6 +1319,8 @@ void ShapeCountedNouns() {
   WalkChildrenFirst(0, ShapeFloor);
   WalkChildrenFirst(0, ShapeHowMany);
   WalkChildrenFirst(0, ShapeCountedNoun);
+  WalkChildrenFirst(0, ShapeOneTimeUnit);
+  WalkChildrenFirst(0, ShapeSpelledTime);
   WalkChildrenFirst(0, ShapeQuantityOf);
   WalkChildrenFirst(0, ShapeMoreThan);
 }

@@ -19,7 +19,7 @@ TEST_F(ClassFit, TakeALengthOfTimeButCarryAThing) {
   const Row rows[] = {
       // A number of minutes, hours or days is what something takes.
       {"The bus ride takes ten minutes.", "버스 타기는 10분이 걸린다."},
-      {"The repair took two days.", "수리는 2일이 걸렸다."},
+      {"The repair took two days.", "수리는 이틀이 걸렸다."},
       // Things, with a class or without one, are carried along.
       {"Take your umbrella.", "우산을 가지고 가라."},
       {"He took the money.", "그는 돈을 가지고 갔다."},

@@ -165,7 +165,7 @@ TEST_F(EverydayConstructions, ForAThingOrAPlace) {
        "선생님은 학생들에 대해 책임이 있다."},
       {"She works for a small company.", "그녀는 작은 회사에서 일한다."},
       {"He left for the city.", "그는 도시로 떠났다."},
-      {"We waited for two hours.", "우리는 2시간 동안 기다렸다."},
+      {"We waited for two hours.", "우리는 두 시간 동안 기다렸다."},
   };
   ExpectRows(rows, std::size(rows));
 }

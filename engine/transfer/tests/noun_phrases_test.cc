@@ -146,6 +146,13 @@ TEST_F(NounPhrases, TimeAdverbialsAreKoreanTimeWords) {
       {"They will visit us next year.", "그들은 내년에 우리를 방문할 것이다."},
       {"He met the teacher this morning.", "그는 오늘 아침에 선생님을 만났다."},
       {"He worked in London for five years.", "그는 5년 동안 London에서 일했다."},
+      // Hours and months in words take native numerals, the first days
+      // their own words; digits stay digits; "an hour" is one of them.
+      {"I waited for two hours.", "나는 두 시간 동안 기다렸다."},
+      {"She stayed for five months.", "그녀는 다섯 달 동안 머물렀다."},
+      {"It rained for three days.", "사흘 동안 비가 왔다."},
+      {"I worked for 3 hours.", "나는 3시간 동안 일했다."},
+      {"He slept for an hour.", "그는 한 시간 동안 잤다."},
       // Before, after and during a thing: the time noun stands apart.
       {"I will call you after dinner.", "나는 저녁 식사 후에 너를 부를 것이다."},
       {"She slept during the meeting.", "그녀는 회의 동안 잤다."},
