@@ -176,6 +176,20 @@ TEST_F(WordChoiceTable, EverydaySensesOutsideTechnicalSentences) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Participles that English uses as adjectives of a state of mind are the
+// adjectives, not passives: 피곤하다, 관심이 있다, 지루하다, 들떠 있다.
+TEST_F(WordChoiceTable, ParticipialAdjectivesAreStates) {
+  const Row rows[] = {
+      {"I am tired.", "나는 피곤하다."},
+      {"He said that he was tired.", "그는 피곤하다고 말했다."},
+      {"My son is interested in music.", "내 아들은 음악에 관심이 있다."},
+      {"The students were bored.", "학생들은 지루했다."},
+      {"The children are excited.", "아이들은 들떠 있다."},
+      {"We were excited about the trip.", "우리는 여행에 대하여 들떠 있었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // Nouns that English writes apart and Korean says as one word or a fixed
 // pair: 폭우, 대기 오염, 협정, 안보, 분기.
 TEST_F(WordChoiceTable, CompoundsOfNewsProse) {

@@ -99,7 +99,7 @@ const Row kTable[] = {
     {"The letter was sent to him.", "편지는 그에게 보내졌다.", nullptr},
     // A participle of an intransitive sense has no passive to make.
     {"The door was closed.", "문은 닫혔다.", nullptr},
-    {"She was tired.", "그녀는 지쳤다.", nullptr},
+    {"She was tired.", "그녀는 피곤했다.", nullptr},
     // Modals.
     {"I can swim.", "나는 수영할 수 있다.", nullptr},
     {"You must study.", "너는 공부해야 한다.", nullptr},
@@ -142,7 +142,7 @@ const Row kTable[] = {
     {"She speaks three languages.", "그녀는 세 언어를 한다.", nullptr},
     {"I have three books.", "나는 책 세 권을 가지고 있다.", "data: number units"},
     {"She bought five apples.", "그녀는 사과 다섯 개를 샀다.", nullptr},
-    {"He is twenty years old.", "그는 스무 살이다.", "data: years old"},
+    {"He is twenty years old.", "그는 스무 살이다.", nullptr},
     // Proper nouns.
     {"John lives in London.", "존은 런던에 산다.", "data: names"},
     {"Mary met Tom in Seoul.", "메리는 서울에서 톰을 만났다.", "data: names"},

@@ -23,8 +23,8 @@ TEST_F(ClauseLinks, AdverbialClausesEndInTheirConnective) {
   const Row rows[] = {
       {"If you open the door, the dog barks.", "문을 열면 개는 짖는다."},
       {"If the door does not open, I call him.", "문이 열리지 않으면 나는 그를 부른다."},
-      {"Because he was tired, he slept.", "지쳤기 때문에 그는 잤다."},
-      {"He slept because he was tired.", "그는 지쳤기 때문에 잤다."},
+      {"Because he was tired, he slept.", "피곤했기 때문에 그는 잤다."},
+      {"He slept because he was tired.", "그는 피곤했기 때문에 잤다."},
       {"Although she was busy, she helped me.", "바빴지만 그녀는 나를 도왔다."},
       {"Unless you study, you will fail.", "공부하지 않으면 너는 실패할 것이다."},
       {"Close the window before you leave.", "떠나기 전에 창문을 닫아라."},
