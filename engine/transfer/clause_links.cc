@@ -1125,7 +1125,7 @@ void LinkNegativeNoun(int16_t n, int16_t v) {
   if (IsNegated(v) || LastPredicateWord(v) == nullptr) return;
   const LinkTexts& t = Texts();
   std::string english = LowerEnglish(n);
-  int16_t no = FindChild(n, 'T');
+  int16_t no = DeterminerOf(n);
   bool with_no = IsNode(no) && LowerEnglish(no) == "no";
   if (english == "nothing" || english == "nobody" || english == "none") {
     Node(n).particle = AddParticleText("");

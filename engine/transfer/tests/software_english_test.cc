@@ -305,4 +305,37 @@ TEST_F(SoftwareEnglish, WhetherClauses) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "no" before nouns joined, or before "such": what there is none of, all
+// the members denied together.
+TEST_F(SoftwareEnglish, NoSuchAndJoinedNounsDenied) {
+  const Row rows[] = {
+      {"No such user.", "그러한 사용자가 없다."},
+      {"No such book or pen.", "그러한 책 또는 펜이 없다."},
+      {"No book or pen.", "책 또는 펜이 없다."},
+      {"No apples, pears or cups.", "사과, 배 또는 컵이 없다."},
+      {"There is no book or pen.", "책 또는 펜이 없다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// What was not found is what could not be found: the finding, with the thing
+// as its object; a finder named keeps the passive, and other verbs keep
+// theirs.
+TEST_F(SoftwareEnglish, NotFoundIsWhatCouldNotBeFound) {
+  const Row rows[] = {
+      {"Key not found.", "열쇠를 찾을 수 없다."},
+      {"The letter is not found.", "편지를 찾을 수 없다."},
+      {"The letter was not found.", "편지를 찾지 못했다."},
+      {"The books were not found in the house.", "집에서 책을 찾지 못했다."},
+      {"The letter was not found by him.", "편지는 그에 의하여 찾아지지 않았다."},
+      {"The letter was not opened.", "편지는 열리지 않았다."},
+  };
+  ExpectRows(rows, std::size(rows));
+  const Row polite[] = {
+      {"The letter was not found.", "편지를 찾지 못했습니다."},
+      {"No such door.", "그러한 문이 없습니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+}
+
 }  // namespace
