@@ -237,6 +237,20 @@ uint8_t PassiveEntryStyle(const char* stem, const char* tag, int type, uint8_t s
   return static_cast<uint8_t>((style & 0xF0) | (type == kHadaVerb ? 6 : 5));
 }
 
+// The passive of a causative 시키다 verb is its 되다 verb: 손상시키다 ->
+// 손상되다 (the archive is damaged: 손상되었다), never 손상시켜지다.  The
+// stem in |stem| becomes the 되다 verb's, spoken without the passive option.
+void CausativePassive(char* stem, size_t capacity, uint32_t* option_bits) {
+  static const std::string causative = text_encoding::Cp949("시키");
+  static const std::string become = text_encoding::Cp949("되");
+  if ((*option_bits & kPassiveBit) == 0 || !korean_text::EndsWith(stem, causative))
+    return;
+  size_t keep = std::strlen(stem) - causative.size();
+  if (keep == 0 || keep + become.size() >= capacity) return;
+  std::memcpy(stem + keep, become.c_str(), become.size() + 1);
+  *option_bits &= ~kPassiveBit;
+}
+
 void BuildNodeWord(SentenceResult* r, int16_t n) {
   NodeTail& tail = g_tails[n];
   tail = NodeTail{false, false, -1, -1};
@@ -323,6 +337,7 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
                              work.attachment, sizeof work.attachment,
                              work.particle,   sizeof work.particle};
   uint32_t option_bits = word.features;
+  if (word.conjClass != 0) CausativePassive(work.stem, sizeof work.stem, &option_bits);
   uint8_t style = PassiveEntryStyle(work.stem, word.tag, word.conjClass,
                                     Node(n).entryStyle, &option_bits);
   int class_byte = GenerateWordForm(word.conjClass, &form, &mark, option_bits,

@@ -1161,6 +1161,21 @@ void LinkNegativeNoun(int16_t n, int16_t v) {
   Negate(v);
 }
 
+// What is known is 알려지다, the passive of 알리다 (the version is known:
+// 버전이 알려져 있다, 알려지지 않다), not the productive 알아지다.
+void SayKnown(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || (w->features & kPassiveBit) == 0 || LastPredicateWord(v) != w ||
+      !SameVerb(KoreanOf(v), "알다"))
+    return;
+  int16_t text = AddNodeText(text_encoding::Cp949("알려지").c_str());
+  int type = ConjClassIndex("K");
+  if (text < 0 || type <= 0) return;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(type);
+  w->features &= ~kPassiveBit;
+}
+
 // Verbs that Korean denies with a word of its own: not know is 모르다 (암호를
 // 모른다), not have is 없다, the thing had becoming the subject (권한이 없다).
 void LinkOwnNegative(int16_t v) {
@@ -1170,7 +1185,9 @@ void LinkOwnNegative(int16_t v) {
   int16_t object = FindChild(v, 'O');
   const char* said = nullptr;
   const char* conj = nullptr;
-  if (SameVerb(korean, "알다")) {
+  // Not known is what is not known by anyone: the passive stays (알려지지
+  // 않다, SayKnown); 모르다 has no passive.
+  if (SameVerb(korean, "알다") && (w->features & kPassiveBit) == 0) {
     said = "모르";
     conj = "E";
   } else if ((SameVerb(korean, "가지다") || (SameVerb(korean, "있다") && IsHave(v))) &&
@@ -1524,6 +1541,7 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkNotEnough(n);
   MarkAnyUnderNegation(n);
   LinkOwnNegative(n);
+  SayKnown(n);
   DropHearer(n, mode);
   AnnounceWhatWillHappen(n, mode);
   if (WordRecord(n) != nullptr) LinkUsedOrGoingTo(n);

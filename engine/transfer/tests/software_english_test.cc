@@ -338,4 +338,16 @@ TEST_F(SoftwareEnglish, NotFoundIsWhatCouldNotBeFound) {
   ExpectPoliteRows(polite, std::size(polite));
 }
 
+// Passives with a form of their own: a causative 시키다 verb becomes its
+// 되다 verb, and what is known is 알려지다; the active keeps its verb.
+TEST_F(SoftwareEnglish, PassivesOfTheirOwnForm) {
+  const Row rows[] = {
+      {"The house was damaged by the storm.", "집은 폭풍에 의하여 손상되었다."},
+      {"The cause is not known.", "원인은 알려지지 않는다."},
+      {"His name is known.", "그의 이름은 알려진다."},
+      {"I do not know his name.", "나는 그의 이름을 모른다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
