@@ -267,11 +267,57 @@ void ShapeReducedRelative(int16_t m) {
   Node(m).features |= kPassivePhraseBit;
 }
 
+// The phrase bit of an order ("Install the package.").
+constexpr uint32_t kOrderPhraseBit = 0x400000;
+
+// Whether |english| is a step's number: digits and a period ("12.").
+bool IsStepNumber(const std::string& english) {
+  if (english.size() < 2 || english.back() != '.') return false;
+  for (size_t i = 0; i + 1 < english.size(); ++i) {
+    if (english[i] < '0' || english[i] > '9') return false;
+  }
+  return true;
+}
+
+// A numbered step, "1. Install the package.": the look-up reads the number
+// and its period as one label, which the parse may take for the subject of
+// a present verb.  The label stands before its sentence, which is the order
+// that a step gives (1. 패키지를 설치합니다 in a help text's statements).
+void ShapeNumberedStep() {
+  int16_t v = FirstChildOf(0);
+  TreeWord* verb = WordRecord(v);
+  int16_t label = FindChild(v, 'S');
+  const TreeWord* number = WordRecord(label);
+  if (CatOf(0) != '1' || CatOf(v) != 'V' || IsNode(NextOf(v)) || verb == nullptr ||
+      number == nullptr || IsNode(FirstChildOf(label)) || number->first > verb->first ||
+      !IsStepNumber(LowerEnglish(label)) || std::strlen(verb->tag) < 4 ||
+      verb->tag[0] != 'v' || verb->tag[3] != 'p' ||
+      (Node(v).features & ~kOrderPhraseBit) != 0)
+    return;
+  // Only the verb's own words: an auxiliary ("1. Files are copied.") says a
+  // sentence of its own, whose subject the label is not either.
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'X') return;
+  }
+  int16_t order = NewNode('3');
+  if (!IsNode(order)) return;
+  Node(0).cat = 'z';
+  AttachNode(label, 0, kNoNode);
+  Node(label).cat = 'N';
+  AttachNode(order, 0, label);
+  AttachNode(v, order, kNoNode);
+  Node(order).features |= kOrderPhraseBit;
+  Node(v).features |= kOrderPhraseBit;
+}
+
 }  // namespace
 
 // A message may stand behind a label ("Error: no input files."), which makes
 // it a root of its own under the sentence's.
-void ShapeNounMessages() { WalkPreOrder(0, ShapeNounMessage); }
+void ShapeNounMessages() {
+  ShapeNumberedStep();
+  WalkPreOrder(0, ShapeNounMessage);
+}
 
 // What can or cannot be done to a thing is said of the doing, with the thing
 // as its object: "The file cannot be opened." 파일을 열 수 없다, "Options can

@@ -350,4 +350,20 @@ TEST_F(SoftwareEnglish, PassivesOfTheirOwnForm) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A numbered step: its number and period are a label before the order the
+// step gives, never the subject of a present verb.
+TEST_F(SoftwareEnglish, NumberedStepsAreLabels) {
+  const Row rows[] = {
+      {"1. Open the door.", "1. 문을 열어라."},
+      {"12. Close the window.", "12. 창문을 닫아라."},
+      // A sentence with its own subject keeps it.
+      {"2. He opened the door.", "2. 그는 문을 열었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+  const Row polite[] = {
+      {"1. Open the door.", "1. 문을 엽니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+}
+
 }  // namespace
