@@ -366,4 +366,14 @@ TEST_F(SoftwareEnglish, NumberedStepsAreLabels) {
   ExpectPoliteRows(polite, std::size(polite));
 }
 
+// "through" takes its object with 을 (친구를 통하여, gzip을 통하여), after a
+// Latin word too.
+TEST_F(SoftwareEnglish, ThroughTakesItsObjectWithAParticle) {
+  const Row rows[] = {
+      {"He sent the letter through his friend.", "그는 친구를 통하여 편지를 보냈다."},
+      {"He sent the letter through ssh.", "그는 SSH를 통하여 편지를 보냈다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
