@@ -376,4 +376,21 @@ TEST_F(SoftwareEnglish, ThroughTakesItsObjectWithAParticle) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "e.g." and "i.e." inside a sentence are adverbs, as "for example" and
+// "that is" are (예를 들어, 즉): their points end no sentence, and nothing of
+// them is left in Latin letters.
+TEST_F(SoftwareEnglish, AbbreviationsInsideASentence) {
+  const char* rows[][2] = {
+      {"Some animals (e.g. cats) sleep.", "예를 들어 고양이"},
+      {"I like fruit, e.g. apples.", "예를 들어"},
+      {"He ate it, i.e. the apple.", "즉"},
+  };
+  for (const auto& row : rows) {
+    std::string korean = Translate(row[0]);
+    EXPECT_NE(std::string::npos, korean.find(row[1])) << row[0] << " -> " << korean;
+    EXPECT_EQ(std::string::npos, korean.find(".e")) << row[0] << " -> " << korean;
+    EXPECT_EQ(std::string::npos, korean.find("e.g")) << row[0] << " -> " << korean;
+  }
+}
+
 }  // namespace
