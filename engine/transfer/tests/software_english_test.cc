@@ -393,4 +393,20 @@ TEST_F(SoftwareEnglish, AbbreviationsInsideASentence) {
   }
 }
 
+// A program's help is its help text (도움말) where the sentence is
+// technical: a help line that ends in "and exit", a help page; thanks for
+// help keep the everyday word.
+TEST_F(SoftwareEnglish, TheProgramsHelp) {
+  const Row rows[] = {
+      {"Show the help and exit.", "도움말을 보여 주고 종료하라."},
+      {"The help page is long.", "도움말 페이지는 길다."},
+      {"Thank you for your help.", "도움에 감사한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+  const Row polite[] = {
+      {"Display this help and exit.", "이 도움말을 표시하고 종료합니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+}
+
 }  // namespace
