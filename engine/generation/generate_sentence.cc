@@ -237,6 +237,16 @@ uint8_t PassiveEntryStyle(const char* stem, const char* tag, int type, uint8_t s
   return static_cast<uint8_t>((style & 0xF0) | (type == kHadaVerb ? 6 : 5));
 }
 
+// |quote| after a blank, unless it opens the text or follows a blank or
+// an opening bracket.
+void AppendOpeningQuote(const std::string& quote) {
+  int32_t length = OutputTextLength();
+  const char* out = OutputText();
+  bool apart = length > 0 && out[length - 1] != ' ' && out[length - 1] != '(' &&
+               out[length - 1] != '[';
+  Append(apart ? (" " + quote).c_str() : quote.c_str(), kJoinKeepBlank);
+}
+
 // The passive of a causative 시키다 verb is its 되다 verb: 손상시키다 ->
 // 손상되다 (the archive is damaged: 손상되었다), never 손상시켜지다.  The
 // stem in |stem| becomes the 되다 verb's, spoken without the passive option.
@@ -273,10 +283,11 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
     AddOutputItem(r, 0, w);
     return;
   }
+  // An opening quote stands apart from the word before it (낱말 “foo”는).
   if ((word.form & kQuoteOpenDouble) != 0) {
-    Append(texts.open_double.c_str(), kJoinAttached);
+    AppendOpeningQuote(texts.open_double);
   } else if ((word.form & kQuoteOpenSingle) != 0) {
-    Append(texts.open_single.c_str(), kJoinAttached);
+    AppendOpeningQuote(texts.open_single);
   }
   DegreePrefix(word.wordType, word.slotClass, work.stem, sizeof work.stem);
   korean_text::Append(work.stem, sizeof work.stem, word.text != nullptr ? word.text : "");

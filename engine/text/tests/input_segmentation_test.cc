@@ -42,6 +42,25 @@ SegmentTable Table(std::vector<SegmentEntry> entries) {
   return t;
 }
 
+// A quoted word is one reading, which carries both its quotes; a quoted
+// phrase carries its opening quote on its first word only.
+TEST(InputSegmentation, AQuotedWordTakesBothQuotes) {
+  struct Case {
+    std::string text;
+    uint16_t flags;
+  } cases[] = {
+      {"Type \"yes\" now.", kRangeDoubleQuote | kRangeClosesDoubleQuote},
+      {"Use the 'foo' key.", kRangeSingleQuote | kRangeClosesSingleQuote},
+      {"He said \"yes sir\" now.", kRangeDoubleQuote},
+      {"He said 'go home' to him.", kRangeSingleQuote},
+  };
+  for (const Case& c : cases) {
+    Segmented s = Segment(c.text);
+    ASSERT_EQ(2u, s.ranges.size()) << c.text;
+    EXPECT_EQ(c.flags, s.ranges[1].flags) << c.text;
+  }
+}
+
 TEST(InputSegmentation, FindsQuotedBracketedAndEscapedPassages) {
   struct Case {
     std::string text;

@@ -409,4 +409,14 @@ TEST_F(SoftwareEnglish, TheProgramsHelp) {
   ExpectPoliteRows(polite, std::size(polite));
 }
 
+// A quoted word keeps both its quotes, apart from the word before it, and
+// its particle follows the closing quote.
+TEST_F(SoftwareEnglish, AQuotedWordKeepsBothQuotes) {
+  const Row rows[] = {
+      {"The word \"foo\" is long.", "낱말 “foo”는 길다."},
+      {"\"Foo\" is a name.", "“Foo”는 이름이다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
