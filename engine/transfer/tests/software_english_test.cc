@@ -419,4 +419,14 @@ TEST_F(SoftwareEnglish, AQuotedWordKeepsBothQuotes) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "in which case" joins what follows in that case (그 경우에는), as one
+// coordinator, not a preposition and a relative pronoun.
+TEST_F(SoftwareEnglish, InWhichCase) {
+  const Row rows[] = {
+      {"The shop may be closed, in which case we go home.",
+       "가게는 닫힐 수 있다, 그 경우에는 우리는 집에 간다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
