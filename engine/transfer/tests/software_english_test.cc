@@ -429,4 +429,21 @@ TEST_F(SoftwareEnglish, InWhichCase) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "only" and "even" before a subject or object are its particle (만,
+// 조차), in place of the case particle; the hearer singled out is said.
+TEST_F(SoftwareEnglish, OnlyAndEvenMarkTheirNoun) {
+  const Row rows[] = {
+      {"Only children know it.", "아이들만 그것을 안다."},
+      {"He reads only books.", "그는 책만 읽는다."},
+      {"Even children know it.", "아이들조차 그것을 안다."},
+      {"Only you can do it.", "너만 그것을 할 수 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+  const Row polite[] = {
+      {"Only you can do it.", "당신만 그것을 할 수 있습니다."},
+      {"You can do it.", "그것을 할 수 있습니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+}
+
 }  // namespace
