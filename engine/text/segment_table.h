@@ -61,7 +61,7 @@ inline constexpr uint16_t kRangeWholeText = 0x8000;
 inline constexpr uint16_t kRangeNoTranslation = 0x1000;
 inline constexpr uint16_t kRangeSingleQuote = 0x8001;
 inline constexpr uint16_t kRangeDoubleQuote = 0x8004;
-// The closing quote of a quoted word, which the word's reading carries as it
+// The closing quote of a quoted passage, which its reading carries as it
 // carries the opening one ('"foo"': both quotes around foo).
 inline constexpr uint16_t kRangeClosesSingleQuote = 0x0002;
 inline constexpr uint16_t kRangeClosesDoubleQuote = 0x0008;

@@ -42,8 +42,8 @@ SegmentTable Table(std::vector<SegmentEntry> entries) {
   return t;
 }
 
-// A quoted word is one reading, which carries both its quotes; a quoted
-// phrase carries its opening quote on its first word only.
+// A quoted word or passage carries both its quotes; a quote left open
+// carries no closing one.
 TEST(InputSegmentation, AQuotedWordTakesBothQuotes) {
   struct Case {
     std::string text;
@@ -51,8 +51,9 @@ TEST(InputSegmentation, AQuotedWordTakesBothQuotes) {
   } cases[] = {
       {"Type \"yes\" now.", kRangeDoubleQuote | kRangeClosesDoubleQuote},
       {"Use the 'foo' key.", kRangeSingleQuote | kRangeClosesSingleQuote},
-      {"He said \"yes sir\" now.", kRangeDoubleQuote},
-      {"He said 'go home' to him.", kRangeSingleQuote},
+      {"He said \"yes sir\" now.", kRangeDoubleQuote | kRangeClosesDoubleQuote},
+      {"He said 'go home' to him.", kRangeSingleQuote | kRangeClosesSingleQuote},
+      {"He said \"go home to him.", kRangeDoubleQuote},
   };
   for (const Case& c : cases) {
     Segmented s = Segment(c.text);
