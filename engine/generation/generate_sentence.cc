@@ -237,6 +237,30 @@ uint8_t PassiveEntryStyle(const char* stem, const char* tag, int type, uint8_t s
   return static_cast<uint8_t>((style & 0xF0) | (type == kHadaVerb ? 6 : 5));
 }
 
+// |quote| after a blank, unless it opens the text or follows a blank or
+// an opening bracket.
+void AppendOpeningQuote(const std::string& quote) {
+  int32_t length = OutputTextLength();
+  const char* out = OutputText();
+  bool apart = length > 0 && out[length - 1] != ' ' && out[length - 1] != '(' &&
+               out[length - 1] != '[';
+  Append(apart ? (" " + quote).c_str() : quote.c_str(), kJoinKeepBlank);
+}
+
+// The passive of a causative 시키다 verb is its 되다 verb: 손상시키다 ->
+// 손상되다 (the archive is damaged: 손상되었다), never 손상시켜지다.  The
+// stem in |stem| becomes the 되다 verb's, spoken without the passive option.
+void CausativePassive(char* stem, size_t capacity, uint32_t* option_bits) {
+  static const std::string causative = text_encoding::Cp949("시키");
+  static const std::string become = text_encoding::Cp949("되");
+  if ((*option_bits & kPassiveBit) == 0 || !korean_text::EndsWith(stem, causative))
+    return;
+  size_t keep = std::strlen(stem) - causative.size();
+  if (keep == 0 || keep + become.size() >= capacity) return;
+  std::memcpy(stem + keep, become.c_str(), become.size() + 1);
+  *option_bits &= ~kPassiveBit;
+}
+
 void BuildNodeWord(SentenceResult* r, int16_t n) {
   NodeTail& tail = g_tails[n];
   tail = NodeTail{false, false, -1, -1};
@@ -259,10 +283,11 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
     AddOutputItem(r, 0, w);
     return;
   }
+  // An opening quote stands apart from the word before it (낱말 “foo”는).
   if ((word.form & kQuoteOpenDouble) != 0) {
-    Append(texts.open_double.c_str(), kJoinAttached);
+    AppendOpeningQuote(texts.open_double);
   } else if ((word.form & kQuoteOpenSingle) != 0) {
-    Append(texts.open_single.c_str(), kJoinAttached);
+    AppendOpeningQuote(texts.open_single);
   }
   DegreePrefix(word.wordType, word.slotClass, work.stem, sizeof work.stem);
   korean_text::Append(work.stem, sizeof work.stem, word.text != nullptr ? word.text : "");
@@ -323,6 +348,7 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
                              work.attachment, sizeof work.attachment,
                              work.particle,   sizeof work.particle};
   uint32_t option_bits = word.features;
+  if (word.conjClass != 0) CausativePassive(work.stem, sizeof work.stem, &option_bits);
   uint8_t style = PassiveEntryStyle(work.stem, word.tag, word.conjClass,
                                     Node(n).entryStyle, &option_bits);
   int class_byte = GenerateWordForm(word.conjClass, &form, &mark, option_bits,

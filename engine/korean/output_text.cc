@@ -32,7 +32,7 @@ const CharSets& Sets() {
     CharSets s;
     s.sentence_punctuation = Cp949("．；？！：°。");
     s.commas = Cp949("，、");
-    s.closing = Cp949("）〕〉＞》」』】≫］｝＇＂」』");
+    s.closing = Cp949("）〕〉＞》」』】≫］｝＇＂」』’”");
     s.dashes = Cp949("－―∼");
     s.spacing_punctuation =
         Cp949("．；？！：°。，、（〔〈＜《「『【≪［｛）〕〉＞》」』】≫］｝‘“＇＂’”－―∼·");

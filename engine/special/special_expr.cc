@@ -199,6 +199,23 @@ int32_t PhoneNumberLength(const char* text) {
   return international || with_area || long_number || local_number ? p : 0;
 }
 
+// Two groups of digits joined by a hyphen, 7 digits or more, each group of
+// 3 or more: a postal code with its extension (02110-1301), a part number.
+// Korean writes them as they stand; read as numbers, the hyphen went.  Two
+// groups of four are a range of years, which the grammar reads.
+int32_t JoinedDigitsLength(const char* text) {
+  int32_t first = 0;
+  while (IsDigit(Byte(text, first))) ++first;
+  if (first < 3 || text[first] != '-') return 0;
+  int32_t second = 0;
+  while (IsDigit(Byte(text, first + 1 + second))) ++second;
+  int32_t length = first + 1 + second;
+  if (second < 3 || first + second < 7 || (first == 4 && second == 4) ||
+      !IsDelimiter(text[length]))
+    return 0;
+  return length;
+}
+
 // --- The grammar's match. ---------------------------------------------------
 
 // How many of the first |count| logged tokens are plain capitalised words.
@@ -258,6 +275,7 @@ int32_t KeptTextLength(const char* text) {
   int32_t n = UrlPrefixLength(text);
   if (n == 0) n = EmailAddressLength(text);
   if (n == 0) n = PhoneNumberLength(text);
+  if (n == 0) n = JoinedDigitsLength(text);
   return n;
 }
 

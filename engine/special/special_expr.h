@@ -8,8 +8,9 @@
 //
 // Two readings may come of one match: the first token's own reading ("12" of
 // "12 May 1999") is handed out first and the whole expression is left for
-// NextSpecialExprReading.  URLs, e-mail addresses and telephone numbers are
-// kept as they stand (class kKeptAsWritten, render flag 0x1000).
+// NextSpecialExprReading.  URLs, e-mail addresses, telephone numbers and
+// digits joined by a hyphen (02110-1301) are kept as they stand (class kKeptAsWritten,
+// render flag 0x1000).
 //
 // With RecognizerOptions bit 0x02 the grammar (special_parse.h) reads the
 // expression; without it only a number token is read.  One recognizer per
@@ -89,7 +90,8 @@ int32_t UrlPrefixLength(const char* text);
 
 // The length of what is kept as it stands at |text|: a URL, an e-mail address
 // or a telephone number ("555-1234", "02-555-1234", "+82 2 555 1234",
-// "(02) 555-1234"); 0 when none starts there.
+// "(02) 555-1234"), or two groups of digits joined by a hyphen (a postal
+// code with its extension: "02110-1301"); 0 when none starts there.
 int32_t KeptTextLength(const char* text);
 
 // The number token alone at |text| (the reading when the grammar is off):

@@ -155,6 +155,13 @@ void Segmenter::Finish(UnitRange* r, int32_t position, int32_t mark_length,
   r->close_length = static_cast<int16_t>(mark_length);
   r->word_count = static_cast<int16_t>(words_ - r->words_at_open);
   r->close_class = close_class;
+  // A quoted passage takes both its quotes: the reading of a quoted word
+  // ("yes", 'foo') or of the passage's own unit ("free software") carries
+  // them as one.
+  if (mark_length > 0 && r->word_count >= 1 && close_class == r->open_class) {
+    if (r->flags == kRangeDoubleQuote) r->flags |= kRangeClosesDoubleQuote;
+    if (r->flags == kRangeSingleQuote) r->flags |= kRangeClosesSingleQuote;
+  }
 }
 
 // Closes the newest open range of the same nesting class, and every open range

@@ -61,6 +61,10 @@ inline constexpr uint16_t kRangeWholeText = 0x8000;
 inline constexpr uint16_t kRangeNoTranslation = 0x1000;
 inline constexpr uint16_t kRangeSingleQuote = 0x8001;
 inline constexpr uint16_t kRangeDoubleQuote = 0x8004;
+// The closing quote of a quoted passage, which its reading carries as it
+// carries the opening one ('"foo"': both quotes around foo).
+inline constexpr uint16_t kRangeClosesSingleQuote = 0x0002;
+inline constexpr uint16_t kRangeClosesDoubleQuote = 0x0008;
 
 // Range classes; the low 12 bits are the nesting class.
 inline constexpr int16_t kClassWholeText = 0x0800;

@@ -1125,7 +1125,7 @@ void LinkNegativeNoun(int16_t n, int16_t v) {
   if (IsNegated(v) || LastPredicateWord(v) == nullptr) return;
   const LinkTexts& t = Texts();
   std::string english = LowerEnglish(n);
-  int16_t no = FindChild(n, 'T');
+  int16_t no = DeterminerOf(n);
   bool with_no = IsNode(no) && LowerEnglish(no) == "no";
   if (english == "nothing" || english == "nobody" || english == "none") {
     Node(n).particle = AddParticleText("");
@@ -1161,6 +1161,43 @@ void LinkNegativeNoun(int16_t n, int16_t v) {
   Negate(v);
 }
 
+// "only" and "even" before a subject or object mark it with the particle of
+// their own, in place of its case particle: 슈퍼유저만 바꿀 수 있다 (only the
+// superuser can), 아이들조차 안다 (even children know); the adverb itself is
+// not spoken.
+void MarkFocusedNouns(int16_t v) {
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    int16_t noun = NextOf(c);
+    if (CatOf(c) != 'D' || IsNode(FirstChildOf(c)) || !IsOneOf(CatOf(noun), "SO") ||
+        !HasWordOrGroup(noun))
+      continue;
+    std::string english = LowerEnglish(c);
+    const char* particle = english == "only"   ? "만"
+                           : english == "even" ? "조차"
+                                               : nullptr;
+    if (particle == nullptr) continue;
+    int16_t text = AddParticleText(text_encoding::Cp949(particle).c_str());
+    if (text < 0) continue;
+    Node(noun).particle = text;
+    Node(c).cat = kSilentCat;
+  }
+}
+
+// What is known is 알려지다, the passive of 알리다 (the version is known:
+// 버전이 알려져 있다, 알려지지 않다), not the productive 알아지다.
+void SayKnown(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || (w->features & kPassiveBit) == 0 || LastPredicateWord(v) != w ||
+      !SameVerb(KoreanOf(v), "알다"))
+    return;
+  int16_t text = AddNodeText(text_encoding::Cp949("알려지").c_str());
+  int type = ConjClassIndex("K");
+  if (text < 0 || type <= 0) return;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(type);
+  w->features &= ~kPassiveBit;
+}
+
 // Verbs that Korean denies with a word of its own: not know is 모르다 (암호를
 // 모른다), not have is 없다, the thing had becoming the subject (권한이 없다).
 void LinkOwnNegative(int16_t v) {
@@ -1170,7 +1207,9 @@ void LinkOwnNegative(int16_t v) {
   int16_t object = FindChild(v, 'O');
   const char* said = nullptr;
   const char* conj = nullptr;
-  if (SameVerb(korean, "알다")) {
+  // Not known is what is not known by anyone: the passive stays (알려지지
+  // 않다, SayKnown); 모르다 has no passive.
+  if (SameVerb(korean, "알다") && (w->features & kPassiveBit) == 0) {
     said = "모르";
     conj = "E";
   } else if ((SameVerb(korean, "가지다") || (SameVerb(korean, "있다") && IsHave(v))) &&
@@ -1245,6 +1284,11 @@ bool UnderImpersonal(int16_t v) {
 void DropHearer(int16_t v, int32_t mode) {
   int16_t subject = FindChild(v, 'S');
   if (!IsNode(subject) || IsNode(FirstChildOf(subject)) || LowerEnglish(subject) != "you")
+    return;
+  // "only you", "even you": the hearer singled out is said (MarkFocusedNouns).
+  int16_t before = PrevSibling(subject);
+  if (CatOf(before) == kSilentCat &&
+      (LowerEnglish(before) == "only" || LowerEnglish(before) == "even"))
     return;
   if ((mode & kModePolite) == 0 && !InOrder(v) && !IsRequest(v) &&
       CatOf(ParentOf(v)) != '7' && !UnderImpersonal(v))
@@ -1524,6 +1568,8 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkNotEnough(n);
   MarkAnyUnderNegation(n);
   LinkOwnNegative(n);
+  SayKnown(n);
+  MarkFocusedNouns(n);
   DropHearer(n, mode);
   AnnounceWhatWillHappen(n, mode);
   if (WordRecord(n) != nullptr) LinkUsedOrGoingTo(n);

@@ -24,6 +24,39 @@ bool SaysNothingToDo(int16_t noun) {
   return SetNodeWord(noun, thing.c_str(), '\0') != kNoNode;
 }
 
+// "No file or directory.": nouns joined under the root, the first under
+// "no", as one noun phrase (the subject the message denies: 파일 또는
+// 디렉터리가 없다), or kNoNode.  The root holds nothing else but its final
+// mark.
+int16_t JoinedDeniedNouns(int16_t root) {
+  int16_t group = GroupOf(root);
+  if (!IsNode(group)) return kNoNode;
+  for (int16_t c = FirstChildOf(root); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != 'Y') return kNoNode;
+  }
+  int16_t members = 0;
+  for (int16_t m = FirstChildOf(group); IsNode(m); m = NextOf(m)) {
+    if (CatOf(m) == '&' || CatOf(m) == ',') continue;
+    const TreeWord* word = WordRecord(m);
+    if (CatOf(m) != CatOf(root) || word == nullptr || word->tag[0] != 'n') return kNoNode;
+    ++members;
+  }
+  int16_t no = DeterminerOf(root);
+  if (members < 2 || !IsNode(no) || LowerEnglish(no) != "no") return kNoNode;
+  int16_t joined = NewNode('N');
+  if (!IsNode(joined)) return kNoNode;
+  // The group moves from the root to the new noun phrase, its members
+  // nouns.
+  Node(joined).word = Node(root).word;
+  Node(root).word = kNoNode;
+  Node(group).parent = joined;
+  for (int16_t m = FirstChildOf(group); IsNode(m); m = NextOf(m)) {
+    if (CatOf(m) == CatOf(root)) Node(m).cat = 'N';
+  }
+  AttachNode(joined, root, kNoNode);
+  return joined;
+}
+
 // The noun phrase standing alone under the root with the determiner "no",
 // or "nothing" with what it is nothing to do, or kNoNode.  The root holds
 // nothing else but its final mark.
@@ -35,7 +68,7 @@ int16_t LoneDeniedNoun(int16_t root) {
     if (IsNode(noun) || !IsNounCat(cat) || WordOf(c) < 0) return kNoNode;
     noun = c;
   }
-  if (!IsNode(noun)) return kNoNode;
+  if (!IsNode(noun)) return JoinedDeniedNouns(root);
   if (SaysNothingToDo(noun)) return noun;
   int16_t no = FindChild(noun, 'T');
   if (!IsNode(no) || LowerEnglish(no) != "no") return kNoNode;
@@ -56,6 +89,16 @@ void SayNoMore(int16_t noun) {
   AttachNode(more, noun, kNoNode);
 }
 
+// Noun phrase |noun| as the subject, and so the members it joins.
+void MakeSubject(int16_t noun) {
+  uint8_t was = CatOf(noun);
+  Node(noun).cat = 'S';
+  int16_t group = GroupOf(noun);
+  for (int16_t m = FirstChildOf(group); IsNode(m); m = NextOf(m)) {
+    if (CatOf(m) == was) Node(m).cat = 'S';
+  }
+}
+
 void ShapeNounMessage(int16_t n) {
   // Behind a label the message is a wordless verb node of its own.
   bool wordless_verb = CatOf(n) == 'V' && WordOf(n) < 0 && CatOf(ParentOf(n)) == 'z';
@@ -67,18 +110,18 @@ void ShapeNounMessage(int16_t n) {
   // under "no" into 없다, as it does for "there is no X".
   // "nothing" has no "no" for the clause pass to find: its clause is denied
   // here.
-  bool under_no = IsNode(FindChild(noun, 'T'));
+  bool under_no = IsNode(DeterminerOf(noun));
   std::string exists = text_encoding::Cp949(under_no ? "있" : "없");
   if (wordless_verb) {
     if (SetNodeWord(n, exists.c_str(), 'T') == kNoNode) return;
-    Node(noun).cat = 'S';
+    MakeSubject(noun);
     return;
   }
   int16_t verb = NewNode('V');
   if (!IsNode(verb) || SetNodeWord(verb, exists.c_str(), 'T') == kNoNode) return;
   AttachNode(verb, n, PrevSibling(noun));
   AttachNode(noun, verb, kAttachLast);
-  Node(noun).cat = 'S';
+  MakeSubject(noun);
   int16_t final_mark = FindChild(n, 'Y');
   if (IsNode(final_mark)) AttachNode(final_mark, verb, kAttachLast);
 }
@@ -176,6 +219,40 @@ void SayFailure(int16_t v) {
   Node(clause).features &= ~kNegationPhraseBit;
 }
 
+// The phrase bit of a verb in the past ("was not found").
+constexpr uint32_t kPastPhraseBit = 0x10000;
+
+// What was not found is what the program could not find: Korean says the
+// finding, with the thing its object, as what could not be done (파일을
+// 찾지 못했다) or, in the present, what cannot be done (명령을 찾을 수
+// 없다): "The file was not found.", "Command not found."  A passive that
+// names its finder ("by the user") stays passive.
+void SayNotFound(int16_t v) {
+  constexpr uint32_t kPhraseBits = kPassivePhraseBit | kNegationPhraseBit;
+  if (CatOf(v) != 'V' || (Node(v).features & kPhraseBits) != kPhraseBits) return;
+  TreeWord* verb = WordRecord(v);
+  int16_t subject = FindChild(v, 'S');
+  if (verb == nullptr || verb->text == nullptr || verb->tag[0] != 'p' ||
+      verb->tag[1] != 't' || !IsNode(subject) || NamesTheDoer(v) ||
+      text_encoding::Cp949("찾") != verb->text)
+    return;
+  bool past = (Node(v).features & kPastPhraseBit) != 0;
+  int16_t text =
+      AddNodeText(text_encoding::Cp949(past ? "찾지 못" : "찾을 수 없").c_str());
+  int conj = ConjClassIndex(past ? "H" : "T");
+  if (text < 0 || conj <= 0) return;
+  verb->text = const_cast<char*>(NodeText(text));
+  verb->conjClass = static_cast<uint8_t>(conj);
+  constexpr uint32_t kWordBits = kPassivePhraseBit | kPassiveBit | kNegationPhraseBit;
+  verb->features &= ~kWordBits;
+  verb->extraFeatures &= ~kWordBits;
+  for (int16_t n = v; IsNode(n); n = ParentOf(n)) {
+    Node(n).features &= ~kPhraseBits;
+    if (CatOf(n) >= '1' && CatOf(n) <= '9') break;
+  }
+  Node(subject).cat = 'O';
+}
+
 // A past participle after its noun, a relative clause reduced ("the option
 // used for the backup", "files created by the program"): a passive verb
 // before the noun, 백업을 위하여 사용되는 옵션.
@@ -190,11 +267,57 @@ void ShapeReducedRelative(int16_t m) {
   Node(m).features |= kPassivePhraseBit;
 }
 
+// The phrase bit of an order ("Install the package.").
+constexpr uint32_t kOrderPhraseBit = 0x400000;
+
+// Whether |english| is a step's number: digits and a period ("12.").
+bool IsStepNumber(const std::string& english) {
+  if (english.size() < 2 || english.back() != '.') return false;
+  for (size_t i = 0; i + 1 < english.size(); ++i) {
+    if (english[i] < '0' || english[i] > '9') return false;
+  }
+  return true;
+}
+
+// A numbered step, "1. Install the package.": the look-up reads the number
+// and its period as one label, which the parse may take for the subject of
+// a present verb.  The label stands before its sentence, which is the order
+// that a step gives (1. 패키지를 설치합니다 in a help text's statements).
+void ShapeNumberedStep() {
+  int16_t v = FirstChildOf(0);
+  TreeWord* verb = WordRecord(v);
+  int16_t label = FindChild(v, 'S');
+  const TreeWord* number = WordRecord(label);
+  if (CatOf(0) != '1' || CatOf(v) != 'V' || IsNode(NextOf(v)) || verb == nullptr ||
+      number == nullptr || IsNode(FirstChildOf(label)) || number->first > verb->first ||
+      !IsStepNumber(LowerEnglish(label)) || std::strlen(verb->tag) < 4 ||
+      verb->tag[0] != 'v' || verb->tag[3] != 'p' ||
+      (Node(v).features & ~kOrderPhraseBit) != 0)
+    return;
+  // Only the verb's own words: an auxiliary ("1. Files are copied.") says a
+  // sentence of its own, whose subject the label is not either.
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'X') return;
+  }
+  int16_t order = NewNode('3');
+  if (!IsNode(order)) return;
+  Node(0).cat = 'z';
+  AttachNode(label, 0, kNoNode);
+  Node(label).cat = 'N';
+  AttachNode(order, 0, label);
+  AttachNode(v, order, kNoNode);
+  Node(order).features |= kOrderPhraseBit;
+  Node(v).features |= kOrderPhraseBit;
+}
+
 }  // namespace
 
 // A message may stand behind a label ("Error: no input files."), which makes
 // it a root of its own under the sentence's.
-void ShapeNounMessages() { WalkPreOrder(0, ShapeNounMessage); }
+void ShapeNounMessages() {
+  ShapeNumberedStep();
+  WalkPreOrder(0, ShapeNounMessage);
+}
 
 // What can or cannot be done to a thing is said of the doing, with the thing
 // as its object: "The file cannot be opened." 파일을 열 수 없다, "Options can
@@ -204,6 +327,12 @@ void ActivateAbilityPassives() { WalkPreOrder(0, ActivateAbilityPassive); }
 
 // A message that says what was not done, with no subject, says that it could
 // not be done: "Did not find the file." 파일을 찾지 못했다.
-void SayFailures() { WalkPreOrder(0, SayFailure); }
+// What was not found, what could not be found (SayNotFound).
+void SayFailures() {
+  WalkPreOrder(0, [](int16_t v) {
+    SayFailure(v);
+    SayNotFound(v);
+  });
+}
 
 void ShapeReducedRelatives() { WalkPreOrder(0, ShapeReducedRelative); }

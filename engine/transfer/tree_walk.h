@@ -75,6 +75,14 @@ inline uint8_t RoleClassOf(int16_t n) { return IsNode(n) ? Node(n).roleClass : 0
 inline int16_t ParentOf(int16_t n) { return IsNode(n) ? Node(n).parent : kNoNode; }
 inline int16_t NextOf(int16_t n) { return IsNode(n) ? Node(n).next : kNoNode; }
 inline int16_t FirstChildOf(int16_t n) { return IsNode(n) ? Node(n).child : kNoNode; }
+// The determiner of noun phrase |n| ('T'), or of its first member when |n|
+// joins noun phrases ("no file or directory": the "no" stands before the
+// first and denies them all).
+inline int16_t DeterminerOf(int16_t n) {
+  int16_t group = GroupOf(n);
+  if (IsNode(group)) return FindChild(FindChild(group, CatOf(n)), 'T');
+  return FindChild(n, 'T');
+}
 inline bool HasNodeBits(int16_t n, uint32_t bits) {
   return IsNode(n) && (Node(n).features & bits) != 0;
 }

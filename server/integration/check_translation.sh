@@ -46,6 +46,13 @@ check() {  # TEXT WANTED-SUBSTRING
 check "Café" "카페"
 check "The café opens at nine." "카페는 아홉 시에"
 check "He left — quickly." "빨리"
+# The text goes as prose, as the workbench sends a document's sentences: a
+# program message is read as one (not as a heading); --title still sends a
+# title, which the message form does not take.
+check "Nothing to do." "할 것이 없다."
+titled=$(timeout 60 "$translate" --title "Nothing to do.") || { echo "--title failed"; fail=1; }
+echo "--title Nothing to do. -> $titled"
+case "$titled" in "" | *"할 것이 없다."*) echo "expected a title's reading"; fail=1 ;; esac
 plain=$(timeout 60 "$translate" "I'm fine.")
 curly=$(timeout 60 "$translate" "I’m fine.")
 echo "I’m fine. -> $curly"

@@ -185,6 +185,10 @@ TEST_F(SpecialExprTest, KeptAsTheyStand) {
       {"+82 2 555 1234", {{"+82 2 555 1234", "+82 2 555 1234", 1304}}},
       {"(02) 555-1234", {{"(02) 555-1234", "(02) 555-1234", 1304}}},
       {"john@localhost", {}},
+      // Digits joined by a hyphen keep it: a postal code's extension, a
+      // part number.
+      {"02110-1301, USA", {{"02110-1301", "02110-1301", 1304}}},
+      {"123-45678 is", {{"123-45678", "123-45678", 1304}}},
   });
 }
 

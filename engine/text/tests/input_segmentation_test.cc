@@ -42,6 +42,26 @@ SegmentTable Table(std::vector<SegmentEntry> entries) {
   return t;
 }
 
+// A quoted word or passage carries both its quotes; a quote left open
+// carries no closing one.
+TEST(InputSegmentation, AQuotedWordTakesBothQuotes) {
+  struct Case {
+    std::string text;
+    uint16_t flags;
+  } cases[] = {
+      {"Type \"yes\" now.", kRangeDoubleQuote | kRangeClosesDoubleQuote},
+      {"Use the 'foo' key.", kRangeSingleQuote | kRangeClosesSingleQuote},
+      {"He said \"yes sir\" now.", kRangeDoubleQuote | kRangeClosesDoubleQuote},
+      {"He said 'go home' to him.", kRangeSingleQuote | kRangeClosesSingleQuote},
+      {"He said \"go home to him.", kRangeDoubleQuote},
+  };
+  for (const Case& c : cases) {
+    Segmented s = Segment(c.text);
+    ASSERT_EQ(2u, s.ranges.size()) << c.text;
+    EXPECT_EQ(c.flags, s.ranges[1].flags) << c.text;
+  }
+}
+
 TEST(InputSegmentation, FindsQuotedBracketedAndEscapedPassages) {
   struct Case {
     std::string text;

@@ -305,4 +305,146 @@ TEST_F(SoftwareEnglish, WhetherClauses) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "no" before nouns joined, or before "such": what there is none of, all
+// the members denied together.
+TEST_F(SoftwareEnglish, NoSuchAndJoinedNounsDenied) {
+  const Row rows[] = {
+      {"No such user.", "그러한 사용자가 없다."},
+      {"No such book or pen.", "그러한 책 또는 펜이 없다."},
+      {"No book or pen.", "책 또는 펜이 없다."},
+      {"No apples, pears or cups.", "사과, 배 또는 컵이 없다."},
+      {"There is no book or pen.", "책 또는 펜이 없다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// What was not found is what could not be found: the finding, with the thing
+// as its object; a finder named keeps the passive, and other verbs keep
+// theirs.
+TEST_F(SoftwareEnglish, NotFoundIsWhatCouldNotBeFound) {
+  const Row rows[] = {
+      {"Key not found.", "열쇠를 찾을 수 없다."},
+      {"The letter is not found.", "편지를 찾을 수 없다."},
+      {"The letter was not found.", "편지를 찾지 못했다."},
+      {"The books were not found in the house.", "집에서 책을 찾지 못했다."},
+      {"The letter was not found by him.", "편지는 그에 의하여 찾아지지 않았다."},
+      {"The letter was not opened.", "편지는 열리지 않았다."},
+  };
+  ExpectRows(rows, std::size(rows));
+  const Row polite[] = {
+      {"The letter was not found.", "편지를 찾지 못했습니다."},
+      {"No such door.", "그러한 문이 없습니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+}
+
+// Passives with a form of their own: a causative 시키다 verb becomes its
+// 되다 verb, and what is known is 알려지다; the active keeps its verb.
+TEST_F(SoftwareEnglish, PassivesOfTheirOwnForm) {
+  const Row rows[] = {
+      {"The house was damaged by the storm.", "집은 폭풍에 의하여 손상되었다."},
+      {"The cause is not known.", "원인은 알려지지 않는다."},
+      {"His name is known.", "그의 이름은 알려진다."},
+      {"I do not know his name.", "나는 그의 이름을 모른다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A numbered step: its number and period are a label before the order the
+// step gives, never the subject of a present verb.
+TEST_F(SoftwareEnglish, NumberedStepsAreLabels) {
+  const Row rows[] = {
+      {"1. Open the door.", "1. 문을 열어라."},
+      {"12. Close the window.", "12. 창문을 닫아라."},
+      // A sentence with its own subject keeps it.
+      {"2. He opened the door.", "2. 그는 문을 열었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+  const Row polite[] = {
+      {"1. Open the door.", "1. 문을 엽니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+}
+
+// "through" takes its object with 을 (친구를 통하여, gzip을 통하여), after a
+// Latin word too.
+TEST_F(SoftwareEnglish, ThroughTakesItsObjectWithAParticle) {
+  const Row rows[] = {
+      {"He sent the letter through his friend.", "그는 친구를 통하여 편지를 보냈다."},
+      {"He sent the letter through ssh.", "그는 SSH를 통하여 편지를 보냈다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "e.g." and "i.e." inside a sentence are adverbs, as "for example" and
+// "that is" are (예를 들어, 즉): their points end no sentence, and nothing of
+// them is left in Latin letters.
+TEST_F(SoftwareEnglish, AbbreviationsInsideASentence) {
+  const char* rows[][2] = {
+      {"Some animals (e.g. cats) sleep.", "예를 들어 고양이"},
+      {"I like fruit, e.g. apples.", "예를 들어"},
+      {"He ate it, i.e. the apple.", "즉"},
+  };
+  for (const auto& row : rows) {
+    std::string korean = Translate(row[0]);
+    EXPECT_NE(std::string::npos, korean.find(row[1])) << row[0] << " -> " << korean;
+    EXPECT_EQ(std::string::npos, korean.find(".e")) << row[0] << " -> " << korean;
+    EXPECT_EQ(std::string::npos, korean.find("e.g")) << row[0] << " -> " << korean;
+  }
+}
+
+// A program's help is its help text (도움말) where the sentence is
+// technical: a help line that ends in "and exit", a help page; thanks for
+// help keep the everyday word.
+TEST_F(SoftwareEnglish, TheProgramsHelp) {
+  const Row rows[] = {
+      {"Show the help and exit.", "도움말을 보여 주고 종료하라."},
+      {"The help page is long.", "도움말 페이지는 길다."},
+      {"Thank you for your help.", "도움에 감사한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+  const Row polite[] = {
+      {"Display this help and exit.", "이 도움말을 표시하고 종료합니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+}
+
+// A quoted word keeps both its quotes, apart from the word before it, and
+// its particle follows the closing quote.
+TEST_F(SoftwareEnglish, AQuotedWordKeepsBothQuotes) {
+  const Row rows[] = {
+      {"The word \"foo\" is long.", "낱말 “foo”는 길다."},
+      {"\"Foo\" is a name.", "“Foo”는 이름이다."},
+      {"The term \"free software\" is long.", "용어 “자유 소프트웨어”는 길다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "in which case" joins what follows in that case (그 경우에는), as one
+// coordinator, not a preposition and a relative pronoun.
+TEST_F(SoftwareEnglish, InWhichCase) {
+  const Row rows[] = {
+      {"The shop may be closed, in which case we go home.",
+       "가게는 닫힐 수 있다, 그 경우에는 우리는 집에 간다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "only" and "even" before a subject or object are its particle (만,
+// 조차), in place of the case particle; the hearer singled out is said.
+TEST_F(SoftwareEnglish, OnlyAndEvenMarkTheirNoun) {
+  const Row rows[] = {
+      {"Only children know it.", "아이들만 그것을 안다."},
+      {"He reads only books.", "그는 책만 읽는다."},
+      {"Even children know it.", "아이들조차 그것을 안다."},
+      {"Only you can do it.", "너만 그것을 할 수 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+  const Row polite[] = {
+      {"Only you can do it.", "당신만 그것을 할 수 있습니다."},
+      {"You can do it.", "그것을 할 수 있습니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+}
+
 }  // namespace

@@ -30,6 +30,8 @@ TEST(ServerProgramsTest, HelpAndUnknownOptions) {
       {VELLSRV_TRANSLATE_PROGRAM, "", 2, "", "no text to translate"},
       {VELLSRV_TRANSLATE_PROGRAM, "--dict-dir", 2, "", "--dict-dir needs a folder"},
       {VELLSRV_TRANSLATE_PROGRAM, "--dict-dir /tmp --", 2, "", "no text to translate"},
+      {VELLSRV_TRANSLATE_PROGRAM, "--title", 2, "", "no text to translate"},
+      {VELLSRV_TRANSLATE_PROGRAM, "--help", 0, "--title", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " " + c.arguments);

@@ -1,10 +1,12 @@
 // vellsrv-translate: translates its arguments through the translation server
 // on the session bus, the bus starting the server when it is not running.
 //
-//   vellsrv-translate [--dict-dir FOLDER] [--] TEXT...
+//   vellsrv-translate [--dict-dir FOLDER] [--title] [--] TEXT...
 //
-// An argument that starts with "-" is an option (--help, --dict-dir) until
-// "--"; an unknown one is refused with the usage.
+// An argument that starts with "-" is an option (--help, --dict-dir, --title)
+// until "--"; an unknown one is refused with the usage.  The text goes as
+// prose, the way the workbench sends a document's sentences ("Nothing to do."
+// is a message, not a heading); --title sends it as a title.
 // A session belongs to the connection that opened it, so Init, TranslateSimple
 // and End go over one connection: what a shell cannot do with one gdbus call
 // per method.  The text is UTF-8 on the command line and CP949 on the bus;
@@ -25,12 +27,16 @@ namespace {
 
 constexpr int32_t kBusyTimeoutMs = 30000;
 constexpr int32_t kCapacity = 65536;
+// The unit types the text goes as: a sentence of prose, or a title.
+constexpr int32_t kProseUnit = 0;
+constexpr int32_t kTitleUnit = 1;
 
 constexpr char kUsage[] =
-    "Usage: vellsrv-translate [--dict-dir FOLDER] [--] TEXT...\n"
+    "Usage: vellsrv-translate [--dict-dir FOLDER] [--title] [--] TEXT...\n"
     "  Translates TEXT (the arguments joined by blanks) into Korean through the\n"
     "  translation server on the session bus.\n"
     "  --dict-dir FOLDER  the dictionary folder (default: the server's own)\n"
+    "  --title            translate TEXT as a title, not as prose\n"
     "  --help             this text\n"
     "  --                 every later argument is text, even one starting with -\n";
 
@@ -52,6 +58,7 @@ int main(int argc, char** argv) {
   QByteArray folder;  // empty: the server's own dictionary folder
   QStringList args;   // the words of the text
   bool options_end = false;
+  int32_t unit_type = kProseUnit;
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
     if (options_end || argument.size() < 2 || !argument.startsWith(QLatin1Char('-'))) {
@@ -61,6 +68,8 @@ int main(int argc, char** argv) {
     } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
       std::fputs(kUsage, stdout);
       return 0;
+    } else if (argument == QLatin1String("--title")) {
+      unit_type = kTitleUnit;
     } else if (argument == QLatin1String("--dict-dir")) {
       if (++i == arguments.size())
         return Refuse(QStringLiteral("--dict-dir needs a folder"));
@@ -95,8 +104,8 @@ int main(int argc, char** argv) {
   QByteArray out;
   QByteArray segments;
   QDBusReply<int> translated =
-      server.TranslateSimple(id, 1, QByteArray::fromStdString(text), kCapacity, kCapacity,
-                             QByteArray(200, '\0'), 0, size, out, segments);
+      server.TranslateSimple(id, unit_type, QByteArray::fromStdString(text), kCapacity,
+                             kCapacity, QByteArray(200, '\0'), 0, size, out, segments);
   server.End(id);
   if (!translated.isValid()) return Fail("TranslateSimple", translated.error().message());
   if (translated.value() < 0) {
