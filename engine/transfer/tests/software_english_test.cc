@@ -413,7 +413,7 @@ TEST_F(SoftwareEnglish, TheProgramsHelp) {
 // its particle follows the closing quote.
 TEST_F(SoftwareEnglish, AQuotedWordKeepsBothQuotes) {
   const Row rows[] = {
-      {"The word \"foo\" is long.", "낱말 “foo”는 길다."},
+      {"The word \"foo\" is long.", "단어 “foo”는 길다."},
       {"\"Foo\" is a name.", "“Foo”는 이름이다."},
       {"The term \"free software\" is long.", "용어 “자유 소프트웨어”는 길다."},
   };
