@@ -644,6 +644,11 @@ bool SwitchesToPlainDeclarative(int type) {
   }
 }
 
+// The modal number of will, would and shall (V-ㄹ 것이다) and the rule that
+// denies a predicate.
+constexpr int kModalProspect = 5;
+constexpr int kNegationRule = 22;
+
 // The state of one GenerateWordForm run.
 struct Generation {
   const WordFormBuffers* buffers;
@@ -690,7 +695,38 @@ struct Generation {
     if (entry.next_type >= 0) type = entry.next_type;
   }
 
+  // "will not V" denies the verb, not what is expected of it: the negation
+  // goes on before the modal's 것이 (먹지 않을 것이다, 의사가 아닐 것이다,
+  // 없을 것이다), which the table's order would deny instead (먹을 것이
+  // 아니다).  Orders, the progressive and the obligations keep their own
+  // negative rules.
+  void NegateBeforeProspect(int modal_number) {
+    constexpr uint32_t kOwnNegativeRules = 0x4 | 0x20 | 0x2000 | 0x01000000;
+    if (modal_number != kModalProspect || (option & 0x20200) != 0x20200 ||
+        (option & kOwnNegativeRules) != 0)
+      return;
+    const EndingRule& rule = EndingRuleAt(kNegationRule);
+    if (!RuleFires(rule, option)) return;
+    if (type == 22 && NegateExistential(Current(), CurrentSize()) == 1) {
+      option &= ~0x200u;
+      return;
+    }
+    for (int i = rule.first; i <= rule.last; ++i) {
+      const EndingEntry& entry = EndingEntryAt(i);
+      if ((entry.class_mask & TypeBit(type)) == 0) continue;
+      Apply(entry);
+      break;
+    }
+    option &= ~0x200u;
+  }
+
   void RunRules(int modal_number) {
+    // A verb denied in the progressive is denied as such: 작동하지 않는다,
+    // 응답하지 않았다, not 작동하지 않고 있다.
+    if ((option & 0x2200) == 0x2200 && (option & 0x100) == 0 &&
+        SwitchesToPlainDeclarative(type))
+      option &= ~0x2000u;
+    NegateBeforeProspect(modal_number);
     for (int r = 0; r < kEndingRuleCount; ++r) {
       const EndingRule& rule = EndingRuleAt(r);
       if (!RuleFires(rule, option)) continue;

@@ -401,6 +401,49 @@ TEST(GenerateWordForm, RuleTable) {
   }
 }
 
+// will (modal 5, V-ㄹ 것이다) denied: the verb is denied, not the prospect.
+TEST(GenerateWordForm, ProspectOfADeniedPredicate) {
+  struct Case {
+    int type;
+    const char* stem;
+    uint32_t options;
+    const char* expected;
+  } cases[] = {
+      {25, "먹", 0x00020000, "먹을 것이다"},
+      {25, "먹", 0x00020200, "먹지 않을 것이다"},
+      {1, "변경", 0x00020200, "변경하지 않을 것이다"},
+      {26, "예쁜", 0x00020200, "예쁘지 않을 것이다"},
+      {23, "의사", 0x00020200, "의사가 아닐 것이다"},
+      {22, "있", 0x00020200, "없을 것이다"},
+      {25, "먹", 0x00020210, "먹지 않을 것입니다"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, Generate(c.type, c.stem, VerbForm::kFormS, c.options, 5).joined)
+        << c.stem << " " << std::hex << c.options;
+  // can: 수 있다 is denied as 수 없다, as before.
+  EXPECT_EQ("먹을 수 없다", Generate(25, "먹", VerbForm::kFormS, 0x20200, 1).joined);
+}
+
+// A verb denied in the progressive, or in a perfect past, is denied as such.
+TEST(GenerateWordForm, DeniedProgressiveAndPerfect) {
+  struct Case {
+    int type;
+    const char* stem;
+    uint32_t options;
+    const char* expected;
+  } cases[] = {
+      {1, "작동", 0x00002200, "작동하지 않는다"},
+      {1, "작동", 0x00202200, "작동하지 않았다"},
+      {1, "응답", 0x00002210, "응답하지 않습니다"},
+      {25, "먹", 0x00100200, "먹지 않았다"},
+      // Not denied, the progressive stays.
+      {25, "먹", 0x00002000, "먹고 있다"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, Generate(c.type, c.stem, VerbForm::kFormS, c.options).joined)
+        << c.stem << " " << std::hex << c.options;
+}
+
 TEST(AttachWordText, GlueMarkAndBlanks) {
   char text[64];
   std::strcpy(text, Cp949("먹 ").c_str());
