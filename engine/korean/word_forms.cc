@@ -29,6 +29,7 @@ struct Texts {
   std::string ppunman_ani, ra, seup, ssuiwo, ga, da;
   std::string i_ani, bare_ani, sp_ani, sp_anin, sp_doe, eo_iss, go_iss;
   std::string a, eo, wa, wo, glue, two_blanks, neun, han, un, eun_ending, yeo, yeot;
+  std::string ramyeon;
   std::vector<std::string> ae_stems;  // 그러 이러 저러 어떠
 };
 
@@ -71,6 +72,7 @@ const Texts& T() {
     x.eun_ending = Cp949("은");
     x.yeo = Cp949("여");
     x.yeot = Cp949("였");
+    x.ramyeon = Cp949("라면");
     for (const char* stem : {"그러", "이러", "저러", "어떠"})
       x.ae_stems.push_back(Cp949(stem));
     return x;
@@ -304,12 +306,14 @@ void InflectExistential(const Stem& s, int form) {
 }
 
 // The copula after a noun that ends in a vowel is written contracted in the
-// forms that begin with 이어: 남자였다, 의사여서 (학생이었다 keeps it).
+// forms that begin with 이어: 남자였다, 의사여서 (학생이었다 keeps it); its
+// condition drops the 이: 내가 너라면, 의사라면 (학생이라면 keeps it).
 bool ContractCopula(const Stem& s, int form) {
-  if (form != kFormY && form != kFormD) return false;
+  if (form != kFormY && form != kFormD && form != kFormK) return false;
   const char* last = korean_text::LastChar(s.text);
   if (last == nullptr || !IsDoubleByte(last) || OpenSyllableVowel(last) == 0)
     return false;
+  if (form == kFormK) return Append(s.text, s.capacity, T().ramyeon);
   return Append(s.text, s.capacity, form == kFormY ? T().yeo : T().yeot);
 }
 

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/korean/word_forms.h"
 #include "engine/transfer/noun_phrases.h"
 #include "engine/transfer/transfer.h"
 #include "engine/transfer/transfer_steps.h"
@@ -149,7 +150,8 @@ constexpr InfinitiveVerb kInfinitiveVerbs[] = {
     {"시작하다", {'1', "기 "}},
     {"결정하다", {'1', "기로"}},
     {"결심하다", {'1', "기로"}},
-    {"약속하다", {'1', "기로"}},
+    // A promise quotes the intention: 학교를 짓겠다고 약속했다.
+    {"약속하다", {'1', "겠다고"}},
     {"동의하다", {'1', "기로"}},
     {"거절하다", {'1', "기를"}},
     {"거부하다", {'1', "기를"}},
@@ -1266,6 +1268,61 @@ void AnnounceWhatWillHappen(int16_t v, int32_t mode) {
   Node(v).movedFrom = kNoNode;
 }
 
+// What the speaker says he will do is his intention, V-겠다 in the plain
+// register (저녁 식사 후에 전화하겠다, 가지 않겠다), where what will happen is
+// V-ㄹ 것이다.  Said of an action of the speaker's own, in a statement; a
+// state, a passive and a question keep the prospect (행복할 것이다).
+constexpr size_t kIntentionSize = 256;
+constexpr uint8_t kRegularVerbType = 25;
+
+bool IsActionType(uint8_t conj_class) {
+  static constexpr uint8_t kVerbTypes[] = {1, 3, 4, 6, 8, 10, 13, 15, 17, 19, 21, 25};
+  for (uint8_t type : kVerbTypes) {
+    if (conj_class == type) return true;
+  }
+  return false;
+}
+
+void SayIntention(int16_t v, int32_t mode) {
+  if ((mode & kModePolite) != 0 || CatOf(ParentOf(v)) != '1') return;
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || (w->features & kModalBit) == 0 || w->variant != kModalWill ||
+      (w->features & (kPassiveBit | kPastBits | kImperativeBit)) != 0 ||
+      !IsActionType(w->conjClass))
+    return;
+  std::string aux = LowerEnglish(Node(v).movedFrom);
+  if (aux != "will" && aux != "'ll" && aux != "wo" && aux != "would" && aux != "shall")
+    return;
+  // What befalls the speaker is no intention: 다음 주에 너를 볼 것이다.
+  static constexpr const char* kUnwilled[] = {
+      "see",  "hear",     "know",   "feel", "understand", "like", "love",   "need",
+      "want", "remember", "forget", "lose", "find",       "get",  "become", "have"};
+  std::string verb = LowerEnglish(v);
+  for (const char* unwilled : kUnwilled) {
+    if (verb == unwilled) return;
+  }
+  int16_t subject = FindChild(v, 'S');
+  if (!IsNode(subject) || IsNode(FirstChildOf(subject)) || LowerEnglish(subject) != "i")
+    return;
+  // The stem before a consonant ending takes 겠 (denied: 지 않겠), and the
+  // whole is said as a regular verb in its dictionary form: 전화하겠다.
+  char stem[kIntentionSize];
+  if (w->text == nullptr || std::strlen(w->text) + 1 > sizeof stem) return;
+  std::strcpy(stem, w->text);
+  if (InflectKorean(w->conjClass, korean_forms::kForm1, stem, sizeof stem, nullptr, 0) !=
+      0)
+    return;
+  bool denied = (w->features & kNegationBit) != 0;
+  std::string text = std::string(stem) + text_encoding::Cp949(denied ? "지 않겠" : "겠");
+  int16_t offset = AddNodeText(text.c_str());
+  if (offset < 0) return;
+  DropModal(v);
+  w->text = const_cast<char*>(NodeText(offset));
+  w->conjClass = kRegularVerbType;
+  w->variant = kModalKeepingDictionaryForm;
+  w->features &= ~kNegationBit;
+}
+
 // The hearer in the plain register is 너, as its endings are (the
 // dictionary's 당신 goes with polite ones): 너는, 너의 가방, 너에게, and as a
 // subject 네가.
@@ -1526,6 +1583,7 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkOwnNegative(n);
   DropHearer(n, mode);
   AnnounceWhatWillHappen(n, mode);
+  SayIntention(n, mode);
   if (WordRecord(n) != nullptr) LinkUsedOrGoingTo(n);
   if (CatOf(ParentOf(n)) == '3') {
     if (LinkThanks(n)) return;

@@ -46,7 +46,7 @@ TEST_F(WordChoiceTable, AVerbTakesTheSenseItsFillerAsksFor) {
       {"The old version is slow.", "오래된 버전은 느리다."},
       {"The conditions are met.", "조건은 충족된다."},
       {"We met our friends.", "우리는 친구들을 만났다."},
-      {"The printer is not working.", "프린터가 작동하지 않고 있다."},
+      {"The printer is not working.", "프린터가 작동하지 않는다."},
   };
   ExpectRows(rows, std::size(rows));
 }

@@ -127,8 +127,28 @@ TEST_F(EverydaySentences, NegatedInfinitive) {
       {"The doctor told him not to smoke.",
        "의사는 그에게 담배를 피우지 않으라고 말했다."},
       {"He decided not to go.", "그는 가지 않기로 결정했다."},
-      {"She promised not to cry.", "그녀는 울지 않기로 약속했다."},
+      {"She promised not to cry.", "그녀는 울지 않겠다고 약속했다."},
       {"Try not to be late.", "늦지 않으려고 애쓰라."},
+  };
+  Check(rows, std::size(rows));
+}
+
+// What the predicate becomes: "will not V" denies the verb; the speaker's
+// own "I will V" is his intention (-겠다), anyone else's the prospect; a
+// promise quotes the intention; the progressive denied is plain negation.
+TEST_F(EverydaySentences, PredicateForms) {
+  const Row rows[] = {
+      {"She will not come tomorrow.", "그녀는 내일 오지 않을 것이다."},
+      {"The test will not be easy.", "시험은 쉽지 않을 것이다."},
+      {"I will read the book tonight.", "나는 오늘 밤 책을 읽겠다."},
+      {"I'll close the door.", "나는 문을 닫겠다."},
+      {"I will not open the window.", "나는 창문을 열지 않겠다."},
+      {"He will read the book tonight.", "그는 오늘 밤 책을 읽을 것이다."},
+      {"I will be late.", "나는 늦을 것이다."},
+      {"She promised to write a letter.", "그녀는 편지를 쓰겠다고 약속했다."},
+      {"The phone is not ringing.", "전화가 울리지 않는다."},
+      {"The children were not sleeping.", "아이들이 자지 않았다."},
+      {"If I were a bird, I would fly.", "내가 새라면 나는 날겠다."},
   };
   Check(rows, std::size(rows));
 }

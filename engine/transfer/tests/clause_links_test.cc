@@ -39,7 +39,7 @@ TEST_F(ClauseLinks, AdverbialClausesEndInTheirConnective) {
        "파일이 저장되면 프로그램을 닫아라."},
       {"Speak slowly so that he understands.", "그가 이해하도록 천천히 말하라."},
       {"If I were a teacher, I would help him.",
-       "내가 선생님이라면 나는 그를 도울 것이다."},
+       "내가 선생님이라면 나는 그를 돕겠다."},
       {"She sang while he cooked dinner.",
        "그녀는 그가 저녁 식사를 요리하는 동안 노래했다."},
   };

@@ -130,7 +130,7 @@ TEST_F(NounPhrases, TimeAdverbialsAreKoreanTimeWords) {
       {"He met the teacher this morning.", "그는 오늘 아침에 선생님을 만났다."},
       {"He worked in London for five years.", "그는 5년 동안 London에서 일했다."},
       // Before, after and during a thing: the time noun stands apart.
-      {"I will call you after dinner.", "나는 저녁 식사 후에 너를 부를 것이다."},
+      {"I will call you after dinner.", "나는 저녁 식사 후에 너를 부르겠다."},
       {"She slept during the meeting.", "그녀는 회의 동안 잤다."},
       {"He drank tea instead of coffee.", "그는 커피 대신에 차를 마셨다."},
       {"The shop is closed on Mondays.", "가게는 월요일마다 닫힌다."},
