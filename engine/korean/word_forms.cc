@@ -29,7 +29,7 @@ struct Texts {
   std::string ppunman_ani, ra, seup, ssuiwo, ga, da;
   std::string i_ani, bare_ani, sp_ani, sp_anin, sp_doe, eo_iss, go_iss;
   std::string a, eo, wa, wo, glue, two_blanks, neun, han, un, eun_ending, yeo, yeot;
-  std::string ramyeon;
+  std::string ramyeon, sida, ji_mapsida;
   std::vector<std::string> ae_stems;  // 그러 이러 저러 어떠
 };
 
@@ -73,6 +73,8 @@ const Texts& T() {
     x.yeo = Cp949("여");
     x.yeot = Cp949("였");
     x.ramyeon = Cp949("라면");
+    x.sida = Cp949("시다");
+    x.ji_mapsida = Cp949("지 맙시다");
     for (const char* stem : {"그러", "이러", "저러", "어떠"})
       x.ae_stems.push_back(Cp949(stem));
     return x;
@@ -1085,6 +1087,34 @@ bool SuffixedForm(char* text, size_t capacity, int suffix, int form) {
     InflectKorean(25, form, piece, sizeof piece, nullptr, 0);
   }
   return Append(text, capacity, piece);
+}
+
+bool FormalSuggestion(int type, char* stem, size_t capacity, bool denied) {
+  if (!SwitchesToPlainDeclarative(type) || type == 22 ||
+      std::strlen(stem) + 1 > kWordTextSize)
+    return false;
+  char text[kWordTextSize];
+  std::strcpy(text, stem);
+  if (denied) {
+    // 말다 before ㅂ: 맙시다.
+    if (InflectKorean(type, kForm1, text, sizeof text, nullptr, 0) != 0 ||
+        !Append(text, sizeof text, T().ji_mapsida))
+      return false;
+  } else {
+    // The stem before an ending with 으 (먹으, 가), of an ㄹ stem without its
+    // ㄹ (여), takes ㅂ on its last syllable: 먹읍, 갑, 엽.
+    int form = type == 19 ? kForm3 : kForm4;
+    if (InflectKorean(type, form, text, sizeof text, nullptr, 0) != 0 || text[0] == '\0')
+      return false;
+    char* last = LastSyllable(text);
+    if (!IsDoubleByte(last) ||
+        AddFinalConsonant(last, FinalConsonantTable::kAddBieup) != 1 ||
+        !Append(text, sizeof text, T().sida))
+      return false;
+  }
+  if (std::strlen(text) + 1 > capacity) return false;
+  std::strcpy(stem, text);
+  return true;
 }
 
 Status InitKoreanWordForms() {

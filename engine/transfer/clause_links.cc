@@ -1323,6 +1323,47 @@ void SayIntention(int16_t v, int32_t mode) {
   w->features &= ~kNegationBit;
 }
 
+// "Can you V?" and "Will you V?" ask the hearer to do it for the speaker:
+// the verb takes 주다 (말해 줄 수 있는가, 문을 열어 주겠는가), and "will"
+// asks for the hearer's intention (-겠).  A verb that says giving already
+// (보여 주다, 사 주다) stays as it is.
+void AskForAFavour(int16_t v, int32_t mode) {
+  if ((mode & kModePolite) != 0 || !IsRequest(v)) return;
+  TreeWord* w = WordRecord(v);
+  int16_t subject = FindChild(v, 'S');
+  if (w == nullptr || w->text == nullptr || !IsNode(subject) ||
+      IsNode(FirstChildOf(subject)) || LowerEnglish(subject) != "you" ||
+      (w->features & kModalBit) == 0 ||
+      (w->features & (kPassiveBit | kPastBits | kNegationBit)) != 0 ||
+      !IsActionType(w->conjClass))
+    return;
+  std::string korean = KoreanOf(v);
+  if (korean.size() >= 3 && korean.compare(korean.size() - 3, 3, "주") == 0) return;
+  // "Can you swim?" asks what the hearer can do; with an object the hearer
+  // is asked to do something with it ("Can you open the door?").
+  if (LowerEnglish(Node(v).movedFrom) == "can" && FindChild(v, 'O') == kNoNode) return;
+  char stem[kIntentionSize];
+  if (std::strlen(w->text) + 1 > sizeof stem) return;
+  std::strcpy(stem, w->text);
+  if (InflectKorean(w->conjClass, korean_forms::kFormY, stem, sizeof stem, nullptr, 0) !=
+      0)
+    return;
+  bool will = w->variant == kModalWill;
+  std::string text = std::string(stem) + text_encoding::Cp949(will ? " 주겠" : " 주");
+  int16_t offset = AddNodeText(text.c_str());
+  if (offset < 0) return;
+  if (will) {
+    DropModal(v);
+    w->variant = kModalKeepingDictionaryForm;
+  }
+  w->text = const_cast<char*>(NodeText(offset));
+  w->conjClass = kRegularVerbType;
+  // The hearer asked is not named; the auxiliary, said by the ending, gives
+  // the verb no attachment to stand apart (열어 주겠는가).
+  Node(subject).cat = kSilentCat;
+  Node(v).movedFrom = kNoNode;
+}
+
 // The hearer in the plain register is 너, as its endings are (the
 // dictionary's 당신 goes with polite ones): 너는, 너의 가방, 너에게, and as a
 // subject 네가.
@@ -1384,7 +1425,7 @@ void LinkUsedOrGoingTo(int16_t v) {
 
 // "let us V" and "let's V": the suggestion V-자; "let" and "us" are not
 // spoken.
-void LinkLetUs(int16_t v) {
+void LinkLetUs(int16_t v, int32_t mode) {
   int16_t us = FindChild(v, 'O');
   int16_t p = InfinitivePredicate(FindChild(v, '6'));
   std::string object = LowerEnglish(us);
@@ -1404,6 +1445,20 @@ void LinkLetUs(int16_t v) {
     if (CatOf(c) == 'O') Node(c).particle = AddParticleText(Texts().object.c_str());
   }
   suggested->features = (suggested->features | kSuggestionBit) & ~kImperativeBit;
+  // The polite register suggests formally, as it states: 집에 갑시다, 먹지
+  // 맙시다; the word is said as it is then.
+  if ((mode & kModePolite) == 0 || suggested->text == nullptr) return;
+  char text[kIntentionSize];
+  if (std::strlen(suggested->text) + 1 > sizeof text) return;
+  std::strcpy(text, suggested->text);
+  bool denied = (suggested->features & kNegationBit) != 0;
+  if (!FormalSuggestion(suggested->conjClass, text, sizeof text, denied)) return;
+  int16_t offset = AddNodeText(text);
+  if (offset < 0) return;
+  suggested->text = const_cast<char*>(NodeText(offset));
+  suggested->conjClass = 0;
+  suggested->features &=
+      ~(kSuggestionBit | kNegationBit | kPoliteBit | kFormalRequestBit);
 }
 
 // "have been to X": the experience of having gone there, X에 가 본 적이
@@ -1497,21 +1552,22 @@ bool LinkThanks(int16_t v) {
   return true;
 }
 
-// "please" before an imperative asks politely: 문을 닫아 주세요; in the
-// polite register the request is formal as the statements around it are:
-// 문을 닫아 주십시오, 열지 마십시오.
+// "please" before an imperative asks in the register of the text: in the
+// polite one formally, as the statements around it are (문을 닫아
+// 주십시오, 열지 마십시오); in the plain written one with its own order, as
+// its statements end in -다 (앉아라, 열지 마라), where 주세요 would leave the
+// register.
 void LinkPlease(int16_t v, int32_t mode) {
   TreeWord* w = LastPredicateWord(v);
   if (w == nullptr || (w->features & kImperativeBit) == 0) return;
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) == 'D' && LowerEnglish(c) == "please") {
       Node(c).cat = kSilentCat;
-      w->features |= kPoliteBit;
-      // The bit is mapped from a node bit too, which says nothing here.
+      // The bits are mapped from node bits too, which say nothing here.
       if ((mode & kModePolite) != 0) {
-        w->features |= kFormalRequestBit;
+        w->features |= kPoliteBit | kFormalRequestBit;
       } else {
-        w->features &= ~kFormalRequestBit;
+        w->features &= ~(kPoliteBit | kFormalRequestBit);
       }
       return;
     }
@@ -1581,13 +1637,14 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkNotEnough(n);
   MarkAnyUnderNegation(n);
   LinkOwnNegative(n);
+  AskForAFavour(n, mode);
   DropHearer(n, mode);
   AnnounceWhatWillHappen(n, mode);
   SayIntention(n, mode);
   if (WordRecord(n) != nullptr) LinkUsedOrGoingTo(n);
   if (CatOf(ParentOf(n)) == '3') {
     if (LinkThanks(n)) return;
-    LinkLetUs(n);
+    LinkLetUs(n, mode);
     LinkPlease(n, mode);
   }
 }

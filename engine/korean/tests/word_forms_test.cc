@@ -444,6 +444,36 @@ TEST(GenerateWordForm, DeniedProgressiveAndPerfect) {
         << c.stem << " " << std::hex << c.options;
 }
 
+// The formal suggestion: -ㅂ시다 after an open stem, -읍시다 after a closed
+// one; ㄹ stems lose their ㄹ; denied, 지 맙시다; no such form of a state.
+TEST(FormalSuggestion, OpenClosedAndRieulStems) {
+  struct Case {
+    int type;
+    const char* stem;
+    bool denied;
+    const char* expected;
+  } cases[] = {
+      {25, "가", false, "갑시다"},      {25, "먹", false, "먹읍시다"},
+      {1, "시작", false, "시작합시다"}, {19, "열", false, "엽시다"},
+      {17, "돕", false, "도웁시다"},    {21, "듣", false, "들읍시다"},
+      {13, "짓", false, "지읍시다"},    {25, "가", true, "가지 맙시다"},
+  };
+  for (const Case& c : cases) {
+    char text[kWordTextSize];
+    std::strcpy(text, Cp949(c.stem).c_str());
+    EXPECT_TRUE(FormalSuggestion(c.type, text, sizeof text, c.denied)) << c.stem;
+    EXPECT_EQ(c.expected, Utf8(text)) << c.stem;
+  }
+  char state[kWordTextSize];
+  std::strcpy(state, Cp949("예쁜").c_str());
+  EXPECT_FALSE(FormalSuggestion(26, state, sizeof state, false));
+  EXPECT_EQ("예쁜", Utf8(state));
+  char small[4];
+  std::strcpy(small, Cp949("가").c_str());
+  EXPECT_FALSE(FormalSuggestion(25, small, sizeof small, false));
+  EXPECT_EQ("가", Utf8(small));
+}
+
 TEST(AttachWordText, GlueMarkAndBlanks) {
   char text[64];
   std::strcpy(text, Cp949("먹 ").c_str());

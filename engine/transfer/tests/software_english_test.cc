@@ -41,8 +41,8 @@ TEST_F(SoftwareEnglish, TheHearerIsLeftUnsaid) {
       // "you" as the subject, of a statement and of a question; a request.
       {"You must close the window.", "너는 창문을 닫아야 한다."},
       {"Do you use this program?", "너는 이 프로그램을 사용하는가?"},
-      {"Can you open the door?", "문을 열 수 있는가?"},
-      {"Will you open the door?", "문을 열 것인가?"},
+      {"Can you open the door?", "문을 열어 줄 수 있는가?"},
+      {"Will you open the door?", "문을 열어 주겠는가?"},
       // An order, a condition, what is said of "it".
       {"Close the window before you leave.", "떠나기 전에 창문을 닫아라."},
       {"If you press the button, the program ends.", "버튼을 누르면 프로그램은 끝난다."},
@@ -185,13 +185,22 @@ TEST_F(SoftwareEnglish, WhatTheHearerWantsIsAskedWithTheHonorific) {
   ExpectRows(plain, std::size(plain));
 }
 
-// "please" in the plain register asks as before.
-TEST_F(SoftwareEnglish, PleaseInThePlainRegister) {
+// "please" in the plain register asks with the register's own order, as its
+// statements end in -다; "let us" suggests in each register's own form.
+TEST_F(SoftwareEnglish, RequestsAndSuggestionsKeepTheRegister) {
   const Row rows[] = {
-      {"Please close the window.", "창문을 닫아 주세요."},
-      {"Please do not open the door.", "문을 열지 마세요."},
+      {"Please close the window.", "창문을 닫아라."},
+      {"Please do not open the door.", "문을 열지 마라."},
+      {"Let us open the file.", "파일을 열자."},
   };
   ExpectRows(rows, std::size(rows));
+  const Row polite[] = {
+      {"Please close the window.", "창문을 닫으십시오."},
+      {"Let's close the window.", "창문을 닫읍시다."},
+      {"Let's go home.", "집에 갑시다."},
+      {"Let's start the program.", "프로그램을 시작합시다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
 }
 
 // A message with no subject: "unable to" as "cannot", and a noun phrase
