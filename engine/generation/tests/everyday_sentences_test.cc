@@ -148,6 +148,9 @@ TEST_F(EverydaySentences, PredicateForms) {
       {"She promised to write a letter.", "그녀는 편지를 쓰겠다고 약속했다."},
       {"The phone is not ringing.", "전화가 울리지 않는다."},
       {"The children were not sleeping.", "아이들이 자지 않았다."},
+      // "no longer" denies its verb as "never" does.
+      {"I no longer smoke.", "나는 더 이상 담배를 피우지 않는다."},
+      {"This version is no longer supported.", "이 버전은 더 이상 지원되지 않는다."},
       {"If I were a bird, I would fly.", "내가 새라면 나는 날겠다."},
   };
   Check(rows, std::size(rows));
