@@ -933,6 +933,34 @@ int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
     return kFormT;
   }
   VerbFormMasks masks = FormMasks(start);
+  // So does a passive participle: the past adnominal of the passive verb
+  // (정렬된 파일, 주어진 설정, 할당된 크기), not the retrospective 정렬되었던.
+  constexpr uint32_t kPassiveBit = 0x1000;
+  if (start == kFormT &&
+      (option_bits == (0x00200000u | kPassiveBit) ||
+       option_bits == (0x00100000u | kPassiveBit)) &&
+      !WordListingActive() && type > 0 && type < kEndingTypeCount) {
+    std::string stem = buffers.stem;
+    std::string attachment = buffers.attachment != nullptr ? buffers.attachment : "";
+    Generation passive{&buffers, mark, data_byte, type, kPassiveBit, start};
+    passive.RunRules(modal_number);
+    char* text = passive.Current();
+    size_t capacity = passive.CurrentSize();
+    if (passive.type == 3 &&
+        InflectKorean(3, kFormS, text, capacity, mark, data_byte) == 0 &&
+        EndsWith(text, T().da)) {
+      text[std::strlen(text) - T().da.size()] = '\0';
+      if (PastAdnominal(25, text, capacity)) {
+        *form = kFormT;
+        return passive.class_byte;
+      }
+    }
+    // Not a passive this can say: the rules as for any word.
+    std::strcpy(buffers.stem, stem.c_str());
+    if (buffers.attachment != nullptr)
+      std::strcpy(buffers.attachment, attachment.c_str());
+    *mark = 0;
+  }
   Generation g{&buffers, mark, data_byte, type, (masks.set | option_bits) & ~masks.clear,
                start};
   if (g.option != 0 && type > 0 && type < kEndingTypeCount) g.RunRules(modal_number);

@@ -1364,6 +1364,47 @@ void AskForAFavour(int16_t v, int32_t mode) {
   Node(v).movedFrom = kNoNode;
 }
 
+// A past participle before or after its noun says what was done to the
+// noun before it is named: the past adnominal of the passive (백업에 사용된
+// 옵션, 정렬된 파일, 주어진 설정).  A participle of a lasting state is said
+// in the present (선호되는 방법, 지원되는 형식).
+constexpr uint32_t kPerfectPastBit = 0x100000;
+
+// Whether an auxiliary was merged into verb node |v| ("is used", "was
+// written"); it keeps its parent link to the verb.
+bool HasMergedAuxiliary(int16_t v) {
+  for (int16_t x = 0; x < Tree().nodeCount; ++x) {
+    if (CatOf(x) == 'X' && Node(x).parent == v) return true;
+  }
+  return false;
+}
+
+void SayParticipleDone(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  // Before its noun the participle hangs on the noun; after it, reduced from
+  // a relative clause, it is the clause's verb with no auxiliary of its own.
+  uint8_t parent = CatOf(ParentOf(n));
+  bool reduced = parent == '8' && CatOf(n) == 'V' && FindChild(n, 'S') == kNoNode &&
+                 !HasMergedAuxiliary(n);
+  if (w == nullptr || (!IsNounCat(parent) && !reduced) ||
+      (w->features & kPassiveBit) == 0 ||
+      (w->features & ~(kPassiveBit | kPastBits)) != 0 || w->tag[0] != 'p' ||
+      w->tag[1] != 't')
+    return;
+  static constexpr const char* kLasting[] = {
+      "preferred", "recommended", "supported", "required",  "desired", "needed",
+      "wanted",    "intended",    "expected",  "permitted", "allowed"};
+  std::string english = LowerEnglish(n);
+  for (const char* lasting : kLasting) {
+    if (english == lasting) {
+      w->features &= ~kPastBits;
+      return;
+    }
+  }
+  if (CatOf(n) == 'V' || (w->features & kPastBits) != 0)
+    w->features = (w->features & ~kPastBits) | kPerfectPastBit;
+}
+
 // The hearer in the plain register is 너, as its endings are (the
 // dictionary's 당신 goes with polite ones): 너는, 너의 가방, 너에게, and as a
 // subject 네가.
@@ -1653,5 +1694,6 @@ void LinkClause(int16_t n, int32_t mode) {
 
 void LinkClauses(int32_t mode) {
   WalkChildrenFirst(0, [mode](int16_t n) { LinkClause(n, mode); });
+  WalkChildrenFirst(0, SayParticipleDone);
   if ((mode & kModePolite) == 0) WalkChildrenFirst(0, NameHearerPlainly);
 }

@@ -151,6 +151,25 @@ TEST_F(EverydaySentences, PredicateForms) {
       // "no longer" denies its verb as "never" does.
       {"I no longer smoke.", "나는 더 이상 담배를 피우지 않는다."},
       {"This version is no longer supported.", "이 버전은 더 이상 지원되지 않는다."},
+  };
+  Check(rows, std::size(rows));
+}
+
+// A passive participle next to its noun says what was done to it: the past
+// adnominal (정렬된, 주어진), not the retrospective 정렬되었던; one of a
+// lasting state is said in the present (선호되는).  A full relative clause
+// keeps its tense.
+TEST_F(EverydaySentences, ParticiplesBeforeAndAfterTheirNoun) {
+  const Row rows[] = {
+      {"Merge the sorted files.", "정렬된 파일을 병합하라."},
+      {"Use the given configuration file.", "주어진 설정 파일을 사용하라."},
+      {"The preferred method is simple.", "선호되는 방법은 간단하다."},
+      {"The option used for the backup is not valid.",
+       "백업을 위하여 사용된 옵션은 유효하지 않다."},
+      {"Follow symbolic links listed on the command line.",
+       "명령줄에 나열된 심볼릭 링크를 따르라."},
+      {"The file that is used by the program is big.",
+       "프로그램에 의하여 사용되는 파일은 크다."},
       {"If I were a bird, I would fly.", "내가 새라면 나는 날겠다."},
   };
   Check(rows, std::size(rows));

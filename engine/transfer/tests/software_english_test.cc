@@ -257,16 +257,15 @@ TEST_F(SoftwareEnglish, AbilityPassivesAreSaidActively) {
 }
 
 // A past participle after its noun is a relative clause reduced: a passive
-// before the noun.
+// before the noun, in the past adnominal of what was done to it.
 TEST_F(SoftwareEnglish, ReducedRelatives) {
   const Row rows[] = {
-      {"The letters written by him are long.", "그에 의하여 써지는 편지는 길다."},
+      {"The letters written by him are long.", "그에 의하여 써진 편지는 길다."},
       {"The files created by the program are large.",
-       "프로그램에 의하여 만들어지는 파일은 크다."},
+       "프로그램에 의하여 만들어진 파일은 크다."},
       // A bare noun before the participle is no measure before an
       // adjective.
-      {"The option used for the test is valid.",
-       "시험을 위하여 사용되는 옵션은 유효하다."},
+      {"The option used for the test is valid.", "시험을 위하여 사용된 옵션은 유효하다."},
   };
   ExpectRows(rows, std::size(rows));
 }
