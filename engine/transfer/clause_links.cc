@@ -1364,6 +1364,33 @@ void AskForAFavour(int16_t v, int32_t mode) {
   Node(v).movedFrom = kNoNode;
 }
 
+// "make X ADJ": what X is made to be is said adverbially, -게, and the
+// making is 하다 (그녀를 행복하게 했다, 프로그램을 느리게 한다), where the
+// adjective took the form of a feeling (행복해 하게 했다).
+bool IsStateType(uint8_t conj_class) {
+  static constexpr uint8_t kStateTypes[] = {2, 5, 7, 9, 11, 12, 14, 16, 18, 20, 26};
+  for (uint8_t type : kStateTypes) {
+    if (conj_class == type) return true;
+  }
+  return false;
+}
+
+void LinkMadeState(int16_t v) {
+  std::string english = LowerEnglish(v);
+  if (english != "make" && english != "makes" && english != "made" && english != "making")
+    return;
+  TreeWord* w = WordRecord(v);
+  int16_t object = FindChild(v, 'O');
+  int16_t state = FindChild(v, 'C');
+  const TreeWord* adjective = WordRecord(state);
+  if (w == nullptr || w->text == nullptr || !IsNode(object) || adjective == nullptr ||
+      !IsStateType(adjective->conjClass) || IsNode(FirstChildOf(state)))
+    return;
+  static const std::string causing = text_encoding::Cp949("하게 ");
+  if (causing == w->text) w->text = const_cast<char*>("");
+  SetEnding(state, 'F', "");
+}
+
 // A past participle before or after its noun says what was done to the
 // noun before it is named: the past adnominal of the passive (백업에 사용된
 // 옵션, 정렬된 파일, 주어진 설정).  A participle of a lasting state is said
@@ -1679,6 +1706,7 @@ void LinkClause(int16_t n, int32_t mode) {
   MarkAnyUnderNegation(n);
   LinkOwnNegative(n);
   AskForAFavour(n, mode);
+  LinkMadeState(n);
   DropHearer(n, mode);
   AnnounceWhatWillHappen(n, mode);
   SayIntention(n, mode);

@@ -151,6 +151,10 @@ TEST_F(EverydaySentences, PredicateForms) {
       // "no longer" denies its verb as "never" does.
       {"I no longer smoke.", "나는 더 이상 담배를 피우지 않는다."},
       {"This version is no longer supported.", "이 버전은 더 이상 지원되지 않는다."},
+      // "make X ADJ": X is made so, -게 하다.
+      {"The music made me sad.", "음악은 나를 슬프게 했다."},
+      {"This makes the program slow.", "이것은 프로그램을 느리게 한다."},
+      {"He made a cake.", "그는 케이크를 만들었다."},
   };
   Check(rows, std::size(rows));
 }
