@@ -1067,6 +1067,11 @@ constexpr const char* kWeatherAdjectives[] = {"late",  "early", "cold",   "hot",
 
 bool IsWeatherPredicate(int16_t v) {
   if (NamesItsSubject(v)) return true;
+  // "It takes ten minutes": the time is what it takes, 10분이 걸린다.
+  std::string verb = LowerEnglish(v);
+  if (KoreanOf(v) == "걸리" && (verb == "take" || verb == "takes" || verb == "took" ||
+                                verb == "taken" || verb == "taking"))
+    return true;
   if (!HasNodeBits(v, 0x200)) return false;
   std::string english = LowerEnglish(v);
   for (const char* weather : kWeatherAdjectives) {

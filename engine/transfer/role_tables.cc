@@ -343,6 +343,8 @@ bool IsIndefinite(int16_t n) {
     if (CatOf(c) == 'T' && (EnglishIs(c, "a") || EnglishIs(c, "an") ||
                             EnglishIs(c, "A") || EnglishIs(c, "An")))
       return true;
+    // "a few" counts as a number does: 몇 사람이 왔다.
+    if (CatOf(c) == 'T' && LowerEnglish(c) == "a few") return true;
   }
   return false;
 }

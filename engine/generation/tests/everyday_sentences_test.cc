@@ -155,6 +155,10 @@ TEST_F(EverydaySentences, PredicateForms) {
       {"The music made me sad.", "음악은 나를 슬프게 했다."},
       {"This makes the program slow.", "이것은 프로그램을 느리게 한다."},
       {"He made a cake.", "그는 케이크를 만들었다."},
+      // "take" of time: the time is what it takes; "a few" counts (몇).
+      {"It took two hours.", "2시간이 걸렸다."},
+      {"The trip took a few hours.", "여행은 몇 시간이 걸렸다."},
+      {"It has a cold.", "그것은 감기에 걸린다."},
   };
   Check(rows, std::size(rows));
 }
