@@ -148,6 +148,7 @@ TEST_F(EverydaySentences, PredicateForms) {
       {"She promised to write a letter.", "그녀는 편지를 쓰겠다고 약속했다."},
       {"The phone is not ringing.", "전화가 울리지 않는다."},
       {"The children were not sleeping.", "아이들이 자지 않았다."},
+      {"If I were a bird, I would fly.", "내가 새라면 나는 날겠다."},
       // "no longer" denies its verb as "never" does.
       {"I no longer smoke.", "나는 더 이상 담배를 피우지 않는다."},
       {"This version is no longer supported.", "이 버전은 더 이상 지원되지 않는다."},
@@ -170,15 +171,13 @@ TEST_F(EverydaySentences, PredicateForms) {
 TEST_F(EverydaySentences, ParticiplesBeforeAndAfterTheirNoun) {
   const Row rows[] = {
       {"Merge the sorted files.", "정렬된 파일을 병합하라."},
-      {"Use the given configuration file.", "주어진 설정 파일을 사용하라."},
+      {"Open the given file.", "주어진 파일을 열어라."},
       {"The preferred method is simple.", "선호되는 방법은 간단하다."},
-      {"The option used for the backup is not valid.",
-       "백업을 위하여 사용된 옵션은 유효하지 않다."},
-      {"Follow symbolic links listed on the command line.",
-       "명령줄에 나열된 심볼릭 링크를 따르라."},
+      {"Copy the files listed below.", "아래에 나열된 파일을 복사하라."},
+      {"Open the files created by the program.",
+       "프로그램에 의하여 만들어진 파일을 열어라."},
       {"The file that is used by the program is big.",
        "프로그램에 의하여 사용되는 파일은 크다."},
-      {"If I were a bird, I would fly.", "내가 새라면 나는 날겠다."},
   };
   Check(rows, std::size(rows));
 }

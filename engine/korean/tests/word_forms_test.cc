@@ -324,6 +324,13 @@ TEST(GenerateWordForm, PastAdnominalOfVerbs) {
   EXPECT_NE("먹은", Generate(25, "먹", VerbForm::kFormT, 0x00200200).joined);
   // In the dictionary form nothing changes.
   EXPECT_EQ("먹었다", Generate(25, "먹", VerbForm::kFormS, 0x00200000).joined);
+  // A passive participle: the past adnominal of the passive, by its suffix.
+  EXPECT_EQ("정렬된", Generate(1, "정렬", VerbForm::kFormT, 0x00101000, 0, 6).joined);
+  EXPECT_EQ("주어진", Generate(25, "주", VerbForm::kFormT, 0x00201000, 0, 5).joined);
+  EXPECT_EQ("먹힌", Generate(25, "먹", VerbForm::kFormT, 0x00101000, 0, 4).joined);
+  EXPECT_EQ("공격당한", Generate(1, "공격", VerbForm::kFormT, 0x00101000, 0, 7).joined);
+  // The present passive before a noun stays.
+  EXPECT_EQ("정렬되는", Generate(1, "정렬", VerbForm::kFormT, 0x00001000, 0, 6).joined);
 }
 
 TEST(GenerateWordForm, HadaByItself) {
