@@ -29,8 +29,9 @@ struct Texts {
   std::string ppunman_ani, ra, seup, ssuiwo, ga, da;
   std::string i_ani, bare_ani, sp_ani, sp_anin, sp_doe, eo_iss, go_iss;
   std::string a, eo, wa, wo, glue, two_blanks, neun, han, un, eun_ending, yeo, yeot;
-  std::string ramyeon, sida, ji_mapsida;
-  std::vector<std::string> ae_stems;  // 그러 이러 저러 어떠
+  std::string ramyeon, sida, ji_mapsida, doen, doe, gadeuk_chan, cha, bin, bieo_iss;
+  std::vector<std::string> ae_stems;     // 그러 이러 저러 어떠
+  std::vector<std::string> doen_states;  // 참된 헛된 ...: adjectives in 되다
 };
 
 const Texts& T() {
@@ -75,8 +76,17 @@ const Texts& T() {
     x.ramyeon = Cp949("라면");
     x.sida = Cp949("시다");
     x.ji_mapsida = Cp949("지 맙시다");
+    x.doen = Cp949("된");
+    x.doe = Cp949("되");
+    x.gadeuk_chan = Cp949("가득 찬");
+    x.cha = Cp949("차");
+    x.bin = Cp949("빈");
+    x.bieo_iss = Cp949("비어 있");
     for (const char* stem : {"그러", "이러", "저러", "어떠"})
       x.ae_stems.push_back(Cp949(stem));
+    for (const char* state : {"참된", "헛된", "고된", "일관된", "못된", "안된", "거짓된",
+                              "그릇된", "막된", "복된", "세련된", "외람된"})
+      x.doen_states.push_back(Cp949(state));
     return x;
   }();
   return t;
@@ -412,6 +422,35 @@ int PresentAdnominalStem(char* text) {
 }
 
 namespace {
+
+// An adjective that is the result of a change, stored as the past adnominal
+// of its verb: a 되다 verb's (오래된, 손상된), 가득 찬 and 빈.  As a
+// predicate it is that verb's past (오래되었다, 가득 찼다) or its state (비어
+// 있다): 오래되다 and 비다 say the change itself.  The adjectives in 되다
+// (참되다, 일관되다) are states of their own and stay.  Cuts |text| to the verb's
+// stem; gives its ending type and whether the past says the state, or 0.
+int ResultStateStem(char* text, size_t capacity, bool* past) {
+  const Texts& t = T();
+  if (CharCount(text) < 1) return 0;
+  char* last = LastSyllable(text);
+  if (IsSyllable(last, t.doen) && CharCount(text) >= 2 &&
+      !EndsWithAny(text, t.doen_states)) {
+    ReplaceTail(text, capacity, last, t.doe);
+    *past = true;
+    return 25;
+  }
+  if (EndsWith(text, t.gadeuk_chan)) {
+    ReplaceTail(text, capacity, last, t.cha);
+    *past = true;
+    return 25;
+  }
+  if (std::strcmp(text, t.bin.c_str()) == 0) {
+    ReplaceTail(text, capacity, last, t.bieo_iss);
+    *past = false;
+    return 22;
+  }
+  return 0;
+}
 
 // Regular adjectives, stored in the adnominal form: 좋은, 싼, 시린.  An
 // adnominal phrase in 는 (책임이 있는, 이용할 수 있는, 보이는) is a present
@@ -924,6 +963,20 @@ int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
   if (type == 26) {
     int verb_type = PresentAdnominalStem(buffers.stem);
     if (verb_type != 0) type = verb_type;
+  }
+  // A state that is the result of a change, as a predicate (not before its
+  // noun, nor what is to be): 디스크가 가득 찼다, 파일이 비어 있다,
+  // 오래되었다.
+  // A modal, an obligation, an order or the progressive says no state.
+  constexpr uint32_t kNoState = 0x07422124;
+  if (type == 26 && start != kFormT && start != kFormM && !WordListingActive() &&
+      (option_bits & kNoState) == 0) {
+    bool past = false;
+    int verb_type = ResultStateStem(buffers.stem, buffers.stem_size, &past);
+    if (verb_type != 0) {
+      type = verb_type;
+      if (past && (option_bits & 0x00300000u) == 0) option_bits |= 0x00200000u;
+    }
   }
   // A verb in the simple past before its noun takes the past adnominal
   // (내가 산 책, 나를 도운 남자), not the retrospective 샀던.

@@ -160,6 +160,10 @@ TEST_F(EverydaySentences, PredicateForms) {
       {"It took two hours.", "2시간이 걸렸다."},
       {"The trip took a few hours.", "여행은 몇 시간이 걸렸다."},
       {"It has a cold.", "그것은 감기에 걸린다."},
+      // A state that is the result of a change: 가득 찼다, 비어 있다.
+      {"The glass is full.", "유리잔은 가득 찼다."},
+      {"If the box is empty, stop.", "상자가 비어 있으면 멈춰라."},
+      {"An old house is cheap.", "오래된 집이 싸다."},
   };
   Check(rows, std::size(rows));
 }

@@ -481,6 +481,31 @@ TEST(FormalSuggestion, OpenClosedAndRieulStems) {
   EXPECT_EQ("가", Utf8(small));
 }
 
+// An adjective that is the result of a change, as a predicate: its verb's
+// past, or 비어 있다; before its noun, and an adjective in 되다, it stays.
+TEST(GenerateWordForm, ResultStates) {
+  struct Case {
+    const char* stem;
+    int form;
+    uint32_t options;
+    const char* expected;
+  } cases[] = {
+      {"가득 찬", VerbForm::kFormS, 0, "가득 찼다"},
+      {"오래된", VerbForm::kFormS, 0, "오래되었다"},
+      {"손상된", VerbForm::kFormS, 0x200, "손상되지 않았다"},
+      {"빈", VerbForm::kFormS, 0, "비어 있다"},
+      {"빈", VerbForm::kFormS, 0x200, "비어 있지 않다"},
+      {"빈", VerbForm::kFormS, 0x10, "비어 있습니다"},
+      {"빈", VerbForm::kFormT, 0, "빈"},
+      {"오래된", VerbForm::kFormT, 0, "오래된"},
+      {"참된", VerbForm::kFormS, 0, "참되다"},
+      {"큰", VerbForm::kFormS, 0, "크다"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, Generate(26, c.stem, c.form, c.options).joined)
+        << c.stem << " " << std::hex << c.options;
+}
+
 TEST(AttachWordText, GlueMarkAndBlanks) {
   char text[64];
   std::strcpy(text, Cp949("먹 ").c_str());

@@ -87,7 +87,8 @@ TEST_F(SoftwareEnglish, ReportedStatesAndEventsAreNews) {
       {"The server refused the connection.", "서버가 연결을 거절했습니다."},
       {"The default value is 10.", "기본값은 10입니다."},
       {"The files are sorted by name.", "파일은 이름으로 정렬됩니다."},
-      {"If the file is empty, the program stops.", "파일이 비면 프로그램은 멈춥니다."},
+      {"If the file is empty, the program stops.",
+       "파일이 비어 있으면 프로그램은 멈춥니다."},
       {"It is too long.", "그것은 너무 깁니다."},
   };
   ExpectPoliteRows(polite, std::size(polite));
