@@ -1396,6 +1396,74 @@ void LinkMadeState(int16_t v) {
   SetEnding(state, 'F', "");
 }
 
+constexpr uint32_t kProgressiveBit = 0x2000;
+
+// The auxiliary merged into verb node |v| whose English is one of |words|,
+// or kNoNode.
+int16_t MergedAuxiliary(int16_t v, std::initializer_list<const char*> words) {
+  for (int16_t x = 0; x < Tree().nodeCount; ++x) {
+    if (CatOf(x) != 'X' || Node(x).parent != v) continue;
+    std::string english = LowerEnglish(x);
+    for (const char* word : words) {
+      if (english == word) return x;
+    }
+  }
+  return kNoNode;
+}
+
+// Whether |n| says a long time up to now: "for ten years", "for a long
+// time"; or, of what has been going on (|progressive|), "since 2010",
+// "since he was young" (what has changed since then is said in the past:
+// 2010년 이후 두 배가 되었다).
+bool SaysHowLong(int16_t n, bool progressive) {
+  if (CatOf(n) == '7') return progressive && LowerEnglish(n) == "since";
+  int16_t from = Node(n).raisedFrom;
+  if (!IsNode(from)) return false;
+  std::string preposition = LowerEnglish(from);
+  if (preposition == "since") return progressive;
+  if (preposition != "for") return false;
+  std::string span = LowerEnglish(n);
+  // A span of hours is waited through, not lived up to now: 2시간 동안
+  // 기다렸다.
+  for (const char* unit : {"year", "month", "week", "decade", "long time", "ages"}) {
+    if (span.find(unit) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The present perfect of what has gone on for a time, or since a time, is
+// what has been done up to now, V-아 왔다 (십 년 동안 여기에서 살아 왔다);
+// "just" beside the perfect is 방금 (방금 먹었다).
+void LinkPerfect(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || w->text == nullptr || (w->features & kPastBits) == 0 ||
+      !IsNode(MergedAuxiliary(v, {"have", "has", "'ve"})))
+    return;
+  bool how_long = false;
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'D' && LowerEnglish(c) == "just") {
+      int16_t text = AddNodeText(text_encoding::Cp949("방금").c_str());
+      TreeWord* just = WordRecord(c);
+      if (just != nullptr && text >= 0) just->text = const_cast<char*>(NodeText(text));
+    }
+    if (SaysHowLong(c, (w->features & kProgressiveBit) != 0)) how_long = true;
+  }
+  if (!how_long || !IsActionType(w->conjClass) ||
+      (w->features & (kPassiveBit | kNegationBit | kModalBit)) != 0)
+    return;
+  char stem[kIntentionSize];
+  if (std::strlen(w->text) + 1 > sizeof stem) return;
+  std::strcpy(stem, w->text);
+  if (InflectKorean(w->conjClass, korean_forms::kFormY, stem, sizeof stem, nullptr, 0) !=
+      0)
+    return;
+  int16_t offset = AddNodeText((std::string(stem) + text_encoding::Cp949(" 오")).c_str());
+  if (offset < 0) return;
+  w->text = const_cast<char*>(NodeText(offset));
+  w->conjClass = kRegularVerbType;
+  w->features &= ~kProgressiveBit;
+}
+
 // A past participle before or after its noun says what was done to the
 // noun before it is named: the past adnominal of the passive (백업에 사용된
 // 옵션, 정렬된 파일, 주어진 설정).  A participle of a lasting state is said
@@ -1712,6 +1780,7 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkOwnNegative(n);
   AskForAFavour(n, mode);
   LinkMadeState(n);
+  LinkPerfect(n);
   DropHearer(n, mode);
   AnnounceWhatWillHappen(n, mode);
   SayIntention(n, mode);

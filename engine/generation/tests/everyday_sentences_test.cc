@@ -164,6 +164,11 @@ TEST_F(EverydaySentences, PredicateForms) {
       {"The glass is full.", "유리잔은 가득 찼다."},
       {"If the box is empty, stop.", "상자가 비어 있으면 멈춰라."},
       {"An old house is cheap.", "오래된 집이 싸다."},
+      // The perfect of a long time up to now; "just" beside the perfect.
+      {"They have lived in Busan for five years.", "그들은 5년 동안 부산에 살아 왔다."},
+      {"We have waited for two hours.", "우리는 2시간 동안 기다렸다."},
+      {"He has studied English since 2015.", "그는 2015년 이후 영어를 공부했다."},
+      {"I have just eaten.", "나는 방금 먹었다."},
   };
   Check(rows, std::size(rows));
 }
