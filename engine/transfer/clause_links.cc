@@ -401,7 +401,7 @@ int16_t ObjectBefore(int16_t v, int16_t n) {
 
 // Verbs whose object does what the infinitive says ("allow him to go"):
 // the object is the infinitive's subject.  Verbs of wishing take it with
-// 이 and 기를 (경제가 성장하기를 기대한다), the others with 도록 (그가 가도록
+// 이 and 기를 (그가 오기를 바란다), the others with 도록 (그가 가도록
 // 허락했다).
 constexpr ComplementVerb kControlVerbs[] = {
     {"기대하다", Complement::kWish},    {"예상하다", Complement::kWish},
@@ -426,6 +426,22 @@ bool IsPerson(int16_t n) {
   return true;
 }
 
+// Whether |governor| is "expect": what is expected to happen is the
+// prospect of it, V-ㄹ 것으로 예상하다 (경제가 성장할 것으로 예상한다,
+// 발표할 것으로 예상된다); the hope of it (기대하다) is another verb.
+bool IsExpect(int16_t governor) {
+  std::string english = LowerEnglish(governor);
+  return english == "expect" || english == "expects" || english == "expected" ||
+         english == "expecting";
+}
+
+void SayExpectation(int16_t governor) {
+  TreeWord* w = WordRecord(governor);
+  if (w == nullptr || KoreanOf(governor) != "기대") return;
+  int16_t text = AddNodeText(text_encoding::Cp949("예상").c_str());
+  if (text >= 0) w->text = const_cast<char*>(NodeText(text));
+}
+
 // "expect the economy to grow", "require me to publish": true when |object|
 // of |governor| is the subject of infinitive |v|, which then ends as the
 // verb governs.
@@ -437,7 +453,11 @@ bool LinkObjectControl(int16_t v, int16_t object, int16_t governor) {
   }
   if (control == nullptr && !IsPerson(object)) return false;
   DropModal(v);
-  if (control != nullptr && control->kind == Complement::kWish) {
+  if (control != nullptr && IsExpect(governor)) {
+    Node(object).particle = AddParticleText(Texts().subject.c_str());
+    SetEnding(v, 'M', Texts().as_held);
+    SayExpectation(governor);
+  } else if (control != nullptr && control->kind == Complement::kWish) {
     Node(object).particle = AddParticleText(Texts().subject.c_str());
     SetEnding(v, '1', Texts().wish);
   } else if (control != nullptr && control->kind == Complement::kCommand) {
@@ -871,6 +891,7 @@ bool LinkPassivePurpose(int16_t v, int16_t governor) {
     SetEnding(v, 'T', Texts().as_held);
   } else if (control != nullptr && control->kind == Complement::kWish) {
     SetEnding(v, 'M', Texts().as_held);
+    if (IsExpect(governor)) SayExpectation(governor);
   } else {
     SetEnding(v, '1', control != nullptr ? Texts().so_that : Texts().purpose);
   }

@@ -169,6 +169,10 @@ TEST_F(EverydaySentences, PredicateForms) {
       {"We have waited for two hours.", "우리는 2시간 동안 기다렸다."},
       {"He has studied English since 2015.", "그는 2015년 이후 영어를 공부했다."},
       {"I have just eaten.", "나는 방금 먹었다."},
+      // What is expected to happen: V-ㄹ 것으로 예상하다.
+      {"We expect the price to rise.", "우리는 가격이 오를 것으로 예상한다."},
+      {"The team is expected to win.", "팀은 이길 것으로 예상된다."},
+      {"She wants him to go.", "그녀는 그가 가기를 원한다."},
   };
   Check(rows, std::size(rows));
 }

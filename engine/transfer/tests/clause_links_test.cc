@@ -168,7 +168,7 @@ TEST_F(ClauseLinks, InfinitivesOfManyKinds) {
       {"The letter was sent to warn him.", "편지는 그에게 경고하기 위해 보내졌다."},
       {"Children are allowed to read this book.", "아이들은 이 책을 읽도록 허락된다."},
       {"The company is expected to announce the results.",
-       "회사는 결과를 발표할 것으로 기대된다."},
+       "회사는 결과를 발표할 것으로 예상된다."},
   };
   ExpectRows(rows, std::size(rows));
 }
