@@ -1526,6 +1526,34 @@ void SayParticipleDone(int16_t n) {
     w->features = (w->features & ~kPastBits) | kPerfectPastBit;
 }
 
+// An adjective that heads a noun phrase ("a diagnostic", "many of them")
+// stands where a noun is needed and takes its particle as one: an adjective
+// in 의 is said as its noun (진단을), any other as its adnominal form and
+// 것 (많은 것은), where the predicate form came before the particle
+// (진단이다를, 많은은).
+void NameAdjectiveHead(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (w == nullptr || w->text == nullptr || !IsNounCat(CatOf(n)) || w->conjClass == 0 ||
+      !TagIs(w->tag, "adj"))
+    return;
+  char text[kIntentionSize];
+  if (std::strlen(w->text) + 1 > sizeof text) return;
+  std::strcpy(text, w->text);
+  bool noun = false;
+  for (uint8_t type : kCopulaTypes) noun = noun || w->conjClass == type;
+  if (!noun) {
+    if (InflectKorean(w->conjClass, korean_forms::kFormT, text, sizeof text, nullptr,
+                      0) != 0)
+      return;
+    if (std::strlen(text) + 4 > sizeof text) return;
+    std::strcat(text, text_encoding::Cp949(" 것").c_str());
+  }
+  int16_t offset = AddNodeText(text);
+  if (offset < 0) return;
+  w->text = const_cast<char*>(NodeText(offset));
+  w->conjClass = 0;
+}
+
 // The hearer in the plain register is 너, as its endings are (the
 // dictionary's 당신 goes with polite ones): 너는, 너의 가방, 너에게, and as a
 // subject 네가.
@@ -1818,5 +1846,6 @@ void LinkClause(int16_t n, int32_t mode) {
 void LinkClauses(int32_t mode) {
   WalkChildrenFirst(0, [mode](int16_t n) { LinkClause(n, mode); });
   WalkChildrenFirst(0, SayParticipleDone);
+  WalkChildrenFirst(0, NameAdjectiveHead);
   if ((mode & kModePolite) == 0) WalkChildrenFirst(0, NameHearerPlainly);
 }

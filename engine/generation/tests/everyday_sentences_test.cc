@@ -173,6 +173,9 @@ TEST_F(EverydaySentences, PredicateForms) {
       {"We expect the price to rise.", "우리는 가격이 오를 것으로 예상한다."},
       {"The team is expected to win.", "팀은 이길 것으로 예상된다."},
       {"She wants him to go.", "그녀는 그가 가기를 원한다."},
+      // An adjective heading a noun phrase takes its particle as a noun.
+      {"I like the red one.", "나는 빨간 것을 좋아한다."},
+      {"The program writes a diagnostic.", "프로그램은 진단을 쓴다."},
   };
   Check(rows, std::size(rows));
 }
