@@ -29,6 +29,7 @@ struct Texts {
   std::string ppunman_ani, ra, seup, ssuiwo, ga, da;
   std::string i_ani, bare_ani, sp_ani, sp_anin, sp_doe, eo_iss, go_iss;
   std::string a, eo, wa, wo, glue, two_blanks, neun, han, un, eun_ending, yeo, yeot;
+  std::string eoya, neujeun, neut;
   std::string ramyeon, sida, ji_mapsida, doen, doe, gadeuk_chan, cha, bin, bieo_iss;
   std::vector<std::string> ae_stems;     // 그러 이러 저러 어떠
   std::vector<std::string> doen_states;  // 참된 헛된 ...: adjectives in 되다
@@ -74,6 +75,9 @@ const Texts& T() {
     x.yeo = Cp949("여");
     x.yeot = Cp949("였");
     x.ramyeon = Cp949("라면");
+    x.eoya = Cp949("* *어야 ");
+    x.neujeun = Cp949("늦은");
+    x.neut = Cp949("늦");
     x.sida = Cp949("시다");
     x.ji_mapsida = Cp949("지 맙시다");
     x.doen = Cp949("된");
@@ -424,7 +428,7 @@ int PresentAdnominalStem(char* text) {
 namespace {
 
 // An adjective that is the result of a change, stored as the past adnominal
-// of its verb: a 되다 verb's (오래된, 손상된), 가득 찬 and 빈.  As a
+// of its verb: a 되다 verb's (오래된, 손상된), 가득 찬, 늦은 and 빈.  As a
 // predicate it is that verb's past (오래되었다, 가득 찼다) or its state (비어
 // 있다): 오래되다 and 비다 say the change itself.  The adjectives in 되다
 // (참되다, 일관되다) are states of their own and stay.  Cuts |text| to the verb's
@@ -441,6 +445,12 @@ int ResultStateStem(char* text, size_t capacity, bool* past) {
   }
   if (EndsWith(text, t.gadeuk_chan)) {
     ReplaceTail(text, capacity, last, t.cha);
+    *past = true;
+    return 25;
+  }
+  // Being late is having become so: 왜 늦었는가, 기차가 늦었다.
+  if (std::strcmp(text, t.neujeun.c_str()) == 0) {
+    ReplaceTail(text, capacity, text, t.neut);
     *past = true;
     return 25;
   }
@@ -765,6 +775,20 @@ struct Generation {
     option &= ~0x200u;
   }
 
+  // "should have V-ed": what ought to have been done is the past before the
+  // obligation, 받았어야 한다, not the obligation in the past (받아야 했다).
+  void OughtToHaveDone() {
+    constexpr uint32_t kObligation = 0x20;
+    constexpr uint32_t kSimplePast = 0x00200000;
+    if ((option & (kObligation | kSimplePast)) != (kObligation | kSimplePast) ||
+        (option & (0x200u | 0x1000u | 0x00100000u | 0x20000u)) != 0 || type <= 0 ||
+        type >= kEndingTypeCount)
+      return;
+    EndingEntry entry{kAnyType, kFormD, 1, &T().eoya};
+    Apply(entry);
+    option &= ~(kObligation | kSimplePast);
+  }
+
   void RunRules(int modal_number) {
     // A verb denied in the progressive is denied as such: 작동하지 않는다,
     // 응답하지 않았다, not 작동하지 않고 있다.
@@ -772,6 +796,7 @@ struct Generation {
         SwitchesToPlainDeclarative(type))
       option &= ~0x2000u;
     NegateBeforeProspect(modal_number);
+    OughtToHaveDone();
     for (int r = 0; r < kEndingRuleCount; ++r) {
       const EndingRule& rule = EndingRuleAt(r);
       if (!RuleFires(rule, option)) continue;
@@ -965,12 +990,12 @@ int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
     if (verb_type != 0) type = verb_type;
   }
   // A state that is the result of a change, as a predicate (not before its
-  // noun, nor what is to be): 디스크가 가득 찼다, 파일이 비어 있다,
-  // 오래되었다.
+  // noun, nor what is to be or meant to be): 디스크가 가득 찼다, 파일이 비어
+  // 있다, 오래되었다; 늦지 않으려고.
   // A modal, an obligation, an order or the progressive says no state.
   constexpr uint32_t kNoState = 0x07422124;
-  if (type == 26 && start != kFormT && start != kFormM && !WordListingActive() &&
-      (option_bits & kNoState) == 0) {
+  if (type == 26 && !FormIn(start, {kFormL, kFormT, kFormM, kFormR, kForm3, kForm4}) &&
+      !WordListingActive() && (option_bits & kNoState) == 0) {
     bool past = false;
     int verb_type = ResultStateStem(buffers.stem, buffers.stem_size, &past);
     if (verb_type != 0) {

@@ -1452,6 +1452,18 @@ bool SaysHowLong(int16_t n, bool progressive) {
   return false;
 }
 
+// Knowing in the past is a state that held, 알고 있었다; 알았다 says that one
+// came to know.  Denied, it is 몰랐다 (LinkOwnNegative).
+void LinkKnewState(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  std::string english = LowerEnglish(v);
+  if (w == nullptr || (english != "knew" && english != "know") || KoreanOf(v) != "알" ||
+      (w->features & kPastBits) == 0 ||
+      (w->features & (kNegationBit | kModalBit | kPassiveBit)) != 0)
+    return;
+  w->features |= kProgressiveBit;
+}
+
 // The present perfect of what has gone on for a time, or since a time, is
 // what has been done up to now, V-아 왔다 (십 년 동안 여기에서 살아 왔다);
 // "just" beside the perfect is 방금 (방금 먹었다).
@@ -1830,6 +1842,7 @@ void LinkClause(int16_t n, int32_t mode) {
   AskForAFavour(n, mode);
   LinkMadeState(n);
   LinkPerfect(n);
+  LinkKnewState(n);
   DropHearer(n, mode);
   AnnounceWhatWillHappen(n, mode);
   SayIntention(n, mode);

@@ -176,6 +176,12 @@ TEST_F(EverydaySentences, PredicateForms) {
       // An adjective heading a noun phrase takes its particle as a noun.
       {"I like the red one.", "나는 빨간 것을 좋아한다."},
       {"The program writes a diagnostic.", "프로그램은 진단을 쓴다."},
+      // What ought to have been done; being late; knowing in the past.
+      {"She should have been a doctor.", "그녀는 의사였어야 한다."},
+      {"The train is late.", "기차는 늦었다."},
+      {"I am not late.", "나는 늦지 않았다."},
+      {"She knew the answer.", "그녀는 대답을 알고 있었다."},
+      {"He did not know the answer.", "그는 대답을 몰랐다."},
   };
   Check(rows, std::size(rows));
 }

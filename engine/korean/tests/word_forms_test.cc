@@ -427,6 +427,9 @@ TEST(GenerateWordForm, ProspectOfADeniedPredicate) {
   for (const Case& c : cases)
     EXPECT_EQ(c.expected, Generate(c.type, c.stem, VerbForm::kFormS, c.options, 5).joined)
         << c.stem << " " << std::hex << c.options;
+  // should have V-ed: the past before the obligation.
+  EXPECT_EQ("받았어야 한다", Generate(25, "받", VerbForm::kFormS, 0x00200020).joined);
+  EXPECT_EQ("받아야 한다", Generate(25, "받", VerbForm::kFormS, 0x00000020).joined);
   // can: 수 있다 is denied as 수 없다, as before.
   EXPECT_EQ("먹을 수 없다", Generate(25, "먹", VerbForm::kFormS, 0x20200, 1).joined);
 }
@@ -499,6 +502,7 @@ TEST(GenerateWordForm, ResultStates) {
       {"빈", VerbForm::kFormT, 0, "빈"},
       {"오래된", VerbForm::kFormT, 0, "오래된"},
       {"참된", VerbForm::kFormS, 0, "참되다"},
+      {"늦은", VerbForm::kFormS, 0x40000000, "늦었는가"},
       {"큰", VerbForm::kFormS, 0, "크다"},
   };
   for (const Case& c : cases)
