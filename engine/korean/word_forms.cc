@@ -29,7 +29,7 @@ struct Texts {
   std::string ppunman_ani, ra, seup, ssuiwo, ga, da;
   std::string i_ani, bare_ani, sp_ani, sp_anin, sp_doe, eo_iss, go_iss;
   std::string a, eo, wa, wo, glue, two_blanks, neun, han, un, eun_ending, yeo, yeot;
-  std::string eoya, neujeun, neut;
+  std::string eoya, neujeun, neut, sp_iss;
   std::string ramyeon, sida, ji_mapsida, doen, doe, gadeuk_chan, cha, bin, bieo_iss;
   std::vector<std::string> ae_stems;     // 그러 이러 저러 어떠
   std::vector<std::string> doen_states;  // 참된 헛된 ...: adjectives in 되다
@@ -76,6 +76,7 @@ const Texts& T() {
     x.yeot = Cp949("였");
     x.ramyeon = Cp949("라면");
     x.eoya = Cp949("* *어야 ");
+    x.sp_iss = Cp949(" 있");
     x.neujeun = Cp949("늦은");
     x.neut = Cp949("늦");
     x.sida = Cp949("시다");
@@ -703,6 +704,7 @@ bool SwitchesToPlainDeclarative(int type) {
 // denies a predicate.
 constexpr int kModalProspect = 5;
 constexpr int kNegationRule = 22;
+constexpr int kPassiveRule = 5;
 
 // The state of one GenerateWordForm run.
 struct Generation {
@@ -814,6 +816,12 @@ struct Generation {
           Apply(entry);
           break;
         }
+      }
+      // The passive of a resulting state stands as that state: 되어 있다.
+      if (r == kPassiveRule && modal_number == kResultingState &&
+          (option & 0x20000) == 0 && type == 3) {
+        EndingEntry state{kAnyType, kFormY, 22, &T().sp_iss};
+        Apply(state);
       }
       if (rule.step == kStopRules) break;
       r += rule.step;

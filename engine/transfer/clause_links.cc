@@ -1452,6 +1452,70 @@ bool SaysHowLong(int16_t n, bool progressive) {
   return false;
 }
 
+// A passive of a change that leaves a lasting state, said of the thing in
+// the present with no doer, is that state: 네트워크에 연결되어 있다, 설명서에
+// 설명되어 있다, C로 작성되어 있다, 아래에 나열되어 있다.  What is done each
+// time (파일은 압축된다) stays the passive.
+bool LeavesAState(int16_t v) {
+  std::string english = LowerEnglish(v);
+  for (const char* state : {"connected", "attached", "described", "located", "included",
+                            "disabled", "enabled"}) {
+    if (english == state) return true;
+  }
+  bool in = false;
+  bool here = false;
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    int16_t from = Node(c).raisedFrom;
+    if (IsNode(from) && LowerEnglish(from) == "in") in = true;
+    std::string adverb = CatOf(c) == 'D' ? LowerEnglish(c) : "";
+    if (adverb == "below" || adverb == "above") here = true;
+  }
+  return (english == "written" && in) || (english == "listed" && here);
+}
+
+void LinkResultingState(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  // The change may be the entry's own verb in 되다 (connected: 연결되다).
+  std::string korean = KoreanOf(v);
+  bool own = w != nullptr && w->text != nullptr && w->conjClass == kRegularVerbType &&
+             korean.size() > 3 && korean.compare(korean.size() - 3, 3, "되") == 0;
+  if (w == nullptr || ((w->features & kPassiveBit) == 0 && !own) ||
+      (w->features & (kPastBits | kModalBit | kProgressiveBit | kImperativeBit)) != 0 ||
+      !IsNode(MergedAuxiliary(v, {"is", "are", "'s", "'re"})) || !LeavesAState(v))
+    return;
+  // At the time of the change it is the change: 장치가 연결되면.
+  if (CatOf(ParentOf(v)) == '7') {
+    std::string conjunction = LowerEnglish(ParentOf(v));
+    for (const char* time :
+         {"when", "whenever", "once", "after", "before", "until", "as soon as"})
+      if (conjunction == time) return;
+  }
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    int16_t from = Node(c).raisedFrom;
+    if (IsNode(from) && LowerEnglish(from) == "by" && !IsOneOf(CatOf(c), "D")) {
+      // A doer makes it what is done: 케이블로 연결된다 keeps "by cable" as a
+      // means, which says no doer.
+      if (NodeTagIs(c, "prn") || NodeTagIs(c, "nam")) return;
+    }
+  }
+  if (!own) {
+    w->variant = kResultingState;
+    return;
+  }
+  char stem[kIntentionSize];
+  if (std::strlen(w->text) + 1 > sizeof stem) return;
+  std::strcpy(stem, w->text);
+  if (InflectKorean(w->conjClass, korean_forms::kFormY, stem, sizeof stem, nullptr, 0) !=
+      0)
+    return;
+  int16_t offset = AddNodeText((std::string(stem) + text_encoding::Cp949(" 있")).c_str());
+  int type = ConjClassIndex("T");
+  if (offset < 0 || type <= 0) return;
+  w->text = const_cast<char*>(NodeText(offset));
+  w->conjClass = static_cast<uint8_t>(type);
+  w->features &= ~kPassiveBit;
+}
+
 // Knowing in the past is a state that held, 알고 있었다; 알았다 says that one
 // came to know.  Denied, it is 몰랐다 (LinkOwnNegative).
 void LinkKnewState(int16_t v) {
@@ -1843,6 +1907,7 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkMadeState(n);
   LinkPerfect(n);
   LinkKnewState(n);
+  LinkResultingState(n);
   DropHearer(n, mode);
   AnnounceWhatWillHappen(n, mode);
   SayIntention(n, mode);

@@ -73,7 +73,7 @@ TEST_F(WordChoiceTable, WordsOfSeveralWords) {
       {"The meeting took place yesterday.", "회의는 어제 열렸다."},
       {"The plane took off.", "비행기는 이륙했다."},
       {"We met for the first time.", "우리는 처음으로 만났다."},
-      {"The option is disabled by default.", "옵션은 기본적으로 비활성화된다."},
+      {"The option is disabled by default.", "옵션은 기본적으로 비활성화되어 있다."},
       {"The central bank raised the interest rate.", "중앙은행은 금리를 올렸다."},
       {"The license binds both parties.", "라이선스는 양쪽의 당사자를 묶는다."},
       {"We went to a party.", "우리는 파티에 갔다."},

@@ -182,6 +182,15 @@ TEST_F(EverydaySentences, PredicateForms) {
       {"I am not late.", "나는 늦지 않았다."},
       {"She knew the answer.", "그녀는 대답을 알고 있었다."},
       {"He did not know the answer.", "그는 대답을 몰랐다."},
+      // The state a change left: 되어 있다; at the time of the change, and
+      // what is done each time, the change.
+      {"The printer is not connected.", "프린터는 연결되어 있지 않다."},
+      {"The format is described in the manual.", "형식은 설명서에 설명되어 있다."},
+      {"If the printer is connected, print the page.",
+       "프린터가 연결되어 있으면 페이지를 인쇄하라."},
+      {"The program starts when the cable is connected.",
+       "프로그램은 케이블이 연결되면 시작된다."},
+      {"The phone connects to the computer.", "전화는 컴퓨터에 연결된다."},
   };
   Check(rows, std::size(rows));
 }

@@ -329,6 +329,11 @@ TEST(GenerateWordForm, PastAdnominalOfVerbs) {
   EXPECT_EQ("주어진", Generate(25, "주", VerbForm::kFormT, 0x00201000, 0, 5).joined);
   EXPECT_EQ("먹힌", Generate(25, "먹", VerbForm::kFormT, 0x00101000, 0, 4).joined);
   EXPECT_EQ("공격당한", Generate(1, "공격", VerbForm::kFormT, 0x00101000, 0, 7).joined);
+  // The passive of a resulting state stands as the state.
+  EXPECT_EQ("설명되어 있다",
+            Generate(1, "설명", VerbForm::kFormS, 0x00001000, kResultingState, 6).joined);
+  EXPECT_EQ("설명되어 있지 않다",
+            Generate(1, "설명", VerbForm::kFormS, 0x00001200, kResultingState, 6).joined);
   // The present passive before a noun stays.
   EXPECT_EQ("정렬되는", Generate(1, "정렬", VerbForm::kFormT, 0x00001000, 0, 6).joined);
 }
