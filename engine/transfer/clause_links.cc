@@ -1309,6 +1309,22 @@ bool IsActionType(uint8_t conj_class) {
   return false;
 }
 
+// Says predicate word |w| anew: its stem conjugated into |form| with |tail|
+// (UTF-8) after it, conjugated from then on by ending type |conj_class|
+// (먹 into 먹어 with " 오": 먹어 오다).  False, the word unchanged, when the
+// text does not fit or does not conjugate.
+bool Reword(TreeWord* w, int form, const char* tail, uint8_t conj_class) {
+  char stem[kIntentionSize];
+  if (w->text == nullptr || std::strlen(w->text) + 1 > sizeof stem) return false;
+  std::strcpy(stem, w->text);
+  if (InflectKorean(w->conjClass, form, stem, sizeof stem, nullptr, 0) != 0) return false;
+  int16_t offset = AddNodeText((std::string(stem) + text_encoding::Cp949(tail)).c_str());
+  if (offset < 0) return false;
+  w->text = const_cast<char*>(NodeText(offset));
+  w->conjClass = conj_class;
+  return true;
+}
+
 void SayIntention(int16_t v, int32_t mode) {
   if ((mode & kModePolite) != 0 || CatOf(ParentOf(v)) != '1') return;
   TreeWord* w = WordRecord(v);
@@ -1332,19 +1348,10 @@ void SayIntention(int16_t v, int32_t mode) {
     return;
   // The stem before a consonant ending takes 겠 (denied: 지 않겠), and the
   // whole is said as a regular verb in its dictionary form: 전화하겠다.
-  char stem[kIntentionSize];
-  if (w->text == nullptr || std::strlen(w->text) + 1 > sizeof stem) return;
-  std::strcpy(stem, w->text);
-  if (InflectKorean(w->conjClass, korean_forms::kForm1, stem, sizeof stem, nullptr, 0) !=
-      0)
-    return;
   bool denied = (w->features & kNegationBit) != 0;
-  std::string text = std::string(stem) + text_encoding::Cp949(denied ? "지 않겠" : "겠");
-  int16_t offset = AddNodeText(text.c_str());
-  if (offset < 0) return;
+  if (!Reword(w, korean_forms::kForm1, denied ? "지 않겠" : "겠", kRegularVerbType))
+    return;
   DropModal(v);
-  w->text = const_cast<char*>(NodeText(offset));
-  w->conjClass = kRegularVerbType;
   w->variant = kModalKeepingDictionaryForm;
   w->features &= ~kNegationBit;
 }
@@ -1368,22 +1375,12 @@ void AskForAFavour(int16_t v, int32_t mode) {
   // "Can you swim?" asks what the hearer can do; with an object the hearer
   // is asked to do something with it ("Can you open the door?").
   if (LowerEnglish(Node(v).movedFrom) == "can" && FindChild(v, 'O') == kNoNode) return;
-  char stem[kIntentionSize];
-  if (std::strlen(w->text) + 1 > sizeof stem) return;
-  std::strcpy(stem, w->text);
-  if (InflectKorean(w->conjClass, korean_forms::kFormY, stem, sizeof stem, nullptr, 0) !=
-      0)
-    return;
   bool will = w->variant == kModalWill;
-  std::string text = std::string(stem) + text_encoding::Cp949(will ? " 주겠" : " 주");
-  int16_t offset = AddNodeText(text.c_str());
-  if (offset < 0) return;
+  if (!Reword(w, korean_forms::kFormY, will ? " 주겠" : " 주", kRegularVerbType)) return;
   if (will) {
     DropModal(v);
     w->variant = kModalKeepingDictionaryForm;
   }
-  w->text = const_cast<char*>(NodeText(offset));
-  w->conjClass = kRegularVerbType;
   // The hearer asked is not named; the auxiliary, said by the ending, gives
   // the verb no attachment to stand apart (열어 주겠는가).
   Node(subject).cat = kSilentCat;
@@ -1502,17 +1499,9 @@ void LinkResultingState(int16_t v) {
     w->variant = kResultingState;
     return;
   }
-  char stem[kIntentionSize];
-  if (std::strlen(w->text) + 1 > sizeof stem) return;
-  std::strcpy(stem, w->text);
-  if (InflectKorean(w->conjClass, korean_forms::kFormY, stem, sizeof stem, nullptr, 0) !=
-      0)
-    return;
-  int16_t offset = AddNodeText((std::string(stem) + text_encoding::Cp949(" 있")).c_str());
   int type = ConjClassIndex("T");
-  if (offset < 0 || type <= 0) return;
-  w->text = const_cast<char*>(NodeText(offset));
-  w->conjClass = static_cast<uint8_t>(type);
+  if (type <= 0 || !Reword(w, korean_forms::kFormY, " 있", static_cast<uint8_t>(type)))
+    return;
   w->features &= ~kPassiveBit;
 }
 
@@ -1548,16 +1537,7 @@ void LinkPerfect(int16_t v) {
   if (!how_long || !IsActionType(w->conjClass) ||
       (w->features & (kPassiveBit | kNegationBit | kModalBit)) != 0)
     return;
-  char stem[kIntentionSize];
-  if (std::strlen(w->text) + 1 > sizeof stem) return;
-  std::strcpy(stem, w->text);
-  if (InflectKorean(w->conjClass, korean_forms::kFormY, stem, sizeof stem, nullptr, 0) !=
-      0)
-    return;
-  int16_t offset = AddNodeText((std::string(stem) + text_encoding::Cp949(" 오")).c_str());
-  if (offset < 0) return;
-  w->text = const_cast<char*>(NodeText(offset));
-  w->conjClass = kRegularVerbType;
+  if (!Reword(w, korean_forms::kFormY, " 오", kRegularVerbType)) return;
   w->features &= ~kProgressiveBit;
 }
 
@@ -1612,22 +1592,13 @@ void NameAdjectiveHead(int16_t n) {
   if (w == nullptr || w->text == nullptr || !IsNounCat(CatOf(n)) || w->conjClass == 0 ||
       !TagIs(w->tag, "adj"))
     return;
-  char text[kIntentionSize];
-  if (std::strlen(w->text) + 1 > sizeof text) return;
-  std::strcpy(text, w->text);
   bool noun = false;
   for (uint8_t type : kCopulaTypes) noun = noun || w->conjClass == type;
-  if (!noun) {
-    if (InflectKorean(w->conjClass, korean_forms::kFormT, text, sizeof text, nullptr,
-                      0) != 0)
-      return;
-    if (std::strlen(text) + 4 > sizeof text) return;
-    std::strcat(text, text_encoding::Cp949(" 것").c_str());
+  if (noun) {
+    w->conjClass = 0;
+  } else {
+    Reword(w, korean_forms::kFormT, " 것", 0);
   }
-  int16_t offset = AddNodeText(text);
-  if (offset < 0) return;
-  w->text = const_cast<char*>(NodeText(offset));
-  w->conjClass = 0;
 }
 
 // The hearer in the plain register is 너, as its endings are (the
