@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "lexicon/entries/code_letters.h"
@@ -413,14 +415,27 @@ TEST(GenerateWordForm, RuleTable) {
   }
 }
 
+// A stem of |type| with option bits and the text generated from it in the
+// dictionary form.
+struct OptionCase {
+  int type;
+  const char* stem;
+  uint32_t options;
+  const char* expected;
+};
+
+void ExpectDictionaryForms(const OptionCase* cases, size_t count, int modal) {
+  for (size_t i = 0; i < count; ++i) {
+    const OptionCase& c = cases[i];
+    EXPECT_EQ(c.expected,
+              Generate(c.type, c.stem, VerbForm::kFormS, c.options, modal).joined)
+        << c.stem << " " << std::hex << c.options;
+  }
+}
+
 // will (modal 5, V-ㄹ 것이다) denied: the verb is denied, not the prospect.
 TEST(GenerateWordForm, ProspectOfADeniedPredicate) {
-  struct Case {
-    int type;
-    const char* stem;
-    uint32_t options;
-    const char* expected;
-  } cases[] = {
+  const OptionCase cases[] = {
       {25, "먹", 0x00020000, "먹을 것이다"},
       {25, "먹", 0x00020200, "먹지 않을 것이다"},
       {1, "변경", 0x00020200, "변경하지 않을 것이다"},
@@ -429,9 +444,7 @@ TEST(GenerateWordForm, ProspectOfADeniedPredicate) {
       {22, "있", 0x00020200, "없을 것이다"},
       {25, "먹", 0x00020210, "먹지 않을 것입니다"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.expected, Generate(c.type, c.stem, VerbForm::kFormS, c.options, 5).joined)
-        << c.stem << " " << std::hex << c.options;
+  ExpectDictionaryForms(cases, std::size(cases), 5);
   // should have V-ed: the past before the obligation.
   EXPECT_EQ("받았어야 한다", Generate(25, "받", VerbForm::kFormS, 0x00200020).joined);
   EXPECT_EQ("받아야 한다", Generate(25, "받", VerbForm::kFormS, 0x00000020).joined);
@@ -441,12 +454,7 @@ TEST(GenerateWordForm, ProspectOfADeniedPredicate) {
 
 // A verb denied in the progressive, or in a perfect past, is denied as such.
 TEST(GenerateWordForm, DeniedProgressiveAndPerfect) {
-  struct Case {
-    int type;
-    const char* stem;
-    uint32_t options;
-    const char* expected;
-  } cases[] = {
+  const OptionCase cases[] = {
       {1, "작동", 0x00002200, "작동하지 않는다"},
       {1, "작동", 0x00202200, "작동하지 않았다"},
       {1, "응답", 0x00002210, "응답하지 않습니다"},
@@ -454,9 +462,7 @@ TEST(GenerateWordForm, DeniedProgressiveAndPerfect) {
       // Not denied, the progressive stays.
       {25, "먹", 0x00002000, "먹고 있다"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.expected, Generate(c.type, c.stem, VerbForm::kFormS, c.options).joined)
-        << c.stem << " " << std::hex << c.options;
+  ExpectDictionaryForms(cases, std::size(cases), 0);
 }
 
 // The formal suggestion: -ㅂ시다 after an open stem, -읍시다 after a closed
