@@ -205,9 +205,9 @@ constexpr EntrySource kEntries[kEndingEntryCount] = {
     {kVerbs, 1, 0, " 주세요"},
     {kAll, 9, 0, "* *지 마라"},
     {kType0, -1, -1, ""},
-    {kAll, 1, 25, "* *서는 안되"},  // 90
+    {kAll, 1, 25, "* *서는 안 되"},  // 90
     {kType0, -1, -1, ""},
-    {kAll, 1, 25, "* *서는 안되"},
+    {kAll, 1, 25, "* *서는 안 되"},
     {kType0, -1, -1, ""},
     {kCopulas, 9, 22, " 아니었"},
     {kVerbs, 9, 22, "* *지 않고 있"},  // 95
@@ -218,7 +218,9 @@ constexpr EntrySource kEntries[kEndingEntryCount] = {
     {kAll, 9, 22, "고 있"},  // 100
     {kType0, -1, -1, ""},
     {kCopulas, 9, 22, " 아니었"},
-    {kVerbs, 9, 22, "* *지 않고 있"},
+    // A verb denied in a past of the perfect: 먹지 않았다, not 먹지 않고
+    // 있었다.
+    {kVerbs, 9, 25, "* *지 않"},
     {kAll, 9, 22, "* *지 않았"},
     {kType0, -1, -1, ""},  // 105
     {kCopulas, 9, 26, " 아닌"},

@@ -29,7 +29,10 @@ struct Texts {
   std::string ppunman_ani, ra, seup, ssuiwo, ga, da;
   std::string i_ani, bare_ani, sp_ani, sp_anin, sp_doe, eo_iss, go_iss;
   std::string a, eo, wa, wo, glue, two_blanks, neun, han, un, eun_ending, yeo, yeot;
-  std::vector<std::string> ae_stems;  // 그러 이러 저러 어떠
+  std::string eoya, neujeun, neut, sp_iss;
+  std::string ramyeon, sida, ji_mapsida, doen, doe, gadeuk_chan, cha, bin, bieo_iss;
+  std::vector<std::string> ae_stems;     // 그러 이러 저러 어떠
+  std::vector<std::string> doen_states;  // 참된 헛된 ...: adjectives in 되다
 };
 
 const Texts& T() {
@@ -71,8 +74,24 @@ const Texts& T() {
     x.eun_ending = Cp949("은");
     x.yeo = Cp949("여");
     x.yeot = Cp949("였");
+    x.ramyeon = Cp949("라면");
+    x.eoya = Cp949("* *어야 ");
+    x.sp_iss = Cp949(" 있");
+    x.neujeun = Cp949("늦은");
+    x.neut = Cp949("늦");
+    x.sida = Cp949("시다");
+    x.ji_mapsida = Cp949("지 맙시다");
+    x.doen = Cp949("된");
+    x.doe = Cp949("되");
+    x.gadeuk_chan = Cp949("가득 찬");
+    x.cha = Cp949("차");
+    x.bin = Cp949("빈");
+    x.bieo_iss = Cp949("비어 있");
     for (const char* stem : {"그러", "이러", "저러", "어떠"})
       x.ae_stems.push_back(Cp949(stem));
+    for (const char* state : {"참된", "헛된", "고된", "일관된", "못된", "안된", "거짓된",
+                              "그릇된", "막된", "복된", "세련된", "외람된"})
+      x.doen_states.push_back(Cp949(state));
     return x;
   }();
   return t;
@@ -304,12 +323,14 @@ void InflectExistential(const Stem& s, int form) {
 }
 
 // The copula after a noun that ends in a vowel is written contracted in the
-// forms that begin with 이어: 남자였다, 의사여서 (학생이었다 keeps it).
+// forms that begin with 이어: 남자였다, 의사여서 (학생이었다 keeps it); its
+// condition drops the 이: 내가 너라면, 의사라면 (학생이라면 keeps it).
 bool ContractCopula(const Stem& s, int form) {
-  if (form != kFormY && form != kFormD) return false;
+  if (form != kFormY && form != kFormD && form != kFormK) return false;
   const char* last = korean_text::LastChar(s.text);
   if (last == nullptr || !IsDoubleByte(last) || OpenSyllableVowel(last) == 0)
     return false;
+  if (form == kFormK) return Append(s.text, s.capacity, T().ramyeon);
   return Append(s.text, s.capacity, form == kFormY ? T().yeo : T().yeot);
 }
 
@@ -406,6 +427,41 @@ int PresentAdnominalStem(char* text) {
 }
 
 namespace {
+
+// An adjective that is the result of a change, stored as the past adnominal
+// of its verb: a 되다 verb's (오래된, 손상된), 가득 찬, 늦은 and 빈.  As a
+// predicate it is that verb's past (오래되었다, 가득 찼다) or its state (비어
+// 있다): 오래되다 and 비다 say the change itself.  The adjectives in 되다
+// (참되다, 일관되다) are states of their own and stay.  Cuts |text| to the verb's
+// stem; gives its ending type and whether the past says the state, or 0.
+int ResultStateStem(char* text, size_t capacity, bool* past) {
+  const Texts& t = T();
+  if (CharCount(text) < 1) return 0;
+  char* last = LastSyllable(text);
+  if (IsSyllable(last, t.doen) && CharCount(text) >= 2 &&
+      !EndsWithAny(text, t.doen_states)) {
+    ReplaceTail(text, capacity, last, t.doe);
+    *past = true;
+    return 25;
+  }
+  if (EndsWith(text, t.gadeuk_chan)) {
+    ReplaceTail(text, capacity, last, t.cha);
+    *past = true;
+    return 25;
+  }
+  // Being late is having become so: 왜 늦었는가, 기차가 늦었다.
+  if (std::strcmp(text, t.neujeun.c_str()) == 0) {
+    ReplaceTail(text, capacity, text, t.neut);
+    *past = true;
+    return 25;
+  }
+  if (std::strcmp(text, t.bin.c_str()) == 0) {
+    ReplaceTail(text, capacity, last, t.bieo_iss);
+    *past = false;
+    return 22;
+  }
+  return 0;
+}
 
 // Regular adjectives, stored in the adnominal form: 좋은, 싼, 시린.  An
 // adnominal phrase in 는 (책임이 있는, 이용할 수 있는, 보이는) is a present
@@ -644,6 +700,12 @@ bool SwitchesToPlainDeclarative(int type) {
   }
 }
 
+// The modal number of will, would and shall (V-ㄹ 것이다) and the rule that
+// denies a predicate.
+constexpr int kModalProspect = 5;
+constexpr int kNegationRule = 22;
+constexpr int kPassiveRule = 5;
+
 // The state of one GenerateWordForm run.
 struct Generation {
   const WordFormBuffers* buffers;
@@ -690,7 +752,53 @@ struct Generation {
     if (entry.next_type >= 0) type = entry.next_type;
   }
 
+  // "will not V" denies the verb, not what is expected of it: the negation
+  // goes on before the modal's 것이 (먹지 않을 것이다, 의사가 아닐 것이다,
+  // 없을 것이다), which the table's order would deny instead (먹을 것이
+  // 아니다).  Orders, the progressive and the obligations keep their own
+  // negative rules.
+  void NegateBeforeProspect(int modal_number) {
+    constexpr uint32_t kOwnNegativeRules = 0x4 | 0x20 | 0x2000 | 0x01000000;
+    if (modal_number != kModalProspect || (option & 0x20200) != 0x20200 ||
+        (option & kOwnNegativeRules) != 0)
+      return;
+    const EndingRule& rule = EndingRuleAt(kNegationRule);
+    if (!RuleFires(rule, option)) return;
+    if (type == 22 && NegateExistential(Current(), CurrentSize()) == 1) {
+      option &= ~0x200u;
+      return;
+    }
+    for (int i = rule.first; i <= rule.last; ++i) {
+      const EndingEntry& entry = EndingEntryAt(i);
+      if ((entry.class_mask & TypeBit(type)) == 0) continue;
+      Apply(entry);
+      break;
+    }
+    option &= ~0x200u;
+  }
+
+  // "should have V-ed": what ought to have been done is the past before the
+  // obligation, 받았어야 한다, not the obligation in the past (받아야 했다).
+  void OughtToHaveDone() {
+    constexpr uint32_t kObligation = 0x20;
+    constexpr uint32_t kSimplePast = 0x00200000;
+    if ((option & (kObligation | kSimplePast)) != (kObligation | kSimplePast) ||
+        (option & (0x200u | 0x1000u | 0x00100000u | 0x20000u)) != 0 || type <= 0 ||
+        type >= kEndingTypeCount)
+      return;
+    EndingEntry entry{kAnyType, kFormD, 1, &T().eoya};
+    Apply(entry);
+    option &= ~(kObligation | kSimplePast);
+  }
+
   void RunRules(int modal_number) {
+    // A verb denied in the progressive is denied as such: 작동하지 않는다,
+    // 응답하지 않았다, not 작동하지 않고 있다.
+    if ((option & 0x2200) == 0x2200 && (option & 0x100) == 0 &&
+        SwitchesToPlainDeclarative(type))
+      option &= ~0x2000u;
+    NegateBeforeProspect(modal_number);
+    OughtToHaveDone();
     for (int r = 0; r < kEndingRuleCount; ++r) {
       const EndingRule& rule = EndingRuleAt(r);
       if (!RuleFires(rule, option)) continue;
@@ -708,6 +816,12 @@ struct Generation {
           Apply(entry);
           break;
         }
+      }
+      // The passive of a resulting state stands as that state: 되어 있다.
+      if (r == kPassiveRule && modal_number == kResultingState &&
+          (option & 0x20000) == 0 && type == 3) {
+        EndingEntry state{kAnyType, kFormY, 22, &T().sp_iss};
+        Apply(state);
       }
       if (rule.step == kStopRules) break;
       r += rule.step;
@@ -883,6 +997,20 @@ int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
     int verb_type = PresentAdnominalStem(buffers.stem);
     if (verb_type != 0) type = verb_type;
   }
+  // A state that is the result of a change, as a predicate (not before its
+  // noun, nor what is to be or meant to be): 디스크가 가득 찼다, 파일이 비어
+  // 있다, 오래되었다; 늦지 않으려고.
+  // A modal, an obligation, an order or the progressive says no state.
+  constexpr uint32_t kNoState = 0x07422124;
+  if (type == 26 && !FormIn(start, {kFormL, kFormT, kFormM, kFormR, kForm3, kForm4}) &&
+      !WordListingActive() && (option_bits & kNoState) == 0) {
+    bool past = false;
+    int verb_type = ResultStateStem(buffers.stem, buffers.stem_size, &past);
+    if (verb_type != 0) {
+      type = verb_type;
+      if (past && (option_bits & 0x00300000u) == 0) option_bits |= 0x00200000u;
+    }
+  }
   // A verb in the simple past before its noun takes the past adnominal
   // (내가 산 책, 나를 도운 남자), not the retrospective 샀던.
   if (start == kFormT && option_bits == 0x00200000u && !WordListingActive() &&
@@ -891,6 +1019,34 @@ int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
     return kFormT;
   }
   VerbFormMasks masks = FormMasks(start);
+  // So does a passive participle: the past adnominal of the passive verb
+  // (정렬된 파일, 주어진 설정, 할당된 크기), not the retrospective 정렬되었던.
+  constexpr uint32_t kPassiveBit = 0x1000;
+  if (start == kFormT &&
+      (option_bits == (0x00200000u | kPassiveBit) ||
+       option_bits == (0x00100000u | kPassiveBit)) &&
+      !WordListingActive() && type > 0 && type < kEndingTypeCount) {
+    std::string stem = buffers.stem;
+    std::string attachment = buffers.attachment != nullptr ? buffers.attachment : "";
+    Generation passive{&buffers, mark, data_byte, type, kPassiveBit, start};
+    passive.RunRules(modal_number);
+    char* text = passive.Current();
+    size_t capacity = passive.CurrentSize();
+    if (passive.type == 3 &&
+        InflectKorean(3, kFormS, text, capacity, mark, data_byte) == 0 &&
+        EndsWith(text, T().da)) {
+      text[std::strlen(text) - T().da.size()] = '\0';
+      if (PastAdnominal(25, text, capacity)) {
+        *form = kFormT;
+        return passive.class_byte;
+      }
+    }
+    // Not a passive this can say: the rules as for any word.
+    std::strcpy(buffers.stem, stem.c_str());
+    if (buffers.attachment != nullptr)
+      std::strcpy(buffers.attachment, attachment.c_str());
+    *mark = 0;
+  }
   Generation g{&buffers, mark, data_byte, type, (masks.set | option_bits) & ~masks.clear,
                start};
   if (g.option != 0 && type > 0 && type < kEndingTypeCount) g.RunRules(modal_number);
@@ -1045,6 +1201,34 @@ bool SuffixedForm(char* text, size_t capacity, int suffix, int form) {
     InflectKorean(25, form, piece, sizeof piece, nullptr, 0);
   }
   return Append(text, capacity, piece);
+}
+
+bool FormalSuggestion(int type, char* stem, size_t capacity, bool denied) {
+  if (!SwitchesToPlainDeclarative(type) || type == 22 ||
+      std::strlen(stem) + 1 > kWordTextSize)
+    return false;
+  char text[kWordTextSize];
+  std::strcpy(text, stem);
+  if (denied) {
+    // 말다 before ㅂ: 맙시다.
+    if (InflectKorean(type, kForm1, text, sizeof text, nullptr, 0) != 0 ||
+        !Append(text, sizeof text, T().ji_mapsida))
+      return false;
+  } else {
+    // The stem before an ending with 으 (먹으, 가), of an ㄹ stem without its
+    // ㄹ (여), takes ㅂ on its last syllable: 먹읍, 갑, 엽.
+    int form = type == 19 ? kForm3 : kForm4;
+    if (InflectKorean(type, form, text, sizeof text, nullptr, 0) != 0 || text[0] == '\0')
+      return false;
+    char* last = LastSyllable(text);
+    if (!IsDoubleByte(last) ||
+        AddFinalConsonant(last, FinalConsonantTable::kAddBieup) != 1 ||
+        !Append(text, sizeof text, T().sida))
+      return false;
+  }
+  if (std::strlen(text) + 1 > capacity) return false;
+  std::strcpy(stem, text);
+  return true;
 }
 
 Status InitKoreanWordForms() {

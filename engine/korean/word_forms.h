@@ -150,6 +150,15 @@ bool SuffixedForm(char* text, size_t capacity, int suffix, int form);
 // The modal number whose words keep a dictionary form (3) instead of the
 // plain declarative (먹을 것이다 stays as it is).
 inline constexpr int kModalKeepingDictionaryForm = 12;
+// The number a passive verb carries, without the modal bit, when it says the
+// state its change left (연결되어 있다, 설명되어 있다).
+inline constexpr int kResultingState = 13;
+
+// Conjugates |stem| of ending type |type| in place into the formal
+// suggestion of the polite register: 갑시다, 먹읍시다, 합시다, 엽시다 (ㄹ
+// stems drop it); |denied|: 가지 맙시다.  False when the type has no such
+// form (not a verb) or the result does not fit; the stem is then unchanged.
+bool FormalSuggestion(int type, char* stem, size_t capacity, bool denied);
 
 // Converts the tables now rather than on first use; 0.
 Status InitKoreanWordForms();

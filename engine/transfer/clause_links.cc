@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/korean/word_forms.h"
 #include "engine/transfer/noun_phrases.h"
 #include "engine/transfer/transfer.h"
 #include "engine/transfer/transfer_steps.h"
@@ -149,7 +150,8 @@ constexpr InfinitiveVerb kInfinitiveVerbs[] = {
     {"시작하다", {'1', "기 "}},
     {"결정하다", {'1', "기로"}},
     {"결심하다", {'1', "기로"}},
-    {"약속하다", {'1', "기로"}},
+    // A promise quotes the intention: 학교를 짓겠다고 약속했다.
+    {"약속하다", {'1', "겠다고"}},
     {"동의하다", {'1', "기로"}},
     {"거절하다", {'1', "기를"}},
     {"거부하다", {'1', "기를"}},
@@ -399,7 +401,7 @@ int16_t ObjectBefore(int16_t v, int16_t n) {
 
 // Verbs whose object does what the infinitive says ("allow him to go"):
 // the object is the infinitive's subject.  Verbs of wishing take it with
-// 이 and 기를 (경제가 성장하기를 기대한다), the others with 도록 (그가 가도록
+// 이 and 기를 (그가 오기를 바란다), the others with 도록 (그가 가도록
 // 허락했다).
 constexpr ComplementVerb kControlVerbs[] = {
     {"기대하다", Complement::kWish},    {"예상하다", Complement::kWish},
@@ -424,6 +426,22 @@ bool IsPerson(int16_t n) {
   return true;
 }
 
+// Whether |governor| is "expect": what is expected to happen is the
+// prospect of it, V-ㄹ 것으로 예상하다 (경제가 성장할 것으로 예상한다,
+// 발표할 것으로 예상된다); the hope of it (기대하다) is another verb.
+bool IsExpect(int16_t governor) {
+  std::string english = LowerEnglish(governor);
+  return english == "expect" || english == "expects" || english == "expected" ||
+         english == "expecting";
+}
+
+void SayExpectation(int16_t governor) {
+  TreeWord* w = WordRecord(governor);
+  if (w == nullptr || KoreanOf(governor) != "기대") return;
+  int16_t text = AddNodeText(text_encoding::Cp949("예상").c_str());
+  if (text >= 0) w->text = const_cast<char*>(NodeText(text));
+}
+
 // "expect the economy to grow", "require me to publish": true when |object|
 // of |governor| is the subject of infinitive |v|, which then ends as the
 // verb governs.
@@ -435,7 +453,11 @@ bool LinkObjectControl(int16_t v, int16_t object, int16_t governor) {
   }
   if (control == nullptr && !IsPerson(object)) return false;
   DropModal(v);
-  if (control != nullptr && control->kind == Complement::kWish) {
+  if (control != nullptr && IsExpect(governor)) {
+    Node(object).particle = AddParticleText(Texts().subject.c_str());
+    SetEnding(v, 'M', Texts().as_held);
+    SayExpectation(governor);
+  } else if (control != nullptr && control->kind == Complement::kWish) {
     Node(object).particle = AddParticleText(Texts().subject.c_str());
     SetEnding(v, '1', Texts().wish);
   } else if (control != nullptr && control->kind == Complement::kCommand) {
@@ -869,6 +891,7 @@ bool LinkPassivePurpose(int16_t v, int16_t governor) {
     SetEnding(v, 'T', Texts().as_held);
   } else if (control != nullptr && control->kind == Complement::kWish) {
     SetEnding(v, 'M', Texts().as_held);
+    if (IsExpect(governor)) SayExpectation(governor);
   } else {
     SetEnding(v, '1', control != nullptr ? Texts().so_that : Texts().purpose);
   }
@@ -1065,6 +1088,11 @@ constexpr const char* kWeatherAdjectives[] = {"late",  "early", "cold",   "hot",
 
 bool IsWeatherPredicate(int16_t v) {
   if (NamesItsSubject(v)) return true;
+  // "It takes ten minutes": the time is what it takes, 10분이 걸린다.
+  std::string verb = LowerEnglish(v);
+  if (KoreanOf(v) == "걸리" && (verb == "take" || verb == "takes" || verb == "took" ||
+                                verb == "taken" || verb == "taking"))
+    return true;
   if (!HasNodeBits(v, 0x200)) return false;
   std::string english = LowerEnglish(v);
   for (const char* weather : kWeatherAdjectives) {
@@ -1310,6 +1338,313 @@ void AnnounceWhatWillHappen(int16_t v, int32_t mode) {
   Node(v).movedFrom = kNoNode;
 }
 
+// What the speaker says he will do is his intention, V-겠다 in the plain
+// register (저녁 식사 후에 전화하겠다, 가지 않겠다), where what will happen is
+// V-ㄹ 것이다.  Said of an action of the speaker's own, in a statement; a
+// state, a passive and a question keep the prospect (행복할 것이다).
+constexpr size_t kIntentionSize = 256;
+constexpr uint8_t kRegularVerbType = 25;
+
+bool IsActionType(uint8_t conj_class) {
+  static constexpr uint8_t kVerbTypes[] = {1, 3, 4, 6, 8, 10, 13, 15, 17, 19, 21, 25};
+  for (uint8_t type : kVerbTypes) {
+    if (conj_class == type) return true;
+  }
+  return false;
+}
+
+// Says predicate word |w| anew: its stem conjugated into |form| with |tail|
+// (UTF-8) after it, conjugated from then on by ending type |conj_class|
+// (먹 into 먹어 with " 오": 먹어 오다).  False, the word unchanged, when the
+// text does not fit or does not conjugate.
+bool Reword(TreeWord* w, int form, const char* tail, uint8_t conj_class) {
+  char stem[kIntentionSize];
+  if (w->text == nullptr || std::strlen(w->text) + 1 > sizeof stem) return false;
+  std::strcpy(stem, w->text);
+  if (InflectKorean(w->conjClass, form, stem, sizeof stem, nullptr, 0) != 0) return false;
+  int16_t offset = AddNodeText((std::string(stem) + text_encoding::Cp949(tail)).c_str());
+  if (offset < 0) return false;
+  w->text = const_cast<char*>(NodeText(offset));
+  w->conjClass = conj_class;
+  return true;
+}
+
+void SayIntention(int16_t v, int32_t mode) {
+  if ((mode & kModePolite) != 0 || CatOf(ParentOf(v)) != '1') return;
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || (w->features & kModalBit) == 0 || w->variant != kModalWill ||
+      (w->features & (kPassiveBit | kPastBits | kImperativeBit)) != 0 ||
+      !IsActionType(w->conjClass))
+    return;
+  std::string aux = LowerEnglish(Node(v).movedFrom);
+  if (aux != "will" && aux != "'ll" && aux != "wo" && aux != "would" && aux != "shall")
+    return;
+  // What befalls the speaker is no intention: 다음 주에 너를 볼 것이다.
+  static constexpr const char* kUnwilled[] = {
+      "see",  "hear",     "know",   "feel", "understand", "like", "love",   "need",
+      "want", "remember", "forget", "lose", "find",       "get",  "become", "have"};
+  std::string verb = LowerEnglish(v);
+  for (const char* unwilled : kUnwilled) {
+    if (verb == unwilled) return;
+  }
+  int16_t subject = FindChild(v, 'S');
+  if (!IsNode(subject) || IsNode(FirstChildOf(subject)) || LowerEnglish(subject) != "i")
+    return;
+  // The stem before a consonant ending takes 겠 (denied: 지 않겠), and the
+  // whole is said as a regular verb in its dictionary form: 전화하겠다.
+  bool denied = (w->features & kNegationBit) != 0;
+  if (!Reword(w, korean_forms::kForm1, denied ? "지 않겠" : "겠", kRegularVerbType))
+    return;
+  DropModal(v);
+  w->variant = kModalKeepingDictionaryForm;
+  w->features &= ~kNegationBit;
+}
+
+// "Can you V?" and "Will you V?" ask the hearer to do it for the speaker:
+// the verb takes 주다 (말해 줄 수 있는가, 문을 열어 주겠는가), and "will"
+// asks for the hearer's intention (-겠).  A verb that says giving already
+// (보여 주다, 사 주다) stays as it is.
+void AskForAFavour(int16_t v, int32_t mode) {
+  if ((mode & kModePolite) != 0 || !IsRequest(v)) return;
+  TreeWord* w = WordRecord(v);
+  int16_t subject = FindChild(v, 'S');
+  if (w == nullptr || w->text == nullptr || !IsNode(subject) ||
+      IsNode(FirstChildOf(subject)) || LowerEnglish(subject) != "you" ||
+      (w->features & kModalBit) == 0 ||
+      (w->features & (kPassiveBit | kPastBits | kNegationBit)) != 0 ||
+      !IsActionType(w->conjClass))
+    return;
+  std::string korean = KoreanOf(v);
+  if (korean.size() >= 3 && korean.compare(korean.size() - 3, 3, "주") == 0) return;
+  // "Can you swim?" asks what the hearer can do; with an object the hearer
+  // is asked to do something with it ("Can you open the door?").
+  if (LowerEnglish(Node(v).movedFrom) == "can" && FindChild(v, 'O') == kNoNode) return;
+  bool will = w->variant == kModalWill;
+  if (!Reword(w, korean_forms::kFormY, will ? " 주겠" : " 주", kRegularVerbType)) return;
+  if (will) {
+    DropModal(v);
+    w->variant = kModalKeepingDictionaryForm;
+  }
+  // The hearer asked is not named; the auxiliary, said by the ending, gives
+  // the verb no attachment to stand apart (열어 주겠는가).
+  Node(subject).cat = kSilentCat;
+  Node(v).movedFrom = kNoNode;
+}
+
+// "make X ADJ": what X is made to be is said adverbially, -게, and the
+// making is 하다 (그녀를 행복하게 했다, 프로그램을 느리게 한다), where the
+// adjective took the form of a feeling (행복해 하게 했다).
+bool IsStateType(uint8_t conj_class) {
+  static constexpr uint8_t kStateTypes[] = {2, 5, 7, 9, 11, 12, 14, 16, 18, 20, 26};
+  for (uint8_t type : kStateTypes) {
+    if (conj_class == type) return true;
+  }
+  return false;
+}
+
+void LinkMadeState(int16_t v) {
+  std::string english = LowerEnglish(v);
+  if (english != "make" && english != "makes" && english != "made" && english != "making")
+    return;
+  TreeWord* w = WordRecord(v);
+  int16_t object = FindChild(v, 'O');
+  int16_t state = FindChild(v, 'C');
+  const TreeWord* adjective = WordRecord(state);
+  if (w == nullptr || w->text == nullptr || !IsNode(object) || adjective == nullptr ||
+      !IsStateType(adjective->conjClass) || IsNode(FirstChildOf(state)))
+    return;
+  static const std::string causing = text_encoding::Cp949("하게 ");
+  if (causing == w->text) w->text = const_cast<char*>("");
+  SetEnding(state, 'F', "");
+}
+
+constexpr uint32_t kProgressiveBit = 0x2000;
+
+// The auxiliary merged into verb node |v| whose English is one of |words|,
+// or kNoNode.
+int16_t MergedAuxiliary(int16_t v, std::initializer_list<const char*> words) {
+  for (int16_t x = 0; x < Tree().nodeCount; ++x) {
+    if (CatOf(x) != 'X' || Node(x).parent != v) continue;
+    std::string english = LowerEnglish(x);
+    for (const char* word : words) {
+      if (english == word) return x;
+    }
+  }
+  return kNoNode;
+}
+
+// Whether |n| says a long time up to now: "for ten years", "for a long
+// time"; or, of what has been going on (|progressive|), "since 2010",
+// "since he was young" (what has changed since then is said in the past:
+// 2010년 이후 두 배가 되었다).
+bool SaysHowLong(int16_t n, bool progressive) {
+  if (CatOf(n) == '7') return progressive && LowerEnglish(n) == "since";
+  int16_t from = Node(n).raisedFrom;
+  if (!IsNode(from)) return false;
+  std::string preposition = LowerEnglish(from);
+  if (preposition == "since") return progressive;
+  if (preposition != "for") return false;
+  std::string span = LowerEnglish(n);
+  // A span of hours is waited through, not lived up to now: 2시간 동안
+  // 기다렸다.
+  for (const char* unit : {"year", "month", "week", "decade", "long time", "ages"}) {
+    if (span.find(unit) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A passive of a change that leaves a lasting state, said of the thing in
+// the present with no doer, is that state: 네트워크에 연결되어 있다, 설명서에
+// 설명되어 있다, C로 작성되어 있다, 아래에 나열되어 있다.  What is done each
+// time (파일은 압축된다) stays the passive.
+bool LeavesAState(int16_t v) {
+  std::string english = LowerEnglish(v);
+  for (const char* state : {"connected", "attached", "described", "located", "included",
+                            "disabled", "enabled"}) {
+    if (english == state) return true;
+  }
+  bool in = false;
+  bool here = false;
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    int16_t from = Node(c).raisedFrom;
+    if (IsNode(from) && LowerEnglish(from) == "in") in = true;
+    std::string adverb = CatOf(c) == 'D' ? LowerEnglish(c) : "";
+    if (adverb == "below" || adverb == "above") here = true;
+  }
+  return (english == "written" && in) || (english == "listed" && here);
+}
+
+void LinkResultingState(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  // The change may be the entry's own verb in 되다 (connected: 연결되다).
+  std::string korean = KoreanOf(v);
+  bool own = w != nullptr && w->text != nullptr && w->conjClass == kRegularVerbType &&
+             korean.size() > 3 && korean.compare(korean.size() - 3, 3, "되") == 0;
+  if (w == nullptr || ((w->features & kPassiveBit) == 0 && !own) ||
+      (w->features & (kPastBits | kModalBit | kProgressiveBit | kImperativeBit)) != 0 ||
+      !IsNode(MergedAuxiliary(v, {"is", "are", "'s", "'re"})) || !LeavesAState(v))
+    return;
+  // At the time of the change it is the change: 장치가 연결되면.
+  if (CatOf(ParentOf(v)) == '7') {
+    std::string conjunction = LowerEnglish(ParentOf(v));
+    for (const char* time :
+         {"when", "whenever", "once", "after", "before", "until", "as soon as"})
+      if (conjunction == time) return;
+  }
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    int16_t from = Node(c).raisedFrom;
+    if (IsNode(from) && LowerEnglish(from) == "by" && !IsOneOf(CatOf(c), "D")) {
+      // A doer makes it what is done: 케이블로 연결된다 keeps "by cable" as a
+      // means, which says no doer.
+      if (NodeTagIs(c, "prn") || NodeTagIs(c, "nam")) return;
+    }
+  }
+  if (!own) {
+    w->variant = kResultingState;
+    return;
+  }
+  int type = ConjClassIndex("T");
+  if (type <= 0 || !Reword(w, korean_forms::kFormY, " 있", static_cast<uint8_t>(type)))
+    return;
+  w->features &= ~kPassiveBit;
+}
+
+// Knowing in the past is a state that held, 알고 있었다; 알았다 says that one
+// came to know.  Denied, it is 몰랐다 (LinkOwnNegative).
+void LinkKnewState(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  std::string english = LowerEnglish(v);
+  if (w == nullptr || (english != "knew" && english != "know") || KoreanOf(v) != "알" ||
+      (w->features & kPastBits) == 0 ||
+      (w->features & (kNegationBit | kModalBit | kPassiveBit)) != 0)
+    return;
+  w->features |= kProgressiveBit;
+}
+
+// The present perfect of what has gone on for a time, or since a time, is
+// what has been done up to now, V-아 왔다 (십 년 동안 여기에서 살아 왔다);
+// "just" beside the perfect is 방금 (방금 먹었다).
+void LinkPerfect(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || w->text == nullptr || (w->features & kPastBits) == 0 ||
+      !IsNode(MergedAuxiliary(v, {"have", "has", "'ve"})))
+    return;
+  bool how_long = false;
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'D' && LowerEnglish(c) == "just") {
+      int16_t text = AddNodeText(text_encoding::Cp949("방금").c_str());
+      TreeWord* just = WordRecord(c);
+      if (just != nullptr && text >= 0) just->text = const_cast<char*>(NodeText(text));
+    }
+    if (SaysHowLong(c, (w->features & kProgressiveBit) != 0)) how_long = true;
+  }
+  if (!how_long || !IsActionType(w->conjClass) ||
+      (w->features & (kPassiveBit | kNegationBit | kModalBit)) != 0)
+    return;
+  if (!Reword(w, korean_forms::kFormY, " 오", kRegularVerbType)) return;
+  w->features &= ~kProgressiveBit;
+}
+
+// A past participle before or after its noun says what was done to the
+// noun before it is named: the past adnominal of the passive (백업에 사용된
+// 옵션, 정렬된 파일, 주어진 설정).  A participle of a lasting state is said
+// in the present (선호되는 방법, 지원되는 형식).
+constexpr uint32_t kPerfectPastBit = 0x100000;
+
+// Whether an auxiliary was merged into verb node |v| ("is used", "was
+// written"); it keeps its parent link to the verb.
+bool HasMergedAuxiliary(int16_t v) {
+  for (int16_t x = 0; x < Tree().nodeCount; ++x) {
+    if (CatOf(x) == 'X' && Node(x).parent == v) return true;
+  }
+  return false;
+}
+
+void SayParticipleDone(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  // Before its noun the participle hangs on the noun; after it, reduced from
+  // a relative clause, it is the clause's verb with no auxiliary of its own.
+  uint8_t parent = CatOf(ParentOf(n));
+  bool reduced = parent == '8' && CatOf(n) == 'V' && FindChild(n, 'S') == kNoNode &&
+                 !HasMergedAuxiliary(n);
+  if (w == nullptr || (!IsNounCat(parent) && !reduced) ||
+      (w->features & kPassiveBit) == 0 ||
+      (w->features & ~(kPassiveBit | kPastBits)) != 0 || w->tag[0] != 'p' ||
+      w->tag[1] != 't')
+    return;
+  static constexpr const char* kLasting[] = {
+      "preferred", "recommended", "supported", "required",  "desired", "needed",
+      "wanted",    "intended",    "expected",  "permitted", "allowed"};
+  std::string english = LowerEnglish(n);
+  for (const char* lasting : kLasting) {
+    if (english == lasting) {
+      w->features &= ~kPastBits;
+      return;
+    }
+  }
+  if (CatOf(n) == 'V' || (w->features & kPastBits) != 0)
+    w->features = (w->features & ~kPastBits) | kPerfectPastBit;
+}
+
+// An adjective that heads a noun phrase ("a diagnostic", "many of them")
+// stands where a noun is needed and takes its particle as one: an adjective
+// in 의 is said as its noun (진단을), any other as its adnominal form and
+// 것 (많은 것은), where the predicate form came before the particle
+// (진단이다를, 많은은).
+void NameAdjectiveHead(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (w == nullptr || w->text == nullptr || !IsNounCat(CatOf(n)) || w->conjClass == 0 ||
+      !TagIs(w->tag, "adj"))
+    return;
+  bool noun = false;
+  for (uint8_t type : kCopulaTypes) noun = noun || w->conjClass == type;
+  if (noun) {
+    w->conjClass = 0;
+  } else {
+    Reword(w, korean_forms::kFormT, " 것", 0);
+  }
+}
+
 // The hearer in the plain register is 너, as its endings are (the
 // dictionary's 당신 goes with polite ones): 너는, 너의 가방, 너에게, and as a
 // subject 네가.
@@ -1371,7 +1706,7 @@ void LinkUsedOrGoingTo(int16_t v) {
 
 // "let us V" and "let's V": the suggestion V-자; "let" and "us" are not
 // spoken.
-void LinkLetUs(int16_t v) {
+void LinkLetUs(int16_t v, int32_t mode) {
   int16_t us = FindChild(v, 'O');
   int16_t p = InfinitivePredicate(FindChild(v, '6'));
   std::string object = LowerEnglish(us);
@@ -1391,6 +1726,20 @@ void LinkLetUs(int16_t v) {
     if (CatOf(c) == 'O') Node(c).particle = AddParticleText(Texts().object.c_str());
   }
   suggested->features = (suggested->features | kSuggestionBit) & ~kImperativeBit;
+  // The polite register suggests formally, as it states: 집에 갑시다, 먹지
+  // 맙시다; the word is said as it is then.
+  if ((mode & kModePolite) == 0 || suggested->text == nullptr) return;
+  char text[kIntentionSize];
+  if (std::strlen(suggested->text) + 1 > sizeof text) return;
+  std::strcpy(text, suggested->text);
+  bool denied = (suggested->features & kNegationBit) != 0;
+  if (!FormalSuggestion(suggested->conjClass, text, sizeof text, denied)) return;
+  int16_t offset = AddNodeText(text);
+  if (offset < 0) return;
+  suggested->text = const_cast<char*>(NodeText(offset));
+  suggested->conjClass = 0;
+  suggested->features &=
+      ~(kSuggestionBit | kNegationBit | kPoliteBit | kFormalRequestBit);
 }
 
 // "have been to X": the experience of having gone there, X에 가 본 적이
@@ -1484,21 +1833,22 @@ bool LinkThanks(int16_t v) {
   return true;
 }
 
-// "please" before an imperative asks politely: 문을 닫아 주세요; in the
-// polite register the request is formal as the statements around it are:
-// 문을 닫아 주십시오, 열지 마십시오.
+// "please" before an imperative asks in the register of the text: in the
+// polite one formally, as the statements around it are (문을 닫아
+// 주십시오, 열지 마십시오); in the plain written one with its own order, as
+// its statements end in -다 (앉아라, 열지 마라), where 주세요 would leave the
+// register.
 void LinkPlease(int16_t v, int32_t mode) {
   TreeWord* w = LastPredicateWord(v);
   if (w == nullptr || (w->features & kImperativeBit) == 0) return;
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) == 'D' && LowerEnglish(c) == "please") {
       Node(c).cat = kSilentCat;
-      w->features |= kPoliteBit;
-      // The bit is mapped from a node bit too, which says nothing here.
+      // The bits are mapped from node bits too, which say nothing here.
       if ((mode & kModePolite) != 0) {
-        w->features |= kFormalRequestBit;
+        w->features |= kPoliteBit | kFormalRequestBit;
       } else {
-        w->features &= ~kFormalRequestBit;
+        w->features &= ~(kPoliteBit | kFormalRequestBit);
       }
       return;
     }
@@ -1570,12 +1920,18 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkOwnNegative(n);
   SayKnown(n);
   MarkFocusedNouns(n);
+  AskForAFavour(n, mode);
+  LinkMadeState(n);
+  LinkPerfect(n);
+  LinkKnewState(n);
+  LinkResultingState(n);
   DropHearer(n, mode);
   AnnounceWhatWillHappen(n, mode);
+  SayIntention(n, mode);
   if (WordRecord(n) != nullptr) LinkUsedOrGoingTo(n);
   if (CatOf(ParentOf(n)) == '3') {
     if (LinkThanks(n)) return;
-    LinkLetUs(n);
+    LinkLetUs(n, mode);
     LinkPlease(n, mode);
   }
 }
@@ -1584,5 +1940,7 @@ void LinkClause(int16_t n, int32_t mode) {
 
 void LinkClauses(int32_t mode) {
   WalkChildrenFirst(0, [mode](int16_t n) { LinkClause(n, mode); });
+  WalkChildrenFirst(0, SayParticipleDone);
+  WalkChildrenFirst(0, NameAdjectiveHead);
   if ((mode & kModePolite) == 0) WalkChildrenFirst(0, NameHearerPlainly);
 }

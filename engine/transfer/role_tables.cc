@@ -193,7 +193,7 @@ constexpr ParticleRow kParticles[] = {
     {kAny, 'V', 'S', kAny, kAny, kBlank, "은"},       // 0
     {kAny, '4', 'V', kAny, kAny, 'T', "  것은"},      // 1
     {kAny, '5', 'V', kAny, kAny, 'T', "  것을"},      // 2
-    {kAny, '6', 'V', kAny, kAny, 'S', "라는 것"},     // 3
+    {kAny, '6', 'V', kAny, kAny, 'T', "  것"},        // 3
     {kAny, 'V', 'O', kAny, kAny, kBlank, "을"},       // 4
     {kAny, 'V', 'Q', kAny, kAny, kBlank, "에"},       // 5
     {kAny, 'V', 'N', kAny, kAny, kBlank, "에"},       // 6
@@ -343,6 +343,8 @@ bool IsIndefinite(int16_t n) {
     if (CatOf(c) == 'T' && (EnglishIs(c, "a") || EnglishIs(c, "an") ||
                             EnglishIs(c, "A") || EnglishIs(c, "An")))
       return true;
+    // "a few" counts as a number does: 몇 사람이 왔다.
+    if (CatOf(c) == 'T' && LowerEnglish(c) == "a few") return true;
   }
   return false;
 }

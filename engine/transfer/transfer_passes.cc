@@ -703,10 +703,14 @@ uint32_t OwnNodeBits(int16_t n) {
   return bits;
 }
 
-// "never" denies its verb as "not" does; Korean says both: 결코 먹지 않는다.
+// "never" and "no longer" deny their verb as "not" does; Korean says both:
+// 결코 먹지 않는다, 더 이상 지원되지 않는다.
 bool HasNegativeAdverb(int16_t v) {
-  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c))
-    if (CatOf(c) == 'D' && (EnglishIs(c, "never") || EnglishIs(c, "Never"))) return true;
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != 'D') continue;
+    std::string english = LowerEnglish(c);
+    if (english == "never" || english == "no longer") return true;
+  }
   return false;
 }
 

@@ -46,7 +46,7 @@ TEST_F(WordChoiceTable, AVerbTakesTheSenseItsFillerAsksFor) {
       {"The old version is slow.", "오래된 버전은 느리다."},
       {"The conditions are met.", "조건은 충족된다."},
       {"We met our friends.", "우리는 친구들을 만났다."},
-      {"The printer is not working.", "프린터가 작동하지 않고 있다."},
+      {"The printer is not working.", "프린터가 작동하지 않는다."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -73,7 +73,7 @@ TEST_F(WordChoiceTable, WordsOfSeveralWords) {
       {"The meeting took place yesterday.", "회의는 어제 열렸다."},
       {"The plane took off.", "비행기는 이륙했다."},
       {"We met for the first time.", "우리는 처음으로 만났다."},
-      {"The option is disabled by default.", "옵션은 기본적으로 비활성화된다."},
+      {"The option is disabled by default.", "옵션은 기본적으로 비활성화되어 있다."},
       {"The central bank raised the interest rate.", "중앙은행은 금리를 올렸다."},
       {"The license binds both parties.", "라이선스는 양쪽의 당사자를 묶는다."},
       {"We went to a party.", "우리는 파티에 갔다."},

@@ -130,8 +130,88 @@ TEST_F(EverydaySentences, NegatedInfinitive) {
       {"The doctor told him not to smoke.",
        "의사는 그에게 담배를 피우지 않으라고 말했다."},
       {"He decided not to go.", "그는 가지 않기로 결정했다."},
-      {"She promised not to cry.", "그녀는 울지 않기로 약속했다."},
+      {"She promised not to cry.", "그녀는 울지 않겠다고 약속했다."},
       {"Try not to be late.", "늦지 않으려고 애쓰라."},
+  };
+  Check(rows, std::size(rows));
+}
+
+// What the predicate becomes: "will not V" denies the verb; the speaker's
+// own "I will V" is his intention (-겠다), anyone else's the prospect; a
+// promise quotes the intention; the progressive denied is plain negation.
+TEST_F(EverydaySentences, PredicateForms) {
+  const Row rows[] = {
+      {"She will not come tomorrow.", "그녀는 내일 오지 않을 것이다."},
+      {"The test will not be easy.", "시험은 쉽지 않을 것이다."},
+      {"I will read the book tonight.", "나는 오늘 밤 책을 읽겠다."},
+      {"I'll close the door.", "나는 문을 닫겠다."},
+      {"I will not open the window.", "나는 창문을 열지 않겠다."},
+      {"He will read the book tonight.", "그는 오늘 밤 책을 읽을 것이다."},
+      {"I will be late.", "나는 늦을 것이다."},
+      {"She promised to write a letter.", "그녀는 편지를 쓰겠다고 약속했다."},
+      {"The phone is not ringing.", "전화가 울리지 않는다."},
+      {"The children were not sleeping.", "아이들이 자지 않았다."},
+      {"If I were a bird, I would fly.", "내가 새라면 나는 날겠다."},
+      // "no longer" denies its verb as "never" does.
+      {"I no longer smoke.", "나는 더 이상 담배를 피우지 않는다."},
+      {"This version is no longer supported.", "이 버전은 더 이상 지원되지 않는다."},
+      // "make X ADJ": X is made so, -게 하다.
+      {"The music made me sad.", "음악은 나를 슬프게 했다."},
+      {"This makes the program slow.", "이것은 프로그램을 느리게 한다."},
+      {"He made a cake.", "그는 케이크를 만들었다."},
+      // "take" of time: the time is what it takes; "a few" counts (몇).
+      {"It took two hours.", "2시간이 걸렸다."},
+      {"The trip took a few hours.", "여행은 몇 시간이 걸렸다."},
+      {"It has a cold.", "그것은 감기에 걸린다."},
+      // A state that is the result of a change: 가득 찼다, 비어 있다.
+      {"The glass is full.", "유리잔은 가득 찼다."},
+      {"If the box is empty, stop.", "상자가 비어 있으면 멈춰라."},
+      {"An old house is cheap.", "오래된 집이 싸다."},
+      // The perfect of a long time up to now; "just" beside the perfect.
+      {"They have lived in Busan for five years.", "그들은 5년 동안 부산에 살아 왔다."},
+      {"We have waited for two hours.", "우리는 2시간 동안 기다렸다."},
+      {"He has studied English since 2015.", "그는 2015년 이후 영어를 공부했다."},
+      {"I have just eaten.", "나는 방금 먹었다."},
+      // What is expected to happen: V-ㄹ 것으로 예상하다.
+      {"We expect the price to rise.", "우리는 가격이 오를 것으로 예상한다."},
+      {"The team is expected to win.", "팀은 이길 것으로 예상된다."},
+      {"She wants him to go.", "그녀는 그가 가기를 원한다."},
+      // An adjective heading a noun phrase takes its particle as a noun.
+      {"I like the red one.", "나는 빨간 것을 좋아한다."},
+      {"The program writes a diagnostic.", "프로그램은 진단을 쓴다."},
+      // What ought to have been done; being late; knowing in the past.
+      {"She should have been a doctor.", "그녀는 의사였어야 한다."},
+      {"The train is late.", "기차는 늦었다."},
+      {"I am not late.", "나는 늦지 않았다."},
+      {"She knew the answer.", "그녀는 대답을 알고 있었다."},
+      {"He did not know the answer.", "그는 대답을 몰랐다."},
+      // The state a change left: 되어 있다; at the time of the change, and
+      // what is done each time, the change.
+      {"The printer is not connected.", "프린터는 연결되어 있지 않다."},
+      {"The format is described in the manual.", "형식은 설명서에 설명되어 있다."},
+      {"If the printer is connected, print the page.",
+       "프린터가 연결되어 있으면 페이지를 인쇄하라."},
+      {"The program starts when the cable is connected.",
+       "프로그램은 케이블이 연결되면 시작된다."},
+      {"The phone connects to the computer.", "전화는 컴퓨터에 연결된다."},
+  };
+  Check(rows, std::size(rows));
+}
+
+// A passive participle next to its noun says what was done to it: the past
+// adnominal (정렬된, 주어진), not the retrospective 정렬되었던; one of a
+// lasting state is said in the present (선호되는).  A full relative clause
+// keeps its tense.
+TEST_F(EverydaySentences, ParticiplesBeforeAndAfterTheirNoun) {
+  const Row rows[] = {
+      {"Merge the sorted files.", "정렬된 파일을 병합하라."},
+      {"Open the given file.", "주어진 파일을 열어라."},
+      {"The preferred method is simple.", "선호되는 방법은 간단하다."},
+      {"Copy the files listed below.", "아래에 나열된 파일을 복사하라."},
+      {"Open the files created by the program.",
+       "프로그램에 의하여 만들어진 파일을 열어라."},
+      {"The file that is used by the program is big.",
+       "프로그램에 의하여 사용되는 파일은 크다."},
   };
   Check(rows, std::size(rows));
 }

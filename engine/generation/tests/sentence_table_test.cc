@@ -59,7 +59,7 @@ const Row kTable[] = {
     // Questions.
     {"Did you see him?", "너는 그를 보았는가?", nullptr},
     {"Is he happy?", "그는 행복한가?", nullptr},
-    {"Can you help me?", "나를 도울 수 있는가?", nullptr},
+    {"Can you help me?", "나를 도와 줄 수 있는가?", nullptr},
     {"What do you want?", "너는 무엇을 원하는가?", nullptr},
     {"Where do you live?", "너는 어디에 사는가?", nullptr},
     {"When did you arrive?", "당신은 언제 도착했는가?", "data: when (adv: rad) 언제"},
@@ -71,7 +71,7 @@ const Row kTable[] = {
     // Imperatives.
     {"Open the door.", "문을 열어라.", nullptr},
     {"Do not open the window.", "창문을 열지 마라.", nullptr},
-    {"Please close the door.", "문을 닫아 주세요.", nullptr},
+    {"Please close the door.", "문을 닫아라.", nullptr},
     // Tense and aspect.
     {"I ate an apple.", "나는 사과를 먹었다.", nullptr},
     {"I am eating an apple.", "나는 사과를 먹고 있다.", nullptr},

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "lexicon/entries/code_letters.h"
@@ -324,6 +326,18 @@ TEST(GenerateWordForm, PastAdnominalOfVerbs) {
   EXPECT_NE("먹은", Generate(25, "먹", VerbForm::kFormT, 0x00200200).joined);
   // In the dictionary form nothing changes.
   EXPECT_EQ("먹었다", Generate(25, "먹", VerbForm::kFormS, 0x00200000).joined);
+  // A passive participle: the past adnominal of the passive, by its suffix.
+  EXPECT_EQ("정렬된", Generate(1, "정렬", VerbForm::kFormT, 0x00101000, 0, 6).joined);
+  EXPECT_EQ("주어진", Generate(25, "주", VerbForm::kFormT, 0x00201000, 0, 5).joined);
+  EXPECT_EQ("먹힌", Generate(25, "먹", VerbForm::kFormT, 0x00101000, 0, 4).joined);
+  EXPECT_EQ("공격당한", Generate(1, "공격", VerbForm::kFormT, 0x00101000, 0, 7).joined);
+  // The passive of a resulting state stands as the state.
+  EXPECT_EQ("설명되어 있다",
+            Generate(1, "설명", VerbForm::kFormS, 0x00001000, kResultingState, 6).joined);
+  EXPECT_EQ("설명되어 있지 않다",
+            Generate(1, "설명", VerbForm::kFormS, 0x00001200, kResultingState, 6).joined);
+  // The present passive before a noun stays.
+  EXPECT_EQ("정렬되는", Generate(1, "정렬", VerbForm::kFormT, 0x00001000, 0, 6).joined);
 }
 
 TEST(GenerateWordForm, HadaByItself) {
@@ -399,6 +413,112 @@ TEST(GenerateWordForm, RuleTable) {
               Generate(c.type, c.stem, VerbForm::kFormS, c.options, 0, c.data).joined)
         << c.stem << " " << std::hex << c.options;
   }
+}
+
+// A stem of |type| with option bits and the text generated from it in the
+// dictionary form.
+struct OptionCase {
+  int type;
+  const char* stem;
+  uint32_t options;
+  const char* expected;
+};
+
+void ExpectDictionaryForms(const OptionCase* cases, size_t count, int modal) {
+  for (size_t i = 0; i < count; ++i) {
+    const OptionCase& c = cases[i];
+    EXPECT_EQ(c.expected,
+              Generate(c.type, c.stem, VerbForm::kFormS, c.options, modal).joined)
+        << c.stem << " " << std::hex << c.options;
+  }
+}
+
+// will (modal 5, V-ㄹ 것이다) denied: the verb is denied, not the prospect.
+TEST(GenerateWordForm, ProspectOfADeniedPredicate) {
+  const OptionCase cases[] = {
+      {25, "먹", 0x00020000, "먹을 것이다"},
+      {25, "먹", 0x00020200, "먹지 않을 것이다"},
+      {1, "변경", 0x00020200, "변경하지 않을 것이다"},
+      {26, "예쁜", 0x00020200, "예쁘지 않을 것이다"},
+      {23, "의사", 0x00020200, "의사가 아닐 것이다"},
+      {22, "있", 0x00020200, "없을 것이다"},
+      {25, "먹", 0x00020210, "먹지 않을 것입니다"},
+  };
+  ExpectDictionaryForms(cases, std::size(cases), 5);
+  // should have V-ed: the past before the obligation.
+  EXPECT_EQ("받았어야 한다", Generate(25, "받", VerbForm::kFormS, 0x00200020).joined);
+  EXPECT_EQ("받아야 한다", Generate(25, "받", VerbForm::kFormS, 0x00000020).joined);
+  // can: 수 있다 is denied as 수 없다, as before.
+  EXPECT_EQ("먹을 수 없다", Generate(25, "먹", VerbForm::kFormS, 0x20200, 1).joined);
+}
+
+// A verb denied in the progressive, or in a perfect past, is denied as such.
+TEST(GenerateWordForm, DeniedProgressiveAndPerfect) {
+  const OptionCase cases[] = {
+      {1, "작동", 0x00002200, "작동하지 않는다"},
+      {1, "작동", 0x00202200, "작동하지 않았다"},
+      {1, "응답", 0x00002210, "응답하지 않습니다"},
+      {25, "먹", 0x00100200, "먹지 않았다"},
+      // Not denied, the progressive stays.
+      {25, "먹", 0x00002000, "먹고 있다"},
+  };
+  ExpectDictionaryForms(cases, std::size(cases), 0);
+}
+
+// The formal suggestion: -ㅂ시다 after an open stem, -읍시다 after a closed
+// one; ㄹ stems lose their ㄹ; denied, 지 맙시다; no such form of a state.
+TEST(FormalSuggestion, OpenClosedAndRieulStems) {
+  struct Case {
+    int type;
+    const char* stem;
+    bool denied;
+    const char* expected;
+  } cases[] = {
+      {25, "가", false, "갑시다"},      {25, "먹", false, "먹읍시다"},
+      {1, "시작", false, "시작합시다"}, {19, "열", false, "엽시다"},
+      {17, "돕", false, "도웁시다"},    {21, "듣", false, "들읍시다"},
+      {13, "짓", false, "지읍시다"},    {25, "가", true, "가지 맙시다"},
+  };
+  for (const Case& c : cases) {
+    char text[kWordTextSize];
+    std::strcpy(text, Cp949(c.stem).c_str());
+    EXPECT_TRUE(FormalSuggestion(c.type, text, sizeof text, c.denied)) << c.stem;
+    EXPECT_EQ(c.expected, Utf8(text)) << c.stem;
+  }
+  char state[kWordTextSize];
+  std::strcpy(state, Cp949("예쁜").c_str());
+  EXPECT_FALSE(FormalSuggestion(26, state, sizeof state, false));
+  EXPECT_EQ("예쁜", Utf8(state));
+  char small[4];
+  std::strcpy(small, Cp949("가").c_str());
+  EXPECT_FALSE(FormalSuggestion(25, small, sizeof small, false));
+  EXPECT_EQ("가", Utf8(small));
+}
+
+// An adjective that is the result of a change, as a predicate: its verb's
+// past, or 비어 있다; before its noun, and an adjective in 되다, it stays.
+TEST(GenerateWordForm, ResultStates) {
+  struct Case {
+    const char* stem;
+    int form;
+    uint32_t options;
+    const char* expected;
+  } cases[] = {
+      {"가득 찬", VerbForm::kFormS, 0, "가득 찼다"},
+      {"오래된", VerbForm::kFormS, 0, "오래되었다"},
+      {"손상된", VerbForm::kFormS, 0x200, "손상되지 않았다"},
+      {"빈", VerbForm::kFormS, 0, "비어 있다"},
+      {"빈", VerbForm::kFormS, 0x200, "비어 있지 않다"},
+      {"빈", VerbForm::kFormS, 0x10, "비어 있습니다"},
+      {"빈", VerbForm::kFormT, 0, "빈"},
+      {"오래된", VerbForm::kFormT, 0, "오래된"},
+      {"참된", VerbForm::kFormS, 0, "참되다"},
+      {"늦은", VerbForm::kFormS, 0x40000000, "늦었는가"},
+      {"큰", VerbForm::kFormS, 0, "크다"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, Generate(26, c.stem, c.form, c.options).joined)
+        << c.stem << " " << std::hex << c.options;
 }
 
 TEST(AttachWordText, GlueMarkAndBlanks) {

@@ -38,8 +38,7 @@ TEST_F(ClauseLinks, AdverbialClausesEndInTheirConnective) {
       {"Once the file is saved, close the program.",
        "파일이 저장되면 프로그램을 닫아라."},
       {"Speak slowly so that he understands.", "그가 이해하도록 천천히 말하라."},
-      {"If I were a teacher, I would help him.",
-       "내가 선생님이라면 나는 그를 도울 것이다."},
+      {"If I were a teacher, I would help him.", "내가 선생님이라면 나는 그를 돕겠다."},
       {"She sang while he cooked dinner.",
        "그녀는 그가 저녁 식사를 요리하는 동안 노래했다."},
   };
@@ -127,7 +126,7 @@ TEST_F(ClauseLinks, InfinitivesOfNounsAdjectivesAndObjects) {
 // "it" of the weather is not spoken; a negative subject or object denies its
 // verb (아무도 ... 않았다, 어떤 학생도, 물이 없었다, 충분하지 않다), and what
 // there is comes after its place (정원에 개가 있었다); "let us" suggests (-자)
-// and "please" asks politely (-아 주세요, -지 마세요).
+// and "please" asks in the plain register's own order (-아라, -지 마라).
 TEST_F(ClauseLinks, WeatherItNegativeNounsSuggestionsAndRequests) {
   const Row rows[] = {
       {"It is raining.", "비가 오고 있다."},
@@ -139,8 +138,8 @@ TEST_F(ClauseLinks, WeatherItNegativeNounsSuggestionsAndRequests) {
       {"There is not enough water in the glass.", "유리잔에 물이 충분하지 않다."},
       {"There was a dog in the garden.", "정원에 개가 있었다."},
       {"Let us open the door.", "문을 열자."},
-      {"Please do not open the window.", "창문을 열지 마세요."},
-      {"Please open the door and close the window.", "문을 열고 창문을 닫아 주세요."},
+      {"Please do not open the window.", "창문을 열지 마라."},
+      {"Please open the door and close the window.", "문을 열고 창문을 닫아라."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -169,7 +168,7 @@ TEST_F(ClauseLinks, InfinitivesOfManyKinds) {
       {"The letter was sent to warn him.", "편지는 그에게 경고하기 위해 보내졌다."},
       {"Children are allowed to read this book.", "아이들은 이 책을 읽도록 허락된다."},
       {"The company is expected to announce the results.",
-       "회사는 결과를 발표할 것으로 기대된다."},
+       "회사는 결과를 발표할 것으로 예상된다."},
   };
   ExpectRows(rows, std::size(rows));
 }

@@ -157,7 +157,7 @@ TEST_F(NounPhrases, TimeAdverbialsAreKoreanTimeWords) {
       {"I worked for 3 hours.", "나는 3시간 동안 일했다."},
       {"He slept for an hour.", "그는 한 시간 동안 잤다."},
       // Before, after and during a thing: the time noun stands apart.
-      {"I will call you after dinner.", "나는 저녁 식사 후에 너를 부를 것이다."},
+      {"I will call you after dinner.", "나는 저녁 식사 후에 너를 부르겠다."},
       {"She slept during the meeting.", "그녀는 회의 동안 잤다."},
       {"He drank tea instead of coffee.", "그는 커피 대신에 차를 마셨다."},
       {"The shop is closed on Mondays.", "가게는 월요일마다 닫힌다."},

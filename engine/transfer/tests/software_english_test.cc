@@ -41,8 +41,8 @@ TEST_F(SoftwareEnglish, TheHearerIsLeftUnsaid) {
       // "you" as the subject, of a statement and of a question; a request.
       {"You must close the window.", "너는 창문을 닫아야 한다."},
       {"Do you use this program?", "너는 이 프로그램을 사용하는가?"},
-      {"Can you open the door?", "문을 열 수 있는가?"},
-      {"Will you open the door?", "문을 열 것인가?"},
+      {"Can you open the door?", "문을 열어 줄 수 있는가?"},
+      {"Will you open the door?", "문을 열어 주겠는가?"},
       // An order, a condition, what is said of "it".
       {"Close the window before you leave.", "떠나기 전에 창문을 닫아라."},
       {"If you press the button, the program ends.", "버튼을 누르면 프로그램은 끝난다."},
@@ -87,7 +87,8 @@ TEST_F(SoftwareEnglish, ReportedStatesAndEventsAreNews) {
       {"The server refused the connection.", "서버가 연결을 거절했습니다."},
       {"The default value is 10.", "기본값은 10입니다."},
       {"The files are sorted by name.", "파일은 이름으로 정렬됩니다."},
-      {"If the file is empty, the program stops.", "파일이 비면 프로그램은 멈춥니다."},
+      {"If the file is empty, the program stops.",
+       "파일이 비어 있으면 프로그램은 멈춥니다."},
       {"It is too long.", "그것은 너무 깁니다."},
   };
   ExpectPoliteRows(polite, std::size(polite));
@@ -185,13 +186,22 @@ TEST_F(SoftwareEnglish, WhatTheHearerWantsIsAskedWithTheHonorific) {
   ExpectRows(plain, std::size(plain));
 }
 
-// "please" in the plain register asks as before.
-TEST_F(SoftwareEnglish, PleaseInThePlainRegister) {
+// "please" in the plain register asks with the register's own order, as its
+// statements end in -다; "let us" suggests in each register's own form.
+TEST_F(SoftwareEnglish, RequestsAndSuggestionsKeepTheRegister) {
   const Row rows[] = {
-      {"Please close the window.", "창문을 닫아 주세요."},
-      {"Please do not open the door.", "문을 열지 마세요."},
+      {"Please close the window.", "창문을 닫아라."},
+      {"Please do not open the door.", "문을 열지 마라."},
+      {"Let us open the file.", "파일을 열자."},
   };
   ExpectRows(rows, std::size(rows));
+  const Row polite[] = {
+      {"Please close the window.", "창문을 닫으십시오."},
+      {"Let's close the window.", "창문을 닫읍시다."},
+      {"Let's go home.", "집에 갑시다."},
+      {"Let's start the program.", "프로그램을 시작합시다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
 }
 
 // A message with no subject: "unable to" as "cannot", and a noun phrase
@@ -248,16 +258,15 @@ TEST_F(SoftwareEnglish, AbilityPassivesAreSaidActively) {
 }
 
 // A past participle after its noun is a relative clause reduced: a passive
-// before the noun.
+// before the noun, in the past adnominal of what was done to it.
 TEST_F(SoftwareEnglish, ReducedRelatives) {
   const Row rows[] = {
-      {"The letters written by him are long.", "그에 의하여 써지는 편지는 길다."},
+      {"The letters written by him are long.", "그에 의하여 써진 편지는 길다."},
       {"The files created by the program are large.",
-       "프로그램에 의하여 만들어지는 파일은 크다."},
+       "프로그램에 의하여 만들어진 파일은 크다."},
       // A bare noun before the participle is no measure before an
       // adjective.
-      {"The option used for the test is valid.",
-       "시험을 위하여 사용되는 옵션은 유효하다."},
+      {"The option used for the test is valid.", "시험을 위하여 사용된 옵션은 유효하다."},
   };
   ExpectRows(rows, std::size(rows));
 }
