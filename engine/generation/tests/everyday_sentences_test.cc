@@ -160,7 +160,7 @@ TEST_F(EverydaySentences, PredicateForms) {
       {"This makes the program slow.", "이것은 프로그램을 느리게 한다."},
       {"He made a cake.", "그는 케이크를 만들었다."},
       // "take" of time: the time is what it takes; "a few" counts (몇).
-      {"It took two hours.", "2시간이 걸렸다."},
+      {"It took two hours.", "두 시간이 걸렸다."},
       {"The trip took a few hours.", "여행은 몇 시간이 걸렸다."},
       {"It has a cold.", "그것은 감기에 걸린다."},
       // A state that is the result of a change: 가득 찼다, 비어 있다.
@@ -169,7 +169,7 @@ TEST_F(EverydaySentences, PredicateForms) {
       {"An old house is cheap.", "오래된 집이 싸다."},
       // The perfect of a long time up to now; "just" beside the perfect.
       {"They have lived in Busan for five years.", "그들은 5년 동안 부산에 살아 왔다."},
-      {"We have waited for two hours.", "우리는 2시간 동안 기다렸다."},
+      {"We have waited for two hours.", "우리는 두 시간 동안 기다렸다."},
       {"He has studied English since 2015.", "그는 2015년 이후 영어를 공부했다."},
       {"I have just eaten.", "나는 방금 먹었다."},
       // What is expected to happen: V-ㄹ 것으로 예상하다.
