@@ -200,6 +200,9 @@ Guess ShapeGuess(const char* word, size_t length, bool first_word) {
   if (s.other) return kNameWithSymbols;
   Guess guess;
   bool lower = (word[0] >= 'a' && word[0] <= 'z') || (KeyCaseMode != 0 && first_word);
+  // Folding every capital, the dictionaries lack the word in any case: its
+  // ending says nothing more ("Moeller", "Spieler").
+  if (!lower && KeyCaseMode == kCaseAnyLetter) return kCapitalName;
   if (!lower)
     return FindEnding(word, length, kFirstEndings, &guess) ? guess : kCapitalName;
   if (length < kShortWordLimit) return kShortWord;

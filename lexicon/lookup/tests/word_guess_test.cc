@@ -79,10 +79,12 @@ TEST_F(WordGuessTest, CapitalizedWordMidSentence) {
   KeyCaseMode = 1;
   EXPECT_EQ((TagList{" vt1p", " it1", "&vi1p", "&ii1", "%adj", "=nous"}),
             Guess("Blorpate", kModeFallback, kTokenFirstWord));
-  // Inside the sentence a capital still makes a name, in any case mode.
+  // Inside the sentence a capital still makes a name, in any case mode;
+  // folding every capital, whatever its ending.
   KeyCaseMode = 2;
   EXPECT_EQ((TagList{"+namc", "=nouc"}), Guess("Blorpate"));
   EXPECT_EQ((TagList{"+namc", "=nouc"}), Guess("BLORPATE"));
+  EXPECT_EQ((TagList{"+namc", "=nouc"}), Guess("Blorpinger"));
 }
 
 TEST_F(WordGuessTest, NameInsideSentenceIsMarked) {
