@@ -266,6 +266,7 @@ class Splitter {
   // a clause ("Closes: #123", "Signed-off-by: Name <address>";
   // engine/analysis/literal_lines.h).
   bool RecordKeywordBefore() const {
+    if (full_ || !LineHasText() || out_[len_ - 1] != ':') return false;
     size_t end = len_ - 1;
     size_t begin = end;
     while (begin > line_begin_ + 2 && out_[begin - 1] != ' ' &&
