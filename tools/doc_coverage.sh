@@ -15,10 +15,23 @@
 #
 # What is a word (tools/evaluation/word_tokens.h): a run of letters of a
 # piece of prose.  Not words, so neither counted nor missed: URLs, e-mail
-# addresses, paths and file names, code tokens (identifiers with "_" or inner
-# capitals, calls, options, literals in backquotes), and any token that holds
-# a digit (hexadecimal and version strings, package and licence names such as
-# "librsvg2-common" or "BSD-3-clause").
+# addresses, paths and file names (dot files too), code tokens (identifiers
+# with "_" or inner capitals, calls, options, literals in backquotes), and any
+# token that holds a digit (hexadecimal and version strings, package and
+# licence names such as "librsvg2-common" or "BSD-3-clause").
+#
+# What the engine reads without the dictionary, so neither counted nor missed
+# (tools/evaluation/engine_run.cc; engine/analysis/literal_lines.h):
+#   - records that it passes through as they stand: a change log's bylines
+#     (" -- Name <mail>  date", "2024-01-01  Name  <mail>",
+#     "Signed-off-by: Name <mail>", "Name <mail>") and bug references
+#     ("(Closes: #123, #456)", "LP: #12"); the engine never looks them up;
+#   - the words of a nested unit (a quoted or bracketed piece) in the
+#     sentence around it: the unit's own look-up counts them once.
+# Counted and covered: a capitalised word that no dictionary holds, inside a
+# sentence (not its first word), which the engine reads as a name: it passes
+# through in Latin letters and takes the particle of its last sound.  The
+# same word at the head of a sentence stays a word without a reading.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -4,6 +4,7 @@
 //            [--no-spell] [--show] [--unknown N] [--rejects N]
 //   evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N]
 //            [--lookup-only] [--no-spell] [--show] [--unknown N] [--rejects N]
+//            [--unknown-context FILE]
 //
 // The engine runs in this process on the built dictionary folder.
 //
@@ -33,6 +34,10 @@
 // any letter of a word be a capital, so that capitalized terms and capitals
 // of headings ("License", "THE SOFTWARE") find their entries.
 // --unknown N lists the N most frequent words without a dictionary reading.
+// --unknown-context FILE (with --text) writes every word without a
+// dictionary reading, each time it occurs, on a line
+// "FILE<tab>WORD<tab>SENTENCE": to
+// sort the words into classes (names, sign-off lines, misspellings...).
 // --rejects N lists the N most frequent Hangul words of the output that
 // Hunspell does not accept; with --dev, a word that the references hold too
 // is marked "(in the references)": likelier a gap of the dictionary than a
@@ -68,6 +73,7 @@ struct Options {
   std::string floor;
   std::string figures;  // the prefix of the set's figure names, "" none
   std::vector<std::string> texts;
+  std::string unknown_context;  // the file of unknown words in their sentences
   bool spell = true;
   bool show = false;
   bool lookup_only = false;
@@ -84,7 +90,8 @@ struct Options {
       "usage: evaluate DICT_FOLDER --dev FILE [--floor FILE] [--figures NAME] "
       "[--mode STRING] [--no-spell] [--show] [--unknown N] [--rejects N]\n"
       "       evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N] "
-      "[--lookup-only] [--no-spell] [--show] [--unknown N] [--rejects N]\n");
+      "[--lookup-only] [--no-spell] [--show] [--unknown N] [--rejects N] "
+      "[--unknown-context FILE]\n");
   std::exit(2);
 }
 
@@ -112,6 +119,8 @@ Options ParseOptions(int argc, char** argv) {
       o.show = true;
     } else if (a == "--unknown") {
       o.unknown = std::atoi(value().c_str());
+    } else if (a == "--unknown-context") {
+      o.unknown_context = value();
     } else if (a == "--rejects") {
       o.rejects = std::atoi(value().c_str());
     } else if (a == "--mode") {
@@ -127,6 +136,8 @@ Options ParseOptions(int argc, char** argv) {
   }
   if (o.dev.empty() == o.texts.empty()) Usage("give either --dev or --text");
   if (o.lookup_only && !o.dev.empty()) Usage("--lookup-only goes with --text");
+  if (!o.unknown_context.empty() && !o.dev.empty())
+    Usage("--unknown-context goes with --text");
   if (o.lookup_only) o.spell = false;
   return o;
 }
@@ -308,6 +319,11 @@ int RunTexts(const Options& o, EngineRun* engine, const SpellCheck* speller) {
   SpellCounts spell;
   int64_t sentences = 0;
   int64_t refused = 0;
+  std::ofstream context;
+  if (!o.unknown_context.empty()) {
+    context.open(o.unknown_context, std::ios::binary);
+    if (!context) Usage("cannot write " + o.unknown_context);
+  }
   for (const std::string& path : o.texts) {
     int64_t refused_here = 0;
     std::string first_error;
@@ -321,6 +337,12 @@ int RunTexts(const Options& o, EngineRun* engine, const SpellCheck* speller) {
       ++sentences;
       totals.Add(record);
       if (speller != nullptr) spell.Add(*speller, record.output);
+      if (context.is_open()) {
+        std::string line = sentence;
+        std::replace(line.begin(), line.end(), '\t', ' ');
+        for (const std::string& word : record.unknown)
+          context << path << '\t' << word << '\t' << line << '\n';
+      }
       if (o.show && !o.lookup_only && record.full_parses < record.sentences) {
         std::printf("fragments: %s\n", sentence.c_str());
         // The nested pieces (quoted, bracketed) that fell back on their own.

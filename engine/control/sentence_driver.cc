@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/analysis/chart_parser.h"
+#include "engine/analysis/literal_lines.h"
 #include "engine/analysis/parse_builder.h"
 #include "engine/control/engine_control.h"
 #include "engine/generation/generate_sentence.h"
@@ -45,6 +46,14 @@ char g_work_copy[kTextBufferSize];
 UnitRange g_ranges[kMaxRanges];
 int32_t g_range_count = 0;
 int32_t g_type3 = 0;
+
+// The caller's segments and, beside them, the spans of the text that pass
+// through as they stand (sign-off lines, bug references).
+SegmentTable WithLiteralSegments(const char* text, const SegmentTable& table) {
+  SegmentTable with = table;
+  AddLiteralSegments(text, &with);
+  return with;
+}
 
 }  // namespace
 
@@ -96,7 +105,8 @@ Status TranslateText(const char* text, int32_t unit_type, int32_t count,
   }
   MarkDefaultBusy();
   std::memcpy(g_source_copy, text, length + 1);
-  s = SegmentInput(g_source_copy, g_work_copy, unit_type, table, g_ranges);
+  SegmentTable segments = WithLiteralSegments(g_source_copy, *table);
+  s = SegmentInput(g_source_copy, g_work_copy, unit_type, &segments, g_ranges);
   if (s < 0) return s;
   g_range_count = s;
   ClearEditedWords();
@@ -197,7 +207,8 @@ Status RestoreTranslationState(const uint8_t* record, int32_t length,
   std::memcpy(g_source_copy, t.source, layout.source_length + 1);
   int32_t unit_type = t.header.unit_count > 0 ? t.units[0].result.unit_type : 0;
   ClearEditedWords();
-  s = SegmentInput(g_source_copy, g_work_copy, unit_type, table, g_ranges);
+  SegmentTable segments = WithLiteralSegments(g_source_copy, *table);
+  s = SegmentInput(g_source_copy, g_work_copy, unit_type, &segments, g_ranges);
   if (s < 0) return s;
   g_range_count = s;
   // The restored text is already a work copy; segmenting it again only finds

@@ -453,6 +453,9 @@ int32_t Segmenter::Run(int32_t unit_type, const SegmentTable* table) {
   }
   OpenRange(start, whole_class, static_cast<int16_t>(unit_type), kRangeWholeText,
             whole_segment, 0, label);
+  // A text that is wholly one untranslated segment opens no ranges inside.
+  if (whole_segment == 0 && unit_type == kUnitTypeNoTranslation)
+    state_ |= kInNoTranslateSegment;
 
   for (int32_t p = 0; p <= length_ && !Full();) {
     CloseSegments(p);

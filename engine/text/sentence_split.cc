@@ -6,6 +6,7 @@
 #include <new>
 #include <string_view>
 
+#include "engine/analysis/literal_lines.h"
 #include "engine/text/claim_line.h"
 #include "engine/text/line_classify.h"
 #include "engine/text/sentence_end.h"
@@ -241,6 +242,9 @@ class Splitter {
     if (c == kPeriod) {
       pending_period_ = true;
       period_word_end_ = len_;
+    } else if (*p == ':' && RecordKeywordBefore()) {
+      // "Closes: #123": the record after the colon belongs to the sentence.
+      pending_period_ = false;
     } else {
       pending_period_ = false;
       pending_mark_ = true;
@@ -256,6 +260,19 @@ class Splitter {
       FinishLine(0);
     }
     return p + 1;
+  }
+
+  // True when the token before the colon just put introduces a record, not
+  // a clause ("Closes: #123", "Signed-off-by: Name <address>";
+  // engine/analysis/literal_lines.h).
+  bool RecordKeywordBefore() const {
+    if (full_ || !LineHasText() || out_[len_ - 1] != ':') return false;
+    size_t end = len_ - 1;
+    size_t begin = end;
+    while (begin > line_begin_ + 2 && out_[begin - 1] != ' ' &&
+           static_cast<unsigned char>(out_[begin - 1]) < 0x80)
+      --begin;
+    return IsRecordKeyword(out_ + begin, static_cast<int32_t>(end - begin));
   }
 
   // True when, past blanks and ideographic spaces, an inline tag

@@ -121,6 +121,11 @@ Recognized Leading(const char* text, int32_t end, int32_t p) {
     // A dash of two or more, not an option name's ("--all").
     r.length = RunOf(text, end, p, "-");
     r.fallback = true;
+  } else if (c == '.' && next == '.' &&
+             IsAsciiLetter(ByteAt(text, end, p + RunOf(text, end, p, ".")))) {
+    // Dots that open a word ("...this"): an ellipsis, not part of the word.
+    r.length = RunOf(text, end, p, ".");
+    r.fallback = true;
   }
   return r;
 }

@@ -4,6 +4,7 @@
 
 #include "lexicon/base/case_mode.h"
 #include "lexicon/entries/entry_templates.h"
+#include "lexicon/lookup/reading.h"
 #include "platform/ascii.h"
 #include "platform/dbcs.h"
 
@@ -187,7 +188,10 @@ bool LearnedGuess(int32_t mode, Guess* guess) {
   }
 }
 
-Guess ShapeGuess(const char* word, size_t length) {
+// |first_word|: the token opens its sentence, where a capital says nothing
+// of the word.  Inside a sentence a capitalised word that no dictionary holds
+// is a name, whatever the case mode.
+Guess ShapeGuess(const char* word, size_t length, bool first_word) {
   Shape s = ShapeOf(word, length);
   if (s.digit) {
     if (!ascii::IsDigit(word[0])) return kNameWithDigits;
@@ -195,7 +199,10 @@ Guess ShapeGuess(const char* word, size_t length) {
   }
   if (s.other) return kNameWithSymbols;
   Guess guess;
-  bool lower = (word[0] >= 'a' && word[0] <= 'z') || KeyCaseMode != 0;
+  bool lower = (word[0] >= 'a' && word[0] <= 'z') || (KeyCaseMode != 0 && first_word);
+  // Folding every capital, the dictionaries lack the word in any case: its
+  // ending says nothing more ("Moeller", "Spieler").
+  if (!lower && KeyCaseMode == kCaseAnyLetter) return kCapitalName;
   if (!lower)
     return FindEnding(word, length, kFirstEndings, &guess) ? guess : kCapitalName;
   if (length < kShortWordLimit) return kShortWord;
@@ -227,10 +234,19 @@ Status EditedWordEntry(const char* text, TokenSpan* span, ReadingList* list) {
 Status UnknownWordEntries(const char* text, TokenSpan* span, ReadingList* list) {
   if (!SpanOk(text, span, list)) return status::kBadArgument;
   Guess guess;
+  bool first_word = (span->flags & kTokenFirstWord) != 0;
   if (!LearnedGuess(span->mode, &guess))
-    guess = ShapeGuess(text + span->start, static_cast<size_t>(span->length));
+    guess = ShapeGuess(text + span->start, static_cast<size_t>(span->length), first_word);
   int32_t kind = guess == kPlainNumber ? kSourceSynthesized : kSourceGuessed;
-  return Readings(guess, text, span, list, kind);
+  uint32_t before = list->used;
+  Status added = Readings(guess, text, span, list, kind);
+  // A capitalised word inside a sentence is read as a name, not guessed:
+  // it passes through as it stands and takes the particle of its last sound.
+  if (added > 0 && guess == kCapitalName && !first_word) {
+    auto* readings = reinterpret_cast<Reading*>(list->base + before);
+    for (Status i = 0; i < added; ++i) readings[i].flags |= kTokenProperName;
+  }
+  return added;
 }
 
 Status GuessPartByEnding(const char* text, TokenSpan* span, ReadingList* list) {

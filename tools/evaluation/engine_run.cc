@@ -28,7 +28,14 @@ bool IsLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 // Counts the words of the sentence and those that no dictionary reading
 // covers: a reading covers a word when it spans the word's first byte.
 // Letters that are not prose (URLs, paths, code; tools/evaluation/word_tokens.h)
-// are not words.
+// are not words.  A guessed reading covers nothing, except the engine's
+// reading of a capitalised word inside a sentence as a name
+// (kTokenProperName): that word passes through as it stands, which is what
+// a name asks for.  A word inside a nested unit (a quoted or bracketed
+// piece translated on its own, or a span kept as it stands such as a bug
+// reference) is not a word of the sentence around it: the nested unit's
+// own look-up counts it, and a span that the engine keeps untranslated is
+// not looked up at all.
 void CountWords(const char* text, int32_t end, const Reading* readings, int32_t count) {
   int32_t i = 0;
   while (i < end && text[i] != '\0') {
@@ -47,11 +54,15 @@ void CountWords(const char* text, int32_t end, const Reading* readings, int32_t 
                                   static_cast<size_t>(start), static_cast<size_t>(i)))
       continue;
     bool known = false;
-    for (int32_t r = 0; r < count && !known; ++r) {
+    bool nested = false;
+    for (int32_t r = 0; r < count && !nested; ++r) {
       const Reading& x = readings[r];
-      known = x.start <= start && start < x.start + x.length &&
-              (x.flags & kTokenSynthesized) == 0;
+      if (x.start > start || start >= x.start + x.length) continue;
+      nested = (x.flags & kTokenNestedUnit) != 0;
+      known = known || (x.flags & kTokenSynthesized) == 0 ||
+              (x.flags & kTokenProperName) != 0;
     }
+    if (nested) continue;
     ++g_record->words;
     if (!known) {
       ++g_record->unknown_words;

@@ -63,6 +63,11 @@ bool IsProseWord(std::string_view text, size_t start, size_t stop) {
       raw.find("::") != std::string_view::npos ||
       raw.find("->") != std::string_view::npos)
     return false;
+  // A dot file: ".gitignore", "tests/.gitignore:", "(.bashrc)"; but "...this".
+  if (raw.find("/.") != std::string_view::npos) return false;
+  size_t dot = first;
+  while (dot < start && IsWrapping(text[dot]) && text[dot] != '.') ++dot;
+  if (dot + 1 == start && text[dot] == '.') return false;
   // The token without the punctuation that wraps prose.
   while (first < start && IsWrapping(text[first])) ++first;
   while (last > stop && IsWrapping(text[last - 1])) --last;

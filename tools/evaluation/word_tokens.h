@@ -1,6 +1,7 @@
 // What the evaluation counts as a word of prose.  A run of letters is a word
 // unless the blank-separated token it stands in is not prose: a URL, an
-// e-mail address, a path or file name, a code token (an identifier with "_"
+// e-mail address, a path or file name (a dot file such as ".gitignore"
+// included), a code token (an identifier with "_"
 // or inner capitals, a call, an option such as "--all" or "-v", a dotted
 // name such as "example.com" or "os.path", a literal in backquotes such as
 // `ls-files`, letters right before a bracket such as "main(argv)" or

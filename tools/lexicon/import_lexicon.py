@@ -92,6 +92,7 @@ LEXFILES = ["adj.all", "adj.pert", "adv.all", "noun.Tops", "noun.act", "noun.ani
 # Nouns whose English plural is the regular one although WordNet lists a
 # learned one too.
 PREFER_REGULAR = set("formula index antenna syllabus focus octopus cactus fungus "
+                     "colon schema camera forum lemma halo solo "
                      "virus genius apparatus bureau".split())
 # Nouns without a plural: the form in -s would only be a false key.
 UNCOUNTABLE = set("""information software hardware firmware advice equipment furniture

@@ -87,6 +87,15 @@ TEST_F(LookUpPassTest, AnOptionNameIsOneToken) {
   EXPECT_EQ(0, TokenLength("-- x", 0, 4, 0));
 }
 
+TEST_F(LookUpPassTest, DotsThatOpenAWordAreAnEllipsis) {
+  ASSERT_GT(LookUp("...fruit"), 0);
+  Texts shown = Shown();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ("fruit/nouc", shown.back());
+  EXPECT_EQ(3, readings_[shown.size() - 1].start);
+  EXPECT_EQ(5, readings_[shown.size() - 1].length);
+}
+
 TEST_F(LookUpPassTest, AFinalPeriodInsideAWordIsAlsoReadApart) {
   ASSERT_EQ(4, LookUp("Fruit etc."));
   EXPECT_EQ((Texts{"Fruit/nouc", "etc/av1", "etc./av1", "./per"}), Shown());

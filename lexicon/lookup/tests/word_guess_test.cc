@@ -75,10 +75,41 @@ TEST_F(WordGuessTest, CapitalizedWordMidSentence) {
   // not tried.
   EXPECT_EQ((TagList{" rt1", " gt1s", " ri1", " gi1s", "-no3s"}), Guess("Blorping"));
   EXPECT_EQ((TagList{"+namc", "=nouc"}), Guess("Blorpate"));
-  // Folded case (the first word of a sentence): read as a lower-case word.
+  // The first word of a sentence in folded case: read as a lower-case word.
   KeyCaseMode = 1;
   EXPECT_EQ((TagList{" vt1p", " it1", "&vi1p", "&ii1", "%adj", "=nous"}),
-            Guess("Blorpate"));
+            Guess("Blorpate", kModeFallback, kTokenFirstWord));
+  // Inside the sentence a capital still makes a name, in any case mode;
+  // folding every capital, whatever its ending.
+  KeyCaseMode = 2;
+  EXPECT_EQ((TagList{"+namc", "=nouc"}), Guess("Blorpate"));
+  EXPECT_EQ((TagList{"+namc", "=nouc"}), Guess("BLORPATE"));
+  EXPECT_EQ((TagList{"+namc", "=nouc"}), Guess("Blorpinger"));
+}
+
+TEST_F(WordGuessTest, NameInsideSentenceIsMarked) {
+  struct Case {
+    const char* token;
+    uint16_t flags;
+    bool name;
+  };
+  const Case cases[] = {
+      {"Kowalczyk", 0, true},
+      {"GNUTLS", 0, true},
+      {"Kowalczyk", kTokenFirstWord, false},  // a capital that opens a sentence
+      {"Blorping", 0, false},                 // read by its ending
+      {"kowalczyk", 0, false},
+      {"Zorbo2", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    Guess(c.token, kModeFallback, c.flags);
+    ASSERT_GT(Count(), 0);
+    for (int i = 0; i < Count(); ++i) {
+      EXPECT_EQ(c.name, (At(i).flags & kTokenProperName) != 0);
+      EXPECT_NE(0, At(i).flags & kTokenSynthesized);
+    }
+  }
 }
 
 TEST_F(WordGuessTest, TranslationIsTheWord) {

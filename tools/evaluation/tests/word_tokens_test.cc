@@ -49,6 +49,11 @@ TEST(WordTokens, ProseAndItsPunctuation) {
       {"(CVE-2024-1234) fixed", "CVE", false},
       {"on librsvg2-common too", "common", false},
       {"the well-known 2 files", "files", true},
+      {"* .gitignore: ignore it", "gitignore", false},
+      {"* tests/.gitignore: ignore it", "gitignore", false},
+      {"read (.bashrc) first", "bashrc", false},
+      {"...this new function", "this", true},
+      {"the end. Then", "Then", true},
   };
   for (const Case& c : cases) EXPECT_EQ(c.prose, Prose(c.text, c.word)) << c.text;
 }
