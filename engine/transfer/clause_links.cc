@@ -1099,6 +1099,22 @@ void FrontPlaceOfExistence(int16_t v) {
   }
 }
 
+// A subject told as news (이/가, not the topic's 은/는) comes after the
+// time the clause is set in, as a report says it: 작년에 물가가 3퍼센트
+// 올랐다, 이번 주에 유가가 떨어졌다.  A topic keeps its place before the time
+// (정부는 화요일에 계획을 발표했다).
+void FrontTimeOfNews(int16_t v) {
+  int16_t subject = FindChild(v, 'S');
+  if (!IsNode(subject) || IsExistential(v)) return;
+  const char* particle = ParticleText(Node(subject).particle);
+  if (particle == nullptr || Texts().subject != particle) return;
+  for (int16_t c = NextOf(subject); IsNode(c);) {
+    int16_t next = NextOf(c);
+    if (CatOf(c) == 'E') AttachNode(c, v, PrevSibling(subject));
+    c = next;
+  }
+}
+
 // "there is not enough X": X이 충분하지 않다.  The existence denied is said
 // of the amount; "enough" is not spoken before the noun.
 void LinkNotEnough(int16_t v) {
@@ -1521,6 +1537,7 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkBeenTo(n);
   LinkTimeQuestion(n);
   FrontPlaceOfExistence(n);
+  FrontTimeOfNews(n);
   LinkNotEnough(n);
   MarkAnyUnderNegation(n);
   LinkOwnNegative(n);

@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "engine/transfer/noun_phrases.h"
 #include "engine/transfer/transfer.h"
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
@@ -375,6 +376,31 @@ bool IsSeenInProgress(int16_t subject, int16_t verb) {
   return WordOf(subject) >= 0 && !NodeTagIs(subject, "prn") && !NodeTagIs(subject, "nam");
 }
 
+// Whether |subject| of clause verb |verb| is told of as an event: what a
+// thing or creature did or underwent by itself, in the past (강이 범람했다,
+// 수출이 증가했다, 개가 짖었다), is news, not the topic of a statement.
+// A verb with an object, a passive, a modal, a noun or adjective made
+// predicate, a person named and a pronoun keep the topic (그녀는 미소를
+// 지었다, 집은 1990년에 지어졌다).
+bool IsToldAsEvent(int16_t subject, int16_t verb) {
+  constexpr uint32_t kPastBits = 0x300000;
+  constexpr uint32_t kModalBit = 0x20000;
+  const TreeWord* w = WordRecord(verb);
+  if (w == nullptr || (w->features & kPastBits) == 0 || (w->features & kModalBit) != 0)
+    return false;
+  if ((NodeFeatures(verb) & kPassiveBit) != 0 || HasNodeBits(verb, 0x200) ||
+      HasDirectObject(verb))
+    return false;
+  // A clause said, decided or promised, and a reason or time given with
+  // it, make the sentence a statement about the subject (총리는 ...라고
+  // 말했다, 시험은 출력이 틀렸기 때문에 실패했다).
+  for (int16_t c = FirstChildOf(verb); IsNode(c); c = NextOf(c))
+    if (IsOneOf(CatOf(c), "4567")) return false;
+  const TreeWord* sw = WordRecord(subject);
+  return sw != nullptr && !WordIs(sw, "HUMAN") && !NodeTagIs(subject, "prn") &&
+         !NodeTagIs(subject, "nam");
+}
+
 // Whether |subject| with "a" or "an" is defined by the noun its copula
 // verb |verb| makes predicate: a kind is the topic of its definition
 // (기여자는 저작물을 배포하는 사람이다, 개는 동물이다).
@@ -433,6 +459,7 @@ void AssignParticle(int16_t x) {
     bool subject_form = subordinate || SubtreeHasBit4(marked, 0) ||
                         (IsIndefinite(marked) && !IsDefinedKind(marked, marked_parent)) ||
                         IsSeenInProgress(marked, marked_parent) ||
+                        IsToldAsEvent(marked, marked_parent) ||
                         ((NodeFeatures(marked_parent) & 0x8000) != 0 &&
                          (NodeFeatures(marked_parent) & 0x200) != 0);
     if (subject_form) {
