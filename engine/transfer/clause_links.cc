@@ -1500,6 +1500,13 @@ void LinkClause(int16_t n, int32_t mode) {
     LinkInfinitive(n);
     return;
   }
+  // A relative clause set off by commas stands before its noun as any other
+  // does (it has moved there by now), and Korean writes neither of the
+  // commas left behind: 작년에 문을 연 병원은, not 작년에 연, 병원은.
+  if (cat == '8' && IsOneOf(CatOf(ParentOf(n)), "NOSQ")) {
+    for (int16_t c = FirstChildOf(ParentOf(n)); IsNode(c); c = NextOf(c))
+      if (CatOf(c) == ',' && WordOf(c) >= 0) Node(c).cat = kSilentCat;
+  }
   // A relative clause of a noun complement hangs on the copula that took the
   // noun's word; it describes the noun, so it stands before the noun and its
   // other modifiers: 이것은 내가 산 책이다, not 내가 산 이것은 책이다.

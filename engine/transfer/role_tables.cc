@@ -401,6 +401,29 @@ bool IsToldAsEvent(int16_t subject, int16_t verb) {
          !NodeTagIs(subject, "nam");
 }
 
+// Whether |subject| of clause verb |verb| follows a condition or time clause
+// with a subject of its own, which sets the scene the subject then comes
+// into: 파일이 없으면 프로그램이 그것을 만든다, 다운로드가 끝나면 프로그램이
+// 업데이트를 설치한다.  A pronoun keeps the topic (비가 오면 우리는 집에
+// 있을 것이다), and so does a noun made predicate (오류가 발생하면 종료
+// 상태는 1이다).
+bool FollowsSceneClause(int16_t subject, int16_t verb) {
+  constexpr uint8_t kCopulaType = 23;
+  const TreeWord* w = WordRecord(verb);
+  if (w == nullptr || w->conjClass == kCopulaType || WordOf(subject) < 0 ||
+      NodeTagIs(subject, "prn") || NodeTagIs(subject, "nam"))
+    return false;
+  int16_t subject_pos = NodeWordPos(subject);
+  for (int16_t c = FirstChildOf(verb); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != '7' || NodeWordPos(c) < 0 || NodeWordPos(c) > subject_pos) continue;
+    std::string conjunction = LowerEnglish(c);
+    if (conjunction != "if" && conjunction != "when" && conjunction != "once") continue;
+    int16_t own = FindChild(FindChild(c, 'V'), 'S');
+    if (IsNode(own) && WordOf(own) >= 0 && !NodeTagIs(own, "prn")) return true;
+  }
+  return false;
+}
+
 // Whether |subject| with "a" or "an" is defined by the noun its copula
 // verb |verb| makes predicate: a kind is the topic of its definition
 // (기여자는 저작물을 배포하는 사람이다, 개는 동물이다).
@@ -460,6 +483,7 @@ void AssignParticle(int16_t x) {
                         (IsIndefinite(marked) && !IsDefinedKind(marked, marked_parent)) ||
                         IsSeenInProgress(marked, marked_parent) ||
                         IsToldAsEvent(marked, marked_parent) ||
+                        FollowsSceneClause(marked, marked_parent) ||
                         ((NodeFeatures(marked_parent) & 0x8000) != 0 &&
                          (NodeFeatures(marked_parent) & 0x200) != 0);
     if (subject_form) {
@@ -495,7 +519,8 @@ void AssignParticles() { WalkChildrenFirst(0, AssignParticle); }
 // state (디스크가 가득 찼습니다, 파일이 비어 있습니다) or what happened to
 // it (파일이 저장되었습니다, 서버가 연결을 거부했습니다).  In the polite
 // register of such messages the thing is news, not a topic; a clause with a
-// condition or time clause, a modal, a noun made predicate (기본값은
+// condition or time clause (unless one put first with a subject of its own,
+// FollowsSceneClause), a modal, a noun made predicate (기본값은
 // 10입니다), a present fact of how things work (파일은 알파벳 순서로
 // 나열됩니다), a pronoun and a name keep the topic.
 namespace {

@@ -249,6 +249,66 @@ TEST_F(ProseLists, HereIsAndAdverbsSetOff) {
   ExpectRows(rows, std::size(rows));
 }
 
+// What a thing did or underwent by itself in the past is reported: the thing
+// takes 이/가 and comes after the time the report is set in.  A person, a
+// pronoun, a verb with an object and a passive keep the topic.
+TEST_F(ProseLists, EventsAreReportedWithTheSubjectParticle) {
+  const Row rows[] = {
+      {"The lake froze last winter.", "지난 겨울에 호수가 얼었다."},
+      {"The engine stopped suddenly.", "엔진이 갑자기 멈췄다."},
+      {"The bridge collapsed during the storm.", "다리가 폭풍 동안 무너졌다."},
+      {"The teacher smiled.", "선생님은 미소를 지었다."},
+      {"She smiled.", "그녀는 미소를 지었다."},
+      {"The company sold the factory.", "회사는 공장을 팔았다."},
+      {"The tower was built in 1889.", "탑은 1889년에 지어졌다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A condition or time clause put first with a subject of its own sets the
+// scene, and the main clause's subject comes into it with 이/가.  After it a
+// pronoun and a noun made predicate keep the topic, and so does a subject
+// the clause follows.
+TEST_F(ProseLists, SubjectAfterAFrontedClauseOfItsOwn) {
+  const Row rows[] = {
+      {"If the disk is full, the program stops.",
+       "디스크가 가득 차면 프로그램이 멈춘다."},
+      {"When the timer ends, the alarm rings.", "타이머가 끝나면 경보가 울린다."},
+      {"If it rains, the game is cancelled.", "비가 오면 게임은 취소된다."},
+      {"The program stops if the disk is full.", "프로그램은 디스크가 가득 차면 멈춘다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A relative clause between commas stands before its noun without them.
+TEST_F(ProseLists, RelativeClauseBetweenCommas) {
+  const Row rows[] = {
+      {"My sister, who lives in Busan, is a nurse.", "부산에 사는 내 자매는 간호사이다."},
+      {"The museum, which opened last month, has many visitors.",
+       "지난달에 열린 박물관은 많은 방문객이 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Case frames: what is worked on, checked for or converted is the object
+// (기능을 작업하다, 오류를 확인하다), and the result of a conversion comes
+// after it (이미지를 텍스트로 변환하다).  A gathering is where things are
+// done (회의에서 만나다).
+TEST_F(ProseLists, CaseFramesOfVerbsAndPlacesOfEvents) {
+  const Row rows[] = {
+      {"We are working on the new design.", "우리는 새 설계를 작업하고 있다."},
+      {"He works on Sundays.", "그는 일요일마다 일한다."},
+      {"The tool checks for errors.", "도구는 오류를 확인한다."},
+      {"Check the cable.", "케이블을 확인하라."},
+      {"This program converts images into text.",
+       "이 프로그램은 이미지를 텍스트로 변환한다."},
+      {"The program converts the file.", "프로그램은 파일을 변환한다."},
+      {"They met at the conference.", "그들은 회의에서 만났다."},
+      {"He sang at the wedding.", "그는 결혼식에서 노래했다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
 
 // Two relative clauses hung on one complement each stand before the noun
