@@ -14,6 +14,7 @@
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
+#include "engine/transfer/word_utf8.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -401,6 +402,13 @@ bool IsToldAsEvent(int16_t subject, int16_t verb) {
          !NodeTagIs(subject, "nam");
 }
 
+// Whether clause verb |verb| says that its subject exists: what exists is
+// news, as what "there is" names (파일이 이미 존재한다, 사용자가 존재하지
+// 않는다).
+bool SaysExistence(int16_t verb) {
+  return WordTextUtf8OrEmpty(NodeKorean(verb)).rfind("존재", 0) == 0;
+}
+
 // Whether |subject| of clause verb |verb| follows a condition or time clause
 // with a subject of its own, which sets the scene the subject then comes
 // into: 파일이 없으면 프로그램이 그것을 만든다, 다운로드가 끝나면 프로그램이
@@ -479,13 +487,13 @@ void AssignParticle(int16_t x) {
   if (row == kTopicRow) {
     int16_t grand = ParentOf(marked_parent);
     bool subordinate = IsNode(grand) && !IsOneOf(CatOf(grand), "123");
-    bool subject_form = subordinate || SubtreeHasBit4(marked, 0) ||
-                        (IsIndefinite(marked) && !IsDefinedKind(marked, marked_parent)) ||
-                        IsSeenInProgress(marked, marked_parent) ||
-                        IsToldAsEvent(marked, marked_parent) ||
-                        FollowsSceneClause(marked, marked_parent) ||
-                        ((NodeFeatures(marked_parent) & 0x8000) != 0 &&
-                         (NodeFeatures(marked_parent) & 0x200) != 0);
+    bool subject_form =
+        subordinate || SubtreeHasBit4(marked, 0) ||
+        (IsIndefinite(marked) && !IsDefinedKind(marked, marked_parent)) ||
+        IsSeenInProgress(marked, marked_parent) || IsToldAsEvent(marked, marked_parent) ||
+        FollowsSceneClause(marked, marked_parent) || SaysExistence(marked_parent) ||
+        ((NodeFeatures(marked_parent) & 0x8000) != 0 &&
+         (NodeFeatures(marked_parent) & 0x200) != 0);
     if (subject_form) {
       SetParticleText(marked, Words().subject);
     } else if (!HasParticle(marked)) {

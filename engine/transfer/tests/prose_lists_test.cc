@@ -265,6 +265,15 @@ TEST_F(ProseLists, EventsAreReportedWithTheSubjectParticle) {
   ExpectRows(rows, std::size(rows));
 }
 
+// What exists, or does not, is news as what "there is" names.
+TEST_F(ProseLists, WhatExistsIsNews) {
+  const Row rows[] = {
+      {"The directory already exists.", "디렉터리가 이미 존재한다."},
+      {"Such a program does not exist.", "그러한 프로그램이 존재하지 않는다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // A condition or time clause put first with a subject of its own sets the
 // scene, and the main clause's subject comes into it with 이/가.  After it a
 // pronoun and a noun made predicate keep the topic, and so does a subject
