@@ -265,6 +265,22 @@ TEST_F(ProseLists, EventsAreReportedWithTheSubjectParticle) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Modifiers joined before one noun name as many things, each with the noun
+// (the noun was once lost: 유선의 무선이다를); "both" is not said.
+TEST_F(ProseLists, JoinedModifiersOfOneNoun) {
+  const Row rows[] = {
+      {"The router offers both wired and wireless access.",
+       "라우터는 유선 접근과 무선 접근을 제공한다."},
+      {"The tool reads both new and old files.",
+       "도구는 새 파일과 오래된 파일을 읽는다."},
+      {"The shop sells red and blue cars.", "가게는 빨간 자동차와 파란 자동차를 판다."},
+      {"Express or implied warranties are excluded.",
+       "명시적인 보증 또는 묵시적인 보증은 제외된다."},
+      {"We need both apples and oranges.", "우리는 사과와 오렌지가 필요하다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // What exists, or does not, is news as what "there is" names.
 TEST_F(ProseLists, WhatExistsIsNews) {
   const Row rows[] = {

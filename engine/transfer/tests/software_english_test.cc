@@ -144,7 +144,7 @@ TEST_F(SoftwareEnglish, VerbsDeniedByAWordOfTheirOwn) {
 // particle.
 TEST_F(SoftwareEnglish, ALabelBeforeAClause) {
   const Row rows[] = {
-      {"Error: the file does not exist.", "오류: 파일은 존재하지 않는다."},
+      {"Error: the file does not exist.", "오류: 파일이 존재하지 않는다."},
       {"Note: the price is high.", "메모: 가격은 높다."},
       {"Warning: the water is hot.", "경고: 물은 뜨겁다."},
   };
