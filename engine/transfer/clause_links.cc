@@ -318,6 +318,25 @@ void SilenceCommaAfter(int16_t clause) {
   if (CatOf(next) == ',' && WordOf(next) >= 0) Node(next).cat = kSilentCat;
 }
 
+// A clause of time, condition or reason that follows its main clause in
+// English and speaks of something else (its own subject) comes first in
+// Korean, where it sets the scene: 공장이 문을 닫았을 때 많은 노동자들이
+// 일자리를 잃었다, 출력이 틀렸기 때문에 시험은 실패했다.  A clause of the main
+// subject's own stays after it (프로그램은 신호를 받으면 멈춘다), and so does
+// one that "only" narrows (현재 파일이 비어 있을 때만).
+void FrontClauseOfItsOwn(int16_t n, int16_t subject, int16_t main_subject) {
+  int16_t main_verb = ParentOf(n);
+  if (!IsNode(subject) || !IsNode(main_subject) || ParentOf(main_subject) != main_verb ||
+      NodeWordPos(n) < NodeWordPos(main_subject))
+    return;
+  for (int16_t c = FirstChildOf(main_verb); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'D' && NodeWordPos(c) > NodeWordPos(main_subject) &&
+        NodeWordPos(c) < NodeWordPos(n) && LowerEnglish(c) == "only")
+      return;
+  }
+  AttachNode(n, main_verb, PrevSibling(main_subject));
+}
+
 void LinkAdverbialClause(int16_t n) {
   int16_t v = FindChild(n, 'V');
   if (!IsNode(v) || WordOf(n) < 0 || LastPredicateWord(v) == nullptr) return;
@@ -357,8 +376,11 @@ void LinkAdverbialClause(int16_t n) {
     int16_t main_subject = FindChild(ParentOf(n), 'S');
     bool same =
         SamePronoun(subject, main_subject) || (IsIt(subject) && IsThing(main_subject));
-    if (same && LastPredicateWord(v)->conjClass != kCopulaType)
+    if (same && LastPredicateWord(v)->conjClass != kCopulaType) {
       Node(subject).cat = kSilentCat;
+    } else {
+      FrontClauseOfItsOwn(n, subject, main_subject);
+    }
     return;
   }
 }

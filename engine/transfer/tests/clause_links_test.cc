@@ -18,7 +18,8 @@ class ClauseLinks : public SentenceRowsTest {};
 // stays where Korean keeps it (아팠기 때문에, 늦었지만, 왔을 때) and goes where
 // it cannot stand (떠나기 전에, 서두르지 않으면).  A subject pronoun the clause
 // shares with its main clause is said once, except before a noun made
-// predicate (내가 선생님이라면); so is "it" of the main clause's subject.
+// predicate (내가 선생님이라면); so is "it" of the main clause's subject.  A
+// clause with a subject of its own comes first (내가 도착하기 전에 그는 떠났다).
 TEST_F(ClauseLinks, AdverbialClausesEndInTheirConnective) {
   const Row rows[] = {
       {"If you open the door, the dog barks.", "문을 열면 개는 짖는다."},
@@ -28,7 +29,7 @@ TEST_F(ClauseLinks, AdverbialClausesEndInTheirConnective) {
       {"Although she was busy, she helped me.", "바빴지만 그녀는 나를 도왔다."},
       {"Unless you study, you will fail.", "공부하지 않으면 너는 실패할 것이다."},
       {"Close the window before you leave.", "떠나기 전에 창문을 닫아라."},
-      {"He left before I arrived.", "그는 내가 도착하기 전에 떠났다."},
+      {"He left before I arrived.", "내가 도착하기 전에 그는 떠났다."},
       {"When he arrived, I was reading a book.",
        "그가 도착했을 때 나는 책을 읽고 있었다."},
       {"When you press the button, the machine stops.", "버튼을 누르면 기계는 멈춘다."},
@@ -41,7 +42,7 @@ TEST_F(ClauseLinks, AdverbialClausesEndInTheirConnective) {
       {"If I were a teacher, I would help him.",
        "내가 선생님이라면 나는 그를 도울 것이다."},
       {"She sang while he cooked dinner.",
-       "그녀는 그가 저녁 식사를 요리하는 동안 노래했다."},
+       "그가 저녁 식사를 요리하는 동안 그녀는 노래했다."},
   };
   ExpectRows(rows, std::size(rows));
 }

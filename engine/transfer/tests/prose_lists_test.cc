@@ -292,15 +292,19 @@ TEST_F(ProseLists, WhatExistsIsNews) {
 
 // A condition or time clause put first with a subject of its own sets the
 // scene, and the main clause's subject comes into it with 이/가.  After it a
-// pronoun and a noun made predicate keep the topic, and so does a subject
-// the clause follows.
+// pronoun and a noun made predicate keep the topic.  Such a clause after its
+// main clause comes first as well, but the subject stays the topic; a clause
+// of the subject's own stays after the subject.
 TEST_F(ProseLists, SubjectAfterAFrontedClauseOfItsOwn) {
   const Row rows[] = {
       {"If the disk is full, the program stops.",
        "디스크가 가득 차면 프로그램이 멈춘다."},
       {"When the timer ends, the alarm rings.", "타이머가 끝나면 경보가 울린다."},
       {"If it rains, the game is cancelled.", "비가 오면 게임은 취소된다."},
-      {"The program stops if the disk is full.", "프로그램은 디스크가 가득 차면 멈춘다."},
+      {"The program stops if the disk is full.", "디스크가 가득 차면 프로그램은 멈춘다."},
+      {"The program stops when it finds an error.", "프로그램은 오류를 찾으면 멈춘다."},
+      {"The build failed because the disk was full.",
+       "디스크가 가득 찼기 때문에 빌드는 실패했다."},
   };
   ExpectRows(rows, std::size(rows));
 }
