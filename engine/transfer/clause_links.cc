@@ -337,6 +337,18 @@ void FrontClauseOfItsOwn(int16_t n, int16_t subject, int16_t main_subject) {
   AttachNode(n, main_verb, PrevSibling(main_subject));
 }
 
+// The subject a clause of time or reason put first shares with its main
+// clause is said once, before both, as the topic of the whole sentence:
+// 그녀는 아팠기 때문에 침대에 머물렀다, 나는 어렸을 때 시골에 살았다.  A
+// condition keeps its place before it (프로그램을 수정하면 너는 ...).
+void PutSharedSubjectFirst(int16_t n, int16_t main_subject, bool condition) {
+  int16_t main_verb = ParentOf(n);
+  if (condition || !IsNode(main_subject) || ParentOf(main_subject) != main_verb ||
+      NodeWordPos(n) > NodeWordPos(main_subject))
+    return;
+  AttachNode(main_subject, main_verb, PrevSibling(n));
+}
+
 void LinkAdverbialClause(int16_t n) {
   int16_t v = FindChild(n, 'V');
   if (!IsNode(v) || WordOf(n) < 0 || LastPredicateWord(v) == nullptr) return;
@@ -368,7 +380,7 @@ void LinkAdverbialClause(int16_t n) {
     Node(n).cat = kSilentCat;
     SilenceCommaAfter(n);
     // Korean says a subject the clause shares with its main clause once:
-    // 아팠기 때문에 그녀는 침대에 머물렀다.
+    // 그녀는 아팠기 때문에 침대에 머물렀다.
     // So is "it" of the thing the main clause is about (메시지는 보내지기
     // 전에 암호화된다).  Not before a noun made predicate, which needs its
     // subject: 내가 당신이라면.
@@ -378,6 +390,8 @@ void LinkAdverbialClause(int16_t n) {
         SamePronoun(subject, main_subject) || (IsIt(subject) && IsThing(main_subject));
     if (same && LastPredicateWord(v)->conjClass != kCopulaType) {
       Node(subject).cat = kSilentCat;
+      PutSharedSubjectFirst(n, main_subject,
+                            (past && c.past.form != 0 ? c.past : c.ending).form == 'K');
     } else {
       FrontClauseOfItsOwn(n, subject, main_subject);
     }

@@ -19,14 +19,16 @@ class ClauseLinks : public SentenceRowsTest {};
 // it cannot stand (떠나기 전에, 서두르지 않으면).  A subject pronoun the clause
 // shares with its main clause is said once, except before a noun made
 // predicate (내가 선생님이라면); so is "it" of the main clause's subject.  A
-// clause with a subject of its own comes first (내가 도착하기 전에 그는 떠났다).
+// clause with a subject of its own comes first (내가 도착하기 전에 그는 떠났다);
+// a subject shared with a clause of time or reason put first is said before
+// both (그는 지쳤기 때문에 잤다), one shared with a condition after it.
 TEST_F(ClauseLinks, AdverbialClausesEndInTheirConnective) {
   const Row rows[] = {
       {"If you open the door, the dog barks.", "문을 열면 개는 짖는다."},
       {"If the door does not open, I call him.", "문이 열리지 않으면 나는 그를 부른다."},
-      {"Because he was tired, he slept.", "지쳤기 때문에 그는 잤다."},
+      {"Because he was tired, he slept.", "그는 지쳤기 때문에 잤다."},
       {"He slept because he was tired.", "그는 지쳤기 때문에 잤다."},
-      {"Although she was busy, she helped me.", "바빴지만 그녀는 나를 도왔다."},
+      {"Although she was busy, she helped me.", "그녀는 바빴지만 나를 도왔다."},
       {"Unless you study, you will fail.", "공부하지 않으면 너는 실패할 것이다."},
       {"Close the window before you leave.", "떠나기 전에 창문을 닫아라."},
       {"He left before I arrived.", "내가 도착하기 전에 그는 떠났다."},
