@@ -281,6 +281,21 @@ TEST_F(ProseLists, JoinedModifiersOfOneNoun) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Each of two joined predicates takes the sense its own object asks for, as
+// it would alone (a request or an argument is received: 받다; a length of
+// time is taken: 걸리다); each once kept its commonest sense (가지고 가다).
+TEST_F(ProseLists, JoinedPredicatesChooseTheirOwnSenses) {
+  const Row rows[] = {
+      {"The server takes the request and sends a reply.",
+       "서버는 요청을 받고 답장을 보낸다."},
+      {"The command takes one argument and prints it.",
+       "명령은 한 인수를 받고 그것을 인쇄한다."},
+      {"The trip takes ten minutes and costs nothing.",
+       "여행은 10분이 걸리고 아무것도 들지 않는다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // What exists, or does not, is news as what "there is" names.
 TEST_F(ProseLists, WhatExistsIsNews) {
   const Row rows[] = {
