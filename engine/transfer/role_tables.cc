@@ -279,18 +279,21 @@ const std::array<std::string, std::size(kParticles)>& ParticleTexts() {
 }
 
 struct ParticleWords {
-  std::string subject;  // 이
-  std::string topic;    // 은
-  std::string negated;  // !이 : the noun of a negated copula
-  std::string also;     // !도 : the noun of a copula after a clause mark
-  std::string about;    // 에 관해
-  std::string to;       // 에게 : the receiver of a second object
+  std::string subject;   // 이
+  std::string topic;     // 은
+  std::string negated;   // !이 : the noun of a negated copula
+  std::string also;      // !도 : the noun of a copula after a clause mark
+  std::string about;     // 에 관해
+  std::string to;        // 에게 : the receiver of a second object
+  std::string in;        // 에 : what holds something
+  std::string in_topic;  // 에는
 };
 
 const ParticleWords& Words() {
   using text_encoding::Cp949;
   static const ParticleWords words = {Cp949("이"),   Cp949("은"),      Cp949("!이 "),
-                                      Cp949("!도 "), Cp949("에 관해"), Cp949("에게")};
+                                      Cp949("!도 "), Cp949("에 관해"), Cp949("에게"),
+                                      Cp949("에"),   Cp949("에는")};
   return words;
 }
 
@@ -409,6 +412,14 @@ bool SaysExistence(int16_t verb) {
   return WordTextUtf8OrEmpty(NodeKorean(verb)).rfind("존재", 0) == 0;
 }
 
+// Whether clause verb |verb| says what its subject holds: 들어 있다
+// (contain), whose subject is the place of what it holds.  The subject of
+// the passive is what is held (데이터는 파일에 들어 있다).
+bool IsHolder(int16_t verb) {
+  return (NodeFeatures(verb) & kPassiveBit) == 0 &&
+         WordTextUtf8OrEmpty(NodeKorean(verb)).rfind("들어 있", 0) == 0;
+}
+
 // Whether |subject| of clause verb |verb| follows a condition or time clause
 // with a subject of its own, which sets the scene the subject then comes
 // into: 파일이 없으면 프로그램이 그것을 만든다, 다운로드가 끝나면 프로그램이
@@ -487,6 +498,12 @@ void AssignParticle(int16_t x) {
   if (row == kTopicRow) {
     int16_t grand = ParentOf(marked_parent);
     bool subordinate = IsNode(grand) && !IsOneOf(CatOf(grand), "123");
+    // What holds something is where it is (들어 있다): 패키지에는 문서가 들어
+    // 있다, 파일에 오류가 들어 있으면.
+    if (IsHolder(marked_parent) && !HasParticle(marked)) {
+      SetParticleText(marked, subordinate ? Words().in : Words().in_topic);
+      return;
+    }
     bool subject_form =
         subordinate || SubtreeHasBit4(marked, 0) ||
         (IsIndefinite(marked) && !IsDefinedKind(marked, marked_parent)) ||

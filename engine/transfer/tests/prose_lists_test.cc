@@ -296,6 +296,20 @@ TEST_F(ProseLists, JoinedPredicatesChooseTheirOwnSenses) {
   ExpectRows(rows, std::size(rows));
 }
 
+// What contains something is where it is: 상자에는 책이 들어 있다; in a
+// condition 에, in a relative clause the held thing is the subject, and the
+// passive's subject is what is held.
+TEST_F(ProseLists, WhatContainsIsWhereThingsAre) {
+  const Row rows[] = {
+      {"The box contains three books.", "상자에는 책 세 권이 들어 있다."},
+      {"If the file contains errors, the program stops.",
+       "파일에 오류가 들어 있으면 프로그램이 멈춘다."},
+      {"Find the files that contain the word.", "낱말이 들어 있는 파일을 찾아라."},
+      {"The data is contained in the file.", "데이터는 파일에 들어 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // What exists, or does not, is news as what "there is" names.
 TEST_F(ProseLists, WhatExistsIsNews) {
   const Row rows[] = {
