@@ -751,11 +751,12 @@ Status Walk(BuiltTree* t, const TreeReadings& rd, int32_t n, Buckets* buckets,
       t->nodes[n].word_count > 0) {
     Status st = ChooseWordEntry(t, rd, n, t->nodes[n].word, buckets, score);
     if (st < 0) return st;
-  } else if (c == ic::kCoordination && t->nodes[n].word_count > 0) {
-    // A member of a coordination with a word of its own ("takes two
-    // arguments and returns a pointer") chooses its sense by its fillers as
-    // any word does; what it scores leaves the choice among the parses as it
-    // was.
+  } else if (c == ic::kCoordination && t->nodes[n].word_count > 0 &&
+             t->nodes[n].parent != kSerializedNone &&
+             t->nodes[t->nodes[n].parent].category == 'V') {
+    // A verb joined to another with a word of its own ("takes two arguments
+    // and returns a pointer") chooses its sense by its fillers as any verb
+    // does; what it scores leaves the choice among the parses as it was.
     int32_t member_score = 0;
     Status st = ChooseWordEntry(t, rd, n, t->nodes[n].word, buckets, &member_score);
     if (st < 0) return st;
