@@ -310,6 +310,17 @@ TEST_F(ProseLists, WhatContainsIsWhereThingsAre) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A clause of time with a present participle and no subject shares the main
+// clause's subject (it once fell apart into fragments: 동안 파일을 읽는다).
+TEST_F(ProseLists, ClauseOfTimeWithAPresentParticiple) {
+  const Row rows[] = {
+      {"An error occurred while copying the file.",
+       "오류가 파일을 복사하는 동안 일어났다."},
+      {"The tool stops while writing the file.", "도구는 파일을 쓰는 동안 멈춘다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // What exists, or does not, is news as what "there is" names.
 TEST_F(ProseLists, WhatExistsIsNews) {
   const Row rows[] = {
