@@ -375,7 +375,12 @@ void LinkAdverbialClause(int16_t n) {
       w->features |= kPassiveBit;
     bool past = IsPast(v);
     if (past && conjunction == "since") return;
-    SetEnding(v, past && c.past.form != 0 ? c.past : c.ending);
+    // A present participle with no subject says the time of the main clause,
+    // as a past event does: when extracting a file, 파일을 풀 때.
+    const TreeWord* pw = WordRecord(v);
+    bool during = FindChild(v, 'S') == kNoNode && pw != nullptr && pw->tag != nullptr &&
+                  pw->tag[0] == 'r';
+    SetEnding(v, (past || during) && c.past.form != 0 ? c.past : c.ending);
     if (c.tense == Tense::kDropped) DropTense(v);
     Node(n).cat = kSilentCat;
     SilenceCommaAfter(n);

@@ -317,6 +317,9 @@ TEST_F(ProseLists, ClauseOfTimeWithAPresentParticiple) {
       {"An error occurred while copying the file.",
        "오류가 파일을 복사하는 동안 일어났다."},
       {"The tool stops while writing the file.", "도구는 파일을 쓰는 동안 멈춘다."},
+      // "when" with a participle is the time, not a condition (읽을 때).
+      {"The tool prints a dot when reading a file.",
+       "도구는 파일을 읽을 때 점을 출력한다."},
   };
   ExpectRows(rows, std::size(rows));
 }
