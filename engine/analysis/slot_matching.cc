@@ -254,6 +254,14 @@ Status FillBuckets(const BuiltTree& t, int32_t n, Buckets* b) {
   std::fill(b->size, b->size + kBucketCount, static_cast<int16_t>(0));
   Status st = AddChildren(t, n, b);
   if (st < 0) return st;
+  // The members of a coordination share the fillers beside them: the
+  // subject of "The function takes two arguments and returns a pointer".
+  uint16_t holder = t.nodes[n].parent;
+  if (t.internal[n] == ic::kCoordination && holder != kSerializedNone &&
+      t.internal[holder] != ic::kCoordination && t.internal[holder] != ic::kTransparent) {
+    st = AddChildren(t, holder, b);
+    if (st < 0) return st;
+  }
   for (uint16_t a = t.nodes[n].parent;
        a != kSerializedNone &&
        (t.internal[a] == ic::kCoordination || t.internal[a] == ic::kTransparent);
@@ -742,6 +750,15 @@ Status Walk(BuiltTree* t, const TreeReadings& rd, int32_t n, Buckets* buckets,
   if (c != 0 && c != ic::kTransparent && c != ic::kGroup && c != ic::kCoordination &&
       t->nodes[n].word_count > 0) {
     Status st = ChooseWordEntry(t, rd, n, t->nodes[n].word, buckets, score);
+    if (st < 0) return st;
+  } else if (c == ic::kCoordination && t->nodes[n].word_count > 0 &&
+             t->nodes[n].parent != kSerializedNone &&
+             t->nodes[t->nodes[n].parent].category == 'V') {
+    // A verb joined to another with a word of its own ("takes two arguments
+    // and returns a pointer") chooses its sense by its fillers as any verb
+    // does; what it scores leaves the choice among the parses as it was.
+    int32_t member_score = 0;
+    Status st = ChooseWordEntry(t, rd, n, t->nodes[n].word, buckets, &member_score);
     if (st < 0) return st;
   }
   for (uint16_t k = t->nodes[n].child; k != kSerializedNone; k = t->nodes[k].next) {

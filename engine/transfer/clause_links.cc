@@ -320,6 +320,37 @@ void SilenceCommaAfter(int16_t clause) {
   if (CatOf(next) == ',' && WordOf(next) >= 0) Node(next).cat = kSilentCat;
 }
 
+// A clause of time, condition or reason that follows its main clause in
+// English and speaks of something else (its own subject) comes first in
+// Korean, where it sets the scene: 공장이 문을 닫았을 때 많은 노동자들이
+// 일자리를 잃었다, 출력이 틀렸기 때문에 시험은 실패했다.  A clause of the main
+// subject's own stays after it (프로그램은 신호를 받으면 멈춘다), and so does
+// one that "only" narrows (현재 파일이 비어 있을 때만).
+void FrontClauseOfItsOwn(int16_t n, int16_t subject, int16_t main_subject) {
+  int16_t main_verb = ParentOf(n);
+  if (!IsNode(subject) || !IsNode(main_subject) || ParentOf(main_subject) != main_verb ||
+      NodeWordPos(n) < NodeWordPos(main_subject))
+    return;
+  for (int16_t c = FirstChildOf(main_verb); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'D' && NodeWordPos(c) > NodeWordPos(main_subject) &&
+        NodeWordPos(c) < NodeWordPos(n) && LowerEnglish(c) == "only")
+      return;
+  }
+  AttachNode(n, main_verb, PrevSibling(main_subject));
+}
+
+// The subject a clause of time or reason put first shares with its main
+// clause is said once, before both, as the topic of the whole sentence:
+// 그녀는 아팠기 때문에 침대에 머물렀다, 나는 어렸을 때 시골에 살았다.  A
+// condition keeps its place before it (프로그램을 수정하면 너는 ...).
+void PutSharedSubjectFirst(int16_t n, int16_t main_subject, bool condition) {
+  int16_t main_verb = ParentOf(n);
+  if (condition || !IsNode(main_subject) || ParentOf(main_subject) != main_verb ||
+      NodeWordPos(n) > NodeWordPos(main_subject))
+    return;
+  AttachNode(main_subject, main_verb, PrevSibling(n));
+}
+
 void LinkAdverbialClause(int16_t n) {
   int16_t v = FindChild(n, 'V');
   if (!IsNode(v) || WordOf(n) < 0 || LastPredicateWord(v) == nullptr) return;
@@ -346,12 +377,17 @@ void LinkAdverbialClause(int16_t n) {
       w->features |= kPassiveBit;
     bool past = IsPast(v);
     if (past && conjunction == "since") return;
-    SetEnding(v, past && c.past.form != 0 ? c.past : c.ending);
+    // A present participle with no subject says the time of the main clause,
+    // as a past event does: when extracting a file, 파일을 풀 때.
+    const TreeWord* pw = WordRecord(v);
+    bool during = FindChild(v, 'S') == kNoNode && pw != nullptr && pw->tag != nullptr &&
+                  pw->tag[0] == 'r';
+    SetEnding(v, (past || during) && c.past.form != 0 ? c.past : c.ending);
     if (c.tense == Tense::kDropped) DropTense(v);
     Node(n).cat = kSilentCat;
     SilenceCommaAfter(n);
     // Korean says a subject the clause shares with its main clause once:
-    // 아팠기 때문에 그녀는 침대에 머물렀다.
+    // 그녀는 아팠기 때문에 침대에 머물렀다.
     // So is "it" of the thing the main clause is about (메시지는 보내지기
     // 전에 암호화된다).  Not before a noun made predicate, which needs its
     // subject: 내가 당신이라면.
@@ -359,8 +395,13 @@ void LinkAdverbialClause(int16_t n) {
     int16_t main_subject = FindChild(ParentOf(n), 'S');
     bool same =
         SamePronoun(subject, main_subject) || (IsIt(subject) && IsThing(main_subject));
-    if (same && LastPredicateWord(v)->conjClass != kCopulaType)
+    if (same && LastPredicateWord(v)->conjClass != kCopulaType) {
       Node(subject).cat = kSilentCat;
+      PutSharedSubjectFirst(n, main_subject,
+                            (past && c.past.form != 0 ? c.past : c.ending).form == 'K');
+    } else {
+      FrontClauseOfItsOwn(n, subject, main_subject);
+    }
     return;
   }
 }
@@ -1127,6 +1168,22 @@ void FrontPlaceOfExistence(int16_t v) {
   }
 }
 
+// A subject told as news (이/가, not the topic's 은/는) comes after the
+// time the clause is set in, as a report says it: 작년에 물가가 3퍼센트
+// 올랐다, 이번 주에 유가가 떨어졌다.  A topic keeps its place before the time
+// (정부는 화요일에 계획을 발표했다).
+void FrontTimeOfNews(int16_t v) {
+  int16_t subject = FindChild(v, 'S');
+  if (!IsNode(subject) || IsExistential(v)) return;
+  const char* particle = ParticleText(Node(subject).particle);
+  if (particle == nullptr || Texts().subject != particle) return;
+  for (int16_t c = NextOf(subject); IsNode(c);) {
+    int16_t next = NextOf(c);
+    if (CatOf(c) == 'E') AttachNode(c, v, PrevSibling(subject));
+    c = next;
+  }
+}
+
 // "there is not enough X": X이 충분하지 않다.  The existence denied is said
 // of the amount; "enough" is not spoken before the noun.
 void LinkNotEnough(int16_t v) {
@@ -1878,6 +1935,13 @@ void LinkClause(int16_t n, int32_t mode) {
     LinkInfinitive(n);
     return;
   }
+  // A relative clause set off by commas stands before its noun as any other
+  // does (it has moved there by now), and Korean writes neither of the
+  // commas left behind: 작년에 문을 연 병원은, not 작년에 연, 병원은.
+  if (cat == '8' && IsOneOf(CatOf(ParentOf(n)), "NOSQ")) {
+    for (int16_t c = FirstChildOf(ParentOf(n)); IsNode(c); c = NextOf(c))
+      if (CatOf(c) == ',' && WordOf(c) >= 0) Node(c).cat = kSilentCat;
+  }
   // A relative clause of a noun complement hangs on the copula that took the
   // noun's word; it describes the noun, so it stands before the noun and its
   // other modifiers: 이것은 내가 산 책이다, not 내가 산 이것은 책이다.
@@ -1915,6 +1979,7 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkBeenTo(n);
   LinkTimeQuestion(n);
   FrontPlaceOfExistence(n);
+  FrontTimeOfNews(n);
   LinkNotEnough(n);
   MarkAnyUnderNegation(n);
   LinkOwnNegative(n);

@@ -1360,3 +1360,52 @@ void ChoosePrepositionParticles() {
   WalkChildrenFirst(0, AttachPrepositionToAdverb);
   WalkChildrenFirst(0, ChoosePlaceAdverbParticle);
 }
+
+// --- Joined modifiers of one noun ---------------------------------------------
+
+namespace {
+
+constexpr uint8_t kSilentNodeCat = 'B';  // a node spoken nowhere
+
+// "both" of a joined pair says what Korean leaves to the pair itself.
+void SilenceBoth(int16_t n) {
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    if (CatOf(c) == 'T' && LowerIsOneOf(c, {"both"})) Node(c).cat = kSilentNodeCat;
+}
+
+}  // namespace
+
+void DistributeJoinedModifiers(int16_t n) {
+  if (!IsNounCat(CatOf(n))) return;
+  int16_t members[kMaxTreeNodes];
+  int32_t count = 0;
+  bool joined = false;
+  for (int16_t c = FirstChildOf(n); IsNode(c) && count < kMaxTreeNodes; c = NextOf(c)) {
+    if (CatOf(c) == '*') members[count++] = c;
+    if (CatOf(c) == '&') joined = true;
+  }
+  if (count < 2 || !joined) return;
+  SilenceBoth(n);
+  SilenceBoth(members[0]);
+  if (WordOf(n) < 0) return;
+  for (int32_t i = 0; i < count; ++i)
+    if (WordOf(members[i]) < 0) return;
+  if (Tree().nodeCount + count > kMaxTreeNodes ||
+      Tree().wordCount + count > kMaxTreeWords)
+    return;
+  // Every member becomes a noun of its own with its modifier before it; the
+  // noun node keeps its place in the clause and holds the members.
+  for (int32_t i = 0; i < count; ++i) {
+    int16_t member = members[i];
+    int16_t copy = CloneNode(n);
+    int16_t word = CopyTreeWord(WordOf(n));
+    if (copy == kNoNode || word == kNoNode) return;
+    Node(copy).word = word;
+    Node(copy).cat = '*';
+    Node(copy).origin = copy;
+    AttachNode(copy, n, PrevSibling(member));
+    Node(member).cat = 'A';
+    AttachNode(member, copy, kNoNode);
+  }
+  Node(n).word = kNoNode;
+}

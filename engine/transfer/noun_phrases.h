@@ -53,4 +53,11 @@ void ShapeTimeAdverbials();
 // 아름다운 장소이다).
 void ShapeDegreeWords();
 
+// Modifiers joined before noun node |n| name as many things, each said with
+// the noun: "wired and wireless connections" 유선 연결과 무선 연결, "local and
+// remote files" 로컬 파일과 원격 파일.  "both" before a joined pair is not
+// said (사과와 오렌지).  Run on a coordination before its members are
+// grouped.
+void DistributeJoinedModifiers(int16_t n);
+
 #endif  // VELL_ENGINE_TRANSFER_NOUN_PHRASES_H_

@@ -9,10 +9,12 @@
 #include <array>
 #include <string>
 
+#include "engine/transfer/noun_phrases.h"
 #include "engine/transfer/transfer.h"
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
+#include "engine/transfer/word_utf8.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -277,18 +279,21 @@ const std::array<std::string, std::size(kParticles)>& ParticleTexts() {
 }
 
 struct ParticleWords {
-  std::string subject;  // 이
-  std::string topic;    // 은
-  std::string negated;  // !이 : the noun of a negated copula
-  std::string also;     // !도 : the noun of a copula after a clause mark
-  std::string about;    // 에 관해
-  std::string to;       // 에게 : the receiver of a second object
+  std::string subject;   // 이
+  std::string topic;     // 은
+  std::string negated;   // !이 : the noun of a negated copula
+  std::string also;      // !도 : the noun of a copula after a clause mark
+  std::string about;     // 에 관해
+  std::string to;        // 에게 : the receiver of a second object
+  std::string in;        // 에 : what holds something
+  std::string in_topic;  // 에는
 };
 
 const ParticleWords& Words() {
   using text_encoding::Cp949;
   static const ParticleWords words = {Cp949("이"),   Cp949("은"),      Cp949("!이 "),
-                                      Cp949("!도 "), Cp949("에 관해"), Cp949("에게")};
+                                      Cp949("!도 "), Cp949("에 관해"), Cp949("에게"),
+                                      Cp949("에"),   Cp949("에는")};
   return words;
 }
 
@@ -377,6 +382,69 @@ bool IsSeenInProgress(int16_t subject, int16_t verb) {
   return WordOf(subject) >= 0 && !NodeTagIs(subject, "prn") && !NodeTagIs(subject, "nam");
 }
 
+// Whether |subject| of clause verb |verb| is told of as an event: what a
+// thing or creature did or underwent by itself, in the past (강이 범람했다,
+// 수출이 증가했다, 개가 짖었다), is news, not the topic of a statement.
+// A verb with an object, a passive, a modal, a noun or adjective made
+// predicate, a person named and a pronoun keep the topic (그녀는 미소를
+// 지었다, 집은 1990년에 지어졌다).
+bool IsToldAsEvent(int16_t subject, int16_t verb) {
+  constexpr uint32_t kPastBits = 0x300000;
+  constexpr uint32_t kModalBit = 0x20000;
+  const TreeWord* w = WordRecord(verb);
+  if (w == nullptr || (w->features & kPastBits) == 0 || (w->features & kModalBit) != 0)
+    return false;
+  if ((NodeFeatures(verb) & kPassiveBit) != 0 || HasNodeBits(verb, 0x200) ||
+      HasDirectObject(verb))
+    return false;
+  // A clause said, decided or promised, and a reason or time given with
+  // it, make the sentence a statement about the subject (총리는 ...라고
+  // 말했다, 시험은 출력이 틀렸기 때문에 실패했다).
+  for (int16_t c = FirstChildOf(verb); IsNode(c); c = NextOf(c))
+    if (IsOneOf(CatOf(c), "4567")) return false;
+  const TreeWord* sw = WordRecord(subject);
+  return sw != nullptr && !WordIs(sw, "HUMAN") && !NodeTagIs(subject, "prn") &&
+         !NodeTagIs(subject, "nam");
+}
+
+// Whether clause verb |verb| says that its subject exists: what exists is
+// news, as what "there is" names (파일이 이미 존재한다, 사용자가 존재하지
+// 않는다).
+bool SaysExistence(int16_t verb) {
+  return WordTextUtf8OrEmpty(NodeKorean(verb)).rfind("존재", 0) == 0;
+}
+
+// Whether clause verb |verb| says what its subject holds: 들어 있다
+// (contain), whose subject is the place of what it holds.  The subject of
+// the passive is what is held (데이터는 파일에 들어 있다).
+bool IsHolder(int16_t verb) {
+  return (NodeFeatures(verb) & kPassiveBit) == 0 &&
+         WordTextUtf8OrEmpty(NodeKorean(verb)).rfind("들어 있", 0) == 0;
+}
+
+// Whether |subject| of clause verb |verb| follows a condition or time clause
+// with a subject of its own, which sets the scene the subject then comes
+// into: 파일이 없으면 프로그램이 그것을 만든다, 다운로드가 끝나면 프로그램이
+// 업데이트를 설치한다.  A pronoun keeps the topic (비가 오면 우리는 집에
+// 있을 것이다), and so does a noun made predicate (오류가 발생하면 종료
+// 상태는 1이다).
+bool FollowsSceneClause(int16_t subject, int16_t verb) {
+  constexpr uint8_t kCopulaType = 23;
+  const TreeWord* w = WordRecord(verb);
+  if (w == nullptr || w->conjClass == kCopulaType || WordOf(subject) < 0 ||
+      NodeTagIs(subject, "prn") || NodeTagIs(subject, "nam"))
+    return false;
+  int16_t subject_pos = NodeWordPos(subject);
+  for (int16_t c = FirstChildOf(verb); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != '7' || NodeWordPos(c) < 0 || NodeWordPos(c) > subject_pos) continue;
+    std::string conjunction = LowerEnglish(c);
+    if (conjunction != "if" && conjunction != "when" && conjunction != "once") continue;
+    int16_t own = FindChild(FindChild(c, 'V'), 'S');
+    if (IsNode(own) && WordOf(own) >= 0 && !NodeTagIs(own, "prn")) return true;
+  }
+  return false;
+}
+
 // Whether |subject| with "a" or "an" is defined by the noun its copula
 // verb |verb| makes predicate: a kind is the topic of its definition
 // (기여자는 저작물을 배포하는 사람이다, 개는 동물이다).
@@ -432,11 +500,19 @@ void AssignParticle(int16_t x) {
   if (row == kTopicRow) {
     int16_t grand = ParentOf(marked_parent);
     bool subordinate = IsNode(grand) && !IsOneOf(CatOf(grand), "123");
-    bool subject_form = subordinate || SubtreeHasBit4(marked, 0) ||
-                        (IsIndefinite(marked) && !IsDefinedKind(marked, marked_parent)) ||
-                        IsSeenInProgress(marked, marked_parent) ||
-                        ((NodeFeatures(marked_parent) & 0x8000) != 0 &&
-                         (NodeFeatures(marked_parent) & 0x200) != 0);
+    // What holds something is where it is (들어 있다): 패키지에는 문서가 들어
+    // 있다, 파일에 오류가 들어 있으면.
+    if (IsHolder(marked_parent) && !HasParticle(marked)) {
+      SetParticleText(marked, subordinate ? Words().in : Words().in_topic);
+      return;
+    }
+    bool subject_form =
+        subordinate || SubtreeHasBit4(marked, 0) ||
+        (IsIndefinite(marked) && !IsDefinedKind(marked, marked_parent)) ||
+        IsSeenInProgress(marked, marked_parent) || IsToldAsEvent(marked, marked_parent) ||
+        FollowsSceneClause(marked, marked_parent) || SaysExistence(marked_parent) ||
+        ((NodeFeatures(marked_parent) & 0x8000) != 0 &&
+         (NodeFeatures(marked_parent) & 0x200) != 0);
     if (subject_form) {
       SetParticleText(marked, Words().subject);
     } else if (!HasParticle(marked)) {
@@ -470,7 +546,8 @@ void AssignParticles() { WalkChildrenFirst(0, AssignParticle); }
 // state (디스크가 가득 찼습니다, 파일이 비어 있습니다) or what happened to
 // it (파일이 저장되었습니다, 서버가 연결을 거부했습니다).  In the polite
 // register of such messages the thing is news, not a topic; a clause with a
-// condition or time clause, a modal, a noun made predicate (기본값은
+// condition or time clause (unless one put first with a subject of its own,
+// FollowsSceneClause), a modal, a noun made predicate (기본값은
 // 10입니다), a present fact of how things work (파일은 알파벳 순서로
 // 나열됩니다), a pronoun and a name keep the topic.
 namespace {

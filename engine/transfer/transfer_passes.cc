@@ -338,6 +338,7 @@ void ExpandCoordinations() {
         if (CatOf(n) == 'R' && CatOf(ParentOf(n)) == '8') {
           FlattenRelative(n);
         } else if (CatOf(n) != 'X') {
+          DistributeJoinedModifiers(n);
           BuildGroup(n);
         }
       },

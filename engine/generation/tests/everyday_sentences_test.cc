@@ -117,7 +117,7 @@ TEST_F(EverydaySentences, InterjectionsStandAlone) {
 TEST_F(EverydaySentences, TimePhraseIsNoObject) {
   const Row rows[] = {
       {"We met last week.", "우리는 지난주에 만났다."},
-      {"The shop opened last year.", "가게는 작년에 열렸다."},
+      {"The shop opened last year.", "작년에 가게가 열렸다."},
       {"I will see you next week.", "나는 다음 주에 너를 볼 것이다."},
       {"He reads a newspaper every morning.", "그는 매일 아침 신문을 읽는다."},
   };

@@ -18,17 +18,20 @@ class ClauseLinks : public SentenceRowsTest {};
 // stays where Korean keeps it (아팠기 때문에, 늦었지만, 왔을 때) and goes where
 // it cannot stand (떠나기 전에, 서두르지 않으면).  A subject pronoun the clause
 // shares with its main clause is said once, except before a noun made
-// predicate (내가 선생님이라면); so is "it" of the main clause's subject.
+// predicate (내가 선생님이라면); so is "it" of the main clause's subject.  A
+// clause with a subject of its own comes first (내가 도착하기 전에 그는 떠났다);
+// a subject shared with a clause of time or reason put first is said before
+// both (그는 지쳤기 때문에 잤다), one shared with a condition after it.
 TEST_F(ClauseLinks, AdverbialClausesEndInTheirConnective) {
   const Row rows[] = {
       {"If you open the door, the dog barks.", "문을 열면 개는 짖는다."},
       {"If the door does not open, I call him.", "문이 열리지 않으면 나는 그를 부른다."},
-      {"Because he was tired, he slept.", "피곤했기 때문에 그는 잤다."},
+      {"Because he was tired, he slept.", "그는 피곤했기 때문에 잤다."},
       {"He slept because he was tired.", "그는 피곤했기 때문에 잤다."},
-      {"Although she was busy, she helped me.", "바빴지만 그녀는 나를 도왔다."},
+      {"Although she was busy, she helped me.", "그녀는 바빴지만 나를 도왔다."},
       {"Unless you study, you will fail.", "공부하지 않으면 너는 실패할 것이다."},
       {"Close the window before you leave.", "떠나기 전에 창문을 닫아라."},
-      {"He left before I arrived.", "그는 내가 도착하기 전에 떠났다."},
+      {"He left before I arrived.", "내가 도착하기 전에 그는 떠났다."},
       {"When he arrived, I was reading a book.",
        "그가 도착했을 때 나는 책을 읽고 있었다."},
       {"When you press the button, the machine stops.", "버튼을 누르면 기계는 멈춘다."},
@@ -40,7 +43,7 @@ TEST_F(ClauseLinks, AdverbialClausesEndInTheirConnective) {
       {"Speak slowly so that he understands.", "그가 이해하도록 천천히 말하라."},
       {"If I were a teacher, I would help him.", "내가 선생님이라면 나는 그를 돕겠다."},
       {"She sang while he cooked dinner.",
-       "그녀는 그가 저녁 식사를 요리하는 동안 노래했다."},
+       "그가 저녁 식사를 요리하는 동안 그녀는 노래했다."},
   };
   ExpectRows(rows, std::size(rows));
 }

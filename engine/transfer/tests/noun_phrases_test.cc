@@ -102,7 +102,7 @@ TEST_F(NounPhrases, PlacesOfActivitiesTakeEseo) {
 TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
   const Row rows[] = {
       // A spatial noun apart from its noun, with 에서, 에 or 의.
-      {"The dog slept under the chair.", "개는 의자 밑에서 잤다."},
+      {"The dog slept under the chair.", "개가 의자 밑에서 잤다."},
       {"There was a small village near the mountain.", "산 근처에 작은 마을이 있었다."},
       {"The house near the school is big.", "학교 근처의 집은 크다."},
       // In a place, under a noun: where it is.
@@ -112,7 +112,7 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       {"The file is distributed under the license.", "파일은 라이선스에 따라 배포된다."},
       // By: the means, or an amount with no particle.
       {"We went to the beach by bus.", "우리는 버스로 해변에 갔다."},
-      {"The price rose by 5 percent.", "가격은 5퍼센트 올랐다."},
+      {"The price rose by 5 percent.", "가격이 5퍼센트 올랐다."},
       {"The trip costs about 100 dollars.", "여행은 약 100달러 든다."},
       {"The trip costs around 100 dollars.", "여행은 약 100달러 든다."},
       // A passive's doer keeps 에 의하여; a passive by no doer, a means.
@@ -124,7 +124,7 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
        "파일은 이 프로그램에 의하여 만들어졌다."},
       {"He translated the letter into Korean.", "그는 한국어로 편지를 번역했다."},
       // On a thing is on its top.
-      {"The cat sat on the chair.", "고양이는 의자 위에 앉았다."},
+      {"The cat sat on the chair.", "고양이가 의자 위에 앉았다."},
       {"The book on the table is red.", "탁자 위의 책은 빨갛다."},
       // For someone with an adjective: to whom it is so.
       {"These shoes are too small for me.", "이 신발은 나에게 너무 작다."},

@@ -250,6 +250,138 @@ TEST_F(ProseLists, HereIsAndAdverbsSetOff) {
   ExpectRows(rows, std::size(rows));
 }
 
+// What a thing did or underwent by itself in the past is reported: the thing
+// takes 이/가 and comes after the time the report is set in.  A person, a
+// pronoun, a verb with an object and a passive keep the topic.
+TEST_F(ProseLists, EventsAreReportedWithTheSubjectParticle) {
+  const Row rows[] = {
+      {"The lake froze last winter.", "지난 겨울에 호수가 얼었다."},
+      {"The engine stopped suddenly.", "엔진이 갑자기 멈췄다."},
+      {"The bridge collapsed during the storm.", "다리가 폭풍 동안 무너졌다."},
+      {"The teacher smiled.", "선생님은 미소를 지었다."},
+      {"She smiled.", "그녀는 미소를 지었다."},
+      {"The company sold the factory.", "회사는 공장을 팔았다."},
+      {"The tower was built in 1889.", "탑은 1889년에 지어졌다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Modifiers joined before one noun name as many things, each with the noun
+// (the noun was once lost: 유선의 무선이다를); "both" is not said.
+TEST_F(ProseLists, JoinedModifiersOfOneNoun) {
+  const Row rows[] = {
+      {"The router offers both wired and wireless access.",
+       "라우터는 유선 접근과 무선 접근을 제공한다."},
+      {"The tool reads both new and old files.",
+       "도구는 새 파일과 오래된 파일을 읽는다."},
+      {"The shop sells red and blue cars.", "가게는 빨간 자동차와 파란 자동차를 판다."},
+      {"Express or implied warranties are excluded.",
+       "명시적인 보증 또는 묵시적인 보증은 제외된다."},
+      {"We need both apples and oranges.", "우리는 사과와 오렌지가 필요하다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Each of two joined predicates takes the sense its own object asks for, as
+// it would alone (a request or an argument is received: 받다; a length of
+// time is taken: 걸리다); each once kept its commonest sense (가지고 가다).
+TEST_F(ProseLists, JoinedPredicatesChooseTheirOwnSenses) {
+  const Row rows[] = {
+      {"The server takes the request and sends a reply.",
+       "서버는 요청을 받고 답장을 보낸다."},
+      {"The command takes one argument and prints it.",
+       "명령은 한 인수를 받고 그것을 인쇄한다."},
+      {"The trip takes ten minutes and costs nothing.",
+       "여행은 10분이 걸리고 아무것도 들지 않는다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// What contains something is where it is: 상자에는 책이 들어 있다; in a
+// condition 에, in a relative clause the held thing is the subject, and the
+// passive's subject is what is held.
+TEST_F(ProseLists, WhatContainsIsWhereThingsAre) {
+  const Row rows[] = {
+      {"The box contains three books.", "상자에는 책 세 권이 들어 있다."},
+      {"If the file contains errors, the program stops.",
+       "파일에 오류가 들어 있으면 프로그램이 멈춘다."},
+      {"Find the files that contain the word.", "낱말이 들어 있는 파일을 찾아라."},
+      {"The data is contained in the file.", "데이터는 파일에 들어 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A clause of time with a present participle and no subject shares the main
+// clause's subject (it once fell apart into fragments: 동안 파일을 읽는다).
+TEST_F(ProseLists, ClauseOfTimeWithAPresentParticiple) {
+  const Row rows[] = {
+      {"An error occurred while copying the file.",
+       "오류가 파일을 복사하는 동안 일어났다."},
+      {"The tool stops while writing the file.", "도구는 파일을 쓰는 동안 멈춘다."},
+      // "when" with a participle is the time, not a condition (읽을 때).
+      {"The tool prints a dot when reading a file.",
+       "도구는 파일을 읽을 때 점을 출력한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// What exists, or does not, is news as what "there is" names.
+TEST_F(ProseLists, WhatExistsIsNews) {
+  const Row rows[] = {
+      {"The directory already exists.", "디렉터리가 이미 존재한다."},
+      {"Such a program does not exist.", "그러한 프로그램이 존재하지 않는다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A condition or time clause put first with a subject of its own sets the
+// scene, and the main clause's subject comes into it with 이/가.  After it a
+// pronoun and a noun made predicate keep the topic.  Such a clause after its
+// main clause comes first as well, but the subject stays the topic; a clause
+// of the subject's own stays after the subject.
+TEST_F(ProseLists, SubjectAfterAFrontedClauseOfItsOwn) {
+  const Row rows[] = {
+      {"If the disk is full, the program stops.",
+       "디스크가 가득 차면 프로그램이 멈춘다."},
+      {"When the timer ends, the alarm rings.", "타이머가 끝나면 경보가 울린다."},
+      {"If it rains, the game is cancelled.", "비가 오면 게임은 취소된다."},
+      {"The program stops if the disk is full.", "디스크가 가득 차면 프로그램은 멈춘다."},
+      {"The program stops when it finds an error.", "프로그램은 오류를 찾으면 멈춘다."},
+      {"The build failed because the disk was full.",
+       "디스크가 가득 찼기 때문에 빌드는 실패했다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A relative clause between commas stands before its noun without them.
+TEST_F(ProseLists, RelativeClauseBetweenCommas) {
+  const Row rows[] = {
+      {"My sister, who lives in Busan, is a nurse.", "부산에 사는 내 자매는 간호사이다."},
+      {"The museum, which opened last month, has many visitors.",
+       "지난달에 열린 박물관은 많은 방문객이 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Case frames: what is worked on, checked for or converted is the object
+// (기능을 작업하다, 오류를 확인하다), and the result of a conversion comes
+// after it (이미지를 텍스트로 변환하다).  A gathering is where things are
+// done (회의에서 만나다).
+TEST_F(ProseLists, CaseFramesOfVerbsAndPlacesOfEvents) {
+  const Row rows[] = {
+      {"We are working on the new design.", "우리는 새 설계를 작업하고 있다."},
+      {"He works on Sundays.", "그는 일요일마다 일한다."},
+      {"The tool checks for errors.", "도구는 오류를 확인한다."},
+      {"Check the cable.", "케이블을 확인하라."},
+      {"This program converts images into text.",
+       "이 프로그램은 이미지를 텍스트로 변환한다."},
+      {"The program converts the file.", "프로그램은 파일을 변환한다."},
+      {"They met at the conference.", "그들은 회의에서 만났다."},
+      {"He sang at the wedding.", "그는 결혼식에서 노래했다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
 
 // Two relative clauses hung on one complement each stand before the noun

@@ -48,7 +48,7 @@ TEST_F(SoftwareEnglish, TheHearerIsLeftUnsaid) {
       {"If you press the button, the program ends.", "버튼을 누르면 프로그램은 끝난다."},
       {"It is important that you read the manual.", "설명서를 읽는 것은 중요하다."},
       // "your" inside the subject: the hearer owns it.
-      {"Your letter arrived yesterday.", "편지는 어제 도착했다."},
+      {"Your letter arrived yesterday.", "편지가 어제 도착했다."},
       // What the hearer has is what there is.
       {"You have a new message.", "너는 새 메시지가 있다."},
       {"Do you have a pen?", "너는 펜이 있는가?"},
@@ -78,8 +78,9 @@ TEST_F(SoftwareEnglish, TheHearerIsNamedInTheRegister) {
 
 // A message reporting a thing's state or what happened to it says the thing
 // as news in the polite register (파일이 저장되었습니다); a noun made
-// predicate, a present fact of how things work, a condition and a pronoun
-// keep the topic, and the plain register keeps it throughout.
+// predicate, a present fact of how things work and a pronoun keep the topic,
+// and the plain register keeps it throughout.  After a condition put first
+// with a subject of its own the subject is news in either register.
 TEST_F(SoftwareEnglish, ReportedStatesAndEventsAreNews) {
   const Row polite[] = {
       {"The file was saved.", "파일이 저장되었습니다."},
@@ -88,7 +89,7 @@ TEST_F(SoftwareEnglish, ReportedStatesAndEventsAreNews) {
       {"The default value is 10.", "기본값은 10입니다."},
       {"The files are sorted by name.", "파일은 이름으로 정렬됩니다."},
       {"If the file is empty, the program stops.",
-       "파일이 비어 있으면 프로그램은 멈춥니다."},
+       "파일이 비어 있으면 프로그램이 멈춥니다."},
       {"It is too long.", "그것은 너무 깁니다."},
   };
   ExpectPoliteRows(polite, std::size(polite));
@@ -144,7 +145,7 @@ TEST_F(SoftwareEnglish, VerbsDeniedByAWordOfTheirOwn) {
 // particle.
 TEST_F(SoftwareEnglish, ALabelBeforeAClause) {
   const Row rows[] = {
-      {"Error: the file does not exist.", "오류: 파일은 존재하지 않는다."},
+      {"Error: the file does not exist.", "오류: 파일이 존재하지 않는다."},
       {"Note: the price is high.", "메모: 가격은 높다."},
       {"Warning: the water is hot.", "경고: 물은 뜨겁다."},
   };
