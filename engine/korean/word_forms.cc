@@ -1008,7 +1008,10 @@ int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
     int verb_type = ResultStateStem(buffers.stem, buffers.stem_size, &past);
     if (verb_type != 0) {
       type = verb_type;
-      if (past && (option_bits & 0x00300000u) == 0) option_bits |= 0x00200000u;
+      // In a condition the change itself is said (가득 차면, 손상되면): its
+      // past there would be the unreal past (찼더라면).
+      if (past && !FormIn(start, {kFormK}) && (option_bits & 0x00300000u) == 0)
+        option_bits |= 0x00200000u;
     }
   }
   // A verb in the simple past before its noun takes the past adnominal

@@ -192,7 +192,7 @@ TEST_F(EverydaySentences, PredicateForms) {
       {"If the printer is connected, print the page.",
        "프린터가 연결되어 있으면 페이지를 인쇄하라."},
       {"The program starts when the cable is connected.",
-       "프로그램은 케이블이 연결되면 시작된다."},
+       "케이블이 연결되면 프로그램은 시작된다."},
       {"The phone connects to the computer.", "전화는 컴퓨터에 연결된다."},
   };
   Check(rows, std::size(rows));

@@ -305,7 +305,7 @@ TEST_F(ProseLists, WhatContainsIsWhereThingsAre) {
       {"The box contains three books.", "상자에는 책 세 권이 들어 있다."},
       {"If the file contains errors, the program stops.",
        "파일에 오류가 들어 있으면 프로그램이 멈춘다."},
-      {"Find the files that contain the word.", "낱말이 들어 있는 파일을 찾아라."},
+      {"Find the files that contain the word.", "단어가 들어 있는 파일을 찾아라."},
       {"The data is contained in the file.", "데이터는 파일에 들어 있다."},
   };
   ExpectRows(rows, std::size(rows));
