@@ -7,6 +7,8 @@
 #   bench/view_run.sh [benchmark arguments]
 #
 # BUILD names another build folder (a build of another checkout, to compare).
+# SERVER_CPU, CLIENT_CPU and BUS_CPU, when set, pin vellsrv, the benchmark
+# (vorn's side) and the bus daemon to those cores.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="${BUILD:-$top/build/bench-gui}"
@@ -16,8 +18,13 @@ cmake --build "$build" -j "${JOBS:-3}" --target view_run_bench vellsrv
 work=$(mktemp -d /tmp/view-run.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 source "$top/server/integration/private_bus.sh"
-write_private_bus "$work" "$build/server/app/vellsrv" "$build/data/dict"
+server=("$build/server/app/vellsrv")
+client=("$build/bench/view_run_bench")
+[ -n "${SERVER_CPU:-}" ] && server=("$(command -v taskset)" -c "$SERVER_CPU" "${server[@]}")
+[ -n "${CLIENT_CPU:-}" ] && client=("$(command -v taskset)" -c "$CLIENT_CPU" "${client[@]}")
+write_private_bus "$work" "${server[*]}" "$build/data/dict"
 export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/config" \
   XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
-timeout -k 5 1800 dbus-run-session --config-file="$work/bus.conf" -- \
-  "$build/bench/view_run_bench" "$@"
+bus=(dbus-run-session)
+[ -n "${BUS_CPU:-}" ] && bus=(taskset -c "$BUS_CPU" "${bus[@]}")
+timeout -k 5 1800 "${bus[@]}" --config-file="$work/bus.conf" -- "${client[@]}" "$@"

@@ -103,7 +103,8 @@ class InstantServer : public FakeTranslationServer {
   std::function<void()> complete;
 
   InstantServer() {
-    text = QByteArray::fromStdString(text_encoding::Cp949("이 문장은 번역되었습니다.")) + '\0';
+    text = QByteArray::fromStdString(text_encoding::Cp949("이 문장은 번역되었습니다.")) +
+           '\0';
     info = QByteArray(4000, 'i');
   }
   bool HasTranslationQueue() const override { return true; }

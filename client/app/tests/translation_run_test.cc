@@ -578,6 +578,58 @@ TEST_F(TranslationRunTest, AForcedStopEndsTheRunAtOnce) {
   EXPECT_EQ("GetTranData", server.calls.last());
 }
 
+// Whether every selected sentence is locked, asked of each sentence.
+bool EachSelectedSentenceLocked(const CTextPane& pane) {
+  uint32_t first = 0;
+  uint32_t last = 0;
+  pane.GetSelectedSentences(&first, &last);
+  if (first == 0) return false;
+  for (uint32_t n = first; n <= last; ++n) {
+    if (!pane.SentenceLocked(n)) return false;
+  }
+  return true;
+}
+
+// The locked state of the command states is right at every moment of a run
+// over the whole document: after each sentence the run stores, after the
+// user locks every sentence while one is with the server, and after a forced
+// stop.
+TEST_F(TranslationRunTest, TheLockedStateIsRightAfterEveryChangeOfARun) {
+  Load(6);
+  pane().SetSentenceLocks(2, 2, true);
+  pane().SetSentenceLocks(5, 5, true);
+  server.sources.clear();
+  server.hold = 2;  // the second sentence sent: sentence 3
+  int asked = 0;
+  QObject::connect(&pane(), &NEdit::modified, &view, [&] {
+    ++asked;
+    EXPECT_EQ(view.GetCommandState().locked, EachSelectedSentenceLocked(pane()))
+        << "after change " << asked;
+  });
+  SelectSentences(1, 6);
+  view.OnCommand(kCommandTranslateToEnd);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return server.held(); }, 5000));
+  EXPECT_EQ(Expected(1), Translation(1));
+  EXPECT_GE(asked, 1);
+  EXPECT_FALSE(view.GetCommandState().locked);
+  // The user locks the rest: every selected sentence is locked now.
+  pane().SetSentenceLocks(1, 6, true);
+  EXPECT_TRUE(view.GetCommandState().locked);
+  pane().ToggleLock(4, 0);
+  EXPECT_FALSE(view.GetCommandState().locked);
+  EXPECT_EQ(EachSelectedSentenceLocked(pane()), view.GetCommandState().locked);
+  // A stop the server never answers, forced.
+  run().OnStopTranslation(false);
+  server.hold = 0;
+  run().OnStopTranslation(true);
+  ASSERT_FALSE(run().running());
+  EXPECT_EQ(EachSelectedSentenceLocked(pane()), view.GetCommandState().locked);
+  pane().MoveCaretTo(5, 0, 0);
+  EXPECT_TRUE(view.GetCommandState().locked);
+  // The sentence that was with the server keeps what it had.
+  EXPECT_EQ("", Translation(3));
+}
+
 // A fatal failure of a sentence whose next one is already queued: the run
 // ends with a box, the queued request is stopped, and its result is fetched
 // and dropped when it comes, so that the server is free again.

@@ -534,7 +534,8 @@ void ExpectLockCountsAsRecounted(const TextStore& store, const std::string& afte
   const uint32_t count = store.GetSentenceCount();
   for (uint32_t first = 0; first <= count + 1; ++first) {
     for (uint32_t last = first; last <= count + 2; ++last) {
-      ASSERT_EQ(store.CountLockedSentences(first, last), RecountLocked(store, first, last))
+      ASSERT_EQ(store.CountLockedSentences(first, last),
+                RecountLocked(store, first, last))
           << "after " << after << ": sentences " << first << " to " << last;
     }
   }
@@ -597,7 +598,10 @@ TEST(TextStoreTest, LockCountsFollowEveryChangeOfTheSentences) {
        }},
       {"the rewrite undone", [&] { store.UndoLastEdit(&undone); }},
       {"the store emptied", [&] { store.ClearTextStore(); }},
-      {"a new document", [&] { Fill(&store, {"a|1", "b|2", "c|3"}); }},
+      {"a new document",
+       [&] {
+         Fill(&store, {"a|1", "b|2", "c|3"});
+       }},
       {"the lock of 2", [&] { SetLock(&store, 2, true); }},
   };
   ExpectLockCountsAsRecounted(store, "the first document");
@@ -632,8 +636,8 @@ TEST(TextStoreTest, LockCountsStayExactOverManyChanges) {
         break;
       case 2: {
         const SentenceInfo info{0, static_cast<uint16_t>(pick(2))};
-        if (count < 80) store.InsertSentencePair(pick(count + 1), Cells("n"), Cells(""),
-                                                 &info, 0, 0);
+        if (count < 80)
+          store.InsertSentencePair(pick(count + 1), Cells("n"), Cells(""), &info, 0, 0);
         break;
       }
       case 3:
@@ -653,7 +657,8 @@ TEST(TextStoreTest, LockCountsStayExactOverManyChanges) {
     for (int k = 0; k < 3; ++k) {
       const uint32_t first = 1 + pick(now);
       const uint32_t last = first + pick(now - first + 1);
-      ASSERT_EQ(store.CountLockedSentences(first, last), RecountLocked(store, first, last))
+      ASSERT_EQ(store.CountLockedSentences(first, last),
+                RecountLocked(store, first, last))
           << "step " << step << ": sentences " << first << " to " << last;
     }
   }
