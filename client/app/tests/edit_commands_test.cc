@@ -25,6 +25,7 @@
 #include "client/app/command_rules.h"
 #include "client/app/main_frame.h"
 #include "client/app/recent_files.h"
+#include "client/app/tests/selection_locks.h"
 #include "client/app/text_pane.h"
 #include "client/app/translation_run.h"
 #include "client/app/vell_doc.h"
@@ -483,19 +484,6 @@ TEST_F(EditCommandsTest, TheLockCommandsSetWhatARunReads) {
   EXPECT_FALSE(pane().SentenceLocked(3));
   view->SetTranslating(false);
   EXPECT_TRUE(frame->action(kCommandLockSentence)->isEnabled());
-}
-
-// Whether the caret's sentence, or every selected one, is locked, asked of
-// each sentence.
-bool EachSelectedSentenceLocked(const CTextPane& pane) {
-  uint32_t first = 0;
-  uint32_t last = 0;
-  pane.GetSelectedSentences(&first, &last);
-  if (first == 0) return false;
-  for (uint32_t n = first; n <= last; ++n) {
-    if (!pane.SentenceLocked(n)) return false;
-  }
-  return true;
 }
 
 // The view answers whether the selection is locked from the store's count,

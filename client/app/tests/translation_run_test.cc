@@ -18,6 +18,7 @@
 
 #include "client/app/app_commands.h"
 #include "client/app/main_frame.h"
+#include "client/app/tests/selection_locks.h"
 #include "client/app/text_pane.h"
 #include "client/app/vell_doc.h"
 #include "client/app/vell_view.h"
@@ -576,18 +577,6 @@ TEST_F(TranslationRunTest, AForcedStopEndsTheRunAtOnce) {
   EXPECT_EQ("", Translation(1));
   // The late result was fetched, only to free the server.
   EXPECT_EQ("GetTranData", server.calls.last());
-}
-
-// Whether every selected sentence is locked, asked of each sentence.
-bool EachSelectedSentenceLocked(const CTextPane& pane) {
-  uint32_t first = 0;
-  uint32_t last = 0;
-  pane.GetSelectedSentences(&first, &last);
-  if (first == 0) return false;
-  for (uint32_t n = first; n <= last; ++n) {
-    if (!pane.SentenceLocked(n)) return false;
-  }
-  return true;
 }
 
 // The locked state of the command states is right at every moment of a run
