@@ -185,9 +185,7 @@ CommandState CVellView::GetCommandState() const {
   uint32_t first = 0;
   uint32_t last = 0;
   pane_->GetSelectedSentences(&first, &last);
-  state.locked = first != 0;
-  for (uint32_t n = first; n != 0 && n <= last; ++n)
-    state.locked &= pane_->SentenceLocked(n);
+  state.locked = pane_->SentencesLocked(first, last);
   state.pageMode = pane_->pageMode();
   state.busy =
       batch_running_ || spell_check_ != nullptr || IsScheduledTranslationRunning();

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QWidgetAction>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "client/app/command_rules.h"
 #include "client/app/main_frame.h"
 #include "client/app/recent_files.h"
+#include "client/app/tests/selection_locks.h"
 #include "client/app/text_pane.h"
 #include "client/app/translation_run.h"
 #include "client/app/vell_doc.h"
@@ -482,6 +484,106 @@ TEST_F(EditCommandsTest, TheLockCommandsSetWhatARunReads) {
   EXPECT_FALSE(pane().SentenceLocked(3));
   view->SetTranslating(false);
   EXPECT_TRUE(frame->action(kCommandLockSentence)->isEnabled());
+}
+
+// The view answers whether the selection is locked from the store's count,
+// not sentence by sentence; after every kind of change, made one after the
+// other as a user would, the answer is the one a look at each selected
+// sentence gives.
+TEST_F(EditCommandsTest, TheLockedStateFollowsEveryChangeOfTheSentences) {
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+    bool locked;  // the answer after it
+  } changes[] = {
+      {"everything selected (an import is locked)",
+       [&] { view->OnCommand(kCommandSelectAll); }, true},
+      {"everything unlocked", [&] { view->OnCommand(kCommandUnlockSentence); }, false},
+      {"2 and 3 locked",
+       [&] {
+         pane().SelectSentenceRange(2, 3, 0);
+         view->OnCommand(kCommandLockSentence);
+       },
+       true},
+      {"a click on the lock of 3", [&] { pane().ToggleLock(3, 0); }, false},
+      {"nothing selected, the caret on 2",
+       [&] {
+         pane().ClearSelection();
+         pane().MoveCaretTo(2, 1, 0);
+       },
+       true},
+      {"the caret on 1", [&] { pane().MoveCaretTo(1, 1, 0); }, false},
+      {"typing in the translation of 1",
+       [&] {
+         pane().MoveCaretTo(1, 1, 1);
+         Key(Qt::Key_X);
+       },
+       true},
+      {"a cut from the translation of 3",
+       [&] {
+         pane().SetSelection({3, 1, 1}, {3, 5, 1}, 0);
+         Key(Qt::Key_X, Qt::ControlModifier);
+       },
+       true},
+      {"the cut undone", [&] { Key(Qt::Key_Z, Qt::ControlModifier); }, false},
+      {"2 split in its source, both halves selected",
+       [&] {
+         pane().MoveCaretTo(2, 4, 0);
+         pane().SplitSentence();
+         pane().SelectSentenceRange(2, 3, 0);
+       },
+       false},
+      {"the split undone",
+       [&] {
+         view->OnCommand(kCommandUndo);
+         pane().SelectSentenceRange(2, 2, 0);
+       },
+       true},
+      {"3 joined to 2",
+       [&] {
+         pane().JoinWithPrevious(3, 0);
+         pane().SelectSentenceRange(2, 2, 0);
+       },
+       true},
+      {"text loaded after the last sentence",
+       [&] {
+         pane().LoadText(Cp949("One more. And another."),
+                         pane().store().GetSentenceCount());
+         pane().SelectSentenceRange(2, pane().store().GetSentenceCount(), 0);
+       },
+       false},
+      {"the new sentences locked", [&] { view->OnCommand(kCommandLockSentence); }, true},
+      {"the sources of 3 and 4 deleted",
+       [&] {
+         pane().SelectSentenceRange(3, 4, 0);
+         Key(Qt::Key_Delete);
+         pane().SelectSentenceRange(2, 4, 0);
+       },
+       true},
+      {"the deletion undone",
+       [&] {
+         Key(Qt::Key_Z, Qt::ControlModifier);
+         pane().SelectSentenceRange(1, 3, 0);
+       },
+       true},
+      {"a bilingual text in place of the document",
+       [&] {
+         pane().LoadBilingual(Cp949("--\nA dog.\n개.\n--\nA cat.\n고양이.\n"), 0, 0);
+         view->OnCommand(kCommandSelectAll);
+       },
+       true},
+      {"a text in place of the document",
+       [&] {
+         pane().LoadText(Cp949("One. Two. Three."), 0);
+         view->OnCommand(kCommandSelectAll);
+       },
+       false},
+  };
+  for (const Change& change : changes) {
+    change.make();
+    EXPECT_EQ(EachSelectedSentenceLocked(pane()), change.locked) << change.name;
+    EXPECT_EQ(view->GetCommandState().locked, change.locked) << change.name;
+  }
 }
 
 // New, open and close ask before a changed document is left: save, discard

@@ -18,6 +18,7 @@
 
 #include "client/app/app_commands.h"
 #include "client/app/main_frame.h"
+#include "client/app/tests/selection_locks.h"
 #include "client/app/text_pane.h"
 #include "client/app/vell_doc.h"
 #include "client/app/vell_view.h"
@@ -576,6 +577,46 @@ TEST_F(TranslationRunTest, AForcedStopEndsTheRunAtOnce) {
   EXPECT_EQ("", Translation(1));
   // The late result was fetched, only to free the server.
   EXPECT_EQ("GetTranData", server.calls.last());
+}
+
+// The locked state of the command states is right at every moment of a run
+// over the whole document: after each sentence the run stores, after the
+// user locks every sentence while one is with the server, and after a forced
+// stop.
+TEST_F(TranslationRunTest, TheLockedStateIsRightAfterEveryChangeOfARun) {
+  Load(6);
+  pane().SetSentenceLocks(2, 2, true);
+  pane().SetSentenceLocks(5, 5, true);
+  server.sources.clear();
+  server.hold = 2;  // the second sentence sent: sentence 3
+  int asked = 0;
+  QObject::connect(&pane(), &NEdit::modified, &view, [&] {
+    ++asked;
+    EXPECT_EQ(view.GetCommandState().locked, EachSelectedSentenceLocked(pane()))
+        << "after change " << asked;
+  });
+  SelectSentences(1, 6);
+  view.OnCommand(kCommandTranslateToEnd);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return server.held(); }, 5000));
+  EXPECT_EQ(Expected(1), Translation(1));
+  EXPECT_GE(asked, 1);
+  EXPECT_FALSE(view.GetCommandState().locked);
+  // The user locks the rest: every selected sentence is locked now.
+  pane().SetSentenceLocks(1, 6, true);
+  EXPECT_TRUE(view.GetCommandState().locked);
+  pane().ToggleLock(4, 0);
+  EXPECT_FALSE(view.GetCommandState().locked);
+  EXPECT_EQ(EachSelectedSentenceLocked(pane()), view.GetCommandState().locked);
+  // A stop the server never answers, forced.
+  run().OnStopTranslation(false);
+  server.hold = 0;
+  run().OnStopTranslation(true);
+  ASSERT_FALSE(run().running());
+  EXPECT_EQ(EachSelectedSentenceLocked(pane()), view.GetCommandState().locked);
+  pane().MoveCaretTo(5, 0, 0);
+  EXPECT_TRUE(view.GetCommandState().locked);
+  // The sentence that was with the server keeps what it had.
+  EXPECT_EQ("", Translation(3));
 }
 
 // A fatal failure of a sentence whose next one is already queued: the run

@@ -5,11 +5,21 @@
 //
 // In a kind-0x5000 table (flags & 0xF000) bit 0 of every flags word is
 // cleared when it is stored and when it is read.
+//
+// The table also counts its locked entries (bit 0 of the flags, the
+// translation lock) over any range of sentences in a few steps, whatever the
+// range: the command states ask whether every selected sentence is locked
+// after each sentence a translation run stores, with the whole document
+// selected.  The counts are a Fenwick tree over the lock bits, kept up to
+// date by every write of a flags word; an insertion or a deletion moves the
+// entries after it, and their part of the tree is rebuilt at the next count.
 
 #ifndef VELL_CLIENT_EDITOR_MODEL_SENTENCE_TABLE_H_
 #define VELL_CLIENT_EDITOR_MODEL_SENTENCE_TABLE_H_
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 struct SentenceTableEntry {
   uint16_t flags = 0;
@@ -40,8 +50,12 @@ class SentenceTable {
   // The flags word, or -1 for a sentence out of range.
   int GetSentenceEntryFlags(uint32_t n) const;
   int SetSentenceEntryFlags(uint32_t n, uint16_t flags);
+  // The number of locked entries among first .. last (taken into 1 ..
+  // count); 0 for an empty range.
+  uint32_t CountLocked(uint32_t first, uint32_t last) const;
   // Entry n (1 .. count), whose values the TextStore reads and writes in
-  // place; nullptr out of range.
+  // place (its flags only through SetSentenceEntryFlags); nullptr out of
+  // range.
   SentenceTableEntry* Entry(uint32_t n);
   const SentenceTableEntry* Entry(uint32_t n) const;
 
@@ -54,10 +68,24 @@ class SentenceTable {
     return (flags_ & 0xF000) == 0x5000 ? static_cast<uint16_t>(flags & ~1u) : flags;
   }
 
+  static uint32_t Lock(const SentenceTableEntry& entry) { return entry.flags & 1u; }
+  // The lock bit of entry |n| changed by |delta| (+1 or -1).
+  void AddLock(uint32_t n, int delta);
+  // Locks of entries 1 .. n, with the tree built that far.
+  uint32_t LockedUpTo(uint32_t n) const;
+  // Builds the tree up to the last entry.
+  void BuildLockTree() const;
+  // Entries after |n| moved: their part of the tree waits for a rebuild.
+  void LockTreeStale(uint32_t n) { lockBuilt_ = std::min<uint32_t>(lockBuilt_, n); }
+
   uint16_t flags_;
   uint16_t count_ = 0;
   int32_t capacity_ = 0;
   SentenceTableEntry* entries_ = nullptr;
+  // lockTree_[i] counts the locked entries i - (i & -i) + 1 .. i, for i up
+  // to lockBuilt_.
+  mutable std::vector<uint32_t> lockTree_;
+  mutable uint32_t lockBuilt_ = 0;
 };
 
 #endif  // VELL_CLIENT_EDITOR_MODEL_SENTENCE_TABLE_H_

@@ -189,6 +189,10 @@ int TextStore::GetSentenceFlags(uint32_t n) const {
   return sentences_ ? sentences_->GetSentenceEntryFlags(n) : -1;
 }
 
+uint32_t TextStore::CountLockedSentences(uint32_t first, uint32_t last) const {
+  return sentences_ ? sentences_->CountLocked(first, last) : 0;
+}
+
 int TextStore::SetSentenceFlags(uint32_t n, uint16_t value) {
   const int flags = GetSentenceFlags(n);
   if (flags < 0) return -1;

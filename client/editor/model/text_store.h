@@ -136,6 +136,9 @@ class TextStore {
   // -1 for a sentence out of range or a store without a sentence table.
   int GetSentenceFlags(uint32_t n) const;
   int SetSentenceFlags(uint32_t n, uint16_t value);
+  // How many of sentences first .. last are locked (bit 0 of their flags),
+  // in a few steps whatever the range; 0 without a sentence table.
+  uint32_t CountLockedSentences(uint32_t first, uint32_t last) const;
   int GetSentenceInfo(uint32_t n, SentenceInfo* info) const;
   // Value B of the entry: the sentence's word list number (0 = none).
   int GetSentenceWordList(uint32_t n) const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -515,6 +517,161 @@ TEST(TextStoreTest, OneSidedKinds) {
     ASSERT_EQ(store.JoinSentences(2, 0, 0), 0);
     EXPECT_EQ(SideText(store, 1, 0), "one two");
   }
+}
+
+// The locked sentences of a range, one by one.
+uint32_t RecountLocked(const TextStore& store, uint32_t first, uint32_t last) {
+  uint32_t locked = 0;
+  for (uint32_t n = first; n <= last; ++n) {
+    const int flags = store.GetSentenceFlags(n);
+    if (flags > 0 && (flags & 1) != 0) ++locked;
+  }
+  return locked;
+}
+
+// Every range of the document, and ranges that pass its ends.
+void ExpectLockCountsAsRecounted(const TextStore& store, const std::string& after) {
+  const uint32_t count = store.GetSentenceCount();
+  for (uint32_t first = 0; first <= count + 1; ++first) {
+    for (uint32_t last = first; last <= count + 2; ++last) {
+      ASSERT_EQ(store.CountLockedSentences(first, last),
+                RecountLocked(store, first, last))
+          << "after " << after << ": sentences " << first << " to " << last;
+    }
+  }
+}
+
+void SetLock(TextStore* store, uint32_t n, bool locked) {
+  const int flags = store->GetSentenceFlags(n);
+  ASSERT_GE(flags, 0) << n;
+  store->SetSentenceFlags(n, static_cast<uint16_t>(locked ? flags | 1 : flags & ~1));
+}
+
+// The count of locked sentences follows every path that changes a
+// sentence's flags or moves sentences: each change of the table is made on
+// the document the changes before it left, and the counts are asked after
+// each, so that they are both built afresh and kept up to date.
+TEST(TextStoreTest, LockCountsFollowEveryChangeOfTheSentences) {
+  TextStore store(kBilingual);
+  Fill(&store, {"a|1", "b|2", "c|3", "d|4", "e|5", "f|6", "g|7", "h|8", "i|9"});
+  BlockRange undone;
+  CellInfo typed;
+  typed.cell = 0x5A00;
+  const SentenceInfo locked_entry{0, 1};
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+  } changes[] = {
+      {"locks of 2, 3 and 7",
+       [&] {
+         for (uint32_t n : {2u, 3u, 7u}) SetLock(&store, n, true);
+       }},
+      {"typing in the translation of 4", [&] { store.InsertCellInfo(4, 1, typed, 1); }},
+      {"the typing undone", [&] { store.UndoLastEdit(&undone); }},
+      {"typing in the source of 5", [&] { store.InsertCellInfo(5, 1, typed, 0); }},
+      {"the lock of 3 cleared", [&] { SetLock(&store, 3, false); }},
+      {"a locked sentence in front",
+       [&] { store.InsertSentencePair(0, Cells("x"), Cells("y"), &locked_entry, 0, 0); }},
+      {"a sentence after 5",
+       [&] { store.InsertSentencePair(5, Cells("x"), Cells(""), nullptr, 0, 0); }},
+      {"a locked sentence at the end",
+       [&] {
+         store.InsertSentencePair(store.GetSentenceCount(), Cells("z"), Cells("w"),
+                                  &locked_entry, 0, 0);
+       }},
+      {"3 split", [&] { store.SplitSentence(3, 1, 0); }},
+      {"the split undone", [&] { store.UndoLastEdit(&undone); }},
+      {"7 joined to 6", [&] { store.JoinSentences(7, 0, 0); }},
+      {"the join undone", [&] { store.UndoLastEdit(&undone); }},
+      {"1 deleted", [&] { store.DeleteSentence(1); }},
+      {"2 to 4 deleted whole",
+       [&] {
+         Caret caret;
+         store.DeleteBlock({19, 2, 0, 0, 4, 0, 1}, &caret);
+       }},
+      {"the deletion undone", [&] { store.UndoLastEdit(&undone); }},
+      {"the translations of 2 and 5 rewritten",
+       [&] {
+         store.BeginRewrite();
+         store.RewriteSide(2, Cells("r"), 1);
+         store.RewriteSide(5, Cells("s"), 1);
+       }},
+      {"the rewrite undone", [&] { store.UndoLastEdit(&undone); }},
+      {"the store emptied", [&] { store.ClearTextStore(); }},
+      {"a new document",
+       [&] {
+         Fill(&store, {"a|1", "b|2", "c|3"});
+       }},
+      {"the lock of 2", [&] { SetLock(&store, 2, true); }},
+  };
+  ExpectLockCountsAsRecounted(store, "the first document");
+  for (const Change& change : changes) {
+    change.make();
+    ExpectLockCountsAsRecounted(store, change.name);
+  }
+  EXPECT_EQ(store.CountLockedSentences(1, 3), 1u);
+}
+
+// Many changes in a random order (always the same one), each checked on a
+// few ranges: a count kept wrong after some order of changes shows here.
+TEST(TextStoreTest, LockCountsStayExactOverManyChanges) {
+  TextStore store(kBilingual);
+  std::mt19937 random(37);
+  auto pick = [&](uint32_t below) {
+    return std::uniform_int_distribution<uint32_t>(0, below - 1)(random);
+  };
+  for (int i = 0; i < 40; ++i) {
+    const SentenceInfo info{0, static_cast<uint16_t>(pick(2))};
+    store.InsertSentencePair(store.GetSentenceCount(), Cells("s"), Cells("t"), &info, 0,
+                             0);
+  }
+  BlockRange undone;
+  for (int step = 0; step < 3000; ++step) {
+    const uint32_t count = store.GetSentenceCount();
+    const uint32_t n = 1 + pick(count);
+    switch (pick(7)) {
+      case 0:
+      case 1:
+        SetLock(&store, n, pick(2) == 0);
+        break;
+      case 2: {
+        const SentenceInfo info{0, static_cast<uint16_t>(pick(2))};
+        if (count < 80)
+          store.InsertSentencePair(pick(count + 1), Cells("n"), Cells(""), &info, 0, 0);
+        break;
+      }
+      case 3:
+        if (count > 5) store.DeleteSentence(n);
+        break;
+      case 4:
+        if (count < 80) store.SplitSentence(n, 1, 0);
+        break;
+      case 5:
+        if (n > 1) store.JoinSentences(n, 0, 0);
+        break;
+      default:
+        store.UndoLastEdit(&undone);
+        break;
+    }
+    const uint32_t now = store.GetSentenceCount();
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t first = 1 + pick(now);
+      const uint32_t last = first + pick(now - first + 1);
+      ASSERT_EQ(store.CountLockedSentences(first, last),
+                RecountLocked(store, first, last))
+          << "step " << step << ": sentences " << first << " to " << last;
+    }
+  }
+}
+
+// An HTML page's sentences are never locked: bit 0 is not stored.
+TEST(TextStoreTest, AnHtmlPageCountsNoLocks) {
+  TextStore store(kStoreBilingualHtml | kStorePairedSides);
+  Fill(&store, {"a|1", "b|2"});
+  store.SetSentenceFlags(1, 1);
+  EXPECT_EQ(store.CountLockedSentences(1, 2), 0u);
+  TextStore plain(kStoreOneSide);
+  EXPECT_EQ(plain.CountLockedSentences(1, 2), 0u);
 }
 
 }  // namespace

@@ -1478,6 +1478,11 @@ bool NEdit::SentenceLocked(uint32_t sentence) const {
   return flags > 0 && (flags & 1) != 0;
 }
 
+bool NEdit::SentencesLocked(uint32_t first, uint32_t last) const {
+  if (first == 0 || first > last) return false;
+  return model_->store.CountLockedSentences(first, last) == last - first + 1;
+}
+
 void NEdit::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   setFocus(Qt::MouseFocusReason);

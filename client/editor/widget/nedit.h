@@ -73,6 +73,10 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   // lock column does; the second value is not read.
   virtual void ToggleLock(uint32_t sentence, int32_t unused);
   bool SentenceLocked(uint32_t sentence) const;
+  // Whether every sentence of |first| to |last| is locked (false for
+  // sentence 0 or an empty range); it asks the store's count, not each
+  // sentence.
+  bool SentencesLocked(uint32_t first, uint32_t last) const;
   // Sets or clears the lock of sentences |first| to |last|; a change counts
   // as an edit of the document.
   void SetSentenceLocks(uint32_t first, uint32_t last, bool locked);
