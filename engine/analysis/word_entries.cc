@@ -5,14 +5,16 @@
 
 #include "lexicon/dictionaries/dict_record_cache.h"
 
-namespace {
-
-constexpr int32_t kCachedReadings = 2048;
+namespace word_entries_detail {
 
 WordCandidates* g_cache = nullptr;
 bool* g_cached = nullptr;
 
-}  // namespace
+}  // namespace word_entries_detail
+
+using word_entries_detail::g_cache;
+using word_entries_detail::g_cached;
+using word_entries_detail::kCachedReadings;
 
 Status ReadWordCandidates(const Reading& reading, WordCandidates* out) {
   out->count = 0;
@@ -46,13 +48,6 @@ Status ReadWordCandidates(const Reading& reading, WordCandidates* out) {
   return status::kOk;
 }
 
-uint32_t EntryFeatureBits(const DictReading& entry) {
-  auto flags = static_cast<uint32_t>(entry.attr2);
-  uint32_t bits = flags & 0x00FFFFFF;
-  if (entry.attr2 < 0) bits |= 0x02;
-  return bits;
-}
-
 uint32_t FullCandidateMask(int32_t count) {
   if (count <= 0) return 0;
   if (count >= 32) return 0xFFFFFFFFu;
@@ -82,8 +77,8 @@ void ResetCandidateCache() {
   if (g_cached != nullptr) std::fill(g_cached, g_cached + kCachedReadings, false);
 }
 
-Status CachedWordCandidates(const Reading* readings, int32_t index,
-                            WordCandidates* scratch, const WordCandidates** out) {
+Status LoadWordCandidates(const Reading* readings, int32_t index, WordCandidates* scratch,
+                          const WordCandidates** out) {
   if (g_cache == nullptr || index < 0 || index >= kCachedReadings) {
     Status st = ReadWordCandidates(readings[index], scratch);
     *out = scratch;
