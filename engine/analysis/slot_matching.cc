@@ -922,6 +922,8 @@ bool SameSlots(const DictRecordSections& s, const DictReading& a, const DictRead
 Status PreferComputingSenses(BuiltTree* t, const TreeReadings& rd) {
   auto mark = static_cast<int16_t>(SymbolToCode("COMPUTING"));
   if (mark <= 0) return status::kOk;
+  // Only a word with a sense of computing makes the sentence technical.
+  if (!SentenceHasMarkedSense(rd.readings, rd.count, mark)) return status::kOk;
   bool technical = false;
   for (int32_t w = 0; w < t->word_count && !technical; ++w) {
     const SerializedWord& word = t->words[w];

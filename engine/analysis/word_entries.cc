@@ -73,8 +73,42 @@ void FreeCandidateCache() {
   g_cached = nullptr;
 }
 
+namespace {
+
+// SentenceHasMarkedSense's answer for the sentence and the code it was
+// asked for (0: not asked yet).
+int16_t g_marked_by = 0;
+bool g_marked = false;
+
+}  // namespace
+
 void ResetCandidateCache() {
   if (g_cached != nullptr) std::fill(g_cached, g_cached + kCachedReadings, false);
+  g_marked_by = 0;
+}
+
+bool SentenceHasMarkedSense(const Reading* readings, int32_t count, int16_t mark) {
+  if (g_cached == nullptr) return true;
+  if (mark != 0 && g_marked_by == mark) return g_marked;
+  bool marked = false;
+  for (int32_t i = 0; i < count && !marked; ++i) {
+    WordCandidates scratch;
+    const WordCandidates* c = nullptr;
+    if (CachedWordCandidates(readings, i, &scratch, &c) < 0) {
+      marked = true;
+      break;
+    }
+    if (c->count == 0) continue;
+    const DictRecordSections& s = c->sections;
+    for (int r = 0; r < s.record->readingCount && !marked; ++r) {
+      const DictReading& e = s.readings[r];
+      for (int k = 0; k < e.code_count && !marked; ++k)
+        marked = s.codes[e.first_code + k] == mark;
+    }
+  }
+  g_marked_by = mark;
+  g_marked = marked;
+  return marked;
 }
 
 Status LoadWordCandidates(const Reading* readings, int32_t index, WordCandidates* scratch,

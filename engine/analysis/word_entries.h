@@ -62,6 +62,11 @@ inline Status CachedWordCandidates(const Reading* readings, int32_t index,
   return LoadWordCandidates(readings, index, scratch, out);
 }
 
+// Whether some sense of the record of some one of the |count| readings
+// carries the semantic code |mark|; true also when a record cannot be read.
+// Worked out once for the sentence whose candidates the cache holds.
+bool SentenceHasMarkedSense(const Reading* readings, int32_t count, int16_t mark);
+
 // The feature bits that a sense gives its word: the low 24 bits of its
 // dictionary flag word, and 0x02 when the flag word is negative.
 inline uint32_t EntryFeatureBits(const DictReading& entry) {
