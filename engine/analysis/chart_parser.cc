@@ -1050,12 +1050,32 @@ bool RuleAllowed(Parser* p, int rule_index, const RuleRow& rule, int start) {
   return p->phrase_may_start[result];
 }
 
+// Whether element |el| may find something at |group|: a reading of its word
+// category or an edge of its phrase category there, or nothing where nothing
+// is allowed.  False only when matching the element there must fail.
+bool MayMatchAt(const Parser& p, const RuleElementRow& el, int group) {
+  if (el.category & kElementMarker) return true;
+  if (group < p.group_count) {
+    if (el.category & kElementWord) {
+      if (GroupHasCategory(p, group, el.category & kElementRowMask)) return true;
+    } else if (el.category < kPhraseSlots && p.category_head[group][el.category] >= 0) {
+      return true;
+    }
+  }
+  return MayBeNothing(p, el, group);
+}
+
 // Matches rule |rule_index| with its first element filled by |node| (a
 // reading or an edge) from |start| to |end|.
 Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int start,
                  int end, uint8_t agreement) {
   const GrammarRuleTables& rules = Rules();
   const RuleRow& rule = rules.rules[rule_index];
+  // Most rules fail at once on their second element: nothing of its category
+  // begins where the first constituent ends.
+  if (rule.element_count > 1 &&
+      !MayMatchAt(*p, rules.elements[rule.first_element + 1], end))
+    return status::kOk;
   if (!RuleAllowed(p, rule_index, rule, start)) return status::kOk;
   int mask = (rule.agreement & 0x04) ? 7 : rule.agreement;
   if ((mask & agreement) == 0) return status::kOk;

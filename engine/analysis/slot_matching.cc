@@ -54,6 +54,12 @@ constexpr BucketTable kBuckets;
 
 int BucketOf(char letter) { return kBuckets.of[static_cast<unsigned char>(letter)]; }
 
+constexpr int BucketIndex(char letter) {
+  for (int i = 0; i < kBucketCount; ++i)
+    if (kBucketLetters[i] == letter) return i;
+  return -1;
+}
+
 int32_t ChildOf(const BuiltTree& t, int32_t n, std::initializer_list<uint8_t> cats) {
   // Below the last coordination child when there is one.
   int32_t base = n;
@@ -574,8 +580,11 @@ int32_t UnfilledArguments(const Buckets& b, const DictReading& entry,
   // A second object costs only a little: frames often lack it where English
   // has it, but of two readings of the verb the one whose frame places it
   // is the better ("told us a story").
-  for (char letter : {'O', 'C', 'Q'}) {
-    int k = BucketOf(letter);
+  constexpr char kLetters[] = {'O', 'C', 'Q'};
+  constexpr int kIndices[] = {BucketIndex('O'), BucketIndex('C'), BucketIndex('Q')};
+  for (int l = 0; l < 3; ++l) {
+    const char letter = kLetters[l];
+    const int k = kIndices[l];
     for (int16_t i = b.first[k]; i >= 0; i = b.next[i]) {
       char cls = b.records[i].role_class;
       if (cls != 'N' && cls != 'A') continue;  // clauses may well be adjuncts
@@ -595,8 +604,9 @@ int32_t UnfilledArguments(const Buckets& b, const DictReading& entry,
 // drop it).
 int32_t UnplacedFillers(const Buckets& b, const Candidate& c) {
   int32_t count = 0;
-  for (char letter : {'S', 'O', 'Q', 'C'}) {
-    int k = BucketOf(letter);
+  constexpr int kIndices[] = {BucketIndex('S'), BucketIndex('O'), BucketIndex('Q'),
+                              BucketIndex('C')};
+  for (int k : kIndices) {
     for (int16_t i = b.first[k]; i >= 0; i = b.next[i]) {
       char cls = b.records[i].role_class;
       if ((cls == 'N' || cls == 'A') && !c.used[i]) ++count;
@@ -929,6 +939,8 @@ bool SameSlots(const DictRecordSections& s, const DictReading& a, const DictRead
 Status PreferComputingSenses(BuiltTree* t, const TreeReadings& rd) {
   auto mark = static_cast<int16_t>(SymbolToCode("COMPUTING"));
   if (mark <= 0) return status::kOk;
+  // Only a word with a sense of computing makes the sentence technical.
+  if (!SentenceHasMarkedSense(rd.readings, rd.count, mark)) return status::kOk;
   bool technical = false;
   for (int32_t w = 0; w < t->word_count && !technical; ++w) {
     const SerializedWord& word = t->words[w];

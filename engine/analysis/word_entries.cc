@@ -5,14 +5,16 @@
 
 #include "lexicon/dictionaries/dict_record_cache.h"
 
-namespace {
-
-constexpr int32_t kCachedReadings = 2048;
+namespace word_entries_detail {
 
 WordCandidates* g_cache = nullptr;
 bool* g_cached = nullptr;
 
-}  // namespace
+}  // namespace word_entries_detail
+
+using word_entries_detail::g_cache;
+using word_entries_detail::g_cached;
+using word_entries_detail::kCachedReadings;
 
 Status ReadWordCandidates(const Reading& reading, WordCandidates* out) {
   out->count = 0;
@@ -46,13 +48,6 @@ Status ReadWordCandidates(const Reading& reading, WordCandidates* out) {
   return status::kOk;
 }
 
-uint32_t EntryFeatureBits(const DictReading& entry) {
-  auto flags = static_cast<uint32_t>(entry.attr2);
-  uint32_t bits = flags & 0x00FFFFFF;
-  if (entry.attr2 < 0) bits |= 0x02;
-  return bits;
-}
-
 uint32_t FullCandidateMask(int32_t count) {
   if (count <= 0) return 0;
   if (count >= 32) return 0xFFFFFFFFu;
@@ -78,12 +73,46 @@ void FreeCandidateCache() {
   g_cached = nullptr;
 }
 
+namespace {
+
+// SentenceHasMarkedSense's answer for the sentence and the code it was
+// asked for (0: not asked yet).
+int16_t g_marked_by = 0;
+bool g_marked = false;
+
+}  // namespace
+
 void ResetCandidateCache() {
   if (g_cached != nullptr) std::fill(g_cached, g_cached + kCachedReadings, false);
+  g_marked_by = 0;
 }
 
-Status CachedWordCandidates(const Reading* readings, int32_t index,
-                            WordCandidates* scratch, const WordCandidates** out) {
+bool SentenceHasMarkedSense(const Reading* readings, int32_t count, int16_t mark) {
+  if (g_cached == nullptr) return true;
+  if (mark != 0 && g_marked_by == mark) return g_marked;
+  bool marked = false;
+  for (int32_t i = 0; i < count && !marked; ++i) {
+    WordCandidates scratch;
+    const WordCandidates* c = nullptr;
+    if (CachedWordCandidates(readings, i, &scratch, &c) < 0) {
+      marked = true;
+      break;
+    }
+    if (c->count == 0) continue;
+    const DictRecordSections& s = c->sections;
+    for (int r = 0; r < s.record->readingCount && !marked; ++r) {
+      const DictReading& e = s.readings[r];
+      for (int k = 0; k < e.code_count && !marked; ++k)
+        marked = s.codes[e.first_code + k] == mark;
+    }
+  }
+  g_marked_by = mark;
+  g_marked = marked;
+  return marked;
+}
+
+Status LoadWordCandidates(const Reading* readings, int32_t index, WordCandidates* scratch,
+                          const WordCandidates** out) {
   if (g_cache == nullptr || index < 0 || index >= kCachedReadings) {
     Status st = ReadWordCandidates(readings[index], scratch);
     *out = scratch;

@@ -34,15 +34,47 @@ Status ReadWordCandidates(const Reading& reading, WordCandidates* out);
 Status AllocateCandidateCache();
 void FreeCandidateCache();
 void ResetCandidateCache();
-// The candidates of reading |index| of |readings| (the record look-up's
-// status as ReadWordCandidates); |out| points into the cache, or at
-// |scratch| when there is no cache.
-Status CachedWordCandidates(const Reading* readings, int32_t index,
-                            WordCandidates* scratch, const WordCandidates** out);
+// The candidates of reading |index| of |readings|, read into the cache (the
+// record look-up's status as ReadWordCandidates); |out| points into the
+// cache, or at |scratch| when there is no cache.
+Status LoadWordCandidates(const Reading* readings, int32_t index, WordCandidates* scratch,
+                          const WordCandidates** out);
+
+namespace word_entries_detail {
+// The sentence's cache (null before AllocateCandidateCache), by reading index.
+extern WordCandidates* g_cache;
+extern bool* g_cached;
+inline constexpr int32_t kCachedReadings = 2048;
+}  // namespace word_entries_detail
+
+// The candidates of reading |index| of |readings|: from the cache when they
+// are read already (the trees ask for them many times), else as
+// LoadWordCandidates.
+inline Status CachedWordCandidates(const Reading* readings, int32_t index,
+                                   WordCandidates* scratch, const WordCandidates** out) {
+  using word_entries_detail::g_cache;
+  using word_entries_detail::g_cached;
+  if (g_cached != nullptr && index >= 0 && index < word_entries_detail::kCachedReadings &&
+      g_cached[index]) {
+    *out = &g_cache[index];
+    return status::kOk;
+  }
+  return LoadWordCandidates(readings, index, scratch, out);
+}
+
+// Whether some sense of the record of some one of the |count| readings
+// carries the semantic code |mark|; true also when a record cannot be read.
+// Worked out once for the sentence whose candidates the cache holds.
+bool SentenceHasMarkedSense(const Reading* readings, int32_t count, int16_t mark);
 
 // The feature bits that a sense gives its word: the low 24 bits of its
 // dictionary flag word, and 0x02 when the flag word is negative.
-uint32_t EntryFeatureBits(const DictReading& entry);
+inline uint32_t EntryFeatureBits(const DictReading& entry) {
+  auto flags = static_cast<uint32_t>(entry.attr2);
+  uint32_t bits = flags & 0x00FFFFFF;
+  if (entry.attr2 < 0) bits |= 0x02;
+  return bits;
+}
 
 // The candidate mask of a word with |count| candidates: a bit for each, all
 // ones for 32 or more.

@@ -1,5 +1,6 @@
 #include "engine/korean/korean_text.h"
 
+#include <cstdint>
 #include <string>
 
 #include "platform/dbcs.h"
@@ -13,10 +14,51 @@ constexpr char32_t kLastSyllable = 0xD7A3;
 constexpr int kVowels = 21;
 constexpr int kFinals = 28;
 
-// The code point of the single Hangul syllable at |syllable|; 0 for anything
-// else.
-char32_t SyllableCodePoint(const char* syllable) {
-  if (!dbcs::IsLeadByte(syllable[0]) || syllable[1] == '\0') return 0;
+constexpr int kSyllables = kLastSyllable - kFirstSyllable + 1;
+
+// The CP949 code of every Hangul syllable and back, made once by a single
+// conversion of all of them; the word forms ask for a syllable's parts many
+// times for every sentence.
+struct SyllableCodes {
+  bool ready = false;
+  // By (lead byte - 0x80) * 256 + trail byte: the syllable's index plus 1,
+  // 0 for any other character.
+  uint16_t index_of[0x80 * 0x100] = {};
+  // By syllable index: the two CP949 bytes, lead byte high.
+  uint16_t code_of[kSyllables] = {};
+};
+
+SyllableCodes MakeSyllableCodes() {
+  SyllableCodes t;
+  std::string utf8;
+  utf8.reserve(3 * kSyllables);
+  for (char32_t c = kFirstSyllable; c <= kLastSyllable; ++c) {
+    utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+  std::string cp949;
+  if (!text_encoding::Utf8ToCp949(utf8, &cp949).ok || cp949.size() != 2 * kSyllables)
+    return t;
+  for (int i = 0; i < kSyllables; ++i) {
+    auto lead = static_cast<uint8_t>(cp949[2 * i]);
+    auto trail = static_cast<uint8_t>(cp949[2 * i + 1]);
+    if (lead < 0x80) return SyllableCodes{};
+    t.index_of[(lead - 0x80) * 0x100 + trail] = static_cast<uint16_t>(i + 1);
+    t.code_of[i] = static_cast<uint16_t>(lead << 8 | trail);
+  }
+  t.ready = true;
+  return t;
+}
+
+const SyllableCodes& TheSyllableCodes() {
+  static const SyllableCodes codes = MakeSyllableCodes();
+  return codes;
+}
+
+// The code point of the single Hangul syllable at |syllable|, converted one
+// at a time; 0 for anything else.
+char32_t ConvertedCodePoint(const char* syllable) {
   std::string utf8;
   if (!text_encoding::Cp949ToUtf8(std::string_view(syllable, 2), &utf8).ok ||
       utf8.size() != 3)
@@ -26,6 +68,19 @@ char32_t SyllableCodePoint(const char* syllable) {
   };
   char32_t c = ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
   return c >= kFirstSyllable && c <= kLastSyllable ? c : 0;
+}
+
+// The code point of the single Hangul syllable at |syllable|; 0 for anything
+// else.
+char32_t SyllableCodePoint(const char* syllable) {
+  if (!dbcs::IsLeadByte(syllable[0]) || syllable[1] == '\0') return 0;
+  const SyllableCodes& codes = TheSyllableCodes();
+  if (!codes.ready) return ConvertedCodePoint(syllable);
+  auto lead = static_cast<uint8_t>(syllable[0]);
+  auto trail = static_cast<uint8_t>(syllable[1]);
+  if (lead < 0x80) return 0;
+  uint16_t index = codes.index_of[(lead - 0x80) * 0x100 + trail];
+  return index == 0 ? 0 : kFirstSyllable + index - 1;
 }
 
 }  // namespace
@@ -103,6 +158,13 @@ bool RebuildSyllable(char* syllable, int vowel, int final_consonant) {
   if (vowel < 0 || vowel >= kVowels || final_consonant < 0 || final_consonant >= kFinals)
     return false;
   char32_t c = kFirstSyllable + (initial * kVowels + vowel) * kFinals + final_consonant;
+  const SyllableCodes& codes = TheSyllableCodes();
+  if (codes.ready) {
+    uint16_t code = codes.code_of[c - kFirstSyllable];
+    syllable[0] = static_cast<char>(code >> 8);
+    syllable[1] = static_cast<char>(code & 0xFF);
+    return true;
+  }
   std::string utf8;
   utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
   utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));

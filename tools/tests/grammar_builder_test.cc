@@ -110,14 +110,14 @@ TEST_F(GrammarBuilderTool, RowZeroIsKeptForTheParser) {
 
 TEST_F(GrammarBuilderTool, RoleNodesAboveTheMarkersReachTheFile) {
   // A role of node 200 can get no node; the builder writes it as it stands.
-  EXPECT_EQ(0, Run(Replaced(
-                   "rule AV head=d\n  phrase DB role=d\n  role d\n",
-                   "rule AV head=d\n  phrase DB role=d\n  role d\n  role x node=200\n")))
+  EXPECT_EQ(0, Run(Replaced("rule AV head=d flags=0x04\n  phrase DB role=d\n  role d\n",
+                            "rule AV head=d flags=0x04\n  phrase DB role=d\n  role d\n  "
+                            "role x node=200\n")))
       << output_;
-  int line = LineOf("rule AV head=d");
-  EXPECT_EQ(1, Run(Replaced(
-                   "rule AV head=d\n  phrase DB role=d\n  role d\n",
-                   "rule AV head=d\n  phrase DB role=d\n  role d\n  role x node=255\n")));
+  int line = LineOf("rule AV head=d flags=0x04");
+  EXPECT_EQ(1, Run(Replaced("rule AV head=d flags=0x04\n  phrase DB role=d\n  role d\n",
+                            "rule AV head=d flags=0x04\n  phrase DB role=d\n  role d\n  "
+                            "role x node=255\n")));
   EXPECT_NE(std::string::npos, output_.find(Where(line + 3))) << output_;
 }
 
