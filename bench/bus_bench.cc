@@ -21,6 +21,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -203,6 +204,27 @@ void BM_EngineTranslateSimple13Words(benchmark::State& state) {
   EngEnd();
 }
 BENCHMARK(BM_EngineTranslateSimple13Words)->Unit(benchmark::kMicrosecond);
+
+// The same, each call after a pause of a millisecond, as a server's calls
+// come after the client's turn: the engine's own CPU time per call (the
+// clock of this thread around the call alone).
+void BM_EngineAfterAPause13Words(benchmark::State& state) {
+  if (EngInit(VELL_DATA_DIR) < 0) {
+    state.SkipWithError("the engine does not start on the built dictionary folder");
+    return;
+  }
+  std::vector<char> out(kCapacity);
+  for (auto _ : state) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    double start = ThreadCpuMicroseconds();
+    Status s = EngTranslateSimple(kUnitType, kThirteenWords, nullptr, kCapacity,
+                                  out.data(), nullptr, nullptr);
+    benchmark::DoNotOptimize(s);
+    state.SetIterationTime((ThreadCpuMicroseconds() - start) * 1e-6);
+  }
+  EngEnd();
+}
+BENCHMARK(BM_EngineAfterAPause13Words)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same, with the engine started and run on a thread of its own, as the
 // server starts and runs it on the thread that answers the calls.

@@ -24,6 +24,11 @@ bool EnsurePrivateFolder(const std::string& path);
 // True when |path| is such a folder now; changes nothing.
 bool IsPrivateFolder(const std::string& path);
 
+// Removes the sockets in |folder| whose names begin with |prefix| and that
+// nobody listens on any more (left by a program that did not end cleanly);
+// live ones stay.  The number removed.
+int RemoveDeadSockets(const std::string& folder, std::string_view prefix);
+
 // The D-Bus address of the socket at the absolute |path|, its bytes escaped
 // as addresses require.
 std::string UnixPathAddress(std::string_view path);

@@ -1,11 +1,16 @@
 #include "platform/peer_socket.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <string>
 
+#include "platform/regular_file.h"
 #include "platform/tests/test_files.h"
 
 namespace {
@@ -56,6 +61,36 @@ TEST(PeerSocket, RefusesALinkAFileAndAnotherUsersFolder) {
   EXPECT_FALSE(peer_socket::EnsurePrivateFolder(theirs));
   EXPECT_FALSE(peer_socket::IsPrivateFolder(theirs));
   EXPECT_EQ(0700u, ModeOf(theirs));
+}
+
+// A socket bound at |path|, listening or not; its descriptor.
+int BoundSocket(const std::string& path, bool listening) {
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  EXPECT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  EXPECT_EQ(0, ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address));
+  if (listening) EXPECT_EQ(0, ::listen(fd, 1));
+  return fd;
+}
+
+// Only the sockets of the prefix that nobody listens on go.
+TEST(PeerSocket, RemovesTheSocketsNobodyListensOn) {
+  char pattern[] = "/tmp/ps-XXXXXX";  // a socket path has room for little
+  ASSERT_NE(nullptr, ::mkdtemp(pattern));
+  const std::string folder = pattern;
+  int live = BoundSocket(folder + "/peer-live", true);
+  ::close(BoundSocket(folder + "/peer-dead", true));
+  ::close(BoundSocket(folder + "/other-dead", true));
+  test_files::WriteFile(folder + "/peer-file", "x");
+  EXPECT_EQ(1, peer_socket::RemoveDeadSockets(folder, "peer-"));
+  EXPECT_TRUE(regular_file::Exists((folder + "/peer-live").c_str()));
+  EXPECT_FALSE(regular_file::Exists((folder + "/peer-dead").c_str()));
+  EXPECT_TRUE(regular_file::Exists((folder + "/other-dead").c_str()));
+  EXPECT_TRUE(regular_file::Exists((folder + "/peer-file").c_str()));
+  ::close(live);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(PeerSocket, EscapesAPathIntoAnAddressAndReadsItBack) {

@@ -18,11 +18,13 @@ namespace {
 
 constexpr char kLocalPath[] = "/org/freedesktop/DBus/Local";
 constexpr char kLocalInterface[] = "org.freedesktop.DBus.Local";
+constexpr char kSocketPrefix[] = "peer-";
 
 // A socket name nobody can guess or have taken.
 QString SocketName() {
   quint64 random = QRandomGenerator::system()->generate64();
-  return QStringLiteral("peer-%1").arg(random, 16, 16, QLatin1Char('0'));
+  return QLatin1String(kSocketPrefix) +
+         QStringLiteral("%1").arg(random, 16, 16, QLatin1Char('0'));
 }
 
 }  // namespace
@@ -50,6 +52,8 @@ bool PeerListener::Listen(const QString& folder, QString* error) {
                                           QString::fromLocal8Bit(std::strerror(errno)));
     return false;
   }
+  // Sockets that servers which did not end cleanly left behind.
+  peer_socket::RemoveDeadSockets(folder_bytes, kSocketPrefix);
   const std::string path = folder_bytes + "/" + SocketName().toStdString();
   auto server = std::make_unique<QDBusServer>(
       QString::fromStdString(peer_socket::UnixPathAddress(path)));
