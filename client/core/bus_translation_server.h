@@ -45,7 +45,7 @@ class BusTranslationServer : public QObject, public TranslationServer {
   // False once the server has left the bus.
   bool connected() const { return !lost_; }
   // True when the calls take the direct road.
-  bool direct() const { return !peer_name_.isEmpty(); }
+  bool direct() const override { return !peer_name_.isEmpty(); }
   // Sets the reply time-out for a new busy time-out.
   void SetBusyTimeout(int32_t busy_timeout_ms);
 
