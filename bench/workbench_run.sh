@@ -14,7 +14,8 @@ work=$(mktemp -d /tmp/workbench-run.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 source "$top/server/integration/private_bus.sh"
 write_private_bus "$work" "$build/server/app/vellsrv" "$build/data/dict"
+mkdir -m 700 "$work/runtime"
 export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/config" \
-  XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+  XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
 timeout -k 5 1200 dbus-run-session --config-file="$work/bus.conf" -- \
   "$build/bench/workbench_run_bench" "$@"
