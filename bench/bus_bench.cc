@@ -190,40 +190,32 @@ BENCHMARK(BM_BusIsBusy)->Unit(benchmark::kMicrosecond);
 void BM_DirectIsBusy(benchmark::State& state) { IsBusy(state, Road::kDirect); }
 BENCHMARK(BM_DirectIsBusy)->Unit(benchmark::kMicrosecond);
 
-void BM_EngineTranslateSimple13Words(benchmark::State& state) {
+// The engine alone; with |pause|, each call comes after a pause of a
+// millisecond, as a server's calls come after the client's turn, and counts
+// the engine's own CPU time (the clock of this thread around the call alone).
+void EngineCalls(benchmark::State& state, bool pause) {
   if (EngInit(VELL_DATA_DIR) < 0) {
     state.SkipWithError("the engine does not start on the built dictionary folder");
     return;
   }
   std::vector<char> out(kCapacity);
   for (auto _ : state) {
+    if (pause) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    double start = pause ? ThreadCpuMicroseconds() : 0;
     Status s = EngTranslateSimple(kUnitType, kThirteenWords, nullptr, kCapacity,
                                   out.data(), nullptr, nullptr);
     benchmark::DoNotOptimize(s);
+    if (pause) state.SetIterationTime((ThreadCpuMicroseconds() - start) * 1e-6);
   }
   EngEnd();
+}
+
+void BM_EngineTranslateSimple13Words(benchmark::State& state) {
+  EngineCalls(state, false);
 }
 BENCHMARK(BM_EngineTranslateSimple13Words)->Unit(benchmark::kMicrosecond);
 
-// The same, each call after a pause of a millisecond, as a server's calls
-// come after the client's turn: the engine's own CPU time per call (the
-// clock of this thread around the call alone).
-void BM_EngineAfterAPause13Words(benchmark::State& state) {
-  if (EngInit(VELL_DATA_DIR) < 0) {
-    state.SkipWithError("the engine does not start on the built dictionary folder");
-    return;
-  }
-  std::vector<char> out(kCapacity);
-  for (auto _ : state) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    double start = ThreadCpuMicroseconds();
-    Status s = EngTranslateSimple(kUnitType, kThirteenWords, nullptr, kCapacity,
-                                  out.data(), nullptr, nullptr);
-    benchmark::DoNotOptimize(s);
-    state.SetIterationTime((ThreadCpuMicroseconds() - start) * 1e-6);
-  }
-  EngEnd();
-}
+void BM_EngineAfterAPause13Words(benchmark::State& state) { EngineCalls(state, true); }
 BENCHMARK(BM_EngineAfterAPause13Words)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same, with the engine started and run on a thread of its own, as the

@@ -124,6 +124,19 @@ void Pump(int ms) {
   }
 }
 
+// Locks session id for client as soon as the engine is free of another's
+// lock, waiting at most kSignalWaitMs; the last status.
+int32_t LockOnceFree(Client& client, int32_t id) {
+  QElapsedTimer timer;
+  timer.start();
+  int32_t locked = status::kEngineBusy;
+  while (locked == status::kEngineBusy && timer.elapsed() < kSignalWaitMs) {
+    Pump(50);
+    locked = client.Call("Lock", id);
+  }
+  return locked;
+}
+
 class BusTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -304,14 +317,7 @@ TEST_F(BusTest, TheSessionsOfAConnectionThatLeavesAreEnded) {
   EXPECT_EQ(status::kEngineBusy, b_->Call("Lock", b));
 
   c.Leave();
-  QElapsedTimer timer;
-  timer.start();
-  int32_t locked = status::kEngineBusy;
-  while (locked == status::kEngineBusy && timer.elapsed() < kSignalWaitMs) {
-    Pump(50);
-    locked = b_->Call("Lock", b);
-  }
-  EXPECT_EQ(0, locked);
+  EXPECT_EQ(0, LockOnceFree(*b_, b));
   EXPECT_EQ(0, b_->Call("UnLock", b));
   EXPECT_EQ(c_id, a_->Open(11));
   EXPECT_EQ(0, a_->Call("End", c_id));
@@ -583,14 +589,7 @@ TEST_F(BusTest, TheDirectRoadsSessionsAreItsOwnAndEndWithIt) {
   EXPECT_EQ(status::kEngineBusy, b_->Call("Lock", b));
 
   direct->Leave();
-  QElapsedTimer timer;
-  timer.start();
-  int32_t locked = status::kEngineBusy;
-  while (locked == status::kEngineBusy && timer.elapsed() < kSignalWaitMs) {
-    Pump(50);
-    locked = b_->Call("Lock", b);
-  }
-  EXPECT_EQ(0, locked);
+  EXPECT_EQ(0, LockOnceFree(*b_, b));
   EXPECT_EQ(0, b_->Call("UnLock", b));
   EXPECT_EQ(d, a_->Open(11));  // the freed id
   EXPECT_EQ(0, a_->Call("End", d));
