@@ -94,9 +94,11 @@ void PeerListener::Accept(const QDBusConnection& peer) {
   QDBusConnection connection(peer);
   connection.connect(QString(), QLatin1String(kLocalPath), QLatin1String(kLocalInterface),
                      QStringLiteral("Disconnected"), link, SLOT(Disconnected()));
-  connect(link, &PeerLink::closed, this, [this, link, connection](const QString& left) {
+  connect(link, &PeerLink::closed, this, [this, link](const QString& left) {
     object_.PeerLeft(left);
-    QDBusConnection::disconnectFromPeer(connection.name());
+    // The closed connection stays in Qt's table until the listener goes: Qt
+    // takes the connections it accepted out of it then, and one taken out
+    // here before would leave the program hanging at its exit.
     --connections_;
     link->deleteLater();
     emit peerLeft();
