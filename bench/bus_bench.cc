@@ -8,8 +8,12 @@
 // from /proc), that of all the server's threads (server_cpu_us) and the CPU
 // time of this client's thread (client_cpu_us).  BM_BusIsBusy is the round
 // trip of a call that does next to nothing: what the bus itself costs.
+// BM_DirectTranslateSimple13Words and BM_DirectIsBusy are the same over the
+// server's direct road (GetPeerAddress), without the bus daemon.
 // BM_EngineTranslateSimple13Words is the engine alone on the same built
-// dictionary folder.
+// dictionary folder; BM_EngineOnAnotherThread13Words the same with the
+// engine started and run on a thread other than the main one, as the server
+// runs it.
 
 #include <benchmark/benchmark.h>
 
@@ -17,12 +21,14 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/control/engine_entry.h"
@@ -68,10 +74,28 @@ double ThreadCpuMicroseconds() {
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
 
-// A proxy of the bus's vellsrv with a session of its own (which also keeps
-// the server from ending while the benchmark runs); null, with the benchmark
-// skipped, when there is none.
-std::unique_ptr<VellsrvDocumentProxy> OpenSession(benchmark::State& state, int32_t* id) {
+// Which road the calls take.
+enum class Road { kBus, kDirect };
+
+constexpr char kDirectConnection[] = "bus-bench-direct";
+
+// The connection to the server's direct road; one that is not connected when
+// the server offers none.
+QDBusConnection DirectConnection(VellsrvDocumentProxy& bus_proxy) {
+  QByteArray address;
+  QDBusReply<int> offered = bus_proxy.GetPeerAddress(address);
+  if (!offered.isValid() || offered.value() != 0) {
+    return QDBusConnection(QLatin1String(kDirectConnection));
+  }
+  return QDBusConnection::connectToPeer(QString::fromUtf8(address),
+                                        QLatin1String(kDirectConnection));
+}
+
+// A proxy of the bus's vellsrv, over |road|, with a session of its own
+// (which also keeps the server from ending while the benchmark runs); null,
+// with the benchmark skipped, when there is none.
+std::unique_ptr<VellsrvDocumentProxy> OpenSession(benchmark::State& state, int32_t* id,
+                                                  Road road = Road::kBus) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
     state.SkipWithError("no session bus (run bench/bus_bench.sh)");
@@ -79,6 +103,15 @@ std::unique_ptr<VellsrvDocumentProxy> OpenSession(benchmark::State& state, int32
   }
   auto proxy = std::make_unique<VellsrvDocumentProxy>(kVellsrvService, kVellsrvPath, bus);
   SetServerCallTimeout(*proxy, kCallTimeoutMs);
+  if (road == Road::kDirect) {
+    QDBusConnection direct = DirectConnection(*proxy);
+    if (!direct.isConnected()) {
+      state.SkipWithError("vellsrv offers no direct road");
+      return nullptr;
+    }
+    proxy = std::make_unique<VellsrvDocumentProxy>(QString(), kVellsrvPath, direct);
+    SetServerCallTimeout(*proxy, kCallTimeoutMs);
+  }
   QDBusReply<int> init = proxy->Init(QByteArray(), kCallTimeoutMs, 0, *id);
   if (!init.isValid() || init.value() < 0) {
     state.SkipWithError("vellsrv does not open a session");
@@ -87,9 +120,9 @@ std::unique_ptr<VellsrvDocumentProxy> OpenSession(benchmark::State& state, int32
   return proxy;
 }
 
-void BM_BusTranslateSimple13Words(benchmark::State& state) {
+void TranslateSimple13Words(benchmark::State& state, Road road) {
   int32_t id = 0;
-  std::unique_ptr<VellsrvDocumentProxy> session = OpenSession(state, &id);
+  std::unique_ptr<VellsrvDocumentProxy> session = OpenSession(state, &id, road);
   if (session == nullptr) return;
   VellsrvDocumentProxy& proxy = *session;
   QDBusConnection bus = QDBusConnection::sessionBus();
@@ -129,11 +162,20 @@ void BM_BusTranslateSimple13Words(benchmark::State& state) {
   state.counters["reply_bytes"] = static_cast<double>(out.size());
   proxy.End(id);
 }
+
+void BM_BusTranslateSimple13Words(benchmark::State& state) {
+  TranslateSimple13Words(state, Road::kBus);
+}
 BENCHMARK(BM_BusTranslateSimple13Words)->Unit(benchmark::kMicrosecond);
 
-void BM_BusIsBusy(benchmark::State& state) {
+void BM_DirectTranslateSimple13Words(benchmark::State& state) {
+  TranslateSimple13Words(state, Road::kDirect);
+}
+BENCHMARK(BM_DirectTranslateSimple13Words)->Unit(benchmark::kMicrosecond);
+
+void IsBusy(benchmark::State& state, Road road) {
   int32_t id = 0;
-  std::unique_ptr<VellsrvDocumentProxy> proxy = OpenSession(state, &id);
+  std::unique_ptr<VellsrvDocumentProxy> proxy = OpenSession(state, &id, road);
   if (proxy == nullptr) return;
   for (auto _ : state) {
     QDBusReply<int> reply = proxy->IsBusy();
@@ -141,22 +183,47 @@ void BM_BusIsBusy(benchmark::State& state) {
   }
   proxy->End(id);
 }
+
+void BM_BusIsBusy(benchmark::State& state) { IsBusy(state, Road::kBus); }
 BENCHMARK(BM_BusIsBusy)->Unit(benchmark::kMicrosecond);
 
-void BM_EngineTranslateSimple13Words(benchmark::State& state) {
+void BM_DirectIsBusy(benchmark::State& state) { IsBusy(state, Road::kDirect); }
+BENCHMARK(BM_DirectIsBusy)->Unit(benchmark::kMicrosecond);
+
+// The engine alone; with |pause|, each call comes after a pause of a
+// millisecond, as a server's calls come after the client's turn, and counts
+// the engine's own CPU time (the clock of this thread around the call alone).
+void EngineCalls(benchmark::State& state, bool pause) {
   if (EngInit(VELL_DATA_DIR) < 0) {
     state.SkipWithError("the engine does not start on the built dictionary folder");
     return;
   }
   std::vector<char> out(kCapacity);
   for (auto _ : state) {
+    if (pause) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    double start = pause ? ThreadCpuMicroseconds() : 0;
     Status s = EngTranslateSimple(kUnitType, kThirteenWords, nullptr, kCapacity,
                                   out.data(), nullptr, nullptr);
     benchmark::DoNotOptimize(s);
+    if (pause) state.SetIterationTime((ThreadCpuMicroseconds() - start) * 1e-6);
   }
   EngEnd();
 }
+
+void BM_EngineTranslateSimple13Words(benchmark::State& state) {
+  EngineCalls(state, false);
+}
 BENCHMARK(BM_EngineTranslateSimple13Words)->Unit(benchmark::kMicrosecond);
+
+void BM_EngineAfterAPause13Words(benchmark::State& state) { EngineCalls(state, true); }
+BENCHMARK(BM_EngineAfterAPause13Words)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same, with the engine started and run on a thread of its own, as the
+// server starts and runs it on the thread that answers the calls.
+void BM_EngineOnAnotherThread13Words(benchmark::State& state) {
+  std::thread([&state] { BM_EngineTranslateSimple13Words(state); }).join();
+}
+BENCHMARK(BM_EngineOnAnotherThread13Words)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

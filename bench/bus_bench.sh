@@ -29,7 +29,9 @@ client=("$(realpath "$bench")")
 [ -n "${SERVER_CPU:-}" ] && server=("$(command -v taskset)" -c "$SERVER_CPU" "${server[@]}")
 [ -n "${CLIENT_CPU:-}" ] && client=("$(command -v taskset)" -c "$CLIENT_CPU" "${client[@]}")
 write_private_bus "$work" "${server[*]}" "$(realpath "$build/data/dict")"
-export QT_QPA_PLATFORM=offscreen
+# The server's direct road is a socket in the runtime folder: this run's own.
+mkdir -m 700 "$work/runtime"
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime"
 bus=(dbus-run-session)
 [ -n "${BUS_CPU:-}" ] && bus=(taskset -c "$BUS_CPU" "${bus[@]}")
 timeout -k 5 600 "${bus[@]}" --config-file="$work/bus.conf" -- "${client[@]}" "$@"

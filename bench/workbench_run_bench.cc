@@ -11,13 +11,17 @@
 //   WorkbenchRun/BusOneAtATime  the same run with one sentence at the server
 //                      at a time (GetTranData, GetInfo and the next queued
 //                      TranslateSimple in one batch);
+//   WorkbenchRun/Direct  the queue-of-two run over the server's direct road
+//                      (a connection of its own, without the bus daemon), as
+//                      vorn takes it when the server offers it;
 //   WorkbenchRun/Engine  the same sentences through the engine in-process
 //                      (EngTranslateSimple and EngGetInfo), as the server's
 //                      worker calls it.
 //   PageRoad/Bus, PageRoad/BusOneByOne, PageRoad/InProcess  the road of
 //                      TranHtml: a 100 KB manual page through vorn's page
 //                      hooks and the bus, sentences a few to an exchange or
-//                      one by one; and through the server core in-process.
+//                      one by one; and through the server core in-process;
+//   PageRoad/Direct    the first over the direct road.
 //
 // The sentences are those of the licence texts of /usr/share/common-licenses,
 // cut by the engine's splitter, at most 1,000 bytes each.  Run it on a bus
@@ -45,6 +49,7 @@
 #include "client/app/vell_doc.h"
 #include "client/app/vell_view.h"
 #include "client/core/app_settings.h"
+#include "client/core/bus_translation_server.h"
 #include "client/core/messages.h"
 #include "client/core/server_binding.h"
 #include "client/core/transrv.h"
@@ -104,11 +109,13 @@ class Quiet : public MessagePresenter {
   QString last;
 };
 
-// A session of the vellsrv of this bus, as vorn opens it; null (and the
-// benchmark skipped) when there is none.
-std::unique_ptr<Transrv> OpenSession(benchmark::State& state) {
+using Road = BusTranslationServer::Road;
+
+// A session of the vellsrv of this bus, as vorn opens it, its calls over
+// |road|; null (and the benchmark skipped) when there is none.
+std::unique_ptr<Transrv> OpenSession(benchmark::State& state, Road road) {
   std::unique_ptr<Transrv> transrv =
-      ConnectTransrv(QDBusConnection::sessionBus(), QString(), 30000);
+      ConnectTransrv(QDBusConnection::sessionBus(), QString(), 30000, road);
   if (transrv == nullptr || transrv->Init(QByteArray(), 30000) != 0 ||
       transrv->SetClientWnd(kMainWindowNumber, nullptr) != 0) {
     state.SkipWithError("no vellsrv on this bus (run bench/workbench_run.sh)");
@@ -118,10 +125,10 @@ std::unique_ptr<Transrv> OpenSession(benchmark::State& state) {
   return transrv;
 }
 
-void WorkbenchRunBus(benchmark::State& state, bool queue) {
+void WorkbenchRunBus(benchmark::State& state, bool queue, Road road) {
   Quiet quiet;
   SetMessagePresenter(&quiet);
-  std::unique_ptr<Transrv> transrv = OpenSession(state);
+  std::unique_ptr<Transrv> transrv = OpenSession(state, road);
   if (transrv == nullptr) {
     SetMessagePresenter(nullptr);
     return;
@@ -174,15 +181,20 @@ void WorkbenchRunBus(benchmark::State& state, bool queue) {
   theSettings.set_server(nullptr);
   SetMessagePresenter(nullptr);
 }
-BENCHMARK_CAPTURE(WorkbenchRunBus, queue, true)
+BENCHMARK_CAPTURE(WorkbenchRunBus, queue, true, Road::kBus)
     ->Name("WorkbenchRun/Bus")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
 // The run as it went before the server's queue of two: one sentence at the
 // server at a time.
-BENCHMARK_CAPTURE(WorkbenchRunBus, one_at_a_time, false)
+BENCHMARK_CAPTURE(WorkbenchRunBus, one_at_a_time, false, Road::kBus)
     ->Name("WorkbenchRun/BusOneAtATime")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK_CAPTURE(WorkbenchRunBus, direct, true, Road::kDirectWhenOffered)
+    ->Name("WorkbenchRun/Direct")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
@@ -191,19 +203,23 @@ BENCHMARK_CAPTURE(WorkbenchRunBus, one_at_a_time, false)
 // and the bus to vellsrv, with the announced sentences translated a few to
 // an exchange, or each sentence alone; and the same page through the server
 // core in this process, without the bus.
-void PageRoadBus(benchmark::State& state, bool ahead) {
-  std::unique_ptr<Transrv> transrv = OpenSession(state);
+void PageRoadBus(benchmark::State& state, bool ahead, Road road) {
+  std::unique_ptr<Transrv> transrv = OpenSession(state, road);
   if (transrv == nullptr) return;
   InstallPageTranslateHooks(transrv.get(), ahead);
   page_road::RunPage(state);
   InstallPageTranslateHooks(nullptr);
   state.counters["failed"] = TakePageHookFailures().count;
 }
-BENCHMARK_CAPTURE(PageRoadBus, ahead, true)
+BENCHMARK_CAPTURE(PageRoadBus, ahead, true, Road::kBus)
     ->Name("PageRoad/Bus")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(PageRoadBus, one_by_one, false)
+BENCHMARK_CAPTURE(PageRoadBus, direct, true, Road::kDirectWhenOffered)
+    ->Name("PageRoad/Direct")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(PageRoadBus, one_by_one, false, Road::kBus)
     ->Name("PageRoad/BusOneByOne")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

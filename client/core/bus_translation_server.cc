@@ -3,9 +3,11 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusReply>
+#include <atomic>
 #include <utility>
 #include <vector>
 
+#include "platform/peer_socket.h"
 #include "server/proxy/document_proxy.h"
 
 namespace {
@@ -29,17 +31,49 @@ Status Run(bool lost, VellsrvDocumentProxy& proxy, Call call,
       [this](const QDBusError& e) { return Failed(e); })
 
 BusTranslationServer::BusTranslationServer(const QDBusConnection& bus,
-                                           int32_t busy_timeout_ms)
+                                           int32_t busy_timeout_ms, Road road)
     : proxy_(std::make_unique<VellsrvDocumentProxy>(kVellsrvService, kVellsrvPath, bus)),
       watcher_(kVellsrvService, bus, QDBusServiceWatcher::WatchForUnregistration) {
   SetServerCallTimeout(*proxy_, busy_timeout_ms);
+  if (road == Road::kDirectWhenOffered) TakeDirectRoad();
   connect(&watcher_, &QDBusServiceWatcher::serviceUnregistered, this,
           &BusTranslationServer::OnUnregistered);
   connect(proxy_.get(), &VellsrvDocumentProxy::Completion, this,
           [this](int window, int command_id) { emit completion(window, command_id); });
 }
 
-BusTranslationServer::~BusTranslationServer() = default;
+BusTranslationServer::~BusTranslationServer() {
+  proxy_.reset();
+  if (direct()) QDBusConnection::disconnectFromPeer(peer_name_);
+}
+
+void BusTranslationServer::TakeDirectRoad() {
+  QByteArray address;
+  QDBusReply<int> offered = proxy_->GetPeerAddress(address);
+  if (!offered.isValid() || offered.value() != status::kOk) return;
+  // Only a socket of this user's own, in a folder nobody else may enter: an
+  // address that could lead anywhere else is not taken.
+  if (peer_socket::PrivateSocketOf(address.toStdString()).empty()) return;
+  static std::atomic<int> serial{0};
+  const QString name = QStringLiteral("vellsrv-direct-%1").arg(++serial);
+  QDBusConnection peer = QDBusConnection::connectToPeer(QString::fromUtf8(address), name);
+  if (!peer.isConnected()) {
+    QDBusConnection::disconnectFromPeer(name);
+    return;
+  }
+  auto direct = std::make_unique<VellsrvDocumentProxy>(QString(), kVellsrvPath, peer);
+  direct->setTimeout(proxy_->timeout());
+  // A road that refuses this client (it authenticates only after the
+  // connection is made) is not taken: the bus still serves.
+  QDBusReply<int> answered = direct->IsBusy();
+  if (!answered.isValid()) {
+    direct.reset();
+    QDBusConnection::disconnectFromPeer(name);
+    return;
+  }
+  proxy_ = std::move(direct);
+  peer_name_ = name;
+}
 
 void BusTranslationServer::SetBusyTimeout(int32_t busy_timeout_ms) {
   SetServerCallTimeout(*proxy_, busy_timeout_ms);

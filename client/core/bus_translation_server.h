@@ -7,6 +7,12 @@
 // start anew under the same name holds none of this client's session.  The
 // server's Completion signal, addressed to this connection alone, is passed
 // on as completion().
+//
+// The bus is how the server is found; the calls themselves take the server's
+// direct road when it offers one (GetPeerAddress: a socket of this user's in
+// a folder only this user may enter), without the bus daemon between, and
+// the bus otherwise.  The session belongs to the connection its calls take,
+// and the completions come on it.
 
 #ifndef VELL_CLIENT_CORE_BUS_TRANSLATION_SERVER_H_
 #define VELL_CLIENT_CORE_BUS_TRANSLATION_SERVER_H_
@@ -25,13 +31,21 @@ class BusTranslationServer : public QObject, public TranslationServer {
   Q_OBJECT
 
  public:
+  enum class Road {
+    kBus,                // every call over the bus
+    kDirectWhenOffered,  // over the direct road when the server offers one
+  };
+
   // Talks to the owner of the server's bus name on |bus|.  Calls wait for
   // their reply at most as long as a client with |busy_timeout_ms| must.
-  BusTranslationServer(const QDBusConnection& bus, int32_t busy_timeout_ms);
+  BusTranslationServer(const QDBusConnection& bus, int32_t busy_timeout_ms,
+                       Road road = Road::kDirectWhenOffered);
   ~BusTranslationServer() override;
 
   // False once the server has left the bus.
   bool connected() const { return !lost_; }
+  // True when the calls take the direct road.
+  bool direct() const override { return !peer_name_.isEmpty(); }
   // Sets the reply time-out for a new busy time-out.
   void SetBusyTimeout(int32_t busy_timeout_ms);
 
@@ -107,11 +121,15 @@ class BusTranslationServer : public QObject, public TranslationServer {
 
  private:
   class BusBatch;
+  // Moves the calls to the direct road the server offers, if any.
+  void TakeDirectRoad();
   void OnUnregistered();
   // Notices a call that failed because the server is gone.
   Status Failed(const QDBusError& error);
 
   std::unique_ptr<VellsrvDocumentProxy> proxy_;
+  // The direct connection's name; empty on the bus.
+  QString peer_name_;
   QDBusServiceWatcher watcher_;
   bool lost_ = false;
 };

@@ -107,10 +107,11 @@ std::unique_ptr<ServerLocator> MakeBusServerLocator(const QDBusConnection& bus,
 
 std::unique_ptr<Transrv> ConnectTransrv(const QDBusConnection& bus,
                                         const QString& program_path,
-                                        int32_t busy_timeout_ms) {
+                                        int32_t busy_timeout_ms,
+                                        BusTranslationServer::Road road) {
   std::unique_ptr<ServerLocator> locator = MakeBusServerLocator(bus, program_path);
   if (BindServer(*locator) != 0) return nullptr;
-  auto server = std::make_unique<BusTranslationServer>(bus, busy_timeout_ms);
+  auto server = std::make_unique<BusTranslationServer>(bus, busy_timeout_ms, road);
   BusTranslationServer* bus_server = server.get();
   auto transrv = std::make_unique<Transrv>(std::move(server));
   QObject::connect(bus_server, &BusTranslationServer::completion, transrv.get(),

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "client/core/bus_translation_server.h"
 #include "client/core/transrv.h"
 
 inline constexpr int kServerStartWaitMs = 5000;
@@ -51,9 +52,10 @@ std::unique_ptr<ServerLocator> MakeBusServerLocator(const QDBusConnection& bus,
 
 // Binds the server on |bus| (starting |program_path| when needed) and builds
 // the Transrv over it, its completions and the server's loss wired; nullptr
-// (after the message) when there is no server.
-std::unique_ptr<Transrv> ConnectTransrv(const QDBusConnection& bus,
-                                        const QString& program_path,
-                                        int32_t busy_timeout_ms);
+// (after the message) when there is no server.  The calls take the server's
+// direct road when it offers one, unless |road| says the bus.
+std::unique_ptr<Transrv> ConnectTransrv(
+    const QDBusConnection& bus, const QString& program_path, int32_t busy_timeout_ms,
+    BusTranslationServer::Road road = BusTranslationServer::Road::kDirectWhenOffered);
 
 #endif  // VELL_CLIENT_CORE_SERVER_BINDING_H_

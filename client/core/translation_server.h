@@ -84,6 +84,10 @@ class TranslationServer {
  public:
   virtual ~TranslationServer() = default;
 
+  // True when the calls reach the server by a direct connection of their
+  // own rather than through the bus.
+  virtual bool direct() const { return false; }
+
   // CallInOrder in two halves: sends |calls| and returns before their
   // answers come; the returned batch takes the answers into the same calls,
   // which stay alive until then.  Other calls may go between the two halves:

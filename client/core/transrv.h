@@ -56,6 +56,8 @@ class Transrv : public QObject {
   int32_t GetClientId() const { return client_id_; }
   // False once the server was lost.
   bool connected() const { return connected_; }
+  // True when the calls take the server's direct road, not the bus.
+  bool direct() const { return server_.direct(); }
 
   // Opens the session on |folder| (file-system bytes; empty: the server's own
   // dictionary folder) with the busy time-out.

@@ -3,6 +3,7 @@
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QSaveFile>
+#include <cstdio>
 #include <string>
 
 #include "platform/text_encoding.h"
@@ -11,7 +12,8 @@ CVellsrvDoc::CVellsrvDoc(Engine& engine, const QDBusConnection& bus,
                          const QString& dict_folder, ServerOptions options)
     : bus_(bus),
       dict_folder_(dict_folder),
-      automation_(engine, bus, QFile::encodeName(dict_folder), options) {
+      automation_(engine, bus, QFile::encodeName(dict_folder), options),
+      peers_(automation_) {
   connect(&automation_, &DocumentBusObject::sessionsChanged, this,
           &CVellsrvDoc::sessionsChanged);
 }
@@ -21,10 +23,17 @@ CVellsrvDoc::~CVellsrvDoc() {
 }
 
 CVellsrvDoc::BusStart CVellsrvDoc::PutOnBus() {
-  // The object first, so that no call routed by the name finds it missing.
+  // The object first, so that no call routed by the name finds it missing,
+  // and the direct road before it, so that the first client is offered it.
   if (!automation_.Register()) return BusStart::kObjectTaken;
+  QString why;
+  if (!peers_.Listen(PeerListener::DefaultFolder(), &why)) {
+    std::fprintf(stderr, "vellsrv: no direct connections (%s); clients use the bus\n",
+                 qPrintable(why));
+  }
   if (!bus_.registerService(QLatin1String(kDocumentService))) {
     bus_.unregisterObject(QLatin1String(kDocumentPath));
+    peers_.Close();
     return BusStart::kNameTaken;
   }
   named_ = true;

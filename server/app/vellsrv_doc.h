@@ -1,6 +1,7 @@
 // CVellsrvDoc: the server's document.  Building it sets up the automation
 // object (the session table and the worker, in its server core); putting it
-// on the bus registers the object at "/Document" and takes the bus name
+// on the bus opens the direct road beside the bus (peer_listener.h), then
+// registers the object at "/Document" and takes the bus name
 // "VavOvaZA.Document.k", which is what clients look for.  It also reads and
 // writes the view's text as a file of CP949 bytes.
 
@@ -13,6 +14,7 @@
 #include <QString>
 
 #include "server/dbus/document_bus_object.h"
+#include "server/dbus/peer_listener.h"
 #include "server/engine.h"
 #include "server/server_core.h"
 
@@ -35,6 +37,7 @@ class CVellsrvDoc : public QObject {
   BusStart PutOnBus();
 
   DocumentBusObject& automation() { return automation_; }
+  PeerListener& peers() { return peers_; }
   ServerCore& core() { return automation_.core(); }
   const QString& dict_folder() const { return dict_folder_; }
 
@@ -52,6 +55,8 @@ class CVellsrvDoc : public QObject {
   QDBusConnection bus_;
   QString dict_folder_;
   DocumentBusObject automation_;
+  // After the object, so that it goes first.
+  PeerListener peers_;
   bool named_ = false;
 };
 

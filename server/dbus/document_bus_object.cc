@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "server/dbus/bus_arguments.h"
 #include "server/dbus/document_methods.h"
@@ -61,25 +62,30 @@ struct DocumentCallGate {
   DocumentBusObject* object = nullptr;
 };
 
-// The object on the bus: Qt calls a virtual object on the thread it lives
-// on, so this one lives on the connection's own thread, which receives the
-// calls, and answers each there through the automation object.
+// The object on a connection: Qt calls a virtual object on the thread it
+// lives on, so this one lives on the connections' own thread, which receives
+// the calls, and answers each there through the automation object.  On the
+// bus the caller is the sender's unique name; on a direct connection, which
+// has no sender names, it is the name the server gave that connection.
 class DocumentBusFront : public QDBusVirtualObject {
  public:
-  explicit DocumentBusFront(std::shared_ptr<DocumentCallGate> gate)
-      : gate_(std::move(gate)) {}
+  DocumentBusFront(std::shared_ptr<DocumentCallGate> gate, QString peer_name = QString())
+      : gate_(std::move(gate)), peer_name_(std::move(peer_name)) {}
 
   QString introspect(const QString&) const override {
     return DocumentInterface().element;
   }
-  bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
+  bool handleMessage(const QDBusMessage& message,
+                     const QDBusConnection& connection) override {
     if (message.type() != QDBusMessage::MethodCallMessage) return false;
     {
       std::lock_guard<std::mutex> lock(gate_->mu);
       if (gate_->closed) return false;
       ++gate_->in_flight;
     }
-    gate_->object->HandleCall(message);
+    QDBusConnection reply_to(connection);
+    gate_->object->HandleCall(message, reply_to,
+                              peer_name_.isEmpty() ? message.service() : peer_name_);
     {
       std::lock_guard<std::mutex> lock(gate_->mu);
       --gate_->in_flight;
@@ -90,7 +96,22 @@ class DocumentBusFront : public QDBusVirtualObject {
 
  private:
   std::shared_ptr<DocumentCallGate> gate_;
+  QString peer_name_;
 };
+
+namespace {
+
+// Deletes a front on its own thread (or here, when that is this one).
+void DeleteFront(DocumentBusFront* front) {
+  QObject::disconnect(front, &QObject::destroyed, nullptr, nullptr);
+  if (front->thread() == QThread::currentThread()) {
+    delete front;
+  } else {
+    front->deleteLater();
+  }
+}
+
+}  // namespace
 
 DocumentBusObject::DocumentBusObject(Engine& engine, const QDBusConnection& connection,
                                      const QByteArray& default_dict_folder,
@@ -117,21 +138,25 @@ DocumentBusObject::DocumentBusObject(Engine& engine, const QDBusConnection& conn
 
 DocumentBusObject::~DocumentBusObject() {
   connection_.unregisterObject(QLatin1String(kDocumentPath));
+  std::map<QString, Peer> peers;
+  {
+    std::lock_guard<std::mutex> lock(peers_mu_);
+    peers.swap(peers_);
+  }
+  for (auto& [name, peer] : peers) {
+    peer.connection.unregisterObject(QLatin1String(kDocumentPath));
+  }
   {
     std::unique_lock<std::mutex> lock(gate_->mu);
     gate_->closed = true;
     gate_->done.wait(lock, [this] { return gate_->in_flight == 0; });
   }
-  // A call still on its way finds the gate closed.  The front goes on its own
-  // thread, after them (or never, when that thread has already ended); the
-  // connection, which no longer knows it, need not hear of it (it would wait
-  // for its own thread to hear it there).
-  QObject::disconnect(front_, &QObject::destroyed, nullptr, nullptr);
-  if (front_->thread() == QThread::currentThread()) {
-    delete front_;
-  } else {
-    front_->deleteLater();
-  }
+  // A call still on its way finds the gate closed.  The fronts go on their
+  // own thread, after them (or never, when that thread has already ended);
+  // the connections, which no longer know them, need not hear of it (they
+  // would wait for their own thread to hear it there).
+  DeleteFront(front_);
+  for (auto& [name, peer] : peers) DeleteFront(peer.front);
   // The core ends its sessions and its worker while this sink still stands.
   core_.reset();
 }
@@ -153,19 +178,20 @@ QString DocumentBusObject::IntrospectionXml() {
          DocumentInterface().element + QStringLiteral("\n</node>\n");
 }
 
-void DocumentBusObject::HandleCall(const QDBusMessage& call) {
+void DocumentBusObject::HandleCall(const QDBusMessage& call, QDBusConnection& connection,
+                                   const QString& caller) {
   t_answering = this;
   t_notice_after_reply = false;
-  QDBusMessage reply = Answer(call);
+  QDBusMessage reply = Answer(call, caller);
   t_answering = nullptr;
-  if (call.isReplyRequired()) connection_.send(reply);
+  if (call.isReplyRequired()) connection.send(reply);
   if (t_notice_after_reply) {
     t_notice_after_reply = false;
     core_->DeliverCompletions();
   }
 }
 
-QDBusMessage DocumentBusObject::Answer(const QDBusMessage& call) {
+QDBusMessage DocumentBusObject::Answer(const QDBusMessage& call, const QString& caller) {
   if (call.interface() == QLatin1String(kIntrospectable)) {
     if (call.member() != QLatin1String("Introspect") || !call.arguments().isEmpty()) {
       return call.createErrorReply(QDBusError::UnknownMethod,
@@ -192,14 +218,15 @@ QDBusMessage DocumentBusObject::Answer(const QDBusMessage& call) {
                                  QStringLiteral("%1 takes (%2), not (%3)")
                                      .arg(method.name, method.InSignature(), signature));
   }
-  QString caller = call.service();
   if (method.TakesSession() && !owners_.Owns(call.arguments().first().toInt(), caller)) {
     return Refusal(call, method);
   }
 
   BusArgReader in(call.arguments());
   BusArgWriter out;
-  DocumentCall context{*core_, owners_, caller, default_dict_folder_, in, out};
+  QByteArray peer_address = this->peer_address();
+  DocumentCall context{*core_,       owners_, caller, default_dict_folder_,
+                       peer_address, in,      out};
   int before = core_->open_sessions();
   int32_t result = entry.handler(context);
   QVariantList reply_args{QVariant::fromValue<int>(result)};
@@ -260,10 +287,62 @@ void DocumentBusObject::CompletionQueued() {
 void DocumentBusObject::DeliverCompletion(const CompletionNotice& notice) {
   QString owner = owners_.OwnerOf(notice.client_id);
   if (owner.isEmpty() || owner == SessionOwners::Local()) return;
-  QDBusMessage signal = QDBusMessage::createTargetedSignal(
-      owner, QLatin1String(kDocumentPath), QLatin1String(kDocumentInterface),
-      QLatin1String(kCompletionSignal));
+  QDBusConnection to = connection_;
+  QDBusMessage signal;
+  if (IsPeerName(owner)) {
+    // A direct connection has one end only: the signal needs no address.
+    std::lock_guard<std::mutex> lock(peers_mu_);
+    auto peer = peers_.find(owner);
+    if (peer == peers_.end()) return;
+    to = peer->second.connection;
+    signal = QDBusMessage::createSignal(QLatin1String(kDocumentPath),
+                                        QLatin1String(kDocumentInterface),
+                                        QLatin1String(kCompletionSignal));
+  } else {
+    signal = QDBusMessage::createTargetedSignal(owner, QLatin1String(kDocumentPath),
+                                                QLatin1String(kDocumentInterface),
+                                                QLatin1String(kCompletionSignal));
+  }
   signal << QVariant::fromValue<int>(notice.window)
          << QVariant::fromValue<int>(notice.command_id);
-  connection_.send(signal);
+  to.send(signal);
+}
+
+void DocumentBusObject::SetPeerAddress(const QByteArray& address) {
+  std::lock_guard<std::mutex> lock(peers_mu_);
+  peer_address_ = address;
+}
+
+QByteArray DocumentBusObject::peer_address() const {
+  std::lock_guard<std::mutex> lock(peers_mu_);
+  return peer_address_;
+}
+
+void DocumentBusObject::ServePeer(const QDBusConnection& peer, const QString& name) {
+  auto* front = new DocumentBusFront(gate_, name);
+  front->moveToThread(front_->thread());
+  QDBusConnection connection(peer);
+  {
+    std::lock_guard<std::mutex> lock(peers_mu_);
+    peers_.insert_or_assign(name, Peer{connection, front});
+  }
+  if (!connection.registerVirtualObject(QLatin1String(kDocumentPath), front,
+                                        QDBusConnection::SingleNode)) {
+    PeerLeft(name);
+  }
+}
+
+void DocumentBusObject::PeerLeft(const QString& name) {
+  std::optional<Peer> peer;
+  {
+    std::lock_guard<std::mutex> lock(peers_mu_);
+    auto found = peers_.find(name);
+    if (found == peers_.end()) return;
+    peer = found->second;
+    peers_.erase(found);
+  }
+  peer->connection.unregisterObject(QLatin1String(kDocumentPath));
+  DeleteFront(peer->front);
+  QList<int32_t> ids = owners_.TakeAll(name);
+  if (!ids.isEmpty()) EndSessionsOf(ids);
 }

@@ -11,6 +11,12 @@
 // The main thread keeps the watch on the owners' names and the program's
 // window; the core and the owner table may be used from either thread.
 //
+// The same object also answers on direct connections that the server accepts
+// beside the bus (server/dbus/peer_listener.h): each such connection is a
+// caller of its own, under a name that no bus connection can have, that owns
+// the sessions it opens as a bus connection does; its notices go to it, and
+// its sessions end when it closes.
+//
 // Calls are checked against the interface description: an unknown method,
 // or arguments of other types than it gives, get a D-Bus error.  A call that
 // names a session the caller does not own gets status::kBadArgument, with
@@ -25,7 +31,9 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "server/completion_sink.h"
 #include "server/dbus/interface_description.h"
@@ -53,14 +61,31 @@ class DocumentBusObject : public QObject, public CompletionSink {
   SessionOwners& owners() { return owners_; }
 
   // Answers one call on the calling thread: the reply, or an error reply.
-  QDBusMessage Answer(const QDBusMessage& call);
+  // |caller| is the calling connection's name: the sender's unique bus name,
+  // or the name of a direct connection.
+  QDBusMessage Answer(const QDBusMessage& call, const QString& caller);
+  QDBusMessage Answer(const QDBusMessage& call) { return Answer(call, call.service()); }
 
   // The answer to Introspect: the interface as its description gives it.
   static QString IntrospectionXml();
 
-  // Answers one call on the calling thread and sends the reply, then the
-  // notices the call queued.
-  void HandleCall(const QDBusMessage& call);
+  // Answers one call on the calling thread and sends the reply on
+  // |connection|, then the notices the call queued.
+  void HandleCall(const QDBusMessage& call, QDBusConnection& connection,
+                  const QString& caller);
+
+  // What GetPeerAddress answers: the address of the direct road, or empty
+  // while there is none.
+  void SetPeerAddress(const QByteArray& address);
+  QByteArray peer_address() const;
+  // Answers the calls of the direct connection |peer| from now on, as those
+  // of the caller |name|, which must begin with PeerPrefix().
+  void ServePeer(const QDBusConnection& peer, const QString& name);
+  // The direct connection |name| has closed: its sessions end.
+  void PeerLeft(const QString& name);
+  // How every direct connection's name begins (no bus name can).
+  static QString PeerPrefix() { return QStringLiteral("peer:"); }
+  static bool IsPeerName(const QString& name) { return name.startsWith(PeerPrefix()); }
 
   // CompletionSink.
   void CompletionQueued() override;
@@ -87,6 +112,15 @@ class DocumentBusObject : public QObject, public CompletionSink {
   // object (the front goes on its own thread, later).
   DocumentBusFront* front_ = nullptr;
   std::shared_ptr<DocumentCallGate> gate_;
+  // The direct connections served, by name, with the front that answers on
+  // each (on the same thread as the bus's front); any thread.
+  struct Peer {
+    QDBusConnection connection;
+    DocumentBusFront* front;
+  };
+  mutable std::mutex peers_mu_;
+  std::map<QString, Peer> peers_;
+  QByteArray peer_address_;
 };
 
 #endif  // VELL_SERVER_DBUS_DOCUMENT_BUS_OBJECT_H_

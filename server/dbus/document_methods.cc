@@ -536,6 +536,13 @@ int32_t GetTranResult(DocumentCall& c) {
   return result;
 }
 
+// The address of the direct road, which the caller may use in place of the
+// bus; status::kSocketBind when the server has none.
+int32_t GetPeerAddress(DocumentCall& c) {
+  c.out.Bytes(c.peer_address);
+  return c.peer_address.isEmpty() ? status::kSocketBind : status::kOk;
+}
+
 constexpr std::array<DocumentMethod, kDocumentMethodCount> kMethods = {{
     {1, "Lock", SessionOnly<&ServerCore::Lock>},
     {2, "UnLock", SessionOnly<&ServerCore::UnLock>},
@@ -612,6 +619,7 @@ constexpr std::array<DocumentMethod, kDocumentMethodCount> kMethods = {{
     {73, "EdtToText", EdtToText},
     {74, "QueueTranslation", QueueTranslation},
     {75, "GetTranResult", GetTranResult},
+    {76, "GetPeerAddress", GetPeerAddress},
 }};
 
 }  // namespace

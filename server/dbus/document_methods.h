@@ -1,5 +1,5 @@
 // The methods of the automation interface, one entry each in the order of
-// their dispatch ids (1 to 75): the name as it stands in the interface
+// their dispatch ids (1 to 76): the name as it stands in the interface
 // description and the function that answers it through the server core.
 //
 // A handler reads the call's arguments in their order (the caller's session
@@ -27,6 +27,8 @@ struct DocumentCall {
   const QString& caller;
   // The folder Init uses when the caller names none.
   const QByteArray& default_dict_folder;
+  // The address of the server's direct road; empty when it has none.
+  const QByteArray& peer_address;
   BusArgReader& in;
   BusArgWriter& out;
 };
@@ -39,7 +41,7 @@ struct DocumentMethod {
   DocumentMethodHandler handler;
 };
 
-inline constexpr int kDocumentMethodCount = 75;
+inline constexpr int kDocumentMethodCount = 76;
 
 // The table, in dispatch-id order.
 std::span<const DocumentMethod> DocumentMethods();

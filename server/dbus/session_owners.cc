@@ -26,7 +26,7 @@ bool SessionOwners::Has(int32_t id) const { return table_.Has(id); }
 
 void SessionOwners::Add(int32_t id, const QString& owner) {
   bool first_session = table_.Add(id, owner.toStdString());
-  if (!first_session || owner == Local()) return;
+  if (!first_session || !IsBusName(owner)) return;
   if (QThread::currentThread() == thread()) {
     UpdateWatch(owner);
   } else {
@@ -37,13 +37,18 @@ void SessionOwners::Add(int32_t id, const QString& owner) {
 
 void SessionOwners::Remove(int32_t id) {
   QString owner = QString::fromStdString(table_.Remove(id));
-  if (owner.isEmpty() || owner == Local()) return;
+  if (!IsBusName(owner)) return;
   if (QThread::currentThread() == thread()) {
     UpdateWatch(owner);
   } else {
     QMetaObject::invokeMethod(
         this, [this, owner] { UpdateWatch(owner); }, Qt::QueuedConnection);
   }
+}
+
+QList<int32_t> SessionOwners::TakeAll(const QString& owner) {
+  std::vector<int32_t> taken = table_.TakeAll(owner.toStdString());
+  return QList<int32_t>(taken.begin(), taken.end());
 }
 
 void SessionOwners::UpdateWatch(const QString& owner) {

@@ -37,9 +37,13 @@ class SessionOwners : public QObject {
   bool Has(int32_t id) const;
 
   // Records a new session.  A bus owner is watched from now on: when it is
-  // already gone, or leaves later, ownerLeft reports its sessions.
+  // already gone, or leaves later, ownerLeft reports its sessions.  An owner
+  // that is no bus name (the program itself, a direct connection) is not
+  // watched: whoever serves it tells when it leaves (TakeAll).
   void Add(int32_t id, const QString& owner);
   void Remove(int32_t id);
+  // Forgets every session of owner; their ids, lowest first.
+  QList<int32_t> TakeAll(const QString& owner);
 
  signals:
   // The sessions of an owner that left the bus, already forgotten here.
@@ -49,6 +53,10 @@ class SessionOwners : public QObject {
   // Watches owner while it has sessions, and no longer once it has none; on
   // the object's thread (asked for from another).
   void UpdateWatch(const QString& owner);
+  // Unique bus names begin with ':'; nothing else is watched on the bus.
+  static bool IsBusName(const QString& owner) {
+    return owner.startsWith(QLatin1Char(':'));
+  }
   void OnOwnerGone(const QString& owner);
 
   QDBusConnection connection_;

@@ -2,7 +2,8 @@
 // when the first call names it, two connections each with a session of its
 // own, synchronous and queued translations, the completion signal addressed
 // to its owner alone, refusals of the other's session, the sessions of a
-// connection that leaves the bus ended, and an edit file written out as text.
+// connection that leaves the bus ended, an edit file written out as text, and
+// the same over the server's direct road beside the bus.
 //
 // Run by run_bus_test.sh inside dbus-run-session: VELL_TEST_WORK names the
 // test's own folder and VELL_VELLSRV the built server.
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "lexicon/base/status.h"
+#include "platform/peer_socket.h"
 #include "platform/text_encoding.h"
 #include "server/proxy/document_proxy.h"
 #include "server/tests/edit_file_fixture.h"
@@ -44,13 +46,18 @@ const char kSentence[] = "This is a pen.";
 
 QString Work() { return QString::fromLocal8Bit(qgetenv("VELL_TEST_WORK")); }
 
-// A client: its own connection to the bus and a proxy of the server on it.
+// A client: its own connection to the bus and a proxy of the server on it,
+// or, given the address of the server's direct road, its own connection there.
 struct Client {
-  explicit Client(const QString& name)
+  explicit Client(const QString& name, const QByteArray& direct_address = QByteArray())
       : name(name),
-        connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)),
-        proxy(std::make_unique<VellsrvDocumentProxy>(kVellsrvService, kVellsrvPath,
-                                                     connection)),
+        direct(!direct_address.isEmpty()),
+        connection(
+            direct
+                ? QDBusConnection::connectToPeer(QString::fromUtf8(direct_address), name)
+                : QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)),
+        proxy(std::make_unique<VellsrvDocumentProxy>(
+            direct ? QString() : QString(kVellsrvService), kVellsrvPath, connection)),
         completions(proxy.get(), &VellsrvDocumentProxy::Completion) {
     SetServerCallTimeout(*proxy, kBusyTimeoutMs);
   }
@@ -61,7 +68,11 @@ struct Client {
     proxy.reset();
     // The connection closes once no object refers to it any more.
     connection = QDBusConnection(QStringLiteral("closed"));
-    QDBusConnection::disconnectFromBus(name);
+    if (direct) {
+      QDBusConnection::disconnectFromPeer(name);
+    } else {
+      QDBusConnection::disconnectFromBus(name);
+    }
   }
 
   // Opens a session for the given window; its id.
@@ -97,6 +108,7 @@ struct Client {
   }
 
   QString name;
+  bool direct;
   QDBusConnection connection;
   std::unique_ptr<VellsrvDocumentProxy> proxy;
   QSignalSpy completions;
@@ -110,6 +122,19 @@ void Pump(int ms) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QThread::msleep(10);
   }
+}
+
+// Locks session id for client as soon as the engine is free of another's
+// lock, waiting at most kSignalWaitMs; the last status.
+int32_t LockOnceFree(Client& client, int32_t id) {
+  QElapsedTimer timer;
+  timer.start();
+  int32_t locked = status::kEngineBusy;
+  while (locked == status::kEngineBusy && timer.elapsed() < kSignalWaitMs) {
+    Pump(50);
+    locked = client.Call("Lock", id);
+  }
+  return locked;
 }
 
 class BusTest : public ::testing::Test {
@@ -292,14 +317,7 @@ TEST_F(BusTest, TheSessionsOfAConnectionThatLeavesAreEnded) {
   EXPECT_EQ(status::kEngineBusy, b_->Call("Lock", b));
 
   c.Leave();
-  QElapsedTimer timer;
-  timer.start();
-  int32_t locked = status::kEngineBusy;
-  while (locked == status::kEngineBusy && timer.elapsed() < kSignalWaitMs) {
-    Pump(50);
-    locked = b_->Call("Lock", b);
-  }
-  EXPECT_EQ(0, locked);
+  EXPECT_EQ(0, LockOnceFree(*b_, b));
   EXPECT_EQ(0, b_->Call("UnLock", b));
   EXPECT_EQ(c_id, a_->Open(11));
   EXPECT_EQ(0, a_->Call("End", c_id));
@@ -506,6 +524,76 @@ TEST_F(BusTest, SetTranAfterAnotherClientsTranslationKeepsEachClientsText) {
   EXPECT_EQ("그는 은행에 갔다.", two.Current());
   EXPECT_EQ(0, one.client.Call("End", one.id));
   EXPECT_EQ(0, two.client.Call("End", two.id));
+}
+
+// The address of the server's direct road, as the bus gives it.
+QByteArray DirectAddress(Client& client) {
+  QByteArray address;
+  QDBusReply<int> offered = client.proxy->GetPeerAddress(address);
+  EXPECT_TRUE(offered.isValid()) << qPrintable(offered.error().message());
+  EXPECT_EQ(0, offered.value());
+  return address;
+}
+
+// The direct road: a socket in the runtime folder's "vellsrv", which only this
+// user may enter; a sentence translated there comes back in Korean, in the
+// call and queued, with the signal on that road alone.
+TEST_F(BusTest, TheDirectRoadTranslatesIntoKoreanWithItsSignalOnIt) {
+  QByteArray address = DirectAddress(*a_);
+  std::string socket = peer_socket::PrivateSocketOf(address.toStdString());
+  ASSERT_FALSE(socket.empty()) << address.constData();
+  std::string runtime =
+      QFile::encodeName(qEnvironmentVariable("XDG_RUNTIME_DIR")).toStdString();
+  EXPECT_EQ(runtime + "/vellsrv", socket.substr(0, socket.rfind('/')));
+
+  Client direct("direct", address);
+  ASSERT_TRUE(direct.connection.isConnected());
+  int32_t id = direct.Open(44);
+  ASSERT_GT(id, 0);
+  QByteArray out;
+  ASSERT_EQ(0, direct.Translate(id, "I love you.", 0, &out));
+  std::string utf8;
+  ASSERT_TRUE(text_encoding::Cp949ToUtf8(out.constData(), &utf8).ok);
+  EXPECT_EQ("나는 너를 사랑한다.", utf8);
+
+  a_->completions.clear();
+  ASSERT_EQ(0, direct.Translate(id, "I love you.", kDocumentCommand, &out));
+  ASSERT_TRUE(direct.completions.count() > 0 || direct.completions.wait(kSignalWaitMs));
+  EXPECT_EQ(44, direct.completions[0][0].toInt());
+  EXPECT_EQ(kDocumentCommand, direct.completions[0][1].toInt());
+  int32_t size = kCapacity;
+  QByteArray fetched;
+  ASSERT_EQ(0, direct.proxy->GetTranData(id, size, kCapacity, size, fetched).value());
+  ASSERT_TRUE(text_encoding::Cp949ToUtf8(fetched.constData(), &utf8).ok);
+  EXPECT_EQ("나는 너를 사랑한다.", utf8);
+  Pump(kQuietMs);
+  EXPECT_EQ(1, direct.completions.count());
+  EXPECT_EQ(0, a_->completions.count());
+  EXPECT_EQ(0, direct.Call("End", id));
+}
+
+// A session of the direct road is its connection's alone, as on the bus, and
+// ends when that connection closes.
+TEST_F(BusTest, TheDirectRoadsSessionsAreItsOwnAndEndWithIt) {
+  QByteArray address = DirectAddress(*a_);
+  auto direct = std::make_unique<Client>("direct-owner", address);
+  int32_t d = direct->Open(55);
+  int32_t b = b_->Open(22);
+  ASSERT_GT(d, 0);
+  ASSERT_GT(b, 0);
+  QByteArray out;
+  EXPECT_EQ(status::kBadArgument, b_->Translate(d, kSentence, 0, &out));
+  EXPECT_EQ(status::kBadArgument, direct->Translate(b, kSentence, 0, &out));
+  EXPECT_EQ(status::kBadArgument, direct->Call("End", b));
+  ASSERT_EQ(0, direct->Call("Lock", d));
+  EXPECT_EQ(status::kEngineBusy, b_->Call("Lock", b));
+
+  direct->Leave();
+  EXPECT_EQ(0, LockOnceFree(*b_, b));
+  EXPECT_EQ(0, b_->Call("UnLock", b));
+  EXPECT_EQ(d, a_->Open(11));  // the freed id
+  EXPECT_EQ(0, a_->Call("End", d));
+  EXPECT_EQ(0, b_->Call("End", b));
 }
 
 // While the server owns its name, another one started for automation ends.

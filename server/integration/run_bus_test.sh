@@ -18,8 +18,10 @@ source "$(dirname "$0")/private_bus.sh"
 rm -rf "$work"
 write_private_bus "$work" "$vellsrv" "$dict"
 
+# The server's direct road is a socket in the runtime folder: this run's own.
+mkdir -m 700 "$work/runtime"
 # The output goes to a file, never to a pipe that the server could hold open.
-export VELL_TEST_WORK="$work" VELL_VELLSRV="$vellsrv"
+export VELL_TEST_WORK="$work" VELL_VELLSRV="$vellsrv" XDG_RUNTIME_DIR="$work/runtime"
 timeout -k 5 150 dbus-run-session --config-file="$work/bus.conf" -- "$client" "$@" \
   >"$work/run.log" 2>&1
 status=$?

@@ -73,8 +73,8 @@ TEST(DocumentInterfaceTest, TheTableListsTheDescribedMethodsInDispatchOrder) {
   const InterfaceDescription& description = DocumentInterface();
   EXPECT_EQ(QString(kDocumentInterface), description.name);
   auto table = DocumentMethods();
-  ASSERT_EQ(75u, table.size());
-  ASSERT_EQ(75, description.methods.size());
+  ASSERT_EQ(76u, table.size());
+  ASSERT_EQ(76, description.methods.size());
   std::set<QString> names;
   for (size_t i = 0; i < table.size(); ++i) {
     EXPECT_EQ(static_cast<int>(i) + 1, table[i].dispatch_id);
@@ -82,13 +82,13 @@ TEST(DocumentInterfaceTest, TheTableListsTheDescribedMethodsInDispatchOrder) {
               description.methods[static_cast<qsizetype>(i)].name);
     names.insert(table[i].name);
   }
-  EXPECT_EQ(75u, names.size());
+  EXPECT_EQ(76u, names.size());
   const struct {
     int id;
     const char* name;
   } landmarks[] = {{1, "Lock"},          {6, "TranslateSimple"}, {21, "SetDictName"},
                    {56, "Version"},      {63, "Init"},           {67, "GetTranData"},
-                   {72, "SetClientWnd"}, {73, "EdtToText"}};
+                   {72, "SetClientWnd"}, {73, "EdtToText"},      {76, "GetPeerAddress"}};
   for (const auto& landmark : landmarks) {
     EXPECT_STREQ(landmark.name, table[static_cast<size_t>(landmark.id - 1)].name);
   }
