@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/run_fixtures.h"
 #include "client/app/app_commands.h"
 #include "client/app/main_frame.h"
 #include "client/app/text_pane.h"
@@ -53,47 +54,14 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr const char* kLicenceFolder = "/usr/share/common-licenses";
-constexpr size_t kMaxSentenceBytes = 1000;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The licence sentences, CP949.
 const std::vector<std::string>& LicenceSentences() {
-  static const std::vector<std::string> sentences = [] {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(kLicenceFolder))
-      if (entry.is_regular_file() && !entry.is_symlink()) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    std::string text;
-    for (const fs::path& p : files) text += ReadFile(p) + "\n\n";
-    std::vector<std::string> out;
-    for (const std::string& piece : TextSentences(text)) {
-      std::string cp949;
-      if (!text_encoding::Utf8ToCp949(piece, &cp949).ok) continue;
-      if (cp949.empty() || cp949.size() > kMaxSentenceBytes) continue;
-      out.push_back(std::move(cp949));
-    }
-    return out;
-  }();
+  static const std::vector<std::string> sentences =
+      run_fixtures::LicenceSentences(static_cast<size_t>(-1));
   return sentences;
 }
 
-// Every message goes nowhere: a benchmark shows no boxes.
-class Quiet : public MessagePresenter {
- public:
-  MessageAnswer ShowBox(MessageIcon, MessageButtons, const QString&) override {
-    return MessageAnswer::kYes;
-  }
-  void SetStatus(const QString&) override {}
-};
+using run_fixtures::Quiet;
 
 // A server with the queue of two that completes each queued sentence from
 // the event loop at once; each answer is a short Korean sentence with an
