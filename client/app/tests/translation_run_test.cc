@@ -76,7 +76,7 @@ class AsyncServer : public FakeTranslationServer {
     if (static_cast<int>(sources.size()) == hold)
       held_ = true;
     else
-      QTimer::singleShot(0, [this] { complete(); });
+      QTimer::singleShot(0, &alive_, [this] { complete(); });
     *out = QByteArray(out_capacity, '\0');
     return 0;
   }
@@ -85,7 +85,7 @@ class AsyncServer : public FakeTranslationServer {
     if (held_) {
       held_ = false;
       pending_ = status::kStopped;
-      QTimer::singleShot(0, [this] { complete(); });
+      QTimer::singleShot(0, &alive_, [this] { complete(); });
     }
     return 0;
   }
@@ -106,8 +106,14 @@ class AsyncServer : public FakeTranslationServer {
   void Release() {
     if (!held_) return;
     held_ = false;
-    QTimer::singleShot(0, [this] { complete(); });
+    QTimer::singleShot(0, &alive_, [this] { complete(); });
   }
+
+ protected:
+  // The context of the completions the server posts to the event loop: one
+  // still pending when the server goes (a test that ends with a stop on its
+  // way) goes with it instead of running on a server that is gone.
+  QObject alive_;
 
  private:
   Status pending_ = 0;
@@ -135,14 +141,14 @@ class QueueServer : public AsyncServer {
     most_waiting = std::max(most_waiting, waiting_.size());
     if (!hold_queue &&
         (complete_only == 0 || static_cast<size_t>(sources.size()) <= complete_only))
-      QTimer::singleShot(0, [this] { CompleteOldest(0); });
+      QTimer::singleShot(0, &alive_, [this] { CompleteOldest(0); });
     return 0;
   }
   Status TranStop(int32_t id) override {
     if (!queue) return AsyncServer::TranStop(id);
     calls << "TranStop";
     for (size_t i = 0; i < waiting_.size(); ++i)
-      QTimer::singleShot(0, [this] { CompleteOldest(status::kStopped); });
+      QTimer::singleShot(0, &alive_, [this] { CompleteOldest(status::kStopped); });
     return 0;
   }
   Status GetTranResult(int32_t id, int32_t out_capacity, int32_t info_capacity,
@@ -184,7 +190,7 @@ class QueueServer : public AsyncServer {
     CallInOrder(id, calls);
     if (!late_answers) return std::make_unique<AnsweredBatch>();
     auto batch = std::make_unique<LateBatch>(*this);
-    if (!hold_answers) QTimer::singleShot(0, [this] { AnswerAll(); });
+    if (!hold_answers) QTimer::singleShot(0, &alive_, [this] { AnswerAll(); });
     return batch;
   }
   // The batches whose answers are on their way.
