@@ -1,9 +1,12 @@
 // What the benchmarks of a run through vorn share: the licence sentences they
-// translate, and a message presenter that shows nothing.
+// translate, a message presenter that shows nothing, and their main.
 
 #ifndef VELL_BENCH_RUN_FIXTURES_H_
 #define VELL_BENCH_RUN_FIXTURES_H_
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <QString>
 #include <algorithm>
 #include <cstddef>
@@ -60,6 +63,18 @@ class Quiet : public MessagePresenter {
   int boxes = 0;
   QString last;
 };
+
+// The main of a benchmark of vorn's run: an application on the offscreen
+// platform unless another is asked for, then the benchmarks.
+inline int RunBenchmarks(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace run_fixtures
 
