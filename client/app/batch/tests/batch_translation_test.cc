@@ -42,7 +42,7 @@ class QueuedServer : public FakeTranslationServer {
       return FakeTranslationServer::TranslateSimple(id, unit_type, text, size,
                                                     out_capacity, segments, 0, out);
     last = text;
-    QTimer::singleShot(0, [this] { complete(); });
+    QTimer::singleShot(0, &alive_, [this] { complete(); });
     *out = QByteArray(out_capacity, '\0');
     return 0;
   }
@@ -54,6 +54,12 @@ class QueuedServer : public FakeTranslationServer {
     *out = t.size() <= out_capacity ? t : QByteArray();
     return 0;
   }
+
+ private:
+  // The context of the completions posted to the event loop: one still
+  // pending when the server goes (a test that ends with a stop on its way)
+  // goes with it instead of running on a server that is gone.
+  QObject alive_;
 };
 
 QByteArray ReadAll(const QString& path) {
@@ -189,7 +195,7 @@ TEST_F(BatchTranslationTest, AStopFromOutsideTheProgressWindowEndsTheBatchWithou
   int started = 0;
   QObject::connect(&batch, &BatchTranslation::fileStarted, [&] {
     // The run of the second file is stopped as the closing window stops it.
-    if (++started == 2) QTimer::singleShot(0, [this] { view_->OnStopTranslation(); });
+    if (++started == 2) QTimer::singleShot(0, view_.get(), [this] { view_->OnStopTranslation(); });
   });
   ASSERT_TRUE(batch.Run({In("a.txt"), In("b.txt"), In("c.txt")}, out_.path(),
                         batch::kFormBilingual));
