@@ -148,6 +148,8 @@ TEST_F(WorkbenchTest, AWholeDocumentComesBackInKoreanAndReopensWithBothColumns) 
   ASSERT_TRUE(view_->OpenDocumentFile(text, kFileKindByExtension));
   const uint32_t count = pane().store().GetSentenceCount();
   ASSERT_EQ(static_cast<uint32_t>(kSentenceCount), count);
+  // The run takes the server's direct road, as vorn does by default.
+  EXPECT_TRUE(transrv_->direct());
   pane().MoveCaretTo(1, 0, 0);
   view_->OnCommand(kCommandTranslateToEnd);
   ASSERT_TRUE(RunUntil([this] { return !view_->run().running(); }, kRunMs));
@@ -176,6 +178,48 @@ TEST_F(WorkbenchTest, AWholeDocumentComesBackInKoreanAndReopensWithBothColumns) 
     ASSERT_EQ(1, reopened.text_pane()->store().ReadSentenceExtra(
                      n, &work, data.data(), &data_length, spans.data(), &spans_length));
     EXPECT_GT(data_length, 0u) << n;
+  }
+}
+
+// The two sentences of the server's queue each complete on the direct road
+// while nothing else goes over the connection: the run never needs another
+// call to bring a completion in.  Their answers then come in Korean, in the
+// order they were queued.
+TEST_F(WorkbenchTest, BothQueuedSentencesCompleteOnTheDirectRoadWithoutOtherCalls) {
+  ASSERT_TRUE(transrv_->direct());
+  ASSERT_TRUE(transrv_->HasTranslationQueue());
+  // The view takes no part: only the completions are counted.
+  view_.reset();
+  QSignalSpy completed(transrv_.get(), &Transrv::completed);
+  const char* sentences[] = {"I love you.", "The cat sleeps on the bed."};
+  for (const char* text : sentences) {
+    const Transrv::QueuedText queued{0, text, translation_run::kRequestBytes, nullptr,
+                                     kCommandSentenceDone};
+    ASSERT_EQ(0, transrv_->QueueTranslation(queued, translation_run::kInfoBytes));
+  }
+  // Nothing but the event loop until both completions are in.
+  while (completed.count() < 2) ASSERT_TRUE(completed.wait(kRunMs)) << completed.count();
+  for (const QList<QVariant>& signal : completed) {
+    EXPECT_EQ(kMainWindowNumber, signal[0].toInt());
+    EXPECT_EQ(kCommandSentenceDone, signal[1].toInt());
+  }
+  const char* expected[] = {"나는 너를 사랑한다.", nullptr};
+  for (const char* korean : expected) {
+    std::vector<char> out(translation_run::kTextBytes + 1);
+    std::vector<uint8_t> info(translation_run::kInfoBytes);
+    int32_t size = translation_run::kRequestBytes;
+    int32_t info_size = translation_run::kInfoBytes;
+    const Transrv::Exchange answer = transrv_->FetchQueuedAndQueue(
+        &size, out.data(), &info_size, info.data(), nullptr, nullptr);
+    ASSERT_EQ(0, answer.data);
+    EXPECT_GE(answer.info, 0);
+    EXPECT_GT(info_size, 0);
+    const QString utf8 =
+        QString::fromStdString(text_encoding::Utf8(std::string(out.data())));
+    if (korean != nullptr)
+      EXPECT_EQ(QString::fromUtf8(korean), utf8);
+    else
+      EXPECT_GE(Hangul(utf8), 4) << utf8.toStdString();
   }
 }
 
