@@ -23,6 +23,9 @@
 //                      one by one; and through the server core in-process;
 //   PageRoad/Direct    the first over the direct road.
 //
+// The counter "direct" of each run through vorn says which road it took; a
+// Direct run that the server offers no direct road ends with an error.
+//
 // The sentences are those of the licence texts of /usr/share/common-licenses,
 // cut by the engine's splitter, at most 1,000 bytes each.  Run it on a bus
 // that can start vellsrv: bench/workbench_run.sh makes a private one.
@@ -85,6 +88,13 @@ std::unique_ptr<Transrv> OpenSession(benchmark::State& state, Road road) {
     state.SkipWithError("no vellsrv on this bus (run bench/workbench_run.sh)");
     return nullptr;
   }
+  // A measurement of the direct road that quietly went over the bus (the
+  // server offered none, say its socket's path was too long) says so.
+  if (road == Road::kDirectWhenOffered && !transrv->direct()) {
+    state.SkipWithError("the server offers no direct road (see its messages)");
+    return nullptr;
+  }
+  state.counters["direct"] = transrv->direct() ? 1 : 0;
   transrv->SetMode("C");  // as the engine alone
   return transrv;
 }
