@@ -195,7 +195,8 @@ TEST_F(BatchTranslationTest, AStopFromOutsideTheProgressWindowEndsTheBatchWithou
   int started = 0;
   QObject::connect(&batch, &BatchTranslation::fileStarted, [&] {
     // The run of the second file is stopped as the closing window stops it.
-    if (++started == 2) QTimer::singleShot(0, view_.get(), [this] { view_->OnStopTranslation(); });
+    if (++started == 2)
+      QTimer::singleShot(0, view_.get(), [this] { view_->OnStopTranslation(); });
   });
   ASSERT_TRUE(batch.Run({In("a.txt"), In("b.txt"), In("c.txt")}, out_.path(),
                         batch::kFormBilingual));
