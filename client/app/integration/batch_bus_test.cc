@@ -119,7 +119,8 @@ TEST_F(BatchBusTest, AStopInTheMiddleLeavesFinishedFilesWholeAndTheRestAbsent) {
   QObject::connect(&batch, &BatchTranslation::fileStarted, [&] {
     if (++started != kStopIn) return;
     // While the file's first sentence is with the server.
-    QTimer::singleShot(0, [&] { batch.progress_dialog()->stop_all_button()->click(); });
+    QTimer::singleShot(0, &batch,
+                       [&] { batch.progress_dialog()->stop_all_button()->click(); });
   });
   ASSERT_TRUE(batch.Run(files_, out, batch::kFormTranslation | batch::kFormBilingual));
   ASSERT_EQ(kStopIn, batch.results().size());
