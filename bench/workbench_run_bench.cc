@@ -24,7 +24,7 @@
 //   PageRoad/Direct    the first over the direct road.
 //
 // The counter "direct" of each run through vorn says which road it took; a
-// Direct run that the server offers no direct road ends with an error.
+// Direct run on a server that offers no direct road ends with an error.
 //
 // The sentences are those of the licence texts of /usr/share/common-licenses,
 // cut by the engine's splitter, at most 1,000 bytes each.  Run it on a bus
