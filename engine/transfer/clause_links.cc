@@ -24,6 +24,7 @@
 #include "engine/transfer/tree_walk.h"
 #include "engine/transfer/word_utf8.h"
 #include "lexicon/entries/code_letters.h"
+#include "lexicon/entries/dict_flags.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -1554,12 +1555,13 @@ bool SaysHowLong(int16_t n, bool progressive) {
 // the present with no doer, is that state: 네트워크에 연결되어 있다, 설명서에
 // 설명되어 있다, C로 작성되어 있다, 아래에 나열되어 있다.  What is done each
 // time (파일은 압축된다) stays the passive.
+// Which verbs do is their entries' mark (flag letter K).
 bool LeavesAState(int16_t v) {
   std::string english = LowerEnglish(v);
-  for (const char* state : {"connected", "attached", "described", "located", "included",
-                            "disabled", "enabled"}) {
-    if (english == state) return true;
-  }
+  const TreeWord* w = WordRecord(v);
+  if (w != nullptr && w->entry != nullptr &&
+      (static_cast<uint32_t>(w->entry->attr1) & kDictMarkLastingState) != 0)
+    return true;
   bool in = false;
   bool here = false;
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {

@@ -371,6 +371,34 @@ void Recall(const EntryLineMemory& memory, ParsedEntry* entry) {
   std::memcpy(entry->irregular, memory.irregular, sizeof entry->irregular);
 }
 
+// Takes the passive behind ">" out of the class field: "K > 줄어들다 L"
+// leaves "K" with the passive 줄어들다 of class L.  A ">" without a passive
+// and its class letter behind it is a bad class.
+Status SplitPassive(ParsedEntry* out) {
+  out->passive_class_letter = ' ';
+  char* mark = std::strchr(out->class_letter, '>');
+  if (mark == nullptr) return status::kOk;
+  std::string passive(mark + 1);
+  char* end = mark;
+  while (end > out->class_letter && end[-1] == ' ') --end;
+  *end = '\0';
+  size_t first = passive.find_first_not_of(' ');
+  size_t last = passive.find_last_not_of(' ');
+  if (first == std::string::npos) return status::kEntryBadKoreanForm;
+  passive = passive.substr(first, last - first + 1);
+  size_t blank = passive.find(' ');
+  if (blank == std::string::npos) return status::kEntryBadKoreanForm;
+  size_t at = passive.find_first_not_of(' ', blank);
+  std::string letter = passive.substr(at);
+  if (letter.size() != 1 || letter[0] == ' ' || IsClassLetter(letter[0]) < 0)
+    return status::kEntryBadKoreanForm;
+  out->passive_class_letter = letter[0];
+  passive.resize(blank);
+  if (passive.size() + 1 > sizeof out->passive) return status::kNoRoom;
+  std::memcpy(out->passive, passive.c_str(), passive.size() + 1);
+  return status::kOk;
+}
+
 // The translation part from its ":" at |*p|.
 Status ParseTranslationPart(const char** p, int text_flags, ParsedEntry* out) {
   ++*p;
@@ -395,6 +423,8 @@ Status ParseTranslationPart(const char** p, int text_flags, ParsedEntry* out) {
     if (st < 0) return st;
     ++*p;
   }
+  st = SplitPassive(out);
+  if (st < 0) return st;
   if (out->class_letter[0] == '\0') std::strcpy(out->class_letter, " ");
   if (IsClassLetter(out->class_letter[0]) < 0) return status::kEntryBadKoreanForm;
   EntrySkipBlanks(p);

@@ -340,6 +340,55 @@ TEST(GenerateWordForm, PastAdnominalOfVerbs) {
   EXPECT_EQ("정렬되는", Generate(1, "정렬", VerbForm::kFormT, 0x00001000, 0, 6).joined);
 }
 
+// A verb's own passive in place of the productive -어지다: the passive verb
+// takes the endings the passive would have (쓰입니다, 줄어들었다, 쓰인), and
+// the resulting state is its -어 있다.
+TEST(GenerateWordForm, LexicalPassives) {
+  struct Case {
+    const char* passive;
+    int passive_type;
+    bool state;
+    int form;
+    uint32_t options;  // without the passive bit, which the passive verb drops
+    const char* expected;
+  } cases[] = {
+      {"쓰이", 25, false, VerbForm::kFormS, 0x10, "쓰입니다"},
+      {"쓰이", 25, false, VerbForm::kFormS, 0x00200010, "쓰였습니다"},
+      {"쓰이", 25, false, VerbForm::kFormT, 0x00200000, "쓰인"},
+      {"쓰이", 25, true, VerbForm::kFormS, 0, "쓰여 있다"},
+      {"쓰이", 25, true, VerbForm::kFormS, 0x210, "쓰여 있지 않습니다"},
+      {"줄어들", 19, false, VerbForm::kFormS, 0x10, "줄어듭니다"},
+      {"줄어들", 19, false, VerbForm::kFormS, 0x00200000, "줄어들었다"},
+      {"바뀌", 25, false, VerbForm::kFormS, 0x00200000, "바뀌었다"},
+      {"닫히", 25, true, VerbForm::kFormS, 0, "닫혀 있다"},
+      {"사라지", 25, false, VerbForm::kFormS, 0x10, "사라집니다"},
+      {"열리", 25, false, VerbForm::kFormK, 0, "열리면"},
+  };
+  for (const Case& c : cases) {
+    char stem[kWordTextSize];
+    std::strcpy(stem, Cp949("쓰").c_str());
+    int type = 6;
+    ASSERT_TRUE(LexicalPassiveStem(stem, sizeof stem, Cp949(c.passive).c_str(),
+                                   c.passive_type, c.state, &type))
+        << c.passive;
+    EXPECT_EQ(c.state ? 22 : c.passive_type, type) << c.passive;
+    EXPECT_EQ(c.expected, Generate(type, Utf8(stem).c_str(), c.form, c.options).joined)
+        << c.passive << " " << std::hex << c.options;
+  }
+  // A type outside the table, or a result that does not fit, changes nothing.
+  char stem[8];
+  std::strcpy(stem, Cp949("쓰").c_str());
+  int type = 6;
+  EXPECT_FALSE(
+      LexicalPassiveStem(stem, sizeof stem, Cp949("쓰이").c_str(), 0, false, &type));
+  EXPECT_FALSE(
+      LexicalPassiveStem(stem, sizeof stem, Cp949("쓰이").c_str(), 28, false, &type));
+  EXPECT_FALSE(LexicalPassiveStem(stem, sizeof stem, Cp949("사라지고 있").c_str(), 25,
+                                  true, &type));
+  EXPECT_EQ("쓰", Utf8(stem));
+  EXPECT_EQ(6, type);
+}
+
 TEST(GenerateWordForm, HadaByItself) {
   EXPECT_EQ("하는가", Generate(1, "", VerbForm::kFormS, 0x40000000).joined);  // question
   EXPECT_EQ("했다", Generate(1, "", VerbForm::kFormS, 0x00200000).joined);    // past
