@@ -296,6 +296,25 @@ void LexicalPassive(int16_t w, const char* text, int form, char* stem, size_t ca
   }
 }
 
+// An adjective that is the state a change left names in its entry the verb
+// that says it as a predicate (가득 찬: 가득 차다, 빈: 비어 있다); the word
+// forms say it so where a predicate is wanted.  Only the entry's own text.
+void StateVerb(int16_t w, const char* text, const char* stem, int type,
+               WordFormBuffers* buffers) {
+  constexpr int kRegularAdjective = 26;
+  if (type != kRegularAdjective || w < 0 || w >= Tree().wordCount || text == nullptr ||
+      std::strcmp(stem, text) != 0)
+    return;
+  const TreeWord& tw = Tree().words[w];
+  const DictReading* entry = tw.entry;
+  if (entry == nullptr || tw.texts == nullptr ||
+      (entry->ending_code & kPassiveKindMask) != kLexicalPassive ||
+      std::strcmp(text, tw.texts + entry->translation) != 0)
+    return;
+  buffers->state_verb = tw.texts + entry->translation2;
+  buffers->state_verb_type = entry->passive_class;
+}
+
 void BuildNodeWord(SentenceResult* r, int16_t n) {
   NodeTail& tail = g_tails[n];
   tail = NodeTail{false, false, -1, -1};
@@ -390,6 +409,7 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
                    &modal_number);
     CausativePassive(work.stem, sizeof work.stem, &option_bits);
   }
+  StateVerb(w, word.text, work.stem, type, &buffers);
   uint8_t style =
       PassiveEntryStyle(work.stem, word.tag, type, Node(n).entryStyle, &option_bits);
   int class_byte =

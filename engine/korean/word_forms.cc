@@ -46,10 +46,9 @@ struct Texts {
   std::string ppunman_ani, ra, seup, ssuiwo, ga, da;
   std::string i_ani, bare_ani, sp_ani, sp_anin, sp_doe, eo_iss, go_iss;
   std::string a, eo, wa, wo, glue, two_blanks, neun, han, un, eun_ending, yeo, yeot;
-  std::string eoya, neujeun, neut, sp_iss;
-  std::string ramyeon, sida, ji_mapsida, doen, doe, gadeuk_chan, cha, bin, bieo_iss;
-  std::vector<std::string> ae_stems;     // 그러 이러 저러 어떠
-  std::vector<std::string> doen_states;  // 참된 헛된 ...: adjectives in 되다
+  std::string eoya, sp_iss;
+  std::string ramyeon, sida, ji_mapsida;
+  std::vector<std::string> ae_stems;  // 그러 이러 저러 어떠
 };
 
 const Texts& T() {
@@ -94,21 +93,10 @@ const Texts& T() {
     x.ramyeon = Cp949("라면");
     x.eoya = Cp949("* *어야 ");
     x.sp_iss = Cp949(" 있");
-    x.neujeun = Cp949("늦은");
-    x.neut = Cp949("늦");
     x.sida = Cp949("시다");
     x.ji_mapsida = Cp949("지 맙시다");
-    x.doen = Cp949("된");
-    x.doe = Cp949("되");
-    x.gadeuk_chan = Cp949("가득 찬");
-    x.cha = Cp949("차");
-    x.bin = Cp949("빈");
-    x.bieo_iss = Cp949("비어 있");
     for (const char* stem : {"그러", "이러", "저러", "어떠"})
       x.ae_stems.push_back(Cp949(stem));
-    for (const char* state : {"참된", "헛된", "고된", "일관된", "못된", "안된", "거짓된",
-                              "그릇된", "막된", "복된", "세련된", "외람된"})
-      x.doen_states.push_back(Cp949(state));
     return x;
   }();
   return t;
@@ -445,39 +433,22 @@ int PresentAdnominalStem(char* text) {
 
 namespace {
 
-// An adjective that is the result of a change, stored as the past adnominal
-// of its verb: a 되다 verb's (오래된, 손상된), 가득 찬, 늦은 and 빈.  As a
-// predicate it is that verb's past (오래되었다, 가득 찼다) or its state (비어
-// 있다): 오래되다 and 비다 say the change itself.  The adjectives in 되다
-// (참되다, 일관되다) are states of their own and stay.  Cuts |text| to the verb's
-// stem; gives its ending type and whether the past says the state, or 0.
-int ResultStateStem(char* text, size_t capacity, bool* past) {
-  const Texts& t = T();
-  if (CharCount(text) < 1) return 0;
-  char* last = LastSyllable(text);
-  if (IsSyllable(last, t.doen) && CharCount(text) >= 2 &&
-      !EndsWithAny(text, t.doen_states)) {
-    ReplaceTail(text, capacity, last, t.doe);
-    *past = true;
-    return 25;
-  }
-  if (EndsWith(text, t.gadeuk_chan)) {
-    ReplaceTail(text, capacity, last, t.cha);
-    *past = true;
-    return 25;
-  }
-  // Being late is having become so: 왜 늦었는가, 기차가 늦었다.
-  if (std::strcmp(text, t.neujeun.c_str()) == 0) {
-    ReplaceTail(text, capacity, text, t.neut);
-    *past = true;
-    return 25;
-  }
-  if (std::strcmp(text, t.bin.c_str()) == 0) {
-    ReplaceTail(text, capacity, last, t.bieo_iss);
-    *past = false;
-    return 22;
-  }
-  return 0;
+// An adjective that is the result of a change (가득 찬, 빈, 오래된) is said
+// as a predicate by the verb its entry names: that verb's past (가득 찼다,
+// 오래되었다, 늦었다), or, when the verb is a state itself (비어 있다), its
+// present.  Puts the verb's stem in |stem|; gives its ending type and whether
+// the past says the state, or 0 when there is no verb or it does not fit.
+int ResultStateStem(const WordFormBuffers& buffers, bool* past) {
+  constexpr int kExistentialType = 22;
+  const char* verb = buffers.state_verb;
+  int type = buffers.state_verb_type;
+  if (verb == nullptr || verb[0] == '\0' || type <= 0 || type >= kEndingTypeCount)
+    return 0;
+  size_t length = std::strlen(verb);
+  if (length + 1 > buffers.stem_size) return 0;
+  std::memmove(buffers.stem, verb, length + 1);
+  *past = type != kExistentialType;
+  return type;
 }
 
 // Regular adjectives, stored in the adnominal form: 좋은, 싼, 시린.  An
@@ -1051,7 +1022,7 @@ int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
   if (type == 26 && !FormIn(start, {kFormL, kFormT, kFormM, kFormR, kForm3, kForm4}) &&
       !WordListingActive() && (option_bits & kNoState) == 0) {
     bool past = false;
-    int verb_type = ResultStateStem(buffers.stem, buffers.stem_size, &past);
+    int verb_type = ResultStateStem(buffers, &past);
     if (verb_type != 0) {
       type = verb_type;
       // In a condition the change itself is said (가득 차면, 손상되면): its

@@ -68,6 +68,11 @@ struct WordFormBuffers {
   size_t attachment_size;
   char* particle;
   size_t particle_size;
+  // An adjective that is the state a change left (가득 찬, 빈, 오래된): the
+  // verb its entry names to say it as a predicate (its stem: 가득 차, 비어
+  // 있, 오래되) and that verb's ending type.  Null for any other word.
+  const char* state_verb = nullptr;
+  int state_verb_type = 0;
 };
 
 // Generates a word's form: runs the ending-rule table over the option word

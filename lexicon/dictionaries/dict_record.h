@@ -112,9 +112,11 @@ static_assert(offsetof(DictReading, first_item) == 28);
 
 // The low four bits of a reading's ending code name the suffix of the
 // verb's passive (1-9: 이 기 리 히 지 되 당 받 게 되).  This value says that
-// the verb has a passive verb of its own (쓰다: 쓰이다, 줄이다: 줄어들다),
-// whose stem is the reading's second translation and whose conjugation row
-// is its passive_class.
+// the word has a verb of its own for its change, whose stem is the reading's
+// second translation and whose conjugation row is its passive_class: a
+// verb's passive (쓰다: 쓰이다, 줄이다: 줄어들다), or the verb that says an
+// adjective of a result state as a predicate (가득 찬: 가득 차다, 빈: 비어
+// 있다).
 inline constexpr uint8_t kLexicalPassive = 10;
 inline constexpr uint8_t kPassiveKindMask = 0x0F;
 

@@ -386,14 +386,15 @@ Status SplitPassive(ParsedEntry* out) {
   size_t last = passive.find_last_not_of(' ');
   if (first == std::string::npos) return status::kEntryBadKoreanForm;
   passive = passive.substr(first, last - first + 1);
-  size_t blank = passive.find(' ');
-  if (blank == std::string::npos) return status::kEntryBadKoreanForm;
-  size_t at = passive.find_first_not_of(' ', blank);
-  std::string letter = passive.substr(at);
-  if (letter.size() != 1 || letter[0] == ' ' || IsClassLetter(letter[0]) < 0)
+  // The verb may be of several words (가득 차다): the letter is the last.
+  size_t blank = passive.rfind(' ');
+  if (blank == std::string::npos || blank + 2 != passive.size() ||
+      IsClassLetter(passive[blank + 1]) < 0)
     return status::kEntryBadKoreanForm;
-  out->passive_class_letter = letter[0];
-  passive.resize(blank);
+  out->passive_class_letter = passive[blank + 1];
+  size_t verb_end = passive.find_last_not_of(' ', blank);
+  if (verb_end == std::string::npos) return status::kEntryBadKoreanForm;
+  passive.resize(verb_end + 1);
   if (passive.size() + 1 > sizeof out->passive) return status::kNoRoom;
   std::memcpy(out->passive, passive.c_str(), passive.size() + 1);
   return status::kOk;

@@ -92,7 +92,8 @@ struct ParsedEntry {
   char translation[kEntryTranslationSize];
   char class_letter[kEntryFieldSize];  // " " when none was given
   // The verb's own passive with its class letter, behind ">" in the class
-  // field: "(U > 쓰이다 K)"; empty when none was given.
+  // field: "(U > 쓰이다 K)"; for an adjective of a result state the verb that
+  // says it as a predicate: "(k > 가득 차다 K)".  Empty when none was given.
   char passive[kEntryTranslationSize];
   char passive_class_letter;
   char flag_letters[kEntryFieldSize];

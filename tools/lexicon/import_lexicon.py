@@ -11,6 +11,7 @@ Reads, under data/system_dictionary/:
   sources/irregular_verbs.tsv
   sources/lexical_passives.txt  Korean verbs with a passive of their own
   sources/lasting_states.txt    verbs whose passive says the state they left
+  sources/result_states.txt     adjectives that are the state a change left
 and Debian's WordNet 3.0 (wordnet-base, /usr/share/wordnet): the irregular
 plurals and comparisons of its exception lists, the doubled consonants of its
 verb exceptions (stopped, preferred), and a noun's semantic feature from the
@@ -52,7 +53,9 @@ with, optionally:
       "쓰다 (U) > 쓰이다").  Without it a verb takes the passive that
       sources/lexical_passives.txt gives its Korean, if any.
 The verb senses of the words of sources/lasting_states.txt get the flag
-letter K: their passive says the state the change left.
+letter K: their passive says the state the change left.  An adjective that
+is the state a change left (sources/result_states.txt, and the adjectives in
+된) names behind ">" the verb that says it as a predicate: "(k > 가득 차다 K)".
 """
 
 import argparse
@@ -357,6 +360,7 @@ SENSE = re.compile(r"^(?:\[(?P<features>[A-Z_,]+)\]\s*)?(?P<text>[^\[(>]*?)\s*"
                    r"(?P<frames>\[.*)?$")
 PASSIVES = os.path.join(DICT, "sources", "lexical_passives.txt")
 LASTING_STATES = os.path.join(DICT, "sources", "lasting_states.txt")
+RESULT_STATES = os.path.join(DICT, "sources", "result_states.txt")
 
 
 def parse_sense(sense):
@@ -405,6 +409,38 @@ def read_lasting_states(path=LASTING_STATES):
     return words
 
 
+def read_result_states(path=RESULT_STATES):
+    """{adjective (adnominal form): its verb, or None for an adjective in 된
+    that stays} of the result-states file: tab-separated lines, "#" starts
+    a comment line."""
+    table = {}
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line.strip() or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if len(fields) != 2 or fields[0] in table or \
+                    (fields[1] != "-" and not korean.verb_class(fields[1])):
+                raise Problem("%s:%d: not an adjective and its verb" % (path, number))
+            table[fields[0]] = None if fields[1] == "-" else fields[1]
+    return table
+
+
+def result_state_verb(form, states):
+    """The verb that says the adjective |form| as a predicate, or None: the
+    verb of the result-states file for the form (or for its last words), or,
+    for a form in 된, its 되다 verb unless the file keeps it."""
+    for adjective, verb in states.items():
+        if form == adjective or form.endswith(" " + adjective):
+            return verb and form[:len(form) - len(adjective)] + verb
+    if form.endswith("된") and len(form) >= 2:
+        if any(form.endswith(adjective) for adjective, verb in states.items() if not verb):
+            return None
+        return form[:-1] + "되다"
+    return None
+
+
 def passive_mark(text, given, passives):
     """The class field's passive part of a verb sense: " > 쓰이다 K", or ""."""
     passive = given or passives.get(text)
@@ -420,9 +456,11 @@ def escape(text):
     return re.sub(r"([:(\[,<{\\|])", r"\\\1", text)
 
 
-def entry_lines(word, pos, senses, wn, nouns, irregular, passives=None, lasting=()):
+def entry_lines(word, pos, senses, wn, nouns, irregular, passives=None, lasting=(),
+                states=None):
     head = escape(word)
     passives = passives or {}
+    states = states or {}
     lines = []
     for index, sense in enumerate(senses):
         features, text, cls, frames = parse_sense(sense)
@@ -488,8 +526,11 @@ def entry_lines(word, pos, senses, wn, nouns, irregular, passives=None, lasting=
                     letter = cls if cls in "ZN" else cls.lower()
             codes = comparison_codes(word, wn)
             mark = "[%s]" % features if features else ""
-            lines.append("%s(a%s):%s%s (%s)%s" % (head, "," + codes if codes else "", mark, form,
-                                                 letter, "::" + frames if frames else ""))
+            verb = result_state_verb(form, states) if letter == "k" else None
+            own = " > %s %s" % (verb, korean.verb_class(verb)) if verb else ""
+            lines.append("%s(a%s):%s%s (%s%s)%s" % (head, "," + codes if codes else "", mark,
+                                                   form, letter, own,
+                                                   "::" + frames if frames else ""))
         elif pos == "adv":
             lines.append("%s(adv):%s" % (head, text))
         elif pos == "int":
@@ -542,6 +583,7 @@ def generate():
     irregular = read_irregular()
     passives = read_passives()
     lasting = read_lasting_states()
+    states = read_result_states()
     curated = curated_entries()
     out, problems, skipped, seen = [], [], 0, set()
     glossary = read_glossaries()
@@ -563,7 +605,7 @@ def generate():
         senses = merge_field_senses(split_senses(senses), fields.get((word, pos), []))
         try:
             out.extend(entry_lines(word, pos, senses, wn, nouns, irregular, passives,
-                                   lasting))
+                                   lasting, states))
         except Problem as p:
             problems.append("%s:%d: %s" % (path, number, p))
     # Words derived by rule (tools/lexicon/derivations.py), after the words
@@ -581,7 +623,7 @@ def generate():
     for word, pos, senses in derived:
         try:
             out.extend(entry_lines(word, pos, senses, wn, nouns, irregular, passives,
-                                   lasting))
+                                   lasting, states))
         except Problem as p:
             problems.append("derived %s (%s): %s" % (word, pos, p))
     text = ["| Written by tools/lexicon/import_lexicon.py from the glossary under",

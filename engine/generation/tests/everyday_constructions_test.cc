@@ -243,4 +243,16 @@ TEST_F(EverydayConstructions, VerbsWithAPassiveOfTheirOwn) {
   ExpectRows(rows, std::size(rows));
 }
 
+// An adjective that is the state a change left is said by the verb its
+// entry names, whatever words it is of (속이 빈: 속이 비어 있다).
+TEST_F(EverydayConstructions, ResultStatesNamedByTheirEntries) {
+  const Row rows[] = {
+      {"The disk is full.", "디스크는 가득 찼다."},
+      {"The box is not empty.", "상자는 비어 있지 않다."},
+      {"The tree is hollow.", "나무는 속이 비어 있다."},
+      {"The bus is late.", "버스는 늦었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace

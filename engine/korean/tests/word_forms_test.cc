@@ -266,12 +266,18 @@ struct Generated {
 };
 
 Generated Generate(int type, const char* stem, int form, uint32_t options, int modal = 0,
-                   uint8_t data = 0) {
+                   uint8_t data = 0, const char* state_verb = nullptr,
+                   int state_verb_type = 0) {
   char s[kWordTextSize];
   char a[kWordTextSize] = "";
   char p[kWordTextSize] = "";
   std::strcpy(s, Cp949(stem).c_str());
   WordFormBuffers buffers{s, sizeof s, a, sizeof a, p, sizeof p};
+  std::string verb = state_verb != nullptr ? Cp949(state_verb) : "";
+  if (state_verb != nullptr) {
+    buffers.state_verb = verb.c_str();
+    buffers.state_verb_type = state_verb_type;
+  }
   Generated g;
   g.form = form;
   g.class_byte = GenerateWordForm(type, &g.form, nullptr, options, modal, buffers, data);
@@ -544,8 +550,9 @@ TEST(FormalSuggestion, OpenClosedAndRieulStems) {
   EXPECT_EQ("가", Utf8(small));
 }
 
-// An adjective that is the result of a change, as a predicate: its verb's
-// past, or 비어 있다; before its noun, and an adjective in 되다, it stays.
+// An adjective that is the result of a change, as a predicate: the past of
+// the verb its entry names, or that verb when it is a state (비어 있다);
+// before its noun, and an adjective without such a verb (참된), it stays.
 TEST(GenerateWordForm, ResultStates) {
   struct Case {
     const char* stem;
@@ -568,9 +575,28 @@ TEST(GenerateWordForm, ResultStates) {
       {"늦은", VerbForm::kFormS, 0x40000000, "늦었는가"},
       {"큰", VerbForm::kFormS, 0, "크다"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.expected, Generate(26, c.stem, c.form, c.options).joined)
+  // The verbs that the entries of these adjectives name.
+  struct Verb {
+    const char* adjective;
+    const char* stem;
+    int type;
+  } verbs[] = {{"가득 찬", "가득 차", 25},
+               {"오래된", "오래되", 25},
+               {"손상된", "손상되", 25},
+               {"빈", "비어 있", 22},
+               {"늦은", "늦", 25}};
+  for (const Case& c : cases) {
+    const Verb* verb = nullptr;
+    for (const Verb& v : verbs)
+      if (std::strcmp(v.adjective, c.stem) == 0) verb = &v;
+    EXPECT_EQ(c.expected, Generate(26, c.stem, c.form, c.options, 0, 0,
+                                   verb != nullptr ? verb->stem : nullptr,
+                                   verb != nullptr ? verb->type : 0)
+                              .joined)
         << c.stem << " " << std::hex << c.options;
+  }
+  // Without its verb an adjective in 된 is said as an adjective.
+  EXPECT_EQ("손상되다", Generate(26, "손상된", VerbForm::kFormS, 0).joined);
 }
 
 TEST(AttachWordText, GlueMarkAndBlanks) {

@@ -75,6 +75,9 @@ TEST_F(EntryTextTest, LinesRoundTripThroughStoreAndFormat) {
        "lose", "lose(vt):잃다 (K > 사라지다 K)::[SN][ON]\n"},
       {"a passive's class given", "reduce(vt):줄이다 (K > 줄어들다 L)", "reduce",
        "reduce(vt):줄이다 (K > 줄어들다 L)\n"},
+      {"the verb of an adjective of a result state, of two words",
+       "full(a):가득 찬 (k > 가득 차다 K)", "full",
+       "full(a):가득 찬 (k > 가득 차다 K)\n"},
   };
   for (const RoundTrip& c : cases) {
     SCOPED_TRACE(c.name);
@@ -311,7 +314,7 @@ TEST_F(EntryTextTest, LexicalPassiveIsStoredBesideTheTranslation) {
   EXPECT_EQ(0, writer_->pending.readings[0].passive_class);
 
   for (const char* bad : {"x(vt):쓰다 (U >)", "x(vt):쓰다 (U > 쓰이다)",
-                          "x(vt):쓰다 (U > 쓰이다 XY)", "x(vt):쓰다 (U > 쓰이다 K L)"}) {
+                          "x(vt):쓰다 (U > 쓰이다 XY)", "x(vt):쓰다 (U > 쓰이다 KL)"}) {
     EXPECT_EQ(status::kEntryBadKoreanForm, Parse(bad)) << bad;
   }
   // A passive that does not end as its class says is refused when the sense
