@@ -1269,21 +1269,6 @@ void MarkFocusedNouns(int16_t v) {
   }
 }
 
-// What is known is 알려지다, the passive of 알리다 (the version is known:
-// 버전이 알려져 있다, 알려지지 않다), not the productive 알아지다.
-void SayKnown(int16_t v) {
-  TreeWord* w = WordRecord(v);
-  if (w == nullptr || (w->features & kPassiveBit) == 0 || LastPredicateWord(v) != w ||
-      !SameVerb(KoreanOf(v), "알다"))
-    return;
-  int16_t text = AddNodeText(text_encoding::Cp949("알려지").c_str());
-  int type = ConjClassIndex("K");
-  if (text < 0 || type <= 0) return;
-  w->text = const_cast<char*>(NodeText(text));
-  w->conjClass = static_cast<uint8_t>(type);
-  w->features &= ~kPassiveBit;
-}
-
 // Verbs that Korean denies with a word of its own: not know is 모르다 (암호를
 // 모른다), not have is 없다, the thing had becoming the subject (권한이 없다).
 void LinkOwnNegative(int16_t v) {
@@ -1294,7 +1279,7 @@ void LinkOwnNegative(int16_t v) {
   const char* said = nullptr;
   const char* conj = nullptr;
   // Not known is what is not known by anyone: the passive stays (알려지지
-  // 않다, SayKnown); 모르다 has no passive.
+  // 않다, the passive that the entry of 알다 names); 모르다 has no passive.
   if (SameVerb(korean, "알다") && (w->features & kPassiveBit) == 0) {
     said = "모르";
     conj = "E";
@@ -1985,7 +1970,6 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkNotEnough(n);
   MarkAnyUnderNegation(n);
   LinkOwnNegative(n);
-  SayKnown(n);
   MarkFocusedNouns(n);
   AskForAFavour(n, mode);
   LinkMadeState(n);
