@@ -265,53 +265,56 @@ void CausativePassive(char* stem, size_t capacity, uint32_t* option_bits) {
   *option_bits &= ~kPassiveBit;
 }
 
-// A verb whose entry names its own passive (쓰다: 쓰이다, 열다: 열리다,
-// 줄이다: 줄어들다) says that verb in the passive, never the productive
-// -어지다 (써지다, 줄여지다): |stem| becomes the passive's, spoken without
-// the passive option.  Only the entry's own text is so replaced; a text the
-// transfer or the learning dictionary chose keeps the productive passive.
-// A passive participle before its noun is the passive's past adnominal (쓰인
-// 편지), as the productive one is (만들어진 파일), never the retrospective.
-void LexicalPassive(int16_t w, const char* text, int form, char* stem, size_t capacity,
-                    uint32_t* option_bits, int* type, int* modal_number) {
-  if ((*option_bits & kPassiveBit) != 0 && w >= 0 && w < Tree().wordCount &&
-      text != nullptr && std::strcmp(stem, text) == 0) {
-    const TreeWord& tw = Tree().words[w];
-    const DictReading* entry = tw.entry;
-    if (entry == nullptr || tw.texts == nullptr ||
-        (entry->ending_code & kPassiveKindMask) != kLexicalPassive ||
-        std::strcmp(text, tw.texts + entry->translation) != 0)
-      return;
-    constexpr uint32_t kModalBit = 0x20000;
-    bool state = *modal_number == kResultingState && (*option_bits & kModalBit) == 0;
-    if (!LexicalPassiveStem(stem, capacity, tw.texts + entry->translation2,
-                            entry->passive_class, state, type))
-      return;
-    *option_bits &= ~kPassiveBit;
-    if (state) *modal_number = 0;
-    constexpr uint32_t kPerfectPast = 0x00100000;
-    constexpr uint32_t kSimplePast = 0x00200000;
-    if (form == korean_forms::kFormT && *option_bits == kPerfectPast)
-      *option_bits = kSimplePast;
-  }
-}
-
-// An adjective that is the state a change left names in its entry the verb
-// that says it as a predicate (가득 찬: 가득 차다, 빈: 비어 있다); the word
-// forms say it so where a predicate is wanted.  Only the entry's own text.
-void StateVerb(int16_t w, const char* text, const char* stem, int type,
-               WordFormBuffers* buffers) {
-  constexpr int kRegularAdjective = 26;
-  if (type != kRegularAdjective || w < 0 || w >= Tree().wordCount || text == nullptr ||
-      std::strcmp(stem, text) != 0)
-    return;
+// The reading of word |w| when it names a verb of its own for the word's
+// change (kLexicalPassive) and the word is spoken as that reading's own text
+// (|text|, the stem built from it unchanged): a text the transfer or the
+// learning dictionary chose keeps the productive forms.  Else null.
+const DictReading* OwnVerbReading(int16_t w, const char* text, const char* stem) {
+  if (w < 0 || w >= Tree().wordCount || text == nullptr || std::strcmp(stem, text) != 0)
+    return nullptr;
   const TreeWord& tw = Tree().words[w];
   const DictReading* entry = tw.entry;
   if (entry == nullptr || tw.texts == nullptr ||
       (entry->ending_code & kPassiveKindMask) != kLexicalPassive ||
       std::strcmp(text, tw.texts + entry->translation) != 0)
+    return nullptr;
+  return entry;
+}
+
+// A verb whose entry names its own passive (쓰다: 쓰이다, 열다: 열리다,
+// 줄이다: 줄어들다) says that verb in the passive, never the productive
+// -어지다 (써지다, 줄여지다): |stem| becomes the passive's, spoken without
+// the passive option.  A passive participle before its noun is the
+// passive's past adnominal (쓰인 편지), as the productive one is (만들어진
+// 파일), never the retrospective.
+void LexicalPassive(int16_t w, const char* text, int form, char* stem, size_t capacity,
+                    uint32_t* option_bits, int* type, int* modal_number) {
+  if ((*option_bits & kPassiveBit) == 0) return;
+  const DictReading* entry = OwnVerbReading(w, text, stem);
+  if (entry == nullptr) return;
+  constexpr uint32_t kModalBit = 0x20000;
+  bool state = *modal_number == kResultingState && (*option_bits & kModalBit) == 0;
+  if (!LexicalPassiveStem(stem, capacity, Tree().words[w].texts + entry->translation2,
+                          entry->passive_class, state, type))
     return;
-  buffers->state_verb = tw.texts + entry->translation2;
+  *option_bits &= ~kPassiveBit;
+  if (state) *modal_number = 0;
+  constexpr uint32_t kPerfectPast = 0x00100000;
+  constexpr uint32_t kSimplePast = 0x00200000;
+  if (form == korean_forms::kFormT && *option_bits == kPerfectPast)
+    *option_bits = kSimplePast;
+}
+
+// An adjective that is the state a change left names in its entry the verb
+// that says it as a predicate (가득 찬: 가득 차다, 빈: 비어 있다); the word
+// forms say it so where a predicate is wanted.
+void StateVerb(int16_t w, const char* text, const char* stem, int type,
+               WordFormBuffers* buffers) {
+  constexpr int kRegularAdjective = 26;
+  const DictReading* entry =
+      type == kRegularAdjective ? OwnVerbReading(w, text, stem) : nullptr;
+  if (entry == nullptr) return;
+  buffers->state_verb = Tree().words[w].texts + entry->translation2;
   buffers->state_verb_type = entry->passive_class;
 }
 
