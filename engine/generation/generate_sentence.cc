@@ -274,8 +274,7 @@ const DictReading* OwnVerbReading(int16_t w, const char* text, const char* stem)
     return nullptr;
   const TreeWord& tw = Tree().words[w];
   const DictReading* entry = tw.entry;
-  if (entry == nullptr || tw.texts == nullptr ||
-      (entry->ending_code & kPassiveKindMask) != kLexicalPassive ||
+  if (entry == nullptr || tw.texts == nullptr || !NamesOwnVerb(*entry) ||
       std::strcmp(text, tw.texts + entry->translation) != 0)
     return nullptr;
   return entry;

@@ -146,6 +146,18 @@ inline int DictItemCodeCount(const DictFeatureItem& item) {
 // A code is a symbol number, or the negated text offset of a quoted word.
 inline bool IsTextCode(int16_t code) { return code < 0; }
 
+// Whether |reading| names a verb of its own (kLexicalPassive): the ending
+// code says so, the verb's row is a conjugation row, and its text is a text
+// of its own.  Records that use the ending code and byte 19 otherwise (an
+// edited word's record keeps its modal number and verb form there, one text
+// for both translations) name none.
+inline bool NamesOwnVerb(const DictReading& reading) {
+  constexpr uint8_t kConjugationRows = 28;
+  return (reading.ending_code & kPassiveKindMask) == kLexicalPassive &&
+         reading.passive_class > 0 && reading.passive_class < kConjugationRows &&
+         reading.translation2 != reading.translation;
+}
+
 // The six sections of one record.
 struct DictRecordSections {
   DictRecord* record;

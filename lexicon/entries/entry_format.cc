@@ -216,8 +216,7 @@ Status PutTranslation(const DictRecordSections& s, const DictHead& head,
     // when the line is read again.
     w->Put(text.size() + 1 < kEntryTranslationSize ? " (" : "(");
     w->Put(letter != '\0' ? letter : ' ');
-    if ((r.ending_code & kPassiveKindMask) == kLexicalPassive && r.passive_class > 0 &&
-        r.passive_class < kConjClassCount) {
+    if (NamesOwnVerb(r) && r.passive_class < kConjClassCount) {
       // The verb's own passive, with its class letter: its ending need not
       // tell it.
       std::string passive = s.texts + r.translation2;
