@@ -238,6 +238,9 @@ TEST_F(EverydayConstructions, VerbsWithAPassiveOfTheirOwn) {
       {"The thief was caught.", "도둑은 잡혔다."},
       {"The rule is not written in the manual.", "규칙은 설명서에 쓰여 있지 않다."},
       {"The cable is attached to the printer.", "케이블은 프린터에 붙어 있다."},
+      // lock: its entries mark the lasting state, its passive is 잠기다.
+      {"The file is locked.", "파일은 잠겨 있다."},
+      {"The account is not locked.", "계정은 잠겨 있지 않다."},
       {"The house was built in 1990.", "집은 1990년에 지어졌다."},
   };
   ExpectRows(rows, std::size(rows));
