@@ -226,6 +226,10 @@ bool IsClauseNode(int16_t n) {
 uint8_t PassiveEntryStyle(const char* stem, const char* tag, int type, uint8_t style,
                           uint32_t* option_bits) {
   constexpr int kHadaVerb = 1;
+  // A passive of the verb's own that was not said (its text was changed
+  // after look-up) names no suffix.
+  if ((style & kPassiveKindMask) == kLexicalPassive)
+    style = static_cast<uint8_t>(style & ~kPassiveKindMask);
   if ((*option_bits & kPassiveBit) == 0 || (style & 0x0F) != 0) return style;
   bool intransitive = tag != nullptr && tag[0] == 'p' && tag[1] == 'i';
   size_t length = std::strlen(stem);
@@ -259,6 +263,58 @@ void CausativePassive(char* stem, size_t capacity, uint32_t* option_bits) {
   if (keep == 0 || keep + become.size() >= capacity) return;
   std::memcpy(stem + keep, become.c_str(), become.size() + 1);
   *option_bits &= ~kPassiveBit;
+}
+
+// The reading of word |w| when it names a verb of its own for the word's
+// change (kLexicalPassive) and the word is spoken as that reading's own text
+// (|text|, the stem built from it unchanged): a text the transfer or the
+// learning dictionary chose keeps the productive forms.  Else null.
+const DictReading* OwnVerbReading(int16_t w, const char* text, const char* stem) {
+  if (w < 0 || w >= Tree().wordCount || text == nullptr || std::strcmp(stem, text) != 0)
+    return nullptr;
+  const TreeWord& tw = Tree().words[w];
+  const DictReading* entry = tw.entry;
+  if (entry == nullptr || tw.texts == nullptr || !NamesOwnVerb(*entry) ||
+      std::strcmp(text, tw.texts + entry->translation) != 0)
+    return nullptr;
+  return entry;
+}
+
+// A verb whose entry names its own passive (쓰다: 쓰이다, 열다: 열리다,
+// 줄이다: 줄어들다) says that verb in the passive, never the productive
+// -어지다 (써지다, 줄여지다): |stem| becomes the passive's, spoken without
+// the passive option.  A passive participle before its noun is the
+// passive's past adnominal (쓰인 편지), as the productive one is (만들어진
+// 파일), never the retrospective.
+void LexicalPassive(int16_t w, const char* text, int form, char* stem, size_t capacity,
+                    uint32_t* option_bits, int* type, int* modal_number) {
+  if ((*option_bits & kPassiveBit) == 0) return;
+  const DictReading* entry = OwnVerbReading(w, text, stem);
+  if (entry == nullptr) return;
+  constexpr uint32_t kModalBit = 0x20000;
+  bool state = *modal_number == kResultingState && (*option_bits & kModalBit) == 0;
+  if (!LexicalPassiveStem(stem, capacity, Tree().words[w].texts + entry->translation2,
+                          entry->passive_class, state, type))
+    return;
+  *option_bits &= ~kPassiveBit;
+  if (state) *modal_number = 0;
+  constexpr uint32_t kPerfectPast = 0x00100000;
+  constexpr uint32_t kSimplePast = 0x00200000;
+  if (form == korean_forms::kFormT && *option_bits == kPerfectPast)
+    *option_bits = kSimplePast;
+}
+
+// An adjective that is the state a change left names in its entry the verb
+// that says it as a predicate (가득 찬: 가득 차다, 빈: 비어 있다); the word
+// forms say it so where a predicate is wanted.
+void StateVerb(int16_t w, const char* text, const char* stem, int type,
+               WordFormBuffers* buffers) {
+  constexpr int kRegularAdjective = 26;
+  const DictReading* entry =
+      type == kRegularAdjective ? OwnVerbReading(w, text, stem) : nullptr;
+  if (entry == nullptr) return;
+  buffers->state_verb = Tree().words[w].texts + entry->translation2;
+  buffers->state_verb_type = entry->passive_class;
 }
 
 void BuildNodeWord(SentenceResult* r, int16_t n) {
@@ -348,11 +404,18 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
                              work.attachment, sizeof work.attachment,
                              work.particle,   sizeof work.particle};
   uint32_t option_bits = word.features;
-  if (word.conjClass != 0) CausativePassive(work.stem, sizeof work.stem, &option_bits);
-  uint8_t style = PassiveEntryStyle(work.stem, word.tag, word.conjClass,
-                                    Node(n).entryStyle, &option_bits);
-  int class_byte = GenerateWordForm(word.conjClass, &form, &mark, option_bits,
-                                    word.variant, buffers, style);
+  int type = word.conjClass;
+  int modal_number = word.variant;
+  if (type != 0) {
+    LexicalPassive(w, word.text, form, work.stem, sizeof work.stem, &option_bits, &type,
+                   &modal_number);
+    CausativePassive(work.stem, sizeof work.stem, &option_bits);
+  }
+  StateVerb(w, word.text, work.stem, type, &buffers);
+  uint8_t style =
+      PassiveEntryStyle(work.stem, word.tag, type, Node(n).entryStyle, &option_bits);
+  int class_byte =
+      GenerateWordForm(type, &form, &mark, option_bits, modal_number, buffers, style);
   if (texts.subject == work.particle) {
     if (texts.na == work.stem)
       std::snprintf(work.stem, sizeof work.stem, "%s", texts.nae.c_str());

@@ -23,16 +23,32 @@ using korean_text::StartsWith;
 
 namespace {
 
+// Option bits of the ending rules (the rule table of ending_table.cc), as the
+// transfer sets them from the English sentence.
+constexpr uint32_t kOptionOrder = 0x4;
+constexpr uint32_t kOptionObligation = 0x20;  // should: -어야 한다
+constexpr uint32_t kOptionNeed = 0x100;       // need to: - ㄹ 필요가 있다
+constexpr uint32_t kOptionNegation = 0x200;
+constexpr uint32_t kOptionPassive = 0x1000;
+constexpr uint32_t kOptionProgressive = 0x2000;
+constexpr uint32_t kOptionModal = 0x20000;  // the modal number says which
+constexpr uint32_t kOptionPerfectPast = 0x00100000;
+constexpr uint32_t kOptionSimplePast = 0x00200000;
+constexpr uint32_t kOptionPastBits = kOptionPerfectPast | kOptionSimplePast;
+constexpr uint32_t kOptionSuggestion = 0x00400000;
+constexpr uint32_t kOptionHaveTo = 0x01000000;  // have to, must: -어야 하다
+constexpr uint32_t kOptionOnly = 0x02000000;    // only: - ㄹ 뿐이다
+constexpr uint32_t kOptionAlso = 0x04000000;    // also: -기도 하다
+
 // The Korean texts the conjugation tests and writes, in CP949.
 struct Texts {
   std::string ha, hae, i, iss, eops, ani, gyesi, anh, o, eun;
   std::string ppunman_ani, ra, seup, ssuiwo, ga, da;
   std::string i_ani, bare_ani, sp_ani, sp_anin, sp_doe, eo_iss, go_iss;
   std::string a, eo, wa, wo, glue, two_blanks, neun, han, un, eun_ending, yeo, yeot;
-  std::string eoya, neujeun, neut, sp_iss;
-  std::string ramyeon, sida, ji_mapsida, doen, doe, gadeuk_chan, cha, bin, bieo_iss;
-  std::vector<std::string> ae_stems;     // 그러 이러 저러 어떠
-  std::vector<std::string> doen_states;  // 참된 헛된 ...: adjectives in 되다
+  std::string eoya, sp_iss;
+  std::string ramyeon, sida, ji_mapsida;
+  std::vector<std::string> ae_stems;  // 그러 이러 저러 어떠
 };
 
 const Texts& T() {
@@ -77,21 +93,10 @@ const Texts& T() {
     x.ramyeon = Cp949("라면");
     x.eoya = Cp949("* *어야 ");
     x.sp_iss = Cp949(" 있");
-    x.neujeun = Cp949("늦은");
-    x.neut = Cp949("늦");
     x.sida = Cp949("시다");
     x.ji_mapsida = Cp949("지 맙시다");
-    x.doen = Cp949("된");
-    x.doe = Cp949("되");
-    x.gadeuk_chan = Cp949("가득 찬");
-    x.cha = Cp949("차");
-    x.bin = Cp949("빈");
-    x.bieo_iss = Cp949("비어 있");
     for (const char* stem : {"그러", "이러", "저러", "어떠"})
       x.ae_stems.push_back(Cp949(stem));
-    for (const char* state : {"참된", "헛된", "고된", "일관된", "못된", "안된", "거짓된",
-                              "그릇된", "막된", "복된", "세련된", "외람된"})
-      x.doen_states.push_back(Cp949(state));
     return x;
   }();
   return t;
@@ -428,39 +433,22 @@ int PresentAdnominalStem(char* text) {
 
 namespace {
 
-// An adjective that is the result of a change, stored as the past adnominal
-// of its verb: a 되다 verb's (오래된, 손상된), 가득 찬, 늦은 and 빈.  As a
-// predicate it is that verb's past (오래되었다, 가득 찼다) or its state (비어
-// 있다): 오래되다 and 비다 say the change itself.  The adjectives in 되다
-// (참되다, 일관되다) are states of their own and stay.  Cuts |text| to the verb's
-// stem; gives its ending type and whether the past says the state, or 0.
-int ResultStateStem(char* text, size_t capacity, bool* past) {
-  const Texts& t = T();
-  if (CharCount(text) < 1) return 0;
-  char* last = LastSyllable(text);
-  if (IsSyllable(last, t.doen) && CharCount(text) >= 2 &&
-      !EndsWithAny(text, t.doen_states)) {
-    ReplaceTail(text, capacity, last, t.doe);
-    *past = true;
-    return 25;
-  }
-  if (EndsWith(text, t.gadeuk_chan)) {
-    ReplaceTail(text, capacity, last, t.cha);
-    *past = true;
-    return 25;
-  }
-  // Being late is having become so: 왜 늦었는가, 기차가 늦었다.
-  if (std::strcmp(text, t.neujeun.c_str()) == 0) {
-    ReplaceTail(text, capacity, text, t.neut);
-    *past = true;
-    return 25;
-  }
-  if (std::strcmp(text, t.bin.c_str()) == 0) {
-    ReplaceTail(text, capacity, last, t.bieo_iss);
-    *past = false;
-    return 22;
-  }
-  return 0;
+// An adjective that is the result of a change (가득 찬, 빈, 오래된) is said
+// as a predicate by the verb its entry names: that verb's past (가득 찼다,
+// 오래되었다, 늦었다), or, when the verb is a state itself (비어 있다), its
+// present.  Puts the verb's stem in |stem|; gives its ending type and whether
+// the past says the state, or 0 when there is no verb or it does not fit.
+int ResultStateStem(const WordFormBuffers& buffers, bool* past) {
+  constexpr int kExistentialType = 22;
+  const char* verb = buffers.state_verb;
+  int type = buffers.state_verb_type;
+  if (verb == nullptr || verb[0] == '\0' || type <= 0 || type >= kEndingTypeCount)
+    return 0;
+  size_t length = std::strlen(verb);
+  if (length + 1 > buffers.stem_size) return 0;
+  std::memmove(buffers.stem, verb, length + 1);
+  *past = type != kExistentialType;
+  return type;
 }
 
 // Regular adjectives, stored in the adnominal form: 좋은, 싼, 시린.  An
@@ -739,7 +727,7 @@ struct Generation {
       if (copula &&
           (StartsWith(text.c_str(), t.sp_ani) || StartsWith(text.c_str(), t.sp_anin)) &&
           IsNegatableCopula(Current(), CurrentSize()))
-        option &= ~0x200u;
+        option &= ~kOptionNegation;
       // 되다 takes its complement with 이/가 as 아니다 does.
       if (copula && text == t.sp_doe) IsNegatableCopula(Current(), CurrentSize());
       if (!in_attachment) {
@@ -758,14 +746,16 @@ struct Generation {
   // 아니다).  Orders, the progressive and the obligations keep their own
   // negative rules.
   void NegateBeforeProspect(int modal_number) {
-    constexpr uint32_t kOwnNegativeRules = 0x4 | 0x20 | 0x2000 | 0x01000000;
-    if (modal_number != kModalProspect || (option & 0x20200) != 0x20200 ||
+    constexpr uint32_t kOwnNegativeRules =
+        kOptionOrder | kOptionObligation | kOptionProgressive | kOptionHaveTo;
+    constexpr uint32_t kDeniedModal = kOptionModal | kOptionNegation;
+    if (modal_number != kModalProspect || (option & kDeniedModal) != kDeniedModal ||
         (option & kOwnNegativeRules) != 0)
       return;
     const EndingRule& rule = EndingRuleAt(kNegationRule);
     if (!RuleFires(rule, option)) return;
     if (type == 22 && NegateExistential(Current(), CurrentSize()) == 1) {
-      option &= ~0x200u;
+      option &= ~kOptionNegation;
       return;
     }
     for (int i = rule.first; i <= rule.last; ++i) {
@@ -774,37 +764,38 @@ struct Generation {
       Apply(entry);
       break;
     }
-    option &= ~0x200u;
+    option &= ~kOptionNegation;
   }
 
   // "should have V-ed": what ought to have been done is the past before the
   // obligation, 받았어야 한다, not the obligation in the past (받아야 했다).
   void OughtToHaveDone() {
-    constexpr uint32_t kObligation = 0x20;
-    constexpr uint32_t kSimplePast = 0x00200000;
-    if ((option & (kObligation | kSimplePast)) != (kObligation | kSimplePast) ||
-        (option & (0x200u | 0x1000u | 0x00100000u | 0x20000u)) != 0 || type <= 0 ||
-        type >= kEndingTypeCount)
+    constexpr uint32_t kObligationPast = kOptionObligation | kOptionSimplePast;
+    if ((option & kObligationPast) != kObligationPast ||
+        (option &
+         (kOptionNegation | kOptionPassive | kOptionPerfectPast | kOptionModal)) != 0 ||
+        type <= 0 || type >= kEndingTypeCount)
       return;
     EndingEntry entry{kAnyType, kFormD, 1, &T().eoya};
     Apply(entry);
-    option &= ~(kObligation | kSimplePast);
+    option &= ~kObligationPast;
   }
 
   void RunRules(int modal_number) {
     // A verb denied in the progressive is denied as such: 작동하지 않는다,
     // 응답하지 않았다, not 작동하지 않고 있다.
-    if ((option & 0x2200) == 0x2200 && (option & 0x100) == 0 &&
-        SwitchesToPlainDeclarative(type))
-      option &= ~0x2000u;
+    constexpr uint32_t kDeniedProgressive = kOptionNegation | kOptionProgressive;
+    if ((option & kDeniedProgressive) == kDeniedProgressive &&
+        (option & kOptionNeed) == 0 && SwitchesToPlainDeclarative(type))
+      option &= ~kOptionProgressive;
     NegateBeforeProspect(modal_number);
     OughtToHaveDone();
     for (int r = 0; r < kEndingRuleCount; ++r) {
       const EndingRule& rule = EndingRuleAt(r);
       if (!RuleFires(rule, option)) continue;
-      if ((option & 0x200) != 0 && type == 22 &&
+      if ((option & kOptionNegation) != 0 && type == 22 &&
           NegateExistential(Current(), CurrentSize()) == 1) {
-        option &= ~0x200u;
+        option &= ~kOptionNegation;
         continue;
       }
       int first = rule.modal_column >= 0 ? ModalStart(rule.modal_column, modal_number)
@@ -819,7 +810,7 @@ struct Generation {
       }
       // The passive of a resulting state stands as that state: 되어 있다.
       if (r == kPassiveRule && modal_number == kResultingState &&
-          (option & 0x20000) == 0 && type == 3) {
+          (option & kOptionModal) == 0 && type == 3) {
         EndingEntry state{kAnyType, kFormY, 22, &T().sp_iss};
         Apply(state);
       }
@@ -960,6 +951,29 @@ int InflectKorean(int type, int form, char* stem, size_t capacity, uint8_t* mark
   return 0;
 }
 
+bool LexicalPassiveStem(char* stem, size_t capacity, const char* passive_stem,
+                        int passive_type, bool resulting_state, int* type) {
+  constexpr int kExistentialType = 22;
+  if (passive_type <= 0 || passive_type >= kEndingTypeCount || passive_stem == nullptr ||
+      passive_stem[0] == '\0')
+    return false;
+  std::string text = passive_stem;
+  if (resulting_state) {
+    char buffer[kWordTextSize];
+    if (text.size() + 1 > sizeof buffer) return false;
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    uint8_t mark = 0;
+    if (InflectKorean(passive_type, kFormY, buffer, sizeof buffer, &mark, 0) != 0 ||
+        !AttachWordText(buffer, sizeof buffer, T().sp_iss.c_str()))
+      return false;
+    text = buffer;
+  }
+  if (text.size() + 1 > capacity) return false;
+  std::memcpy(stem, text.c_str(), text.size() + 1);
+  *type = resulting_state ? kExistentialType : passive_type;
+  return true;
+}
+
 bool AttachWordText(char* buffer, size_t capacity, const char* text) {
   const Texts& t = T();
   if (text[0] == '\0') return true;
@@ -1001,22 +1015,25 @@ int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
   // noun, nor what is to be or meant to be): 디스크가 가득 찼다, 파일이 비어
   // 있다, 오래되었다; 늦지 않으려고.
   // A modal, an obligation, an order or the progressive says no state.
-  constexpr uint32_t kNoState = 0x07422124;
+  constexpr uint32_t kNoState = kOptionAlso | kOptionOnly | kOptionHaveTo |
+                                kOptionSuggestion | kOptionModal | kOptionProgressive |
+                                kOptionNeed | kOptionObligation | kOptionOrder;
+  static_assert(kNoState == 0x07422124);
   if (type == 26 && !FormIn(start, {kFormL, kFormT, kFormM, kFormR, kForm3, kForm4}) &&
       !WordListingActive() && (option_bits & kNoState) == 0) {
     bool past = false;
-    int verb_type = ResultStateStem(buffers.stem, buffers.stem_size, &past);
+    int verb_type = ResultStateStem(buffers, &past);
     if (verb_type != 0) {
       type = verb_type;
       // In a condition the change itself is said (가득 차면, 손상되면): its
       // past there would be the unreal past (찼더라면).
-      if (past && !FormIn(start, {kFormK}) && (option_bits & 0x00300000u) == 0)
-        option_bits |= 0x00200000u;
+      if (past && !FormIn(start, {kFormK}) && (option_bits & kOptionPastBits) == 0)
+        option_bits |= kOptionSimplePast;
     }
   }
   // A verb in the simple past before its noun takes the past adnominal
   // (내가 산 책, 나를 도운 남자), not the retrospective 샀던.
-  if (start == kFormT && option_bits == 0x00200000u && !WordListingActive() &&
+  if (start == kFormT && option_bits == kOptionSimplePast && !WordListingActive() &&
       PastAdnominal(type, buffers.stem, buffers.stem_size)) {
     *form = kFormT;
     return kFormT;
@@ -1024,14 +1041,13 @@ int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
   VerbFormMasks masks = FormMasks(start);
   // So does a passive participle: the past adnominal of the passive verb
   // (정렬된 파일, 주어진 설정, 할당된 크기), not the retrospective 정렬되었던.
-  constexpr uint32_t kPassiveBit = 0x1000;
   if (start == kFormT &&
-      (option_bits == (0x00200000u | kPassiveBit) ||
-       option_bits == (0x00100000u | kPassiveBit)) &&
+      (option_bits == (kOptionSimplePast | kOptionPassive) ||
+       option_bits == (kOptionPerfectPast | kOptionPassive)) &&
       !WordListingActive() && type > 0 && type < kEndingTypeCount) {
     std::string stem = buffers.stem;
     std::string attachment = buffers.attachment != nullptr ? buffers.attachment : "";
-    Generation passive{&buffers, mark, data_byte, type, kPassiveBit, start};
+    Generation passive{&buffers, mark, data_byte, type, kOptionPassive, start};
     passive.RunRules(modal_number);
     char* text = passive.Current();
     size_t capacity = passive.CurrentSize();
@@ -1067,8 +1083,7 @@ int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
   // Glued, it would join the word before it (필요로되는).
   const Texts& t = T();
   size_t stem_length = std::strlen(buffers.stem);
-  constexpr uint32_t kPassive = 0x1000;
-  if (type == 1 && (data_byte & 0x0F) == 6 && (option_bits & kPassive) != 0 &&
+  if (type == 1 && (data_byte & 0x0F) == 6 && (option_bits & kOptionPassive) != 0 &&
       buffers.attachment != nullptr &&
       (stem_length == 0 || buffers.stem[stem_length - 1] == ' ') &&
       StartsWith(buffers.attachment, t.glue)) {
@@ -1138,11 +1153,32 @@ int32_t InflectKoreanWord(KoreanInflection* inflection) {
   return mark;
 }
 
+namespace {
+
+// An -어 form contracted before the auxiliary 있다: 쓰여 있, 닫혀 있, 누워
+// 있, 와 있, 돼 있 (the open syllables of ㅕ ㅓ ㅝ ㅘ ㅙ, a blank, 있).
+bool ContractedStateBefore(const char* p, const std::string& space_iss) {
+  if (!IsDoubleByte(p) || !StartsWith(p + 2, space_iss)) return false;
+  switch (OpenSyllableVowel(p)) {
+    case kVowelYeo:
+    case kVowelEo:
+    case kVowelWo:
+    case kVowelWa:
+    case kVowelWae:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 int NegateExistential(char* stem, size_t capacity) {
   const Texts& t = T();
   if (stem[0] == '\0') return 0;
   for (const char* p = stem; *p != '\0'; p = dbcs::NextChar(p)) {
-    if (IsSyllable(p, t.anh) || StartsWith(p, t.eo_iss) || StartsWith(p, t.go_iss))
+    if (IsSyllable(p, t.anh) || StartsWith(p, t.eo_iss) || StartsWith(p, t.go_iss) ||
+        ContractedStateBefore(p, t.sp_iss))
       return 0;
   }
   char* last = LastSyllable(stem);

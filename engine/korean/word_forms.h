@@ -68,6 +68,11 @@ struct WordFormBuffers {
   size_t attachment_size;
   char* particle;
   size_t particle_size;
+  // An adjective that is the state a change left (가득 찬, 빈, 오래된): the
+  // verb its entry names to say it as a predicate (its stem: 가득 차, 비어
+  // 있, 오래되) and that verb's ending type.  Null for any other word.
+  const char* state_verb = nullptr;
+  int state_verb_type = 0;
 };
 
 // Generates a word's form: runs the ending-rule table over the option word
@@ -114,7 +119,8 @@ struct KoreanInflection {
 // the mark.
 int32_t InflectKoreanWord(KoreanInflection* inflection);
 
-// For a stem without the syllable 않 and without "어 있" or "고 있": a last
+// For a stem without the syllable 않 and without "어 있" (or its contractions
+// 여 있, 워 있, 와 있, 돼 있) or "고 있": a last
 // syllable 있 becomes 없, and a last syllable 이 becomes "이 아니" (a bare 이,
 // the whole stem or after a blank, becomes "  아니").  1 when it changed the
 // stem, else 0.
@@ -153,6 +159,17 @@ inline constexpr int kModalKeepingDictionaryForm = 12;
 // The number a passive verb carries, without the modal bit, when it says the
 // state its change left (연결되어 있다, 설명되어 있다).
 inline constexpr int kResultingState = 13;
+
+// A verb with a passive of its own says that verb where the productive
+// passive would be built (쓰다: 쓰입니다, not 써집니다; 줄이다: 줄어듭니다):
+// |stem| becomes |passive_stem| of ending type |passive_type| (1-27), and
+// |*type| that type.  The resulting state of the change (|resulting_state|)
+// is the passive's -어 있다, as for the productive passive (열려 있다, 쓰여
+// 있다): the stem is then conjugated so and |*type| becomes the existential
+// one.  False, with nothing changed, for a type outside 1-27 or a result
+// that does not fit.
+bool LexicalPassiveStem(char* stem, size_t capacity, const char* passive_stem,
+                        int passive_type, bool resulting_state, int* type);
 
 // Conjugates |stem| of ending type |type| in place into the formal
 // suggestion of the polite register: 갑시다, 먹읍시다, 합시다, 엽시다 (ㄹ

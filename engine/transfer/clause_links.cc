@@ -24,6 +24,7 @@
 #include "engine/transfer/tree_walk.h"
 #include "engine/transfer/word_utf8.h"
 #include "lexicon/entries/code_letters.h"
+#include "lexicon/entries/dict_flags.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -1268,21 +1269,6 @@ void MarkFocusedNouns(int16_t v) {
   }
 }
 
-// What is known is 알려지다, the passive of 알리다 (the version is known:
-// 버전이 알려져 있다, 알려지지 않다), not the productive 알아지다.
-void SayKnown(int16_t v) {
-  TreeWord* w = WordRecord(v);
-  if (w == nullptr || (w->features & kPassiveBit) == 0 || LastPredicateWord(v) != w ||
-      !SameVerb(KoreanOf(v), "알다"))
-    return;
-  int16_t text = AddNodeText(text_encoding::Cp949("알려지").c_str());
-  int type = ConjClassIndex("K");
-  if (text < 0 || type <= 0) return;
-  w->text = const_cast<char*>(NodeText(text));
-  w->conjClass = static_cast<uint8_t>(type);
-  w->features &= ~kPassiveBit;
-}
-
 // Verbs that Korean denies with a word of its own: not know is 모르다 (암호를
 // 모른다), not have is 없다, the thing had becoming the subject (권한이 없다).
 void LinkOwnNegative(int16_t v) {
@@ -1293,7 +1279,7 @@ void LinkOwnNegative(int16_t v) {
   const char* said = nullptr;
   const char* conj = nullptr;
   // Not known is what is not known by anyone: the passive stays (알려지지
-  // 않다, SayKnown); 모르다 has no passive.
+  // 않다, the passive that the entry of 알다 names); 모르다 has no passive.
   if (SameVerb(korean, "알다") && (w->features & kPassiveBit) == 0) {
     said = "모르";
     conj = "E";
@@ -1554,12 +1540,13 @@ bool SaysHowLong(int16_t n, bool progressive) {
 // the present with no doer, is that state: 네트워크에 연결되어 있다, 설명서에
 // 설명되어 있다, C로 작성되어 있다, 아래에 나열되어 있다.  What is done each
 // time (파일은 압축된다) stays the passive.
+// Which verbs do is their entries' mark (flag letter K).
 bool LeavesAState(int16_t v) {
   std::string english = LowerEnglish(v);
-  for (const char* state : {"connected", "attached", "described", "located", "included",
-                            "disabled", "enabled"}) {
-    if (english == state) return true;
-  }
+  const TreeWord* w = WordRecord(v);
+  if (w != nullptr && w->entry != nullptr &&
+      (static_cast<uint32_t>(w->entry->attr1) & kDictMarkLastingState) != 0)
+    return true;
   bool in = false;
   bool here = false;
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
@@ -1983,7 +1970,6 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkNotEnough(n);
   MarkAnyUnderNegation(n);
   LinkOwnNegative(n);
-  SayKnown(n);
   MarkFocusedNouns(n);
   AskForAFavour(n, mode);
   LinkMadeState(n);

@@ -245,7 +245,7 @@ Status BuildEditedWordRecord(const SentenceResult* view, int32_t word, DictRecor
   reading.attr2 = static_cast<int32_t>(w.form_flags);
   reading.conj_class = w.conjugation_class;
   reading.ending_code = w.variant;
-  reading.reserved19 = w.verb_form;
+  reading.passive_class = w.verb_form;  // this record's own use of the byte
   reading.translation = static_cast<int16_t>(translation_at);
   reading.translation2 = static_cast<int16_t>(translation_at);
   reading.item_count = static_cast<uint8_t>(filled);

@@ -83,11 +83,15 @@ struct DictReading {
   // Attribute letter bits and the dictionary flags' extra bits; in user
   // dictionaries 1 marks a reading of a further generated code.
   int32_t attr1;
-  int32_t attr2;          // dictionary flag bits
-  uint8_t flag_byte;      // the dictionary flags' position (1-15), 0 for none
-  uint8_t conj_class;     // row of the conjugation-class table
-  uint8_t ending_code;    // imperative/passive ending code, 0 for none
-  uint8_t reserved19;     //
+  int32_t attr2;        // dictionary flag bits
+  uint8_t flag_byte;    // the dictionary flags' position (1-15), 0 for none
+  uint8_t conj_class;   // row of the conjugation-class table
+  uint8_t ending_code;  // imperative/passive ending code, 0 for none
+  // With kLexicalPassive in the ending code: the conjugation row of the
+  // verb's own passive, whose stem is translation2.  0 in records written
+  // before the mark existed (and never read then); edited-word records keep
+  // their verb form here.
+  uint8_t passive_class;
   int16_t translation;    // text offset
   int16_t translation2;   // text offset; equal to translation when there is none
   uint8_t final_class;    // final-consonant class of the translation's last syllable
@@ -100,9 +104,21 @@ struct DictReading {
 static_assert(sizeof(DictReading) == 32);
 static_assert(offsetof(DictReading, attr1) == 8);
 static_assert(offsetof(DictReading, flag_byte) == 16);
+static_assert(offsetof(DictReading, ending_code) == 18);
+static_assert(offsetof(DictReading, passive_class) == 19);
 static_assert(offsetof(DictReading, translation) == 20);
 static_assert(offsetof(DictReading, final_class) == 24);
 static_assert(offsetof(DictReading, first_item) == 28);
+
+// The low four bits of a reading's ending code name the suffix of the
+// verb's passive (1-9: 이 기 리 히 지 되 당 받 게 되).  This value says that
+// the word has a verb of its own for its change, whose stem is the reading's
+// second translation and whose conjugation row is its passive_class: a
+// verb's passive (쓰다: 쓰이다, 줄이다: 줄어들다), or the verb that says an
+// adjective of a result state as a predicate (가득 찬: 가득 차다, 빈: 비어
+// 있다).
+inline constexpr uint8_t kLexicalPassive = 10;
+inline constexpr uint8_t kPassiveKindMask = 0x0F;
 
 // Mark bits of a feature item.
 inline constexpr uint8_t kItemFormMask = 0x0F;
@@ -129,6 +145,18 @@ inline int DictItemCodeCount(const DictFeatureItem& item) {
 
 // A code is a symbol number, or the negated text offset of a quoted word.
 inline bool IsTextCode(int16_t code) { return code < 0; }
+
+// Whether |reading| names a verb of its own (kLexicalPassive): the ending
+// code says so, the verb's row is a conjugation row, and its text is a text
+// of its own.  Records that use the ending code and byte 19 otherwise (an
+// edited word's record keeps its modal number and verb form there, one text
+// for both translations) name none.
+inline bool NamesOwnVerb(const DictReading& reading) {
+  constexpr uint8_t kConjugationRows = 28;
+  return (reading.ending_code & kPassiveKindMask) == kLexicalPassive &&
+         reading.passive_class > 0 && reading.passive_class < kConjugationRows &&
+         reading.translation2 != reading.translation;
+}
 
 // The six sections of one record.
 struct DictRecordSections {

@@ -19,9 +19,10 @@ constexpr FlagLetter kFlagLetters[] = {
     {'O', 0x1000000, 0},  {'H', 0x100, 0},      {'F', 0x8000, 0},    {'A', 0x4000000, 0},
     {'E', 0x2000000, 0},  {'V', 0x8, 0},        {'J', 0x8000000, 0}, {'Q', 0, 0x4},
     {'&', 0, 0x80},       {'/', 0, 0x40},       {'%', 0, 0x20},      {'#', 0, 0x10},
-    {'$', 0, 0x8},        {'Y', 0, 0x10000},
+    {'$', 0, 0x8},        {'Y', 0, 0x10000},    {'K', 0, 0x100},
 };
-static_assert(sizeof(kFlagLetters) / sizeof(kFlagLetters[0]) == 30);
+static_assert(sizeof(kFlagLetters) / sizeof(kFlagLetters[0]) == 31);
+static_assert(kDictMarkLastingState == 0x100);  // the extra bit of K
 
 struct AttrLetter {
   char letter;

@@ -14,6 +14,11 @@ inline constexpr uint32_t kDictFlagPosition = 0x20000;
 // The position letters, 1-based: c = 1 ... o = 15.
 inline constexpr char kDictPositionLetters[] = "ctpueabrhqlnkyo";
 inline constexpr int kDictPositionCount = 15;
+// The extra bit of flag letter K: the verb's passive, said of a thing in the
+// present with no doer, is the lasting state its change left (connected:
+// 연결되어 있다, described: 설명되어 있다), not what is done each time
+// (compressed: 압축된다).  Kept in a reading's attribute word 1.
+inline constexpr uint32_t kDictMarkLastingState = 0x100;
 // Room for every flag letter, a position letter and the NUL.
 inline constexpr size_t kDictFlagsTextSize = 32;
 

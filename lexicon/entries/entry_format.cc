@@ -216,6 +216,19 @@ Status PutTranslation(const DictRecordSections& s, const DictHead& head,
     // when the line is read again.
     w->Put(text.size() + 1 < kEntryTranslationSize ? " (" : "(");
     w->Put(letter != '\0' ? letter : ' ');
+    if (NamesOwnVerb(r) && r.passive_class < kConjClassCount) {
+      // The verb's own passive, with its class letter: its ending need not
+      // tell it.
+      std::string passive = s.texts + r.translation2;
+      passive += ConjClassTable()[r.passive_class].ending;
+      char passive_letter = ClassLetterOfConjRow(r.passive_class);
+      w->Put(" > ");
+      w->Put(Escaped(passive.c_str(), kTextSpecials));
+      if (passive_letter != '\0') {
+        w->Put(' ');
+        w->Put(passive_letter);
+      }
+    }
     w->Put(')');
   }
   return status::kOk;

@@ -371,6 +371,35 @@ void Recall(const EntryLineMemory& memory, ParsedEntry* entry) {
   std::memcpy(entry->irregular, memory.irregular, sizeof entry->irregular);
 }
 
+// Takes the passive behind ">" out of the class field: "K > 줄어들다 L"
+// leaves "K" with the passive 줄어들다 of class L.  A ">" without a passive
+// and its class letter behind it is a bad class.
+Status SplitPassive(ParsedEntry* out) {
+  out->passive_class_letter = ' ';
+  char* mark = std::strchr(out->class_letter, '>');
+  if (mark == nullptr) return status::kOk;
+  std::string passive(mark + 1);
+  char* end = mark;
+  while (end > out->class_letter && end[-1] == ' ') --end;
+  *end = '\0';
+  size_t first = passive.find_first_not_of(' ');
+  size_t last = passive.find_last_not_of(' ');
+  if (first == std::string::npos) return status::kEntryBadKoreanForm;
+  passive = passive.substr(first, last - first + 1);
+  // The verb may be of several words (가득 차다): the letter is the last.
+  size_t blank = passive.rfind(' ');
+  if (blank == std::string::npos || blank + 2 != passive.size() ||
+      IsClassLetter(passive[blank + 1]) < 0)
+    return status::kEntryBadKoreanForm;
+  out->passive_class_letter = passive[blank + 1];
+  size_t verb_end = passive.find_last_not_of(' ', blank);
+  if (verb_end == std::string::npos) return status::kEntryBadKoreanForm;
+  passive.resize(verb_end + 1);
+  if (passive.size() + 1 > sizeof out->passive) return status::kNoRoom;
+  std::memcpy(out->passive, passive.c_str(), passive.size() + 1);
+  return status::kOk;
+}
+
 // The translation part from its ":" at |*p|.
 Status ParseTranslationPart(const char** p, int text_flags, ParsedEntry* out) {
   ++*p;
@@ -395,6 +424,8 @@ Status ParseTranslationPart(const char** p, int text_flags, ParsedEntry* out) {
     if (st < 0) return st;
     ++*p;
   }
+  st = SplitPassive(out);
+  if (st < 0) return st;
   if (out->class_letter[0] == '\0') std::strcpy(out->class_letter, " ");
   if (IsClassLetter(out->class_letter[0]) < 0) return status::kEntryBadKoreanForm;
   EntrySkipBlanks(p);

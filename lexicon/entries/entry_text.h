@@ -2,7 +2,8 @@
 // user-dictionary entry, and its parser.
 //
 //   headword [ "(" pos [ ":" code ] [ "," inflection [ "," irregular ] ] ")" ]
-//     ":" [ "[" features "]" ] translation [ "(" class ")" ] [ ":" flags ( ":" | end ) ]
+//     ":" [ "[" features "]" ] translation [ "(" class [ ">" passive class ] ")" ]
+//     [ ":" flags ( ":" | end ) ]
 //     { "[" case [ "(" particles ")" ] second [ "<" words ">" ] "]" [ form ] [ "{" text
 //     "}" ] } { ( "," | "<" ) words "[" V|N "]" [ "{" text "}" ] }
 //   end: NUL, "\n", "\r" or "|"; nothing behind it is read.
@@ -90,6 +91,11 @@ struct ParsedEntry {
   char feature_names[kEntryFieldSize];
   char translation[kEntryTranslationSize];
   char class_letter[kEntryFieldSize];  // " " when none was given
+  // The verb's own passive with its class letter, behind ">" in the class
+  // field: "(U > 쓰이다 K)"; for an adjective of a result state the verb that
+  // says it as a predicate: "(k > 가득 차다 K)".  Empty when none was given.
+  char passive[kEntryTranslationSize];
+  char passive_class_letter;
   char flag_letters[kEntryFieldSize];
   // The feature names as symbol numbers.
   int feature_count;

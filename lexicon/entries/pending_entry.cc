@@ -291,30 +291,52 @@ void SplitCode(const char* code, DictReading* r) {
   std::memcpy(r->category, code + 1, static_cast<size_t>(end - code - 1));
 }
 
-// The conjugation-class row of the line's translation and its stem.
-Status TranslationClass(const ParsedEntry& e, int pos, int* row, char* stem,
-                        size_t capacity) {
-  char letter = e.class_letter[0];
+// The conjugation-class row of |translation| (by its class letter, or by
+// its ending when the letter is a blank) and its stem.
+Status TranslationClass(char letter, const char* translation, int pos, int* row,
+                        char* stem, size_t capacity) {
   if (letter != ' ') {
     *row = ConjRowOfClassLetter(letter);
     if (*row < 0) return status::kEntryBadKoreanForm;
-    int ends = ConjEndingMatches(*row, e.translation, stem, capacity);
+    int ends = ConjEndingMatches(*row, translation, stem, capacity);
     if (ends < 0) return status::kNoRoom;
     return ends == 1 ? status::kOk : status::kEntryBadKoreanForm;
   }
   int index = 0;
   char derived = ' ';
-  ClassFromEnding(e.translation, pos, &index);
+  ClassFromEnding(translation, pos, &index);
   ClassLetterOf(index, &derived);
   *row = ConjRowOfClassLetter(derived);
   if (*row < 0) *row = 0;
-  int ends = ConjEndingMatches(*row, e.translation, stem, capacity);
+  int ends = ConjEndingMatches(*row, translation, stem, capacity);
   if (ends < 0) return status::kNoRoom;
   if (ends == 0) {
     // A class whose ending the translation lacks could not give it back.
     *row = 0;
-    if (ConjEndingMatches(0, e.translation, stem, capacity) < 0) return status::kNoRoom;
+    if (ConjEndingMatches(0, translation, stem, capacity) < 0) return status::kNoRoom;
   }
+  return status::kOk;
+}
+
+// The verb's own passive (쓰다 > 쓰이다 K): its stem goes in as the second
+// translation, its row beside it.  The passive must end as its class says,
+// and only a word with a class has one.
+Status AddLexicalPassive(EntryImage* image, const ParsedEntry& e, int pos,
+                         DictReading* r) {
+  if (e.passive[0] == '\0') return status::kOk;
+  int row = 0;
+  char stem[kEntryTranslationSize];
+  Status st =
+      TranslationClass(e.passive_class_letter, e.passive, pos, &row, stem, sizeof stem);
+  if (st < 0) return st;
+  if (row <= 0 || r->conj_class == 0) return status::kEntryBadKoreanForm;
+  int32_t at = 0;
+  st = AddText(image, stem, &at);
+  if (st < 0) return st;
+  r->translation2 = static_cast<int16_t>(at);
+  r->passive_class = static_cast<uint8_t>(row);
+  r->ending_code =
+      static_cast<uint8_t>((r->ending_code & ~kPassiveKindMask) | kLexicalPassive);
   return status::kOk;
 }
 
@@ -365,7 +387,8 @@ Status AddLineReading(EntryImage* image, const ParsedEntry& e, const char* code,
 
   int row = 0;
   char stem[kEntryTranslationSize];
-  Status st = TranslationClass(e, pos, &row, stem, sizeof stem);
+  Status st =
+      TranslationClass(e.class_letter[0], e.translation, pos, &row, stem, sizeof stem);
   if (st < 0) return st;
   r.conj_class = static_cast<uint8_t>(row);
   int32_t at = 0;
@@ -373,6 +396,8 @@ Status AddLineReading(EntryImage* image, const ParsedEntry& e, const char* code,
   if (st < 0) return st;
   r.translation = static_cast<int16_t>(at);
   r.translation2 = r.translation;
+  st = AddLexicalPassive(image, e, pos, &r);
+  if (st < 0) return st;
   r.final_class = static_cast<uint8_t>(LastSyllableFinal(stem));
 
   uint32_t flags = 0, extra = 0;

@@ -46,9 +46,9 @@ inline constexpr int kEntryTextPoolSize = 32767;
 
 // Attribute word 1 of a reading made by a further generated code of its line.
 inline constexpr int32_t kFurtherCodeMark = 0x1;
-// The extra bits of the dictionary flags (D Y Q & / % # $), kept in attribute
-// word 1.
-inline constexpr int32_t kDictFlagExtraBits = 0x100FC;
+// The extra bits of the dictionary flags (D Y Q & / % # $ K), kept in
+// attribute word 1.
+inline constexpr int32_t kDictFlagExtraBits = 0x101FC;
 // Form byte of a feature item without a conjugation-form letter.
 inline constexpr uint8_t kItemNoFormLetter = 0x40;
 // Label of an alternative's feature item.

@@ -3,12 +3,12 @@
 #include <cstring>
 
 // The conjunction's letters are G and the five mark letters & / % # $ of the
-// dictionary flags.
+// dictionary flags; a verb's K marks the lasting state of its passive.
 const PosNameRow PosNameTable[kPosNameCount] = {
     {"n", 0, "PN PV =N -A -N TA UN", "N"},
-    {"v", 9, "SN SV SC PN PV ON QN CA CN CV CM DD OC OV OG OW", "NPGBRX"},
-    {"vi", 10, "SN SV SC PN PV CA CN CV DD", "NGBRX"},
-    {"vt", 11, "SN SV SC PN PV ON QN CA CN CV OC DD OG OW", "NPGCBRX"},
+    {"v", 9, "SN SV SC PN PV ON QN CA CN CV CM DD OC OV OG OW", "NPGBRXK"},
+    {"vi", 10, "SN SV SC PN PV CA CN CV DD", "NGBRXK"},
+    {"vt", 11, "SN SV SC PN PV ON QN CA CN CV OC DD OG OW", "NPGCBRXK"},
     {"a", 3, "-N =A PN PV SN OC OW ON OV OG CV", "NGBRX"},
     {"adv", 6, "-V", "NSFAEV"},
     {"rel", 29, "-N DC DN", "JQS"},

@@ -9,6 +9,9 @@ Reads, under data/system_dictionary/:
                             that part of speech (the curated entry wins)
   sources/glossary/*.txt    the team's glossary: word, part of speech, senses
   sources/irregular_verbs.tsv
+  sources/lexical_passives.txt  Korean verbs with a passive of their own
+  sources/lasting_states.txt    verbs whose passive says the state they left
+  sources/result_states.txt     adjectives that are the state a change left
 and Debian's WordNet 3.0 (wordnet-base, /usr/share/wordnet): the irregular
 plurals and comparisons of its exception lists, the doubled consonants of its
 verb exceptions (stopped, preferred), and a noun's semantic feature from the
@@ -44,7 +47,15 @@ with, optionally:
       behind an adjective's noun: the noun modifies as it stands (경제 (x):
       경제 계획);
   case frames behind it in entry-text form, which replace the defaults
-  ("달려 있다 [SN][P(\"on\")N]{에}").
+  ("달려 있다 [SN][P(\"on\")N]{에}");
+  "> passive" behind a verb's text (and class): the verb's own passive, said
+      where the productive -어지다 passive would be wrong ("줄이다 > 줄어들다",
+      "쓰다 (U) > 쓰이다").  Without it a verb takes the passive that
+      sources/lexical_passives.txt gives its Korean, if any.
+The verb senses of the words of sources/lasting_states.txt get the flag
+letter K: their passive says the state the change left.  An adjective that
+is the state a change left (sources/result_states.txt, and the adjectives in
+된) names behind ">" the verb that says it as a predicate: "(k > 가득 차다 K)".
 """
 
 import argparse
@@ -344,8 +355,12 @@ def split_senses(text):
     return senses
 
 
-SENSE = re.compile(r"^(?:\[(?P<features>[A-Z_,]+)\]\s*)?(?P<text>[^\[(]*?)\s*"
-                   r"(?:\((?P<cls>[A-Za-z])\))?\s*(?P<frames>\[.*)?$")
+SENSE = re.compile(r"^(?:\[(?P<features>[A-Z_,]+)\]\s*)?(?P<text>[^\[(>]*?)\s*"
+                   r"(?:\((?P<cls>[A-Za-z])\))?\s*(?:>\s*(?P<passive>[^\s\[]+)\s*)?"
+                   r"(?P<frames>\[.*)?$")
+PASSIVES = os.path.join(DICT, "sources", "lexical_passives.txt")
+LASTING_STATES = os.path.join(DICT, "sources", "lasting_states.txt")
+RESULT_STATES = os.path.join(DICT, "sources", "result_states.txt")
 
 
 def parse_sense(sense):
@@ -355,12 +370,97 @@ def parse_sense(sense):
     return m.group("features"), m.group("text"), m.group("cls"), m.group("frames")
 
 
+def sense_passive(sense):
+    """The passive a sense gives behind ">", or None."""
+    m = SENSE.match(sense)
+    return m.group("passive") if m else None
+
+
+def read_passives(path=PASSIVES):
+    """{active verb: its own passive} of the Korean passives file: one pair a
+    line, both in dictionary form ("쓰다 쓰이다"); "#" starts a comment."""
+    table = {}
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            fields = line.split()
+            if len(fields) != 2 or not all(korean.verb_class(v) for v in fields):
+                raise Problem("%s:%d: not two verbs ending in 다" % (path, number))
+            if fields[0] in table:
+                raise Problem("%s:%d: %s is given twice" % (path, number, fields[0]))
+            table[fields[0]] = fields[1]
+    return table
+
+
+def read_lasting_states(path=LASTING_STATES):
+    """The English verbs of the lasting-states file, one a line ("#" starts
+    a comment): each of their verb senses gets the flag letter K."""
+    words = set()
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            if line in words or not re.fullmatch(r"[a-z][a-z ]*", line):
+                raise Problem("%s:%d: not one new verb" % (path, number))
+            words.add(line)
+    return words
+
+
+def read_result_states(path=RESULT_STATES):
+    """{adjective (adnominal form): its verb, or None for an adjective in 된
+    that stays} of the result-states file: tab-separated lines, "#" starts
+    a comment line."""
+    table = {}
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line.strip() or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if len(fields) != 2 or fields[0] in table or \
+                    (fields[1] != "-" and not korean.verb_class(fields[1])):
+                raise Problem("%s:%d: not an adjective and its verb" % (path, number))
+            table[fields[0]] = None if fields[1] == "-" else fields[1]
+    return table
+
+
+def result_state_verb(form, states):
+    """The verb that says the adjective |form| as a predicate, or None: the
+    verb of the result-states file for the form (or for its last words), or,
+    for a form in 된, its 되다 verb unless the file keeps it."""
+    for adjective, verb in states.items():
+        if form == adjective or form.endswith(" " + adjective):
+            return verb and form[:len(form) - len(adjective)] + verb
+    if form.endswith("된") and len(form) >= 2:
+        if any(form.endswith(adjective) for adjective, verb in states.items() if not verb):
+            return None
+        return form[:-1] + "되다"
+    return None
+
+
+def passive_mark(text, given, passives):
+    """The class field's passive part of a verb sense: " > 쓰이다 K", or ""."""
+    passive = given or passives.get(text)
+    if not passive:
+        return ""
+    letter = korean.verb_class(passive)
+    if not letter:
+        raise Problem("the passive %r does not end in 다" % passive)
+    return " > %s %s" % (passive, letter)
+
+
 def escape(text):
     return re.sub(r"([:(\[,<{\\|])", r"\\\1", text)
 
 
-def entry_lines(word, pos, senses, wn, nouns, irregular):
+def entry_lines(word, pos, senses, wn, nouns, irregular, passives=None, lasting=(),
+                states=None):
     head = escape(word)
+    passives = passives or {}
+    states = states or {}
     lines = []
     for index, sense in enumerate(senses):
         features, text, cls, frames = parse_sense(sense)
@@ -402,8 +502,11 @@ def entry_lines(word, pos, senses, wn, nouns, irregular):
             codes = (phrasal_verb_codes(word, wn, irregular) if " " in word
                      else verb_codes(word, wn, irregular))
             mark = "[%s]" % features if features else ""
-            lines.append("%s(%s,%s):%s%s (%s)::%s" % (head, name, codes, mark, text,
-                                                      letter.upper(), frames))
+            # Only a verb with an object has a passive to say.
+            own = passive_mark(text, sense_passive(sense), passives) if name == "vt" else ""
+            flags = "K" if word in lasting else ""
+            lines.append("%s(%s,%s):%s%s (%s%s):%s:%s" % (head, name, codes, mark, text,
+                                                          letter.upper(), own, flags, frames))
         elif pos == "a":
             if cls == "x":
                 # A noun that modifies the noun after it as it stands (경제
@@ -423,8 +526,11 @@ def entry_lines(word, pos, senses, wn, nouns, irregular):
                     letter = cls if cls in "ZN" else cls.lower()
             codes = comparison_codes(word, wn)
             mark = "[%s]" % features if features else ""
-            lines.append("%s(a%s):%s%s (%s)%s" % (head, "," + codes if codes else "", mark, form,
-                                                 letter, "::" + frames if frames else ""))
+            verb = result_state_verb(form, states) if letter == "k" else None
+            own = " > %s %s" % (verb, korean.verb_class(verb)) if verb else ""
+            lines.append("%s(a%s):%s%s (%s%s)%s" % (head, "," + codes if codes else "", mark,
+                                                   form, letter, own,
+                                                   "::" + frames if frames else ""))
         elif pos == "adv":
             lines.append("%s(adv):%s" % (head, text))
         elif pos == "int":
@@ -475,6 +581,9 @@ def generate():
     wn = WordNet()
     nouns = NounFeatures(wn.dir)
     irregular = read_irregular()
+    passives = read_passives()
+    lasting = read_lasting_states()
+    states = read_result_states()
     curated = curated_entries()
     out, problems, skipped, seen = [], [], 0, set()
     glossary = read_glossaries()
@@ -495,7 +604,8 @@ def generate():
         seen.add((word, pos))
         senses = merge_field_senses(split_senses(senses), fields.get((word, pos), []))
         try:
-            out.extend(entry_lines(word, pos, senses, wn, nouns, irregular))
+            out.extend(entry_lines(word, pos, senses, wn, nouns, irregular, passives,
+                                   lasting, states))
         except Problem as p:
             problems.append("%s:%d: %s" % (path, number, p))
     # Words derived by rule (tools/lexicon/derivations.py), after the words
@@ -512,7 +622,8 @@ def generate():
     out.append("| Derived by rule from the glossary's adjectives and verbs.")
     for word, pos, senses in derived:
         try:
-            out.extend(entry_lines(word, pos, senses, wn, nouns, irregular))
+            out.extend(entry_lines(word, pos, senses, wn, nouns, irregular, passives,
+                                   lasting, states))
         except Problem as p:
             problems.append("derived %s (%s): %s" % (word, pos, p))
     text = ["| Written by tools/lexicon/import_lexicon.py from the glossary under",

@@ -2,7 +2,8 @@
 // on the built dictionary folder, default mode): "have" said as existence,
 // "have to", "need", questions of amount, age and time, the purpose of an
 // order, "more than" an amount, thanks, "have been to", "for", senses chosen
-// by the object, phrasal verbs, storeys and bed, the infinitive after "to".
+// by the object, phrasal verbs, storeys and bed, the infinitive after "to",
+// the passives of verbs that have one of their own.
 // Each row must come out as written, or hold the piece it names.
 
 #include <gtest/gtest.h>
@@ -219,6 +220,40 @@ TEST_F(EverydayConstructions, InfinitiveOverNounAfterTo) {
       {"She has to work tomorrow.", "그녀는 내일 일해야 한다."},
       {"We decided to rest.", "우리는 쉬기로 결정했다."},
       {"The disk is checked at boot time.", "디스크는 부팅 시간에 확인된다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A verb with a passive of its own says it (its entry names it): 닫혔다,
+// 줄어든다, 바뀌었다, not the productive 닫아졌다, 줄여진다, 바꿔졌다; its
+// lasting state is -어 있다, and denied stays so (쓰여 있지 않다).  Verbs
+// without one keep the productive passive (지어졌다).
+TEST_F(EverydayConstructions, VerbsWithAPassiveOfTheirOwn) {
+  const Row rows[] = {
+      {"The window was closed by the wind.", "창문은 바람에 의하여 닫혔다."},
+      {"The noise is reduced.", "소음은 줄어든다."},
+      {"All changes will be lost.", "모든 변화는 사라질 것이다."},
+      {"The price was changed.", "가격은 바뀌었다."},
+      {"The road was blocked.", "길은 막혔다."},
+      {"The thief was caught.", "도둑은 잡혔다."},
+      {"The rule is not written in the manual.", "규칙은 설명서에 쓰여 있지 않다."},
+      {"The cable is attached to the printer.", "케이블은 프린터에 붙어 있다."},
+      // lock: its entries mark the lasting state, its passive is 잠기다.
+      {"The file is locked.", "파일은 잠겨 있다."},
+      {"The account is not locked.", "계정은 잠겨 있지 않다."},
+      {"The house was built in 1990.", "집은 1990년에 지어졌다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// An adjective that is the state a change left is said by the verb its
+// entry names, whatever words it is of (속이 빈: 속이 비어 있다).
+TEST_F(EverydayConstructions, ResultStatesNamedByTheirEntries) {
+  const Row rows[] = {
+      {"The disk is full.", "디스크는 가득 찼다."},
+      {"The box is not empty.", "상자는 비어 있지 않다."},
+      {"The tree is hollow.", "나무는 속이 비어 있다."},
+      {"The bus is late.", "버스는 늦었다."},
   };
   ExpectRows(rows, std::size(rows));
 }

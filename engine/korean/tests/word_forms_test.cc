@@ -266,12 +266,18 @@ struct Generated {
 };
 
 Generated Generate(int type, const char* stem, int form, uint32_t options, int modal = 0,
-                   uint8_t data = 0) {
+                   uint8_t data = 0, const char* state_verb = nullptr,
+                   int state_verb_type = 0) {
   char s[kWordTextSize];
   char a[kWordTextSize] = "";
   char p[kWordTextSize] = "";
   std::strcpy(s, Cp949(stem).c_str());
   WordFormBuffers buffers{s, sizeof s, a, sizeof a, p, sizeof p};
+  std::string verb = state_verb != nullptr ? Cp949(state_verb) : "";
+  if (state_verb != nullptr) {
+    buffers.state_verb = verb.c_str();
+    buffers.state_verb_type = state_verb_type;
+  }
   Generated g;
   g.form = form;
   g.class_byte = GenerateWordForm(type, &g.form, nullptr, options, modal, buffers, data);
@@ -338,6 +344,55 @@ TEST(GenerateWordForm, PastAdnominalOfVerbs) {
             Generate(1, "설명", VerbForm::kFormS, 0x00001200, kResultingState, 6).joined);
   // The present passive before a noun stays.
   EXPECT_EQ("정렬되는", Generate(1, "정렬", VerbForm::kFormT, 0x00001000, 0, 6).joined);
+}
+
+// A verb's own passive in place of the productive -어지다: the passive verb
+// takes the endings the passive would have (쓰입니다, 줄어들었다, 쓰인), and
+// the resulting state is its -어 있다.
+TEST(GenerateWordForm, LexicalPassives) {
+  struct Case {
+    const char* passive;
+    int passive_type;
+    bool state;
+    int form;
+    uint32_t options;  // without the passive bit, which the passive verb drops
+    const char* expected;
+  } cases[] = {
+      {"쓰이", 25, false, VerbForm::kFormS, 0x10, "쓰입니다"},
+      {"쓰이", 25, false, VerbForm::kFormS, 0x00200010, "쓰였습니다"},
+      {"쓰이", 25, false, VerbForm::kFormT, 0x00200000, "쓰인"},
+      {"쓰이", 25, true, VerbForm::kFormS, 0, "쓰여 있다"},
+      {"쓰이", 25, true, VerbForm::kFormS, 0x210, "쓰여 있지 않습니다"},
+      {"줄어들", 19, false, VerbForm::kFormS, 0x10, "줄어듭니다"},
+      {"줄어들", 19, false, VerbForm::kFormS, 0x00200000, "줄어들었다"},
+      {"바뀌", 25, false, VerbForm::kFormS, 0x00200000, "바뀌었다"},
+      {"닫히", 25, true, VerbForm::kFormS, 0, "닫혀 있다"},
+      {"사라지", 25, false, VerbForm::kFormS, 0x10, "사라집니다"},
+      {"열리", 25, false, VerbForm::kFormK, 0, "열리면"},
+  };
+  for (const Case& c : cases) {
+    char stem[kWordTextSize];
+    std::strcpy(stem, Cp949("쓰").c_str());
+    int type = 6;
+    ASSERT_TRUE(LexicalPassiveStem(stem, sizeof stem, Cp949(c.passive).c_str(),
+                                   c.passive_type, c.state, &type))
+        << c.passive;
+    EXPECT_EQ(c.state ? 22 : c.passive_type, type) << c.passive;
+    EXPECT_EQ(c.expected, Generate(type, Utf8(stem).c_str(), c.form, c.options).joined)
+        << c.passive << " " << std::hex << c.options;
+  }
+  // A type outside the table, or a result that does not fit, changes nothing.
+  char stem[8];
+  std::strcpy(stem, Cp949("쓰").c_str());
+  int type = 6;
+  EXPECT_FALSE(
+      LexicalPassiveStem(stem, sizeof stem, Cp949("쓰이").c_str(), 0, false, &type));
+  EXPECT_FALSE(
+      LexicalPassiveStem(stem, sizeof stem, Cp949("쓰이").c_str(), 28, false, &type));
+  EXPECT_FALSE(LexicalPassiveStem(stem, sizeof stem, Cp949("사라지고 있").c_str(), 25,
+                                  true, &type));
+  EXPECT_EQ("쓰", Utf8(stem));
+  EXPECT_EQ(6, type);
 }
 
 TEST(GenerateWordForm, HadaByItself) {
@@ -495,8 +550,9 @@ TEST(FormalSuggestion, OpenClosedAndRieulStems) {
   EXPECT_EQ("가", Utf8(small));
 }
 
-// An adjective that is the result of a change, as a predicate: its verb's
-// past, or 비어 있다; before its noun, and an adjective in 되다, it stays.
+// An adjective that is the result of a change, as a predicate: the past of
+// the verb its entry names, or that verb when it is a state (비어 있다);
+// before its noun, and an adjective without such a verb (참된), it stays.
 TEST(GenerateWordForm, ResultStates) {
   struct Case {
     const char* stem;
@@ -519,9 +575,28 @@ TEST(GenerateWordForm, ResultStates) {
       {"늦은", VerbForm::kFormS, 0x40000000, "늦었는가"},
       {"큰", VerbForm::kFormS, 0, "크다"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.expected, Generate(26, c.stem, c.form, c.options).joined)
+  // The verbs that the entries of these adjectives name.
+  struct Verb {
+    const char* adjective;
+    const char* stem;
+    int type;
+  } verbs[] = {{"가득 찬", "가득 차", 25},
+               {"오래된", "오래되", 25},
+               {"손상된", "손상되", 25},
+               {"빈", "비어 있", 22},
+               {"늦은", "늦", 25}};
+  for (const Case& c : cases) {
+    const Verb* verb = nullptr;
+    for (const Verb& v : verbs)
+      if (std::strcmp(v.adjective, c.stem) == 0) verb = &v;
+    EXPECT_EQ(c.expected, Generate(26, c.stem, c.form, c.options, 0, 0,
+                                   verb != nullptr ? verb->stem : nullptr,
+                                   verb != nullptr ? verb->type : 0)
+                              .joined)
         << c.stem << " " << std::hex << c.options;
+  }
+  // Without its verb an adjective in 된 is said as an adjective.
+  EXPECT_EQ("손상되다", Generate(26, "손상된", VerbForm::kFormS, 0).joined);
 }
 
 TEST(AttachWordText, GlueMarkAndBlanks) {

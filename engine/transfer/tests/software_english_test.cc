@@ -253,7 +253,7 @@ TEST_F(SoftwareEnglish, AbilityPassivesAreSaidActively) {
       {"Old letters can be copied.", "오래된 편지를 복사할 수 있다."},
       {"The book can be given to him.", "책을 그에게 줄 수 있다."},
       {"The door could be opened by the key.", "문은 열쇠에 의하여 열릴 수 있다."},
-      {"The letter was written by him.", "편지는 그에 의하여 써졌다."},
+      {"The letter was written by him.", "편지는 그에 의하여 쓰였다."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -262,7 +262,7 @@ TEST_F(SoftwareEnglish, AbilityPassivesAreSaidActively) {
 // before the noun, in the past adnominal of what was done to it.
 TEST_F(SoftwareEnglish, ReducedRelatives) {
   const Row rows[] = {
-      {"The letters written by him are long.", "그에 의하여 써진 편지는 길다."},
+      {"The letters written by him are long.", "그에 의하여 쓰인 편지는 길다."},
       {"The files created by the program are large.",
        "프로그램에 의하여 만들어진 파일은 크다."},
       // A bare noun before the participle is no measure before an

@@ -183,4 +183,34 @@ TEST_F(DictRecordTest, FixPosByFeatureSwapsPrepositionFamilies) {
   }
 }
 
+// A reading names a verb of its own only with the ending code's value, a
+// conjugation row and a text apart from its translation; records that use
+// those bytes otherwise (an edited word's: its modal number and verb form,
+// one text) name none, and an old record's zeros none.
+TEST(NamesOwnVerb, OnlyTheWholeMark) {
+  struct Case {
+    uint8_t ending_code;
+    uint8_t passive_class;
+    int16_t translation2;
+    bool names;
+  } cases[] = {
+      {kLexicalPassive, 25, 8, true},
+      {0x30 | kLexicalPassive, 19, 8, true},
+      {0, 0, 4, false},
+      {kLexicalPassive, 25, 4, false},
+      {kLexicalPassive, 0, 8, false},
+      {kLexicalPassive, 28, 8, false},
+      {5, 25, 8, false},
+  };
+  for (const Case& c : cases) {
+    DictReading reading = {};
+    reading.ending_code = c.ending_code;
+    reading.passive_class = c.passive_class;
+    reading.translation = 4;
+    reading.translation2 = c.translation2;
+    EXPECT_EQ(c.names, NamesOwnVerb(reading))
+        << int{c.ending_code} << " " << int{c.passive_class} << " " << c.translation2;
+  }
+}
+
 }  // namespace

@@ -45,6 +45,7 @@ TEST(DictFlags, LettersAndTheirBits) {
       {"Y", 0, 0, 0x10000},
       {"Q&/%#$", 0, 0, 0x4 | 0x80 | 0x40 | 0x20 | 0x10 | 0x8},
       {"Vt", 0x8 | kDictFlagPosition, 2, 0},
+      {"K", 0, 0, kDictMarkLastingState},
       {"", 0, 0, 0},
   };
   for (const auto& c : cases) {
@@ -83,7 +84,7 @@ TEST(DictFlags, TheFirstErrorIsReported) {
 // Every letter survives a read, a write and a second read: flags, position
 // and extra bits alike.
 TEST(DictFlags, EveryLetterRoundTrips) {
-  const std::string letters = "NPGDBCRUXLMSTZIWOHFAEVJQ&/%#$Y";
+  const std::string letters = "NPGDBCRUXLMSTZIWOHFAEVJQ&/%#$YK";
   for (char c : letters) {
     const char text[] = {c, '\0'};
     Words w = Parse(text);
@@ -100,8 +101,8 @@ TEST(DictFlags, EveryLetterRoundTrips) {
     EXPECT_EQ(text, Text(w));
   }
   // All letters at once, in the order they are written.
-  Words all = Parse("NPGDBCRUXLMSTZIWOHFAEVJQ&/%#$o");
-  EXPECT_EQ("NPGDBCRUXLMSTZIWOHFAEVJQ&/%#$o", Text(all));
+  Words all = Parse("NPGDBCRUXLMSTZIWOHFAEVJQ&/%#$Ko");
+  EXPECT_EQ("NPGDBCRUXLMSTZIWOHFAEVJQ&/%#$Ko", Text(all));
   EXPECT_TRUE(Parse(Text(all).c_str()) == all);
 }
 

@@ -19,7 +19,7 @@ TEST(ParseEntryFlags, LettersAndRefusals) {
   EXPECT_EQ(0u, extra);
   ASSERT_EQ(0, ParseEntryFlags("", &flags, &position, &extra));
   EXPECT_EQ(0u, flags);
-  for (const char* bad : {"Ncz", "K", "ct", "N!"}) {
+  for (const char* bad : {"Ncz", "@", "ct", "N!"}) {
     EXPECT_EQ(status::kEntryBadFlag, ParseEntryFlags(bad, &flags, &position, &extra))
         << bad;
   }

@@ -71,6 +71,13 @@ TEST_F(EntryTextTest, LinesRoundTripThroughStoreAndFormat) {
       {"conjunction marks", "and(conj):그리고:G$#&:", "and", "and(conj):그리고:G&#$:\n"},
       {"feature list replaces what stood before it", "cup: junk [MATTER] 잔", "cup",
        "cup(n):[MATTER]잔\n"},
+      {"a verb's own passive with its class", "lose(vt):잃다 (K >사라지다  K)::[SN][ON]",
+       "lose", "lose(vt):잃다 (K > 사라지다 K)::[SN][ON]\n"},
+      {"a passive's class given", "reduce(vt):줄이다 (K > 줄어들다 L)", "reduce",
+       "reduce(vt):줄이다 (K > 줄어들다 L)\n"},
+      {"the verb of an adjective of a result state, of two words",
+       "full(a):가득 찬 (k > 가득 차다 K)", "full",
+       "full(a):가득 찬 (k > 가득 차다 K)\n"},
   };
   for (const RoundTrip& c : cases) {
     SCOPED_TRACE(c.name);
@@ -282,6 +289,42 @@ TEST_F(EntryTextTest, NineSenseGroupsAndNineAlternativesAreTheMost) {
 // The byte of a reading's conjugation class holds the row of the
 // conjugation-class table, as the entry compiler writes it: a user entry's
 // predicate and a compiled reading of the same class agree.
+// A verb's own passive behind ">" of the class field: its stem is the
+// reading's second translation, its row the passive class, and the ending
+// code says so; a ">" with nothing a verb behind it is a bad class.
+TEST_F(EntryTextTest, LexicalPassiveIsStoredBesideTheTranslation) {
+  ASSERT_EQ(0, Parse("reduce(vt):줄이다 (K > 줄어들다 L)::[SN][ON]"));
+  EXPECT_STREQ("K", writer_->parsed.class_letter);
+  EXPECT_STREQ(Cp("줄어들다").c_str(), writer_->parsed.passive);
+  EXPECT_EQ('L', writer_->parsed.passive_class_letter);
+  ASSERT_EQ(0, StartEntryImage(&writer_->pending, "reduce"));
+  ASSERT_EQ(0, AppendEntrySense(&writer_->pending, writer_->parsed, "", true, false));
+  const DictReading& r = writer_->pending.readings[0];
+  EXPECT_STREQ(Cp("줄이").c_str(), writer_->pending.texts + r.translation);
+  EXPECT_STREQ(Cp("줄어들").c_str(), writer_->pending.texts + r.translation2);
+  EXPECT_EQ(kLexicalPassive, r.ending_code & kPassiveKindMask);
+  EXPECT_EQ(ConjRowOfClassLetter('L'), r.passive_class);
+
+  // Without ">" nothing is marked.
+  ASSERT_EQ(0, Parse("cut(vt):자르다 (E)"));
+  EXPECT_STREQ("", writer_->parsed.passive);
+  ASSERT_EQ(0, StartEntryImage(&writer_->pending, "cut"));
+  ASSERT_EQ(0, AppendEntrySense(&writer_->pending, writer_->parsed, "", true, false));
+  EXPECT_EQ(0, writer_->pending.readings[0].ending_code);
+  EXPECT_EQ(0, writer_->pending.readings[0].passive_class);
+
+  for (const char* bad : {"x(vt):쓰다 (U >)", "x(vt):쓰다 (U > 쓰이다)",
+                          "x(vt):쓰다 (U > 쓰이다 XY)", "x(vt):쓰다 (U > 쓰이다 KL)"}) {
+    EXPECT_EQ(status::kEntryBadKoreanForm, Parse(bad)) << bad;
+  }
+  // A passive that does not end as its class says is refused when the sense
+  // is stored.
+  ASSERT_EQ(0, Parse("x(vt):쓰다 (U > 쓰이 K)"));
+  ASSERT_EQ(0, StartEntryImage(&writer_->pending, "x"));
+  EXPECT_EQ(status::kEntryBadKoreanForm,
+            AppendEntrySense(&writer_->pending, writer_->parsed, "", true, false));
+}
+
 TEST_F(EntryTextTest, ClassLetterStoresTheConjugationRow) {
   ASSERT_EQ(0, Parse("study(vt:+it1):공부하다 (H)"));
   ASSERT_EQ(0, StartEntryImage(&writer_->pending, "study"));
