@@ -1,9 +1,11 @@
 #include "lexicon/lookup/code_tokens.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "lexicon/base/case_mode.h"
 #include "lexicon/entries/entry_templates.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/part_lookup.h"
 #include "lexicon/lookup/reading.h"
 
@@ -65,22 +67,28 @@ bool IsWordPrefix(const char* t, int32_t n) {
   return false;
 }
 
-// Whether a dictionary holds the |n| bytes at |part| as a word of their own,
-// in the case the sentence's look-up allows (the first letter folded).  The
-// readings go to a list of this reader's own.
-bool DictionaryHolds(const char* part, int32_t n, const TokenSpan& span) {
-  if (n <= 0 || n > kLongestCodeToken) return false;
+// The dictionaries' readings of the |n| bytes at |part| as a word of their
+// own, in the case the sentence's look-up allows (the first letter folded),
+// in a list of this reader's own (|list| is set to it); their number.
+Status ScratchReadings(const char* part, int32_t n, const TokenSpan& span,
+                       ReadingList* list) {
+  if (n <= 0 || n > kLongestCodeToken) return 0;
   char word[kLongestCodeToken + 1];
   std::memcpy(word, part, static_cast<size_t>(n));
   word[n] = '\0';
   static Reading scratch[256];
-  ReadingList list;
-  InitReadingList(&list, scratch, sizeof(scratch));
+  InitReadingList(list, scratch, sizeof(scratch));
   ScopedCaseMode keep(KeyCaseMode);
   TokenSpan result;
   int32_t mode = (span.mode & 0xFF & ~kModeFallback) | kModeFoldFirst;
-  Status found = LookUpPartText(word, n, 0, mode, &list, &result);
-  return found > 0;
+  Status found = LookUpPartText(word, n, 0, mode, list, &result);
+  return found > 0 ? found : 0;
+}
+
+// Whether a dictionary holds the |n| bytes at |part| as a word of their own.
+bool DictionaryHolds(const char* part, int32_t n, const TokenSpan& span) {
+  ReadingList list;
+  return ScratchReadings(part, n, span, &list) > 0;
 }
 
 // Whether a part of a hyphenated token or of a slash pair is no word: it
@@ -214,4 +222,88 @@ Status CodeTokenReadings(const char* text, TokenSpan* span, ReadingList* list,
   if (shape == CodeShape::kHyphenated && !PartsSayCode(token, n, '-', *span)) return 0;
   if (shape == CodeShape::kSlashPair && !PartsSayCode(token, n, '/', *span)) return 0;
   return LiteralReadings(text, span, list);
+}
+
+namespace {
+
+// Prefixes whose meaning Korean says with a word of its own before the word
+// they join: an adverb before a verb (re-enable: 다시 활성화하다), a noun before
+// a noun (multi-arch: 다중 아키텍처, sub-directory: 하위 디렉터리).
+struct WordPrefix {
+  const char* prefix;
+  const char* entry;  // the reading of the prefix with its hyphen
+  bool before_verb;   // the word after it is a verb, else a noun
+};
+constexpr WordPrefix kMeaningPrefixes[] = {
+    {"re", " av1:::: {다시}", true},     {"multi", " nouc:::: {다중}", false},
+    {"sub", " nouc:::: {하위}", false},  {"co", " nouc:::: {공동}", false},
+    {"auto", " nouc:::: {자동}", false},
+};
+
+// Whether a reading's part of speech is what the prefix joins: a verb or a
+// verb form (vt, vi, pt, pi, rt, ri, gt, gi), or a common noun (not a name).
+bool FitsPrefix(const Reading& r, bool before_verb) {
+  char tag[kPosTagSize];
+  FormatPosTag(static_cast<PosCode>(r.posCode), tag);
+  char a = tag[1], b = tag[2];
+  if (before_verb)
+    return (a == 'v' || a == 'p' || a == 'r' || a == 'g') && (b == 't' || b == 'i');
+  return a == 'n' && b == 'o';
+}
+
+}  // namespace
+
+Status PrefixedWordReadings(const char* text, TokenSpan* span, ReadingList* list) {
+  if (text == nullptr || span == nullptr || list == nullptr || span->start < 0 ||
+      span->length <= 0)
+    return status::kBadArgument;
+  const char* token = text + span->start;
+  int32_t n = span->length;
+  if (n > kLongestCodeToken) return 0;
+  if (span->start > 0 && IsCodeByte(text[span->start - 1])) return 0;
+  int32_t hyphen = 0;
+  while (hyphen < n && IsLetter(token[hyphen])) ++hyphen;
+  if (hyphen == 0 || hyphen + 1 >= n || token[hyphen] != '-') return 0;
+  // The first letter may be a capital: "Re-enable".
+  char prefix[8];
+  if (hyphen >= static_cast<int32_t>(sizeof prefix)) return 0;
+  for (int32_t i = 0; i < hyphen; ++i)
+    prefix[i] =
+        IsCapital(token[i]) && i == 0 ? static_cast<char>(token[i] + 32) : token[i];
+  prefix[hyphen] = '\0';
+  const WordPrefix* found = nullptr;
+  for (const WordPrefix& p : kMeaningPrefixes)
+    if (std::strcmp(p.prefix, prefix) == 0) found = &p;
+  if (found == nullptr) return 0;
+  // The word after the hyphen, to the token's end or the next hyphen.
+  const char* word = token + hyphen + 1;
+  int32_t length = 0;
+  while (hyphen + 1 + length < n && IsLetter(word[length])) ++length;
+  if (length == 0 || (hyphen + 1 + length < n && word[length] != '-')) return 0;
+  // A word that the dictionaries hold with its prefix is theirs (re-install:
+  // reinstall).
+  if (DictionaryHolds(token, n, *span)) return 0;
+  char joined[kLongestCodeToken + 1];
+  std::memcpy(joined, prefix, static_cast<size_t>(hyphen));
+  std::memcpy(joined + hyphen, word, static_cast<size_t>(length));
+  if (DictionaryHolds(joined, hyphen + length, *span)) return 0;
+  ReadingList readings;
+  Status count = ScratchReadings(word, length, *span, &readings);
+  bool fits = false;
+  for (Status i = 0; i < count && !fits; ++i)
+    fits = FitsPrefix(reinterpret_cast<const Reading*>(readings.base)[i],
+                      found->before_verb);
+  if (!fits) return 0;
+  static const TemplateList kEntries[] = {
+      {kMeaningPrefixes[0].entry}, {kMeaningPrefixes[1].entry},
+      {kMeaningPrefixes[2].entry}, {kMeaningPrefixes[3].entry},
+      {kMeaningPrefixes[4].entry},
+  };
+  static_assert(std::size(kEntries) == std::size(kMeaningPrefixes));
+  const TemplateList& entry = kEntries[found - kMeaningPrefixes];
+  span->length = static_cast<int16_t>(hyphen + 1);
+  span->firstLength = span->length;
+  span->longestLength = span->length;
+  return EntryTemplateReadings(entry.data(), entry.size(), text, span, list,
+                               kSourceSynthesized);
 }

@@ -50,4 +50,14 @@ CodeShape CodeTokenShape(const char* token, int32_t length);
 Status CodeTokenReadings(const char* text, TokenSpan* span, ReadingList* list,
                          bool dictionary_missed);
 
+// A word joined to a prefix by a hyphen that no dictionary holds, neither
+// with the hyphen nor without it, whose prefix Korean says with a word of its
+// own: "re-" before a verb reads 다시 (re-enable: 다시 활성화하다), "multi-",
+// "sub-", "co-" and "auto-" before a noun read 다중, 하위, 공동 and 자동
+// (multi-arch: 다중 아키텍처).  The prefix with its hyphen gets that reading and
+// the span ends behind the hyphen, so that the word is read next as itself.
+// 0 when the token is not such a word, else the number of readings appended
+// or a negative status.
+Status PrefixedWordReadings(const char* text, TokenSpan* span, ReadingList* list);
+
 #endif  // VELL_LEXICON_LOOKUP_CODE_TOKENS_H_

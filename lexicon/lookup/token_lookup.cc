@@ -311,6 +311,8 @@ Status LookUpWordAt(const char* text, TokenSpan* span, ReadingList* list) {
   // before the readers of hyphens and slashes take it apart.
   n = CodeTokenReadings(text, span, list, false);
   if (n != 0) return n;
+  n = PrefixedWordReadings(text, span, list);
+  if (n != 0) return n;
   n = JoinedWordReadings(text, span, list);
   if (n != 0) return n;
   n = SlashWordReadings(text, span, list);

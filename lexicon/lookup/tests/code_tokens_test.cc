@@ -151,3 +151,53 @@ TEST_F(CodeTokensTest, FallbackReadsCodeBeforeGuessing) {
 }
 
 }  // namespace
+
+namespace {
+
+class PrefixedWordsTest : public synth_fixture::SynthTest {
+ protected:
+  Status Read(const std::string& token) {
+    list_.used = 0;
+    span_ =
+        Span("x " + token + " y", 2, static_cast<int>(token.size()), 0, kModeFallback);
+    return PrefixedWordReadings(text(), &span_, &list_);
+  }
+  TokenSpan span_;
+};
+
+TEST_F(PrefixedWordsTest, ThePrefixIsAWordOfItsOwn) {
+  Words() = {{"enable", {" vt1p"}},
+             {"arch", {" nouc"}},
+             {"reinstall", {" vt1p"}},
+             {"install", {" vt1p"}},
+             {"quick", {" adj"}}};
+  struct Case {
+    const char* token;
+    const char* tag;
+    const char* korean;
+  };
+  const Case cases[] = {
+      {"re-enable", " av1", "다시"},
+      {"Re-enable", " av1", "다시"},
+      {"multi-arch", " nouc", "다중"},
+      {"sub-arch", " nouc", "하위"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    auto prefix = static_cast<int>(std::strchr(c.token, '-') - c.token) + 1;
+    ASSERT_EQ(1, Read(c.token));
+    EXPECT_EQ((PlacedList{{c.tag, 2, prefix}}), Placements());
+    EXPECT_EQ(c.korean, Translation(At(0)));
+    EXPECT_EQ(prefix, span_.length);
+  }
+  // Not read so: the dictionary holds the word joined; the word after the
+  // prefix is not of the part of speech it joins, or is no word; no prefix.
+  for (const char* token : {"re-install", "multi-enable", "re-arch", "re-quick",
+                            "re-blorp", "pre-enable", "re-", "libfoo-dev"}) {
+    SCOPED_TRACE(token);
+    EXPECT_EQ(0, Read(token));
+    EXPECT_EQ(0, Count());
+  }
+}
+
+}  // namespace
