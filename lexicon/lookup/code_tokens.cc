@@ -126,6 +126,20 @@ bool PartsSayCode(const char* t, int32_t n, char mark, const TokenSpan& span) {
   return false;
 }
 
+// A word of small letters right before a colon and a blank, as change logs
+// name the part of a program that a change touches ("iio: adc: fix ...",
+// "- [arm64] phy: ...").  Only a word no dictionary holds is one.
+bool IsComponentLabel(const char* text, const TokenSpan* span) {
+  const char* token = text + span->start;
+  int32_t n = span->length;
+  if (n < 2) return false;
+  for (int32_t i = 0; i < n; ++i)
+    if (!IsSmall(token[i])) return false;
+  if (span->start + n + 1 > span->end || token[n] != ':') return false;
+  char after = span->start + n + 1 < span->end ? token[n + 1] : '\0';
+  return after == '\0' || after == ' ' || after == '\t' || after == '\r' || after == '\n';
+}
+
 Status LiteralReadings(const char* text, TokenSpan* span, ReadingList* list) {
   static const TemplateList kLiteral = {"+namc:::: {%s}", "=nouc:::: {%s}"};
   uint32_t before = list->used;
@@ -217,6 +231,8 @@ Status CodeTokenReadings(const char* text, TokenSpan* span, ReadingList* list,
       std::memchr(token, '/', n) == nullptr && std::memchr(token, '.', n) == nullptr)
     return 0;
   CodeShape shape = CodeTokenShape(token, n);
+  if (shape == CodeShape::kProse && dictionary_missed && IsComponentLabel(text, span))
+    return LiteralReadings(text, span, list);
   if (shape == CodeShape::kProse) return 0;
   if (!dictionary_missed && DictionaryHolds(token, n, *span)) return 0;
   if (shape == CodeShape::kHyphenated && !PartsSayCode(token, n, '-', *span)) return 0;
@@ -226,29 +242,56 @@ Status CodeTokenReadings(const char* text, TokenSpan* span, ReadingList* list,
 
 namespace {
 
+// What a prefix joins: a verb in any form, a past participle, a noun.
+enum class Joins { kVerb, kParticiple, kNoun };
+
 // Prefixes whose meaning Korean says with a word of its own before the word
-// they join: an adverb before a verb (re-enable: 다시 활성화하다), a noun before
-// a noun (multi-arch: 다중 아키텍처, sub-directory: 하위 디렉터리).
+// they join: an adverb before a verb (re-enable: 다시 활성화하다; pre-built:
+// 미리 빌드된), a noun before a noun (multi-arch: 다중 아키텍처, sub-directory:
+// 하위 디렉터리, pre-dependency: 사전 의존성).  The first row of a prefix whose
+// word fits wins.
 struct WordPrefix {
   const char* prefix;
   const char* entry;  // the reading of the prefix with its hyphen
-  bool before_verb;   // the word after it is a verb, else a noun
+  Joins joins;
 };
 constexpr WordPrefix kMeaningPrefixes[] = {
-    {"re", " av1:::: {다시}", true},     {"multi", " nouc:::: {다중}", false},
-    {"sub", " nouc:::: {하위}", false},  {"co", " nouc:::: {공동}", false},
-    {"auto", " nouc:::: {자동}", false},
+    {"re", " av1:::: {다시}", Joins::kVerb},
+    {"pre", " av1:::: {미리}", Joins::kParticiple},
+    {"pre", " nouc:::: {사전}", Joins::kNoun},
+    {"multi", " nouc:::: {다중}", Joins::kNoun},
+    {"sub", " nouc:::: {하위}", Joins::kNoun},
+    {"co", " nouc:::: {공동}", Joins::kNoun},
+    {"auto", " nouc:::: {자동}", Joins::kNoun},
 };
 
+const TemplateList& PrefixEntry(size_t row) {
+  static const TemplateList kEntries[] = {
+      {kMeaningPrefixes[0].entry}, {kMeaningPrefixes[1].entry},
+      {kMeaningPrefixes[2].entry}, {kMeaningPrefixes[3].entry},
+      {kMeaningPrefixes[4].entry}, {kMeaningPrefixes[5].entry},
+      {kMeaningPrefixes[6].entry},
+  };
+  static_assert(std::size(kEntries) == std::size(kMeaningPrefixes));
+  return kEntries[row];
+}
+
 // Whether a reading's part of speech is what the prefix joins: a verb or a
-// verb form (vt, vi, pt, pi, rt, ri, gt, gi), or a common noun (not a name).
-bool FitsPrefix(const Reading& r, bool before_verb) {
+// verb form (vt, vi, pt, pi, rt, ri, gt, gi), a past participle (pt, pi), or
+// a common noun (not a name).
+bool FitsPrefix(const Reading& r, Joins joins) {
   char tag[kPosTagSize];
   FormatPosTag(static_cast<PosCode>(r.posCode), tag);
   char a = tag[1], b = tag[2];
-  if (before_verb)
-    return (a == 'v' || a == 'p' || a == 'r' || a == 'g') && (b == 't' || b == 'i');
-  return a == 'n' && b == 'o';
+  switch (joins) {
+    case Joins::kVerb:
+      return (a == 'v' || a == 'p' || a == 'r' || a == 'g') && (b == 't' || b == 'i');
+    case Joins::kParticiple:
+      return a == 'p' && (b == 't' || b == 'i');
+    case Joins::kNoun:
+      return a == 'n' && b == 'o';
+  }
+  return false;
 }
 
 }  // namespace
@@ -271,10 +314,10 @@ Status PrefixedWordReadings(const char* text, TokenSpan* span, ReadingList* list
     prefix[i] =
         IsCapital(token[i]) && i == 0 ? static_cast<char>(token[i] + 32) : token[i];
   prefix[hyphen] = '\0';
-  const WordPrefix* found = nullptr;
+  bool known_prefix = false;
   for (const WordPrefix& p : kMeaningPrefixes)
-    if (std::strcmp(p.prefix, prefix) == 0) found = &p;
-  if (found == nullptr) return 0;
+    known_prefix = known_prefix || std::strcmp(p.prefix, prefix) == 0;
+  if (!known_prefix) return 0;
   // The word after the hyphen, to the token's end or the next hyphen.
   const char* word = token + hyphen + 1;
   int32_t length = 0;
@@ -289,18 +332,16 @@ Status PrefixedWordReadings(const char* text, TokenSpan* span, ReadingList* list
   if (DictionaryHolds(joined, hyphen + length, *span)) return 0;
   ReadingList readings;
   Status count = ScratchReadings(word, length, *span, &readings);
+  const auto* word_readings = reinterpret_cast<const Reading*>(readings.base);
+  size_t row = 0;
   bool fits = false;
-  for (Status i = 0; i < count && !fits; ++i)
-    fits = FitsPrefix(reinterpret_cast<const Reading*>(readings.base)[i],
-                      found->before_verb);
+  for (; row < std::size(kMeaningPrefixes) && !fits; ++row) {
+    if (std::strcmp(kMeaningPrefixes[row].prefix, prefix) != 0) continue;
+    for (Status i = 0; i < count && !fits; ++i)
+      fits = FitsPrefix(word_readings[i], kMeaningPrefixes[row].joins);
+  }
   if (!fits) return 0;
-  static const TemplateList kEntries[] = {
-      {kMeaningPrefixes[0].entry}, {kMeaningPrefixes[1].entry},
-      {kMeaningPrefixes[2].entry}, {kMeaningPrefixes[3].entry},
-      {kMeaningPrefixes[4].entry},
-  };
-  static_assert(std::size(kEntries) == std::size(kMeaningPrefixes));
-  const TemplateList& entry = kEntries[found - kMeaningPrefixes];
+  const TemplateList& entry = PrefixEntry(row - 1);
   span->length = static_cast<int16_t>(hyphen + 1);
   span->firstLength = span->length;
   span->longestLength = span->length;

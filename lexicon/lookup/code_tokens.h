@@ -4,8 +4,11 @@
 // program names that join words the dictionaries lack with hyphens
 // (libfoo-dev, xkeyboard-config, python3-foo), a library's name (libtiff), a
 // word of small letters with no vowel (xft, pkg) and an acronym of two to six
-// capitals (JSON, LZMA).  Such a token passes through as it is written: it is
-// read as a name (a literal), which takes the particle of its last sound.
+// capitals (JSON, LZMA); and, once the dictionaries have missed it, a word of
+// small letters right before a colon and a blank, which names the part of a
+// program a change log entry is about ("iio: adc: fix ...").  Such a token passes through
+// as it is written: it is read as a name (a literal), which takes the particle of its
+// last sound.
 //
 // A token that a dictionary holds as it stands is never code: the look-up
 // reads it as the dictionary says.  URLs and e-mail addresses are left to the
@@ -52,12 +55,13 @@ Status CodeTokenReadings(const char* text, TokenSpan* span, ReadingList* list,
 
 // A word joined to a prefix by a hyphen that no dictionary holds, neither
 // with the hyphen nor without it, whose prefix Korean says with a word of its
-// own: "re-" before a verb reads 다시 (re-enable: 다시 활성화하다), "multi-",
-// "sub-", "co-" and "auto-" before a noun read 다중, 하위, 공동 and 자동
-// (multi-arch: 다중 아키텍처).  The prefix with its hyphen gets that reading and
-// the span ends behind the hyphen, so that the word is read next as itself.
-// 0 when the token is not such a word, else the number of readings appended
-// or a negative status.
+// own: "re-" before a verb reads 다시 (re-enable: 다시 활성화하다), "pre-"
+// before a past participle 미리 (pre-built: 미리 빌드된) and before a noun 사전
+// (pre-dependency: 사전 의존성), "multi-", "sub-", "co-" and "auto-" before a
+// noun 다중, 하위, 공동 and 자동 (multi-arch: 다중 아키텍처).  The prefix with its hyphen
+// gets that reading and the span ends behind the hyphen, so that the word is read next as
+// itself. 0 when the token is not such a word, else the number of readings appended or a
+// negative status.
 Status PrefixedWordReadings(const char* text, TokenSpan* span, ReadingList* list);
 
 #endif  // VELL_LEXICON_LOOKUP_CODE_TOKENS_H_

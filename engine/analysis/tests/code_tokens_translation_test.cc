@@ -39,6 +39,8 @@ TEST_F(CodeTokensInSentences, PassThroughWithTheirParticles) {
       {"Use the uid/gid pair.", "uid/gid 쌍을 사용하라."},
       {"Run xargs on the list.", "목록에 xargs를 실행하라."},
       {"The JSON file is empty.", "JSON 파일은 비어 있다."},
+      // The part of a program a change log entry is about, before a colon.
+      {"gpio: fix the error.", "gpio: 오류를 고쳐라."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -51,6 +53,8 @@ TEST_F(CodeTokensInSentences, PrefixesBeforeAHyphen) {
       {"The sub-directory is empty.", "하위 디렉터리는 비어 있다."},
       {"Create a sub-command for the tool.", "도구에 대해 하위 명령을 만들어라."},
       {"Re-install the package.", "패키지를 다시 설치하라."},
+      {"Use the pre-built package.", "미리 빌드된 패키지를 사용하라."},
+      {"The pre-commit hook failed.", "사전 커밋 훅이 실패했다."},
   };
   ExpectRows(rows, std::size(rows));
 }

@@ -142,6 +142,33 @@ TEST_F(CodeTokensTest, AfterTheDictionariesMissed) {
   }
 }
 
+TEST_F(CodeTokensTest, AComponentLabelBeforeAColon) {
+  struct Case {
+    const char* text;
+    int start;
+    int length;
+    Status readings;
+  };
+  const Case cases[] = {
+      {"iio: fix the driver", 0, 3, 2},
+      {"- [arm64] phy: fix it", 10, 3, 2},
+      {"fix it in pinctrl:", 10, 7, 2},
+      {"Iio: fix the driver", 0, 3, 0},  // a capital: a name's business
+      {"iio:fix", 0, 3, 0},              // no blank after the colon
+      {"iio fix", 0, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    list_.used = 0;
+    span_ = Span(c.text, c.start, c.length, 0, kModeFallback);
+    EXPECT_EQ(c.readings, CodeTokenReadings(text(), &span_, &list_, true));
+  }
+  // Before the dictionaries are asked, a label is not read.
+  list_.used = 0;
+  span_ = Span("iio: fix the driver", 0, 3, 0, kModeFallback);
+  EXPECT_EQ(0, CodeTokenReadings(text(), &span_, &list_, false));
+}
+
 TEST_F(CodeTokensTest, FallbackReadsCodeBeforeGuessing) {
   list_.used = 0;
   span_ = Span("run xft now", 4, 3, 0, kModeFallback);
@@ -166,11 +193,9 @@ class PrefixedWordsTest : public synth_fixture::SynthTest {
 };
 
 TEST_F(PrefixedWordsTest, ThePrefixIsAWordOfItsOwn) {
-  Words() = {{"enable", {" vt1p"}},
-             {"arch", {" nouc"}},
-             {"reinstall", {" vt1p"}},
-             {"install", {" vt1p"}},
-             {"quick", {" adj"}}};
+  Words() = {{"enable", {" vt1p"}},  {"arch", {" nouc"}},   {"reinstall", {" vt1p"}},
+             {"install", {" vt1p"}}, {"quick", {" adj"}},   {"built", {" pt1"}},
+             {"release", {" vt1p"}}, {"release", {" nouc"}}};
   struct Case {
     const char* token;
     const char* tag;
@@ -181,6 +206,9 @@ TEST_F(PrefixedWordsTest, ThePrefixIsAWordOfItsOwn) {
       {"Re-enable", " av1", "다시"},
       {"multi-arch", " nouc", "다중"},
       {"sub-arch", " nouc", "하위"},
+      // "pre-" before a past participle, else before a noun.
+      {"pre-built", " av1", "미리"},
+      {"pre-release", " nouc", "사전"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.token);
@@ -193,7 +221,7 @@ TEST_F(PrefixedWordsTest, ThePrefixIsAWordOfItsOwn) {
   // Not read so: the dictionary holds the word joined; the word after the
   // prefix is not of the part of speech it joins, or is no word; no prefix.
   for (const char* token : {"re-install", "multi-enable", "re-arch", "re-quick",
-                            "re-blorp", "pre-enable", "re-", "libfoo-dev"}) {
+                            "re-blorp", "pre-enable", "re-", "libfoo-dev", "non-arch"}) {
     SCOPED_TRACE(token);
     EXPECT_EQ(0, Read(token));
     EXPECT_EQ(0, Count());
