@@ -30,6 +30,9 @@ bool IsCodeByte(char c) {
          c == '~' || c == '+';
 }
 
+// Wildcards and brackets of a file pattern, never its first byte.
+bool IsGlobByte(char c) { return c == '*' || c == '?' || c == '[' || c == ']'; }
+
 // "e.g", "i.e", "U.S": single letters between dots, prose.
 bool IsLetterAbbreviation(const char* t, int32_t n) {
   if (n < 3) return false;
@@ -161,8 +164,14 @@ CodeShape CodeTokenShape(const char* t, int32_t n) {
   bool letter = false, digit = false, small = false, capital = false;
   bool underscore = false, plus = false, inner_capital = false;
   int32_t slashes = 0, hyphens = 0;
+  bool glob = false;
   for (int32_t i = 0; i < n; ++i) {
     char c = t[i];
+    // The wildcards of a file pattern: "po/*.po", "src/*.[ch]".
+    if (IsGlobByte(c) && i > 0) {
+      glob = true;
+      continue;
+    }
     if (!IsCodeByte(c)) return CodeShape::kProse;
     letter = letter || IsLetter(c);
     digit = digit || IsDigit(c);
@@ -182,6 +191,12 @@ CodeShape CodeTokenShape(const char* t, int32_t n) {
   // Numbers, versions, options and marks are read elsewhere.
   if (IsDigit(first) || first == '-' || first == '_' || first == '+')
     return CodeShape::kProse;
+  if (glob) {
+    // A file pattern is a path with a slash or an extension.
+    if (slashes > 0 || HasInnerDot(t, n) || std::memchr(t, '.', n) != nullptr)
+      return slashes > 0 || last != '.' ? CodeShape::kPath : CodeShape::kProse;
+    return CodeShape::kProse;
+  }
   if (slashes > 0) {
     // "/usr", "~/", "./", "../".
     if (first == '/' || first == '~' || first == '.') return CodeShape::kPath;

@@ -26,6 +26,7 @@ TEST_F(CodeTokensInSentences, PassThroughWithTheirParticles) {
       // Paths and file names, whole, apart from the word before.
       {"Edit the file /etc/foo.conf first.", "먼저 파일 /etc/foo.conf를 편집하라."},
       {"Copy the file to ~/.config/foo now.", "지금 ~/.config/foo에 파일을 복사하라."},
+      {"Copy the files po/*.po to the folder.", "폴더에 파일 po/*.po를 복사하라."},
       {"The files go to contrib/ and po/Makevars.",
        "파일은 contrib/와 po/Makevars에 간다."},
       // Identifiers and a library's name.
@@ -55,6 +56,15 @@ TEST_F(CodeTokensInSentences, PrefixesBeforeAHyphen) {
       {"Re-install the package.", "패키지를 다시 설치하라."},
       {"Use the pre-built package.", "미리 빌드된 패키지를 사용하라."},
       {"The pre-commit hook failed.", "사전 커밋 훅이 실패했다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A capitalised word that no dictionary holds, at the head of a sentence and
+// right before another capital, begins a name.
+TEST_F(CodeTokensInSentences, ANameAtTheHead) {
+  const Row rows[] = {
+      {"Kowalczyk Smith wrote the manual.", "Kowalczyk Smith는 설명서를 썼다."},
   };
   ExpectRows(rows, std::size(rows));
 }

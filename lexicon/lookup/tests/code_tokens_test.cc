@@ -37,6 +37,11 @@ TEST(CodeTokenShapeTest, TellsCodeFromProse) {
       {"foo.conf", CodeShape::kPath},
       {"os.path", CodeShape::kPath},
       {".gitignore", CodeShape::kPath},
+      {"po/*.po", CodeShape::kPath},
+      {"src/*.[ch]", CodeShape::kPath},
+      {"libfoo*.so", CodeShape::kPath},
+      {"foo*", CodeShape::kProse},  // a mark after a word
+      {"*foo*", CodeShape::kProse},
       {"uid/gid", CodeShape::kSlashPair},
       {"and/or", CodeShape::kSlashPair},
       {"libfoo-dev", CodeShape::kHyphenated},
