@@ -143,6 +143,19 @@ bool IsComponentLabel(const char* text, const TokenSpan* span) {
   return after == '\0' || after == ' ' || after == '\t' || after == '\r' || after == '\n';
 }
 
+bool SpanOk(const char* text, const TokenSpan* span, const ReadingList* list) {
+  return text != nullptr && span != nullptr && list != nullptr && span->start >= 0 &&
+         span->length > 0;
+}
+
+// Whether the span is a token of its own that is not too long to read: not
+// the rest of one that a reader of slashes or hyphens has begun ("/or" of
+// "and/or").
+bool OwnToken(const char* text, const TokenSpan& span) {
+  if (span.length > kLongestCodeToken) return false;
+  return span.start == 0 || !IsCodeByte(text[span.start - 1]);
+}
+
 Status LiteralReadings(const char* text, TokenSpan* span, ReadingList* list) {
   static const TemplateList kLiteral = {"+namc:::: {%s}", "=nouc:::: {%s}"};
   uint32_t before = list->used;
@@ -228,18 +241,10 @@ CodeShape CodeTokenShape(const char* t, int32_t n) {
 
 Status CodeTokenReadings(const char* text, TokenSpan* span, ReadingList* list,
                          bool dictionary_missed) {
-  if (text == nullptr || span == nullptr || list == nullptr || span->start < 0 ||
-      span->length <= 0)
-    return status::kBadArgument;
+  if (!SpanOk(text, span, list)) return status::kBadArgument;
+  if (!OwnToken(text, *span)) return 0;
   const char* token = text + span->start;
   int32_t n = span->length;
-  if (n > kLongestCodeToken) return 0;
-  // Only a token of its own: not the rest of one that a reader of slashes or
-  // hyphens has begun ("/or" of "and/or").
-  if (span->start > 0) {
-    char before = text[span->start - 1];
-    if (IsLetter(before) || IsDigit(before) || IsCodeByte(before)) return 0;
-  }
   // Before the dictionaries are asked, only the tokens that the readers of
   // hyphens and slashes would take apart.
   if (!dictionary_missed && std::memchr(token, '-', n) == nullptr &&
@@ -312,13 +317,10 @@ bool FitsPrefix(const Reading& r, Joins joins) {
 }  // namespace
 
 Status PrefixedWordReadings(const char* text, TokenSpan* span, ReadingList* list) {
-  if (text == nullptr || span == nullptr || list == nullptr || span->start < 0 ||
-      span->length <= 0)
-    return status::kBadArgument;
+  if (!SpanOk(text, span, list)) return status::kBadArgument;
+  if (!OwnToken(text, *span)) return 0;
   const char* token = text + span->start;
   int32_t n = span->length;
-  if (n > kLongestCodeToken) return 0;
-  if (span->start > 0 && IsCodeByte(text[span->start - 1])) return 0;
   int32_t hyphen = 0;
   while (hyphen < n && IsLetter(token[hyphen])) ++hyphen;
   if (hyphen == 0 || hyphen + 1 >= n || token[hyphen] != '-') return 0;
