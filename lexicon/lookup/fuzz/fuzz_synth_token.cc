@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes as a token to the readers that synthesize readings:
 // number entries and special expressions, word guesses, the fallback chain
 // and the special tokens (joined words, contractions, letter tokens,
-// possessives), over the built grammar and number units, with a small
-// dictionary standing in for the token look-up.
+// possessives, code tokens and prefixed words), over the built grammar and number units,
+// with a small dictionary standing in for the token look-up.
 //
 // Every reading must lie inside the text, every synthesized one must resolve
 // to its record, and a token written into an entry must come back as the
@@ -22,6 +22,7 @@
 #include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/entries/entry_templates.h"
 #include "lexicon/grammar/grammar_codes.h"
+#include "lexicon/lookup/code_tokens.h"
 #include "lexicon/lookup/contractions.h"
 #include "lexicon/lookup/fallback_readings.h"
 #include "lexicon/lookup/fuzz/synth_token_fuzz_input.h"
@@ -169,9 +170,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   using Reader = Status (*)(const char*, TokenSpan*, ReadingList*);
   const Reader readers[] = {
-      UnknownWordEntries, EditedWordEntry,   NumberFallbackReadings, FallbackReadings,
-      JoinedWordReadings, SlashWordReadings, ContractionReadings,    LetterTokenReadings,
-      SplitWordReadings,  GuessPartByEnding, GuessPartAsNoun,
+      UnknownWordEntries,
+      EditedWordEntry,
+      NumberFallbackReadings,
+      FallbackReadings,
+      JoinedWordReadings,
+      SlashWordReadings,
+      ContractionReadings,
+      LetterTokenReadings,
+      SplitWordReadings,
+      GuessPartByEnding,
+      GuessPartAsNoun,
+      PrefixedWordReadings,
+      [](const char* t, TokenSpan* s, ReadingList* l) {
+        return CodeTokenReadings(t, s, l, false);
+      },
+      [](const char* t, TokenSpan* s, ReadingList* l) {
+        return CodeTokenReadings(t, s, l, true);
+      },
   };
   ReadingList list;
   for (Reader read : readers) {
