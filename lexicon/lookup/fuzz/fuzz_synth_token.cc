@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes as a token to the readers that synthesize readings:
 // number entries and special expressions, word guesses, the fallback chain
 // and the special tokens (joined words, contractions, letter tokens,
-// possessives, code tokens and prefixed words), over the built grammar and number units,
-// with a small dictionary standing in for the token look-up.
+// possessives, code tokens, prefixed words), over the built grammar and
+// number units, with a small dictionary standing in for the token look-up.
 //
 // Every reading must lie inside the text, every synthesized one must resolve
 // to its record, and a token written into an entry must come back as the
@@ -143,6 +143,15 @@ void CheckRoundTrip(const char* text, TokenSpan span, ReadingList* list) {
     std::abort();
 }
 
+// The code-token reader before the dictionaries are asked, and after they
+// missed.
+Status CodeTokensAsked(const char* text, TokenSpan* span, ReadingList* list) {
+  return CodeTokenReadings(text, span, list, false);
+}
+Status CodeTokensMissed(const char* text, TokenSpan* span, ReadingList* list) {
+  return CodeTokenReadings(text, span, list, true);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -170,24 +179,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   using Reader = Status (*)(const char*, TokenSpan*, ReadingList*);
   const Reader readers[] = {
-      UnknownWordEntries,
-      EditedWordEntry,
-      NumberFallbackReadings,
-      FallbackReadings,
-      JoinedWordReadings,
-      SlashWordReadings,
-      ContractionReadings,
-      LetterTokenReadings,
-      SplitWordReadings,
-      GuessPartByEnding,
-      GuessPartAsNoun,
-      PrefixedWordReadings,
-      [](const char* t, TokenSpan* s, ReadingList* l) {
-        return CodeTokenReadings(t, s, l, false);
-      },
-      [](const char* t, TokenSpan* s, ReadingList* l) {
-        return CodeTokenReadings(t, s, l, true);
-      },
+      UnknownWordEntries, EditedWordEntry,   NumberFallbackReadings, FallbackReadings,
+      JoinedWordReadings, SlashWordReadings, ContractionReadings,    LetterTokenReadings,
+      SplitWordReadings,  GuessPartByEnding, GuessPartAsNoun,        PrefixedWordReadings,
+      CodeTokensAsked,    CodeTokensMissed,
   };
   ReadingList list;
   for (Reader read : readers) {
