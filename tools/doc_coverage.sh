@@ -31,7 +31,13 @@
 # Counted and covered: a capitalised word that no dictionary holds, inside a
 # sentence (not its first word), which the engine reads as a name: it passes
 # through in Latin letters and takes the particle of its last sound.  The
-# same word at the head of a sentence stays a word without a reading.
+# same word at the head of a sentence stays a word without a reading.  So
+# are the words of a token that the engine reads as code by its shape
+# (lexicon/lookup/code_tokens.h): a hyphenated package name with a part no
+# dictionary holds ("libfoo-dev"), a path with one slash ("po/Makevars"), a
+# library's name ("libtiff"), small letters with no vowel ("xft"), an acronym
+# of two to six capitals ("JSON"); and a prefix before a hyphen that the
+# engine says with a word of its own ("re-" of "re-enable": 다시).
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)

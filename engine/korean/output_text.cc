@@ -95,6 +95,20 @@ bool IsOptionName(const char* p) {
   return name != p &&
          ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
 }
+// A path as a literal spells it: "/etc/fstab", "~/.config", "./configure",
+// "../src".
+bool IsPathStart(const char* p) {
+  const char* q = p;
+  if (q[0] == '~' && q[1] == '/') {
+    q += 2;
+  } else {
+    while (q[0] == '.' && q - p < 2) ++q;
+    if (q[0] != '/') return false;
+    ++q;
+  }
+  auto c = static_cast<unsigned char>(q[0]);
+  return c == '.' || c == '_' || IsLatinOrDigit(q);
+}
 bool IsHangulSyllable(const char* p) {
   int initial = 0;
   int vowel = 0;
@@ -157,7 +171,7 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
         !RefusesBlank(word))
       set_off = true;
     if ((mode == kJoinWord || mode == kJoinUnitWord) &&
-        ((IsSpacingPunctuation(p) && !IsOptionName(p)) ||
+        ((IsSpacingPunctuation(p) && !IsOptionName(p) && !IsPathStart(p)) ||
          (end_char != nullptr && IsSpacingPunctuation(end_char))))
       mode = kJoinAttached;
     if (set_off) blank = true;
@@ -194,9 +208,9 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
         blank = true;
     }
     if (mode == kJoinWord && !blank &&
-        (IsLatinOrDigit(p) || IsFullWidthAlnum(p) || IsOptionName(p)) && position > 0 &&
-        !ends_blank() && buffer[position - 1] != '-' && buffer[position - 1] != '/' &&
-        !RefusesBlank(p))
+        (IsLatinOrDigit(p) || IsFullWidthAlnum(p) || IsOptionName(p) || IsPathStart(p)) &&
+        position > 0 && !ends_blank() && buffer[position - 1] != '-' &&
+        buffer[position - 1] != '/' && !RefusesBlank(p))
       blank = true;
   }
 

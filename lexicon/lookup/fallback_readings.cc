@@ -1,5 +1,6 @@
 #include "lexicon/lookup/fallback_readings.h"
 
+#include "lexicon/lookup/code_tokens.h"
 #include "lexicon/lookup/contractions.h"
 #include "lexicon/lookup/letter_tokens.h"
 #include "lexicon/lookup/recognizer_options.h"
@@ -19,6 +20,8 @@ Status FallbackReadings(const char* text, TokenSpan* span, ReadingList* list) {
     found = ContractionReadings(text, span, list);
     if (found != 0) return found;
   }
+  found = CodeTokenReadings(text, span, list, true);
+  if (found != 0) return found;
   found = LetterTokenReadings(text, span, list);
   if (found != 0) return found;
   if (RecognizerOptions & kRecognizeWordGuesses)

@@ -9,6 +9,7 @@
 #include "lexicon/dictionaries/sys_dict_keys.h"
 #include "lexicon/dictionaries/user_dict_list.h"
 #include "lexicon/grammar/grammar_codes.h"
+#include "lexicon/lookup/code_tokens.h"
 #include "lexicon/lookup/fallback_readings.h"
 #include "lexicon/lookup/joined_words.h"
 #include "lexicon/lookup/learn_dict_lookup.h"
@@ -306,6 +307,12 @@ Status LookUpWordAt(const char* text, TokenSpan* span, ReadingList* list) {
     if (n != 0) return n;
   }
   int16_t length = span->length;
+  // A path, a file name or a package name passes through as it is written,
+  // before the readers of hyphens and slashes take it apart.
+  n = CodeTokenReadings(text, span, list, false);
+  if (n != 0) return n;
+  n = PrefixedWordReadings(text, span, list);
+  if (n != 0) return n;
   n = JoinedWordReadings(text, span, list);
   if (n != 0) return n;
   n = SlashWordReadings(text, span, list);

@@ -26,8 +26,9 @@ inline constexpr uint16_t kTokenSlashMark = 0x0010;    // the covered text holds
 inline constexpr uint16_t kTokenCommaMark = 0x0020;    // ... a ','
 inline constexpr uint16_t kTokenPeriodMark = 0x0040;   // ... a '.'
 inline constexpr uint16_t kTokenSynthesized = 0x0100;  // a guessed entry
-// A capitalised word inside a sentence that no dictionary holds, read as a
-// name (with kTokenSynthesized: its entry is made from the word itself).
+// A capitalised word inside a sentence that no dictionary holds, or a token
+// that is code by its shape (lexicon/lookup/code_tokens.h), read as a name
+// (with kTokenSynthesized: its entry is made from the word itself).
 inline constexpr uint16_t kTokenProperName = 0x0800;
 inline constexpr uint16_t kTokenEditedWord = 0x1000;
 inline constexpr uint16_t kTokenNestedUnit = 0x2000;

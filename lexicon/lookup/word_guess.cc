@@ -212,6 +212,19 @@ Guess ShapeGuess(const char* word, size_t length, bool first_word) {
   return kPlainWord;
 }
 
+// Whether the token is a word with a capital and small letters after it
+// (Wouter) followed, after one blank, by another capital (Verhelst, C).
+bool OpensName(const char* text, const TokenSpan& span) {
+  const char* word = text + span.start;
+  int32_t n = span.length;
+  if (n < 2 || !ascii::IsUpper(word[0])) return false;
+  for (int32_t i = 1; i < n; ++i)
+    if (!(word[i] >= 'a' && word[i] <= 'z')) return false;
+  int32_t next = span.start + n;
+  if (next + 1 >= span.end || text[next] != ' ') return false;
+  return ascii::IsUpper(text[next + 1]);
+}
+
 Status Readings(Guess guess, const char* text, TokenSpan* span, ReadingList* list,
                 int32_t kind) {
   const TemplateList& t = Templates(guess);
@@ -235,14 +248,23 @@ Status UnknownWordEntries(const char* text, TokenSpan* span, ReadingList* list) 
   if (!SpanOk(text, span, list)) return status::kBadArgument;
   Guess guess;
   bool first_word = (span->flags & kTokenFirstWord) != 0;
-  if (!LearnedGuess(span->mode, &guess))
+  bool name = !first_word;
+  if (!LearnedGuess(span->mode, &guess)) {
     guess = ShapeGuess(text + span->start, static_cast<size_t>(span->length), first_word);
+    // At the head of a sentence a capital says nothing, but a capitalised
+    // word right before another one begins a name ("Wouter Verhelst fixed
+    // ...", "Junio C Hamano").
+    if (first_word && OpensName(text, *span)) {
+      guess = kCapitalName;
+      name = true;
+    }
+  }
   int32_t kind = guess == kPlainNumber ? kSourceSynthesized : kSourceGuessed;
   uint32_t before = list->used;
   Status added = Readings(guess, text, span, list, kind);
   // A capitalised word inside a sentence is read as a name, not guessed:
   // it passes through as it stands and takes the particle of its last sound.
-  if (added > 0 && guess == kCapitalName && !first_word) {
+  if (added > 0 && guess == kCapitalName && name) {
     auto* readings = reinterpret_cast<Reading*>(list->base + before);
     for (Status i = 0; i < added; ++i) readings[i].flags |= kTokenProperName;
   }

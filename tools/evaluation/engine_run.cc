@@ -7,6 +7,7 @@
 #include "engine/control/engine_entry.h"
 #include "engine/control/sentence_driver.h"
 #include "engine/text/sentence_split.h"
+#include "lexicon/entries/entry_templates.h"
 #include "lexicon/lookup/reading.h"
 #include "lexicon/lookup/token_span.h"
 #include "platform/text_encoding.h"
@@ -31,7 +32,11 @@ bool IsLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 // are not words.  A guessed reading covers nothing, except the engine's
 // reading of a capitalised word inside a sentence as a name
 // (kTokenProperName): that word passes through as it stands, which is what
-// a name asks for.  A word inside a nested unit (a quoted or bracketed
+// a name asks for; so does a token that is code by its shape (a package
+// name, a path, an identifier, an acronym: lexicon/lookup/code_tokens.h).
+// A reading that the look-up makes by a rule of its own and does not guess
+// covers its word too (the source kind is not kSourceGuessed): the prefix of
+// "re-enable" read as 다시.  A word inside a nested unit (a quoted or bracketed
 // piece translated on its own, or a span kept as it stands such as a bug
 // reference) is not a word of the sentence around it: the nested unit's
 // own look-up counts it, and a span that the engine keeps untranslated is
@@ -60,7 +65,7 @@ void CountWords(const char* text, int32_t end, const Reading* readings, int32_t 
       if (x.start > start || start >= x.start + x.length) continue;
       nested = (x.flags & kTokenNestedUnit) != 0;
       known = known || (x.flags & kTokenSynthesized) == 0 ||
-              (x.flags & kTokenProperName) != 0;
+              x.sourceKind != kSourceGuessed || (x.flags & kTokenProperName) != 0;
     }
     if (nested) continue;
     ++g_record->words;

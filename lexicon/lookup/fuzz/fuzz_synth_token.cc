@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes as a token to the readers that synthesize readings:
 // number entries and special expressions, word guesses, the fallback chain
 // and the special tokens (joined words, contractions, letter tokens,
-// possessives), over the built grammar and number units, with a small
-// dictionary standing in for the token look-up.
+// possessives, code tokens, prefixed words), over the built grammar and
+// number units, with a small dictionary standing in for the token look-up.
 //
 // Every reading must lie inside the text, every synthesized one must resolve
 // to its record, and a token written into an entry must come back as the
@@ -22,6 +22,7 @@
 #include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/entries/entry_templates.h"
 #include "lexicon/grammar/grammar_codes.h"
+#include "lexicon/lookup/code_tokens.h"
 #include "lexicon/lookup/contractions.h"
 #include "lexicon/lookup/fallback_readings.h"
 #include "lexicon/lookup/fuzz/synth_token_fuzz_input.h"
@@ -142,6 +143,15 @@ void CheckRoundTrip(const char* text, TokenSpan span, ReadingList* list) {
     std::abort();
 }
 
+// The code-token reader before the dictionaries are asked, and after they
+// missed.
+Status CodeTokensAsked(const char* text, TokenSpan* span, ReadingList* list) {
+  return CodeTokenReadings(text, span, list, false);
+}
+Status CodeTokensMissed(const char* text, TokenSpan* span, ReadingList* list) {
+  return CodeTokenReadings(text, span, list, true);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -171,7 +181,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Reader readers[] = {
       UnknownWordEntries, EditedWordEntry,   NumberFallbackReadings, FallbackReadings,
       JoinedWordReadings, SlashWordReadings, ContractionReadings,    LetterTokenReadings,
-      SplitWordReadings,  GuessPartByEnding, GuessPartAsNoun,
+      SplitWordReadings,  GuessPartByEnding, GuessPartAsNoun,        PrefixedWordReadings,
+      CodeTokensAsked,    CodeTokensMissed,
   };
   ReadingList list;
   for (Reader read : readers) {

@@ -35,6 +35,10 @@ TEST(SynthTokenFuzzSeedsTest, WritesTokens) {
       Input(63, synth_token_fuzz::kEditedWord, 0, "{a}\\;b:c"),
       Input(63, kFallback, 0, text_encoding::Cp949("가나-다/라")),
       Input(63, kFallback, 0, "ab\x81"),
+      Input(63, kFallback, 0, "libfoo-dev"),
+      Input(63, kFallback, 0, "~/.config/po/*.[ch]"),
+      Input(63, kFallback, 0, "Re-enable"),
+      Input(63, kFallback, 0, "iio: x"),
   };
   std::filesystem::path dir = test_files::FuzzSeedFolder("fuzz_synth_token");
   for (size_t i = 0; i < seeds.size(); ++i) {

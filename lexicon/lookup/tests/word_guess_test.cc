@@ -112,6 +112,32 @@ TEST_F(WordGuessTest, NameInsideSentenceIsMarked) {
   }
 }
 
+TEST_F(WordGuessTest, AtTheHeadACapitalBeforeAnotherBeginsAName) {
+  KeyCaseMode = 1;
+  struct Case {
+    const char* text;
+    int length;
+    bool name;
+  };
+  const Case cases[] = {
+      {"Wouter Verhelst fixed it", 6, true},
+      {"Junio C Hamano", 5, true},
+      {"Wouter fixed it", 6, false},   // a small letter after it
+      {"Blorping Foo", 8, true},       // a name whatever its ending
+      {"WOUTER VERHELST", 6, false},   // capitals: an acronym's or a heading's
+      {"Wouter  Verhelst", 6, false},  // not right after one blank
+      {"Wouter", 6, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    list_.used = 0;
+    TokenSpan span = Span(c.text, 0, c.length, kTokenFirstWord, kModeFallback);
+    ASSERT_GT(UnknownWordEntries(text(), &span, &list_), 0);
+    EXPECT_EQ(c.name, (At(0).flags & kTokenProperName) != 0);
+    if (c.name) EXPECT_EQ((TagList{"+namc", "=nouc"}), Tags());
+  }
+}
+
 TEST_F(WordGuessTest, TranslationIsTheWord) {
   Guess("blorping");
   EXPECT_EQ("blorping", Translation(At(0)));

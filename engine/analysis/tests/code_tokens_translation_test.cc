@@ -1,0 +1,85 @@
+// Tokens of code inside translated sentences: identifiers, paths and file
+// names, package names and the commands of the system pass through as they
+// are written and take the particle their last sound asks for; a path stands
+// apart from the word before it.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+#include "engine/control/tests/sentence_rows.h"
+
+namespace {
+
+using Row = SentenceRow;
+
+class CodeTokensInSentences : public SentenceRowsTest {};
+
+TEST_F(CodeTokensInSentences, PassThroughWithTheirParticles) {
+  const Row rows[] = {
+      // Package names that join unknown words with hyphens.
+      {"Install the libfoo-dev package.", "libfoo-dev 패키지를 설치하라."},
+      {"The program uses the gi-invoke-ng module.",
+       "프로그램은 gi-invoke-ng 모듈을 사용한다."},
+      {"This package needs libbar2 and python3-baz.",
+       "이 패키지는 libbar2와 python3-baz가 필요하다."},
+      // Paths and file names, whole, apart from the word before.
+      {"Edit the file /etc/foo.conf first.", "먼저 파일 /etc/foo.conf를 편집하라."},
+      {"Copy the file to ~/.config/foo now.", "지금 ~/.config/foo에 파일을 복사하라."},
+      {"Copy the files po/*.po to the folder.", "폴더에 파일 po/*.po를 복사하라."},
+      {"The files go to contrib/ and po/Makevars.",
+       "파일은 contrib/와 po/Makevars에 간다."},
+      // Identifiers and a library's name.
+      {"The foo_bar function returns an error.", "foo_bar 함수는 오류를 반환한다."},
+      {"The fooBar function reads the file.", "fooBar 함수는 파일을 읽는다."},
+      {"The libtiff library reads the file.", "libtiff 라이브러리는 파일을 읽는다."},
+      // Commands of the system, and an acronym by its letters' names.
+      {"Run the script before ldconfig.", "ldconfig 전에 스크립트를 실행하라."},
+      {"Use tmux for the session.", "세션을 위하여 tmux를 사용하라."},
+      {"The output of blkid is empty.", "blkid의 출력은 비어 있다."},
+      {"Use the uid/gid pair.", "uid/gid 쌍을 사용하라."},
+      {"Run xargs on the list.", "목록에 xargs를 실행하라."},
+      {"The JSON file is empty.", "JSON 파일은 비어 있다."},
+      // The part of a program a change log entry is about, before a colon.
+      {"gpio: fix the error.", "gpio: 오류를 고쳐라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A prefix joined by a hyphen to a word the dictionaries hold, which they do
+// not hold with it, says its meaning with a word of its own.
+TEST_F(CodeTokensInSentences, PrefixesBeforeAHyphen) {
+  const Row rows[] = {
+      {"Re-add the user to the group.", "다시 사용자를 집단에 더하라."},
+      {"The sub-directory is empty.", "하위 디렉터리는 비어 있다."},
+      {"Create a sub-command for the tool.", "도구에 대해 하위 명령을 만들어라."},
+      {"Re-install the package.", "패키지를 다시 설치하라."},
+      {"Use the pre-built package.", "미리 빌드된 패키지를 사용하라."},
+      {"The pre-commit hook failed.", "사전 커밋 훅이 실패했다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A capitalised word that no dictionary holds, at the head of a sentence and
+// right before another capital, begins a name.
+TEST_F(CodeTokensInSentences, ANameAtTheHead) {
+  const Row rows[] = {
+      {"Kowalczyk Smith wrote the manual.", "Kowalczyk Smith는 설명서를 썼다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+TEST_F(CodeTokensInSentences, ThePoliteRegisterKeepsThem) {
+  EngSetMode("CDI");
+  const Row rows[] = {
+      {"Install the libfoo-dev package.", "libfoo-dev 패키지를 설치합니다."},
+      {"Edit the file /etc/foo.conf first.", "먼저 파일 /etc/foo.conf를 편집합니다."},
+      {"The JSON file is empty.", "JSON 파일이 비어 있습니다."},
+  };
+  ExpectRows(rows, std::size(rows));
+  // The engine afresh in its default mode for the tests that follow.
+  EngEnd();
+  EXPECT_EQ(0, EngInit(VELL_DATA_DIR));
+}
+
+}  // namespace

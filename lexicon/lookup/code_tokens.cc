@@ -1,0 +1,367 @@
+#include "lexicon/lookup/code_tokens.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "lexicon/base/case_mode.h"
+#include "lexicon/entries/entry_templates.h"
+#include "lexicon/grammar/grammar_codes.h"
+#include "lexicon/lookup/part_lookup.h"
+#include "lexicon/lookup/reading.h"
+
+namespace {
+
+// Longer tokens are not asked of the dictionaries part by part.
+constexpr int32_t kLongestCodeToken = 255;
+constexpr int32_t kShortestLibraryName = 5;  // "lib" and two letters
+constexpr int32_t kLongestAcronym = 6;
+
+bool IsSmall(char c) { return c >= 'a' && c <= 'z'; }
+bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLetter(char c) { return IsSmall(c) || IsCapital(c); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsVowel(char c) { return std::strchr("aeiouyAEIOUY", c) != nullptr && c != '\0'; }
+
+// The bytes a code token is made of; anything else (quotes, brackets, the
+// marks of URLs, e-mail addresses and markup, double-byte text) leaves the
+// token to the other readers.
+bool IsCodeByte(char c) {
+  return IsLetter(c) || IsDigit(c) || c == '_' || c == '-' || c == '.' || c == '/' ||
+         c == '~' || c == '+';
+}
+
+// Wildcards and brackets of a file pattern, never its first byte.
+bool IsGlobByte(char c) { return c == '*' || c == '?' || c == '[' || c == ']'; }
+
+// "e.g", "i.e", "U.S": single letters between dots, prose.
+bool IsLetterAbbreviation(const char* t, int32_t n) {
+  if (n < 3) return false;
+  for (int32_t i = 0; i < n; ++i)
+    if (i % 2 == 0 ? !IsLetter(t[i]) : t[i] != '.') return false;
+  return true;
+}
+
+// A dot between a letter or digit and a letter: a file name's extension, a
+// dotted name ("foo.conf", "os.path"); not "e.g".
+bool HasInnerDot(const char* t, int32_t n) {
+  if (IsLetterAbbreviation(t, n)) return false;
+  for (int32_t i = 1; i + 1 < n; ++i)
+    if (t[i] == '.' && (IsLetter(t[i - 1]) || IsDigit(t[i - 1])) && IsLetter(t[i + 1]))
+      return true;
+  return false;
+}
+
+// Prefixes that join a word with a hyphen (re-enable, non-free, multi-arch):
+// such a first part is no sign of code; the joined-word reader reads them.
+bool IsWordPrefix(const char* t, int32_t n) {
+  static const char* const kPrefixes[] = {
+      "anti", "auto",  "bi",    "co",    "counter", "cross", "de",  "dis",
+      "ex",   "extra", "in",    "inter", "intra",   "mid",   "mis", "multi",
+      "non",  "out",   "over",  "post",  "pre",     "pro",   "re",  "self",
+      "semi", "sub",   "super", "trans", "tri",     "ultra", "un",  "under",
+  };
+  if (n < 2 || n > 7) return false;
+  char lower[8];
+  for (int32_t i = 0; i < n; ++i)
+    lower[i] = IsCapital(t[i]) ? static_cast<char>(t[i] + 32) : t[i];
+  for (const char* p : kPrefixes)
+    if (static_cast<int32_t>(std::strlen(p)) == n && std::memcmp(p, lower, n) == 0)
+      return true;
+  return false;
+}
+
+// The dictionaries' readings of the |n| bytes at |part| as a word of their
+// own, in the case the sentence's look-up allows (the first letter folded),
+// in a list of this reader's own (|list| is set to it); their number.
+Status ScratchReadings(const char* part, int32_t n, const TokenSpan& span,
+                       ReadingList* list) {
+  if (n <= 0 || n > kLongestCodeToken) return 0;
+  char word[kLongestCodeToken + 1];
+  std::memcpy(word, part, static_cast<size_t>(n));
+  word[n] = '\0';
+  static Reading scratch[256];
+  InitReadingList(list, scratch, sizeof(scratch));
+  ScopedCaseMode keep(KeyCaseMode);
+  TokenSpan result;
+  int32_t mode = (span.mode & 0xFF & ~kModeFallback) | kModeFoldFirst;
+  Status found = LookUpPartText(word, n, 0, mode, list, &result);
+  return found > 0 ? found : 0;
+}
+
+// Whether a dictionary holds the |n| bytes at |part| as a word of their own.
+bool DictionaryHolds(const char* part, int32_t n, const TokenSpan& span) {
+  ReadingList list;
+  return ScratchReadings(part, n, span, &list) > 0;
+}
+
+// Whether a part of a hyphenated token or of a slash pair is no word: it
+// holds a digit or another mark, or no dictionary holds it.  A prefix before
+// a hyphen is a word's part.
+bool IsNoWord(const char* part, int32_t n, bool prefix_allowed, const TokenSpan& span) {
+  if (n <= 0) return false;
+  for (int32_t i = 0; i < n; ++i)
+    if (!IsLetter(part[i])) return true;
+  if (prefix_allowed && IsWordPrefix(part, n)) return false;
+  return !DictionaryHolds(part, n, span);
+}
+
+// Whether the token is code by its parts (kHyphenated: split at '-';
+// kSlashPair: at '/').  Hyphenated words that a dictionary holds with a blank
+// or with nothing between them ("well known", "wellknown") are not code.
+bool PartsSayCode(const char* t, int32_t n, char mark, const TokenSpan& span) {
+  if (mark == '-') {
+    char blank[kLongestCodeToken + 1];
+    char joined[kLongestCodeToken + 1];
+    int32_t j = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      blank[i] = t[i] == '-' ? ' ' : t[i];
+      if (t[i] != '-') joined[j++] = t[i];
+    }
+    if (DictionaryHolds(blank, n, span) || DictionaryHolds(joined, j, span)) return false;
+  }
+  int32_t begin = 0;
+  for (int32_t i = 0; i <= n; ++i) {
+    if (i < n && t[i] != mark) continue;
+    bool last = i == n;
+    if (IsNoWord(t + begin, i - begin, mark == '-' && !last, span)) return true;
+    begin = i + 1;
+  }
+  return false;
+}
+
+// A word of small letters right before a colon and a blank, as change logs
+// name the part of a program that a change touches ("iio: adc: fix ...",
+// "- [arm64] phy: ...").  Only a word no dictionary holds is one.
+bool IsComponentLabel(const char* text, const TokenSpan* span) {
+  const char* token = text + span->start;
+  int32_t n = span->length;
+  if (n < 2) return false;
+  for (int32_t i = 0; i < n; ++i)
+    if (!IsSmall(token[i])) return false;
+  if (span->start + n + 1 > span->end || token[n] != ':') return false;
+  char after = span->start + n + 1 < span->end ? token[n + 1] : '\0';
+  return after == '\0' || after == ' ' || after == '\t' || after == '\r' || after == '\n';
+}
+
+bool SpanOk(const char* text, const TokenSpan* span, const ReadingList* list) {
+  return text != nullptr && span != nullptr && list != nullptr && span->start >= 0 &&
+         span->length > 0;
+}
+
+// Whether the span is a token of its own that is not too long to read: not
+// the rest of one that a reader of slashes or hyphens has begun ("/or" of
+// "and/or").
+bool OwnToken(const char* text, const TokenSpan& span) {
+  if (span.length > kLongestCodeToken) return false;
+  return span.start == 0 || !IsCodeByte(text[span.start - 1]);
+}
+
+Status LiteralReadings(const char* text, TokenSpan* span, ReadingList* list) {
+  static const TemplateList kLiteral = {"+namc:::: {%s}", "=nouc:::: {%s}"};
+  uint32_t before = list->used;
+  span->firstLength = span->length;
+  span->longestLength = span->length;
+  Status added = EntryTemplateReadings(kLiteral.data(), kLiteral.size(), text, span, list,
+                                       kSourceSynthesized);
+  if (added > 0) {
+    auto* readings = reinterpret_cast<Reading*>(list->base + before);
+    for (Status i = 0; i < added; ++i) readings[i].flags |= kTokenProperName;
+  }
+  return added;
+}
+
+}  // namespace
+
+CodeShape CodeTokenShape(const char* t, int32_t n) {
+  if (t == nullptr || n < 2) return CodeShape::kProse;
+  bool letter = false, digit = false, small = false, capital = false;
+  bool underscore = false, plus = false, inner_capital = false;
+  int32_t slashes = 0, hyphens = 0;
+  bool glob = false;
+  for (int32_t i = 0; i < n; ++i) {
+    char c = t[i];
+    // The wildcards of a file pattern: "po/*.po", "src/*.[ch]".
+    if (IsGlobByte(c) && i > 0) {
+      glob = true;
+      continue;
+    }
+    if (!IsCodeByte(c)) return CodeShape::kProse;
+    letter = letter || IsLetter(c);
+    digit = digit || IsDigit(c);
+    small = small || IsSmall(c);
+    capital = capital || IsCapital(c);
+    underscore = underscore || c == '_';
+    plus = plus || c == '+';
+    if (c == '/') ++slashes;
+    if (c == '-') ++hyphens;
+    if (i > 0 && IsCapital(c) && IsSmall(t[i - 1])) inner_capital = true;
+    // "~" only opens a path.
+    if (c == '~' && i > 0) return CodeShape::kProse;
+  }
+  if (!letter) return CodeShape::kProse;
+  char first = t[0];
+  char last = t[n - 1];
+  // Numbers, versions, options and marks are read elsewhere.
+  if (IsDigit(first) || first == '-' || first == '_' || first == '+')
+    return CodeShape::kProse;
+  if (glob) {
+    // A file pattern is a path with a slash or an extension.
+    if (slashes > 0 || HasInnerDot(t, n) || std::memchr(t, '.', n) != nullptr)
+      return slashes > 0 || last != '.' ? CodeShape::kPath : CodeShape::kProse;
+    return CodeShape::kProse;
+  }
+  if (slashes > 0) {
+    // "/usr", "~/", "./", "../".
+    if (first == '/' || first == '~' || first == '.') return CodeShape::kPath;
+    if (slashes >= 2 || (last == '/' && n > 1)) return CodeShape::kPath;
+    if (HasInnerDot(t, n)) return CodeShape::kPath;
+    return CodeShape::kSlashPair;
+  }
+  if (first == '~') return CodeShape::kProse;
+  // A dot file: ".gitignore", ".config".
+  if (first == '.') return IsLetter(t[1]) ? CodeShape::kPath : CodeShape::kProse;
+  if (last == '.' || last == '-') return CodeShape::kProse;
+  if (HasInnerDot(t, n)) return CodeShape::kPath;
+  if (underscore || inner_capital) return CodeShape::kIdentifier;
+  if (hyphens > 0) {
+    for (int32_t i = 1; i < n; ++i)
+      if (t[i] == '-' && t[i - 1] == '-') return CodeShape::kProse;
+    return CodeShape::kHyphenated;
+  }
+  if (std::memchr(t, '.', n) != nullptr) return CodeShape::kProse;
+  if (digit || plus) return CodeShape::kIdentifier;
+  if (!small) return n <= kLongestAcronym ? CodeShape::kAcronym : CodeShape::kProse;
+  if (capital) return CodeShape::kProse;
+  if (n >= kShortestLibraryName && std::strncmp(t, "lib", 3) == 0)
+    return CodeShape::kLibrary;
+  for (int32_t i = 0; i < n; ++i)
+    if (IsVowel(t[i])) return CodeShape::kProse;
+  return CodeShape::kNoVowel;
+}
+
+Status CodeTokenReadings(const char* text, TokenSpan* span, ReadingList* list,
+                         bool dictionary_missed) {
+  if (!SpanOk(text, span, list)) return status::kBadArgument;
+  if (!OwnToken(text, *span)) return 0;
+  const char* token = text + span->start;
+  int32_t n = span->length;
+  // Before the dictionaries are asked, only the tokens that the readers of
+  // hyphens and slashes would take apart.
+  if (!dictionary_missed && std::memchr(token, '-', n) == nullptr &&
+      std::memchr(token, '/', n) == nullptr && std::memchr(token, '.', n) == nullptr)
+    return 0;
+  CodeShape shape = CodeTokenShape(token, n);
+  if (shape == CodeShape::kProse && dictionary_missed && IsComponentLabel(text, span))
+    return LiteralReadings(text, span, list);
+  if (shape == CodeShape::kProse) return 0;
+  if (!dictionary_missed && DictionaryHolds(token, n, *span)) return 0;
+  if (shape == CodeShape::kHyphenated && !PartsSayCode(token, n, '-', *span)) return 0;
+  if (shape == CodeShape::kSlashPair && !PartsSayCode(token, n, '/', *span)) return 0;
+  return LiteralReadings(text, span, list);
+}
+
+namespace {
+
+// What a prefix joins: a verb in any form, a past participle, a noun.
+enum class Joins { kVerb, kParticiple, kNoun };
+
+// Prefixes whose meaning Korean says with a word of its own before the word
+// they join: an adverb before a verb (re-enable: 다시 활성화하다; pre-built:
+// 미리 빌드된), a noun before a noun (multi-arch: 다중 아키텍처, sub-directory:
+// 하위 디렉터리, pre-dependency: 사전 의존성).  The first row of a prefix whose
+// word fits wins.
+struct WordPrefix {
+  const char* prefix;
+  const char* entry;  // the reading of the prefix with its hyphen
+  Joins joins;
+};
+constexpr WordPrefix kMeaningPrefixes[] = {
+    {"re", " av1:::: {다시}", Joins::kVerb},
+    {"pre", " av1:::: {미리}", Joins::kParticiple},
+    {"pre", " nouc:::: {사전}", Joins::kNoun},
+    {"multi", " nouc:::: {다중}", Joins::kNoun},
+    {"sub", " nouc:::: {하위}", Joins::kNoun},
+    {"co", " nouc:::: {공동}", Joins::kNoun},
+    {"auto", " nouc:::: {자동}", Joins::kNoun},
+};
+
+const TemplateList& PrefixEntry(size_t row) {
+  static const TemplateList kEntries[] = {
+      {kMeaningPrefixes[0].entry}, {kMeaningPrefixes[1].entry},
+      {kMeaningPrefixes[2].entry}, {kMeaningPrefixes[3].entry},
+      {kMeaningPrefixes[4].entry}, {kMeaningPrefixes[5].entry},
+      {kMeaningPrefixes[6].entry},
+  };
+  static_assert(std::size(kEntries) == std::size(kMeaningPrefixes));
+  return kEntries[row];
+}
+
+// Whether a reading's part of speech is what the prefix joins: a verb or a
+// verb form (vt, vi, pt, pi, rt, ri, gt, gi), a past participle (pt, pi), or
+// a common noun (not a name).
+bool FitsPrefix(const Reading& r, Joins joins) {
+  char tag[kPosTagSize];
+  FormatPosTag(static_cast<PosCode>(r.posCode), tag);
+  char a = tag[1], b = tag[2];
+  switch (joins) {
+    case Joins::kVerb:
+      return (a == 'v' || a == 'p' || a == 'r' || a == 'g') && (b == 't' || b == 'i');
+    case Joins::kParticiple:
+      return a == 'p' && (b == 't' || b == 'i');
+    case Joins::kNoun:
+      return a == 'n' && b == 'o';
+  }
+  return false;
+}
+
+}  // namespace
+
+Status PrefixedWordReadings(const char* text, TokenSpan* span, ReadingList* list) {
+  if (!SpanOk(text, span, list)) return status::kBadArgument;
+  if (!OwnToken(text, *span)) return 0;
+  const char* token = text + span->start;
+  int32_t n = span->length;
+  int32_t hyphen = 0;
+  while (hyphen < n && IsLetter(token[hyphen])) ++hyphen;
+  if (hyphen == 0 || hyphen + 1 >= n || token[hyphen] != '-') return 0;
+  // The first letter may be a capital: "Re-enable".
+  char prefix[8];
+  if (hyphen >= static_cast<int32_t>(sizeof prefix)) return 0;
+  for (int32_t i = 0; i < hyphen; ++i)
+    prefix[i] =
+        IsCapital(token[i]) && i == 0 ? static_cast<char>(token[i] + 32) : token[i];
+  prefix[hyphen] = '\0';
+  bool known_prefix = false;
+  for (const WordPrefix& p : kMeaningPrefixes)
+    known_prefix = known_prefix || std::strcmp(p.prefix, prefix) == 0;
+  if (!known_prefix) return 0;
+  // The word after the hyphen, to the token's end or the next hyphen.
+  const char* word = token + hyphen + 1;
+  int32_t length = 0;
+  while (hyphen + 1 + length < n && IsLetter(word[length])) ++length;
+  if (length == 0 || (hyphen + 1 + length < n && word[length] != '-')) return 0;
+  // A word that the dictionaries hold with its prefix is theirs (re-install:
+  // reinstall).
+  if (DictionaryHolds(token, n, *span)) return 0;
+  char joined[kLongestCodeToken + 1];
+  std::memcpy(joined, prefix, static_cast<size_t>(hyphen));
+  std::memcpy(joined + hyphen, word, static_cast<size_t>(length));
+  if (DictionaryHolds(joined, hyphen + length, *span)) return 0;
+  ReadingList readings;
+  Status count = ScratchReadings(word, length, *span, &readings);
+  const auto* word_readings = reinterpret_cast<const Reading*>(readings.base);
+  size_t row = 0;
+  bool fits = false;
+  for (; row < std::size(kMeaningPrefixes) && !fits; ++row) {
+    if (std::strcmp(kMeaningPrefixes[row].prefix, prefix) != 0) continue;
+    for (Status i = 0; i < count && !fits; ++i)
+      fits = FitsPrefix(word_readings[i], kMeaningPrefixes[row].joins);
+  }
+  if (!fits) return 0;
+  const TemplateList& entry = PrefixEntry(row - 1);
+  span->length = static_cast<int16_t>(hyphen + 1);
+  span->firstLength = span->length;
+  span->longestLength = span->length;
+  return EntryTemplateReadings(entry.data(), entry.size(), text, span, list,
+                               kSourceSynthesized);
+}

@@ -1,0 +1,67 @@
+// Tokens that are code and not prose, told by their shape: identifiers
+// (foo_bar, CONFIG_FOO, fooBar, x86_64, libfoo2), paths and file names
+// (/etc/foo.conf, ~/.config, po/Makevars, contrib/, foo.conf), package and
+// program names that join words the dictionaries lack with hyphens
+// (libfoo-dev, xkeyboard-config, python3-foo), a library's name (libtiff), a
+// word of small letters with no vowel (xft, pkg) and an acronym of two to six
+// capitals (JSON, LZMA); and, once the dictionaries have missed it, a word of
+// small letters right before a colon and a blank, which names the part of a
+// program a change log entry is about ("iio: adc: fix ...").  Such a token passes through
+// as it is written: it is read as a name (a literal), which takes the particle of its
+// last sound.
+//
+// A token that a dictionary holds as it stands is never code: the look-up
+// reads it as the dictionary says.  URLs and e-mail addresses are left to the
+// special expressions.
+
+#ifndef VELL_LEXICON_LOOKUP_CODE_TOKENS_H_
+#define VELL_LEXICON_LOOKUP_CODE_TOKENS_H_
+
+#include <cstdint>
+
+#include "lexicon/base/status.h"
+#include "lexicon/lookup/reading_list.h"
+#include "lexicon/lookup/token_span.h"
+
+// The shape of a token (|length| bytes at |token|) as far as it can be told
+// without the dictionaries.
+enum class CodeShape {
+  kProse,       // letters of prose, or a shape this reader leaves alone
+  kIdentifier,  // "_", an inner capital after a small letter, or letters then digits
+  kPath,        // a path or a file name: "/", "~/", "./", two slashes, a final
+                // slash, or a dot between letters and an extension
+  kSlashPair,   // two parts with one slash: code when a part is no word (uid/gid)
+  kHyphenated,  // parts joined by single hyphens: code when a part is no word
+  kLibrary,     // "lib" and at least two small letters more (libtiff)
+  kNoVowel,     // two or more small letters and no vowel letter (xft)
+  kAcronym,     // two to six capitals
+};
+CodeShape CodeTokenShape(const char* token, int32_t length);
+
+// The literal readings of the token at span->start (span->length bytes) when
+// its shape and the dictionaries say it is code: a name and a noun whose
+// Korean text is the token itself, with kTokenSynthesized and
+// kTokenProperName; the span then covers the whole token.  0 when the token
+// is not code (the look-up goes on as before), else the number of readings
+// appended or a negative status.
+//
+// |dictionary_missed|: the dictionaries were already asked for the whole
+// token and hold nothing for it (the fallback step).  Otherwise only a token
+// with '-', '/' or '.' is read, before the readers of joined and slashed
+// words take it apart; the dictionaries are asked for it here, and a token
+// they hold is not code.
+Status CodeTokenReadings(const char* text, TokenSpan* span, ReadingList* list,
+                         bool dictionary_missed);
+
+// A word joined to a prefix by a hyphen that no dictionary holds, neither
+// with the hyphen nor without it, whose prefix Korean says with a word of its
+// own: "re-" before a verb reads 다시 (re-enable: 다시 활성화하다), "pre-"
+// before a past participle 미리 (pre-built: 미리 빌드된) and before a noun 사전
+// (pre-dependency: 사전 의존성), "multi-", "sub-", "co-" and "auto-" before a
+// noun 다중, 하위, 공동 and 자동 (multi-arch: 다중 아키텍처).  The prefix with its hyphen
+// gets that reading and the span ends behind the hyphen, so that the word is read next as
+// itself. 0 when the token is not such a word, else the number of readings appended or a
+// negative status.
+Status PrefixedWordReadings(const char* text, TokenSpan* span, ReadingList* list);
+
+#endif  // VELL_LEXICON_LOOKUP_CODE_TOKENS_H_

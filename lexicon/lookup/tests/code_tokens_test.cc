@@ -1,0 +1,236 @@
+#include "lexicon/lookup/code_tokens.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lexicon/entries/entry_templates.h"
+#include "lexicon/lookup/tests/synth_fixture.h"
+
+namespace {
+
+using synth_fixture::Placed;
+using synth_fixture::Words;
+using PlacedList = std::vector<Placed>;
+
+TEST(CodeTokenShapeTest, TellsCodeFromProse) {
+  struct Case {
+    const char* token;
+    CodeShape shape;
+  };
+  const Case cases[] = {
+      {"foo_bar", CodeShape::kIdentifier},
+      {"CONFIG_FOO", CodeShape::kIdentifier},
+      {"x86_64", CodeShape::kIdentifier},
+      {"fooBar", CodeShape::kIdentifier},
+      {"libfoo2", CodeShape::kIdentifier},
+      {"g++", CodeShape::kIdentifier},
+      {"/etc/foo.conf", CodeShape::kPath},
+      {"~/.config", CodeShape::kPath},
+      {"./configure", CodeShape::kPath},
+      {"../src", CodeShape::kPath},
+      {"usr/share/doc", CodeShape::kPath},
+      {"contrib/", CodeShape::kPath},
+      {"po/Makevars", CodeShape::kSlashPair},
+      {"debian/foo.postinst", CodeShape::kPath},
+      {"foo.conf", CodeShape::kPath},
+      {"os.path", CodeShape::kPath},
+      {".gitignore", CodeShape::kPath},
+      {"po/*.po", CodeShape::kPath},
+      {"src/*.[ch]", CodeShape::kPath},
+      {"libfoo*.so", CodeShape::kPath},
+      {"foo*", CodeShape::kProse},  // a mark after a word
+      {"*foo*", CodeShape::kProse},
+      {"uid/gid", CodeShape::kSlashPair},
+      {"and/or", CodeShape::kSlashPair},
+      {"libfoo-dev", CodeShape::kHyphenated},
+      {"python3-foo", CodeShape::kHyphenated},
+      {"re-enable", CodeShape::kHyphenated},
+      {"libtiff", CodeShape::kLibrary},
+      {"xft", CodeShape::kNoVowel},
+      {"pkg", CodeShape::kNoVowel},
+      {"JSON", CodeShape::kAcronym},
+      {"LZ", CodeShape::kAcronym},
+      // Prose, or left to other readers.
+      {"library", CodeShape::kLibrary},  // shape only: the dictionary decides
+      {"file", CodeShape::kProse},
+      {"File", CodeShape::kProse},
+      {"PROGRAM", CodeShape::kProse},  // capitals of more than six letters
+      {"e.g", CodeShape::kProse},
+      {"U.S", CodeShape::kProse},
+      {"1.2.3", CodeShape::kProse},
+      {"3rd", CodeShape::kProse},
+      {"-v", CodeShape::kProse},
+      {"--all", CodeShape::kProse},
+      {"well--known", CodeShape::kProse},
+      {"x-", CodeShape::kProse},
+      {"a", CodeShape::kProse},
+      {"user@example.com", CodeShape::kProse},
+      {"http://example.com", CodeShape::kProse},
+      {"main(argv)", CodeShape::kProse},
+      {"...", CodeShape::kProse},
+      {"etc.", CodeShape::kProse},
+      {"a~b", CodeShape::kProse},
+      {"\xB0\xA1\xB0\xA1", CodeShape::kProse},  // double-byte text
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    EXPECT_EQ(c.shape,
+              CodeTokenShape(c.token, static_cast<int32_t>(std::strlen(c.token))));
+  }
+}
+
+class CodeTokensTest : public synth_fixture::SynthTest {
+ protected:
+  // The readings of |token| in the middle of a sentence.
+  Status Read(const std::string& token, bool dictionary_missed) {
+    list_.used = 0;
+    span_ =
+        Span("x " + token + " y", 2, static_cast<int>(token.size()), 0, kModeFallback);
+    return CodeTokenReadings(text(), &span_, &list_, dictionary_missed);
+  }
+  TokenSpan span_;
+};
+
+TEST_F(CodeTokensTest, CodeIsOneLiteralOverTheWholeToken) {
+  Words() = {{"icon", {" nouc"}}, {"theme", {" nouc"}}, {"enable", {" vt1p"}}};
+  for (const char* token :
+       {"/etc/foo.conf", "~/.config/foo", "contrib/", "foo.conf", "libfoo-dev",
+        "adwaita-icon-theme", "python3-foo", "uid/gid", "po/Makevars"}) {
+    SCOPED_TRACE(token);
+    auto n = static_cast<int>(std::strlen(token));
+    ASSERT_EQ(2, Read(token, false));
+    EXPECT_EQ((PlacedList{{"+namc", 2, n}, {"=nouc", 2, n}}), Placements());
+    EXPECT_EQ(token, Translation(At(0)));
+    EXPECT_EQ(kSourceSynthesized, At(0).sourceKind);
+    for (int i = 0; i < Count(); ++i) EXPECT_NE(0, At(i).flags & kTokenProperName);
+    EXPECT_EQ(n, span_.length);
+    EXPECT_EQ(n, span_.longestLength);
+  }
+}
+
+TEST_F(CodeTokensTest, WordsAndPrefixesAreNotCode) {
+  Words() = {{"and", {" cco"}},      {"or", {" cco"}},    {"enable", {" vt1p"}},
+             {"command", {" nouc"}}, {"line", {" nouc"}}, {"e-mail", {" nouc"}},
+             {"free", {" adj"}},     {"read", {" vt1p"}}, {"write", {" vt1p"}}};
+  for (const char* token : {"and/or", "read/write", "command-line", "e-mail", "re-enable",
+                            "non-free", "Re-enable"}) {
+    SCOPED_TRACE(token);
+    EXPECT_EQ(0, Read(token, false));
+    EXPECT_EQ(0, Count());
+  }
+  // Hyphenated words that the dictionary holds as a phrase or joined.
+  Words() = {{"well known", {" adj"}}, {"bookshelf", {" nouc"}}};
+  EXPECT_EQ(0, Read("well-known", false));
+  EXPECT_EQ(0, Read("book-shelf", false));
+  // The rest of a token that another reader has begun.
+  list_.used = 0;
+  span_ = Span("and/or", 3, 3, 0, kModeFallback);
+  EXPECT_EQ(0, CodeTokenReadings(text(), &span_, &list_, false));
+  // A token with no '-', '/' or '.' waits for the dictionaries' answer.
+  EXPECT_EQ(0, Read("libtiff", false));
+  EXPECT_EQ(0, Read("foo_bar", false));
+}
+
+TEST_F(CodeTokensTest, AfterTheDictionariesMissed) {
+  for (const char* token :
+       {"foo_bar", "CONFIG_FOO", "fooBar", "libfoo2", "libtiff", "xft", "JSON"}) {
+    SCOPED_TRACE(token);
+    auto n = static_cast<int>(std::strlen(token));
+    ASSERT_EQ(2, Read(token, true));
+    EXPECT_EQ((PlacedList{{"+namc", 2, n}, {"=nouc", 2, n}}), Placements());
+  }
+  for (const char* token : {"blorp", "Blorp", "PROGRAMS", "x"}) {
+    SCOPED_TRACE(token);
+    EXPECT_EQ(0, Read(token, true));
+  }
+}
+
+TEST_F(CodeTokensTest, AComponentLabelBeforeAColon) {
+  struct Case {
+    const char* text;
+    int start;
+    int length;
+    Status readings;
+  };
+  const Case cases[] = {
+      {"iio: fix the driver", 0, 3, 2},
+      {"- [arm64] phy: fix it", 10, 3, 2},
+      {"fix it in pinctrl:", 10, 7, 2},
+      {"Iio: fix the driver", 0, 3, 0},  // a capital: a name's business
+      {"iio:fix", 0, 3, 0},              // no blank after the colon
+      {"iio fix", 0, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    list_.used = 0;
+    span_ = Span(c.text, c.start, c.length, 0, kModeFallback);
+    EXPECT_EQ(c.readings, CodeTokenReadings(text(), &span_, &list_, true));
+  }
+  // Before the dictionaries are asked, a label is not read.
+  list_.used = 0;
+  span_ = Span("iio: fix the driver", 0, 3, 0, kModeFallback);
+  EXPECT_EQ(0, CodeTokenReadings(text(), &span_, &list_, false));
+}
+
+TEST_F(CodeTokensTest, FallbackReadsCodeBeforeGuessing) {
+  list_.used = 0;
+  span_ = Span("run xft now", 4, 3, 0, kModeFallback);
+  ASSERT_EQ(2, FallbackReadings(text(), &span_, &list_));
+  EXPECT_EQ((PlacedList{{"+namc", 4, 3}, {"=nouc", 4, 3}}), Placements());
+  EXPECT_NE(0, At(0).flags & kTokenProperName);
+}
+
+}  // namespace
+
+namespace {
+
+class PrefixedWordsTest : public synth_fixture::SynthTest {
+ protected:
+  Status Read(const std::string& token) {
+    list_.used = 0;
+    span_ =
+        Span("x " + token + " y", 2, static_cast<int>(token.size()), 0, kModeFallback);
+    return PrefixedWordReadings(text(), &span_, &list_);
+  }
+  TokenSpan span_;
+};
+
+TEST_F(PrefixedWordsTest, ThePrefixIsAWordOfItsOwn) {
+  Words() = {{"enable", {" vt1p"}},  {"arch", {" nouc"}},   {"reinstall", {" vt1p"}},
+             {"install", {" vt1p"}}, {"quick", {" adj"}},   {"built", {" pt1"}},
+             {"release", {" vt1p"}}, {"release", {" nouc"}}};
+  struct Case {
+    const char* token;
+    const char* tag;
+    const char* korean;
+  };
+  const Case cases[] = {
+      {"re-enable", " av1", "다시"},
+      {"Re-enable", " av1", "다시"},
+      {"multi-arch", " nouc", "다중"},
+      {"sub-arch", " nouc", "하위"},
+      // "pre-" before a past participle, else before a noun.
+      {"pre-built", " av1", "미리"},
+      {"pre-release", " nouc", "사전"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    auto prefix = static_cast<int>(std::strchr(c.token, '-') - c.token) + 1;
+    ASSERT_EQ(1, Read(c.token));
+    EXPECT_EQ((PlacedList{{c.tag, 2, prefix}}), Placements());
+    EXPECT_EQ(c.korean, Translation(At(0)));
+    EXPECT_EQ(prefix, span_.length);
+  }
+  // Not read so: the dictionary holds the word joined; the word after the
+  // prefix is not of the part of speech it joins, or is no word; no prefix.
+  for (const char* token : {"re-install", "multi-enable", "re-arch", "re-quick",
+                            "re-blorp", "pre-enable", "re-", "libfoo-dev", "non-arch"}) {
+    SCOPED_TRACE(token);
+    EXPECT_EQ(0, Read(token));
+    EXPECT_EQ(0, Count());
+  }
+}
+
+}  // namespace
