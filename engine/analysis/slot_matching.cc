@@ -865,9 +865,21 @@ int32_t BareNounComplementCost(const BuiltTree& t, const TreeReadings& rd) {
 // week").  Behind a determiner the phrase is left alone: "the last week"
 // is a stretch of time spent, and "this" and "every" read as pronouns too,
 // so that the cost would hand the object to them ("won this year").
+// A day named from now ("meet tomorrow", "leave today") is the time even
+// without an adjective: its own row of the nouns (0x880, in any variant)
+// says so.
 constexpr int32_t kTimeObjectCost = 16;
 constexpr uint8_t kObject = 22;
 constexpr uint8_t kAdjectiveNode = 30;
+constexpr int kDayFromNowCategory = 0x880;
+
+bool IsDayFromNow(const BuiltTree& t, const TreeReadings& rd, int32_t n) {
+  int16_t w = FirstWord(t, n);
+  if (w < 0 || t.words[w].reading >= rd.count) return false;
+  int category =
+      static_cast<uint16_t>(rd.readings[t.words[w].reading].posCode) >> kPosCategoryShift;
+  return (category & ~7) == kDayFromNowCategory;
+}
 
 int32_t TimeObjectCost(const BuiltTree& t, const TreeReadings& rd) {
   int16_t time = static_cast<int16_t>(SymbolToCode("TIME"));
@@ -881,6 +893,8 @@ int32_t TimeObjectCost(const BuiltTree& t, const TreeReadings& rd) {
       modified = modified || t.internal[c] == kAdjectiveNode;
       determined = determined || t.internal[c] == kDeterminer;
     }
+    if (!modified && !determined && t.nodes[n].child == kSerializedNone)
+      modified = IsDayFromNow(t, rd, n);
     if (modified && !determined && NamesTime(t, rd, n, time)) cost += kTimeObjectCost;
   }
   return cost;

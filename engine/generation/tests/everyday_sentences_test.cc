@@ -120,6 +120,23 @@ TEST_F(EverydaySentences, TimePhraseIsNoObject) {
       {"The shop opened last year.", "작년에 가게가 열렸다."},
       {"I will see you next week.", "나는 다음 주에 너를 볼 것이다."},
       {"He reads a newspaper every morning.", "그는 매일 아침 신문을 읽는다."},
+      // A day named from now is the time, alone too (내일을 만날, not).
+      {"We will meet tomorrow.", "우리는 내일 만날 것이다."},
+      {"This is the bag that I lost yesterday.", "이것은 내가 어제 잃은 가방이다."},
+  };
+  Check(rows, std::size(rows));
+}
+
+// A day named from now after an adjective predicate is the time of the
+// state, never a noun the adjective describes (추운 오늘이다); as a subject
+// or before "'s" it stays a noun.
+TEST_F(EverydaySentences, DayFromNowAfterAnAdjective) {
+  const Row rows[] = {
+      {"The weather is very cold today.", "날씨는 오늘 매우 춥다."},
+      {"He is busy tonight.", "그는 오늘 밤 바쁘다."},
+      {"Today is Monday.", "오늘은 월요일이다."},
+      {"Tomorrow will be sunny.", "내일은 화창할 것이다."},
+      {"Today's weather is nice.", "오늘의 날씨는 좋다."},
   };
   Check(rows, std::size(rows));
 }
