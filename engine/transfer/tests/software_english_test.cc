@@ -457,4 +457,17 @@ TEST_F(SoftwareEnglish, OnlyAndEvenMarkTheirNoun) {
   ExpectPoliteRows(polite, std::size(polite));
 }
 
+// A key of the keyboard named before "key" keeps its name (Enter 키), never
+// the verb or the noun it spells (열쇠에 들어가라, 이동 열쇠); in the mode of
+// software text, where a capital inside a sentence finds its entry.
+TEST_F(SoftwareEnglish, KeysKeepTheirNames) {
+  const Row polite[] = {
+      {"Press the Tab key twice.", "두 번 Tab 키를 누릅니다."},
+      {"Type your password and press the Enter key.",
+       "비밀번호를 입력하고 Enter 키를 누릅니다."},
+      {"Please press the Escape key.", "Esc 키를 누르십시오."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+}
+
 }  // namespace
