@@ -1783,6 +1783,13 @@ void LinkLetUs(int16_t v, int32_t mode) {
     if (CatOf(c) == 'O') Node(c).particle = AddParticleText(Texts().object.c_str());
   }
   suggested->features = (suggested->features | kSuggestionBit) & ~kImperativeBit;
+  // "let's not V": the suggestion not to, 가지 말자.
+  for (int16_t c = FirstChildOf(p); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'X' && LowerEnglish(c) == "not") {
+      suggested->features |= kNegationBit;
+      Node(c).cat = kSilentCat;
+    }
+  }
   // The polite register suggests formally, as it states: 집에 갑시다, 먹지
   // 맙시다; the word is said as it is then.
   if ((mode & kModePolite) == 0 || suggested->text == nullptr) return;

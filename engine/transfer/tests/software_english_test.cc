@@ -188,17 +188,22 @@ TEST_F(SoftwareEnglish, WhatTheHearerWantsIsAskedWithTheHonorific) {
 }
 
 // "please" in the plain register asks with the register's own order, as its
-// statements end in -다; "let us" suggests in each register's own form.
+// statements end in -다; "let us" suggests in each register's own form, and
+// "let's not" suggests not doing it.
 TEST_F(SoftwareEnglish, RequestsAndSuggestionsKeepTheRegister) {
   const Row rows[] = {
       {"Please close the window.", "창문을 닫아라."},
       {"Please do not open the door.", "문을 열지 마라."},
       {"Let us open the file.", "파일을 열자."},
+      // "not" after "us" denies the suggested verb: V-지 말자.
+      {"Let's not open the door.", "문을 열지 말자."},
+      {"Let us not wait.", "기다리지 말자."},
   };
   ExpectRows(rows, std::size(rows));
   const Row polite[] = {
       {"Please close the window.", "창문을 닫으십시오."},
       {"Let's close the window.", "창문을 닫읍시다."},
+      {"Let's not delete the file.", "파일을 삭제하지 맙시다."},
       {"Let's go home.", "집에 갑시다."},
       {"Let's start the program.", "프로그램을 시작합시다."},
   };
