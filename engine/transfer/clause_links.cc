@@ -1396,8 +1396,9 @@ void AnnounceWhatWillHappen(int16_t v, int32_t mode) {
 }
 
 // What the speaker says he will do is his intention, V-겠다 in the plain
-// register (저녁 식사 후에 전화하겠다, 가지 않겠다), where what will happen is
-// V-ㄹ 것이다.  Said of an action of the speaker's own, in a statement; a
+// register (저녁 식사 후에 전화하겠다, 가지 않겠다) and V-겠습니다 in the
+// polite one, where what will happen is V-ㄹ 것이다 (announced in the
+// present when polite).  Said of an action of the speaker's own, in a statement; a
 // state, a passive and a question keep the prospect (행복할 것이다).
 constexpr size_t kIntentionSize = 256;
 constexpr uint8_t kRegularVerbType = 25;
@@ -1427,7 +1428,7 @@ bool Reword(TreeWord* w, int form, const char* tail, uint8_t conj_class) {
 }
 
 void SayIntention(int16_t v, int32_t mode) {
-  if ((mode & kModePolite) != 0 || CatOf(ParentOf(v)) != '1') return;
+  if (CatOf(ParentOf(v)) != '1') return;
   TreeWord* w = WordRecord(v);
   if (w == nullptr || (w->features & kModalBit) == 0 || w->variant != kModalWill ||
       (w->features & (kPassiveBit | kPastBits | kImperativeBit)) != 0 ||
@@ -1455,6 +1456,33 @@ void SayIntention(int16_t v, int32_t mode) {
   DropModal(v);
   w->variant = kModalKeepingDictionaryForm;
   w->features &= ~kNegationBit;
+  // Said by the ending, "will" gives the verb no attachment to stand apart
+  // (보내겠습니다).
+  Node(v).movedFrom = kNoNode;
+}
+
+// "must have V-ed" is what is taken for certain about the past: the past
+// said as what will have been, 잊었을 것이다 (denied, 보지 않았을 것이다); the
+// obligation in the past (잊었어야 한다) is "should have".  A passive keeps
+// its own form.
+void SayMustHaveDone(int16_t v) {
+  constexpr uint32_t kObligationBit = 0x20;
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || (w->features & kObligationBit) == 0 ||
+      (w->features & kPastBits) == 0 ||
+      (w->features & (kModalBit | kPassiveBit | kImperativeBit)) != 0 ||
+      LowerEnglish(Node(v).movedFrom) != "must")
+    return;
+  int existence = ConjClassIndex("T");
+  if (existence <= 0) return;
+  bool denied = (w->features & kNegationBit) != 0;
+  if (!(denied ? Reword(w, korean_forms::kForm1, "지 않았음에 틀림없",
+                        static_cast<uint8_t>(existence))
+               : Reword(w, korean_forms::kFormD, "음에 틀림없",
+                        static_cast<uint8_t>(existence))))
+    return;
+  w->features &= ~(kObligationBit | kPastBits | kNegationBit);
+  Node(v).movedFrom = kNoNode;
 }
 
 // "Can you V?" and "Will you V?" ask the hearer to do it for the speaker:
@@ -1997,9 +2025,10 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkPerfect(n);
   LinkKnewState(n);
   LinkResultingState(n);
+  SayMustHaveDone(n);
   DropHearer(n, mode);
-  AnnounceWhatWillHappen(n, mode);
   SayIntention(n, mode);
+  AnnounceWhatWillHappen(n, mode);
   if (WordRecord(n) != nullptr) LinkUsedOrGoingTo(n);
   if (CatOf(ParentOf(n)) == '3') {
     if (LinkThanks(n)) return;

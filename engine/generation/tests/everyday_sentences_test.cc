@@ -169,6 +169,11 @@ TEST_F(EverydaySentences, PredicateForms) {
       {"The phone is not ringing.", "전화가 울리지 않는다."},
       {"The children were not sleeping.", "아이들이 자지 않았다."},
       {"If I were a bird, I would fly.", "내가 새라면 나는 날겠다."},
+      // "must have V-ed" is what is certain of the past; "should have" the
+      // obligation before it.
+      {"He must have forgotten the key.", "그는 열쇠를 잊었음에 틀림없다."},
+      {"He must not have seen the sign.", "그는 표지판을 보지 않았음에 틀림없다."},
+      {"He should have called me.", "그는 나를 불렀어야 한다."},
       // "no longer" denies its verb as "never" does.
       {"I no longer smoke.", "나는 더 이상 담배를 피우지 않는다."},
       {"This version is no longer supported.", "이 버전은 더 이상 지원되지 않는다."},

@@ -110,6 +110,10 @@ TEST_F(SoftwareEnglish, WillIsAnnouncedInThePresent) {
       {"The program will stop.", "프로그램은 멈춥니다."},
       {"Will the program stop?", "프로그램은 멈출 것입니까?"},
       {"It would fail.", "그것은 실패할 것입니다."},
+      // The speaker's own "I will" is his intention in this register too.
+      {"I will send the file.", "나는 파일을 보내겠습니다."},
+      {"I will not open the door.", "나는 문을 열지 않겠습니다."},
+      {"He must have deleted the file.", "그는 파일을 삭제했음에 틀림없습니다."},
   };
   ExpectPoliteRows(polite, std::size(polite));
   const Row plain[] = {
