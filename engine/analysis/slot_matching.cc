@@ -900,6 +900,51 @@ int32_t TimeObjectCost(const BuiltTree& t, const TreeReadings& rd) {
   return cost;
 }
 
+// "have been V-ing" is the perfect of the progressive (기다려 왔다), not
+// "been" as a copula whose complement is a gerund or a noun in -ing
+// (기다리기이었다, 가르침이었다): a complement of "been" whose first word
+// reads as a present participle costs more than the copula's complement
+// slot gains.
+constexpr int32_t kPerfectGerundCost = 8;
+constexpr int kIntransitiveParticiple = 0x2d8;
+constexpr int kFirstPresentParticiple = 0x2c0;
+constexpr int kLastPresentParticiple = 0x2d0;
+
+bool ReadsAsPresentParticiple(const TreeReadings& rd, const Reading& word) {
+  for (int32_t i = 0; i < rd.count; ++i) {
+    const Reading& r = rd.readings[i];
+    int category = static_cast<uint16_t>(r.posCode) >> kPosCategoryShift;
+    if (r.start == word.start && r.length == word.length &&
+        (category & ~7) >= kFirstPresentParticiple &&
+        (category & ~7) <= kLastPresentParticiple)
+      return true;
+  }
+  return false;
+}
+
+int32_t PerfectGerundCost(const BuiltTree& t, const TreeReadings& rd) {
+  int32_t cost = 0;
+  for (int32_t n = 0; n < t.node_count; ++n) {
+    if (t.internal[n] != kNounComplement) continue;
+    uint16_t verb = t.nodes[n].parent;
+    if (verb == kSerializedNone) continue;
+    uint16_t w = t.nodes[verb].word;
+    if (w == kSerializedEmptyWord || w >= t.word_count || t.words[w].reading >= rd.count)
+      continue;
+    int category = static_cast<uint16_t>(rd.readings[t.words[w].reading].posCode) >>
+                   kPosCategoryShift;
+    if ((category & ~7) != kIntransitiveParticiple) continue;
+    // A gerund hangs in a node of its own under the complement's.
+    int16_t first = FirstWord(t, n);
+    if (first < 0 && t.nodes[n].child != kSerializedNone)
+      first = FirstWord(t, t.nodes[n].child);
+    if (first < 0 || t.words[first].reading >= rd.count) continue;
+    if (ReadsAsPresentParticiple(rd, rd.readings[t.words[first].reading]))
+      cost += kPerfectGerundCost;
+  }
+  return cost;
+}
+
 // Senses of computing.  A sense whose features name COMPUTING is the
 // computing sense of its word (branch: 브랜치, beside 가지); a word whose
 // every sense is marked so (filesystem, stdin) is a word of computing only,
@@ -1006,6 +1051,7 @@ Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* sco
   *score += AdverbialNounCost(*tree, readings);
   *score += BareNounComplementCost(*tree, readings);
   *score += TimeObjectCost(*tree, readings);
+  *score += PerfectGerundCost(*tree, readings);
   return PreferComputingSenses(tree, readings);
 }
 

@@ -191,6 +191,11 @@ TEST_F(EverydaySentences, PredicateForms) {
       {"An old house is cheap.", "오래된 집이 싸다."},
       // The perfect of a long time up to now; "just" beside the perfect.
       {"They have lived in Busan for five years.", "그들은 5년 동안 부산에 살아 왔다."},
+      // The same of "have been V-ing"; without a length of time, the
+      // progressive (기다리고 있었다), never "been" with a gerund (이었다).
+      {"He has been living here since 2010.", "그는 2010년 이후 여기에 살아 왔다."},
+      {"She has been working here for ten years.", "그녀는 10년 동안 여기에 일해 왔다."},
+      {"I have been waiting.", "나는 기다리고 있었다."},
       {"We have waited for two hours.", "우리는 두 시간 동안 기다렸다."},
       {"He has studied English since 2015.", "그는 2015년 이후 영어를 공부했다."},
       {"I have just eaten.", "나는 방금 먹었다."},
