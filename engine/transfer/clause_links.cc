@@ -1527,6 +1527,19 @@ bool IsStateType(uint8_t conj_class) {
   return false;
 }
 
+// A linking verb of change (become, get, grow: 되다) before an adjective
+// says the change into that state, A-아지다: 어두워졌다, 더 나빠졌다, 늙어졌다;
+// an adjective said as a verb already (화가 나다) stays as it is.
+void SayChangeOfState(int16_t v) {
+  if (!HasNodeBits(v, 0x200) || KoreanOf(v) != "되") return;
+  int16_t c = FindChild(v, 'C');
+  TreeWord* w = WordRecord(c);
+  if (w == nullptr || w->tag[0] != 'a' || !IsStateType(w->conjClass) ||
+      GroupOf(c) != kNoNode || NamesItsSubject(c))
+    return;
+  Reword(w, korean_forms::kFormY, "지", kRegularVerbType);
+}
+
 void LinkMadeState(int16_t v) {
   std::string english = LowerEnglish(v);
   if (english != "make" && english != "makes" && english != "made" && english != "making")
@@ -2038,6 +2051,12 @@ void LinkClause(int16_t n, int32_t mode) {
 }
 
 }  // namespace
+
+void SayChangesOfState() {
+  WalkChildrenFirst(0, [](int16_t n) {
+    if (CatOf(n) == 'V') SayChangeOfState(n);
+  });
+}
 
 void LinkClauses(int32_t mode) {
   WalkChildrenFirst(0, [mode](int16_t n) { LinkClause(n, mode); });

@@ -177,6 +177,12 @@ TEST_F(EverydaySentences, PredicateForms) {
       // "no longer" denies its verb as "never" does.
       {"I no longer smoke.", "나는 더 이상 담배를 피우지 않는다."},
       {"This version is no longer supported.", "이 버전은 더 이상 지원되지 않는다."},
+      // A change into a state (get, become, turn + adjective): A-아지다;
+      // an adjective said as a verb keeps it (화가 났다).
+      {"The hall got dark.", "강당은 어두워졌다."},
+      {"His cough got worse.", "그의 기침은 더 나빠졌다."},
+      {"The leaves turned yellow.", "잎은 노래졌다."},
+      {"She became angry.", "그녀는 화가 났다."},
       // "make X ADJ": X is made so, -게 하다.
       {"The music made me sad.", "음악은 나를 슬프게 했다."},
       {"This makes the program slow.", "이것은 프로그램을 느리게 한다."},
