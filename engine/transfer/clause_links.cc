@@ -564,6 +564,15 @@ void LinkInfinitive(int16_t six) {
     DropTense(v);
     return;
   }
+  // The time something takes is taken for doing it, which comes first:
+  // 패키지를 설치하는 데 10분이 걸린다.
+  if (IsNode(object) && SameVerb(KoreanOf(parent), "걸리다")) {
+    DetachNode(six);
+    AttachNode(six, parent, PrevSibling(object));
+    SetEnding(v, 'T', text_encoding::Cp949("  데"));
+    DropTense(v);
+    return;
+  }
   if (IsNode(object)) {
     DetachNode(six);
     AttachNode(six, object, kNoNode);
@@ -1021,6 +1030,19 @@ void LinkPurpose(int16_t v, int16_t governor) {
     return;
   }
   std::string korean = KoreanOf(governor);
+  // What time is taken for comes before how long: 복사하는 데 더 오래 걸린다.
+  if (SameVerb(korean, "걸리다")) {
+    int16_t purpose = ParentOf(v);
+    int16_t first = FirstChildOf(governor);
+    while (IsNode(first) && CatOf(first) == 'S') first = NextOf(first);
+    if (IsNode(first) && first != purpose) {
+      DetachNode(purpose);
+      AttachNode(purpose, governor, PrevSibling(first));
+    }
+    SetEnding(v, 'T', text_encoding::Cp949("  데"));
+    DropTense(v);
+    return;
+  }
   for (const char* motion : kMotionVerbs) {
     if (SameVerb(korean, motion)) {
       SetEnding(v, '4', text_encoding::Cp949("러"));
@@ -1540,6 +1562,32 @@ void SayChangeOfState(int16_t v) {
   Reword(w, korean_forms::kFormY, "지", kRegularVerbType);
 }
 
+// "X takes longer (to V)": more time is what it takes, 더 오래 걸리다, where
+// "longer" read as the complement of "take" said 더 길다 (the comparative
+// says 더).  The infinitive
+// is then what the time is taken for (LinkPurpose: 복사하는 데).
+void SayLongerTime(int16_t v) {
+  std::string verb = LowerEnglish(v);
+  if (verb != "take" && verb != "takes" && verb != "took" && verb != "taken" &&
+      verb != "taking")
+    return;
+  int16_t c = FindChild(v, 'C');
+  TreeWord* w = WordRecord(v);
+  TreeWord* longer = WordRecord(c);
+  if (w == nullptr || longer == nullptr || LowerEnglish(c) != "longer" ||
+      IsNode(FirstChildOf(c)))
+    return;
+  int16_t taken = AddNodeText(text_encoding::Cp949("걸리").c_str());
+  int16_t more = AddNodeText(text_encoding::Cp949("오래").c_str());
+  if (taken < 0 || more < 0) return;
+  w->text = const_cast<char*>(NodeText(taken));
+  w->conjClass = kRegularVerbType;
+  longer->text = const_cast<char*>(NodeText(more));
+  longer->conjClass = 0;
+  Node(c).cat = 'D';
+  Node(v).features &= ~0x200u;
+}
+
 void LinkMadeState(int16_t v) {
   std::string english = LowerEnglish(v);
   if (english != "make" && english != "makes" && english != "made" && english != "making")
@@ -2054,7 +2102,9 @@ void LinkClause(int16_t n, int32_t mode) {
 
 void SayChangesOfState() {
   WalkChildrenFirst(0, [](int16_t n) {
-    if (CatOf(n) == 'V') SayChangeOfState(n);
+    if (CatOf(n) != 'V') return;
+    SayChangeOfState(n);
+    SayLongerTime(n);
   });
 }
 

@@ -191,6 +191,12 @@ TEST_F(EverydaySentences, PredicateForms) {
       {"It took two hours.", "두 시간이 걸렸다."},
       {"The trip took a few hours.", "여행은 몇 시간이 걸렸다."},
       {"It has a cold.", "그것은 감기에 걸린다."},
+      // What the time is taken for comes first (-는 데); "longer" is more
+      // of it (더 오래 걸리다).
+      {"It took an hour to wash the car.", "자동차를 씻는 데 한 시간이 걸렸다."},
+      {"The upgrade takes longer to install.",
+       "업그레이드는 설치하는 데 더 오래 걸린다."},
+      {"Large downloads take longer.", "큰 다운로드는 더 오래 걸린다."},
       // A state that is the result of a change: 가득 찼다, 비어 있다.
       {"The glass is full.", "유리잔은 가득 찼다."},
       {"If the box is empty, stop.", "상자가 비어 있으면 멈춰라."},
