@@ -1562,6 +1562,76 @@ void SayChangeOfState(int16_t v) {
   Reword(w, korean_forms::kFormY, "지", kRegularVerbType);
 }
 
+// "paint X green": the colour is what it is painted with, 초록색으로 칠하다,
+// where the adjective after the object said 초록색이어 or 하얘.  A colour's
+// word is its adnominal with 색 (하얀색) or the noun of 초록색의, 갈색인.
+bool StartsWithAny(const std::string& text, std::initializer_list<const char*> heads) {
+  for (const char* head : heads)
+    if (text.rfind(head, 0) == 0) return true;
+  return false;
+}
+
+void SayResultColour(int16_t v) {
+  if (!StartsWithAny(LowerEnglish(v), {"paint", "dye", "color", "colour"})) return;
+  int16_t c = FindChild(v, 'C');
+  TreeWord* w = WordRecord(c);
+  if (w == nullptr || w->tag[0] != 'a' || FindChild(v, 'O') == kNoNode ||
+      IsNode(FirstChildOf(c)))
+    return;
+  std::string colour = KoreanOf(c);
+  for (const char* tail : {"의", "인"}) {
+    std::string t(tail);
+    if (colour.size() > t.size() &&
+        colour.compare(colour.size() - t.size(), t.size(), t) == 0)
+      colour.resize(colour.size() - t.size());
+  }
+  static const std::string kColour = "색";
+  if (colour.size() < kColour.size() ||
+      colour.compare(colour.size() - kColour.size(), kColour.size(), kColour) != 0)
+    colour += kColour;
+  int16_t text = AddNodeText(text_encoding::Cp949(colour).c_str());
+  if (text < 0) return;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = 0;
+  Node(c).particle = AddParticleText(text_encoding::Cp949("으로").c_str());
+  // What is painted comes first: 문을 초록색으로 칠했다.
+  DetachNode(c);
+  AttachNode(c, v, FindChild(v, 'O'));
+}
+
+// "name X Y", read as one object whose noun X stands before the name Y:
+// X의 이름을 Y라고 짓다 (딸의 이름을 미나라고 지었다), where it said the
+// name as the object (딸 미나를 지명했다).
+void SayNameGiven(int16_t v) {
+  if (LowerEnglish(v).rfind("name", 0) != 0) return;
+  TreeWord* w = WordRecord(v);
+  int16_t object = FindChild(v, 'O');
+  int16_t named = FindChild(object, 'N');
+  int type = ConjClassIndex("S");
+  if (w == nullptr || !IsNode(named) || !NodeTagIs(object, "nam") || type <= 0 ||
+      IsNode(FindChild(v, 'C')))
+    return;
+  int16_t text = AddNodeText(text_encoding::Cp949("짓").c_str());
+  if (text < 0) return;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(type);
+  // The noun and its determiners name whose name it is.
+  DetachNode(named);
+  AttachNode(named, v, PrevSibling(object));
+  Node(named).cat = 'O';
+  Node(named).particle = AddParticleText(text_encoding::Cp949("의 이름을").c_str());
+  for (int16_t c = FirstChildOf(object); IsNode(c);) {
+    int16_t next = NextOf(c);
+    if (CatOf(c) == 'T') {
+      DetachNode(c);
+      AttachNode(c, named, kNoNode);
+    }
+    c = next;
+  }
+  Node(object).cat = 'C';
+  Node(object).particle = AddParticleText(text_encoding::Cp949("라고").c_str());
+}
+
 // "X takes longer (to V)": more time is what it takes, 더 오래 걸리다, where
 // "longer" read as the complement of "take" said 더 길다 (the comparative
 // says 더).  The infinitive
@@ -2073,6 +2143,8 @@ void LinkClause(int16_t n, int32_t mode) {
     if (IsOneOf(CatOf(c), "SO")) LinkNegativeNoun(c, n);
   }
   LinkBeenTo(n);
+  SayResultColour(n);
+  SayNameGiven(n);
   LinkTimeQuestion(n);
   FrontPlaceOfExistence(n);
   FrontTimeOfNews(n);

@@ -127,6 +127,20 @@ TEST_F(EverydaySentences, TimePhraseIsNoObject) {
   Check(rows, std::size(rows));
 }
 
+// What an object is made into: a colour painted is what it is painted with
+// (하얀색으로 칠했다); a name given is said as a quote after whose name it
+// is (고양이의 이름을 Nabi라고 지었다).
+TEST_F(EverydaySentences, ColoursAndNamesGiven) {
+  const Row rows[] = {
+      {"He painted the wall white.", "그는 벽을 하얀색으로 칠했다."},
+      {"They painted the house brown.", "그들은 집을 갈색으로 칠했다."},
+      {"Paint the box black.", "상자를 검은색으로 칠하라."},
+      {"We named the cat Nabi.", "우리는 고양이의 이름을 Nabi라고 지었다."},
+      {"She named her son Minho.", "그녀는 아들의 이름을 Minho라고 지었다."},
+  };
+  Check(rows, std::size(rows));
+}
+
 // A day named from now after an adjective predicate is the time of the
 // state, never a noun the adjective describes (추운 오늘이다); as a subject
 // or before "'s" it stays a noun.
