@@ -467,9 +467,14 @@ TEST_F(SoftwareEnglish, OnlyAndEvenMarkTheirNoun) {
 }
 
 // A key of the keyboard named before "key" keeps its name (Enter 키), never
-// the verb or the noun it spells (열쇠에 들어가라, 이동 열쇠); in the mode of
-// software text, where a capital inside a sentence finds its entry.
+// the verb or the noun it spells (열쇠에 들어가라, 이동 열쇠), in the mode of
+// software text and in the default one alike.
 TEST_F(SoftwareEnglish, KeysKeepTheirNames) {
+  const Row rows[] = {
+      {"Press the Enter key.", "Enter 키를 누르라."},
+      {"Hold the Shift key.", "Shift 키를 잡아라."},
+  };
+  ExpectRows(rows, std::size(rows));
   const Row polite[] = {
       {"Press the Tab key twice.", "두 번 Tab 키를 누릅니다."},
       {"Type your password and press the Enter key.",
