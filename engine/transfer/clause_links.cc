@@ -1562,6 +1562,32 @@ void SayChangeOfState(int16_t v) {
   Reword(w, korean_forms::kFormY, "지", kRegularVerbType);
 }
 
+// An object read as one noun phrase whose noun modifier is what the verb
+// acts on and whose head is what that is made into ("name the dog Nabi",
+// "paint the fence blue"): the modifier, with the determiners, becomes the
+// object before the head, each with its particle (UTF-8).  False when the
+// object has no such modifier.
+bool SplitObject(int16_t v, const char* object_particle, const char* head_particle) {
+  int16_t object = FindChild(v, 'O');
+  int16_t named = FindChild(object, 'N');
+  if (!IsNode(named) || IsNode(FindChild(v, 'C'))) return false;
+  DetachNode(named);
+  AttachNode(named, v, PrevSibling(object));
+  Node(named).cat = 'O';
+  Node(named).particle = AddParticleText(text_encoding::Cp949(object_particle).c_str());
+  for (int16_t c = FirstChildOf(object); IsNode(c);) {
+    int16_t next = NextOf(c);
+    if (CatOf(c) == 'T') {
+      DetachNode(c);
+      AttachNode(c, named, kNoNode);
+    }
+    c = next;
+  }
+  Node(object).cat = 'C';
+  Node(object).particle = AddParticleText(text_encoding::Cp949(head_particle).c_str());
+  return true;
+}
+
 // "paint X green": the colour is what it is painted with, 초록색으로 칠하다,
 // where the adjective after the object said 초록색이어 or 하얘.  A colour's
 // word is its adnominal with 색 (하얀색) or the noun of 초록색의, 갈색인.
@@ -1573,6 +1599,15 @@ bool StartsWithAny(const std::string& text, std::initializer_list<const char*> h
 
 void SayResultColour(int16_t v) {
   if (!StartsWithAny(LowerEnglish(v), {"paint", "dye", "color", "colour"})) return;
+  // The colour read as the head of the object ("the fence blue"): 울타리를
+  // 파란색으로.
+  std::string head = KoreanOf(FindChild(v, 'O'));
+  static const std::string kColourNoun = "색";
+  if (head.size() > kColourNoun.size() &&
+      head.compare(head.size() - kColourNoun.size(), kColourNoun.size(), kColourNoun) ==
+          0 &&
+      SplitObject(v, "을", "으로"))
+    return;
   int16_t c = FindChild(v, 'C');
   TreeWord* w = WordRecord(c);
   if (w == nullptr || w->tag[0] != 'a' || FindChild(v, 'O') == kNoNode ||
@@ -1606,30 +1641,13 @@ void SayNameGiven(int16_t v) {
   if (LowerEnglish(v).rfind("name", 0) != 0) return;
   TreeWord* w = WordRecord(v);
   int16_t object = FindChild(v, 'O');
-  int16_t named = FindChild(object, 'N');
   int type = ConjClassIndex("S");
-  if (w == nullptr || !IsNode(named) || !NodeTagIs(object, "nam") || type <= 0 ||
-      IsNode(FindChild(v, 'C')))
-    return;
   int16_t text = AddNodeText(text_encoding::Cp949("짓").c_str());
-  if (text < 0) return;
+  if (w == nullptr || !IsNode(FindChild(object, 'N')) || !NodeTagIs(object, "nam") ||
+      type <= 0 || text < 0 || !SplitObject(v, "의 이름을", "라고"))
+    return;
   w->text = const_cast<char*>(NodeText(text));
   w->conjClass = static_cast<uint8_t>(type);
-  // The noun and its determiners name whose name it is.
-  DetachNode(named);
-  AttachNode(named, v, PrevSibling(object));
-  Node(named).cat = 'O';
-  Node(named).particle = AddParticleText(text_encoding::Cp949("의 이름을").c_str());
-  for (int16_t c = FirstChildOf(object); IsNode(c);) {
-    int16_t next = NextOf(c);
-    if (CatOf(c) == 'T') {
-      DetachNode(c);
-      AttachNode(c, named, kNoNode);
-    }
-    c = next;
-  }
-  Node(object).cat = 'C';
-  Node(object).particle = AddParticleText(text_encoding::Cp949("라고").c_str());
 }
 
 // "X takes longer (to V)": more time is what it takes, 더 오래 걸리다, where

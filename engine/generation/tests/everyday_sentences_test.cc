@@ -135,6 +135,8 @@ TEST_F(EverydaySentences, ColoursAndNamesGiven) {
       {"He painted the wall white.", "그는 벽을 하얀색으로 칠했다."},
       {"They painted the house brown.", "그들은 집을 갈색으로 칠했다."},
       {"Paint the box black.", "상자를 검은색으로 칠하라."},
+      // The colour read as the head of the object is the same.
+      {"We painted the fence blue.", "우리는 울타리를 파란색으로 칠했다."},
       {"We named the cat Nabi.", "우리는 고양이의 이름을 Nabi라고 지었다."},
       {"She named her son Minho.", "그녀는 아들의 이름을 Minho라고 지었다."},
   };
