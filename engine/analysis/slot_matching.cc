@@ -865,9 +865,21 @@ int32_t BareNounComplementCost(const BuiltTree& t, const TreeReadings& rd) {
 // week").  Behind a determiner the phrase is left alone: "the last week"
 // is a stretch of time spent, and "this" and "every" read as pronouns too,
 // so that the cost would hand the object to them ("won this year").
+// A day named from now ("meet tomorrow", "leave today") is the time even
+// without an adjective: its own row of the nouns (0x880, in any variant)
+// says so.
 constexpr int32_t kTimeObjectCost = 16;
 constexpr uint8_t kObject = 22;
 constexpr uint8_t kAdjectiveNode = 30;
+constexpr int kDayFromNowCategory = 0x880;
+
+bool IsDayFromNow(const BuiltTree& t, const TreeReadings& rd, int32_t n) {
+  int16_t w = FirstWord(t, n);
+  if (w < 0 || t.words[w].reading >= rd.count) return false;
+  int category =
+      static_cast<uint16_t>(rd.readings[t.words[w].reading].posCode) >> kPosCategoryShift;
+  return (category & ~7) == kDayFromNowCategory;
+}
 
 int32_t TimeObjectCost(const BuiltTree& t, const TreeReadings& rd) {
   int16_t time = static_cast<int16_t>(SymbolToCode("TIME"));
@@ -881,7 +893,54 @@ int32_t TimeObjectCost(const BuiltTree& t, const TreeReadings& rd) {
       modified = modified || t.internal[c] == kAdjectiveNode;
       determined = determined || t.internal[c] == kDeterminer;
     }
+    if (!modified && !determined && t.nodes[n].child == kSerializedNone)
+      modified = IsDayFromNow(t, rd, n);
     if (modified && !determined && NamesTime(t, rd, n, time)) cost += kTimeObjectCost;
+  }
+  return cost;
+}
+
+// "have been V-ing" is the perfect of the progressive (기다려 왔다), not
+// "been" as a copula whose complement is a gerund or a noun in -ing
+// (기다리기이었다, 가르침이었다): a complement of "been" whose first word
+// reads as a present participle costs more than the copula's complement
+// slot gains.
+constexpr int32_t kPerfectGerundCost = 8;
+constexpr int kIntransitiveParticiple = 0x2d8;
+constexpr int kFirstPresentParticiple = 0x2c0;
+constexpr int kLastPresentParticiple = 0x2d0;
+
+bool ReadsAsPresentParticiple(const TreeReadings& rd, const Reading& word) {
+  for (int32_t i = 0; i < rd.count; ++i) {
+    const Reading& r = rd.readings[i];
+    int category = static_cast<uint16_t>(r.posCode) >> kPosCategoryShift;
+    if (r.start == word.start && r.length == word.length &&
+        (category & ~7) >= kFirstPresentParticiple &&
+        (category & ~7) <= kLastPresentParticiple)
+      return true;
+  }
+  return false;
+}
+
+int32_t PerfectGerundCost(const BuiltTree& t, const TreeReadings& rd) {
+  int32_t cost = 0;
+  for (int32_t n = 0; n < t.node_count; ++n) {
+    if (t.internal[n] != kNounComplement) continue;
+    uint16_t verb = t.nodes[n].parent;
+    if (verb == kSerializedNone) continue;
+    uint16_t w = t.nodes[verb].word;
+    if (w == kSerializedEmptyWord || w >= t.word_count || t.words[w].reading >= rd.count)
+      continue;
+    int category = static_cast<uint16_t>(rd.readings[t.words[w].reading].posCode) >>
+                   kPosCategoryShift;
+    if ((category & ~7) != kIntransitiveParticiple) continue;
+    // A gerund hangs in a node of its own under the complement's.
+    int16_t first = FirstWord(t, n);
+    if (first < 0 && t.nodes[n].child != kSerializedNone)
+      first = FirstWord(t, t.nodes[n].child);
+    if (first < 0 || t.words[first].reading >= rd.count) continue;
+    if (ReadsAsPresentParticiple(rd, rd.readings[t.words[first].reading]))
+      cost += kPerfectGerundCost;
   }
   return cost;
 }
@@ -992,6 +1051,7 @@ Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* sco
   *score += AdverbialNounCost(*tree, readings);
   *score += BareNounComplementCost(*tree, readings);
   *score += TimeObjectCost(*tree, readings);
+  *score += PerfectGerundCost(*tree, readings);
   return PreferComputingSenses(tree, readings);
 }
 

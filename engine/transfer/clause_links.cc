@@ -565,6 +565,15 @@ void LinkInfinitive(int16_t six) {
     DropTense(v);
     return;
   }
+  // The time something takes is taken for doing it, which comes first:
+  // 패키지를 설치하는 데 10분이 걸린다.
+  if (IsNode(object) && SameVerb(KoreanOf(parent), "걸리다")) {
+    DetachNode(six);
+    AttachNode(six, parent, PrevSibling(object));
+    SetEnding(v, 'T', text_encoding::Cp949("  데"));
+    DropTense(v);
+    return;
+  }
   if (IsNode(object)) {
     DetachNode(six);
     AttachNode(six, object, kNoNode);
@@ -1022,6 +1031,19 @@ void LinkPurpose(int16_t v, int16_t governor) {
     return;
   }
   std::string korean = KoreanOf(governor);
+  // What time is taken for comes before how long: 복사하는 데 더 오래 걸린다.
+  if (SameVerb(korean, "걸리다")) {
+    int16_t purpose = ParentOf(v);
+    int16_t first = FirstChildOf(governor);
+    while (IsNode(first) && CatOf(first) == 'S') first = NextOf(first);
+    if (IsNode(first) && first != purpose) {
+      DetachNode(purpose);
+      AttachNode(purpose, governor, PrevSibling(first));
+    }
+    SetEnding(v, 'T', text_encoding::Cp949("  데"));
+    DropTense(v);
+    return;
+  }
   for (const char* motion : kMotionVerbs) {
     if (SameVerb(korean, motion)) {
       SetEnding(v, '4', text_encoding::Cp949("러"));
@@ -1382,8 +1404,9 @@ void AnnounceWhatWillHappen(int16_t v, int32_t mode) {
 }
 
 // What the speaker says he will do is his intention, V-겠다 in the plain
-// register (저녁 식사 후에 전화하겠다, 가지 않겠다), where what will happen is
-// V-ㄹ 것이다.  Said of an action of the speaker's own, in a statement; a
+// register (저녁 식사 후에 전화하겠다, 가지 않겠다) and V-겠습니다 in the
+// polite one, where what will happen is V-ㄹ 것이다 (announced in the
+// present when polite).  Said of an action of the speaker's own, in a statement; a
 // state, a passive and a question keep the prospect (행복할 것이다).
 constexpr size_t kIntentionSize = 256;
 constexpr uint8_t kRegularVerbType = 25;
@@ -1413,7 +1436,7 @@ bool Reword(TreeWord* w, int form, const char* tail, uint8_t conj_class) {
 }
 
 void SayIntention(int16_t v, int32_t mode) {
-  if ((mode & kModePolite) != 0 || CatOf(ParentOf(v)) != '1') return;
+  if (CatOf(ParentOf(v)) != '1') return;
   TreeWord* w = WordRecord(v);
   if (w == nullptr || (w->features & kModalBit) == 0 || w->variant != kModalWill ||
       (w->features & (kPassiveBit | kPastBits | kImperativeBit)) != 0 ||
@@ -1441,6 +1464,33 @@ void SayIntention(int16_t v, int32_t mode) {
   DropModal(v);
   w->variant = kModalKeepingDictionaryForm;
   w->features &= ~kNegationBit;
+  // Said by the ending, "will" gives the verb no attachment to stand apart
+  // (보내겠습니다).
+  Node(v).movedFrom = kNoNode;
+}
+
+// "must have V-ed" is what is taken for certain about the past: the past
+// said as what will have been, 잊었을 것이다 (denied, 보지 않았을 것이다); the
+// obligation in the past (잊었어야 한다) is "should have".  A passive keeps
+// its own form.
+void SayMustHaveDone(int16_t v) {
+  constexpr uint32_t kObligationBit = 0x20;
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || (w->features & kObligationBit) == 0 ||
+      (w->features & kPastBits) == 0 ||
+      (w->features & (kModalBit | kPassiveBit | kImperativeBit)) != 0 ||
+      LowerEnglish(Node(v).movedFrom) != "must")
+    return;
+  int existence = ConjClassIndex("T");
+  if (existence <= 0) return;
+  bool denied = (w->features & kNegationBit) != 0;
+  if (!(denied ? Reword(w, korean_forms::kForm1, "지 않았음에 틀림없",
+                        static_cast<uint8_t>(existence))
+               : Reword(w, korean_forms::kFormD, "음에 틀림없",
+                        static_cast<uint8_t>(existence))))
+    return;
+  w->features &= ~(kObligationBit | kPastBits | kNegationBit);
+  Node(v).movedFrom = kNoNode;
 }
 
 // "Can you V?" and "Will you V?" ask the hearer to do it for the speaker:
@@ -1483,6 +1533,133 @@ bool IsStateType(uint8_t conj_class) {
     if (conj_class == type) return true;
   }
   return false;
+}
+
+// A linking verb of change (become, get, grow: 되다) before an adjective
+// says the change into that state, A-아지다: 어두워졌다, 더 나빠졌다, 늙어졌다;
+// an adjective said as a verb already (화가 나다) stays as it is.
+void SayChangeOfState(int16_t v) {
+  if (!HasNodeBits(v, 0x200) || KoreanOf(v) != "되") return;
+  int16_t c = FindChild(v, 'C');
+  TreeWord* w = WordRecord(c);
+  if (w == nullptr || w->tag[0] != 'a' || !IsStateType(w->conjClass) ||
+      GroupOf(c) != kNoNode || NamesItsSubject(c))
+    return;
+  Reword(w, korean_forms::kFormY, "지", kRegularVerbType);
+}
+
+// An object read as one noun phrase whose noun modifier is what the verb
+// acts on and whose head is what that is made into ("name the dog Nabi",
+// "paint the fence blue"): the modifier, with the determiners, becomes the
+// object before the head, each with its particle (UTF-8).  False when the
+// object has no such modifier.
+bool SplitObject(int16_t v, const char* object_particle, const char* head_particle) {
+  int16_t object = FindChild(v, 'O');
+  int16_t named = FindChild(object, 'N');
+  if (!IsNode(named) || IsNode(FindChild(v, 'C'))) return false;
+  DetachNode(named);
+  AttachNode(named, v, PrevSibling(object));
+  Node(named).cat = 'O';
+  Node(named).particle = AddParticleText(text_encoding::Cp949(object_particle).c_str());
+  for (int16_t c = FirstChildOf(object); IsNode(c);) {
+    int16_t next = NextOf(c);
+    if (CatOf(c) == 'T') {
+      DetachNode(c);
+      AttachNode(c, named, kNoNode);
+    }
+    c = next;
+  }
+  Node(object).cat = 'C';
+  Node(object).particle = AddParticleText(text_encoding::Cp949(head_particle).c_str());
+  return true;
+}
+
+// "paint X green": the colour is what it is painted with, 초록색으로 칠하다,
+// where the adjective after the object said 초록색이어 or 하얘.  A colour's
+// word is its adnominal with 색 (하얀색) or the noun of 초록색의, 갈색인.
+bool StartsWithAny(const std::string& text, std::initializer_list<const char*> heads) {
+  for (const char* head : heads)
+    if (text.rfind(head, 0) == 0) return true;
+  return false;
+}
+
+void SayResultColour(int16_t v) {
+  if (!StartsWithAny(LowerEnglish(v), {"paint", "dye", "color", "colour"})) return;
+  // The colour read as the head of the object ("the fence blue"): 울타리를
+  // 파란색으로.
+  std::string head = KoreanOf(FindChild(v, 'O'));
+  static const std::string kColourNoun = "색";
+  if (head.size() > kColourNoun.size() &&
+      head.compare(head.size() - kColourNoun.size(), kColourNoun.size(), kColourNoun) ==
+          0 &&
+      SplitObject(v, "을", "으로"))
+    return;
+  int16_t c = FindChild(v, 'C');
+  TreeWord* w = WordRecord(c);
+  if (w == nullptr || w->tag[0] != 'a' || FindChild(v, 'O') == kNoNode ||
+      IsNode(FirstChildOf(c)))
+    return;
+  std::string colour = KoreanOf(c);
+  for (const char* tail : {"의", "인"}) {
+    std::string t(tail);
+    if (colour.size() > t.size() &&
+        colour.compare(colour.size() - t.size(), t.size(), t) == 0)
+      colour.resize(colour.size() - t.size());
+  }
+  static const std::string kColour = "색";
+  if (colour.size() < kColour.size() ||
+      colour.compare(colour.size() - kColour.size(), kColour.size(), kColour) != 0)
+    colour += kColour;
+  int16_t text = AddNodeText(text_encoding::Cp949(colour).c_str());
+  if (text < 0) return;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = 0;
+  Node(c).particle = AddParticleText(text_encoding::Cp949("으로").c_str());
+  // What is painted comes first: 문을 초록색으로 칠했다.
+  DetachNode(c);
+  AttachNode(c, v, FindChild(v, 'O'));
+}
+
+// "name X Y", read as one object whose noun X stands before the name Y:
+// X의 이름을 Y라고 짓다 (딸의 이름을 미나라고 지었다), where it said the
+// name as the object (딸 미나를 지명했다).
+void SayNameGiven(int16_t v) {
+  if (LowerEnglish(v).rfind("name", 0) != 0) return;
+  TreeWord* w = WordRecord(v);
+  int16_t object = FindChild(v, 'O');
+  int type = ConjClassIndex("S");
+  int16_t text = AddNodeText(text_encoding::Cp949("짓").c_str());
+  if (w == nullptr || !IsNode(FindChild(object, 'N')) || !NodeTagIs(object, "nam") ||
+      type <= 0 || text < 0 || !SplitObject(v, "의 이름을", "라고"))
+    return;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(type);
+}
+
+// "X takes longer (to V)": more time is what it takes, 더 오래 걸리다, where
+// "longer" read as the complement of "take" said 더 길다 (the comparative
+// says 더).  The infinitive
+// is then what the time is taken for (LinkPurpose: 복사하는 데).
+void SayLongerTime(int16_t v) {
+  std::string verb = LowerEnglish(v);
+  if (verb != "take" && verb != "takes" && verb != "took" && verb != "taken" &&
+      verb != "taking")
+    return;
+  int16_t c = FindChild(v, 'C');
+  TreeWord* w = WordRecord(v);
+  TreeWord* longer = WordRecord(c);
+  if (w == nullptr || longer == nullptr || LowerEnglish(c) != "longer" ||
+      IsNode(FirstChildOf(c)))
+    return;
+  int16_t taken = AddNodeText(text_encoding::Cp949("걸리").c_str());
+  int16_t more = AddNodeText(text_encoding::Cp949("오래").c_str());
+  if (taken < 0 || more < 0) return;
+  w->text = const_cast<char*>(NodeText(taken));
+  w->conjClass = kRegularVerbType;
+  longer->text = const_cast<char*>(NodeText(more));
+  longer->conjClass = 0;
+  Node(c).cat = 'D';
+  Node(v).features &= ~0x200u;
 }
 
 void LinkMadeState(int16_t v) {
@@ -1770,6 +1947,13 @@ void LinkLetUs(int16_t v, int32_t mode) {
     if (CatOf(c) == 'O') Node(c).particle = AddParticleText(Texts().object.c_str());
   }
   suggested->features = (suggested->features | kSuggestionBit) & ~kImperativeBit;
+  // "let's not V": the suggestion not to, 가지 말자.
+  for (int16_t c = FirstChildOf(p); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'X' && LowerEnglish(c) == "not") {
+      suggested->features |= kNegationBit;
+      Node(c).cat = kSilentCat;
+    }
+  }
   // The polite register suggests formally, as it states: 집에 갑시다, 먹지
   // 맙시다; the word is said as it is then.
   if ((mode & kModePolite) == 0 || suggested->text == nullptr) return;
@@ -1964,6 +2148,8 @@ void LinkClause(int16_t n, int32_t mode) {
     if (IsOneOf(CatOf(c), "SO")) LinkNegativeNoun(c, n);
   }
   LinkBeenTo(n);
+  SayResultColour(n);
+  SayNameGiven(n);
   LinkTimeQuestion(n);
   FrontPlaceOfExistence(n);
   FrontTimeOfNews(n);
@@ -1976,9 +2162,10 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkPerfect(n);
   LinkKnewState(n);
   LinkResultingState(n);
+  SayMustHaveDone(n);
   DropHearer(n, mode);
-  AnnounceWhatWillHappen(n, mode);
   SayIntention(n, mode);
+  AnnounceWhatWillHappen(n, mode);
   if (WordRecord(n) != nullptr) LinkUsedOrGoingTo(n);
   if (CatOf(ParentOf(n)) == '3') {
     if (LinkThanks(n)) return;
@@ -1988,6 +2175,14 @@ void LinkClause(int16_t n, int32_t mode) {
 }
 
 }  // namespace
+
+void SayChangesOfState() {
+  WalkChildrenFirst(0, [](int16_t n) {
+    if (CatOf(n) != 'V') return;
+    SayChangeOfState(n);
+    SayLongerTime(n);
+  });
+}
 
 void LinkClauses(int32_t mode) {
   WalkChildrenFirst(0, [mode](int16_t n) { LinkClause(n, mode); });

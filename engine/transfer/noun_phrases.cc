@@ -780,6 +780,12 @@ void ChoosePrepositionParticle(int16_t n) {
     }
     return;
   }
+  // The way to a place is the way that goes there: 역으로 가는 길.
+  if (LowerIsOneOf(raised, {"to"}) && !under_predicate && IsNounCat(CatOf(head)) &&
+      LowerIsOneOf(head, {"way", "road", "path", "route", "bus", "train", "flight"})) {
+    SetNodeParticle(n, "!으로 가는");
+    return;
+  }
   if (LowerIsOneOf(raised, {"on"}) && !under_predicate &&
       (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS")) &&
       !WordIs(WordRecord(head), "MATTER") && !IsTimeOrNumber(n)) {

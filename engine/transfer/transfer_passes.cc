@@ -1108,6 +1108,7 @@ void RunTransferPasses(int32_t mode) {
   ExpandCoordinations();
   RaiseModifierFeatures();
   MergeAuxiliaries();
+  SayChangesOfState();
   MergeCopulaComplements();
   MarkSubordinateClauses();
   SetPunctuationTexts();

@@ -18,6 +18,9 @@ void MarkReportedSubjects(int32_t mode);
 // 오면, 옳다고) in place of the adnominal form the particles gave them;
 // |mode| is the driver's option word (its polite bit).
 void LinkClauses(int32_t mode);
+// A linking verb of change before an adjective: the change into the state
+// (어두워지다), before the complement's word becomes the predicate.
+void SayChangesOfState();
 
 // A noun phrase alone under "no" ("No network connection.") becomes the
 // clause of existence denied: 네트워크 연결이 없다 (message_forms.cc).

@@ -190,6 +190,20 @@ TEST_F(WordChoiceTable, ParticipialAdjectivesAreStates) {
   ExpectRows(rows, std::size(rows));
 }
 
+// The verbs of those states, in the present, say what causes them; their
+// participles stay the states above.
+TEST_F(WordChoiceTable, VerbsOfStatesOfMind) {
+  const Row rows[] = {
+      {"This book interests me.", "이 책은 나에게 흥미를 준다."},
+      {"Long meetings tire me.", "긴 회의는 나를 지치게 한다."},
+      {"The game bores him.", "게임은 그를 지루하게 한다."},
+      {"Music excites the children.", "음악은 아이들을 흥분시킨다."},
+      {"He slept because he was bored.", "그는 지루했기 때문에 잤다."},
+      {"The movie was boring.", "영화는 지루했다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // Nouns that English writes apart and Korean says as one word or a fixed
 // pair: 폭우, 대기 오염, 협정, 안보, 분기.
 TEST_F(WordChoiceTable, CompoundsOfNewsProse) {

@@ -49,6 +49,18 @@ TEST_F(EverydayConstructions, HaveIsExistence) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "there" with a modal before "be": what will or may exist is the subject
+// of 있다, and "not" after the modal denies it (없을 것이다).
+TEST_F(EverydayConstructions, ThereWithAModal) {
+  const Row rows[] = {
+      {"There will be a party tonight.", "오늘 밤 파티가 있을 것이다."},
+      {"There will not be a bus tomorrow.", "내일 버스가 없을 것이다."},
+      {"There would be no reason to wait.", "기다릴 이유가 없을 것이다."},
+      {"There must be a key in the drawer.", "서랍에 열쇠가 있어야 한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // "have to V" is an obligation (V-어야 하다); denied, it is no need (V-ㄹ
 // 필요가 없다), never a prohibition.
 TEST_F(EverydayConstructions, HaveTo) {

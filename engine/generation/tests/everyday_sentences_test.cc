@@ -120,6 +120,39 @@ TEST_F(EverydaySentences, TimePhraseIsNoObject) {
       {"The shop opened last year.", "작년에 가게가 열렸다."},
       {"I will see you next week.", "나는 다음 주에 너를 볼 것이다."},
       {"He reads a newspaper every morning.", "그는 매일 아침 신문을 읽는다."},
+      // A day named from now is the time, alone too (내일을 만날, not).
+      {"We will meet tomorrow.", "우리는 내일 만날 것이다."},
+      {"This is the bag that I lost yesterday.", "이것은 내가 어제 잃은 가방이다."},
+  };
+  Check(rows, std::size(rows));
+}
+
+// What an object is made into: a colour painted is what it is painted with
+// (하얀색으로 칠했다); a name given is said as a quote after whose name it
+// is (고양이의 이름을 Nabi라고 지었다).
+TEST_F(EverydaySentences, ColoursAndNamesGiven) {
+  const Row rows[] = {
+      {"He painted the wall white.", "그는 벽을 하얀색으로 칠했다."},
+      {"They painted the house brown.", "그들은 집을 갈색으로 칠했다."},
+      {"Paint the box black.", "상자를 검은색으로 칠하라."},
+      // The colour read as the head of the object is the same.
+      {"We painted the fence blue.", "우리는 울타리를 파란색으로 칠했다."},
+      {"We named the cat Nabi.", "우리는 고양이의 이름을 Nabi라고 지었다."},
+      {"She named her son Minho.", "그녀는 아들의 이름을 Minho라고 지었다."},
+  };
+  Check(rows, std::size(rows));
+}
+
+// A day named from now after an adjective predicate is the time of the
+// state, never a noun the adjective describes (추운 오늘이다); as a subject
+// or before "'s" it stays a noun.
+TEST_F(EverydaySentences, DayFromNowAfterAnAdjective) {
+  const Row rows[] = {
+      {"The weather is very cold today.", "날씨는 오늘 매우 춥다."},
+      {"He is busy tonight.", "그는 오늘 밤 바쁘다."},
+      {"Today is Monday.", "오늘은 월요일이다."},
+      {"Tomorrow will be sunny.", "내일은 화창할 것이다."},
+      {"Today's weather is nice.", "오늘의 날씨는 좋다."},
   };
   Check(rows, std::size(rows));
 }
@@ -152,9 +185,20 @@ TEST_F(EverydaySentences, PredicateForms) {
       {"The phone is not ringing.", "전화가 울리지 않는다."},
       {"The children were not sleeping.", "아이들이 자지 않았다."},
       {"If I were a bird, I would fly.", "내가 새라면 나는 날겠다."},
+      // "must have V-ed" is what is certain of the past; "should have" the
+      // obligation before it.
+      {"He must have forgotten the key.", "그는 열쇠를 잊었음에 틀림없다."},
+      {"He must not have seen the sign.", "그는 표지판을 보지 않았음에 틀림없다."},
+      {"He should have called me.", "그는 나를 불렀어야 한다."},
       // "no longer" denies its verb as "never" does.
       {"I no longer smoke.", "나는 더 이상 담배를 피우지 않는다."},
       {"This version is no longer supported.", "이 버전은 더 이상 지원되지 않는다."},
+      // A change into a state (get, become, turn + adjective): A-아지다;
+      // an adjective said as a verb keeps it (화가 났다).
+      {"The hall got dark.", "강당은 어두워졌다."},
+      {"His cough got worse.", "그의 기침은 더 나빠졌다."},
+      {"The leaves turned yellow.", "잎은 노래졌다."},
+      {"She became angry.", "그녀는 화가 났다."},
       // "make X ADJ": X is made so, -게 하다.
       {"The music made me sad.", "음악은 나를 슬프게 했다."},
       {"This makes the program slow.", "이것은 프로그램을 느리게 한다."},
@@ -163,12 +207,23 @@ TEST_F(EverydaySentences, PredicateForms) {
       {"It took two hours.", "두 시간이 걸렸다."},
       {"The trip took a few hours.", "여행은 몇 시간이 걸렸다."},
       {"It has a cold.", "그것은 감기에 걸린다."},
+      // What the time is taken for comes first (-는 데); "longer" is more
+      // of it (더 오래 걸리다).
+      {"It took an hour to wash the car.", "자동차를 씻는 데 한 시간이 걸렸다."},
+      {"The upgrade takes longer to install.",
+       "업그레이드는 설치하는 데 더 오래 걸린다."},
+      {"Large downloads take longer.", "큰 다운로드는 더 오래 걸린다."},
       // A state that is the result of a change: 가득 찼다, 비어 있다.
       {"The glass is full.", "유리잔은 가득 찼다."},
       {"If the box is empty, stop.", "상자가 비어 있으면 멈춰라."},
       {"An old house is cheap.", "오래된 집이 싸다."},
       // The perfect of a long time up to now; "just" beside the perfect.
       {"They have lived in Busan for five years.", "그들은 5년 동안 부산에 살아 왔다."},
+      // The same of "have been V-ing"; without a length of time, the
+      // progressive (기다리고 있었다), never "been" with a gerund (이었다).
+      {"He has been living here since 2010.", "그는 2010년 이후 여기에 살아 왔다."},
+      {"She has been working here for ten years.", "그녀는 10년 동안 여기에 일해 왔다."},
+      {"I have been waiting.", "나는 기다리고 있었다."},
       {"We have waited for two hours.", "우리는 두 시간 동안 기다렸다."},
       {"He has studied English since 2015.", "그는 2015년 이후 영어를 공부했다."},
       {"I have just eaten.", "나는 방금 먹었다."},

@@ -126,6 +126,9 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       // On a thing is on its top.
       {"The cat sat on the chair.", "고양이가 의자 위에 앉았다."},
       {"The book on the table is red.", "탁자 위의 책은 빨갛다."},
+      // The way to a place goes there.
+      {"Where is the road to the city?", "도시로 가는 길은 어디에 있는가?"},
+      {"The path to the lake is long.", "호수로 가는 경로는 길다."},
       // For someone with an adjective: to whom it is so.
       {"These shoes are too small for me.", "이 신발은 나에게 너무 작다."},
       {"The team won the championship for the first time.",

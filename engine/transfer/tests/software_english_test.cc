@@ -110,6 +110,10 @@ TEST_F(SoftwareEnglish, WillIsAnnouncedInThePresent) {
       {"The program will stop.", "프로그램은 멈춥니다."},
       {"Will the program stop?", "프로그램은 멈출 것입니까?"},
       {"It would fail.", "그것은 실패할 것입니다."},
+      // The speaker's own "I will" is his intention in this register too.
+      {"I will send the file.", "나는 파일을 보내겠습니다."},
+      {"I will not open the door.", "나는 문을 열지 않겠습니다."},
+      {"He must have deleted the file.", "그는 파일을 삭제했음에 틀림없습니다."},
   };
   ExpectPoliteRows(polite, std::size(polite));
   const Row plain[] = {
@@ -188,17 +192,22 @@ TEST_F(SoftwareEnglish, WhatTheHearerWantsIsAskedWithTheHonorific) {
 }
 
 // "please" in the plain register asks with the register's own order, as its
-// statements end in -다; "let us" suggests in each register's own form.
+// statements end in -다; "let us" suggests in each register's own form, and
+// "let's not" suggests not doing it.
 TEST_F(SoftwareEnglish, RequestsAndSuggestionsKeepTheRegister) {
   const Row rows[] = {
       {"Please close the window.", "창문을 닫아라."},
       {"Please do not open the door.", "문을 열지 마라."},
       {"Let us open the file.", "파일을 열자."},
+      // "not" after "us" denies the suggested verb: V-지 말자.
+      {"Let's not open the door.", "문을 열지 말자."},
+      {"Let us not wait.", "기다리지 말자."},
   };
   ExpectRows(rows, std::size(rows));
   const Row polite[] = {
       {"Please close the window.", "창문을 닫으십시오."},
       {"Let's close the window.", "창문을 닫읍시다."},
+      {"Let's not delete the file.", "파일을 삭제하지 맙시다."},
       {"Let's go home.", "집에 갑시다."},
       {"Let's start the program.", "프로그램을 시작합시다."},
   };
@@ -453,6 +462,24 @@ TEST_F(SoftwareEnglish, OnlyAndEvenMarkTheirNoun) {
   const Row polite[] = {
       {"Only you can do it.", "당신만 그것을 할 수 있습니다."},
       {"You can do it.", "그것을 할 수 있습니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+}
+
+// A key of the keyboard named before "key" keeps its name (Enter 키), never
+// the verb or the noun it spells (열쇠에 들어가라, 이동 열쇠), in the mode of
+// software text and in the default one alike.
+TEST_F(SoftwareEnglish, KeysKeepTheirNames) {
+  const Row rows[] = {
+      {"Press the Enter key.", "Enter 키를 누르라."},
+      {"Hold the Shift key.", "Shift 키를 잡아라."},
+  };
+  ExpectRows(rows, std::size(rows));
+  const Row polite[] = {
+      {"Press the Tab key twice.", "두 번 Tab 키를 누릅니다."},
+      {"Type your password and press the Enter key.",
+       "비밀번호를 입력하고 Enter 키를 누릅니다."},
+      {"Please press the Escape key.", "Esc 키를 누르십시오."},
   };
   ExpectPoliteRows(polite, std::size(polite));
 }
