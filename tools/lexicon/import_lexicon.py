@@ -153,9 +153,31 @@ def regular_plural(word):
     return word + "s"
 
 
+# Prefixes of verbs that WordNet lacks but whose stem it knows: such a verb
+# is spelled as its stem is (remap: remapped as mapped, redraw: redrew).
+VERB_PREFIXES = ("re", "un", "pre", "over", "under", "sub", "mis", "de", "out")
+
+
+def prefixed_verb(word, wn, irregular):
+    """(prefix, stem verb) of a prefixed verb that WordNet lacks, or None."""
+    if word in wn.lemmas["v"] or word in irregular:
+        return None
+    for prefix in VERB_PREFIXES:
+        stem = word[len(prefix):]
+        if word.startswith(prefix) and len(stem) > 2 and (
+                stem in wn.lemmas["v"] or stem in irregular):
+            return prefix, stem
+    return None
+
+
 def verb_codes(word, wn, irregular):
     """The inflection field of a verb: codes of past, past participle, third
     person, -ing, and the irregular forms."""
+    prefixed = prefixed_verb(word, wn, irregular)
+    if prefixed:
+        prefix, stem = prefixed
+        fields = verb_codes(stem, wn, irregular).split(",")
+        return ",".join([fields[0]] + [prefix + form for form in fields[1:]])
     forms = set(wn.by_lemma["v"].get(word, []))
     doubled = len(word) > 2 and word[-1] not in VOWELS + "wxy" and word not in NO_DOUBLE
     if word.endswith("l") and len(re.findall(r"[aeiou]+", word)) > 1 and word not in DOUBLE_L:

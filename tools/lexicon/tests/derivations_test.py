@@ -70,6 +70,28 @@ class KoreanForms(unittest.TestCase):
             self.assertEqual(dictionary, derivations.dictionary_form(form, letter), form)
 
 
+class VerbForms(unittest.TestCase):
+    def test_a_prefixed_verb_wordnet_lacks_is_spelled_as_its_stem(self):
+        from wordnet import WordNet
+        wn = WordNet()
+        irregular = import_lexicon.read_irregular()
+        rows = [
+            # past, past participle, third person, -ing
+            ("remap", ("remapped", "remapped", "remaps", "remapping")),
+            ("reformat", ("reformatted", "reformatted", "reformats", "reformatting")),
+            ("redraw", ("redrew", "redrawn", "redraws", "redrawing")),
+            ("unset", ("unset", "unset", "unsets", "unsetting")),
+            ("resend", ("resent", "resent", "resends", "resending")),
+            # Verbs WordNet knows keep its spelling; unknown stems change nothing.
+            ("reset", ("reset", "reset", "resets", "resetting")),
+            ("unmount", ("unmounted", "unmounted", "unmounts", "unmounting")),
+            ("recheck", ("rechecked", "rechecked", "rechecks", "rechecking")),
+            ("refactor", ("refactored", "refactored", "refactors", "refactoring")),
+        ]
+        for verb, forms in rows:
+            self.assertEqual(forms, import_lexicon.verb_forms(verb, wn, irregular), verb)
+
+
 class ComputingSenses(unittest.TestCase):
     def test_a_marked_sense_takes_the_place_of_the_same_korean(self):
         merged = import_lexicon.merge_field_senses(["[THING]프록시", "[HUMAN]대리"],
