@@ -153,19 +153,26 @@ def regular_plural(word):
     return word + "s"
 
 
-# Prefixes of verbs that WordNet lacks but whose stem it knows: such a verb
-# is spelled as its stem is (remap: remapped as mapped, redraw: redrew).
+# Prefixes of verbs spelled as their stems are: a verb that WordNet lacks
+# but whose stem it knows (remap: remapped as mapped, redraw: redrew), and a
+# verb whose irregular forms WordNet lists (misunderstand: misunderstood).
 VERB_PREFIXES = ("re", "un", "pre", "over", "under", "sub", "mis", "de", "out")
 
 
 def prefixed_verb(word, wn, irregular):
-    """(prefix, stem verb) of a prefixed verb that WordNet lacks, or None."""
-    if word in wn.lemmas["v"] or word in irregular:
+    """(prefix, stem verb) of a verb spelled as its stem, or None."""
+    if word in irregular:
         return None
+    known = word in wn.lemmas["v"]
+    forms = set(wn.by_lemma["v"].get(word, []))
     for prefix in VERB_PREFIXES:
         stem = word[len(prefix):]
-        if word.startswith(prefix) and len(stem) > 2 and (
-                stem in wn.lemmas["v"] or stem in irregular):
+        if not word.startswith(prefix) or len(stem) <= 2:
+            continue
+        if not known and (stem in wn.lemmas["v"] or stem in irregular):
+            return prefix, stem
+        # relay is not relaid: the irregular forms only where WordNet has them.
+        if known and stem in irregular and prefix + irregular[stem][0] in forms:
             return prefix, stem
     return None
 

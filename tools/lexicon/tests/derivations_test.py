@@ -87,6 +87,11 @@ class VerbForms(unittest.TestCase):
             ("unmount", ("unmounted", "unmounted", "unmounts", "unmounting")),
             ("recheck", ("rechecked", "rechecked", "rechecks", "rechecking")),
             ("refactor", ("refactored", "refactored", "refactors", "refactoring")),
+            # Irregular stems where WordNet lists the forms, and only there.
+            ("misunderstand", ("misunderstood", "misunderstood", "misunderstands",
+                               "misunderstanding")),
+            ("relay", ("relayed", "relayed", "relays", "relaying")),
+            ("delight", ("delighted", "delighted", "delights", "delighting")),
         ]
         for verb, forms in rows:
             self.assertEqual(forms, import_lexicon.verb_forms(verb, wn, irregular), verb)
