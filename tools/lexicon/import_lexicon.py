@@ -275,6 +275,8 @@ def comparison_codes(word, wn):
         syllables -= 1
     if stem_doubled in exc:
         return "44"
+    if syllables == 2 and word.endswith("ow"):
+        return "11"  # narrower, shallower, hollower
     if not (syllables <= 1 or (syllables == 2 and consonant_y(word)) or er):
         return ""
     if word.endswith("e"):

@@ -97,6 +97,16 @@ class VerbForms(unittest.TestCase):
             self.assertEqual(forms, import_lexicon.verb_forms(verb, wn, irregular), verb)
 
 
+class Comparison(unittest.TestCase):
+    def test_comparison_codes(self):
+        from wordnet import WordNet
+        wn = WordNet()
+        rows = [("narrow", "11"), ("shallow", "11"), ("small", "11"), ("happy", "33"),
+                ("big", "44"), ("wide", "22"), ("important", ""), ("yellow", "11")]
+        for adjective, codes in rows:
+            self.assertEqual(codes, import_lexicon.comparison_codes(adjective, wn), adjective)
+
+
 class ComputingSenses(unittest.TestCase):
     def test_a_marked_sense_takes_the_place_of_the_same_korean(self):
         merged = import_lexicon.merge_field_senses(["[THING]프록시", "[HUMAN]대리"],
