@@ -102,6 +102,9 @@ machinery merchandise documentation stuff garbage rubbish trash mail
 clothing jewelry poetry scenery vocabulary pollution unemployment
 education literature agriculture psychology physics mathematics economics
 ethics politics statistics gymnastics athletics""".split())
+# Plurals written as headwords of their own, since their singular is a number
+# word of the hand-written entries (zero): they take no plural again.
+PLURAL_HEADWORDS = set("zeros zeroes".split())
 # Nouns in -man whose plural is -mans.
 NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # Verbs that double their last consonant in British spelling only, or not at
@@ -403,7 +406,7 @@ def entry_lines(word, pos, senses, wn, nouns, irregular):
                 features = automatic + "," + FIELD_MARK  # the field keeps the class
             feature = "[%s]" % (features or automatic or "")
             feature = "" if feature == "[]" else feature
-            if word in UNCOUNTABLE or word.endswith("ics"):
+            if word in UNCOUNTABLE or word in PLURAL_HEADWORDS or word.endswith("ics"):
                 lines.append("%s(n):%s%s" % (head, feature, text))
                 continue
             code, form = plural(word, wn)
