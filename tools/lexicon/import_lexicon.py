@@ -194,6 +194,11 @@ def verb_codes(word, wn, irregular):
         doubled = False
     double_ed = doubled and word + word[-1] + "ed" in forms
     double_ing = doubled and word + word[-1] + "ing" in forms
+    if re.fullmatch(r"[^aeiou]*[aeiou][^aeiouwxy]", word):
+        # A verb of one syllable doubles its last consonant after its one
+        # short vowel, where WordNet lists the forms and where it does not
+        # (spammed, grepped, blitted).
+        double_ed = double_ing = True
     irregulars = []
     if word in irregular:
         past, participle = irregular[word]

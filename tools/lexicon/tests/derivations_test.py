@@ -92,6 +92,12 @@ class VerbForms(unittest.TestCase):
                                "misunderstanding")),
             ("relay", ("relayed", "relayed", "relays", "relaying")),
             ("delight", ("delighted", "delighted", "delights", "delighting")),
+            # One syllable, one short vowel: the last consonant doubles.
+            ("spam", ("spammed", "spammed", "spams", "spamming")),
+            ("grok", ("grokked", "grokked", "groks", "grokking")),
+            ("stop", ("stopped", "stopped", "stops", "stopping")),
+            ("fix", ("fixed", "fixed", "fixes", "fixing")),
+            ("need", ("needed", "needed", "needs", "needing")),
         ]
         for verb, forms in rows:
             self.assertEqual(forms, import_lexicon.verb_forms(verb, wn, irregular), verb)
