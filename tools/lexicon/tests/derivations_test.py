@@ -70,10 +70,13 @@ class KoreanForms(unittest.TestCase):
             self.assertEqual(dictionary, derivations.dictionary_form(form, letter), form)
 
 
-class VerbForms(unittest.TestCase):
-    def test_a_prefixed_verb_wordnet_lacks_is_spelled_as_its_stem(self):
+class Inflection(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
         from wordnet import WordNet
-        wn = WordNet()
+        cls.wn = WordNet()
+
+    def test_verb_forms(self):
         irregular = import_lexicon.read_irregular()
         rows = [
             # past, past participle, third person, -ing
@@ -100,17 +103,15 @@ class VerbForms(unittest.TestCase):
             ("need", ("needed", "needed", "needs", "needing")),
         ]
         for verb, forms in rows:
-            self.assertEqual(forms, import_lexicon.verb_forms(verb, wn, irregular), verb)
+            self.assertEqual(forms, import_lexicon.verb_forms(verb, self.wn, irregular), verb)
 
-
-class Comparison(unittest.TestCase):
     def test_comparison_codes(self):
-        from wordnet import WordNet
-        wn = WordNet()
+        # Two syllables in -ow compare in -er as one syllable does.
         rows = [("narrow", "11"), ("shallow", "11"), ("small", "11"), ("happy", "33"),
                 ("big", "44"), ("wide", "22"), ("important", ""), ("yellow", "11")]
         for adjective, codes in rows:
-            self.assertEqual(codes, import_lexicon.comparison_codes(adjective, wn), adjective)
+            self.assertEqual(codes, import_lexicon.comparison_codes(adjective, self.wn),
+                             adjective)
 
 
 class ComputingSenses(unittest.TestCase):
