@@ -113,6 +113,9 @@ machinery merchandise documentation stuff garbage rubbish trash mail
 clothing jewelry poetry scenery vocabulary pollution unemployment
 education literature agriculture psychology physics mathematics economics
 ethics politics statistics gymnastics athletics""".split())
+# Plurals written as headwords of their own, since their singular is a number
+# word of the hand-written entries (zero): they take no plural again.
+PLURAL_HEADWORDS = set("zeros zeroes".split())
 # Nouns in -man whose plural is -mans.
 NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # Verbs that double their last consonant in British spelling only, or not at
@@ -164,15 +167,49 @@ def regular_plural(word):
     return word + "s"
 
 
+# Prefixes of verbs spelled as their stems are: a verb that WordNet lacks
+# but whose stem it knows (remap: remapped as mapped, redraw: redrew), and a
+# verb whose irregular forms WordNet lists (misunderstand: misunderstood).
+VERB_PREFIXES = ("re", "un", "pre", "over", "under", "sub", "mis", "de", "out")
+
+
+def prefixed_verb(word, wn, irregular):
+    """(prefix, stem verb) of a verb spelled as its stem, or None."""
+    if word in irregular:
+        return None
+    known = word in wn.lemmas["v"]
+    forms = set(wn.by_lemma["v"].get(word, []))
+    for prefix in VERB_PREFIXES:
+        stem = word[len(prefix):]
+        if not word.startswith(prefix) or len(stem) <= 2:
+            continue
+        if not known and (stem in wn.lemmas["v"] or stem in irregular):
+            return prefix, stem
+        # relay is not relaid: the irregular forms only where WordNet has them.
+        if known and stem in irregular and prefix + irregular[stem][0] in forms:
+            return prefix, stem
+    return None
+
+
 def verb_codes(word, wn, irregular):
     """The inflection field of a verb: codes of past, past participle, third
     person, -ing, and the irregular forms."""
+    prefixed = prefixed_verb(word, wn, irregular)
+    if prefixed:
+        prefix, stem = prefixed
+        fields = verb_codes(stem, wn, irregular).split(",")
+        return ",".join([fields[0]] + [prefix + form for form in fields[1:]])
     forms = set(wn.by_lemma["v"].get(word, []))
     doubled = len(word) > 2 and word[-1] not in VOWELS + "wxy" and word not in NO_DOUBLE
     if word.endswith("l") and len(re.findall(r"[aeiou]+", word)) > 1 and word not in DOUBLE_L:
         doubled = False
     double_ed = doubled and word + word[-1] + "ed" in forms
     double_ing = doubled and word + word[-1] + "ing" in forms
+    if re.fullmatch(r"[^aeiou]*[aeiou][^aeiouwxy]", word):
+        # A verb of one syllable doubles its last consonant after its one
+        # short vowel, where WordNet lists the forms and where it does not
+        # (spammed, grepped, blitted).
+        double_ed = double_ing = True
     irregulars = []
     if word in irregular:
         past, participle = irregular[word]
@@ -257,6 +294,8 @@ def comparison_codes(word, wn):
         syllables -= 1
     if stem_doubled in exc:
         return "44"
+    if syllables == 2 and word.endswith("ow"):
+        return "11"  # narrower, shallower, hollower
     if not (syllables <= 1 or (syllables == 2 and consonant_y(word)) or er):
         return ""
     if word.endswith("e"):
@@ -472,7 +511,7 @@ def entry_lines(word, pos, senses, wn, nouns, irregular, passives=None, lasting=
                 features = automatic + "," + FIELD_MARK  # the field keeps the class
             feature = "[%s]" % (features or automatic or "")
             feature = "" if feature == "[]" else feature
-            if word in UNCOUNTABLE or word.endswith("ics"):
+            if word in UNCOUNTABLE or word in PLURAL_HEADWORDS or word.endswith("ics"):
                 lines.append("%s(n):%s%s" % (head, feature, text))
                 continue
             code, form = plural(word, wn)

@@ -70,6 +70,50 @@ class KoreanForms(unittest.TestCase):
             self.assertEqual(dictionary, derivations.dictionary_form(form, letter), form)
 
 
+class Inflection(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        from wordnet import WordNet
+        cls.wn = WordNet()
+
+    def test_verb_forms(self):
+        irregular = import_lexicon.read_irregular()
+        rows = [
+            # past, past participle, third person, -ing
+            ("remap", ("remapped", "remapped", "remaps", "remapping")),
+            ("reformat", ("reformatted", "reformatted", "reformats", "reformatting")),
+            ("redraw", ("redrew", "redrawn", "redraws", "redrawing")),
+            ("unset", ("unset", "unset", "unsets", "unsetting")),
+            ("resend", ("resent", "resent", "resends", "resending")),
+            # Verbs WordNet knows keep its spelling; unknown stems change nothing.
+            ("reset", ("reset", "reset", "resets", "resetting")),
+            ("unmount", ("unmounted", "unmounted", "unmounts", "unmounting")),
+            ("recheck", ("rechecked", "rechecked", "rechecks", "rechecking")),
+            ("refactor", ("refactored", "refactored", "refactors", "refactoring")),
+            # Irregular stems where WordNet lists the forms, and only there.
+            ("misunderstand", ("misunderstood", "misunderstood", "misunderstands",
+                               "misunderstanding")),
+            ("relay", ("relayed", "relayed", "relays", "relaying")),
+            ("delight", ("delighted", "delighted", "delights", "delighting")),
+            # One syllable, one short vowel: the last consonant doubles.
+            ("spam", ("spammed", "spammed", "spams", "spamming")),
+            ("grok", ("grokked", "grokked", "groks", "grokking")),
+            ("stop", ("stopped", "stopped", "stops", "stopping")),
+            ("fix", ("fixed", "fixed", "fixes", "fixing")),
+            ("need", ("needed", "needed", "needs", "needing")),
+        ]
+        for verb, forms in rows:
+            self.assertEqual(forms, import_lexicon.verb_forms(verb, self.wn, irregular), verb)
+
+    def test_comparison_codes(self):
+        # Two syllables in -ow compare in -er as one syllable does.
+        rows = [("narrow", "11"), ("shallow", "11"), ("small", "11"), ("happy", "33"),
+                ("big", "44"), ("wide", "22"), ("important", ""), ("yellow", "11")]
+        for adjective, codes in rows:
+            self.assertEqual(codes, import_lexicon.comparison_codes(adjective, self.wn),
+                             adjective)
+
+
 class ComputingSenses(unittest.TestCase):
     def test_a_marked_sense_takes_the_place_of_the_same_korean(self):
         merged = import_lexicon.merge_field_senses(["[THING]프록시", "[HUMAN]대리"],
