@@ -128,6 +128,9 @@ IRREGULAR_COMPARISON = {"good": ("better", "best"), "well": ("better", "best"),
                         "far": ("farther", "farthest"), "little": ("less", "least"),
                         "much": ("more", "most"), "many": ("more", "most")}
 O_ES = set("potato tomato hero echo veto torpedo mosquito embargo".split())
+# Nouns in -ch said with a k sound: epochs, stomachs, not epoches.
+CH_K = set("epoch monarch stomach tech patriarch matriarch oligarch eunuch triptych "
+           "loch czech".split())
 
 
 class Problem(Exception):
@@ -158,6 +161,8 @@ def plural(word, wn):
 
 
 def regular_plural(word):
+    if word in CH_K:
+        return word + "s"
     if re.search(r"(s|x|z|ch|sh)$", word):
         return word + "es"
     if consonant_y(word):

@@ -484,4 +484,25 @@ TEST_F(SoftwareEnglish, KeysKeepTheirNames) {
   ExpectPoliteRows(polite, std::size(polite));
 }
 
+// The words of change logs and manuals: their verb forms (backed, capped,
+// grayed out, hooked up), comparisons (closest) and phrases (hardly ever)
+// are read with their senses.
+TEST_F(SoftwareEnglish, ChangeLogVocabulary) {
+  const Row polite[] = {
+      {"The buffer is backed by a file.", "버퍼는 파일에 의하여 뒷받침됩니다."},
+      {"The old code was backed out.", "오래된 코드가 되돌려졌습니다."},
+      {"The size is capped at ten files.", "크기는 파일 열 개에 제한됩니다."},
+      {"The buttons are grayed out.", "버튼은 흐리게 표시됩니다."},
+      {"Hook up the new handler.", "새 처리기를 연결합니다."},
+      {"Loop until the queue is empty.", "대기열이 빌 때까지 반복합니다."},
+      {"The closest value is used.", "가장 가까운 값은 사용됩니다."},
+      {"This value is closer to the limit.", "이 값이 한계에 더 가깝습니다."},
+      {"The program hardly ever crashes.", "프로그램은 드물게 충돌합니다."},
+      {"The two values are interchanged.", "두 값이 교환됩니다."},
+      {"We ditched the old parser.", "우리는 오래된 구문 분석기를 버렸습니다."},
+      {"Lastly, close the window.", "마지막으로, 창문을 닫습니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+}
+
 }  // namespace

@@ -139,5 +139,14 @@ class ComputingSenses(unittest.TestCase):
         self.assertEqual(["unmount(vt,1121):[COMPUTING]마운트를 해제하다 (H)::[SN][ON]"], lines)
 
 
+class NounPlurals(unittest.TestCase):
+    def test_regular_plurals(self):
+        # A final ch said as k takes -s; the others take -es.
+        for noun, form in [("epoch", "epochs"), ("stomach", "stomachs"), ("tech", "techs"),
+                           ("branch", "branches"), ("patch", "patches"), ("box", "boxes"),
+                           ("policy", "policies"), ("key", "keys"), ("hero", "heroes")]:
+            self.assertEqual(form, import_lexicon.regular_plural(noun), noun)
+
+
 if __name__ == "__main__":
     unittest.main()
