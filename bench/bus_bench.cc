@@ -230,7 +230,6 @@ void TranslateSimple13Words(benchmark::State& state, Road road) {
   std::unique_ptr<VellsrvDocumentProxy> session = OpenSession(state, &id, road);
   if (session == nullptr) return;
   VellsrvDocumentProxy& proxy = *session;
-  QDBusConnection bus = QDBusConnection::sessionBus();
   const QByteArray text(kThirteenWords);
   const QByteArray segments_in(200, '\0');
   auto call = [&](QByteArray* out) {
