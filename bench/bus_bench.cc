@@ -209,7 +209,6 @@ void BM_PeerRoadTranslateSimple13Words(benchmark::State& state) {
   cpu.Report(state);
   road->Call(QStringLiteral("End"), {id});
 }
-BENCHMARK(BM_PeerRoadTranslateSimple13Words)->Unit(benchmark::kMicrosecond);
 
 void BM_PeerRoadIsBusy(benchmark::State& state) {
   int32_t id = 0;
@@ -223,7 +222,6 @@ void BM_PeerRoadIsBusy(benchmark::State& state) {
   cpu.Report(state);
   road->Call(QStringLiteral("End"), {id});
 }
-BENCHMARK(BM_PeerRoadIsBusy)->Unit(benchmark::kMicrosecond);
 
 void TranslateSimple13Words(benchmark::State& state, Road road) {
   int32_t id = 0;
@@ -289,6 +287,11 @@ BENCHMARK(BM_BusIsBusy)->Unit(benchmark::kMicrosecond);
 
 void BM_DirectIsBusy(benchmark::State& state) { IsBusy(state, Road::kDirect); }
 BENCHMARK(BM_DirectIsBusy)->Unit(benchmark::kMicrosecond);
+
+// After the calls through Qt, so that none of them meets the server's first,
+// cold calls.
+BENCHMARK(BM_PeerRoadTranslateSimple13Words)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeerRoadIsBusy)->Unit(benchmark::kMicrosecond);
 
 // The engine alone; with |pause|, each call comes after a pause of a
 // millisecond, as a server's calls come after the client's turn, and counts
