@@ -9,8 +9,8 @@
 // back), answered without any work.  What the server's D-Bus transport costs
 // beyond this floor is its own.
 //
-// SERVER_CPU pins the answering process to a core (the benchmark itself is
-// pinned with taskset); bench/bus_bench.sh sets it.
+// SERVER_CPU pins the answering process to a core; pin the benchmark itself
+// with taskset: SERVER_CPU=5 taskset -c 6 build/bench-bus/bench/bus_floor_bench
 
 #include <benchmark/benchmark.h>
 #include <dbus/dbus.h>
