@@ -6,10 +6,14 @@
 // BM_BusTranslateSimple13Words reports, besides the round trip, the CPU time
 // that the server's main thread spent on each call (server_main_cpu_us, read
 // from /proc), that of all the server's threads (server_cpu_us) and the CPU
-// time of this client's thread (client_cpu_us).  BM_BusIsBusy is the round
+// time of all this client's threads (client_cpu_us): what a round trip costs
+// in CPU, which a busy machine inflates less than the time.  BM_BusIsBusy is the round
 // trip of a call that does next to nothing: what the bus itself costs.
 // BM_DirectTranslateSimple13Words and BM_DirectIsBusy are the same over the
 // server's direct road (GetPeerAddress), without the bus daemon.
+// BM_PeerRoadTranslateSimple13Words and BM_PeerRoadIsBusy take the direct
+// road as vorn takes it (client/core/peer_road.h: libdbus on the calling
+// thread, no Qt D-Bus thread between).
 // BM_EngineTranslateSimple13Words is the engine alone on the same built
 // dictionary folder; BM_EngineOnAnotherThread13Words the same with the
 // engine started and run on a thread other than the main one, as the server
@@ -31,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "client/core/peer_road.h"
 #include "engine/control/engine_entry.h"
 #include "server/proxy/document_proxy.h"
 
@@ -68,13 +73,46 @@ int64_t ProcessRunNanoseconds(int64_t pid) {
   return total;
 }
 
-double ThreadCpuMicroseconds() {
+double CpuMicroseconds(clockid_t clock) {
   timespec t = {};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
 
-// Which road the calls take.
+double ThreadCpuMicroseconds() { return CpuMicroseconds(CLOCK_THREAD_CPUTIME_ID); }
+
+// All of this process's threads: Qt's D-Bus thread works for every call too.
+double ClientCpuMicroseconds() { return CpuMicroseconds(CLOCK_PROCESS_CPUTIME_ID); }
+
+// The CPU time that the server (all its threads) and this client (all its
+// threads) spend from its start to Report, per iteration of |state|.
+class CpuWindow {
+ public:
+  CpuWindow() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    pid_ = static_cast<int64_t>(bus.interface()->servicePid(kVellsrvService).value());
+    server_start_ = ProcessRunNanoseconds(pid_);
+    client_start_ = ClientCpuMicroseconds();
+  }
+  void Report(benchmark::State& state) const {
+    int64_t server_end = ProcessRunNanoseconds(pid_);
+    double client_end = ClientCpuMicroseconds();
+    auto calls = static_cast<double>(state.iterations());
+    if (calls <= 0) return;
+    if (server_start_ >= 0 && server_end >= 0)
+      state.counters["server_cpu_us"] =
+          static_cast<double>(server_end - server_start_) * 1e-3 / calls;
+    state.counters["client_cpu_us"] = (client_end - client_start_) / calls;
+  }
+  int64_t pid() const { return pid_; }
+
+ private:
+  int64_t pid_ = 0;
+  int64_t server_start_ = -1;
+  double client_start_ = 0;
+};
+
+// Which road the calls take (through Qt's D-Bus).
 enum class Road { kBus, kDirect };
 
 constexpr char kDirectConnection[] = "bus-bench-direct";
@@ -120,12 +158,76 @@ std::unique_ptr<VellsrvDocumentProxy> OpenSession(benchmark::State& state, int32
   return proxy;
 }
 
+// The direct road as vorn takes it, with a session of its own; null, with
+// the benchmark skipped, when there is none.
+std::unique_ptr<PeerRoad> OpenPeerRoad(benchmark::State& state, int32_t* id) {
+  VellsrvDocumentProxy bus(kVellsrvService, kVellsrvPath, QDBusConnection::sessionBus());
+  SetServerCallTimeout(bus, kCallTimeoutMs);
+  QByteArray address;
+  QDBusReply<int> offered = bus.GetPeerAddress(address);
+  QString error;
+  std::unique_ptr<PeerRoad> road;
+  if (offered.isValid() && offered.value() == 0) {
+    road = PeerRoad::Open(address, kCallTimeoutMs, &error);
+  }
+  if (road == nullptr) {
+    state.SkipWithError("vellsrv offers no direct road");
+    return nullptr;
+  }
+  QDBusMessage init =
+      road->Call(QStringLiteral("Init"), {QByteArray(), kCallTimeoutMs, 0});
+  if (init.type() != QDBusMessage::ReplyMessage || init.arguments().size() != 2 ||
+      init.arguments()[0].toInt() < 0) {
+    state.SkipWithError("vellsrv does not open a session");
+    return nullptr;
+  }
+  *id = init.arguments()[1].toInt();
+  return road;
+}
+
+void BM_PeerRoadTranslateSimple13Words(benchmark::State& state) {
+  int32_t id = 0;
+  std::unique_ptr<PeerRoad> road = OpenPeerRoad(state, &id);
+  if (road == nullptr) return;
+  const QByteArray text(kThirteenWords);
+  const QByteArray segments_in(200, '\0');
+  auto call = [&] {
+    return road->Call(QStringLiteral("TranslateSimple"),
+                      {id, kUnitType, text, kCapacity, kCapacity, segments_in, 0});
+  };
+  QDBusMessage first = call();
+  if (first.type() != QDBusMessage::ReplyMessage || first.arguments().size() != 4 ||
+      first.arguments()[0].toInt() < 0) {
+    state.SkipWithError("vellsrv does not translate");
+    return;
+  }
+  CpuWindow cpu;
+  for (auto _ : state) {
+    QDBusMessage reply = call();
+    benchmark::DoNotOptimize(reply);
+  }
+  cpu.Report(state);
+  road->Call(QStringLiteral("End"), {id});
+}
+
+void BM_PeerRoadIsBusy(benchmark::State& state) {
+  int32_t id = 0;
+  std::unique_ptr<PeerRoad> road = OpenPeerRoad(state, &id);
+  if (road == nullptr) return;
+  CpuWindow cpu;
+  for (auto _ : state) {
+    QDBusMessage reply = road->Call(QStringLiteral("IsBusy"), {});
+    benchmark::DoNotOptimize(reply);
+  }
+  cpu.Report(state);
+  road->Call(QStringLiteral("End"), {id});
+}
+
 void TranslateSimple13Words(benchmark::State& state, Road road) {
   int32_t id = 0;
   std::unique_ptr<VellsrvDocumentProxy> session = OpenSession(state, &id, road);
   if (session == nullptr) return;
   VellsrvDocumentProxy& proxy = *session;
-  QDBusConnection bus = QDBusConnection::sessionBus();
   const QByteArray text(kThirteenWords);
   const QByteArray segments_in(200, '\0');
   auto call = [&](QByteArray* out) {
@@ -140,25 +242,19 @@ void TranslateSimple13Words(benchmark::State& state, Road road) {
     state.SkipWithError("vellsrv does not translate");
     return;
   }
-  auto pid = static_cast<int64_t>(bus.interface()->servicePid(kVellsrvService).value());
+  CpuWindow cpu;
+  const int64_t pid = cpu.pid();
   int64_t server_start = ThreadRunNanoseconds(pid, pid);
-  int64_t all_start = ProcessRunNanoseconds(pid);
-  double client_start = ThreadCpuMicroseconds();
   for (auto _ : state) {
     int32_t result = call(&out);
     benchmark::DoNotOptimize(result);
   }
   int64_t server_end = ThreadRunNanoseconds(pid, pid);
-  int64_t all_end = ProcessRunNanoseconds(pid);
-  double client_end = ThreadCpuMicroseconds();
+  cpu.Report(state);
   auto calls = static_cast<double>(state.iterations());
   if (server_start >= 0 && server_end >= 0 && calls > 0)
     state.counters["server_main_cpu_us"] =
         static_cast<double>(server_end - server_start) * 1e-3 / calls;
-  if (all_start >= 0 && all_end >= 0 && calls > 0)
-    state.counters["server_cpu_us"] =
-        static_cast<double>(all_end - all_start) * 1e-3 / calls;
-  if (calls > 0) state.counters["client_cpu_us"] = (client_end - client_start) / calls;
   state.counters["reply_bytes"] = static_cast<double>(out.size());
   proxy.End(id);
 }
@@ -177,10 +273,12 @@ void IsBusy(benchmark::State& state, Road road) {
   int32_t id = 0;
   std::unique_ptr<VellsrvDocumentProxy> proxy = OpenSession(state, &id, road);
   if (proxy == nullptr) return;
+  CpuWindow cpu;
   for (auto _ : state) {
     QDBusReply<int> reply = proxy->IsBusy();
     benchmark::DoNotOptimize(reply.isValid());
   }
+  cpu.Report(state);
   proxy->End(id);
 }
 
@@ -189,6 +287,11 @@ BENCHMARK(BM_BusIsBusy)->Unit(benchmark::kMicrosecond);
 
 void BM_DirectIsBusy(benchmark::State& state) { IsBusy(state, Road::kDirect); }
 BENCHMARK(BM_DirectIsBusy)->Unit(benchmark::kMicrosecond);
+
+// After the calls through Qt, so that none of them meets the server's first,
+// cold calls.
+BENCHMARK(BM_PeerRoadTranslateSimple13Words)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeerRoadIsBusy)->Unit(benchmark::kMicrosecond);
 
 // The engine alone; with |pause|, each call comes after a pause of a
 // millisecond, as a server's calls come after the client's turn, and counts

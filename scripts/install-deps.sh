@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6dbus6 libqt6network6 libqt6printsupport6
   qt6-translations-l10n
   dbus dbus-bin dbus-daemon
+  libdbus-1-dev
   xvfb xauth
   xdotool
   fonts-nanum

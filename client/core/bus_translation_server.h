@@ -19,12 +19,14 @@
 
 #include <QDBusConnection>
 #include <QDBusError>
+#include <QDBusMessage>
 #include <QDBusServiceWatcher>
 #include <QObject>
 #include <memory>
 
 #include "client/core/translation_server.h"
 
+class PeerRoad;
 class VellsrvDocumentProxy;
 
 class BusTranslationServer : public QObject, public TranslationServer {
@@ -45,7 +47,7 @@ class BusTranslationServer : public QObject, public TranslationServer {
   // False once the server has left the bus.
   bool connected() const { return !lost_; }
   // True when the calls take the direct road.
-  bool direct() const override { return !peer_name_.isEmpty(); }
+  bool direct() const override { return peer_ != nullptr; }
   // Sets the reply time-out for a new busy time-out.
   void SetBusyTimeout(int32_t busy_timeout_ms);
 
@@ -126,10 +128,18 @@ class BusTranslationServer : public QObject, public TranslationServer {
   void OnUnregistered();
   // Notices a call that failed because the server is gone.
   Status Failed(const QDBusError& error);
+  // One call of |method| on the road taken: its reply, or an error reply.
+  QDBusMessage Exchange(const char* method, const QVariantList& args);
+  // One call: the server's status, with the output arguments into |out|, or
+  // the status of the call that failed.
+  template <typename... Out>
+  Status Call(const char* method, const QVariantList& args, Out*... out);
 
+  // The server's object on the bus: how it is found, and its completions
+  // while the calls take the bus.
   std::unique_ptr<VellsrvDocumentProxy> proxy_;
-  // The direct connection's name; empty on the bus.
-  QString peer_name_;
+  // The direct road, when the calls take it.
+  std::unique_ptr<PeerRoad> peer_;
   QDBusServiceWatcher watcher_;
   bool lost_ = false;
 };

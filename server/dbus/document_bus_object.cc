@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <optional>
 
 #include "server/dbus/bus_arguments.h"
 #include "server/dbus/document_methods.h"
@@ -62,15 +61,14 @@ struct DocumentCallGate {
   DocumentBusObject* object = nullptr;
 };
 
-// The object on a connection: Qt calls a virtual object on the thread it
-// lives on, so this one lives on the connections' own thread, which receives
-// the calls, and answers each there through the automation object.  On the
-// bus the caller is the sender's unique name; on a direct connection, which
-// has no sender names, it is the name the server gave that connection.
+// The object on the bus: Qt calls a virtual object on the thread it lives
+// on, so this one lives on the connection's own thread, which receives the
+// calls, and answers each there through the automation object, for the
+// sender's unique name.
 class DocumentBusFront : public QDBusVirtualObject {
  public:
-  DocumentBusFront(std::shared_ptr<DocumentCallGate> gate, QString peer_name = QString())
-      : gate_(std::move(gate)), peer_name_(std::move(peer_name)) {}
+  explicit DocumentBusFront(std::shared_ptr<DocumentCallGate> gate)
+      : gate_(std::move(gate)) {}
 
   QString introspect(const QString&) const override {
     return DocumentInterface().element;
@@ -84,8 +82,9 @@ class DocumentBusFront : public QDBusVirtualObject {
       ++gate_->in_flight;
     }
     QDBusConnection reply_to(connection);
-    gate_->object->HandleCall(message, reply_to,
-                              peer_name_.isEmpty() ? message.service() : peer_name_);
+    gate_->object->HandleCall(message, message.service(), [&](const QDBusMessage& reply) {
+      if (message.isReplyRequired()) reply_to.send(reply);
+    });
     {
       std::lock_guard<std::mutex> lock(gate_->mu);
       --gate_->in_flight;
@@ -96,7 +95,6 @@ class DocumentBusFront : public QDBusVirtualObject {
 
  private:
   std::shared_ptr<DocumentCallGate> gate_;
-  QString peer_name_;
 };
 
 namespace {
@@ -138,25 +136,20 @@ DocumentBusObject::DocumentBusObject(Engine& engine, const QDBusConnection& conn
 
 DocumentBusObject::~DocumentBusObject() {
   connection_.unregisterObject(QLatin1String(kDocumentPath));
-  std::map<QString, Peer> peers;
   {
     std::lock_guard<std::mutex> lock(peers_mu_);
-    peers.swap(peers_);
-  }
-  for (auto& [name, peer] : peers) {
-    peer.connection.unregisterObject(QLatin1String(kDocumentPath));
+    peers_.clear();
   }
   {
     std::unique_lock<std::mutex> lock(gate_->mu);
     gate_->closed = true;
     gate_->done.wait(lock, [this] { return gate_->in_flight == 0; });
   }
-  // A call still on its way finds the gate closed.  The fronts go on their
+  // A call still on its way finds the gate closed.  The front goes on its
   // own thread, after them (or never, when that thread has already ended);
-  // the connections, which no longer know them, need not hear of it (they
-  // would wait for their own thread to hear it there).
+  // the connection, which no longer knows it, need not hear of it (it would
+  // wait for its own thread to hear it there).
   DeleteFront(front_);
-  for (auto& [name, peer] : peers) DeleteFront(peer.front);
   // The core ends its sessions and its worker while this sink still stands.
   core_.reset();
 }
@@ -178,13 +171,14 @@ QString DocumentBusObject::IntrospectionXml() {
          DocumentInterface().element + QStringLiteral("\n</node>\n");
 }
 
-void DocumentBusObject::HandleCall(const QDBusMessage& call, QDBusConnection& connection,
-                                   const QString& caller) {
+void DocumentBusObject::HandleCall(
+    const QDBusMessage& call, const QString& caller,
+    const std::function<void(const QDBusMessage&)>& send_reply) {
   t_answering = this;
   t_notice_after_reply = false;
   QDBusMessage reply = Answer(call, caller);
   t_answering = nullptr;
-  if (call.isReplyRequired()) connection.send(reply);
+  send_reply(reply);
   if (t_notice_after_reply) {
     t_notice_after_reply = false;
     core_->DeliverCompletions();
@@ -287,25 +281,19 @@ void DocumentBusObject::CompletionQueued() {
 void DocumentBusObject::DeliverCompletion(const CompletionNotice& notice) {
   QString owner = owners_.OwnerOf(notice.client_id);
   if (owner.isEmpty() || owner == SessionOwners::Local()) return;
-  QDBusConnection to = connection_;
-  QDBusMessage signal;
   if (IsPeerName(owner)) {
     // A direct connection has one end only: the signal needs no address.
     std::lock_guard<std::mutex> lock(peers_mu_);
     auto peer = peers_.find(owner);
-    if (peer == peers_.end()) return;
-    to = peer->second.connection;
-    signal = QDBusMessage::createSignal(QLatin1String(kDocumentPath),
-                                        QLatin1String(kDocumentInterface),
-                                        QLatin1String(kCompletionSignal));
-  } else {
-    signal = QDBusMessage::createTargetedSignal(owner, QLatin1String(kDocumentPath),
-                                                QLatin1String(kDocumentInterface),
-                                                QLatin1String(kCompletionSignal));
+    if (peer != peers_.end()) peer->second(notice.window, notice.command_id);
+    return;
   }
+  QDBusMessage signal = QDBusMessage::createTargetedSignal(
+      owner, QLatin1String(kDocumentPath), QLatin1String(kDocumentInterface),
+      QLatin1String(kCompletionSignal));
   signal << QVariant::fromValue<int>(notice.window)
          << QVariant::fromValue<int>(notice.command_id);
-  to.send(signal);
+  connection_.send(signal);
 }
 
 void DocumentBusObject::SetPeerAddress(const QByteArray& address) {
@@ -318,31 +306,16 @@ QByteArray DocumentBusObject::peer_address() const {
   return peer_address_;
 }
 
-void DocumentBusObject::ServePeer(const QDBusConnection& peer, const QString& name) {
-  auto* front = new DocumentBusFront(gate_, name);
-  front->moveToThread(front_->thread());
-  QDBusConnection connection(peer);
-  {
-    std::lock_guard<std::mutex> lock(peers_mu_);
-    peers_.insert_or_assign(name, Peer{connection, front});
-  }
-  if (!connection.registerVirtualObject(QLatin1String(kDocumentPath), front,
-                                        QDBusConnection::SingleNode)) {
-    PeerLeft(name);
-  }
+void DocumentBusObject::AddPeer(const QString& name, PeerNotice notice) {
+  std::lock_guard<std::mutex> lock(peers_mu_);
+  peers_.insert_or_assign(name, std::move(notice));
 }
 
 void DocumentBusObject::PeerLeft(const QString& name) {
-  std::optional<Peer> peer;
   {
     std::lock_guard<std::mutex> lock(peers_mu_);
-    auto found = peers_.find(name);
-    if (found == peers_.end()) return;
-    peer = found->second;
-    peers_.erase(found);
+    if (peers_.erase(name) == 0) return;
   }
-  peer->connection.unregisterObject(QLatin1String(kDocumentPath));
-  DeleteFront(peer->front);
   QList<int32_t> ids = owners_.TakeAll(name);
   if (!ids.isEmpty()) EndSessionsOf(ids);
 }

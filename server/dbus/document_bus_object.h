@@ -12,10 +12,11 @@
 // window; the core and the owner table may be used from either thread.
 //
 // The same object also answers on direct connections that the server accepts
-// beside the bus (server/dbus/peer_listener.h): each such connection is a
-// caller of its own, under a name that no bus connection can have, that owns
-// the sessions it opens as a bus connection does; its notices go to it, and
-// its sessions end when it closes.
+// beside the bus (server/dbus/peer_listener.h, which reads them on a thread
+// of its own and answers there through HandleCall): each such connection is
+// a caller of its own, under a name that no bus connection can have, that
+// owns the sessions it opens as a bus connection does; its notices go to it,
+// and its sessions end when it closes.
 //
 // Calls are checked against the interface description: an unknown method,
 // or arguments of other types than it gives, get a D-Bus error.  A call that
@@ -31,6 +32,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -69,19 +71,24 @@ class DocumentBusObject : public QObject, public CompletionSink {
   // The answer to Introspect: the interface as its description gives it.
   static QString IntrospectionXml();
 
-  // Answers one call on the calling thread and sends the reply on
-  // |connection|, then the notices the call queued.
-  void HandleCall(const QDBusMessage& call, QDBusConnection& connection,
-                  const QString& caller);
+  // Answers one call on the calling thread and gives the reply to
+  // |send_reply| (which sends it when the call wants one), then sends the
+  // notices the call queued.
+  void HandleCall(const QDBusMessage& call, const QString& caller,
+                  const std::function<void(const QDBusMessage&)>& send_reply);
 
   // What GetPeerAddress answers: the address of the direct road, or empty
   // while there is none.
   void SetPeerAddress(const QByteArray& address);
   QByteArray peer_address() const;
-  // Answers the calls of the direct connection |peer| from now on, as those
-  // of the caller |name|, which must begin with PeerPrefix().
-  void ServePeer(const QDBusConnection& peer, const QString& name);
-  // The direct connection |name| has closed: its sessions end.
+  // How a completion notice reaches a direct connection: (window, command
+  // id), from any thread.
+  using PeerNotice = std::function<void(int window, int command_id)>;
+  // The direct connection |name|, which must begin with PeerPrefix(), is a
+  // caller from now on; its notices go through |notice|.
+  void AddPeer(const QString& name, PeerNotice notice);
+  // The direct connection |name| has closed: its sessions end, and
+  // |notice| is no longer called once this returns.
   void PeerLeft(const QString& name);
   // How every direct connection's name begins (no bus name can).
   static QString PeerPrefix() { return QStringLiteral("peer:"); }
@@ -112,14 +119,10 @@ class DocumentBusObject : public QObject, public CompletionSink {
   // object (the front goes on its own thread, later).
   DocumentBusFront* front_ = nullptr;
   std::shared_ptr<DocumentCallGate> gate_;
-  // The direct connections served, by name, with the front that answers on
-  // each (on the same thread as the bus's front); any thread.
-  struct Peer {
-    QDBusConnection connection;
-    DocumentBusFront* front;
-  };
+  // The direct connections served, by name, with the way to each; any
+  // thread.
   mutable std::mutex peers_mu_;
-  std::map<QString, Peer> peers_;
+  std::map<QString, PeerNotice> peers_;
   QByteArray peer_address_;
 };
 

@@ -6,22 +6,30 @@
 // object on the bus for the address (GetPeerAddress) and may connect there.
 // The socket is a path in a folder that only this user may enter
 // (<runtime folder>/vellsrv, mode 0700), and the connection is authenticated
-// by the kernel's word on the peer's user (EXTERNAL; anonymous connections
-// are refused), so no other user reaches it.  Each connection accepted is
-// served by the automation object as a caller of its own
-// (DocumentBusObject::ServePeer) and its sessions end when it closes.
+// by the kernel's word on the peer's user (EXTERNAL only, and only this
+// user; anonymous connections are refused), so no other user reaches it.
+// Each connection accepted is a caller of its own to the automation object
+// (DocumentBusObject::AddPeer), and its sessions end when it closes.
+//
+// The road has a thread of its own, which reads every direct connection's
+// socket, answers each call there through the automation object and writes
+// the reply: no hand-over to another thread on the way (libdbus, not Qt's
+// D-Bus, whose connections hand each message over to the thread of their
+// objects).  After an answer the thread keeps looking for the next call for
+// a short while (the linger, SetLinger) before it sleeps, so that a client's
+// next call in a run finds it, and the engine's caches, still awake; an idle
+// server sleeps.
 
 #ifndef VELL_SERVER_DBUS_PEER_LISTENER_H_
 #define VELL_SERVER_DBUS_PEER_LISTENER_H_
 
 #include <QByteArray>
-#include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 class DocumentBusObject;
-class QDBusServer;
 
 class PeerListener : public QObject {
   Q_OBJECT
@@ -29,15 +37,16 @@ class PeerListener : public QObject {
  public:
   // Serves the connections it accepts through |object|, which outlives it.
   explicit PeerListener(DocumentBusObject& object, QObject* parent = nullptr);
-  // Stops listening (the socket goes) and tells the object the address is
-  // gone; connections already served stay until they close.
+  // Stops listening (the socket goes), closes every direct connection (their
+  // sessions end) and tells the object the address is gone.
   ~PeerListener() override;
 
   // Listens on a new socket in |folder|, which is made private to this user
   // first, and gives the object its address; false, with the reason in
   // *error, when it cannot.
   bool Listen(const QString& folder, QString* error);
-  // Stops listening: the socket goes, and the object offers no address.
+  // Stops listening: the socket goes, and the object offers no address;
+  // connections already served stay until they close.
   void Close();
   // The folder of the user's runtime folder that Listen takes by default.
   static QString DefaultFolder();
@@ -47,46 +56,27 @@ class PeerListener : public QObject {
   // The socket's path; empty while not listening.
   QString socket_path() const { return socket_path_; }
   // Direct connections served now.
-  int connections() const { return connections_; }
+  int connections() const { return connections_.load(); }
+
+  // How long, in microseconds, the road's thread looks for the next call
+  // after an answer before it sleeps (0: it sleeps at once).  Any thread.
+  void SetLinger(int microseconds) { linger_us_.store(microseconds); }
+  static constexpr int kDefaultLingerUs = 300;
 
  signals:
-  // A direct connection closed and its sessions ended.
+  // A direct connection closed and its sessions ended (emitted on the road's
+  // thread).
   void peerLeft();
 
  private:
-  void Accept(const QDBusConnection& peer);
+  class Road;
 
   DocumentBusObject& object_;
-  std::unique_ptr<QDBusServer> server_;
+  std::unique_ptr<Road> road_;
   QByteArray address_;
   QString socket_path_;
-  int serial_ = 0;
-  int connections_ = 0;
-};
-
-// Tells when one direct connection closes: the end of the link, as its
-// Disconnected signal, reaches this object's slot.
-class PeerLink : public QObject {
-  Q_OBJECT
-
- public:
-  PeerLink(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
-  const QString& name() const { return name_; }
-
- public slots:
-  // Once only, however often the end is told.
-  void Disconnected() {
-    if (closed_) return;
-    closed_ = true;
-    emit closed(name_);
-  }
-
- signals:
-  void closed(const QString& name);
-
- private:
-  QString name_;
-  bool closed_ = false;
+  std::atomic<int> connections_{0};
+  std::atomic<int> linger_us_{kDefaultLingerUs};
 };
 
 #endif  // VELL_SERVER_DBUS_PEER_LISTENER_H_

@@ -74,6 +74,96 @@ TEST_P(TransrvBusTest, ASentenceComesBackInKoreanInTheCallAndQueued) {
   EXPECT_EQ("나는 너를 사랑한다.", utf8);
 }
 
+// The run's exchange: a sentence queued, its completion, then its answer
+// fetched with the next sentence queued in one batch whose answer the event
+// loop tells of; and a batch of two sentences with their information.
+TEST_P(TransrvBusTest, TheQueueOfTwoAndBatchesAnswerInKorean) {
+  std::unique_ptr<Transrv> transrv = Open(GetParam());
+  ASSERT_NE(nullptr, transrv);
+  ASSERT_TRUE(transrv->HasTranslationQueue());
+  QSignalSpy completed(transrv.get(), &Transrv::completed);
+  QSignalSpy answered(transrv.get(), &Transrv::fetchAnswered);
+  constexpr int32_t kRoom = 1024;
+  Transrv::QueuedText first{1, "I love you.", 4096, nullptr, kDocumentCommand};
+  Transrv::QueuedText second{1, "We read a book in the library.", 4096, nullptr,
+                             kDocumentCommand + 1};
+  ASSERT_EQ(0, transrv->QueueTranslation(first, kRoom));
+  ASSERT_TRUE(completed.count() > 0 || completed.wait(kSignalWaitMs));
+  EXPECT_EQ(kDocumentCommand, completed[0][1].toInt());
+
+  transrv->BeginFetchQueued(&second, kRoom);
+  ASSERT_TRUE(answered.count() > 0 || answered.wait(kSignalWaitMs));
+  EXPECT_TRUE(transrv->FetchReady());
+  char out[4096] = {};
+  int32_t size = sizeof out;
+  uint8_t info[kRoom] = {};
+  int32_t info_size = kRoom;
+  uint8_t info_segments[200] = {};
+  Transrv::Exchange exchange =
+      transrv->FinishFetchQueued(&size, out, &info_size, info, info_segments);
+  EXPECT_EQ(0, exchange.data);
+  EXPECT_EQ(0, exchange.queued);
+  std::string utf8;
+  ASSERT_TRUE(text_encoding::Cp949ToUtf8(out, &utf8).ok);
+  EXPECT_EQ("나는 너를 사랑한다.", utf8);
+  EXPECT_GT(info_size, 0);
+
+  ASSERT_TRUE(completed.count() > 1 || completed.wait(kSignalWaitMs));
+  EXPECT_EQ(kDocumentCommand + 1, completed[1][1].toInt());
+  size = sizeof out;
+  info_size = kRoom;
+  exchange =
+      transrv->FetchQueuedAndQueue(&size, out, &info_size, info, info_segments, nullptr);
+  EXPECT_EQ(0, exchange.data);
+  ASSERT_TRUE(text_encoding::Cp949ToUtf8(out, &utf8).ok);
+  EXPECT_EQ("우리는 도서관에서 책을 읽는다.", utf8);
+
+  char outs[2][4096] = {};
+  uint8_t infos[2][kRoom] = {};
+  uint8_t tables[2][200] = {};
+  Transrv::SentenceWithInfo batch[2];
+  const char* texts[2] = {"I love you.", "We read a book in the library."};
+  for (int i = 0; i < 2; ++i) {
+    batch[i].unit_type = 1;
+    batch[i].text = texts[i];
+    batch[i].size = sizeof outs[i];
+    batch[i].out = outs[i];
+    batch[i].info_size = kRoom;
+    batch[i].info = infos[i];
+    batch[i].info_segments = tables[i];
+  }
+  transrv->TranslateAllWithInfo(batch);
+  const char* korean[2] = {"나는 너를 사랑한다.", "우리는 도서관에서 책을 읽는다."};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(0, batch[i].result);
+    EXPECT_EQ(0, batch[i].info_result);
+    ASSERT_TRUE(text_encoding::Cp949ToUtf8(outs[i], &utf8).ok);
+    EXPECT_EQ(korean[i], utf8);
+  }
+}
+
+// On the direct road each client is a connection of its own: a session of
+// another is refused with the arguments as they came, and the owner goes on.
+// (On the bus the clients of one process share its connection.)
+TEST(TransrvRoads, ADirectClientCannotUseAnothersSession) {
+  std::unique_ptr<Transrv> other = Open(Road::kDirectWhenOffered);
+  ASSERT_NE(nullptr, other);
+  BusTranslationServer server(QDBusConnection::sessionBus(), kTimeoutMs,
+                              Road::kDirectWhenOffered);
+  ASSERT_TRUE(server.direct());
+  char out[64] = {};
+  QByteArray text("I love you.");
+  int32_t size = sizeof out;
+  QByteArray segments(200, '\0');
+  QByteArray korean;
+  EXPECT_EQ(status::kBadArgument,
+            server.TranslateSimple(other->GetClientId(), 1, text, &size, sizeof out,
+                                   &segments, 0, &korean));
+  EXPECT_EQ(static_cast<int32_t>(sizeof out), size);
+  EXPECT_TRUE(korean.isEmpty());
+  EXPECT_EQ("나는 너를 사랑한다.", Translate(*other, "I love you."));
+}
+
 INSTANTIATE_TEST_SUITE_P(Roads, TransrvBusTest,
                          ::testing::Values(Road::kDirectWhenOffered, Road::kBus),
                          [](const auto& info) {
