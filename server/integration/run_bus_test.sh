@@ -19,9 +19,16 @@ rm -rf "$work"
 write_private_bus "$work" "$vellsrv" "$dict"
 
 # The server's direct road is a socket in the runtime folder: this run's own.
-mkdir -m 700 "$work/runtime"
+# The socket's whole path must stay within the 107 bytes a socket address
+# takes, and a folder deep in the build tree can be too long (the client would
+# quietly take the bus), so the folder is a short one under /tmp that
+# WORK_DIR/runtime leads to.
+runtime=$(mktemp -d /tmp/vellsrv-runtime.XXXXXX) || exit 1
+chmod 700 "$runtime"
+trap 'rm -rf "$runtime"' EXIT
+ln -s "$runtime" "$work/runtime"
 # The output goes to a file, never to a pipe that the server could hold open.
-export VELL_TEST_WORK="$work" VELL_VELLSRV="$vellsrv" XDG_RUNTIME_DIR="$work/runtime"
+export VELL_TEST_WORK="$work" VELL_VELLSRV="$vellsrv" XDG_RUNTIME_DIR="$runtime"
 timeout -k 5 150 dbus-run-session --config-file="$work/bus.conf" -- "$client" "$@" \
   >"$work/run.log" 2>&1
 status=$?
