@@ -62,11 +62,66 @@ int32_t ProbeCompare(const void* key, const void* slot) {
 
 void MarkAllFree(LruHash* lru) {
   for (int32_t i = 0; i < lru->capacity; ++i) SetUseCount(lru, i, kLruFreeSlot);
+  for (int32_t list = 0; list < 2; ++list) {
+    lru->newest[list] = -1;
+    lru->oldest[list] = -1;
+  }
+}
+
+// The list of a slot in use: 0 while it was never found, 1 after.
+int32_t ListOf(const LruHash* lru, int32_t index) {
+  return HeaderOf(lru, index).use_count > 1 ? 1 : 0;
+}
+
+// Takes slot |index| off |list|.
+void Unlink(LruHash* lru, int32_t index, int32_t list) {
+  int16_t newer = lru->newer[index];
+  int16_t older = lru->older[index];
+  if (newer >= 0) {
+    lru->older[newer] = older;
+  } else {
+    lru->newest[list] = older;
+  }
+  if (older >= 0) {
+    lru->newer[older] = newer;
+  } else {
+    lru->oldest[list] = newer;
+  }
+}
+
+// Puts slot |index| (on no list) at the most recent end of |list|.
+void LinkNewest(LruHash* lru, int32_t index, int32_t list) {
+  auto slot = static_cast<int16_t>(index);
+  lru->newer[index] = -1;
+  lru->older[index] = lru->newest[list];
+  if (lru->newest[list] >= 0) {
+    lru->newer[lru->newest[list]] = slot;
+  } else {
+    lru->oldest[list] = slot;
+  }
+  lru->newest[list] = slot;
+}
+
+// The victim on |list|: its least recent slot other than |kept|, or with the
+// may-evict test the least recent of the next kLruMayEvictReach that the
+// test accepts.  -1 when the list holds no slot but |kept|.
+int32_t VictimOn(const LruHash* lru, int32_t list, int32_t kept) {
+  int32_t victim = lru->oldest[list];
+  if (victim >= 0 && victim == kept) victim = lru->newer[victim];
+  if (victim < 0 || lru->may_evict == nullptr) return victim;
+  int32_t asked = 0;
+  for (int32_t i = victim; i >= 0 && asked < kLruMayEvictReach; i = lru->newer[i]) {
+    if (i == kept) continue;
+    ++asked;
+    if (lru->may_evict(SlotAt(lru, i) + kHeaderSize)) return i;
+  }
+  return victim;
 }
 
 void RemoveSlot(LruHash* lru, int32_t index) {
   Probe probe{lru, nullptr, index};
   HashRemove(lru->table, &probe);
+  Unlink(lru, index, ListOf(lru, index));
   if (lru->on_evict != nullptr) lru->on_evict(SlotAt(lru, index) + kHeaderSize);
   SetUseCount(lru, index, kLruFreeSlot);
   --lru->in_use;
@@ -92,7 +147,12 @@ LruHash* LruHashCreate(int16_t capacity, uint32_t entry_size, int32_t bucket_cou
   lru->slot_buckets =
       static_cast<int32_t*>(std::calloc(static_cast<size_t>(capacity), sizeof(int32_t)));
   lru->scratch = static_cast<uint8_t*>(std::calloc(1, lru->slot_size));
-  if (lru->slot_buckets == nullptr || lru->scratch == nullptr) {
+  lru->newer =
+      static_cast<int16_t*>(std::calloc(static_cast<size_t>(capacity), sizeof(int16_t)));
+  lru->older =
+      static_cast<int16_t*>(std::calloc(static_cast<size_t>(capacity), sizeof(int16_t)));
+  if (lru->slot_buckets == nullptr || lru->scratch == nullptr || lru->newer == nullptr ||
+      lru->older == nullptr) {
     LruHashDestroy(lru);
     return nullptr;
   }
@@ -111,6 +171,8 @@ void LruHashDestroy(LruHash* lru) {
   HashDestroy(lru->table);
   std::free(lru->slot_buckets);
   std::free(lru->scratch);
+  std::free(lru->newer);
+  std::free(lru->older);
   std::free(lru);
 }
 
@@ -125,7 +187,9 @@ void* LruHashFind(LruHash* lru, const void* key) {
   if (entry == nullptr) return nullptr;
   int32_t index = IndexOfEntry(lru, entry);
   LruSlotHeader h = HeaderOf(lru, index);
+  Unlink(lru, index, ListOf(lru, index));
   if (h.use_count < kLruFreeSlot - 1) SetUseCount(lru, index, h.use_count + 1);
+  LinkNewest(lru, index, 1);
   return entry;
 }
 
@@ -140,28 +204,15 @@ void* LruHashInsert(LruHash* lru, const void* key, const void* entry) {
   ++lru->counter;
   int32_t index = IndexOfSlot(lru, slot);
   lru->slot_buckets[index] = lru->hash(key);
+  LinkNewest(lru, index, 0);
   ++lru->in_use;
   return static_cast<uint8_t*>(slot) + kHeaderSize;
 }
 
 bool LruHashEvict(LruHash* lru, const void* keep) {
   int32_t kept = keep == nullptr ? -1 : IndexOfEntry(lru, keep);
-  int32_t victim = -1;
-  LruSlotHeader best{};
-  for (int32_t i = 0; i < lru->capacity; ++i) {
-    if (i == kept) continue;
-    LruSlotHeader h = HeaderOf(lru, i);
-    if (h.use_count == kLruFreeSlot) continue;
-    if (victim < 0 || h.use_count < best.use_count ||
-        (h.use_count == best.use_count && h.stamp < best.stamp &&
-         lru->may_evict != nullptr && lru->may_evict(SlotAt(lru, i) + kHeaderSize))) {
-      victim = i;
-      best = h;
-      // No entry is used less than once: without the may-evict test the
-      // first one used once is the victim.
-      if (best.use_count == 1 && lru->may_evict == nullptr) break;
-    }
-  }
+  int32_t victim = VictimOn(lru, 0, kept);
+  if (victim < 0) victim = VictimOn(lru, 1, kept);
   if (victim < 0) return false;
   RemoveSlot(lru, victim);
   return true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,51 +50,97 @@ class LruHashTest : public ::testing::Test {
   LruHash* lru_ = nullptr;
 };
 
-TEST_F(LruHashTest, EvictsTheLeastUsedAndAmongEqualsTheFirstSlot) {
-  Make(false);
-  for (int32_t k = 1; k <= 4; ++k) Insert(k);
-  Use(1);
-  Use(2);
-  Use(2);
-  Use(4);
-  Insert(5);  // 3 is the only entry never looked up again
-  EXPECT_EQ(std::vector<int32_t>{3}, g_evicted);
-  EXPECT_FALSE(Has(3));
-  Insert(6);  // 1, 4 and 5 ... 5 is new (count 1): the least used
-  EXPECT_EQ(5, g_evicted.back());
-  // 1 and 4 are used twice, 6 once: 6 goes; then 1 (first slot) before 4.
-  Insert(7);
-  EXPECT_EQ(6, g_evicted.back());
-  Use(7);
-  Insert(8);
-  EXPECT_EQ(1, g_evicted.back());
-  EXPECT_TRUE(Has(2));
-  EXPECT_TRUE(Has(4));
+// A script of steps on a cache of four slots: "+K" inserts key K (group 0),
+// "*K" inserts key K in the protected group, "?K" finds K, "-K" removes K.
+struct EvictionCase {
+  const char* name;
+  bool with_test;
+  const char* steps;
+  std::vector<int32_t> evicted;  // in order
+};
+
+const EvictionCase kEvictionCases[] = {
+    {"oldest insert goes first", false, "+1 +2 +3 +4 +5 +6", {1, 2}},
+    {"a find makes an entry the newest", false, "+1 +2 +3 +4 ?1 +5 +6", {2, 3}},
+    {"a found entry outlives entries never found",
+     false,
+     "+1 +2 +3 +4 ?1 +5 +6 +7 +8",
+     {2, 3, 4, 5}},
+    {"repeated finds keep an entry", false, "+1 +2 +3 +4 ?1 +5 ?1 +6 ?1 +7", {2, 3, 4}},
+    {"a removed entry leaves the list", false, "+1 +2 +3 +4 -1 +5 +6", {1, 2}},
+    {"entries found again go after the others",
+     false,
+     "+1 +2 ?1 ?2 ?1 +3 +4 +5 +6",
+     {3, 4}},
+    {"when all were found the least recently found goes",
+     false,
+     "+1 +2 +3 +4 ?1 ?2 ?3 ?4 ?1 +5 +6",
+     {2, 5}},
+    {"the test passes over a protected oldest", true, "*1 +2 +3 +4 +5 +6", {2, 3}},
+    {"protected entries go oldest first when all are", true, "*1 *2 *3 *4 *5 *6", {1, 2}},
+    {"an accepted newest goes before protected older ones",
+     true,
+     "*1 *2 *3 *4 +5 +6",
+     {1, 5}},
+    {"a protected entry found stays newest", true, "*1 +2 *3 +4 ?1 +5 +6 +7", {2, 4, 5}},
+};
+
+class LruEvictionOrderTest : public LruHashTest,
+                             public ::testing::WithParamInterface<EvictionCase> {};
+
+TEST_P(LruEvictionOrderTest, EvictsInRecencyOrder) {
+  const EvictionCase& c = GetParam();
+  Make(c.with_test);
+  g_protected_group = 1;
+  for (const char* p = c.steps; *p != '\0';) {
+    char op = *p++;
+    int32_t key = 0;
+    while (*p >= '0' && *p <= '9') key = key * 10 + (*p++ - '0');
+    while (*p == ' ') ++p;
+    switch (op) {
+      case '+':
+        Insert(key, 0);
+        break;
+      case '*':
+        Insert(key, 1);
+        break;
+      case '?':
+        Use(key);
+        break;
+      case '-':
+        LruHashRemove(lru_, LruHashPeek(lru_, &key));
+        break;
+      default:
+        FAIL() << "bad step " << op;
+    }
+  }
+  // A removed entry is reported as evicted too; the script says which.
+  EXPECT_EQ(c.evicted, g_evicted);
+  for (int32_t k : c.evicted) EXPECT_FALSE(Has(k)) << k;  // no script reinserts a key
   EXPECT_EQ(4, lru_->in_use);
 }
 
-TEST_F(LruHashTest, TheMayEvictTestPrefersOlderEntriesItAccepts) {
-  Make(true);
+INSTANTIATE_TEST_SUITE_P(Orders, LruEvictionOrderTest,
+                         ::testing::ValuesIn(kEvictionCases),
+                         [](const ::testing::TestParamInfo<EvictionCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p != '\0'; ++p)
+                             name += (*p == ' ') ? '_' : *p;
+                           return name;
+                         });
+
+TEST_F(LruHashTest, TheMayEvictTestIsAskedOnlyWithinItsReach) {
+  // A cache larger than the reach, all protected but its newest entry: the
+  // oldest goes, since the one the test would accept is out of reach.
+  lru_ = LruHashCreate(kLruMayEvictReach + 2, sizeof(Item), 7, &HashItem, &CompareItem,
+                       &OutsideProtectedGroup, &NoteEviction);
+  ASSERT_NE(nullptr, lru_);
   g_protected_group = 1;
-  Insert(1, 1);
-  Insert(2, 0);
-  Insert(3, 0);
-  Insert(4, 1);
-  // All used once.  Slot 0 (key 1) is the first candidate; an older stamp
-  // cannot beat it, but among the others the test may prefer: 2 is older
-  // than 3 and accepted, yet not older than 1, so 1 goes.
-  Insert(5, 0);
-  EXPECT_EQ(1, g_evicted.back());
-  // Now 5 (slot 0, newest) is the first candidate; 2 is older and accepted.
-  Insert(6, 0);
-  EXPECT_EQ(2, g_evicted.back());
-  // Slot 0 holds 5, slot 1 holds 6; 3 is older than 5 and accepted.
-  Insert(7, 0);
-  EXPECT_EQ(3, g_evicted.back());
-  // 4 is older than everything but protected: the first slot goes.
-  Insert(8, 0);
-  EXPECT_EQ(5, g_evicted.back());
-  EXPECT_TRUE(Has(4));
+  for (int32_t k = 1; k <= kLruMayEvictReach + 1; ++k) Insert(k, 1);
+  Insert(100, 0);
+  Insert(101, 0);
+  EXPECT_EQ(std::vector<int32_t>{1}, g_evicted);
+  EXPECT_TRUE(Has(100));
 }
 
 TEST_F(LruHashTest, EvictNeverTakesTheKeptEntryAndStopsWhenEmpty) {
