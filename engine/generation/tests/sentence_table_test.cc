@@ -158,6 +158,10 @@ const Row kTable[] = {
     {"He was acquitted.", "그는 무죄가 선고되었다.", nullptr},
     {"The duplicates were removed and the memory was deallocated.",
      "사본은 제거되었고 메모리는 할당이 해제되었다.", nullptr},
+    // What one is aware of is the object of 알다.
+    {"He is aware of the problem.", "그는 문제를 알고 있다.", nullptr},
+    {"Users are aware of the limits of the program.",
+     "사용자들은 프로그램의 한계를 알고 있다.", nullptr},
     // What is given is received: 영향을 주다 -> 영향을 받다.
     {"The output is affected by the locale.", "출력은 로캘에 의하여 영향을 받는다.",
      nullptr},
