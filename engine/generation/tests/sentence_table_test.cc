@@ -162,6 +162,10 @@ const Row kTable[] = {
     {"He is aware of the problem.", "그는 문제를 알고 있다.", nullptr},
     {"Users are aware of the limits of the program.",
      "사용자들은 프로그램의 한계를 알고 있다.", nullptr},
+    // What fills a thing is said with 으로/로, never 와 함께.
+    {"The buffer is filled with zeros.", "버퍼는 0으로 채워진다.", nullptr},
+    {"He filled the cup with water.", "그는 컵을 물로 채웠다.", nullptr},
+    {"The box was filled with gold.", "상자는 금으로 채워졌다.", nullptr},
     // What is given is received: 영향을 주다 -> 영향을 받다.
     {"The output is affected by the locale.", "출력은 로캘에 의하여 영향을 받는다.",
      nullptr},
