@@ -440,6 +440,12 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
   uint32_t option_bits = word.features;
   int type = word.conjClass;
   int modal_number = word.variant;
+  // A predicate joined to the next clause with 고 takes the connective on
+  // its stem (열리고, 되었고): the polite ending belongs to the last
+  // predicate alone, never inside the joined clause (열립니고).
+  static const std::string joining_go = text_encoding::Cp949("고");
+  constexpr uint32_t kPoliteBit = 0x10;
+  if (type != 0 && joining_go == work.particle) option_bits &= ~kPoliteBit;
   bool passive = type != 0 && (option_bits & kPassiveBit) != 0;
   if (type != 0) {
     LexicalPassive(w, word.text, form, work.stem, sizeof work.stem, &option_bits, &type,
