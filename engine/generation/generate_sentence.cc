@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/korean/ending_table.h"
@@ -265,6 +266,39 @@ void CausativePassive(char* stem, size_t capacity, uint32_t* option_bits) {
   *option_bits &= ~kPassiveBit;
 }
 
+// A verb whose Korean holds its own object (설정을 해제하다, 전원을
+// 공급하다) says that object as the subject of its passive: 설정이
+// 해제되다, never an object particle before a passive verb.  The last
+// object particle before a blank in |stem| becomes the subject's.
+// What is given is received: the passive of such a 주다 verb (영향을 주다,
+// 권한을 주다) is its 받다 verb, the object kept (영향을 받다), spoken
+// without the passive option.
+void EmbeddedObjectAsSubject(char* stem, uint32_t* option_bits) {
+  static const std::string give = text_encoding::Cp949("을 주");
+  static const std::string give_after_vowel = text_encoding::Cp949("를 주");
+  static const std::string receive = text_encoding::Cp949("받");
+  if (korean_text::EndsWith(stem, give) ||
+      korean_text::EndsWith(stem, give_after_vowel)) {
+    std::memcpy(stem + std::strlen(stem) - receive.size(), receive.data(),
+                receive.size());
+    *option_bits &= ~kPassiveBit;
+    return;
+  }
+  static const std::string consonant_object = text_encoding::Cp949("을 ");
+  static const std::string vowel_object = text_encoding::Cp949("를 ");
+  static const std::string consonant_subject = text_encoding::Cp949("이");
+  static const std::string vowel_subject = text_encoding::Cp949("가");
+  std::string_view text(stem);
+  size_t at_consonant = text.rfind(consonant_object);
+  size_t at_vowel = text.rfind(vowel_object);
+  bool vowel = at_vowel != std::string_view::npos &&
+               (at_consonant == std::string_view::npos || at_vowel > at_consonant);
+  size_t at = vowel ? at_vowel : at_consonant;
+  if (at == std::string_view::npos || at == 0) return;
+  const std::string& subject = vowel ? vowel_subject : consonant_subject;
+  std::memcpy(stem + at, subject.data(), subject.size());
+}
+
 // The reading of word |w| when it names a verb of its own for the word's
 // change (kLexicalPassive) and the word is spoken as that reading's own text
 // (|text|, the stem built from it unchanged): a text the transfer or the
@@ -406,11 +440,19 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
   uint32_t option_bits = word.features;
   int type = word.conjClass;
   int modal_number = word.variant;
+  // A predicate joined to the next clause with 고 takes the connective on
+  // its stem (열리고, 되었고): the polite ending belongs to the last
+  // predicate alone, never inside the joined clause (열립니고).
+  static const std::string joining_go = text_encoding::Cp949("고");
+  constexpr uint32_t kPoliteBit = 0x10;
+  if (type != 0 && joining_go == work.particle) option_bits &= ~kPoliteBit;
+  bool passive = type != 0 && (option_bits & kPassiveBit) != 0;
   if (type != 0) {
     LexicalPassive(w, word.text, form, work.stem, sizeof work.stem, &option_bits, &type,
                    &modal_number);
     CausativePassive(work.stem, sizeof work.stem, &option_bits);
   }
+  if (passive) EmbeddedObjectAsSubject(work.stem, &option_bits);
   StateVerb(w, word.text, work.stem, type, &buffers);
   uint8_t style =
       PassiveEntryStyle(work.stem, word.tag, type, Node(n).entryStyle, &option_bits);

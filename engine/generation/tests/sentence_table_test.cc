@@ -152,6 +152,23 @@ const Row kTable[] = {
     {"We went home after the meeting.", "우리는 회의 후에 집에 갔다.", nullptr},
     {"The answer is given in the manual.", "대답은 설명서에 주어진다.", nullptr},
     {"The options are interpreted first.", "옵션은 먼저 해석된다.", nullptr},
+    // A verb whose Korean holds its object says that object as the
+    // passive's subject: 설정이 해제되다, never 설정을 해제되다.
+    {"The variable was unset.", "변수는 설정이 해제되었다.", nullptr},
+    {"He was acquitted.", "그는 무죄가 선고되었다.", nullptr},
+    {"The duplicates were removed and the memory was deallocated.",
+     "사본은 제거되었고 메모리는 할당이 해제되었다.", nullptr},
+    // What one is aware of is the object of 알다.
+    {"He is aware of the problem.", "그는 문제를 알고 있다.", nullptr},
+    {"Users are aware of the limits of the program.",
+     "사용자들은 프로그램의 한계를 알고 있다.", nullptr},
+    // What fills a thing is said with 으로/로, never 와 함께.
+    {"The buffer is filled with zeros.", "버퍼는 0으로 채워진다.", nullptr},
+    {"He filled the cup with water.", "그는 컵을 물로 채웠다.", nullptr},
+    {"The box was filled with gold.", "상자는 금으로 채워졌다.", nullptr},
+    // What is given is received: 영향을 주다 -> 영향을 받다.
+    {"The output is affected by the locale.", "출력은 로캘에 의하여 영향을 받는다.",
+     nullptr},
 };
 
 std::string Translate(const char* english) {

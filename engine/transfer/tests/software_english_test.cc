@@ -505,4 +505,16 @@ TEST_F(SoftwareEnglish, ChangeLogVocabulary) {
   ExpectPoliteRows(polite, std::size(polite));
 }
 
+// A clause joined to the next with 고 takes the connective on its stem; the
+// polite ending belongs to the last predicate alone, passive or not.
+TEST_F(SoftwareEnglish, AJoinedClauseTakesThePoliteEndingOnlyAtTheEnd) {
+  const Row polite[] = {
+      {"The files are copied and the logs are removed.",
+       "파일은 복사되고 로그는 제거됩니다."},
+      {"The program started and the window opened.",
+       "프로그램이 시작되었고 창문이 열렸습니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+}
+
 }  // namespace
