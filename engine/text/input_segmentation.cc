@@ -89,6 +89,16 @@ class Segmenter {
  private:
   bool Full() const { return count_ >= kMaxRanges; }
   char At(int32_t p) const { return p >= 0 && p < length_ ? text_[p] : '\0'; }
+  // The typographic quote CP949 holds at |p| (two bytes: 0xA1 and one of
+  // these), read as its ASCII twin.
+  static constexpr unsigned char kCurlyOpenSingle = 0xAE;
+  static constexpr unsigned char kCurlyCloseSingle = 0xAF;
+  static constexpr unsigned char kCurlyOpenDouble = 0xB0;
+  static constexpr unsigned char kCurlyCloseDouble = 0xB1;
+  bool CurlyAt(int32_t p, unsigned char trail) const {
+    return static_cast<unsigned char>(At(p)) == 0xA1 &&
+           static_cast<unsigned char>(At(p + 1)) == trail;
+  }
 
   int32_t OpenRange(int32_t start, int16_t range_class, int16_t kind, uint16_t flags,
                     int16_t segment, int32_t mark_position, int32_t mark_length);
@@ -266,6 +276,8 @@ int32_t Segmenter::OpeningDoubleQuote(int32_t p) {
     n = 1;
   } else if ((text_[p] == '\'' || text_[p] == '`') && At(p + 1) == text_[p]) {
     n = 2;
+  } else if (CurlyAt(p, kCurlyOpenDouble)) {
+    n = 2;
   }
   if (n == 0 || QuoteRefused(p)) return 0;
   int32_t rest = p + n;
@@ -283,22 +295,23 @@ int32_t Segmenter::OpeningDoubleQuote(int32_t p) {
 }
 
 int32_t Segmenter::OpeningSingleQuote(int32_t p) {
-  if ((text_[p] != '\'' && text_[p] != '`') || QuoteRefused(p)) return 0;
-  int32_t rest = p + 1;
+  int32_t n = CurlyAt(p, kCurlyOpenSingle) ? 2 : 1;
+  if ((n == 1 && text_[p] != '\'' && text_[p] != '`') || QuoteRefused(p)) return 0;
+  int32_t rest = p + n;
   while (rest < length_ && IsSpace(text_[rest])) ++rest;
   if (rest >= length_) return 0;
-  if (IsSpace(At(p + 1)) && open_double_ > 0) return 0;
-  if (IsDigit(At(p + 1)) && IsDigit(At(p + 2)) && IsSeparator(At(p + 3)))
+  if (IsSpace(At(p + n)) && open_double_ > 0) return 0;
+  if (IsDigit(At(p + n)) && IsDigit(At(p + n + 1)) && IsSeparator(At(p + n + 2)))
     return 0;  // '99
   if (open_single_ > 0) return 0;
   EndWord();
-  if (OpenRange(p + 1, kClassSingleQuote, kRangeKindPhrase, kRangeSingleQuote, -1, p, 1) <
+  if (OpenRange(p + n, kClassSingleQuote, kRangeKindPhrase, kRangeSingleQuote, -1, p, n) <
       0) {
     return 0;
   }
   ++open_single_;
   state_ |= kSingleQuoteOpen | kAfterOpenQuote;
-  return 1;
+  return n;
 }
 
 int32_t Segmenter::MarkLength(MarkShape shape, char c, int32_t p) const {
@@ -374,7 +387,7 @@ int32_t Segmenter::ClosingDoubleQuote(int32_t p) {
   int32_t n = 0;
   if (text_[p] == '"') {
     n = 1;
-  } else if (text_[p] == '\'' && At(p + 1) == '\'') {
+  } else if ((text_[p] == '\'' && At(p + 1) == '\'') || CurlyAt(p, kCurlyCloseDouble)) {
     n = 2;
   }
   if (n == 0 ||
@@ -390,9 +403,10 @@ int32_t Segmenter::ClosingDoubleQuote(int32_t p) {
 }
 
 int32_t Segmenter::ClosingSingleQuote(int32_t p) {
-  if ((text_[p] != '\'' && text_[p] != '`') ||
+  int32_t n = CurlyAt(p, kCurlyCloseSingle) ? 2 : 1;
+  if ((n == 1 && text_[p] != '\'' && text_[p] != '`') ||
       (state_ & (kAfterOpenQuote | kInEscapedBracket | kInNoTranslateSegment)) != 0 ||
-      !QuoteMayClose(p + 1)) {
+      !QuoteMayClose(p + n)) {
     return 0;
   }
   if (open_single_ == 0) {
@@ -405,10 +419,10 @@ int32_t Segmenter::ClosingSingleQuote(int32_t p) {
     if (dropped_g) return 0;
   }
   EndWord();
-  CloseRange(kClassSingleQuote, p, 1);
+  CloseRange(kClassSingleQuote, p, n);
   if (open_single_ > 0 && --open_single_ == 0) state_ &= ~kSingleQuoteOpen;
   state_ |= kAfterCloseQuote;
-  return 1;
+  return n;
 }
 
 int32_t Segmenter::BracketClosing(int32_t p) {
@@ -467,6 +481,16 @@ int32_t Segmenter::Run(int32_t unit_type, const SegmentTable* table) {
     }
     char c = text_[p];
     if (dbcs::IsLeadByte(c) && p + 1 < length_) {
+      // A typographic quote opens or closes as its ASCII twin; else it is a
+      // character of the word, as an apostrophe inside a word is.
+      int32_t quote = OpeningDoubleQuote(p);
+      if (quote == 0) quote = OpeningSingleQuote(p);
+      if (quote == 0) quote = ClosingDoubleQuote(p);
+      if (quote == 0) quote = ClosingSingleQuote(p);
+      if (quote > 0) {
+        p += quote;
+        continue;
+      }
       state_ = static_cast<uint16_t>((state_ & ~kWordBits) | kInWord);
       p += 2;
       continue;

@@ -49,4 +49,14 @@ inline uint8_t CharClass(char c) { return CharClassTable[static_cast<unsigned ch
 // NUL, white space, separators, sentence marks, quotes and brackets.
 inline bool IsDelimiter(char c) { return (CharClass(c) & kDelimiterMask) != 0; }
 
+// Whether a word ends before |p|, a character's start: at a delimiter or at
+// one of the typographic quotes CP949 holds (A1AE-A1B1: the curly single and
+// double quotes), which end a word as their ASCII twins do.
+inline bool WordEndsAt(const char* p) {
+  if (IsDelimiter(p[0])) return true;
+  if (static_cast<unsigned char>(p[0]) != 0xA1) return false;
+  auto trail = static_cast<unsigned char>(p[1]);
+  return trail >= 0xAE && trail <= 0xB1;
+}
+
 #endif  // VELL_LEXICON_BASE_CHAR_CLASS_H_

@@ -111,7 +111,7 @@ int MatchWord(const char* text, const char* key, size_t n, bool delimiters_sort_
   }
   int unmatched = static_cast<int>(k - j);
   if (k < n) return unmatched;  // both ended before n
-  return IsDelimiter(text[n]) ? unmatched : 1;
+  return WordEndsAt(text + n) ? unmatched : 1;
 }
 
 }  // namespace

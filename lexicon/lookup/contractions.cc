@@ -123,6 +123,29 @@ int32_t AuxiliaryMode(int32_t mode) {
          aux << kModeLearnedClassShift;
 }
 
+constexpr int32_t kLongestContraction = 16;
+
+// |token| with its one typographic apostrophe (A1AF) written as "'" into
+// |out|: the new length, or 0 when the token holds none or is too long.
+int32_t FoldApostrophe(const char* token, int32_t length, char* out, size_t outSize) {
+  if (length < 3 || length > static_cast<int32_t>(outSize)) return 0;
+  for (int32_t i = 0; i + 1 < length; ++i) {
+    auto c = static_cast<unsigned char>(token[i]);
+    if (c == 0xA1 && static_cast<unsigned char>(token[i + 1]) == 0xAF) {
+      std::memcpy(out, token, static_cast<size_t>(i));
+      out[i] = '\'';
+      std::memcpy(out + i + 1, token + i + 2, static_cast<size_t>(length - i - 2));
+      return length - 1;
+    }
+    if (c >= 0x80) return 0;  // only ASCII letters make a contraction
+  }
+  return 0;
+}
+
+// The bytes of the "'s" at the span's start: 3 when the span says so (the
+// typographic apostrophe, two bytes in CP949), else 2.
+int32_t SLength(const TokenSpan& span) { return span.length == 3 ? 3 : 2; }
+
 }  // namespace
 
 int CompareContraction(const char* text, size_t length, const char* contraction) {
@@ -157,9 +180,15 @@ Status ContractionReadings(const char* text, TokenSpan* span, ReadingList* list)
     return status::kBadArgument;
   const char* token = text + span->start;
   int32_t length = span->length;
-  const ContractionRow* row = FindContraction(token, static_cast<size_t>(length));
+  // The typographic apostrophe (two bytes) is read as the ASCII one; the
+  // split lies at or before it, so it holds in the token's own bytes.
+  char folded[kLongestContraction + 1];
+  int32_t folded_length = FoldApostrophe(token, length, folded, sizeof folded);
+  if (folded_length > 0) token = folded;
+  int32_t match_length = folded_length > 0 ? folded_length : length;
+  const ContractionRow* row = FindContraction(token, static_cast<size_t>(match_length));
   if (row == nullptr) return 0;
-  int32_t split = SplitPoint(token, length, *row);
+  int32_t split = SplitPoint(token, match_length, *row);
   int32_t first_mode = row->flag == 1 ? AuxiliaryMode(span->mode) : span->mode;
 
   Status total = 0;
@@ -182,8 +211,9 @@ Status ContractionReadings(const char* text, TokenSpan* span, ReadingList* list)
 }
 
 Status ContractedSReadings(const char* text, TokenSpan* span, ReadingList* list) {
-  constexpr int32_t kLength = 2;  // "'s"
-  if (text == nullptr || span == nullptr || list == nullptr || span->start < 0 ||
+  if (span == nullptr) return status::kBadArgument;
+  const int32_t kLength = SLength(*span);
+  if (text == nullptr || list == nullptr || span->start < 0 ||
       span->end - span->start < kLength)
     return status::kBadArgument;
   // The word right before the "'s": letters back to the text's start or a
@@ -197,9 +227,11 @@ Status ContractedSReadings(const char* text, TokenSpan* span, ReadingList* list)
   char joined[16];
   if (word_length + kLength >= static_cast<int32_t>(sizeof joined)) return 0;
   std::memcpy(joined, text + word_start, static_cast<size_t>(word_length));
-  std::memcpy(joined + word_length, text + span->start, kLength);
+  // The typographic apostrophe is matched as the ASCII one.
+  joined[word_length] = '\'';
+  joined[word_length + 1] = text[span->start + kLength - 1];
   const ContractionRow* row =
-      FindContraction(joined, static_cast<size_t>(word_length + kLength));
+      FindContraction(joined, static_cast<size_t>(word_length + 2));
   if (row == nullptr) return 0;
   Status found = PlaceWord(row->second, span->flags, span->mode & ~kModeFallback,
                            span->start, kLength, 0, list);
@@ -211,9 +243,9 @@ Status ContractedSReadings(const char* text, TokenSpan* span, ReadingList* list)
 }
 
 Status PossessiveSReadings(TokenSpan* span, ReadingList* list) {
-  constexpr int32_t kLength = 2;  // "'s"
-  if (span == nullptr || list == nullptr || span->start < 0 ||
-      span->end - span->start < kLength)
+  if (span == nullptr) return status::kBadArgument;
+  const int32_t kLength = SLength(*span);
+  if (list == nullptr || span->start < 0 || span->end - span->start < kLength)
     return status::kBadArgument;
   // The verbs alone: guesses for "is" or "has" would be no reading of "'s".
   int32_t mode = span->mode & ~kModeFallback;

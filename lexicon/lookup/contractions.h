@@ -39,16 +39,18 @@ const ContractionRow* FindContraction(const char* text, size_t length);
 // token is no contraction) or a negative status.
 Status ContractionReadings(const char* text, TokenSpan* span, ReadingList* list);
 
-// The "'s" at span->start (2 bytes of |text|) read as the second word of a
-// table contraction that it makes with the letters right before it ("let's":
-// us), where the first word was read as a token of its own.  The number of
+// The "'s" at span->start (2 bytes of |text|, or 3 when span->length says
+// so: the typographic apostrophe) read as the second word of a table
+// contraction that it makes with the letters right before it ("let's": us),
+// where the first word was read as a token of its own.  The number of
 // readings appended (0 when the word and "'s" make no contraction) or a
 // negative status.
 Status ContractedSReadings(const char* text, TokenSpan* span, ReadingList* list);
 
 // The possessive "'s" at span->start read as "is" (subclass raised by 3) and
-// as "has" (raised by 4), both covering its 2 bytes.  status::kBadArgument
-// when the span's room is shorter.
+// as "has" (raised by 4), both covering its 2 bytes (3 when span->length
+// says so: the typographic apostrophe).  status::kBadArgument when the
+// span's room is shorter.
 Status PossessiveSReadings(TokenSpan* span, ReadingList* list);
 
 #endif  // VELL_LEXICON_LOOKUP_CONTRACTIONS_H_

@@ -33,6 +33,7 @@ struct Recognized {
   uint16_t flagBits = 0;
   bool fallback = false;
   Action action = Action::kNone;
+  char twin = 0;  // a typographic quote's ASCII twin, read in its place
 };
 
 // One look-up pass over one sentence.
@@ -61,8 +62,38 @@ unsigned char ByteAt(const char* text, int32_t end, int32_t p) {
   return p >= 0 && p < end ? static_cast<unsigned char>(text[p]) : 0;
 }
 
+// The typographic quotes CP949 holds (A1AE-A1B1), read as their ASCII
+// twins: an opening or closing single quote (the closing one also the
+// apostrophe), an opening or closing double quote.  Each is two bytes.
+enum class Curly { kNone, kOpenSingle, kCloseSingle, kOpenDouble, kCloseDouble };
+constexpr int32_t kCurlyLength = 2;
+
+// The typographic quote at |p|, which must be a character's start.
+Curly CurlyAt(const char* text, int32_t end, int32_t p) {
+  if (ByteAt(text, end, p) != 0xA1) return Curly::kNone;
+  switch (ByteAt(text, end, p + 1)) {
+    case 0xAE:
+      return Curly::kOpenSingle;
+    case 0xAF:
+      return Curly::kCloseSingle;
+    case 0xB0:
+      return Curly::kOpenDouble;
+    case 0xB1:
+      return Curly::kCloseDouble;
+    default:
+      return Curly::kNone;
+  }
+}
+
 bool DelimiterAt(const char* text, int32_t end, int32_t p) {
-  return (CharClassTable[ByteAt(text, end, p)] & kDelimiterMask) != 0;
+  return (CharClassTable[ByteAt(text, end, p)] & kDelimiterMask) != 0 ||
+         CurlyAt(text, end, p) != Curly::kNone;
+}
+
+// The apostrophe at |p|: 1 for ', 2 for the typographic one, else 0.
+int32_t ApostropheLength(const char* text, int32_t end, int32_t p) {
+  if (ByteAt(text, end, p) == '\'') return 1;
+  return CurlyAt(text, end, p) == Curly::kCloseSingle ? kCurlyLength : 0;
 }
 
 // The bytes of white space at |p|: 1, 2 for the ideographic space, else 0.
@@ -104,9 +135,19 @@ Recognized Leading(const char* text, int32_t end, int32_t p) {
   unsigned char c = ByteAt(text, end, p);
   unsigned char next = ByteAt(text, end, p + 1);
   Recognized r;
+  Curly curly = CurlyAt(text, end, p);
   if ((c == '\'' && next == '\'') || (c == '`' && next == '`')) {
     r.length = 2;
     r.flagBits = kTokenFirstWord;
+  } else if (curly == Curly::kOpenDouble || curly == Curly::kCloseDouble) {
+    r.length = kCurlyLength;
+    r.flagBits = kTokenFirstWord;
+    r.twin = '"';
+  } else if (curly == Curly::kOpenSingle) {
+    r.length = kCurlyLength;
+    r.quoteBits = kSingleQuoteOpen;
+    r.flagBits = kTokenFirstWord;
+    r.twin = '\'';
   } else if (c == '"') {
     r.length = 1;
     r.flagBits = kTokenFirstWord;
@@ -140,6 +181,15 @@ Recognized Trailing(const char* text, int32_t end, int32_t p, QuoteState quotes)
     return r;
   };
   if (c == '"' && DelimiterAt(text, end, p + 1)) return take(1, Action::kNone);
+  Curly curly = CurlyAt(text, end, p);
+  if ((curly == Curly::kCloseDouble || curly == Curly::kOpenDouble) &&
+      DelimiterAt(text, end, p + kCurlyLength))
+    return take(kCurlyLength, Action::kNone);
+  if ((quotes & kSingleQuoteOpen) && curly == Curly::kCloseSingle &&
+      DelimiterAt(text, end, p + kCurlyLength)) {
+    r.quoteBits = kSingleQuoteOpen;
+    return take(kCurlyLength, Action::kNone);
+  }
   if (((c == '\'' && next == '\'') || (c == '`' && next == '`')) &&
       DelimiterAt(text, end, p + 2))
     return take(2, Action::kNone);
@@ -162,12 +212,15 @@ Recognized Trailing(const char* text, int32_t end, int32_t p, QuoteState quotes)
   if (c == '?' || c == '!') return take(RunOf(text, end, p, "?!"), Action::kLookUp);
   if (c == ':' || c == ';') return take(1, Action::kLookUp);
   if (c == ',' && !IsAsciiAlnum(next)) return take(1, Action::kLookUp);
-  if (c == '\'' && (next == 's' || next == 'S') && DelimiterAt(text, end, p + 2))
-    return take(2, Action::kPossessive);
-  if ((quotes & kSingleQuoteOpen) == 0 && c == '\'' && p > 0 &&
+  int32_t apostrophe = ApostropheLength(text, end, p);
+  unsigned char after = ByteAt(text, end, p + apostrophe);
+  if (apostrophe > 0 && (after == 's' || after == 'S') &&
+      DelimiterAt(text, end, p + apostrophe + 1))
+    return take(apostrophe + 1, Action::kPossessive);
+  if ((quotes & kSingleQuoteOpen) == 0 && apostrophe > 0 && p > 0 &&
       (ByteAt(text, end, p - 1) == 's' || ByteAt(text, end, p - 1) == 'S') &&
-      DelimiterAt(text, end, p + 1))
-    return take(1, Action::kNone);
+      DelimiterAt(text, end, p + apostrophe))
+    return take(apostrophe, Action::kNone);
   return r;
 }
 
@@ -214,28 +267,32 @@ Status MarkPossessives(Pass* pass, int32_t first) {
     while (i + n < Count(pass->list) && RunAt(&pass->list, i + n)->length == head.length)
       ++n;
     int32_t after = EndOf(head);
-    if (!InText(*pass, head) || At(*pass, after) != '\'') {
+    int32_t apostrophe =
+        InText(*pass, head) ? ApostropheLength(pass->text, pass->end, after) : 0;
+    if (apostrophe == 0) {
       i += n;
       continue;
     }
-    unsigned char s = At(*pass, after + 1);
-    if ((s == 's' || s == 'S') && DelimiterAt(pass->text, pass->end, after + 2)) {
+    unsigned char s = At(*pass, after + apostrophe);
+    if ((s == 's' || s == 'S') &&
+        DelimiterAt(pass->text, pass->end, after + apostrophe + 1)) {
       Status copies = CopyRun(&pass->list, i, n);
       if (copies < 0) return copies;
       for (int32_t k = 0; k < n; ++k) {
         Reading* r = RunAt(&pass->list, copies + k);
-        r->length = static_cast<int16_t>(r->length + 2);
+        r->length = static_cast<int16_t>(r->length + apostrophe + 1);
         r->flags |= kReadingPossessiveCopy;
       }
       i += 2 * n;
       continue;
     }
     unsigned char last = At(*pass, after - 1);
-    if ((last == 's' || last == 'S') && DelimiterAt(pass->text, pass->end, after + 1) &&
+    if ((last == 's' || last == 'S') &&
+        DelimiterAt(pass->text, pass->end, after + apostrophe) &&
         (pass->quotes & kSingleQuoteOpen) == 0) {
       for (int32_t k = 0; k < n; ++k) {
         Reading* r = RunAt(&pass->list, i + k);
-        r->length = static_cast<int16_t>(r->length + 1);
+        r->length = static_cast<int16_t>(r->length + apostrophe);
         r->flags |= kReadingPluralPossessive;
       }
     }
@@ -353,6 +410,29 @@ void SetTokenExtent(Pass* pass) {
   span.length = static_cast<int16_t>(std::min(length, span.end - span.start));
 }
 
+// The readings of the typographic quote at the span's start: those of its
+// ASCII twin, read in a copy of the sentence, over both of its bytes.
+Status LookUpTwin(Pass* pass, char twin) {
+  static char copy[kMaxLookUpText + 1];
+  TokenSpan& span = pass->span;
+  std::memcpy(copy, pass->text, static_cast<size_t>(pass->end));
+  copy[pass->end] = '\0';
+  copy[span.start] = twin;
+  copy[span.start + 1] = ' ';
+  int32_t first = Count(pass->list);
+  span.length = 1;
+  Status n = LookUpToken(copy, &span, &pass->list);
+  span.length = kCurlyLength;
+  if (n < 0) return n;
+  for (int32_t i = first; i < Count(pass->list); ++i) {
+    Reading* r = RunAt(&pass->list, i);
+    if (r->start == span.start && r->length == 1) r->length = kCurlyLength;
+  }
+  if (span.firstLength == 1) span.firstLength = kCurlyLength;
+  if (span.longestLength == 1) span.longestLength = kCurlyLength;
+  return n;
+}
+
 // Opening quotes, brackets and dashes; the readings appended.
 Status LeadingStep(Pass* pass) {
   TokenSpan& span = pass->span;
@@ -371,7 +451,8 @@ Status LeadingStep(Pass* pass) {
     span.length = static_cast<int16_t>(r.length);
     int32_t mode = span.mode;
     span.mode = r.fallback ? (mode | kModeFallback) : (mode & ~kModeFallback);
-    Status n = LookUpToken(pass->text, &span, &pass->list);
+    Status n = r.twin != 0 ? LookUpTwin(pass, r.twin)
+                           : LookUpToken(pass->text, &span, &pass->list);
     span.mode = mode;
     if (n < 0) return n;
     pass->quotes |= r.quoteBits;
@@ -486,6 +567,9 @@ int32_t TokenLength(const char* text, int32_t position, int32_t end, QuoteState 
   int32_t p = position;
   while ((c = ByteAt(text, end, p)) != 0) {
     if (BlankLength(text, end, p) > 0) break;
+    if (CurlyAt(text, end, p) != Curly::kNone &&
+        Trailing(text, end, p, quotes).length > 0)
+      break;
     if (dbcs::IsLeadByte(c)) {
       p += ByteAt(text, end, p + 1) != 0 ? 2 : 1;
       continue;

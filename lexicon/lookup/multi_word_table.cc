@@ -43,7 +43,7 @@ int32_t MultiWordNext(const char* text, int32_t length) {
     if (!InUse(row) || row.length <= length) continue;
     if (strnlen(text, static_cast<size_t>(row.length)) < static_cast<size_t>(row.length))
       continue;
-    if (IsDelimiter(text[row.length]) && Begins(text, row)) {
+    if (WordEndsAt(text + row.length) && Begins(text, row)) {
       g_found = i;
       return row.length;
     }

@@ -220,7 +220,7 @@ int32_t ResultCacheFind(const char* text, int32_t minimum,
   // stops inside both strings.
   auto length = static_cast<size_t>(e->keyLength);
   if (std::strncmp(text, KeyOf(e), length) != 0) return 0;
-  if (!IsDelimiter(text[length])) return 0;
+  if (!WordEndsAt(text + length)) return 0;
   if (found != nullptr) *found = e;
   return e->marks;
 }

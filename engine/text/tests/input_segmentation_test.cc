@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/units/translation_unit.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -54,6 +55,12 @@ TEST(InputSegmentation, AQuotedWordTakesBothQuotes) {
       {"He said \"yes sir\" now.", kRangeDoubleQuote | kRangeClosesDoubleQuote},
       {"He said 'go home' to him.", kRangeSingleQuote | kRangeClosesSingleQuote},
       {"He said \"go home to him.", kRangeDoubleQuote},
+      // The typographic quotes CP949 holds, as their ASCII twins.
+      {text_encoding::Cp949("Type \u201Cyes\u201D now."),
+       kRangeDoubleQuote | kRangeClosesDoubleQuote},
+      {text_encoding::Cp949("Use the \u2018foo\u2019 key."),
+       kRangeSingleQuote | kRangeClosesSingleQuote},
+      {text_encoding::Cp949("He said \u201Cgo home to him."), kRangeDoubleQuote},
   };
   for (const Case& c : cases) {
     Segmented s = Segment(c.text);
@@ -71,6 +78,9 @@ TEST(InputSegmentation, FindsQuotedBracketedAndEscapedPassages) {
       {"He said \"yes sir\".", {"yes sir"}},
       {"He said \"yes, \" and left.", {"yes"}},    // cut back over blank and ','
       {"It's John's, don't you 'Tis.", {"Tis."}},  // only the quote before a word
+      {text_encoding::Cp949("It\u2019s John\u2019s, don\u2019t you \u2018Tis."),
+       {"Tis."}},
+      {text_encoding::Cp949("The users\u2019 \u201Cyes sir\u201D."), {"yes sir"}},
       {"She said 'go home' to him.", {"go home"}},
       {"The (big dog) ran.", {"big dog"}},
       {"A f(x) value.", {}},                  // "(" inside a word

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lexicon/lookup/recognizer_options.h"
@@ -43,6 +44,59 @@ TEST_F(LookUpPassTest, APluralPossessiveOnlyWhileNoSingleQuoteIsOpen) {
             Shown());
   EXPECT_EQ(0, readings_[3].flags & kReadingPluralPossessive);
   EXPECT_EQ(kTokenFirstWord, readings_[1].flags);
+}
+
+// Typographic quotes and apostrophes read as their ASCII twins: the same
+// readings with the same flags, each over the user's own bytes.
+TEST_F(LookUpPassTest, TypographicQuotesReadAsTheirAsciiTwins) {
+  struct Row {
+    const char* ascii;
+    const char* typographic;
+  };
+  const Row rows[] = {
+      {"He said \"yes\".", "He said \u201Cyes\u201D."},
+      {"He said 'yes'.", "He said \u2018yes\u2019."},
+      {"The dogs' bone.", "The dogs\u2019 bone."},
+      {"'Tis the dogs' bone.", "\u2018Tis the dogs\u2019 bone."},
+      {"John's bone", "John\u2019s bone"},
+      {"\"John's\" bone", "\u201CJohn\u2019s\u201D bone"},
+  };
+  // The reading's text with the typographic quotes written in ASCII.
+  auto ascii = [](std::string shown) {
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\u2018", "'"},
+                                   {"\u2019", "'"},
+                                   {"\u201C", "\""},
+                                   {"\u201D", "\""}})
+      for (size_t at; (at = shown.find(from)) != std::string::npos;)
+        shown.replace(at, from.size(), to);
+    return shown;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.ascii);
+    Status expected_count = LookUp(row.ascii);
+    ASSERT_GT(expected_count, 0);
+    Texts expected = Shown();
+    std::vector<uint16_t> expected_flags;
+    for (int32_t i = 0; i < count_; ++i) expected_flags.push_back(readings_[i].flags);
+
+    ASSERT_EQ(expected_count, LookUp(row.typographic));
+    // Every reading lies on whole characters of the user's text (0xA1 is
+    // only a quote's first byte here).
+    for (int32_t i = 0; i < count_; ++i) {
+      int32_t start = readings_[i].start;
+      int32_t end = start + readings_[i].length;
+      ASSERT_LE(end, static_cast<int32_t>(text_.size()));
+      for (int32_t edge : {start, end})
+        ASSERT_FALSE(edge > 0 && static_cast<unsigned char>(text_[edge - 1]) == 0xA1)
+            << "reading " << i << " splits a quote";
+    }
+    Texts shown = Shown();
+    std::transform(shown.begin(), shown.end(), shown.begin(), ascii);
+    EXPECT_EQ(expected, shown);
+    std::vector<uint16_t> flags;
+    for (int32_t i = 0; i < count_; ++i) flags.push_back(readings_[i].flags);
+    EXPECT_EQ(expected_flags, flags);
+  }
 }
 
 TEST_F(LookUpPassTest, APossessiveSCopiesTheWordOverIt) {
