@@ -449,6 +449,15 @@ bool NoBonusBucket(int k) {
   return l == '-' || l == '/' || l == '=' || l == 'U';
 }
 
+// Whether a noun object that the candidate has not placed yet follows the
+// verb.
+bool HasUnusedObject(const Buckets& b, const Candidate& c) {
+  constexpr int kObjects = BucketIndex('O');
+  for (int16_t i = b.first[kObjects]; i >= 0; i = b.next[i])
+    if (!c.used[i] && b.records[i].role_class == 'N') return true;
+  return false;
+}
+
 ItemResult MatchItem(const BuiltTree& t, const TreeReadings& rd, const Buckets& b,
                      Candidate* c, const DictFeatureItem& item) {
   ItemResult out = {0, -1, false, false, false};
@@ -501,12 +510,18 @@ ItemResult MatchItem(const BuiltTree& t, const TreeReadings& rd, const Buckets& 
     const char* text = item.text >= 0 ? DictRecordText(*c->s, item.text) : nullptr;
     bool marked = text != nullptr && (text[0] == '*' || text[0] == '+' || text[0] == '-');
     if ((item.label == 'O' || item.label == 'Q') && item.category == 'N' &&
-        (c->flags & 0x01) && b.first[s] >= 0) {
+        (c->flags & 0x01) && b.first[s] >= 0 && !c->used[b.first[s]] &&
+        (item.label == 'O' || HasUnusedObject(b, *c))) {
       if (marked) {
         out.cost = 8;
         return out;
       }
+      // A passive's subject stands for one object: the second object when
+      // the first is still said after the verb ("he was given a book"),
+      // else the first ("the data is read": 읽히다, never 읽어 주다, a
+      // frame of two objects that the subject cannot fill alone).
       found = b.first[s];
+      c->used[found] = true;
       base = -1;
     } else if (item.label == 'S' && item.category == 'N' && (c->flags & 0x10)) {
       // "need to sleep", "enjoys reading": the infinitive's or gerund's

@@ -50,8 +50,11 @@ with, optionally:
   ("달려 있다 [SN][P(\"on\")N]{에}");
   "> passive" behind a verb's text (and class): the verb's own passive, said
       where the productive -어지다 passive would be wrong ("줄이다 > 줄어들다",
-      "쓰다 (U) > 쓰이다").  Without it a verb takes the passive that
-      sources/lexical_passives.txt gives its Korean, if any.
+      "쓰다 (U) > 쓰이다"; "_" stands for a blank: "> 사용이_금지되다").
+      Without it a verb takes the passive that sources/lexical_passives.txt
+      gives its Korean, if any; a verb that Korean says negated ("권장하지
+      않다") takes the passive of the verb before the negation (권장되지
+      않다).
 The verb senses of the words of sources/lasting_states.txt get the flag
 letter K: their passive says the state the change left.  An adjective that
 is the state a change left (sources/result_states.txt, and the adjectives in
@@ -429,7 +432,7 @@ def read_passives(path=PASSIVES):
             line = line.split("#", 1)[0].strip()
             if not line:
                 continue
-            fields = line.split()
+            fields = [field.replace("_", " ") for field in line.split()]
             if len(fields) != 2 or not all(korean.verb_class(v) for v in fields):
                 raise Problem("%s:%d: not two verbs ending in 다" % (path, number))
             if fields[0] in table:
@@ -485,9 +488,38 @@ def result_state_verb(form, states):
     return None
 
 
+NEGATION = "지 않다"
+SUBJECT_OF_OBJECT = {"을": "이", "를": "가"}
+
+
+def negated_passive(text, passives):
+    """The passive of a verb that Korean says negated (deprecate: 사용을
+    권장하지 않다), or None: the negation stays outside and the verb before
+    it takes its passive, a 하다 verb its 되다 verb (사용이 권장되지 않다),
+    another the passive of the passives file; the object that the text
+    holds becomes the passive's subject.  The productive -어지다 would
+    make the negation itself passive (권장하지 않아지다)."""
+    if not text.endswith(NEGATION):
+        return None
+    inner = text[:-len(NEGATION)]
+    before, _, verb = inner.rpartition(" ")
+    if inner.endswith("하"):
+        passive = inner[:-1] + "되"
+    elif verb + "다" in passives:
+        passive = (before + " " if before else "") + passives[verb + "다"][:-1]
+    else:
+        return None
+    words = passive.split()
+    if len(words) >= 2 and words[-2][-1] in SUBJECT_OF_OBJECT:
+        words[-2] = words[-2][:-1] + SUBJECT_OF_OBJECT[words[-2][-1]]
+    return " ".join(words) + NEGATION
+
+
 def passive_mark(text, given, passives):
-    """The class field's passive part of a verb sense: " > 쓰이다 K", or ""."""
-    passive = given or passives.get(text)
+    """The class field's passive part of a verb sense: " > 쓰이다 K", or "".
+    A passive given behind ">" writes a blank as "_" (보여_주다)."""
+    given = given.replace("_", " ") if given else given
+    passive = given or passives.get(text) or negated_passive(text, passives)
     if not passive:
         return ""
     letter = korean.verb_class(passive)

@@ -254,6 +254,12 @@ TEST_F(EverydayConstructions, VerbsWithAPassiveOfTheirOwn) {
       {"The file is locked.", "파일은 잠겨 있다."},
       {"The account is not locked.", "계정은 잠겨 있지 않다."},
       {"The house was built in 1990.", "집은 1990년에 지어졌다."},
+      // A passive subject stands for one object: read is 읽다 (읽히다), not
+      // 읽어 주다, whose frame has two.  A verb of showing or giving to
+      // someone takes the passive of the verb before 주다 (보여 주다: 보이다).
+      {"The book is read by many students.", "책은 많은 학생에 의하여 읽힌다."},
+      {"Her letters were read aloud.", "그녀의 편지는 소리 내어 읽혔다."},
+      {"The photos are shown on the screen.", "사진은 화면에 보인다."},
   };
   ExpectRows(rows, std::size(rows));
 }

@@ -367,6 +367,14 @@ TEST_F(SoftwareEnglish, PassivesOfTheirOwnForm) {
       {"I do not know his name.", "나는 그의 이름을 모른다."},
   };
   ExpectRows(rows, std::size(rows));
+  // A verb that Korean says negated keeps the negation outside its passive
+  // (권장되지 않다, never 권장하지 않아지다), its object said as the subject.
+  const Row polite[] = {
+      {"This option is deprecated.", "이 옵션은 사용이 권장되지 않습니다."},
+      {"Remote access is disallowed.", "원격의 접근은 허용되지 않습니다."},
+      {"Hidden files are not shown.", "숨김 파일은 보이지 않습니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
 }
 
 // A numbered step: its number and period are a label before the order the

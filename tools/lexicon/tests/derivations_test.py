@@ -148,5 +148,26 @@ class NounPlurals(unittest.TestCase):
             self.assertEqual(form, import_lexicon.regular_plural(noun), noun)
 
 
+class OwnPassives(unittest.TestCase):
+    def test_negated_verbs_keep_the_negation_outside(self):
+        passives = {"닫다": "닫히다"}
+        for active, passive in [("사용을 권장하지 않다", "사용이 권장되지 않다"),
+                                ("허용하지 않다", "허용되지 않다"),
+                                ("문을 닫지 않다", "문이 닫히지 않다"),
+                                ("데이터를 저장하지 않다", "데이터가 저장되지 않다"),
+                                ("믿지 않다", None), ("권장하다", None)]:
+            self.assertEqual(passive, import_lexicon.negated_passive(active, passives), active)
+
+    def test_marks_of_several_words(self):
+        passives = import_lexicon.read_passives()
+        self.assertEqual("보이다", passives["보여 주다"])
+        self.assertEqual(" > 사용이 금지되다 K",
+                         import_lexicon.passive_mark("사용을 금지하다", "사용이_금지되다", {}))
+        self.assertEqual(" > 보이다 K", import_lexicon.passive_mark("보여 주다", None, passives))
+        self.assertEqual(" > 허용되지 않다 K",
+                         import_lexicon.passive_mark("허용하지 않다", None, passives))
+        self.assertEqual("", import_lexicon.passive_mark("만들다", None, passives))
+
+
 if __name__ == "__main__":
     unittest.main()
