@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/korean/korean_text.h"
 #include "engine/korean/word_forms.h"
 #include "engine/transfer/noun_phrases.h"
 #include "engine/transfer/transfer.h"
@@ -23,6 +24,7 @@
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
 #include "engine/transfer/word_utf8.h"
+#include "lexicon/dictionaries/dict_record.h"
 #include "lexicon/entries/code_letters.h"
 #include "lexicon/entries/dict_flags.h"
 #include "platform/text_encoding.h"
@@ -1423,11 +1425,16 @@ bool IsActionType(uint8_t conj_class) {
 // (UTF-8) after it, conjugated from then on by ending type |conj_class|
 // (먹 into 먹어 with " 오": 먹어 오다).  False, the word unchanged, when the
 // text does not fit or does not conjugate.
-bool Reword(TreeWord* w, int form, const char* tail, uint8_t conj_class) {
+// |stem| is the text to say, of ending type |type|: the word's own unless
+// given.
+bool Reword(TreeWord* w, int form, const char* tail, uint8_t conj_class,
+            const char* given_stem = nullptr, int given_type = 0) {
   char stem[kIntentionSize];
-  if (w->text == nullptr || std::strlen(w->text) + 1 > sizeof stem) return false;
-  std::strcpy(stem, w->text);
-  if (InflectKorean(w->conjClass, form, stem, sizeof stem, nullptr, 0) != 0) return false;
+  const char* text = given_stem != nullptr ? given_stem : w->text;
+  int type = given_stem != nullptr ? given_type : w->conjClass;
+  if (text == nullptr || std::strlen(text) + 1 > sizeof stem) return false;
+  std::strcpy(stem, text);
+  if (InflectKorean(type, form, stem, sizeof stem, nullptr, 0) != 0) return false;
   int16_t offset = AddNodeText((std::string(stem) + text_encoding::Cp949(tail)).c_str());
   if (offset < 0) return false;
   w->text = const_cast<char*>(NodeText(offset));
@@ -1469,27 +1476,75 @@ void SayIntention(int16_t v, int32_t mode) {
   Node(v).movedFrom = kNoNode;
 }
 
+// The stem of the passive of predicate |w| in |stem|, of ending type
+// |*type|: the verb of its own that its entry names (읽다: 읽히), the 되다
+// verb of a 하다 verb or of a causative 시키다 verb (삭제하다, 손상시키다:
+// 삭제되, 손상되), else the productive -어지 (만들어지).  False when the
+// text does not fit or conjugate.
+bool PassiveStem(const TreeWord& w, char* stem, size_t capacity, int* type) {
+  if (w.text == nullptr || std::strlen(w.text) + 1 > capacity) return false;
+  std::strcpy(stem, w.text);
+  *type = w.conjClass;
+  if (w.entry != nullptr && w.texts != nullptr && NamesOwnVerb(*w.entry) &&
+      std::strcmp(w.text, w.texts + w.entry->translation) == 0)
+    return LexicalPassiveStem(stem, capacity, w.texts + w.entry->translation2,
+                              w.entry->passive_class, false, type);
+  static const std::string kHa = text_encoding::Cp949("하");
+  static const std::string kSikhi = text_encoding::Cp949("시키");
+  static const std::string kDoe = text_encoding::Cp949("되");
+  static const std::string kJi = text_encoding::Cp949("지");
+  // A participle read in an intransitive sense (닫히다 of "closed") and a
+  // text that is passive in its own form (깨지다, 되다) are said as they
+  // stand.
+  if ((w.tag[0] == 'p' && w.tag[1] == 'i') || korean_text::EndsWith(stem, kJi) ||
+      korean_text::EndsWith(stem, kDoe))
+    return true;
+  size_t length = std::strlen(stem);
+  bool hada = *type == ConjClassIndex("H");
+  size_t cut = 0;
+  if (hada && korean_text::EndsWith(stem, kHa)) cut = kHa.size();
+  if (korean_text::EndsWith(stem, kSikhi)) cut = kSikhi.size();
+  if (hada || cut != 0) {
+    if (length - cut + kDoe.size() + 1 > capacity) return false;
+    std::strcpy(stem + length - cut, kDoe.c_str());
+    *type = kRegularVerbType;
+    return true;
+  }
+  if (InflectKorean(*type, korean_forms::kFormY, stem, capacity, nullptr, 0) != 0 ||
+      std::strlen(stem) + kJi.size() + 1 > capacity)
+    return false;
+  std::strcat(stem, kJi.c_str());
+  *type = kRegularVerbType;
+  return true;
+}
+
 // "must have V-ed" is what is taken for certain about the past: the past
 // said as what will have been, 잊었을 것이다 (denied, 보지 않았을 것이다); the
-// obligation in the past (잊었어야 한다) is "should have".  A passive keeps
-// its own form.
+// obligation in the past (잊었어야 한다) is "should have".  A passive says
+// its passive so (삭제되었음에 틀림없다, 읽혔음에 틀림없다).
 void SayMustHaveDone(int16_t v) {
   constexpr uint32_t kObligationBit = 0x20;
   TreeWord* w = WordRecord(v);
   if (w == nullptr || (w->features & kObligationBit) == 0 ||
       (w->features & kPastBits) == 0 ||
-      (w->features & (kModalBit | kPassiveBit | kImperativeBit)) != 0 ||
+      (w->features & (kModalBit | kImperativeBit)) != 0 ||
       LowerEnglish(Node(v).movedFrom) != "must")
     return;
   int existence = ConjClassIndex("T");
   if (existence <= 0) return;
+  bool passive = (w->features & kPassiveBit) != 0;
+  char passive_stem[kIntentionSize];
+  int passive_type = 0;
+  if (passive && !PassiveStem(*w, passive_stem, sizeof passive_stem, &passive_type))
+    return;
+  const char* stem = passive ? passive_stem : nullptr;
   bool denied = (w->features & kNegationBit) != 0;
   if (!(denied ? Reword(w, korean_forms::kForm1, "지 않았음에 틀림없",
-                        static_cast<uint8_t>(existence))
+                        static_cast<uint8_t>(existence), stem, passive_type)
                : Reword(w, korean_forms::kFormD, "음에 틀림없",
-                        static_cast<uint8_t>(existence))))
+                        static_cast<uint8_t>(existence), stem, passive_type)))
     return;
-  w->features &= ~(kObligationBit | kPastBits | kNegationBit);
+  w->features &= ~(kObligationBit | kPastBits | kNegationBit | kPassiveBit);
   Node(v).movedFrom = kNoNode;
 }
 

@@ -189,6 +189,13 @@ TEST_F(EverydaySentences, PredicateForms) {
       // obligation before it.
       {"He must have forgotten the key.", "그는 열쇠를 잊었음에 틀림없다."},
       {"He must not have seen the sign.", "그는 표지판을 보지 않았음에 틀림없다."},
+      // The same of a passive, in its passive: its own (읽히다, 닫히다), the
+      // 되다 verb, else -어지다; never a relative clause "must have been".
+      {"The letter must have been written by his sister.",
+       "편지는 그의 자매에 의하여 쓰였음에 틀림없다."},
+      {"The window must have been closed.", "창문은 닫혔음에 틀림없다."},
+      {"The message must not have been deleted.", "메시지는 삭제되지 않았음에 틀림없다."},
+      {"The car must have been stolen.", "자동차는 훔쳐졌음에 틀림없다."},
       {"He should have called me.", "그는 나를 불렀어야 한다."},
       // "no longer" denies its verb as "never" does.
       {"I no longer smoke.", "나는 더 이상 담배를 피우지 않는다."},
