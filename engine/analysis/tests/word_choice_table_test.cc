@@ -190,8 +190,9 @@ TEST_F(WordChoiceTable, ParticipialAdjectivesAreStates) {
   ExpectRows(rows, std::size(rows));
 }
 
-// The verbs of those states, in the present, say what causes them; their
-// participles stay the states above.
+// The verbs of those states, in the present and the past with the one they
+// move as the object, say what causes them; their participles stay the
+// states above, in a clause of their own too.
 TEST_F(WordChoiceTable, VerbsOfStatesOfMind) {
   const Row rows[] = {
       {"This book interests me.", "이 책은 나에게 흥미를 준다."},
@@ -200,6 +201,12 @@ TEST_F(WordChoiceTable, VerbsOfStatesOfMind) {
       {"Music excites the children.", "음악은 아이들을 흥분시킨다."},
       {"He slept because he was bored.", "그는 지루했기 때문에 잤다."},
       {"The movie was boring.", "영화는 지루했다."},
+      {"The long speech bored everyone.", "긴 연설은 모든 사람을 지루하게 했다."},
+      {"The long walk tired the children.", "긴 산책은 아이들을 지치게 했다."},
+      {"The idea interested her.", "생각은 그녀에게 흥미를 줬다."},
+      {"We knew that they were interested.",
+       "우리는 그들이 관심이 있다는 것을 알고 있었다."},
+      {"She was tired and went to bed.", "그녀는 피곤하고 자러 갔다."},
   };
   ExpectRows(rows, std::size(rows));
 }
