@@ -116,6 +116,8 @@ ethics politics statistics gymnastics athletics""".split())
 # Plurals written as headwords of their own, since their singular is a number
 # word of the hand-written entries (zero): they take no plural again.
 PLURAL_HEADWORDS = set("zeros zeroes".split())
+# Plurals and mass nouns of the documentation's own words: no form in -s.
+PLURAL_HEADWORDS |= set("archs coords administrivia".split())
 # Nouns in -man whose plural is -mans.
 NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # Verbs that double their last consonant in British spelling only, or not at
