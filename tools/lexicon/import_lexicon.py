@@ -217,6 +217,15 @@ def verb_codes(word, wn, irregular):
         # short vowel, where WordNet lists the forms and where it does not
         # (spammed, grepped, blitted).
         double_ed = double_ing = True
+    elif doubled and not double_ed and not any(f.endswith("ed") for f in forms):
+        # A compound whose forms WordNet does not list doubles as its last
+        # verb of four letters or more does (bootstrapped as strapped,
+        # hotplugged as plugged).
+        for start in range(2, len(word) - 3):
+            stem = word[start:]
+            if stem + stem[-1] + "ed" in wn.by_lemma["v"].get(stem, []):
+                double_ed = double_ing = True
+                break
     irregulars = []
     if word in irregular:
         past, participle = irregular[word]
