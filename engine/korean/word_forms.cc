@@ -537,6 +537,30 @@ void InflectMarkerOrPu(const Stem& s, int form, uint8_t data_byte) {
   ReplaceLastByCell(s, EndingRow::kUIrregular, form);
 }
 
+// Rewrites the open syllable at |syllable| with the vowel ㅗ into the same
+// initial with ㅘ (오 -> 와, 보 -> 봐): true, or false with the bytes unchanged
+// when the syllable is not one.
+bool ContractOToWa(char* syllable) {
+  std::string utf8 = text_encoding::Utf8(std::string_view(syllable, 2));
+  if (utf8.size() != 3) return false;
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(utf8[i]); };
+  char32_t c = ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+  constexpr char32_t kFirst = 0xAC00, kLast = 0xD7A3, kVowels = 21, kFinals = 28;
+  constexpr char32_t kO = 8;  // ㅗ in the order of medial vowels; ㅘ follows it
+  if (c < kFirst || c > kLast) return false;
+  char32_t index = c - kFirst;
+  if ((index % (kVowels * kFinals)) / kFinals != kO || index % kFinals != 0) return false;
+  c += kFinals;
+  std::string wa = {static_cast<char>(0xE0 | (c >> 12)),
+                    static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (c & 0x3F))};
+  std::string cp949 = text_encoding::Cp949(wa);
+  if (cp949.size() != 2) return false;
+  syllable[0] = cp949[0];
+  syllable[1] = cp949[1];
+  return true;
+}
+
 // The stem before a passive suffix, for data kind 5 (해지다, 써지다, 지어지다).
 void PassiveStemChange(char* text, size_t capacity, int type, uint8_t data_byte) {
   const Texts& t = T();
@@ -609,7 +633,10 @@ void PassiveStemChange(char* text, size_t capacity, int type, uint8_t data_byte)
       MapVowelRow(last, VowelRow::kGeneralI, VowelRow::kGeneralYeo);
       return;
     case kVowelO:
-      Append(text, capacity, t.a);
+      // A stem of one syllable keeps its 아: 보아지다, 쏘아지다; a longer one
+      // contracts 오 and 아 into 와, as its past does: 가져와지다.
+      if (before == nullptr || *before == ' ' || !ContractOToWa(last))
+        Append(text, capacity, t.a);
       return;
     case kVowelEu:
       eu_row();

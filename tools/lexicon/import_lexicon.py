@@ -119,6 +119,8 @@ ethics politics statistics gymnastics athletics""".split())
 # Plurals written as headwords of their own, since their singular is a number
 # word of the hand-written entries (zero): they take no plural again.
 PLURAL_HEADWORDS = set("zeros zeroes".split())
+# Plurals and mass nouns of the documentation's own words: no form in -s.
+PLURAL_HEADWORDS |= set("archs coords administrivia".split())
 # Nouns in -man whose plural is -mans.
 NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # Verbs that double their last consonant in British spelling only, or not at
@@ -218,6 +220,15 @@ def verb_codes(word, wn, irregular):
         # short vowel, where WordNet lists the forms and where it does not
         # (spammed, grepped, blitted).
         double_ed = double_ing = True
+    elif doubled and not double_ed and not any(f.endswith("ed") for f in forms):
+        # A compound whose forms WordNet does not list doubles as its last
+        # verb of four letters or more does (bootstrapped as strapped,
+        # hotplugged as plugged).
+        for start in range(2, len(word) - 3):
+            stem = word[start:]
+            if stem + stem[-1] + "ed" in wn.by_lemma["v"].get(stem, []):
+                double_ed = double_ing = True
+                break
     irregulars = []
     if word in irregular:
         past, participle = irregular[word]

@@ -243,4 +243,23 @@ TEST_F(WordChoiceTable, DerivedWordsAndCompounds) {
   ExpectRows(rows, std::size(rows));
 }
 
+// The words of changelogs and manuals: "free" releases memory in a technical
+// sentence and sets people free elsewhere, with a passive of its own
+// (풀려나다, not 풀어 주어지다); the documentation's nouns and verbs.
+TEST_F(WordChoiceTable, WordsOfTheDocumentation) {
+  const Row rows[] = {
+      {"The program frees the memory.", "프로그램은 메모리를 해제한다."},
+      {"The buffer is freed after use.", "버퍼는 사용 후에 해제된다."},
+      {"The pointer is freed twice.", "포인터는 두 번 해제된다."},
+      {"The soldiers freed the prisoners.", "군인들은 죄수들을 풀어 줬다."},
+      {"The prisoners were freed.", "죄수들은 풀려났다."},
+      // "remains" is the verb of a state here, not the plural noun (유적)
+      // before the verb "free".
+      {"The software remains free.", "소프트웨어는 자유롭다."},
+      {"This package was debianized by the maintainer.",
+       "이 패키지는 관리자에 의하여 데비안 패키지로 만들어졌다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace

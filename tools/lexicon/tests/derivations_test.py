@@ -101,6 +101,13 @@ class Inflection(unittest.TestCase):
             ("stop", ("stopped", "stopped", "stops", "stopping")),
             ("fix", ("fixed", "fixed", "fixes", "fixing")),
             ("need", ("needed", "needed", "needs", "needing")),
+            # A compound WordNet lists no forms for doubles as its last verb;
+            # one that ends in a verb of three letters does not (relogin).
+            ("bootstrap", ("bootstrapped", "bootstrapped", "bootstraps", "bootstrapping")),
+            ("hotplug", ("hotplugged", "hotplugged", "hotplugs", "hotplugging")),
+            ("resubmit", ("resubmitted", "resubmitted", "resubmits", "resubmitting")),
+            ("relogin", ("relogined", "relogined", "relogins", "relogining")),
+            ("develop", ("developed", "developed", "develops", "developing")),
         ]
         for verb, forms in rows:
             self.assertEqual(forms, import_lexicon.verb_forms(verb, self.wn, irregular), verb)
