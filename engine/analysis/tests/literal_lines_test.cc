@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,88 @@ TEST(LiteralLines, SpansOfRecords) {
   }
 }
 
+TEST(LiteralLines, SpansOfEntryHeadsMergeNotesAndLabels) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> spans;
+  };
+  const Case cases[] = {
+      // Entry heads without an address.
+      {"2005-09-10 17:08 handle", {"2005-09-10 17:08 handle"}},
+      {"  2006-04-08 07:46:12 Ann Lee ", {"2006-04-08 07:46:12 Ann Lee"}},
+      {"2023-01-18 16:07:39 +0100 Jan Steffens (heftig)",
+       {"2023-01-18 16:07:39 +0100 Jan Steffens (heftig)"}},
+      {"18 January 2023: Wouter", {"18 January 2023: Wouter"}},
+      {"3 Feb 2021: Ann van Dijk", {"3 Feb 2021: Ann van Dijk"}},
+      // git's merge notes, in the sentence.
+      {"Fix the test (merge d572f52a64 es/test-cmp later to maint).",
+       {"(merge d572f52a64 es/test-cmp later to maint)"}},
+      // Labels of commits at a line's head.
+      {"[ci skip] Update the list", {"[ci skip]"}},
+      {"[glyf] Fix the bounds check", {"[glyf]"}},
+      {"[OTLayout] Add the table", {"[OTLayout]"}},
+      // Prose: nothing.
+      {"2005-09-10 17:08 the build failed on every machine", {}},
+      {"2005-09-10 we released it", {}},
+      {"18 January 2023: the release was made", {}},
+      {"Today: Wouter", {}},
+      {"(merge the two branches later to maint)", {}},
+      {"(merge abcdefg topic later)", {}},
+      {"See [glyf] for the table.", {}},
+      {"[glyf]", {}},
+      {"[ Guillem Jover ]", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.spans, Spans(c.text));
+  }
+}
+
+TEST(LiteralLines, SpansOfCodeInProse) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> spans;
+  };
+  const Case cases[] = {
+      // Expressions that an operator joins.
+      {"Check whether f->size == len before the copy.", {"f->size == len"}},
+      {"Loop while len > 0.", {"len > 0"}},
+      {"Set x = y + 1 in the loop", {"x = y + 1"}},
+      {"It fails if (a && b) holds.", {"a && b"}},
+      {"Use foo::bar != NULL, not the flag.", {"foo::bar != NULL"}},
+      {"The count += 2 is wrong", {"count += 2"}},
+      {"when EXP(b) < EXP(c).", {"EXP(b) < EXP(c)"}},
+      {"Use n_items - 1 as the index", {"n_items - 1"}},
+      // Calls with their arguments, and the preprocessor.
+      {"Use error() instead of fprintf(stderr, ...) here.", {"fprintf(stderr, ...)"}},
+      {"realloc(ios, X) is called twice.", {"realloc(ios, X)"}},
+      {"Guard it with #ifdef HAVE_FOO now.", {"#ifdef HAVE_FOO"}},
+      {"Add #include <stdio.h> to the file.", {"#include <stdio.h>"}},
+      // Prose: a dash or a comparison between plain words, a plural's sign.
+      {"The ratio a - b is small.", {}},
+      {"We know that x > y here.", {}},
+      {"Pages 10 - 20 describe it.", {}},
+      {"Read the file(s) first.", {}},
+      {"Read and / or write the file.", {}},
+      {"* Fix the crash", {}},
+      {"- Fix the crash", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.spans, Spans(c.text));
+  }
+}
+
+TEST(LiteralLines, EntryDates) {
+  for (const char* date :
+       {"18 January 2023", "2023-01-18", "January 18, 2023", "1 Dec 2022"})
+    EXPECT_TRUE(IsEntryDate(date, static_cast<int32_t>(std::strlen(date)))) << date;
+  for (const char* other :
+       {"Today", "18 Foo 2023", "18 January", "2023-1-18", "", "Note"})
+    EXPECT_FALSE(IsEntryDate(other, static_cast<int32_t>(std::strlen(other)))) << other;
+  EXPECT_FALSE(IsEntryDate(nullptr, 4));
+}
+
 TEST(LiteralLines, KeepsTheCallersSegmentsAndItsRoom) {
   std::string text = "Fix it (Closes: #1).";
   SegmentTable table = {};
@@ -114,6 +197,8 @@ TEST(LiteralLines, SplitterKeepsTheRecordWhole) {
             split("0Signed-off-by: Jon Smith <jon@example.org>\n"));
   EXPECT_EQ((std::vector<std::string>{"Note:", "read this first."}),
             split("0Note: read this first.\n"));
+  EXPECT_EQ((std::vector<std::string>{"18 January 2023: Wouter"}),
+            split("018 January 2023: Wouter\n"));
 }
 
 class LiteralTranslation : public ::testing::Test {
