@@ -252,6 +252,34 @@ bool DatedHead(const char* text, int32_t length, Span* span) {
   return true;
 }
 
+// The credit line of a change log entry: the names of those who made it
+// between asterisks ("*Steve Henson*", "*Bodo Moeller, Ann Lee and Jon Ode*").
+bool CreditLine(const char* text, int32_t length, Span* span) {
+  int32_t p = 0;
+  while (p < length && IsBlank(text[p])) ++p;
+  int32_t last = length - 1;
+  while (last > p && IsBlank(text[last])) --last;
+  if (last - p < 3 || text[p] != '*' || text[last] != '*') return false;
+  // Each name between commas, semicolons and "and".
+  int32_t from = p + 1;
+  while (from < last) {
+    int32_t to = from;
+    while (to < last && text[to] != ',' && text[to] != ';' &&
+           !(to + 5 <= last && IsBlank(text[to]) &&
+             std::memcmp(text + to + 1, "and", 3) == 0 && IsBlank(text[to + 4])))
+      ++to;
+    // A full name, two words at least, with its capital: "*Important*" is
+    // emphasis.
+    Token words[2];
+    if (!NamesFill(text, from, to) || Tokens(text, from, to, words, 1) < 2 ||
+        !ascii::IsUpper(text[words[0].start]))
+      return false;
+    from = to < last && text[to] != ',' && text[to] != ';' ? to + 4 : to + 1;
+  }
+  *span = {p, last};
+  return true;
+}
+
 // git's note on a change merged to another branch:
 // "(merge 1a2b3c4d5e topic/name later to maint)".  Its end, or |p|.
 int32_t MergeNoteEnd(const char* text, int32_t length, int32_t p) {
@@ -548,14 +576,16 @@ int32_t AddLiteralSegments(const char* text, SegmentTable* table) {
   int32_t length = static_cast<int32_t>(strnlen(text, kMaxTextLength));
   int16_t before = table->count;
   Span span;
-  if (ByLine(text, length, &span) || DatedHead(text, length, &span)) {
+  if (ByLine(text, length, &span) || DatedHead(text, length, &span) ||
+      CreditLine(text, length, &span)) {
     Append(table, span);
     return table->count - before;
   }
   int32_t head = 0;
   while (head < length && IsBlank(text[head])) ++head;
   int32_t label = HeadLabelEnd(text, length, head);
-  if (label > head) Append(table, {head, label - 1});
+  // Inside its brackets, which keep it apart from the sentence.
+  if (label > head) Append(table, {head + 1, label - 2});
   for (int32_t p = 0; p < length;) {
     if (dbcs::IsLeadByte(text[p])) {
       p += 2;
@@ -563,7 +593,8 @@ int32_t AddLiteralSegments(const char* text, SegmentTable* table) {
     }
     int32_t merge = MergeNoteEnd(text, length, p);
     if (merge > p) {
-      if (!Append(table, {p, merge - 1})) break;
+      // Inside its brackets, which keep it apart from the word before.
+      if (!Append(table, {p + 1, merge - 2})) break;
       p = merge;
       continue;
     }

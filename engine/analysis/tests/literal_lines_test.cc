@@ -77,13 +77,21 @@ TEST(LiteralLines, SpansOfEntryHeadsMergeNotesAndLabels) {
        {"2023-01-18 16:07:39 +0100 Jan Steffens (heftig)"}},
       {"18 January 2023: Wouter", {"18 January 2023: Wouter"}},
       {"3 Feb 2021: Ann van Dijk", {"3 Feb 2021: Ann van Dijk"}},
+      // Credit lines.
+      {"*Steve Henson*", {"*Steve Henson*"}},
+      {"  *Ann Lee, Jon Ode and Max Born*", {"*Ann Lee, Jon Ode and Max Born*"}},
+      {"*Ann Lee; Jon Ode*", {"*Ann Lee; Jon Ode*"}},
+      {"*Do not use this*", {}},
+      {"*Important*", {}},
+      {"*Note*: the file is gone", {}},
+      {"**", {}},
       // git's merge notes, in the sentence.
       {"Fix the test (merge d572f52a64 es/test-cmp later to maint).",
-       {"(merge d572f52a64 es/test-cmp later to maint)"}},
+       {"merge d572f52a64 es/test-cmp later to maint"}},
       // Labels of commits at a line's head.
-      {"[ci skip] Update the list", {"[ci skip]"}},
-      {"[glyf] Fix the bounds check", {"[glyf]"}},
-      {"[OTLayout] Add the table", {"[OTLayout]"}},
+      {"[ci skip] Update the list", {"ci skip"}},
+      {"[glyf] Fix the bounds check", {"glyf"}},
+      {"[OTLayout] Add the table", {"OTLayout"}},
       // Prose: nothing.
       {"2005-09-10 17:08 the build failed on every machine", {}},
       {"2005-09-10 we released it", {}},
@@ -236,6 +244,39 @@ TEST_F(LiteralTranslation, BugReferenceStaysInTheTranslatedSentence) {
   EXPECT_NE(std::string::npos, out.find("(Closes: #123456)")) << out;
   EXPECT_NE(std::string::npos, out.find("고쳐")) << out;
   EXPECT_EQ(std::string::npos, out.find("닫")) << out;
+}
+
+// Code inside a sentence is one noun kept as written, with the particle of
+// its last sound; records pass through whole.
+TEST_F(LiteralTranslation, CodeSpansAndRecordsInTranslation) {
+  struct Row {
+    const char* english;
+    const char* korean;
+  };
+  const Row rows[] = {
+      {"The test checks x == y + 1 first.", "시험은 먼저 x == y + 1을 확인한다."},
+      {"Add x = y to the loop.", "x = y를 루프에 더하라."},
+      {"Add count += 1 to the loop.", "count += 1을 루프에 더하라."},
+      {"The code uses p->next != NULL as the test.",
+       "코드는 시험으로서 p->next != NULL을 사용한다."},
+      {"Print the value of a && b.", "a && b의 값을 인쇄하라."},
+      {"The test of p->len >= n fails.", "p->len >= n의 시험은 실패한다."},
+      {"Use fprintf(stderr, ...) for the message.",
+       "메시지를 위하여 fprintf(stderr, ...)를 사용하라."},
+      {"2005-09-10 17:08 takehiro", "2005-09-10 17:08 takehiro"},
+      {"18 January 2023: Wouter", "18 January 2023: Wouter"},
+      {"*Steve Henson, Ann Lee*", "*Steve Henson, Ann Lee*"},
+      {"[ci skip] Update the list of files.", "[ci skip] 파일의 목록을 업데이트하라."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.english);
+    EXPECT_EQ(row.korean, Translate(row.english));
+  }
+  std::string out =
+      Translate("Fix the test (merge d572f52a64 es/test-cmp later to maint).");
+  EXPECT_NE(std::string::npos, out.find("(merge d572f52a64 es/test-cmp later to maint)"))
+      << out;
+  EXPECT_NE(std::string::npos, out.find("고쳐라")) << out;
 }
 
 // A capitalised word that no dictionary holds, inside a sentence, is a name:
