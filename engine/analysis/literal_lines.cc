@@ -68,6 +68,35 @@ bool IsDateByte(char c) {
   return ascii::IsDigit(c) || c == '-' || c == ':' || c == '/' || c == '.' || c == '+';
 }
 
+bool IsClock(const char* t, int32_t n);
+
+// Whether text[from, to) is a date with its time: a year of four digits and a
+// clock among at most seven tokens of digits, month and day names, commas and
+// a zone ("Thu, 9 Aug 1999 23:12:52 -0400").
+bool DateFollows(const char* text, int32_t from, int32_t to) {
+  bool year = false, clock = false;
+  int32_t tokens = 0;
+  for (int32_t p = from; p < to;) {
+    while (p < to && IsBlank(text[p])) ++p;
+    if (p >= to) break;
+    int32_t end = std::min(TokenEnd(text, to, p), to);
+    if (++tokens > 7) return false;
+    int32_t n = end - p;
+    if (n > 1 && text[end - 1] == ',') --n;
+    bool digits = n > 0;
+    for (int32_t i = p; i < p + n; ++i) digits = digits && ascii::IsDigit(text[i]);
+    bool zone = n == 5 && (text[p] == '+' || text[p] == '-');
+    for (int32_t i = p + 1; i < p + n && zone; ++i) zone = ascii::IsDigit(text[i]);
+    bool word = n >= 3 && n <= 9 && ascii::IsUpper(text[p]);
+    for (int32_t i = p + 1; i < p + n && word; ++i) word = ascii::IsLetter(text[i]);
+    year = year || (digits && n == 4);
+    clock = clock || IsClock(text + p, n);
+    if (!digits && !zone && !word && !IsClock(text + p, n)) return false;
+    p = end;
+  }
+  return year && clock;
+}
+
 // A change log's byline: a name and an address in angle brackets, after
 //   "-- " (a Debian sign-off line, with the date after the address),
 //   a date and time ("2021-06-02  Dmitry V. Levin  <ldv@example.org>"),
@@ -124,8 +153,9 @@ bool ByLine(const char* text, int32_t length, Span* span) {
   if (q >= length || !at) return false;
   int32_t last = length - 1;
   while (last > q && IsBlank(text[last])) --last;
-  // Only a sign-off line goes on after the address (its date).
-  if (last > q && !dash) return false;
+  // Only a sign-off line goes on after the address, or the date of an
+  // entry's head ("Name <address> Thu, 9 Aug 1999 23:12:52 -0400").
+  if (last > q && !dash && !DateFollows(text, q + 1, last + 1)) return false;
   *span = {first, last};
   return true;
 }

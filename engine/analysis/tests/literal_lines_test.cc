@@ -47,6 +47,8 @@ TEST(LiteralLines, SpansOfRecords) {
       {"Ludwig van Beethoven <lvb@example.org>",
        {"Ludwig van Beethoven <lvb@example.org>"}},
       {"intrigeri <intrigeri@example.org>", {"intrigeri <intrigeri@example.org>"}},
+      {"Chimelis <chris@example.org> Thu, 9 Aug 1999 23:12:52 -0400",
+       {"Chimelis <chris@example.org> Thu, 9 Aug 1999 23:12:52 -0400"}},
       // Bug references inside a sentence, with their brackets.
       {"Fix the parser (Closes: #1234, #5678).", {"(Closes: #1234, #5678)"}},
       {"Fix the parser. closes: #12 and #13", {"closes: #12 and #13"}},
@@ -57,6 +59,7 @@ TEST(LiteralLines, SpansOfRecords) {
       {"The patch closes: nothing at all", {}},
       {"Closes: #", {}},
       {"Send mail to <joe@example.org>", {}},
+      {"Joe Bloggs <joe@example.org> wrote the parser in 1999", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
