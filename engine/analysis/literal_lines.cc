@@ -310,6 +310,22 @@ bool CreditLine(const char* text, int32_t length, Span* span) {
   return true;
 }
 
+// The head of an author's changes in git's short log: "Ann Lee (12):".
+bool ShortLogHead(const char* text, int32_t length, Span* span) {
+  int32_t p = 0;
+  while (p < length && IsBlank(text[p])) ++p;
+  int32_t last = length - 1;
+  while (last > p && IsBlank(text[last])) --last;
+  if (last - p < 5 || text[last] != ':' || text[last - 1] != ')') return false;
+  int32_t open = last - 2;
+  while (open > p && ascii::IsDigit(text[open])) --open;
+  if (open == last - 2 || text[open] != '(' || open - 1 <= p || !IsBlank(text[open - 1]))
+    return false;
+  if (!ascii::IsUpper(text[p]) || !NamesFill(text, p, open - 1)) return false;
+  *span = {p, last};
+  return true;
+}
+
 // git's note on a change merged to another branch:
 // "(merge 1a2b3c4d5e topic/name later to maint)".  Its end, or |p|.
 int32_t MergeNoteEnd(const char* text, int32_t length, int32_t p) {
@@ -607,7 +623,7 @@ int32_t AddLiteralSegments(const char* text, SegmentTable* table) {
   int16_t before = table->count;
   Span span;
   if (ByLine(text, length, &span) || DatedHead(text, length, &span) ||
-      CreditLine(text, length, &span)) {
+      CreditLine(text, length, &span) || ShortLogHead(text, length, &span)) {
     Append(table, span);
     return table->count - before;
   }

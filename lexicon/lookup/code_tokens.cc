@@ -129,15 +129,17 @@ bool PartsSayCode(const char* t, int32_t n, char mark, const TokenSpan& span) {
   return false;
 }
 
-// A word of small letters right before a colon and a blank, as change logs
-// name the part of a program that a change touches ("iio: adc: fix ...",
-// "- [arm64] phy: ...").  Only a word no dictionary holds is one.
+// A word of small letters (the first may be a capital) right before a colon
+// and a blank, as change logs name the part of a program that a change
+// touches ("iio: adc: fix ...", "- [arm64] phy: ...", "Xext: fix ...").  Only a word no
+// dictionary holds is one.
 bool IsComponentLabel(const char* text, const TokenSpan* span) {
   const char* token = text + span->start;
   int32_t n = span->length;
   if (n < 2) return false;
+  // "Xext: ...": the first letter may be a capital.
   for (int32_t i = 0; i < n; ++i)
-    if (!IsSmall(token[i])) return false;
+    if (!IsSmall(token[i]) && !(i == 0 && IsCapital(token[i]))) return false;
   if (span->start + n + 1 > span->end || token[n] != ':') return false;
   char after = span->start + n + 1 < span->end ? token[n + 1] : '\0';
   return after == '\0' || after == ' ' || after == '\t' || after == '\r' || after == '\n';

@@ -80,6 +80,11 @@ TEST(LiteralLines, SpansOfEntryHeadsMergeNotesAndLabels) {
        {"2023-01-18 16:07:39 +0100 Jan Steffens (heftig)"}},
       {"18 January 2023: Wouter", {"18 January 2023: Wouter"}},
       {"3 Feb 2021: Ann van Dijk", {"3 Feb 2021: Ann van Dijk"}},
+      // The head of an author's changes in a short log.
+      {"Shawn Pearce (12):", {"Shawn Pearce (12):"}},
+      {"Pearce (1):", {"Pearce (1):"}},
+      {"The changes (2):", {}},
+      {"Ann Lee (one):", {}},
       // Credit lines.
       {"*Steve Henson*", {"*Steve Henson*"}},
       {"  *Ann Lee, Jon Ode and Max Born*", {"*Ann Lee, Jon Ode and Max Born*"}},
@@ -269,6 +274,9 @@ TEST_F(LiteralTranslation, CodeSpansAndRecordsInTranslation) {
       {"2005-09-10 17:08 takehiro", "2005-09-10 17:08 takehiro"},
       {"18 January 2023: Wouter", "18 January 2023: Wouter"},
       {"*Steve Henson, Ann Lee*", "*Steve Henson, Ann Lee*"},
+      {"Shawn Pearce (12):", "Shawn Pearce (12):"},
+      {"Xext: fix the crash in the parser.", "Xext: 구문 분석기에 충돌을 고쳐라."},
+      {"Note: read the file.", "메모: 파일을 읽어라."},
       {"[ci skip] Update the list of files.", "[ci skip] 파일의 목록을 업데이트하라."},
   };
   for (const Row& row : rows) {

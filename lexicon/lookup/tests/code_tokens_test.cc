@@ -158,8 +158,9 @@ TEST_F(CodeTokensTest, AComponentLabelBeforeAColon) {
       {"iio: fix the driver", 0, 3, 2},
       {"- [arm64] phy: fix it", 10, 3, 2},
       {"fix it in pinctrl:", 10, 7, 2},
-      {"Iio: fix the driver", 0, 3, 0},  // a capital: a name's business
-      {"iio:fix", 0, 3, 0},              // no blank after the colon
+      {"Xext: fix the driver", 0, 4, 2},  // the first letter a capital
+      {"XExt: fix the driver", 0, 4, 0},  // more capitals: an acronym's business
+      {"iio:fix", 0, 3, 0},               // no blank after the colon
       {"iio fix", 0, 3, 0},
   };
   for (const Case& c : cases) {
