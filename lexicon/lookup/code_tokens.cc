@@ -285,14 +285,23 @@ constexpr WordPrefix kMeaningPrefixes[] = {
     {"sub", " nouc:::: {하위}", Joins::kNoun},
     {"co", " nouc:::: {공동}", Joins::kNoun},
     {"auto", " nouc:::: {자동}", Joins::kNoun},
+    {"non", " nouc:::: {비}", Joins::kNoun},
+    {"inter", " nouc:::: {상호}", Joins::kNoun},
+    {"cross", " nouc:::: {교차}", Joins::kNoun},
+    {"self", " nouc:::: {자체}", Joins::kNoun},
+    {"semi", " nouc:::: {반}", Joins::kNoun},
+    {"anti", " nouc:::: {반}", Joins::kNoun},
 };
 
 const TemplateList& PrefixEntry(size_t row) {
   static const TemplateList kEntries[] = {
-      {kMeaningPrefixes[0].entry}, {kMeaningPrefixes[1].entry},
-      {kMeaningPrefixes[2].entry}, {kMeaningPrefixes[3].entry},
-      {kMeaningPrefixes[4].entry}, {kMeaningPrefixes[5].entry},
-      {kMeaningPrefixes[6].entry},
+      {kMeaningPrefixes[0].entry},  {kMeaningPrefixes[1].entry},
+      {kMeaningPrefixes[2].entry},  {kMeaningPrefixes[3].entry},
+      {kMeaningPrefixes[4].entry},  {kMeaningPrefixes[5].entry},
+      {kMeaningPrefixes[6].entry},  {kMeaningPrefixes[7].entry},
+      {kMeaningPrefixes[8].entry},  {kMeaningPrefixes[9].entry},
+      {kMeaningPrefixes[10].entry}, {kMeaningPrefixes[11].entry},
+      {kMeaningPrefixes[12].entry},
   };
   static_assert(std::size(kEntries) == std::size(kMeaningPrefixes));
   return kEntries[row];
