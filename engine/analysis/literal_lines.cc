@@ -223,6 +223,16 @@ int32_t Tokens(const char* text, int32_t from, int32_t to, Token* tokens, int32_
   }
 }
 
+// The first and the last byte of the line that are not blanks.
+void Trim(const char* text, int32_t length, int32_t* first, int32_t* last) {
+  int32_t p = 0;
+  while (p < length && IsBlank(text[p])) ++p;
+  int32_t q = length - 1;
+  while (q > p && IsBlank(text[q])) --q;
+  *first = p;
+  *last = q;
+}
+
 // A login or a part of a person's name: letters, with inner dots, hyphens and
 // apostrophes ("takehiro", "O'Neil", "Jean-Luc", "V."); or a nickname in
 // brackets ("(heftig)").
@@ -257,10 +267,8 @@ bool NamesFill(const char* text, int32_t from, int32_t to) {
 // "2023-01-18 16:07:39 +0100 Jan Steffens (heftig)"); or a date, a colon and
 // a name ("18 January 2023: Wouter").
 bool DatedHead(const char* text, int32_t length, Span* span) {
-  int32_t p = 0;
-  while (p < length && IsBlank(text[p])) ++p;
-  int32_t last = length - 1;
-  while (last > p && IsBlank(text[last])) --last;
+  int32_t p = 0, last = 0;
+  Trim(text, length, &p, &last);
   if (p >= length) return false;
   Token tokens[3];
   int32_t n = Tokens(text, p, last + 1, tokens, 3);
@@ -285,10 +293,8 @@ bool DatedHead(const char* text, int32_t length, Span* span) {
 // The credit line of a change log entry: the names of those who made it
 // between asterisks ("*Steve Henson*", "*Bodo Moeller, Ann Lee and Jon Ode*").
 bool CreditLine(const char* text, int32_t length, Span* span) {
-  int32_t p = 0;
-  while (p < length && IsBlank(text[p])) ++p;
-  int32_t last = length - 1;
-  while (last > p && IsBlank(text[last])) --last;
+  int32_t p = 0, last = 0;
+  Trim(text, length, &p, &last);
   if (last - p < 3 || text[p] != '*' || text[last] != '*') return false;
   // Each name between commas, semicolons and "and".
   int32_t from = p + 1;
@@ -312,10 +318,8 @@ bool CreditLine(const char* text, int32_t length, Span* span) {
 
 // The head of an author's changes in git's short log: "Ann Lee (12):".
 bool ShortLogHead(const char* text, int32_t length, Span* span) {
-  int32_t p = 0;
-  while (p < length && IsBlank(text[p])) ++p;
-  int32_t last = length - 1;
-  while (last > p && IsBlank(text[last])) --last;
+  int32_t p = 0, last = 0;
+  Trim(text, length, &p, &last);
   if (last - p < 5 || text[last] != ':' || text[last - 1] != ')') return false;
   int32_t open = last - 2;
   while (open > p && ascii::IsDigit(text[open])) --open;

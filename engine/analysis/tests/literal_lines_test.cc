@@ -28,12 +28,20 @@ std::vector<std::string> Spans(const std::string& text) {
   return spans;
 }
 
+struct SpanCase {
+  const char* text;
+  std::vector<std::string> spans;
+};
+
+void ExpectSpans(const std::vector<SpanCase>& cases) {
+  for (const SpanCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.spans, Spans(c.text));
+  }
+}
+
 TEST(LiteralLines, SpansOfRecords) {
-  struct Case {
-    const char* text;
-    std::vector<std::string> spans;
-  };
-  const Case cases[] = {
+  ExpectSpans({
       // Bylines, whole.
       {" -- Joe Bloggs <joe@example.org>  Mon, 01 Jan 2024 12:00:00 +0100",
        {"-- Joe Bloggs <joe@example.org>  Mon, 01 Jan 2024 12:00:00 +0100"}},
@@ -60,19 +68,11 @@ TEST(LiteralLines, SpansOfRecords) {
       {"Closes: #", {}},
       {"Send mail to <joe@example.org>", {}},
       {"Joe Bloggs <joe@example.org> wrote the parser in 1999", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(c.spans, Spans(c.text));
-  }
+  });
 }
 
 TEST(LiteralLines, SpansOfEntryHeadsMergeNotesAndLabels) {
-  struct Case {
-    const char* text;
-    std::vector<std::string> spans;
-  };
-  const Case cases[] = {
+  ExpectSpans({
       // Entry heads without an address.
       {"2005-09-10 17:08 handle", {"2005-09-10 17:08 handle"}},
       {"  2006-04-08 07:46:12 Ann Lee ", {"2006-04-08 07:46:12 Ann Lee"}},
@@ -110,19 +110,11 @@ TEST(LiteralLines, SpansOfEntryHeadsMergeNotesAndLabels) {
       {"See [glyf] for the table.", {}},
       {"[glyf]", {}},
       {"[ Guillem Jover ]", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(c.spans, Spans(c.text));
-  }
+  });
 }
 
 TEST(LiteralLines, SpansOfCodeInProse) {
-  struct Case {
-    const char* text;
-    std::vector<std::string> spans;
-  };
-  const Case cases[] = {
+  ExpectSpans({
       // Expressions that an operator joins.
       {"Check whether f->size == len before the copy.", {"f->size == len"}},
       {"Loop while len > 0.", {"len > 0"}},
@@ -145,11 +137,7 @@ TEST(LiteralLines, SpansOfCodeInProse) {
       {"Read and / or write the file.", {}},
       {"* Fix the crash", {}},
       {"- Fix the crash", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(c.spans, Spans(c.text));
-  }
+  });
 }
 
 TEST(LiteralLines, EntryDates) {
