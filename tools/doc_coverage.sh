@@ -24,8 +24,18 @@
 # (tools/evaluation/engine_run.cc; engine/analysis/literal_lines.h):
 #   - records that it passes through as they stand: a change log's bylines
 #     (" -- Name <mail>  date", "2024-01-01  Name  <mail>",
-#     "Signed-off-by: Name <mail>", "Name <mail>") and bug references
-#     ("(Closes: #123, #456)", "LP: #12"); the engine never looks them up;
+#     "Signed-off-by: Name <mail>", "Name <mail>", "Name <mail> date"),
+#     entry heads without an address ("2005-09-10 17:08 login",
+#     "18 January 2023: Name"), credit lines ("*Name Name*"), the heads of a
+#     short log ("Name Name (12):"), bug references ("(Closes: #123, #456)",
+#     "LP: #12"), git's merge notes ("(merge 1a2b3c4 topic later to maint)")
+#     and commit labels at a line's head ("[ci skip]", "[glyf]"); the engine
+#     never looks them up;
+#   - code inside prose, which it keeps as one noun with the particle of its
+#     last sound: an expression that an operator joins ("f->size == len",
+#     "len > 0", "x = y + 1"), a call with its arguments ("realloc(ios, X)")
+#     and a preprocessor directive with its name ("#ifdef FOO"); a dash or a
+#     comparison between plain words stays prose ("a - b", "x > y");
 #   - the words of a nested unit (a quoted or bracketed piece) in the
 #     sentence around it: the unit's own look-up counts them once.
 # Counted and covered: a capitalised word that no dictionary holds, inside a
@@ -36,8 +46,9 @@
 # (lexicon/lookup/code_tokens.h): a hyphenated package name with a part no
 # dictionary holds ("libfoo-dev"), a path with one slash ("po/Makevars"), a
 # library's name ("libtiff"), small letters with no vowel ("xft"), an acronym
-# of two to six capitals ("JSON"); and a prefix before a hyphen that the
-# engine says with a word of its own ("re-" of "re-enable": 다시).
+# of two to six capitals ("JSON"), a component label before a colon
+# ("iio:", "Xext:"); and a prefix before a hyphen that the engine says with
+# a word of its own ("re-" of "re-enable": 다시, "non-" of "non-root": 비).
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -46,6 +46,8 @@ struct Span {
   int32_t last;  // inclusive
 };
 
+bool Append(SegmentTable* table, const Span& span);
+
 // "van", "de", "von"...: small words inside a person's name.
 bool IsNameParticle(const char* word, int32_t length) {
   static constexpr const char* kParticles[] = {"van", "von", "de",  "der", "den", "del",
@@ -64,6 +66,35 @@ int32_t TokenEnd(const char* text, int32_t length, int32_t p) {
 
 bool IsDateByte(char c) {
   return ascii::IsDigit(c) || c == '-' || c == ':' || c == '/' || c == '.' || c == '+';
+}
+
+bool IsClock(const char* t, int32_t n);
+
+// Whether text[from, to) is a date with its time: a year of four digits and a
+// clock among at most seven tokens of digits, month and day names, commas and
+// a zone ("Thu, 9 Aug 1999 23:12:52 -0400").
+bool DateFollows(const char* text, int32_t from, int32_t to) {
+  bool year = false, clock = false;
+  int32_t tokens = 0;
+  for (int32_t p = from; p < to;) {
+    while (p < to && IsBlank(text[p])) ++p;
+    if (p >= to) break;
+    int32_t end = std::min(TokenEnd(text, to, p), to);
+    if (++tokens > 7) return false;
+    int32_t n = end - p;
+    if (n > 1 && text[end - 1] == ',') --n;
+    bool digits = n > 0;
+    for (int32_t i = p; i < p + n; ++i) digits = digits && ascii::IsDigit(text[i]);
+    bool zone = n == 5 && (text[p] == '+' || text[p] == '-');
+    for (int32_t i = p + 1; i < p + n && zone; ++i) zone = ascii::IsDigit(text[i]);
+    bool word = n >= 3 && n <= 9 && ascii::IsUpper(text[p]);
+    for (int32_t i = p + 1; i < p + n && word; ++i) word = ascii::IsLetter(text[i]);
+    year = year || (digits && n == 4);
+    clock = clock || IsClock(text + p, n);
+    if (!digits && !zone && !word && !IsClock(text + p, n)) return false;
+    p = end;
+  }
+  return year && clock;
 }
 
 // A change log's byline: a name and an address in angle brackets, after
@@ -122,10 +153,424 @@ bool ByLine(const char* text, int32_t length, Span* span) {
   if (q >= length || !at) return false;
   int32_t last = length - 1;
   while (last > q && IsBlank(text[last])) --last;
-  // Only a sign-off line goes on after the address (its date).
-  if (last > q && !dash) return false;
+  // Only a sign-off line goes on after the address, or the date of an
+  // entry's head ("Name <address> Thu, 9 Aug 1999 23:12:52 -0400").
+  if (last > q && !dash && !DateFollows(text, q + 1, last + 1)) return false;
   *span = {first, last};
   return true;
+}
+
+bool SameText(const char* text, int32_t length, const char* word) {
+  int32_t n = static_cast<int32_t>(std::strlen(word));
+  return n == length && std::memcmp(text, word, static_cast<size_t>(n)) == 0;
+}
+
+bool AllDigits(const char* t, int32_t n) {
+  if (n <= 0) return false;
+  for (int32_t i = 0; i < n; ++i)
+    if (!ascii::IsDigit(t[i])) return false;
+  return true;
+}
+
+// "2023-01-18".
+bool IsIsoDate(const char* t, int32_t n) {
+  return n == 10 && AllDigits(t, 4) && t[4] == '-' && AllDigits(t + 5, 2) &&
+         t[7] == '-' && AllDigits(t + 8, 2);
+}
+
+// "17:08", "17:08:39".
+bool IsClock(const char* t, int32_t n) {
+  return (n == 5 || n == 8) && AllDigits(t, 2) && t[2] == ':' && AllDigits(t + 3, 2) &&
+         (n == 5 || (t[5] == ':' && AllDigits(t + 6, 2)));
+}
+
+// "+0100", "UTC".
+bool IsZone(const char* t, int32_t n) {
+  if (n == 5 && (t[0] == '+' || t[0] == '-')) return AllDigits(t + 1, 4);
+  return SameText(t, n, "UTC") || SameText(t, n, "GMT");
+}
+
+// "January" or "Jan", with its capital.
+bool IsMonthName(const char* t, int32_t n) {
+  static constexpr const char* kMonths[] = {
+      "January", "February", "March",     "April",   "May",      "June",
+      "July",    "August",   "September", "October", "November", "December"};
+  if (n < 3 || !ascii::IsUpper(t[0])) return false;
+  for (const char* month : kMonths) {
+    int32_t full = static_cast<int32_t>(std::strlen(month));
+    if ((n == full || n == 3) && std::memcmp(t, month, static_cast<size_t>(n)) == 0)
+      return true;
+  }
+  return false;
+}
+
+// The blank-separated tokens of text[from, to), at most |room|; the number
+// found, or room + 1 when there are more.
+struct Token {
+  int32_t start;
+  int32_t end;
+};
+int32_t Tokens(const char* text, int32_t from, int32_t to, Token* tokens, int32_t room) {
+  int32_t n = 0;
+  int32_t p = from;
+  for (;;) {
+    while (p < to && IsBlank(text[p])) ++p;
+    if (p >= to) return n;
+    if (n == room) return room + 1;
+    int32_t end = std::min(TokenEnd(text, to, p), to);
+    tokens[n++] = {p, end};
+    p = end;
+  }
+}
+
+// The first and the last byte of the line that are not blanks.
+void Trim(const char* text, int32_t length, int32_t* first, int32_t* last) {
+  int32_t p = 0;
+  while (p < length && IsBlank(text[p])) ++p;
+  int32_t q = length - 1;
+  while (q > p && IsBlank(text[q])) --q;
+  *first = p;
+  *last = q;
+}
+
+// A login or a part of a person's name: letters, with inner dots, hyphens and
+// apostrophes ("takehiro", "O'Neil", "Jean-Luc", "V."); or a nickname in
+// brackets ("(heftig)").
+bool IsNameToken(const char* t, int32_t n) {
+  if (n >= 3 && t[0] == '(' && t[n - 1] == ')') return IsNameToken(t + 1, n - 2);
+  if (n <= 0 || !ascii::IsLetter(t[0])) return false;
+  for (int32_t i = 1; i < n; ++i)
+    if (!ascii::IsLetter(t[i]) && t[i] != '.' && t[i] != '-' && t[i] != '\'')
+      return false;
+  return true;
+}
+
+// One to four name tokens fill text[from, to), and none is an address.
+bool NamesFill(const char* text, int32_t from, int32_t to) {
+  Token tokens[4];
+  int32_t n = Tokens(text, from, to, tokens, 4);
+  if (n == 0 || n > 4) return false;
+  for (int32_t i = 0; i < n; ++i)
+    if (!IsNameToken(text + tokens[i].start, tokens[i].end - tokens[i].start))
+      return false;
+  // Several words in small letters are a clause, not a name.
+  int32_t small = 0;
+  for (int32_t i = 0; i < n; ++i)
+    if (!ascii::IsUpper(text[tokens[i].start]) && text[tokens[i].start] != '(' &&
+        !IsNameParticle(text + tokens[i].start, tokens[i].end - tokens[i].start))
+      ++small;
+  return small == 0 || n == 1;
+}
+
+// An entry's head without an address: a date and a time, then the login or
+// the name of the one who made the change ("2005-09-10 17:08 handle",
+// "2023-01-18 16:07:39 +0100 Jan Steffens (heftig)"); or a date, a colon and
+// a name ("18 January 2023: Wouter").
+bool DatedHead(const char* text, int32_t length, Span* span) {
+  int32_t p = 0, last = 0;
+  Trim(text, length, &p, &last);
+  if (p >= length) return false;
+  Token tokens[3];
+  int32_t n = Tokens(text, p, last + 1, tokens, 3);
+  if (n >= 3 && IsIsoDate(text + tokens[0].start, tokens[0].end - tokens[0].start) &&
+      IsClock(text + tokens[1].start, tokens[1].end - tokens[1].start)) {
+    int32_t names = tokens[1].end;
+    if (IsZone(text + tokens[2].start, tokens[2].end - tokens[2].start))
+      names = tokens[2].end;
+    if (!NamesFill(text, names, last + 1)) return false;
+    *span = {p, last};
+    return true;
+  }
+  const char* colon = static_cast<const char*>(
+      std::memchr(text + p, ':', static_cast<size_t>(last + 1 - p)));
+  if (colon == nullptr) return false;
+  int32_t at = static_cast<int32_t>(colon - text);
+  if (!IsEntryDate(text + p, at - p) || !NamesFill(text, at + 1, last + 1)) return false;
+  *span = {p, last};
+  return true;
+}
+
+// The credit line of a change log entry: the names of those who made it
+// between asterisks ("*Steve Henson*", "*Bodo Moeller, Ann Lee and Jon Ode*").
+bool CreditLine(const char* text, int32_t length, Span* span) {
+  int32_t p = 0, last = 0;
+  Trim(text, length, &p, &last);
+  if (last - p < 3 || text[p] != '*' || text[last] != '*') return false;
+  // Each name between commas, semicolons and "and".
+  int32_t from = p + 1;
+  while (from < last) {
+    int32_t to = from;
+    while (to < last && text[to] != ',' && text[to] != ';' &&
+           !(to + 5 <= last && IsBlank(text[to]) &&
+             std::memcmp(text + to + 1, "and", 3) == 0 && IsBlank(text[to + 4])))
+      ++to;
+    // A full name, two words at least, with its capital: "*Important*" is
+    // emphasis.
+    Token words[2];
+    if (!NamesFill(text, from, to) || Tokens(text, from, to, words, 1) < 2 ||
+        !ascii::IsUpper(text[words[0].start]))
+      return false;
+    from = to < last && text[to] != ',' && text[to] != ';' ? to + 4 : to + 1;
+  }
+  *span = {p, last};
+  return true;
+}
+
+// The head of an author's changes in git's short log: "Ann Lee (12):".
+bool ShortLogHead(const char* text, int32_t length, Span* span) {
+  int32_t p = 0, last = 0;
+  Trim(text, length, &p, &last);
+  if (last - p < 5 || text[last] != ':' || text[last - 1] != ')') return false;
+  int32_t open = last - 2;
+  while (open > p && ascii::IsDigit(text[open])) --open;
+  if (open == last - 2 || text[open] != '(' || open - 1 <= p || !IsBlank(text[open - 1]))
+    return false;
+  if (!ascii::IsUpper(text[p]) || !NamesFill(text, p, open - 1)) return false;
+  *span = {p, last};
+  return true;
+}
+
+// git's note on a change merged to another branch:
+// "(merge 1a2b3c4d5e topic/name later to maint)".  Its end, or |p|.
+int32_t MergeNoteEnd(const char* text, int32_t length, int32_t p) {
+  static constexpr char kOpen[] = "(merge ";
+  constexpr int32_t kOpenLength = sizeof kOpen - 1;
+  if (p + kOpenLength >= length || std::memcmp(text + p, kOpen, kOpenLength) != 0)
+    return p;
+  Token tokens[6];
+  int32_t close = p + kOpenLength;
+  while (close < length && text[close] != ')' && text[close] != '(' &&
+         !dbcs::IsLeadByte(text[close]))
+    ++close;
+  if (close >= length || text[close] != ')') return p;
+  if (Tokens(text, p + kOpenLength, close, tokens, 5) != 5) return p;
+  int32_t hash = tokens[0].end - tokens[0].start;
+  if (hash < 7 || hash > 40) return p;
+  for (int32_t i = tokens[0].start; i < tokens[0].end; ++i)
+    if (!ascii::IsDigit(text[i]) && (text[i] < 'a' || text[i] > 'f')) return p;
+  if (!SameText(text + tokens[2].start, tokens[2].end - tokens[2].start, "later") ||
+      !SameText(text + tokens[3].start, tokens[3].end - tokens[3].start, "to"))
+    return p;
+  return close + 1;
+}
+
+// A bracketed label at the head of a line, before the text of a commit:
+// "[ci skip]", "[skip ci]", or one token of letters, digits and "-_./+"
+// ("[glyf]", "[OTLayout]").  Its end, or |p|.
+int32_t HeadLabelEnd(const char* text, int32_t length, int32_t p) {
+  if (p >= length || text[p] != '[') return p;
+  for (const char* skip : {"[ci skip]", "[skip ci]"}) {
+    int32_t n = static_cast<int32_t>(std::strlen(skip));
+    if (p + n <= length && std::memcmp(text + p, skip, static_cast<size_t>(n)) == 0)
+      return p + n;
+  }
+  int32_t q = p + 1;
+  while (q < length && q - p <= 24 &&
+         (ascii::IsAlnum(text[q]) || std::strchr("-_./+", text[q]) != nullptr))
+    ++q;
+  if (q == p + 1 || q >= length || text[q] != ']' || !ascii::IsLetter(text[p + 1]))
+    return p;
+  // Text of the commit follows.
+  if (q + 2 >= length || !IsBlank(text[q + 1])) return p;
+  return q + 1;
+}
+
+// ---- Code inside prose.
+
+enum class Op { kNone, kStrong, kCompare, kDash };
+
+// An operator standing as a token of its own.  Strong ones make an
+// expression of the tokens they join; a comparison or an arithmetic sign
+// only beside a number or a token of code; a dash only beside code.
+Op OperatorOf(const char* t, int32_t n) {
+  static constexpr const char* kStrong[] = {
+      "==", "!=", ">=",  "<=",  "&&",  "||",  "+=", "-=", "*=", "/=", "%=", "|=",
+      "&=", "^=", "<<=", ">>=", "===", "!==", "=",  "<<", ">>", "->", "=~", "::"};
+  static constexpr const char* kCompare[] = {">", "<", "+", "*", "/", "%", "|", "&"};
+  for (const char* op : kStrong)
+    if (SameText(t, n, op)) return Op::kStrong;
+  for (const char* op : kCompare)
+    if (SameText(t, n, op)) return Op::kCompare;
+  return SameText(t, n, "-") ? Op::kDash : Op::kNone;
+}
+
+enum class Operand { kNone, kWord, kNumber, kCode };
+
+bool IsCodeByte(char c) {
+  return ascii::IsAlnum(c) || std::strchr("_.->[]()*&!:'\"", c) != nullptr;
+}
+
+// What the token text[b, e) is as an operand, sentence punctuation after it
+// left out: |*end| comes back as the operand's end, and |*closes| says
+// whether punctuation (or a bracket it did not open) ends the expression there.
+Operand OperandOf(const char* text, int32_t b, int32_t e, int32_t* end, bool* closes) {
+  *closes = false;
+  int32_t stop = e;
+  while (stop > b && std::strchr(".,;:?!", text[stop - 1]) != nullptr) {
+    --stop;
+    *closes = true;
+  }
+  int32_t open = 0;
+  for (int32_t i = b; i < stop; ++i) open += text[i] == '(' ? 1 : text[i] == ')' ? -1 : 0;
+  while (open < 0 && stop > b && text[stop - 1] == ')') {
+    --stop;
+    ++open;
+    *closes = true;
+  }
+  // Punctuation before the closing bracket: "len > 0.)".
+  while (*closes && stop > b && std::strchr(".,;:?!", text[stop - 1]) != nullptr) --stop;
+  *end = stop;
+  if (stop <= b || open != 0) return Operand::kNone;
+  bool letters = true, digits = true, alnum = false;
+  for (int32_t i = b; i < stop; ++i) {
+    char c = text[i];
+    if (!IsCodeByte(c)) return Operand::kNone;
+    alnum = alnum || ascii::IsAlnum(c);
+    letters = letters && (ascii::IsLetter(c) || ((c == '-' || c == '\'') && i > b));
+    digits = digits && (ascii::IsDigit(c) || (c == '-' && i == b) || (c == '.' && i > b));
+  }
+  if (!alnum) return Operand::kNone;
+  if (digits) return Operand::kNumber;
+  if (letters) return Operand::kWord;
+  // A token that opens with a bracket, a quote or a sign of its own is code
+  // only when letters or digits follow it.
+  return Operand::kCode;
+}
+
+// A call that opens at token |i| ("realloc(ios," ... "X)"): an identifier
+// right before a bracket, with arguments, whose bracket closes in this or a
+// later token.  The index of the token that closes it and its end, or -1.
+int32_t CallEnd(const char* text, const Token* tokens, int32_t count, int32_t i,
+                int32_t* end) {
+  const char* t = text + tokens[i].start;
+  int32_t n = tokens[i].end - tokens[i].start;
+  int32_t name = 0;
+  while (name < n && (ascii::IsAlnum(t[name]) || t[name] == '_')) ++name;
+  if (name == 0 || !ascii::IsLetter(t[0]) || name + 1 >= n || t[name] != '(') return -1;
+  // "file(s)", "error()": a plural's sign and an empty call are no span.
+  if (t[name + 1] == ')' || (n >= name + 3 && std::memcmp(t + name, "(s)", 3) == 0))
+    return -1;
+  int32_t depth = 0;
+  for (int32_t k = i; k < count && k < i + 8; ++k) {
+    for (int32_t p = k == i ? tokens[k].start + name : tokens[k].start; p < tokens[k].end;
+         ++p) {
+      char c = text[p];
+      if (c == '(') ++depth;
+      if (c == ')' && --depth == 0) {
+        *end = p + 1;
+        // What follows the bracket in its token is punctuation only.
+        for (int32_t r = p + 1; r < tokens[k].end; ++r)
+          if (std::strchr(".,;:?!", text[r]) == nullptr) return -1;
+        return k;
+      }
+      if (!IsCodeByte(c) && c != ',' && c != ' ' && c != '"' && c != '\'' && c != '=' &&
+          c != '<' && c != '>' && c != '+' && c != '/')
+        return -1;
+    }
+  }
+  return -1;
+}
+
+// A directive of the C preprocessor and what it names: "#ifdef FOO",
+// "#include <foo.h>".
+bool IsDirective(const char* t, int32_t n) {
+  static constexpr const char* kDirectives[] = {"#if",     "#ifdef", "#ifndef", "#elif",
+                                                "#define", "#undef", "#include"};
+  for (const char* d : kDirectives)
+    if (SameText(t, n, d)) return true;
+  return false;
+}
+
+// The code spans of text[0, length), appended to |table|.
+void AddCodeSpans(const char* text, int32_t length, SegmentTable* table) {
+  constexpr int32_t kRoom = 160;
+  Token tokens[kRoom];
+  int32_t count = Tokens(text, 0, length, tokens, kRoom);
+  if (count > kRoom) count = kRoom;
+  for (int32_t i = 0; i < count;) {
+    const char* t = text + tokens[i].start;
+    int32_t n = tokens[i].end - tokens[i].start;
+    if (IsDirective(t, n) && i + 1 < count) {
+      int32_t end = 0;
+      bool closes = false;
+      const Token& name = tokens[i + 1];
+      // "<foo.h>" as it stands, else a name.
+      const char* close = static_cast<const char*>(std::memchr(
+          text + name.start, '>', static_cast<size_t>(name.end - name.start)));
+      bool bracketed = text[name.start] == '<' && close != nullptr;
+      if (bracketed) end = static_cast<int32_t>(close - text) + 1;
+      if (bracketed ||
+          OperandOf(text, name.start, name.end, &end, &closes) != Operand::kNone) {
+        if (!Append(table, {tokens[i].start, end - 1})) return;
+        i += 2;
+        continue;
+      }
+    }
+    // An expression: operand (operator operand)*, or a call alone.
+    int32_t first = tokens[i].start;
+    int32_t k = i;
+    int32_t end = 0;
+    bool closes = false;
+    bool call = false;
+    Operand left = Operand::kNone;
+    int32_t call_end = 0;
+    int32_t closing = CallEnd(text, tokens, count, k, &call_end);
+    if (closing >= 0) {
+      left = Operand::kCode;
+      call = true;
+      end = call_end;
+      closes = call_end < tokens[closing].end;
+      k = closing;
+    } else {
+      left = OperandOf(text, tokens[k].start, tokens[k].end, &end, &closes);
+      // A bracket that opens before the expression stays outside it.
+      if (left == Operand::kNone && text[first] == '(') {
+        left = OperandOf(text, first + 1, tokens[k].end, &end, &closes);
+        ++first;
+      }
+    }
+    if (left == Operand::kNone) {
+      ++i;
+      continue;
+    }
+    bool code = call;
+    int32_t joined = 0;
+    while (!closes && k + 2 < count) {
+      Op op =
+          OperatorOf(text + tokens[k + 1].start, tokens[k + 1].end - tokens[k + 1].start);
+      if (op == Op::kNone) break;
+      int32_t right_end = 0, right_close = 0;
+      bool right_closes = false;
+      Operand right = Operand::kNone;
+      int32_t next = k + 2;
+      right_close = CallEnd(text, tokens, count, next, &right_end);
+      if (right_close >= 0) {
+        right = Operand::kCode;
+        right_closes = right_end < tokens[right_close].end;
+        next = right_close;
+      } else {
+        right = OperandOf(text, tokens[next].start, tokens[next].end, &right_end,
+                          &right_closes);
+      }
+      if (right == Operand::kNone) break;
+      bool beside_code = left == Operand::kCode || right == Operand::kCode;
+      bool beside_number = left == Operand::kNumber || right == Operand::kNumber;
+      if (op == Op::kStrong || (op == Op::kCompare && (beside_code || beside_number)) ||
+          (op == Op::kDash && beside_code))
+        code = true;
+      ++joined;
+      left = right;
+      end = right_end;
+      closes = right_closes;
+      k = next;
+    }
+    if (code && (joined > 0 || call)) {
+      if (!Append(table, {first, end - 1})) return;
+      i = k + 1;
+    } else {
+      ++i;
+    }
+  }
 }
 
 bool Overlaps(const SegmentTable& table, int32_t first, int32_t last) {
@@ -162,18 +607,45 @@ bool IsRecordKeyword(const char* token, int32_t length) {
          ascii::IsLetter(token[0]);
 }
 
+bool IsEntryDate(const char* line, int32_t length) {
+  if (line == nullptr || length <= 0) return false;
+  Token tokens[3];
+  int32_t n = Tokens(line, 0, length, tokens, 3);
+  auto at = [&](int32_t i) { return line + tokens[i].start; };
+  auto size = [&](int32_t i) { return tokens[i].end - tokens[i].start; };
+  if (n == 1) return IsIsoDate(at(0), size(0));
+  if (n != 3 || size(2) != 4 || !AllDigits(at(2), 4)) return false;
+  // "18 January 2023", "January 18, 2023".
+  if (size(0) <= 2 && AllDigits(at(0), size(0))) return IsMonthName(at(1), size(1));
+  int32_t day = size(1) - (at(1)[size(1) - 1] == ',' ? 1 : 0);
+  return IsMonthName(at(0), size(0)) && day >= 1 && day <= 2 && AllDigits(at(1), day);
+}
+
 int32_t AddLiteralSegments(const char* text, SegmentTable* table) {
   if (text == nullptr || table == nullptr || table->count < 0) return 0;
   int32_t length = static_cast<int32_t>(strnlen(text, kMaxTextLength));
   int16_t before = table->count;
   Span span;
-  if (ByLine(text, length, &span)) {
+  if (ByLine(text, length, &span) || DatedHead(text, length, &span) ||
+      CreditLine(text, length, &span) || ShortLogHead(text, length, &span)) {
     Append(table, span);
     return table->count - before;
   }
+  int32_t head = 0;
+  while (head < length && IsBlank(text[head])) ++head;
+  int32_t label = HeadLabelEnd(text, length, head);
+  // Inside its brackets, which keep it apart from the sentence.
+  if (label > head) Append(table, {head + 1, label - 2});
   for (int32_t p = 0; p < length;) {
     if (dbcs::IsLeadByte(text[p])) {
       p += 2;
+      continue;
+    }
+    int32_t merge = MergeNoteEnd(text, length, p);
+    if (merge > p) {
+      // Inside its brackets, which keep it apart from the word before.
+      if (!Append(table, {p + 1, merge - 2})) break;
+      p = merge;
       continue;
     }
     if (!ascii::IsLetter(text[p]) || (p > 0 && ascii::IsAlnum(text[p - 1]))) {
@@ -195,5 +667,6 @@ int32_t AddLiteralSegments(const char* text, SegmentTable* table) {
     if (!Append(table, span)) break;
     p = span.last + 1;
   }
+  AddCodeSpans(text, length, table);
   return table->count - before;
 }

@@ -7,6 +7,18 @@
 // in brackets or not).  Each is a span of the sentence that the segmentation
 // keeps untranslated (a segment of unit type 4), so that the sentence around
 // a reference is translated and the reference stays as written.
+//
+// Further records: a dated entry head with a login and no address
+// ("2005-09-10 17:08 handle"), a day's head "18 January 2023: Name", git's
+// note "(merge 1a2b3c4d topic/name later to maint)" and the label of a commit
+// at a line's head ("[ci skip] Fix ...", "[glyf] Fix ...").
+//
+// Code inside prose: an expression whose tokens an operator joins
+// ("f->size == len", "len > 0", "x = y + 1", "a && b"), a call with its
+// arguments ("realloc(ios, X)") and a directive of the C preprocessor with its
+// name ("#ifdef FOO") are one span each, kept as written; the sentence around
+// reads it as a noun, so it takes the particle of its last sound.  A dash or a
+// comparison between plain words ("a - b", "x > y") is prose.
 
 #ifndef VELL_ENGINE_ANALYSIS_LITERAL_LINES_H_
 #define VELL_ENGINE_ANALYSIS_LITERAL_LINES_H_
@@ -25,6 +37,11 @@ bool IsBugClosingKeyword(const char* word, int32_t length);
 // ("Signed-off-by: Name <address>").  The colon after it does not end a
 // sentence.
 bool IsRecordKeyword(const char* token, int32_t length);
+
+// Whether the |length| bytes at |line| are a date that heads a day's entries
+// of a change log ("18 January 2023", "2023-01-18"): the colon after it does
+// not end a sentence.
+bool IsEntryDate(const char* line, int32_t length);
 
 // The literal spans of |text| (CP949, NUL-terminated) appended to |table| as
 // no-translation segments, in text order, as far as the table has room; a

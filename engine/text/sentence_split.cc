@@ -263,7 +263,8 @@ class Splitter {
   }
 
   // True when the token before the colon just put introduces a record, not
-  // a clause ("Closes: #123", "Signed-off-by: Name <address>";
+  // a clause ("Closes: #123", "Signed-off-by: Name <address>", a date that
+  // heads a day's entries;
   // engine/analysis/literal_lines.h).
   bool RecordKeywordBefore() const {
     if (full_ || !LineHasText() || out_[len_ - 1] != ':') return false;
@@ -272,7 +273,10 @@ class Splitter {
     while (begin > line_begin_ + 2 && out_[begin - 1] != ' ' &&
            static_cast<unsigned char>(out_[begin - 1]) < 0x80)
       --begin;
-    return IsRecordKeyword(out_ + begin, static_cast<int32_t>(end - begin));
+    if (IsRecordKeyword(out_ + begin, static_cast<int32_t>(end - begin))) return true;
+    // A day's head in a change log: "18 January 2023: Name".
+    return IsEntryDate(out_ + line_begin_ + 2,
+                       static_cast<int32_t>(end - line_begin_ - 2));
   }
 
   // True when, past blanks and ideographic spaces, an inline tag

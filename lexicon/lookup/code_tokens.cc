@@ -129,15 +129,17 @@ bool PartsSayCode(const char* t, int32_t n, char mark, const TokenSpan& span) {
   return false;
 }
 
-// A word of small letters right before a colon and a blank, as change logs
-// name the part of a program that a change touches ("iio: adc: fix ...",
-// "- [arm64] phy: ...").  Only a word no dictionary holds is one.
+// A word of small letters (the first may be a capital) right before a colon
+// and a blank, as change logs name the part of a program that a change
+// touches ("iio: adc: fix ...", "- [arm64] phy: ...", "Xext: fix ...").  Only a word no
+// dictionary holds is one.
 bool IsComponentLabel(const char* text, const TokenSpan* span) {
   const char* token = text + span->start;
   int32_t n = span->length;
   if (n < 2) return false;
+  // "Xext: ...": the first letter may be a capital.
   for (int32_t i = 0; i < n; ++i)
-    if (!IsSmall(token[i])) return false;
+    if (!IsSmall(token[i]) && !(i == 0 && IsCapital(token[i]))) return false;
   if (span->start + n + 1 > span->end || token[n] != ':') return false;
   char after = span->start + n + 1 < span->end ? token[n + 1] : '\0';
   return after == '\0' || after == ' ' || after == '\t' || after == '\r' || after == '\n';
@@ -283,14 +285,23 @@ constexpr WordPrefix kMeaningPrefixes[] = {
     {"sub", " nouc:::: {하위}", Joins::kNoun},
     {"co", " nouc:::: {공동}", Joins::kNoun},
     {"auto", " nouc:::: {자동}", Joins::kNoun},
+    {"non", " nouc:::: {비}", Joins::kNoun},
+    {"inter", " nouc:::: {상호}", Joins::kNoun},
+    {"cross", " nouc:::: {교차}", Joins::kNoun},
+    {"self", " nouc:::: {자체}", Joins::kNoun},
+    {"semi", " nouc:::: {반}", Joins::kNoun},
+    {"anti", " nouc:::: {반}", Joins::kNoun},
 };
 
 const TemplateList& PrefixEntry(size_t row) {
   static const TemplateList kEntries[] = {
-      {kMeaningPrefixes[0].entry}, {kMeaningPrefixes[1].entry},
-      {kMeaningPrefixes[2].entry}, {kMeaningPrefixes[3].entry},
-      {kMeaningPrefixes[4].entry}, {kMeaningPrefixes[5].entry},
-      {kMeaningPrefixes[6].entry},
+      {kMeaningPrefixes[0].entry},  {kMeaningPrefixes[1].entry},
+      {kMeaningPrefixes[2].entry},  {kMeaningPrefixes[3].entry},
+      {kMeaningPrefixes[4].entry},  {kMeaningPrefixes[5].entry},
+      {kMeaningPrefixes[6].entry},  {kMeaningPrefixes[7].entry},
+      {kMeaningPrefixes[8].entry},  {kMeaningPrefixes[9].entry},
+      {kMeaningPrefixes[10].entry}, {kMeaningPrefixes[11].entry},
+      {kMeaningPrefixes[12].entry},
   };
   static_assert(std::size(kEntries) == std::size(kMeaningPrefixes));
   return kEntries[row];

@@ -58,7 +58,9 @@ Status CodeTokenReadings(const char* text, TokenSpan* span, ReadingList* list,
 // own: "re-" before a verb reads 다시 (re-enable: 다시 활성화하다), "pre-"
 // before a past participle 미리 (pre-built: 미리 빌드된) and before a noun 사전
 // (pre-dependency: 사전 의존성), "multi-", "sub-", "co-" and "auto-" before a
-// noun 다중, 하위, 공동 and 자동 (multi-arch: 다중 아키텍처).  The prefix with its hyphen
+// noun 다중, 하위, 공동 and 자동 (multi-arch: 다중 아키텍처), and "non-", "inter-",
+// "cross-", "self-", "semi-" and "anti-" before a noun 비, 상호, 교차, 자체, 반 and 반
+// (non-root: 비 루트, cross-compiler: 교차 컴파일러).  The prefix with its hyphen
 // gets that reading and the span ends behind the hyphen, so that the word is read next as
 // itself. 0 when the token is not such a word, else the number of readings appended or a
 // negative status.

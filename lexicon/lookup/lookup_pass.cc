@@ -534,11 +534,19 @@ bool OpensSentence(const char* text, int32_t begin, int32_t p) {
   skip_blanks();
   if (q == p || q == begin) return false;
   if (text[q - 1] == ')' || text[q - 1] == ']') {
-    constexpr int32_t kLongestLabel = 6;
-    char open = text[q - 1] == ')' ? '(' : '[';
+    // A commit's label in square brackets may be longer ("[OTLayout]"), and
+    // one has a blank ("[ci skip]").
+    bool square = text[q - 1] == ']';
+    const int32_t longest_label = square ? 24 : 6;
+    char open = square ? '[' : '(';
     int32_t r = q - 1;
-    while (r > begin && q - r <= kLongestLabel && text[r - 1] != open) {
-      if (text[r - 1] == ' ' || text[r - 1] == '\t') return false;
+    while (r > begin && q - r <= longest_label && text[r - 1] != open) {
+      if ((text[r - 1] == ' ' || text[r - 1] == '\t') &&
+          !(square && q - r == 5 && r - 3 >= begin &&
+            std::memcmp(text + r - 3, "ci skip]", 8) == 0) &&
+          !(square && q - r == 3 && r - 5 >= begin &&
+            std::memcmp(text + r - 5, "skip ci]", 8) == 0))
+        return false;
       --r;
     }
     if (r <= begin || text[r - 1] != open) return false;

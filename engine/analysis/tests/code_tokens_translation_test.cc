@@ -56,6 +56,11 @@ TEST_F(CodeTokensInSentences, PrefixesBeforeAHyphen) {
       {"Re-install the package.", "패키지를 다시 설치하라."},
       {"Use the pre-built package.", "미리 빌드된 패키지를 사용하라."},
       {"The pre-commit hook failed.", "사전 커밋 훅이 실패했다."},
+      {"The non-root user can read the file.", "비 루트 사용자는 파일을 읽을 수 있다."},
+      {"Use the cross-compiler for the build.",
+       "빌드를 위하여 교차 컴파일러를 사용하라."},
+      {"The self-test failed.", "자체 시험이 실패했다."},
+      {"The inter-process lock is held.", "상호 프로세스 자물쇠는 잡힌다."},
   };
   ExpectRows(rows, std::size(rows));
 }

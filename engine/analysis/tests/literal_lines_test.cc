@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,20 @@ std::vector<std::string> Spans(const std::string& text) {
   return spans;
 }
 
+struct SpanCase {
+  const char* text;
+  std::vector<std::string> spans;
+};
+
+void ExpectSpans(const std::vector<SpanCase>& cases) {
+  for (const SpanCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.spans, Spans(c.text));
+  }
+}
+
 TEST(LiteralLines, SpansOfRecords) {
-  struct Case {
-    const char* text;
-    std::vector<std::string> spans;
-  };
-  const Case cases[] = {
+  ExpectSpans({
       // Bylines, whole.
       {" -- Joe Bloggs <joe@example.org>  Mon, 01 Jan 2024 12:00:00 +0100",
        {"-- Joe Bloggs <joe@example.org>  Mon, 01 Jan 2024 12:00:00 +0100"}},
@@ -46,6 +55,8 @@ TEST(LiteralLines, SpansOfRecords) {
       {"Ludwig van Beethoven <lvb@example.org>",
        {"Ludwig van Beethoven <lvb@example.org>"}},
       {"intrigeri <intrigeri@example.org>", {"intrigeri <intrigeri@example.org>"}},
+      {"Chimelis <chris@example.org> Thu, 9 Aug 1999 23:12:52 -0400",
+       {"Chimelis <chris@example.org> Thu, 9 Aug 1999 23:12:52 -0400"}},
       // Bug references inside a sentence, with their brackets.
       {"Fix the parser (Closes: #1234, #5678).", {"(Closes: #1234, #5678)"}},
       {"Fix the parser. closes: #12 and #13", {"closes: #12 and #13"}},
@@ -56,11 +67,87 @@ TEST(LiteralLines, SpansOfRecords) {
       {"The patch closes: nothing at all", {}},
       {"Closes: #", {}},
       {"Send mail to <joe@example.org>", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(c.spans, Spans(c.text));
-  }
+      {"Joe Bloggs <joe@example.org> wrote the parser in 1999", {}},
+  });
+}
+
+TEST(LiteralLines, SpansOfEntryHeadsMergeNotesAndLabels) {
+  ExpectSpans({
+      // Entry heads without an address.
+      {"2005-09-10 17:08 handle", {"2005-09-10 17:08 handle"}},
+      {"  2006-04-08 07:46:12 Ann Lee ", {"2006-04-08 07:46:12 Ann Lee"}},
+      {"2023-01-18 16:07:39 +0100 Jan Steffens (heftig)",
+       {"2023-01-18 16:07:39 +0100 Jan Steffens (heftig)"}},
+      {"18 January 2023: Wouter", {"18 January 2023: Wouter"}},
+      {"3 Feb 2021: Ann van Dijk", {"3 Feb 2021: Ann van Dijk"}},
+      // The head of an author's changes in a short log.
+      {"Shawn Pearce (12):", {"Shawn Pearce (12):"}},
+      {"Pearce (1):", {"Pearce (1):"}},
+      {"The changes (2):", {}},
+      {"Ann Lee (one):", {}},
+      // Credit lines.
+      {"*Steve Henson*", {"*Steve Henson*"}},
+      {"  *Ann Lee, Jon Ode and Max Born*", {"*Ann Lee, Jon Ode and Max Born*"}},
+      {"*Ann Lee; Jon Ode*", {"*Ann Lee; Jon Ode*"}},
+      {"*Do not use this*", {}},
+      {"*Important*", {}},
+      {"*Note*: the file is gone", {}},
+      {"**", {}},
+      // git's merge notes, in the sentence.
+      {"Fix the test (merge d572f52a64 es/test-cmp later to maint).",
+       {"merge d572f52a64 es/test-cmp later to maint"}},
+      // Labels of commits at a line's head.
+      {"[ci skip] Update the list", {"ci skip"}},
+      {"[glyf] Fix the bounds check", {"glyf"}},
+      {"[OTLayout] Add the table", {"OTLayout"}},
+      // Prose: nothing.
+      {"2005-09-10 17:08 the build failed on every machine", {}},
+      {"2005-09-10 we released it", {}},
+      {"18 January 2023: the release was made", {}},
+      {"Today: Wouter", {}},
+      {"(merge the two branches later to maint)", {}},
+      {"(merge abcdefg topic later)", {}},
+      {"See [glyf] for the table.", {}},
+      {"[glyf]", {}},
+      {"[ Guillem Jover ]", {}},
+  });
+}
+
+TEST(LiteralLines, SpansOfCodeInProse) {
+  ExpectSpans({
+      // Expressions that an operator joins.
+      {"Check whether f->size == len before the copy.", {"f->size == len"}},
+      {"Loop while len > 0.", {"len > 0"}},
+      {"Set x = y + 1 in the loop", {"x = y + 1"}},
+      {"It fails if (a && b) holds.", {"a && b"}},
+      {"Use foo::bar != NULL, not the flag.", {"foo::bar != NULL"}},
+      {"The count += 2 is wrong", {"count += 2"}},
+      {"when EXP(b) < EXP(c).", {"EXP(b) < EXP(c)"}},
+      {"Use n_items - 1 as the index", {"n_items - 1"}},
+      // Calls with their arguments, and the preprocessor.
+      {"Use error() instead of fprintf(stderr, ...) here.", {"fprintf(stderr, ...)"}},
+      {"realloc(ios, X) is called twice.", {"realloc(ios, X)"}},
+      {"Guard it with #ifdef HAVE_FOO now.", {"#ifdef HAVE_FOO"}},
+      {"Add #include <stdio.h> to the file.", {"#include <stdio.h>"}},
+      // Prose: a dash or a comparison between plain words, a plural's sign.
+      {"The ratio a - b is small.", {}},
+      {"We know that x > y here.", {}},
+      {"Pages 10 - 20 describe it.", {}},
+      {"Read the file(s) first.", {}},
+      {"Read and / or write the file.", {}},
+      {"* Fix the crash", {}},
+      {"- Fix the crash", {}},
+  });
+}
+
+TEST(LiteralLines, EntryDates) {
+  for (const char* date :
+       {"18 January 2023", "2023-01-18", "January 18, 2023", "1 Dec 2022"})
+    EXPECT_TRUE(IsEntryDate(date, static_cast<int32_t>(std::strlen(date)))) << date;
+  for (const char* other :
+       {"Today", "18 Foo 2023", "18 January", "2023-1-18", "", "Note"})
+    EXPECT_FALSE(IsEntryDate(other, static_cast<int32_t>(std::strlen(other)))) << other;
+  EXPECT_FALSE(IsEntryDate(nullptr, 4));
 }
 
 TEST(LiteralLines, KeepsTheCallersSegmentsAndItsRoom) {
@@ -114,6 +201,8 @@ TEST(LiteralLines, SplitterKeepsTheRecordWhole) {
             split("0Signed-off-by: Jon Smith <jon@example.org>\n"));
   EXPECT_EQ((std::vector<std::string>{"Note:", "read this first."}),
             split("0Note: read this first.\n"));
+  EXPECT_EQ((std::vector<std::string>{"18 January 2023: Wouter"}),
+            split("018 January 2023: Wouter\n"));
 }
 
 class LiteralTranslation : public ::testing::Test {
@@ -151,6 +240,42 @@ TEST_F(LiteralTranslation, BugReferenceStaysInTheTranslatedSentence) {
   EXPECT_NE(std::string::npos, out.find("(Closes: #123456)")) << out;
   EXPECT_NE(std::string::npos, out.find("고쳐")) << out;
   EXPECT_EQ(std::string::npos, out.find("닫")) << out;
+}
+
+// Code inside a sentence is one noun kept as written, with the particle of
+// its last sound; records pass through whole.
+TEST_F(LiteralTranslation, CodeSpansAndRecordsInTranslation) {
+  struct Row {
+    const char* english;
+    const char* korean;
+  };
+  const Row rows[] = {
+      {"The test checks x == y + 1 first.", "시험은 먼저 x == y + 1을 확인한다."},
+      {"Add x = y to the loop.", "x = y를 루프에 더하라."},
+      {"Add count += 1 to the loop.", "count += 1을 루프에 더하라."},
+      {"The code uses p->next != NULL as the test.",
+       "코드는 시험으로서 p->next != NULL을 사용한다."},
+      {"Print the value of a && b.", "a && b의 값을 인쇄하라."},
+      {"The test of p->len >= n fails.", "p->len >= n의 시험은 실패한다."},
+      {"Use fprintf(stderr, ...) for the message.",
+       "메시지를 위하여 fprintf(stderr, ...)를 사용하라."},
+      {"2005-09-10 17:08 takehiro", "2005-09-10 17:08 takehiro"},
+      {"18 January 2023: Wouter", "18 January 2023: Wouter"},
+      {"*Steve Henson, Ann Lee*", "*Steve Henson, Ann Lee*"},
+      {"Shawn Pearce (12):", "Shawn Pearce (12):"},
+      {"Xext: fix the crash in the parser.", "Xext: 구문 분석기에 충돌을 고쳐라."},
+      {"Note: read the file.", "메모: 파일을 읽어라."},
+      {"[ci skip] Update the list of files.", "[ci skip] 파일의 목록을 업데이트하라."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.english);
+    EXPECT_EQ(row.korean, Translate(row.english));
+  }
+  std::string out =
+      Translate("Fix the test (merge d572f52a64 es/test-cmp later to maint).");
+  EXPECT_NE(std::string::npos, out.find("(merge d572f52a64 es/test-cmp later to maint)"))
+      << out;
+  EXPECT_NE(std::string::npos, out.find("고쳐라")) << out;
 }
 
 // A capitalised word that no dictionary holds, inside a sentence, is a name:

@@ -158,8 +158,9 @@ TEST_F(CodeTokensTest, AComponentLabelBeforeAColon) {
       {"iio: fix the driver", 0, 3, 2},
       {"- [arm64] phy: fix it", 10, 3, 2},
       {"fix it in pinctrl:", 10, 7, 2},
-      {"Iio: fix the driver", 0, 3, 0},  // a capital: a name's business
-      {"iio:fix", 0, 3, 0},              // no blank after the colon
+      {"Xext: fix the driver", 0, 4, 2},  // the first letter a capital
+      {"XExt: fix the driver", 0, 4, 0},  // more capitals: an acronym's business
+      {"iio:fix", 0, 3, 0},               // no blank after the colon
       {"iio fix", 0, 3, 0},
   };
   for (const Case& c : cases) {
@@ -214,6 +215,9 @@ TEST_F(PrefixedWordsTest, ThePrefixIsAWordOfItsOwn) {
       // "pre-" before a past participle, else before a noun.
       {"pre-built", " av1", "미리"},
       {"pre-release", " nouc", "사전"},
+      // "non-" says the negation of the noun, never the plain noun.
+      {"non-arch", " nouc", "비"},
+      {"cross-arch", " nouc", "교차"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.token);
@@ -225,8 +229,9 @@ TEST_F(PrefixedWordsTest, ThePrefixIsAWordOfItsOwn) {
   }
   // Not read so: the dictionary holds the word joined; the word after the
   // prefix is not of the part of speech it joins, or is no word; no prefix.
-  for (const char* token : {"re-install", "multi-enable", "re-arch", "re-quick",
-                            "re-blorp", "pre-enable", "re-", "libfoo-dev", "non-arch"}) {
+  for (const char* token :
+       {"re-install", "multi-enable", "re-arch", "re-quick", "re-blorp", "pre-enable",
+        "re-", "libfoo-dev", "mid-arch", "non-enable", "non-quick"}) {
     SCOPED_TRACE(token);
     EXPECT_EQ(0, Read(token));
     EXPECT_EQ(0, Count());
