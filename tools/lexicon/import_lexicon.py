@@ -193,6 +193,11 @@ def prefixed_verb(word, wn, irregular):
         # relay is not relaid: the irregular forms only where WordNet has them.
         if known and stem in irregular and prefix + irregular[stem][0] in forms:
             return prefix, stem
+        # A verb that WordNet knows without forms of its own doubles as its
+        # stem does (resubmit: resubmitted, as submitted).
+        stem_forms = wn.by_lemma["v"].get(stem, [])
+        if known and not forms and stem + stem[-1] + "ed" in stem_forms:
+            return prefix, stem
     return None
 
 
