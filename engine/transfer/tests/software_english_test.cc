@@ -532,10 +532,12 @@ TEST_F(SoftwareEnglish, DerivedWordsOfChangeLogs) {
       {"Unapply the patches after the build.", "빌드 후에 패치를 적용 취소합니다."},
       {"The package was rebranded.", "패키지가 브랜드 변경되었습니다."},
       {"The numbers are multiplied.", "수는 곱해집니다."},
-      {"The feature is predicated on the new interface.", "기능은 새 인터페이스에 근거합니다."},
+      {"The feature is predicated on the new interface.",
+       "기능은 새 인터페이스에 근거합니다."},
       {"This only papers over the problem.", "이것은 문제만 덮어 감춥니다."},
       {"Remove the unportable code.", "이식할 수 없는 코드를 제거합니다."},
-      {"This function returns an untyped pointer.", "이 함수는 타입이 없는 포인터를 반환합니다."},
+      {"This function returns an untyped pointer.",
+       "이 함수는 타입이 없는 포인터를 반환합니다."},
       {"Fix a thinko in the error path.", "오류 경로에서 착각을 고칩니다."},
   };
   ExpectPoliteRows(polite, std::size(polite));
