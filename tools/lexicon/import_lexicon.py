@@ -114,8 +114,9 @@ clothing jewelry poetry scenery vocabulary pollution unemployment
 education literature agriculture psychology physics mathematics economics
 ethics politics statistics gymnastics athletics""".split())
 # Plurals written as headwords of their own, since their singular is a number
-# word of the hand-written entries (zero): they take no plural again.
-PLURAL_HEADWORDS = set("zeros zeroes".split())
+# word of the hand-written entries (zero) or no noun (private): they take no
+# plural again.
+PLURAL_HEADWORDS = set("zeros zeroes privates".split())
 # Nouns in -man whose plural is -mans.
 NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # Verbs that double their last consonant in British spelling only, or not at
