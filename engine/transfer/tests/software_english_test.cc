@@ -539,6 +539,9 @@ TEST_F(SoftwareEnglish, DerivedWordsOfChangeLogs) {
       {"This function returns an untyped pointer.",
        "이 함수는 타입이 없는 포인터를 반환합니다."},
       {"Fix a thinko in the error path.", "오류 경로에서 착각을 고칩니다."},
+      // The keys of cryptography are 키, written as one noun.
+      {"The public key is stored here.", "공개 키는 여기에 저장됩니다."},
+      {"The signing key has expired.", "서명 키가 만료되었습니다."},
   };
   ExpectPoliteRows(polite, std::size(polite));
 }
