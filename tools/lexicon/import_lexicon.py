@@ -117,8 +117,9 @@ clothing jewelry poetry scenery vocabulary pollution unemployment
 education literature agriculture psychology physics mathematics economics
 ethics politics statistics gymnastics athletics""".split())
 # Plurals written as headwords of their own, since their singular is a number
-# word of the hand-written entries (zero): they take no plural again.
-PLURAL_HEADWORDS = set("zeros zeroes".split())
+# word of the hand-written entries (zero) or no noun (private): they take no
+# plural again.
+PLURAL_HEADWORDS = set("zeros zeroes privates".split())
 # Plurals and mass nouns of the documentation's own words: no form in -s.
 PLURAL_HEADWORDS |= set("archs coords administrivia".split())
 # Nouns in -man whose plural is -mans.
@@ -197,6 +198,11 @@ def prefixed_verb(word, wn, irregular):
             return prefix, stem
         # relay is not relaid: the irregular forms only where WordNet has them.
         if known and stem in irregular and prefix + irregular[stem][0] in forms:
+            return prefix, stem
+        # A verb that WordNet knows without forms of its own doubles as its
+        # stem does (resubmit: resubmitted, as submitted).
+        stem_forms = wn.by_lemma["v"].get(stem, [])
+        if known and not forms and stem + stem[-1] + "ed" in stem_forms:
             return prefix, stem
     return None
 

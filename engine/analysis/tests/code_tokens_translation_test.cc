@@ -50,7 +50,9 @@ TEST_F(CodeTokensInSentences, PassThroughWithTheirParticles) {
 // not hold with it, says its meaning with a word of its own.
 TEST_F(CodeTokensInSentences, PrefixesBeforeAHyphen) {
   const Row rows[] = {
-      {"Re-add the user to the group.", "다시 사용자를 집단에 더하라."},
+      {"Re-save the file.", "다시 파일을 저장하라."},
+      // A word the dictionaries hold with its prefix is theirs (readd).
+      {"Re-add the user to the group.", "집단에 사용자를 다시 추가하라."},
       {"The sub-directory is empty.", "하위 디렉터리는 비어 있다."},
       {"Create a sub-command for the tool.", "도구에 대해 하위 명령을 만들어라."},
       {"Re-install the package.", "패키지를 다시 설치하라."},

@@ -525,4 +525,33 @@ TEST_F(SoftwareEnglish, AJoinedClauseTakesThePoliteEndingOnlyAtTheEnd) {
   ExpectPoliteRows(polite, std::size(polite));
 }
 
+// The derived words of change logs keep what their prefix says (다시, 해제,
+// 취소), their forms (resubmitted) and their passives: a native 하다 verb
+// such as 곱하다 takes 곱해지다, and a verb whose Korean holds no object
+// (매핑 해제하다, 브랜드 변경하다) takes its 되다 form.
+TEST_F(SoftwareEnglish, DerivedWordsOfChangeLogs) {
+  const Row polite[] = {
+      {"Unbreak the build.", "빌드를 고칩니다."},
+      {"Reenable the tests.", "시험을 다시 활성화합니다."},
+      {"Readd the missing file.", "없어진 파일을 다시 추가합니다."},
+      {"The patch was resubmitted.", "패치가 다시 제출되었습니다."},
+      {"Unmap the buffer.", "버퍼를 매핑 해제합니다."},
+      {"The buffer is unmapped.", "버퍼는 매핑 해제됩니다."},
+      {"Unapply the patches after the build.", "빌드 후에 패치를 적용 취소합니다."},
+      {"The package was rebranded.", "패키지가 브랜드 변경되었습니다."},
+      {"The numbers are multiplied.", "수는 곱해집니다."},
+      {"The feature is predicated on the new interface.",
+       "기능은 새 인터페이스에 근거합니다."},
+      {"This only papers over the problem.", "이것은 문제만 덮어 감춥니다."},
+      {"Remove the unportable code.", "이식할 수 없는 코드를 제거합니다."},
+      {"This function returns an untyped pointer.",
+       "이 함수는 타입이 없는 포인터를 반환합니다."},
+      {"Fix a thinko in the error path.", "오류 경로에서 착각을 고칩니다."},
+      // The keys of cryptography are 키, written as one noun.
+      {"The public key is stored here.", "공개 키는 여기에 저장됩니다."},
+      {"The signing key has expired.", "서명 키가 만료되었습니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+}
+
 }  // namespace

@@ -90,6 +90,9 @@ class Inflection(unittest.TestCase):
             ("unmount", ("unmounted", "unmounted", "unmounts", "unmounting")),
             ("recheck", ("rechecked", "rechecked", "rechecks", "rechecking")),
             ("refactor", ("refactored", "refactored", "refactors", "refactoring")),
+            # WordNet knows the verb but not its forms: they double as the stem's.
+            ("resubmit", ("resubmitted", "resubmitted", "resubmits", "resubmitting")),
+            ("recommit", ("recommitted", "recommitted", "recommits", "recommitting")),
             # Irregular stems where WordNet lists the forms, and only there.
             ("misunderstand", ("misunderstood", "misunderstood", "misunderstands",
                                "misunderstanding")),
