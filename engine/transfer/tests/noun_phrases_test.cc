@@ -148,6 +148,10 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
 TEST_F(NounPhrases, TimeAdverbialsAreKoreanTimeWords) {
   const Row rows[] = {
       {"We played soccer every evening.", "우리는 매일 저녁 축구를 경기했다."},
+      // A whole stretch of time says how long (all day was once 모든 날).
+      {"The baby slept all day.", "아기는 하루 종일 잤다."},
+      {"It snowed all night.", "밤새 눈이 왔다."},
+      {"He talks about football all the time.", "그는 항상 축구에 대해 이야기한다."},
       {"She cleaned the house last week.", "그녀는 지난주에 집을 청소했다."},
       {"They will visit us next year.", "그들은 내년에 우리를 방문할 것이다."},
       {"He met the teacher this morning.", "그는 오늘 아침에 선생님을 만났다."},
