@@ -1365,7 +1365,26 @@ void ShapePossessives() {
   });
 }
 
+// Shown, told or asked, the way to a place is still the way that goes there
+// (역으로 가는 길을 보여 주다), though the parse hung the place on the verb
+// (역에 길을 보여 주다): the place goes to the way, which says it.
+void HangPlaceOnTheWay(int16_t n) {
+  int16_t head = ParentOf(n);
+  if (RoleOf(n) != 'K' || !IsNode(Node(n).raisedFrom) ||
+      !LowerIsOneOf(Node(n).raisedFrom, {"to"}) || !IsPredicateNode(head))
+    return;
+  for (int16_t c = FirstChildOf(head); IsNode(c); c = NextOf(c)) {
+    if (c == n || CatOf(c) != 'O' || WordOf(c) < 0 ||
+        !LowerIsOneOf(c, {"way", "road", "path", "route"}))
+      continue;
+    AttachNode(n, c, kAttachLast);
+    Node(n).particle = -1;
+    return;
+  }
+}
+
 void ChoosePrepositionParticles() {
+  WalkChildrenFirst(0, HangPlaceOnTheWay);
   WalkChildrenFirst(0, ChoosePrepositionParticle);
   WalkChildrenFirst(0, AttachPrepositionToAdverb);
   WalkChildrenFirst(0, ChoosePlaceAdverbParticle);

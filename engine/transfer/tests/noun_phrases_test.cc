@@ -129,6 +129,11 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       // The way to a place goes there.
       {"Where is the road to the city?", "도시로 가는 길은 어디에 있는가?"},
       {"The path to the lake is long.", "호수로 가는 경로는 길다."},
+      // Shown, told or known, it still goes there, and the place never
+      // hangs on the verb (역에 길을 보여 주다).
+      {"Show me the way to the station.", "나에게 역으로 가는 길을 보여 줘라."},
+      {"I know the road to the village.", "나는 마을로 가는 길을 안다."},
+      {"I gave the book to her.", "나는 책을 그녀에게 줬다."},
       // For someone with an adjective: to whom it is so.
       {"These shoes are too small for me.", "이 신발은 나에게 너무 작다."},
       {"The team won the championship for the first time.",
