@@ -736,6 +736,13 @@ bool IsCopulaNoun(int16_t n) {
   return w != nullptr && HasNodeBits(n, kCopulaNodeBit) && w->wordType == kNounWordType;
 }
 
+// Whether noun node |n| has a possessive pronoun before it (my view).
+bool HasOwner(int16_t n) {
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    if (LowerIsOneOf(c, {"my", "your", "his", "her", "our", "their", "its"})) return true;
+  return false;
+}
+
 void ChoosePrepositionParticle(int16_t n) {
   if (RoleOf(n) != 'K' || Node(n).particle >= 0) return;
   int16_t raised = Node(n).raisedFrom;
@@ -778,6 +785,13 @@ void ChoosePrepositionParticle(int16_t n) {
     } else if (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS")) {
       SetNodeParticle(n, "!  위의");
     }
+    return;
+  }
+  // In someone's opinion, view or experience is what it goes by: 내 의견으로는,
+  // 그의 견해로는, 내 경험으로는.
+  if (LowerIsOneOf(raised, {"in"}) && under_predicate && HasOwner(n) &&
+      LowerIsOneOf(n, {"opinion", "view", "judgment", "judgement", "experience"})) {
+    SetNodeParticle(n, "!으로는");
     return;
   }
   // The way to a place is the way that goes there: 역으로 가는 길.

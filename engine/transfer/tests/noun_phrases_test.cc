@@ -134,6 +134,11 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       {"Show me the way to the station.", "나에게 역으로 가는 길을 보여 줘라."},
       {"I know the road to the village.", "나는 마을로 가는 길을 안다."},
       {"I gave the book to her.", "나는 책을 그녀에게 줬다."},
+      // In someone's opinion or view: what it goes by (으로는 after a
+      // consonant, 로는 after a vowel); a program's view is a place.
+      {"In my opinion, the plan is good.", "내 의견으로는, 계획은 좋다."},
+      {"The plan is good in my view.", "계획은 내 견해로는 좋다."},
+      {"In the view, select a file.", "보기에서, 파일을 선택하라."},
       // For someone with an adjective: to whom it is so.
       {"These shoes are too small for me.", "이 신발은 나에게 너무 작다."},
       {"The team won the championship for the first time.",
