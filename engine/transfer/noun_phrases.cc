@@ -736,6 +736,13 @@ bool IsCopulaNoun(int16_t n) {
   return w != nullptr && HasNodeBits(n, kCopulaNodeBit) && w->wordType == kNounWordType;
 }
 
+// Whether noun node |n| has a possessive pronoun before it (my view).
+bool HasOwner(int16_t n) {
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    if (LowerIsOneOf(c, {"my", "your", "his", "her", "our", "their", "its"})) return true;
+  return false;
+}
+
 void ChoosePrepositionParticle(int16_t n) {
   if (RoleOf(n) != 'K' || Node(n).particle >= 0) return;
   int16_t raised = Node(n).raisedFrom;
@@ -778,6 +785,13 @@ void ChoosePrepositionParticle(int16_t n) {
     } else if (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS")) {
       SetNodeParticle(n, "!  위의");
     }
+    return;
+  }
+  // In someone's opinion, view or experience is what it goes by: 내 의견으로는,
+  // 그의 견해로는, 내 경험으로는.
+  if (LowerIsOneOf(raised, {"in"}) && under_predicate && HasOwner(n) &&
+      LowerIsOneOf(n, {"opinion", "view", "judgment", "judgement", "experience"})) {
+    SetNodeParticle(n, "!으로는");
     return;
   }
   // The way to a place is the way that goes there: 역으로 가는 길.
@@ -1088,6 +1102,10 @@ void ShapeAttributiveNew(int16_t a) {
   if (CatOf(a) != 'A' || !LowerIsOneOf(a, {"new"}) ||
       !(IsNounCat(CatOf(noun)) || IsCopulaNoun(noun)))
     return;
+  // Joined to a quality before it, it is one of the noun's qualities (크고
+  // 새로운 집).
+  for (int16_t c = PrevSibling(a); IsNode(c); c = PrevSibling(c))
+    if (CatOf(c) == 'M') return;
   TreeWord* w = WordRecord(a);
   if (w == nullptr || w->wordType != kAdjectiveWordType || w->slotClass != 0) return;
   if (SetWordText(w, Cp949("새"))) w->conjClass = 0;
@@ -1361,7 +1379,26 @@ void ShapePossessives() {
   });
 }
 
+// Shown, told or asked, the way to a place is still the way that goes there
+// (역으로 가는 길을 보여 주다), though the parse hung the place on the verb
+// (역에 길을 보여 주다): the place goes to the way, which says it.
+void HangPlaceOnTheWay(int16_t n) {
+  int16_t head = ParentOf(n);
+  if (RoleOf(n) != 'K' || !IsNode(Node(n).raisedFrom) ||
+      !LowerIsOneOf(Node(n).raisedFrom, {"to"}) || !IsPredicateNode(head))
+    return;
+  for (int16_t c = FirstChildOf(head); IsNode(c); c = NextOf(c)) {
+    if (c == n || CatOf(c) != 'O' || WordOf(c) < 0 ||
+        !LowerIsOneOf(c, {"way", "road", "path", "route"}))
+      continue;
+    AttachNode(n, c, kAttachLast);
+    Node(n).particle = -1;
+    return;
+  }
+}
+
 void ChoosePrepositionParticles() {
+  WalkChildrenFirst(0, HangPlaceOnTheWay);
   WalkChildrenFirst(0, ChoosePrepositionParticle);
   WalkChildrenFirst(0, AttachPrepositionToAdverb);
   WalkChildrenFirst(0, ChoosePlaceAdverbParticle);
@@ -1379,6 +1416,41 @@ void SilenceBoth(int16_t n) {
     if (CatOf(c) == 'T' && LowerIsOneOf(c, {"both"})) Node(c).cat = kSilentNodeCat;
 }
 
+bool HasBoth(int16_t n) {
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    if (CatOf(c) == 'T' && LowerIsOneOf(c, {"both"})) return true;
+  return false;
+}
+
+// Whether joined member |m| is an adjective that Korean says as a predicate
+// of its own (작은, 빨간), not a noun-like one that names a kind (유선, 원격).
+bool IsQuality(int16_t m) {
+  const TreeWord* w = WordRecord(m);
+  if (w == nullptr || w->conjClass == 0 || std::strncmp(w->tag, "adj", 3) != 0 ||
+      FirstChildOf(m) != kNoNode)
+    return false;
+  // A noun said as it stands (유선) or with 의 (원격의) names a kind.
+  return w->conjClass != ConjClassIndex("x") && w->conjClass != ConjClassIndex("N");
+}
+
+// Qualities joined before a noun describe one thing, as a relative clause
+// would: "a small and cheap house" 작고 싼 집, "red and blue cars" 빨갛고
+// 파란 차들.  Every member but the last is joined to the next with 고 and
+// the last stands before the noun; the English coordinator and commas are
+// not said.  Kinds named by adjectives (wired and wireless connections),
+// qualities offered as a choice (express or implied warranties) and both of
+// two (both new and old files) stay apart, each with the noun.
+bool JoinQualities(int16_t n, const int16_t* members, int32_t count) {
+  for (int32_t i = 0; i < count; ++i)
+    if (!IsQuality(members[i])) return false;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    if (CatOf(c) == '&' && !LowerIsOneOf(c, {"and"})) return false;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    if (CatOf(c) == '&' || CatOf(c) == ',') Node(c).cat = kSilentNodeCat;
+  for (int32_t i = 0; i < count; ++i) Node(members[i]).cat = i + 1 < count ? 'M' : 'A';
+  return true;
+}
+
 }  // namespace
 
 void DistributeJoinedModifiers(int16_t n) {
@@ -1391,11 +1463,13 @@ void DistributeJoinedModifiers(int16_t n) {
     if (CatOf(c) == '&') joined = true;
   }
   if (count < 2 || !joined) return;
+  bool both = HasBoth(n) || HasBoth(members[0]);
   SilenceBoth(n);
   SilenceBoth(members[0]);
   if (WordOf(n) < 0) return;
   for (int32_t i = 0; i < count; ++i)
     if (WordOf(members[i]) < 0) return;
+  if (!both && JoinQualities(n, members, count)) return;
   if (Tree().nodeCount + count > kMaxTreeNodes ||
       Tree().wordCount + count > kMaxTreeWords)
     return;

@@ -339,7 +339,8 @@ void ExpandCoordinations() {
           FlattenRelative(n);
         } else if (CatOf(n) != 'X') {
           DistributeJoinedModifiers(n);
-          BuildGroup(n);
+          // Qualities joined into one description leave no members.
+          if (FindChild(n, '*') != kNoNode) BuildGroup(n);
         }
       },
       GroupVisit::kSkip);

@@ -140,6 +140,25 @@ TEST_F(WordChoiceTable, ComputingSensesInTechnicalSentences) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Software is installed, so installing makes a sentence technical and the
+// driver there is a device's (드라이버); a driver of a vehicle stays 운전자.
+// A view is an opinion, the scenery seen from a place, or in a technical
+// sentence a program's view (보기).
+TEST_F(WordChoiceTable, DriverAndViewBySentence) {
+  const Row rows[] = {
+      {"Install the driver.", "드라이버를 설치하라."},
+      {"The kernel loads a new driver.", "커널은 새 드라이버를 불러온다."},
+      {"The taxi driver was kind.", "택시 운전자는 친절했다."},
+      {"The driver of the truck was tired.", "트럭의 운전자는 피곤했다."},
+      {"His view of the plan is different.", "계획의 그의 견해는 다르다."},
+      {"Click the view menu.", "보기 메뉴를 클릭하라."},
+      {"Open the view of the file.", "파일의 보기를 열어라."},
+  };
+  ExpectRows(rows, std::size(rows));
+  EXPECT_NE(std::string::npos,
+            Translate("The view from the tower is wonderful.").find("경치"));
+}
+
 // Words whose everyday sense comes first take it outside technical
 // sentences (a library of books, a mouse in the kitchen) and their computing
 // sense inside them; a program, a package, a keyboard or a click makes a

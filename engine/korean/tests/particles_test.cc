@@ -124,6 +124,10 @@ TEST(ChooseParticleByFinal, DigitsAndLatinLettersByTheirReading) {
       {"(file)", "이", "이"},
       {"파일", "을", "을"},
       {"config.txt", "이", "가"},
+      // 으로는: what something goes by (견해로는, 의견으로는, 서울로는).
+      {"견해", "으로는", "로는"},
+      {"의견", "으로는", "으로는"},
+      {"서울", "으로는", "로는"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.expected, Choose(c.word, c.particle)) << c.word << " + " << c.particle;

@@ -129,6 +129,16 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       // The way to a place goes there.
       {"Where is the road to the city?", "도시로 가는 길은 어디에 있는가?"},
       {"The path to the lake is long.", "호수로 가는 경로는 길다."},
+      // Shown, told or known, it still goes there, and the place never
+      // hangs on the verb (역에 길을 보여 주다).
+      {"Show me the way to the station.", "나에게 역으로 가는 길을 보여 줘라."},
+      {"I know the road to the village.", "나는 마을로 가는 길을 안다."},
+      {"I gave the book to her.", "나는 책을 그녀에게 줬다."},
+      // In someone's opinion or view: what it goes by (으로는 after a
+      // consonant, 로는 after a vowel); a program's view is a place.
+      {"In my opinion, the plan is good.", "내 의견으로는, 계획은 좋다."},
+      {"The plan is good in my view.", "계획은 내 견해로는 좋다."},
+      {"In the view, select a file.", "보기에서, 파일을 선택하라."},
       // For someone with an adjective: to whom it is so.
       {"These shoes are too small for me.", "이 신발은 나에게 너무 작다."},
       {"The team won the championship for the first time.",
@@ -148,6 +158,10 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
 TEST_F(NounPhrases, TimeAdverbialsAreKoreanTimeWords) {
   const Row rows[] = {
       {"We played soccer every evening.", "우리는 매일 저녁 축구를 경기했다."},
+      // A whole stretch of time says how long (all day was once 모든 날).
+      {"The baby slept all day.", "아기는 하루 종일 잤다."},
+      {"It snowed all night.", "밤새 눈이 왔다."},
+      {"He talks about football all the time.", "그는 항상 축구에 대해 이야기한다."},
       {"She cleaned the house last week.", "그녀는 지난주에 집을 청소했다."},
       {"They will visit us next year.", "그들은 내년에 우리를 방문할 것이다."},
       {"He met the teacher this morning.", "그는 오늘 아침에 선생님을 만났다."},

@@ -266,18 +266,35 @@ TEST_F(ProseLists, EventsAreReportedWithTheSubjectParticle) {
   ExpectRows(rows, std::size(rows));
 }
 
-// Modifiers joined before one noun name as many things, each with the noun
-// (the noun was once lost: 유선의 무선이다를); "both" is not said.
+// Modifiers joined before one noun that name kinds, offer a choice or are
+// both of two name as many things, each with the noun (the noun was once
+// lost: 유선의 무선이다를); "both" is not said.
 TEST_F(ProseLists, JoinedModifiersOfOneNoun) {
   const Row rows[] = {
       {"The router offers both wired and wireless access.",
        "라우터는 유선 접근과 무선 접근을 제공한다."},
       {"The tool reads both new and old files.",
        "도구는 새 파일과 오래된 파일을 읽는다."},
-      {"The shop sells red and blue cars.", "가게는 빨간 자동차와 파란 자동차를 판다."},
       {"Express or implied warranties are excluded.",
        "명시적인 보증 또는 묵시적인 보증은 제외된다."},
       {"We need both apples and oranges.", "우리는 사과와 오렌지가 필요하다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Qualities joined by "and" before a noun describe the same things, as a
+// relative clause would: every one but the last ends in 고 and the noun is
+// said once (a small and cheap house was once two houses, 작은 집과 싼 집).
+TEST_F(ProseLists, JoinedQualitiesDescribeOneNoun) {
+  const Row rows[] = {
+      {"The shop sells red and blue cars.", "가게는 빨갛고 파란 자동차를 판다."},
+      {"They rented a small and cheap room.", "그들은 작고 싼 방을 빌렸다."},
+      {"She wrote a short, clear and polite letter.",
+       "그녀는 짧고 분명하고 공손한 편지를 썼다."},
+      {"We live in a big and new house.", "우리는 크고 새로운 집에 산다."},
+      // Kinds stay apart without "both" too.
+      {"The laptop has wired and wireless ports.",
+       "노트북 컴퓨터는 유선 포트와 무선 포트가 있다."},
   };
   ExpectRows(rows, std::size(rows));
 }
