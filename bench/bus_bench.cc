@@ -162,9 +162,10 @@ std::unique_ptr<VellsrvDocumentProxy> OpenSession(benchmark::State& state, int32
   return proxy;
 }
 
-// The direct road as vorn takes it, with a session of its own; null, with
-// the benchmark skipped, when there is none.
-std::unique_ptr<PeerRoad> OpenPeerRoad(benchmark::State& state, int32_t* id) {
+// The direct road as vorn takes it, with a session of its own (of |window|:
+// 0 for none); null, with the benchmark skipped, when there is none.
+std::unique_ptr<PeerRoad> OpenPeerRoad(benchmark::State& state, int32_t* id,
+                                       int32_t window = 0) {
   VellsrvDocumentProxy bus(kVellsrvService, kVellsrvPath, QDBusConnection::sessionBus());
   SetServerCallTimeout(bus, kCallTimeoutMs);
   QByteArray address;
@@ -179,7 +180,7 @@ std::unique_ptr<PeerRoad> OpenPeerRoad(benchmark::State& state, int32_t* id) {
     return nullptr;
   }
   QDBusMessage init =
-      road->Call(QStringLiteral("Init"), {QByteArray(), kCallTimeoutMs, 0});
+      road->Call(QStringLiteral("Init"), {QByteArray(), kCallTimeoutMs, window});
   if (init.type() != QDBusMessage::ReplyMessage || init.arguments().size() != 2 ||
       init.arguments()[0].toInt() < 0) {
     state.SkipWithError("vellsrv does not open a session");
@@ -217,27 +218,9 @@ void BM_PeerRoadTranslateSimple13Words(benchmark::State& state) {
 void BM_PeerRoadQueuedTranslateSimple13Words(benchmark::State& state) {
   constexpr int32_t kWindow = 7;
   constexpr int32_t kCommand = 32788;
-  VellsrvDocumentProxy bus(kVellsrvService, kVellsrvPath, QDBusConnection::sessionBus());
-  SetServerCallTimeout(bus, kCallTimeoutMs);
-  QByteArray address;
-  QDBusReply<int> offered = bus.GetPeerAddress(address);
-  QString error;
-  std::unique_ptr<PeerRoad> road;
-  if (offered.isValid() && offered.value() == 0) {
-    road = PeerRoad::Open(address, kCallTimeoutMs, &error);
-  }
-  if (road == nullptr) {
-    state.SkipWithError("vellsrv offers no direct road");
-    return;
-  }
-  QDBusMessage init =
-      road->Call(QStringLiteral("Init"), {QByteArray(), kCallTimeoutMs, kWindow});
-  if (init.type() != QDBusMessage::ReplyMessage || init.arguments().size() != 2 ||
-      init.arguments()[0].toInt() < 0) {
-    state.SkipWithError("vellsrv does not open a session");
-    return;
-  }
-  const int32_t id = init.arguments()[1].toInt();
+  int32_t id = 0;
+  std::unique_ptr<PeerRoad> road = OpenPeerRoad(state, &id, kWindow);
+  if (road == nullptr) return;
   int completions = 0;
   QObject::connect(road.get(), &PeerRoad::completion,
                    [&completions](int, int) { ++completions; });

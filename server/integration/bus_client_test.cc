@@ -589,6 +589,7 @@ TEST_F(BusTest, TheDirectRoadClosesAConnectionThatNeverAuthenticates) {
   where.sun_family = AF_UNIX;
   ASSERT_LT(socket.size(), sizeof where.sun_path);
   std::memcpy(where.sun_path, socket.data(), socket.size());
+  const auto start = std::chrono::steady_clock::now();
   int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(silent, 0);
   ASSERT_EQ(0, ::connect(silent, reinterpret_cast<sockaddr*>(&where), sizeof where));
@@ -597,8 +598,8 @@ TEST_F(BusTest, TheDirectRoadClosesAConnectionThatNeverAuthenticates) {
   ASSERT_TRUE(direct.connection.isConnected());
   int32_t id = direct.Open(46);
   ASSERT_GT(id, 0);
-  // The other end closes: poll says so, and nothing is there to read.
-  const auto start = std::chrono::steady_clock::now();
+  // The other end closes (not at once): poll says so, and nothing is there
+  // to read.
   pollfd watched{silent, POLLIN, 0};
   ASSERT_EQ(1, ::poll(&watched, 1, 20000));
   char byte = 0;
