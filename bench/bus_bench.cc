@@ -14,6 +14,9 @@
 // BM_PeerRoadTranslateSimple13Words and BM_PeerRoadIsBusy take the direct
 // road as vorn takes it (client/core/peer_road.h: libdbus on the calling
 // thread, no Qt D-Bus thread between).
+// BM_PeerRoadQueuedTranslateSimple13Words is the same sentence queued with a
+// command id, as a window queues it: the server's worker translates it, the
+// Completion signal comes, and GetTranData fetches the answer.
 // BM_EngineTranslateSimple13Words is the engine alone on the same built
 // dictionary folder; BM_EngineOnAnotherThread13Words the same with the
 // engine started and run on a thread other than the main one, as the server
@@ -25,6 +28,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
+#include <QEventLoop>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -158,9 +162,10 @@ std::unique_ptr<VellsrvDocumentProxy> OpenSession(benchmark::State& state, int32
   return proxy;
 }
 
-// The direct road as vorn takes it, with a session of its own; null, with
-// the benchmark skipped, when there is none.
-std::unique_ptr<PeerRoad> OpenPeerRoad(benchmark::State& state, int32_t* id) {
+// The direct road as vorn takes it, with a session of its own (of |window|:
+// 0 for none); null, with the benchmark skipped, when there is none.
+std::unique_ptr<PeerRoad> OpenPeerRoad(benchmark::State& state, int32_t* id,
+                                       int32_t window = 0) {
   VellsrvDocumentProxy bus(kVellsrvService, kVellsrvPath, QDBusConnection::sessionBus());
   SetServerCallTimeout(bus, kCallTimeoutMs);
   QByteArray address;
@@ -175,7 +180,7 @@ std::unique_ptr<PeerRoad> OpenPeerRoad(benchmark::State& state, int32_t* id) {
     return nullptr;
   }
   QDBusMessage init =
-      road->Call(QStringLiteral("Init"), {QByteArray(), kCallTimeoutMs, 0});
+      road->Call(QStringLiteral("Init"), {QByteArray(), kCallTimeoutMs, window});
   if (init.type() != QDBusMessage::ReplyMessage || init.arguments().size() != 2 ||
       init.arguments()[0].toInt() < 0) {
     state.SkipWithError("vellsrv does not open a session");
@@ -205,6 +210,48 @@ void BM_PeerRoadTranslateSimple13Words(benchmark::State& state) {
   for (auto _ : state) {
     QDBusMessage reply = call();
     benchmark::DoNotOptimize(reply);
+  }
+  cpu.Report(state);
+  road->Call(QStringLiteral("End"), {id});
+}
+
+void BM_PeerRoadQueuedTranslateSimple13Words(benchmark::State& state) {
+  constexpr int32_t kWindow = 7;
+  constexpr int32_t kCommand = 32788;
+  int32_t id = 0;
+  std::unique_ptr<PeerRoad> road = OpenPeerRoad(state, &id, kWindow);
+  if (road == nullptr) return;
+  int completions = 0;
+  QObject::connect(road.get(), &PeerRoad::completion,
+                   [&completions](int, int) { ++completions; });
+  const QByteArray text(kThirteenWords);
+  const QByteArray segments_in(200, '\0');
+  // One sentence queued and fetched; false when the server did not.
+  auto translate = [&] {
+    const int before = completions;
+    QDBusMessage queued =
+        road->Call(QStringLiteral("TranslateSimple"),
+                   {id, kUnitType, text, kCapacity, kCapacity, segments_in, kCommand});
+    if (queued.type() != QDBusMessage::ReplyMessage ||
+        queued.arguments().value(0).toInt() < 0)
+      return false;
+    while (completions == before) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    QDBusMessage fetched =
+        road->Call(QStringLiteral("GetTranData"), {id, kCapacity, kCapacity});
+    return fetched.type() == QDBusMessage::ReplyMessage &&
+           fetched.arguments().value(0).toInt() >= 0 &&
+           fetched.arguments().value(2).toByteArray().size() > 1;
+  };
+  if (!translate()) {
+    state.SkipWithError("vellsrv does not translate a queued sentence");
+    return;
+  }
+  CpuWindow cpu;
+  for (auto _ : state) {
+    bool done = translate();
+    benchmark::DoNotOptimize(done);
   }
   cpu.Report(state);
   road->Call(QStringLiteral("End"), {id});
@@ -291,6 +338,7 @@ BENCHMARK(BM_DirectIsBusy)->Unit(benchmark::kMicrosecond);
 // After the calls through Qt, so that none of them meets the server's first,
 // cold calls.
 BENCHMARK(BM_PeerRoadTranslateSimple13Words)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeerRoadQueuedTranslateSimple13Words)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PeerRoadIsBusy)->Unit(benchmark::kMicrosecond);
 
 // The engine alone; with |pause|, each call comes after a pause of a

@@ -10,7 +10,8 @@
 #
 # SERVER_CPU, CLIENT_CPU and BUS_CPU, when set, pin the server, the benchmark
 # and the bus daemon each to its own core (taskset), so that two builds can be
-# compared in one run.
+# compared in one run.  SERVER_WRAP, when set, is a command the server runs
+# under (a profiler: SERVER_WRAP="valgrind --tool=callgrind ...").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/bench-bus}
@@ -26,8 +27,15 @@ work=$(mktemp -d /tmp/bus-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 server=("$(realpath "$vellsrv")")
 client=("$(realpath "$bench")")
+# shellcheck disable=SC2206 # the wrapper's words are meant to split
+if [ -n "${SERVER_WRAP:-}" ]; then
+  wrap=($SERVER_WRAP)
+  wrap[0]=$(command -v "${wrap[0]}")
+  server=("${wrap[@]}" "${server[@]}")
+fi
 [ -n "${SERVER_CPU:-}" ] && server=("$(command -v taskset)" -c "$SERVER_CPU" "${server[@]}")
 [ -n "${CLIENT_CPU:-}" ] && client=("$(command -v taskset)" -c "$CLIENT_CPU" "${client[@]}")
+[ -n "${CLIENT_WRAP:-}" ] && client=("$CLIENT_WRAP" "${client[@]}")
 write_private_bus "$work" "${server[*]}" "$(realpath "$build/data/dict")"
 # The server's direct road is a socket in the runtime folder: this run's own.
 mkdir -m 700 "$work/runtime"

@@ -9,6 +9,7 @@
 # BUILD names another build folder (a build of another checkout, to compare).
 # SERVER_CPU, CLIENT_CPU and BUS_CPU, when set, pin vellsrv, the benchmark
 # (vorn's side) and the bus daemon each to its own core (taskset).
+# CLIENT_WRAP, when set, is a command the benchmark runs under (a profiler).
 set -euo pipefail
 target=$1
 limit=$2
@@ -26,6 +27,7 @@ client=("$build/bench/$target")
 bus=(dbus-run-session)
 [ -n "${SERVER_CPU:-}" ] && server=("$(command -v taskset)" -c "$SERVER_CPU" "${server[@]}")
 [ -n "${CLIENT_CPU:-}" ] && client=(taskset -c "$CLIENT_CPU" "${client[@]}")
+[ -n "${CLIENT_WRAP:-}" ] && client=("$CLIENT_WRAP" "${client[@]}")
 [ -n "${BUS_CPU:-}" ] && bus=(taskset -c "$BUS_CPU" "${bus[@]}")
 write_private_bus "$work" "${server[*]}" "$build/data/dict"
 mkdir -m 700 "$work/runtime"

@@ -37,6 +37,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -99,6 +100,13 @@ std::unique_ptr<Transrv> OpenSession(benchmark::State& state, Road road) {
   return transrv;
 }
 
+// Milliseconds of CPU that all of this process's threads have used.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 void WorkbenchRunBus(benchmark::State& state, bool queue, Road road) {
   Quiet quiet;
   SetMessagePresenter(&quiet);
@@ -120,6 +128,7 @@ void WorkbenchRunBus(benchmark::State& state, bool queue, Road road) {
   CTextPane& pane = *view->text_pane();
   const std::vector<std::string>& sentences = Sentences();
   int64_t translated = 0;
+  double process_cpu_ms = 0;
   for (auto _ : state) {
     state.PauseTiming();
     pane.ResetDocument(0);
@@ -134,10 +143,12 @@ void WorkbenchRunBus(benchmark::State& state, bool queue, Road road) {
     pane.Redraw();
     pane.MoveCaretTo(1, 0, 0);
     state.ResumeTiming();
+    const double cpu_start = ProcessCpuMs();
     QEventLoop loop;
     QObject::connect(view.get(), &CVellView::runEnded, &loop, &QEventLoop::quit);
     view->OnCommand(kCommandTranslateToEnd);
     if (view->run().running()) loop.exec();
+    process_cpu_ms += ProcessCpuMs() - cpu_start;
     state.PauseTiming();
     for (uint32_t n = 1; n <= store.GetSentenceCount(); ++n) {
       CellString cells;
@@ -149,6 +160,11 @@ void WorkbenchRunBus(benchmark::State& state, bool queue, Road road) {
   state.counters["sentences"] = per_run;
   state.counters["translated"] =
       static_cast<double>(translated) / static_cast<double>(state.iterations());
+  // The CPU column is this thread's alone; on the bus, Qt's D-Bus thread
+  // reads and writes the messages, so the whole process's time is the
+  // figure to compare between the roads.
+  state.counters["process_cpu_ms"] =
+      process_cpu_ms / static_cast<double>(state.iterations());
   state.counters["sentences_per_second"] = benchmark::Counter(
       per_run * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   view.reset();

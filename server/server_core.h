@@ -239,6 +239,11 @@ class ServerCore {
   // tests that need every call to have run its course before the next.
   void WaitForWorker();
 
+  // True while the worker has a request queued or running.  Any thread; it
+  // takes only the state's lock (never a call's), so it does not wait for a
+  // call in progress.
+  bool WorkerHasWork();
+
  private:
   class Call;
 

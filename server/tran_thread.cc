@@ -155,6 +155,11 @@ void ServerCore::WaitForWorker() {
   idle_cv_.wait(lock, [this] { return !request_.pending() && !QueuePending(); });
 }
 
+bool ServerCore::WorkerHasWork() {
+  std::lock_guard<std::mutex> lock(mu_);
+  return request_.pending() || QueuePending();
+}
+
 QueuedTranslation* ServerCore::OldestQueued(TranState state) {
   return OldestSlot(queue_, [state](TranState s) { return s == state; });
 }

@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -97,11 +98,16 @@ class PeerListener::Road {
   }
 
  private:
-  // One direct connection: the caller's name and whether it has closed.
+  using Clock = std::chrono::steady_clock;
+
+  // One direct connection: the caller's name, whether it has closed, and
+  // until when it may take to authenticate.
   struct Peer {
     Road* road;
     DBusConnection* connection;
     QString name;
+    Clock::time_point auth_deadline;
+    bool authenticated = false;
     bool closed = false;
   };
 
@@ -113,11 +119,39 @@ class PeerListener::Road {
 
   bool OnLoopThread() const { return std::this_thread::get_id() == loop_id_; }
 
+  // The worker has finished and told its client: the client's next call
+  // (the one that fetches the answer) is on its way.  Any thread.
+  void WarmUp() {
+    warm_.store(true);
+    if (!OnLoopThread()) Wake();
+  }
+
+  // Closes the connections that are past their time to authenticate; the
+  // milliseconds until the next of the others' deadlines, or -1 (none).
+  int CloseUnauthenticated(Clock::time_point now) {
+    int wait_ms = -1;
+    for (Peer& peer : peers_) {
+      if (peer.authenticated || peer.closed) continue;
+      if (dbus_connection_get_is_authenticated(peer.connection)) {
+        peer.authenticated = true;
+        continue;
+      }
+      if (now >= peer.auth_deadline) {
+        peer.closed = true;  // Sweep closes it
+        continue;
+      }
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(peer.auth_deadline - now);
+      int ms = static_cast<int>(left.count());
+      if (wait_ms < 0 || ms < wait_ms) wait_ms = ms;
+    }
+    return wait_ms;
+  }
+
   void Run() {
     loop_id_ = std::this_thread::get_id();
     std::vector<pollfd> fds;
     std::vector<DBusWatch*> polled;
-    auto linger_end = std::chrono::steady_clock::time_point::min();
+    auto linger_end = Clock::time_point::min();
     for (;;) {
       {
         std::lock_guard<std::mutex> lock(mu_);
@@ -135,9 +169,15 @@ class PeerListener::Road {
         }
       }
       // Right after an answer the loop looks again without sleeping, until
-      // the linger is over.
-      const bool lingering = std::chrono::steady_clock::now() < linger_end;
-      int ready = ::poll(fds.data(), fds.size(), lingering ? 0 : -1);
+      // the linger is over, unless the worker has the engine: the two would
+      // take turns on the core.  Otherwise it sleeps until a socket speaks
+      // or a connection's time to authenticate runs out.
+      const Clock::time_point now = Clock::now();
+      const int auth_wait_ms = CloseUnauthenticated(now);
+      Sweep();
+      const bool lingering =
+          now < linger_end && !listener_.object_.core().WorkerHasWork();
+      int ready = ::poll(fds.data(), fds.size(), lingering ? 0 : auth_wait_ms);
       if (ready < 0 && errno != EINTR) break;
       if (ready <= 0) continue;
       if (fds[0].revents & POLLIN) {
@@ -165,9 +205,9 @@ class PeerListener::Road {
         while (dbus_connection_dispatch(peer.connection) == DBUS_DISPATCH_DATA_REMAINS) {
         }
       }
-      if (answered_) {
-        linger_end = std::chrono::steady_clock::now() +
-                     std::chrono::microseconds(listener_.linger_us_.load());
+      if (warm_.exchange(false) || answered_) {
+        linger_end =
+            Clock::now() + std::chrono::microseconds(listener_.linger_us_.load());
       }
       Sweep();
       bool close_server = false;
@@ -229,7 +269,9 @@ class PeerListener::Road {
     dbus_connection_set_exit_on_disconnect(connection, FALSE);
     Peer& peer = road->peers_.emplace_back(
         Peer{road, connection,
-             DocumentBusObject::PeerPrefix() + QString::number(++road->serial_)});
+             DocumentBusObject::PeerPrefix() + QString::number(++road->serial_),
+             Clock::now() +
+                 std::chrono::milliseconds(road->listener_.auth_timeout_ms_.load())});
     dbus_connection_add_filter(connection, &Road::Filter, &peer, nullptr);
     dbus_connection_set_wakeup_main_function(connection, &Road::WakeMain, road, nullptr);
     if (!dbus_connection_set_watch_functions(connection, &Road::AddWatch,
@@ -245,17 +287,19 @@ class PeerListener::Road {
     // The notices of this connection's sessions go to it, from whatever
     // thread finishes them (libdbus sends from any thread and wakes the
     // loop to write what the socket did not take at once).
-    road->listener_.object_.AddPeer(peer.name, [connection](int window, int command_id) {
-      DBusMessage* signal =
-          dbus_message_new_signal(kDocumentPath, kDocumentInterface, kCompletionSignal);
-      if (signal == nullptr) return;
-      dbus_int32_t w = window;
-      dbus_int32_t c = command_id;
-      if (dbus_message_append_args(signal, DBUS_TYPE_INT32, &w, DBUS_TYPE_INT32, &c,
-                                   DBUS_TYPE_INVALID))
-        dbus_connection_send(connection, signal, nullptr);
-      dbus_message_unref(signal);
-    });
+    road->listener_.object_.AddPeer(
+        peer.name, [road, connection](int window, int command_id) {
+          DBusMessage* signal = dbus_message_new_signal(kDocumentPath, kDocumentInterface,
+                                                        kCompletionSignal);
+          if (signal == nullptr) return;
+          dbus_int32_t w = window;
+          dbus_int32_t c = command_id;
+          if (dbus_message_append_args(signal, DBUS_TYPE_INT32, &w, DBUS_TYPE_INT32, &c,
+                                       DBUS_TYPE_INVALID))
+            dbus_connection_send(connection, signal, nullptr);
+          dbus_message_unref(signal);
+          road->WarmUp();
+        });
   }
 
   static DBusHandlerResult Filter(DBusConnection* connection, DBusMessage* message,
@@ -361,6 +405,7 @@ class PeerListener::Road {
   std::list<Peer> peers_;
   int serial_ = 0;
   bool answered_ = false;
+  std::atomic<bool> warm_{false};
 };
 
 PeerListener::PeerListener(DocumentBusObject& object, QObject* parent)

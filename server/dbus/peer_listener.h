@@ -18,7 +18,13 @@
 // objects).  After an answer the thread keeps looking for the next call for
 // a short while (the linger, SetLinger) before it sleeps, so that a client's
 // next call in a run finds it, and the engine's caches, still awake; an idle
-// server sleeps.
+// server sleeps.  It never lingers while the worker has a request queued or
+// running (the two would share the server's core); when the worker's last
+// request is done and its notice sent, the thread lingers for the call that
+// fetches the answer.
+//
+// A connection that has not finished authenticating within a few seconds
+// (SetAuthTimeout) is closed: it would hold its place for good.
 
 #ifndef VELL_SERVER_DBUS_PEER_LISTENER_H_
 #define VELL_SERVER_DBUS_PEER_LISTENER_H_
@@ -63,6 +69,11 @@ class PeerListener : public QObject {
   void SetLinger(int microseconds) { linger_us_.store(microseconds); }
   static constexpr int kDefaultLingerUs = 300;
 
+  // How long, in milliseconds, a new connection has to authenticate before
+  // it is closed.  Any thread; counts for connections accepted after it.
+  void SetAuthTimeout(int milliseconds) { auth_timeout_ms_.store(milliseconds); }
+  static constexpr int kDefaultAuthTimeoutMs = 5000;
+
  signals:
   // A direct connection closed and its sessions ended (emitted on the road's
   // thread).
@@ -77,6 +88,7 @@ class PeerListener : public QObject {
   QString socket_path_;
   std::atomic<int> connections_{0};
   std::atomic<int> linger_us_{kDefaultLingerUs};
+  std::atomic<int> auth_timeout_ms_{kDefaultAuthTimeoutMs};
 };
 
 #endif  // VELL_SERVER_DBUS_PEER_LISTENER_H_

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -22,7 +26,10 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
+
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -569,6 +576,42 @@ TEST_F(BusTest, TheDirectRoadTranslatesIntoKoreanWithItsSignalOnIt) {
   Pump(kQuietMs);
   EXPECT_EQ(1, direct.completions.count());
   EXPECT_EQ(0, a_->completions.count());
+  EXPECT_EQ(0, direct.Call("End", id));
+}
+
+// A socket connected to the direct road that never says a word of D-Bus
+// (it never authenticates) is closed after a few seconds, while a client
+// that did authenticate goes on translating into Korean.
+TEST_F(BusTest, TheDirectRoadClosesAConnectionThatNeverAuthenticates) {
+  QByteArray address = DirectAddress(*a_);
+  std::string socket = peer_socket::PrivateSocketOf(address.toStdString());
+  sockaddr_un where{};
+  where.sun_family = AF_UNIX;
+  ASSERT_LT(socket.size(), sizeof where.sun_path);
+  std::memcpy(where.sun_path, socket.data(), socket.size());
+  const auto start = std::chrono::steady_clock::now();
+  int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(silent, 0);
+  ASSERT_EQ(0, ::connect(silent, reinterpret_cast<sockaddr*>(&where), sizeof where));
+
+  Client direct("direct-beside-silent", address);
+  ASSERT_TRUE(direct.connection.isConnected());
+  int32_t id = direct.Open(46);
+  ASSERT_GT(id, 0);
+  // The other end closes (not at once): poll says so, and nothing is there
+  // to read.
+  pollfd watched{silent, POLLIN, 0};
+  ASSERT_EQ(1, ::poll(&watched, 1, 20000));
+  char byte = 0;
+  EXPECT_EQ(0, ::recv(silent, &byte, 1, MSG_DONTWAIT));
+  EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  ::close(silent);
+
+  QByteArray out;
+  ASSERT_EQ(0, direct.Translate(id, "I love you.", 0, &out));
+  std::string utf8;
+  ASSERT_TRUE(text_encoding::Cp949ToUtf8(out.constData(), &utf8).ok);
+  EXPECT_EQ("나는 너를 사랑한다.", utf8);
   EXPECT_EQ(0, direct.Call("End", id));
 }
 

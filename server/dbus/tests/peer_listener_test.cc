@@ -1,7 +1,9 @@
 // The direct road beside the bus: the socket and its folder, the owner check
 // across direct connections and bus callers, the end of a closed
 // connection's sessions, the session limit over both roads, completion
-// notices on the connection that owns the session, and another user refused.
+// notices on the connection that owns the session, another user refused, a
+// connection that never authenticates closed, and the road's thread idle
+// while the worker has the engine.
 //
 // The object here has no bus: its fronts answer on this thread, so every call
 // of a client here is sent without waiting and the event loop runs until its
@@ -10,8 +12,11 @@
 #include "server/dbus/peer_listener.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -21,10 +26,16 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "lexicon/base/status.h"
 #include "platform/peer_socket.h"
@@ -112,6 +123,45 @@ class Peer {
   std::unique_ptr<VellsrvDocumentProxy> proxy_;
   QSignalSpy completions_;
 };
+
+// A socket connected to |path| that speaks no D-Bus; -1 when it cannot.
+int ConnectRaw(const QString& path) {
+  const QByteArray bytes = QFile::encodeName(path);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (bytes.size() >= static_cast<qsizetype>(sizeof address.sun_path)) return -1;
+  std::memcpy(address.sun_path, bytes.constData(), static_cast<size_t>(bytes.size()));
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// True when the other end of |fd| closes within |ms| (what it sent before
+// is read and dropped).
+bool ClosedWithin(int fd, int ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    pollfd watched{fd, POLLIN, 0};
+    if (::poll(&watched, 1, static_cast<int>(std::max<int64_t>(left.count(), 0))) <= 0)
+      return false;
+    char buffer[256];
+    ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) return true;
+  }
+}
+
+// Milliseconds of CPU that all of this process's threads have used.
+double ProcessCpuMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 // A fresh folder with a short name: a socket's path has room for about a
 // hundred bytes.
@@ -292,6 +342,66 @@ TEST_F(PeerListenerTest, CompletionsReachTheConnectionThatOwnsTheSession) {
   EXPECT_EQ(1, one->completions().count());
   EXPECT_EQ(0, two->completions().count());
   EXPECT_EQ(0, two->Status("End", b));
+  EXPECT_EQ(0, one->Status("End", a));
+}
+
+// A connection that opens the socket and never finishes authenticating is
+// closed once its time is up; one that authenticated stays, however idle.
+TEST_F(PeerListenerTest, AConnectionThatNeverAuthenticatesIsClosed) {
+  listener_.SetAuthTimeout(1000);
+  auto kept = Connect("kept");
+  const int silent = ConnectRaw(listener_.socket_path());
+  const int halfway = ConnectRaw(listener_.socket_path());
+  ASSERT_GE(silent, 0);
+  ASSERT_GE(halfway, 0);
+  // The credentials byte and a mechanism, but never BEGIN.
+  const char started[] = "\0AUTH EXTERNAL\r\n";
+  ASSERT_EQ(static_cast<ssize_t>(sizeof started - 1),
+            ::send(halfway, started, sizeof started - 1, MSG_NOSIGNAL));
+  ASSERT_TRUE(RunUntil([&] { return listener_.connections() == 3; }));
+  EXPECT_FALSE(ClosedWithin(silent, 0));
+
+  EXPECT_TRUE(ClosedWithin(silent, kWaitMs));
+  EXPECT_TRUE(ClosedWithin(halfway, kWaitMs));
+  EXPECT_TRUE(RunUntil([&] { return listener_.connections() == 1; }));
+  ASSERT_TRUE(kept->connected());
+  int32_t id = kept->Open();
+  EXPECT_GT(id, 0);
+  EXPECT_EQ(0, kept->Status("End", id));
+  ::close(silent);
+  ::close(halfway);
+}
+
+// While the worker has the engine, the road's thread sleeps instead of
+// lingering (it would take the worker's core); once the worker's answer is
+// told, it lingers for the call that fetches it.
+TEST_F(PeerListenerTest, TheRoadLingersOnlyWhenTheWorkerIsIdle) {
+  constexpr int kWindowMs = 1000;
+  listener_.SetLinger(60 * 1000 * 1000);
+  auto one = Connect("one");
+  int32_t a = one->Open(11);
+  ASSERT_GT(a, 0);
+  engine_.BlockTranslations(FakeEngine::Hold::kUntilRelease);
+  QDBusMessage queued = one->Call("TranslateSimple", a, 1, QByteArray("This is a pen."),
+                                  4096, 4096, QByteArray(200, '\0'), 32788);
+  ASSERT_EQ(0, queued.arguments().value(0).toInt()) << qPrintable(queued.errorMessage());
+  ASSERT_TRUE(engine_.WaitUntilBlocked());
+
+  // Nothing here runs but the road's thread, if it polls.
+  double before = ProcessCpuMs();
+  std::this_thread::sleep_for(std::chrono::milliseconds(kWindowMs));
+  EXPECT_LT(ProcessCpuMs() - before, kWindowMs * 0.1);
+
+  engine_.Unblock();
+  ASSERT_TRUE(RunUntil([&] { return one->completions().count() > 0; }));
+  before = ProcessCpuMs();
+  std::this_thread::sleep_for(std::chrono::milliseconds(kWindowMs));
+  EXPECT_GT(ProcessCpuMs() - before, kWindowMs * 0.02);
+
+  QDBusMessage fetched = one->Call("GetTranData", a, 4096, 4096);
+  ASSERT_EQ(0, fetched.arguments().value(0).toInt());
+  EXPECT_EQ(QByteArray(server_test::FakeTranslation("This is a pen.").c_str()),
+            fetched.arguments().value(2).toByteArray().chopped(1));
   EXPECT_EQ(0, one->Status("End", a));
 }
 
