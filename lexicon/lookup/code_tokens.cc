@@ -33,6 +33,31 @@ bool IsCodeByte(char c) {
 // Wildcards and brackets of a file pattern, never its first byte.
 bool IsGlobByte(char c) { return c == '*' || c == '?' || c == '[' || c == ']'; }
 
+// A star inside a token that is no path: a target or file pattern whose
+// wildcard runs on into more of it ("powerpc*-linux", "mips*-*-linux",
+// "lib*foo"), or the stars of a pointer after a C type or an identifier
+// ("char*", "void**", "size_t*").  Stars after a word and nothing more are a
+// mark after that word ("prices*"), prose.
+bool IsStarPattern(const char* t, int32_t n) {
+  static const char* const kCTypes[] = {"char", "void",  "int",   "uint",
+                                        "bool", "float", "double"};
+  const char* star = static_cast<const char*>(std::memchr(t, '*', n));
+  if (star == nullptr || star == t) return false;
+  char before = star[-1];
+  if (!IsLetter(before) && !IsDigit(before) && before != '_') return false;
+  int32_t stem = static_cast<int32_t>(star - t);
+  int32_t end = stem;
+  while (end < n && t[end] == '*') ++end;
+  if (end < n) return IsLetter(t[end]) || IsDigit(t[end]) || t[end] == '-';
+  for (int32_t i = 0; i < stem; ++i)
+    if (t[i] == '_' || IsDigit(t[i])) return true;
+  for (const char* type : kCTypes)
+    if (static_cast<int32_t>(std::strlen(type)) == stem &&
+        std::memcmp(type, t, static_cast<size_t>(stem)) == 0)
+      return true;
+  return false;
+}
+
 // "e.g", "i.e", "U.S": single letters between dots, prose.
 bool IsLetterAbbreviation(const char* t, int32_t n) {
   if (n < 3) return false;
@@ -208,7 +233,7 @@ CodeShape CodeTokenShape(const char* t, int32_t n) {
     // A file pattern is a path with a slash or an extension.
     if (slashes > 0 || HasInnerDot(t, n) || std::memchr(t, '.', n) != nullptr)
       return slashes > 0 || last != '.' ? CodeShape::kPath : CodeShape::kProse;
-    return CodeShape::kProse;
+    return IsStarPattern(t, n) ? CodeShape::kPattern : CodeShape::kProse;
   }
   if (slashes > 0) {
     // "/usr", "~/", "./", "../".

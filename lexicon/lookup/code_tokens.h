@@ -35,6 +35,8 @@ enum class CodeShape {
   kLibrary,     // "lib" and at least two small letters more (libtiff)
   kNoVowel,     // two or more small letters and no vowel letter (xft)
   kAcronym,     // two to six capitals
+  kPattern,     // a wildcard that runs on into more of a pattern (powerpc*-linux),
+                // or stars after a C type or an identifier (char*, size_t*)
 };
 CodeShape CodeTokenShape(const char* token, int32_t length);
 

@@ -42,4 +42,14 @@ TEST_F(SystemNamesInSentences, PassThroughWithTheirParticles) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A target pattern whose wildcard runs on is one token of code.
+TEST_F(SystemNamesInSentences, PatternsOfTargets) {
+  const Row rows[] = {
+      {"Enable the build on powerpc*-linux.", "powerpc*-linux에 빌드를 가능하게 하라."},
+      {"The fix applies to mips*-*-linux targets.",
+       "수정은 mips*-*-linux 목표에 적용된다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace

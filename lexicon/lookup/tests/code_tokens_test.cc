@@ -41,6 +41,17 @@ TEST(CodeTokenShapeTest, TellsCodeFromProse) {
       {"src/*.[ch]", CodeShape::kPath},
       {"libfoo*.so", CodeShape::kPath},
       {"foo*", CodeShape::kProse},  // a mark after a word
+      {"prices**", CodeShape::kProse},
+      {"powerpc*-linux", CodeShape::kPattern},
+      {"mips*-*-linux", CodeShape::kPattern},
+      {"powerpc*le-*-linux", CodeShape::kPattern},
+      {"lib*foo", CodeShape::kPattern},
+      {"char*", CodeShape::kPattern},
+      {"void**", CodeShape::kPattern},
+      {"size_t*", CodeShape::kPattern},
+      {"uint8*", CodeShape::kPattern},
+      {"charm*", CodeShape::kProse},
+      {"foo?", CodeShape::kProse},
       {"*foo*", CodeShape::kProse},
       {"uid/gid", CodeShape::kSlashPair},
       {"and/or", CodeShape::kSlashPair},
@@ -95,9 +106,9 @@ class CodeTokensTest : public synth_fixture::SynthTest {
 
 TEST_F(CodeTokensTest, CodeIsOneLiteralOverTheWholeToken) {
   Words() = {{"icon", {" nouc"}}, {"theme", {" nouc"}}, {"enable", {" vt1p"}}};
-  for (const char* token :
-       {"/etc/foo.conf", "~/.config/foo", "contrib/", "foo.conf", "libfoo-dev",
-        "adwaita-icon-theme", "python3-foo", "uid/gid", "po/Makevars"}) {
+  for (const char* token : {"/etc/foo.conf", "~/.config/foo", "contrib/", "foo.conf",
+                            "libfoo-dev", "adwaita-icon-theme", "python3-foo", "uid/gid",
+                            "po/Makevars", "powerpc*-linux", "mips*-*-linux"}) {
     SCOPED_TRACE(token);
     auto n = static_cast<int>(std::strlen(token));
     ASSERT_EQ(2, Read(token, false));
@@ -134,14 +145,14 @@ TEST_F(CodeTokensTest, WordsAndPrefixesAreNotCode) {
 }
 
 TEST_F(CodeTokensTest, AfterTheDictionariesMissed) {
-  for (const char* token :
-       {"foo_bar", "CONFIG_FOO", "fooBar", "libfoo2", "libtiff", "xft", "JSON"}) {
+  for (const char* token : {"foo_bar", "CONFIG_FOO", "fooBar", "libfoo2", "libtiff",
+                            "xft", "JSON", "char*", "void**", "size_t*"}) {
     SCOPED_TRACE(token);
     auto n = static_cast<int>(std::strlen(token));
     ASSERT_EQ(2, Read(token, true));
     EXPECT_EQ((PlacedList{{"+namc", 2, n}, {"=nouc", 2, n}}), Placements());
   }
-  for (const char* token : {"blorp", "Blorp", "PROGRAMS", "x"}) {
+  for (const char* token : {"blorp", "Blorp", "PROGRAMS", "x", "prices*", "charm*"}) {
     SCOPED_TRACE(token);
     EXPECT_EQ(0, Read(token, true));
   }
