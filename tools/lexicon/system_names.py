@@ -14,6 +14,9 @@ A word of small letters becomes a name when the system lists it, as
   - the name of a manual page under /usr/share/man/man1 ... man8 (section 2
     and 3: system calls and library functions, memcpy, mmap, snprintf),
   - a package name that `apt-cache pkgnames` prints,
+  - a part of such a name between hyphens, dots, plus signs and digits, "lib"
+    taken off ("cairo" of libcairo2, "setuptools" of python3-setuptools),
+    when it occurs at least ten times,
 and it also
   - is no word of English that Hunspell's en_US dictionary knows (less, make,
     find, patch stay words),
@@ -56,7 +59,12 @@ GROUPS = [
     ("commands", "commands (/usr/bin, /usr/sbin, /usr/libexec)"),
     ("manual", "names of other manual pages"),
     ("packages", "package names (apt-cache pkgnames)"),
+    ("parts", "the parts of package names (cairo of libcairo2, setuptools of\n"
+              "# python3-setuptools), met at least %d times" % 10),
 ]
+# A part of a package name is a looser sign than a whole name: it needs more
+# occurrences.
+PART_MIN_COUNT = 10
 
 HEADER = """\
 # Glossary, the names that the system itself lists, as the documentation
@@ -135,7 +143,21 @@ def system_lists():
             (calls if match.group(2) in "23" else manual).add(match.group(1))
     packages = set(subprocess.run(["apt-cache", "pkgnames"], capture_output=True, text=True,
                                   check=True).stdout.split())
-    return {"calls": calls, "commands": commands, "manual": manual, "packages": packages}
+    return {"calls": calls, "commands": commands, "manual": manual, "packages": packages,
+            "parts": package_parts(packages)}
+
+
+def package_parts(packages):
+    """The parts of the package names of at least three small letters, between
+    hyphens, dots, plus signs and digits, "lib" taken off a longer one."""
+    parts = set()
+    for package in packages:
+        for part in re.split(r"[-.+0-9]+", package):
+            if part.startswith("lib") and len(part) > 5:
+                part = part[3:]
+            if len(part) >= 3:
+                parts.add(part)
+    return parts
 
 
 def select_names(counts, lists, is_english, held, rejected, min_count):
@@ -149,6 +171,8 @@ def select_names(counts, lists, is_english, held, rejected, min_count):
         if word in held or word in rejected or is_english(word):
             continue
         for group, _ in GROUPS:
+            if group == "parts" and count < max(min_count, PART_MIN_COUNT):
+                continue
             if word in lists.get(group, ()):
                 chosen[group].append((word, count))
                 break

@@ -16,6 +16,7 @@ LISTS = {
     "commands": {"dselect", "mmap", "less", "gawk"},
     "manual": {"sysfs"},
     "packages": {"doxygen", "hunspell", "gawk", "le"},
+    "parts": {"cairo", "pixman"},
 }
 ENGLISH = {"less", "stat"}
 
@@ -28,11 +29,13 @@ def select(counts, held=(), rejected=(), min_count=2):
 class Selection(unittest.TestCase):
     def test_groups_and_order(self):
         counts = {"memcpy": 30, "mmap": 40, "dselect": 5, "sysfs": 7, "doxygen": 9,
-                  "hunspell": 9}
+                  "hunspell": 9, "cairo": 12,
+                  "pixman": 9}  # a part of a package name needs ten
         self.assertEqual([("calls", [("mmap", 40), ("memcpy", 30)]),
                           ("commands", [("dselect", 5)]),
                           ("manual", [("sysfs", 7)]),
-                          ("packages", [("doxygen", 9), ("hunspell", 9)])],
+                          ("packages", [("doxygen", 9), ("hunspell", 9)]),
+                          ("parts", [("cairo", 12)])],
                          select(counts))
 
     def test_words_left_out(self):
@@ -47,11 +50,17 @@ class Selection(unittest.TestCase):
 
     def test_render(self):
         text = system_names.render([("calls", [("mmap", 40)]), ("commands", []),
-                                    ("manual", []), ("packages", [("doxygen", 9)])])
+                                    ("manual", []), ("packages", [("doxygen", 9)]),
+                                    ("parts", [])])
         self.assertTrue(text.startswith("# Glossary"))
         lines = [line for line in text.splitlines() if line and not line.startswith("#")]
         self.assertEqual(["mmap name mmap", "doxygen name doxygen"], lines)
         self.assertNotIn("commands (", text)
+
+    def test_package_parts(self):
+        self.assertEqual({"cairo", "python", "setuptools", "foo", "utils", "lib", "libz"},
+                         system_names.package_parts({"libcairo2", "python3-setuptools",
+                                                     "foo-utils", "lib", "x11", "libz"}))
 
     def test_review_and_counts_files(self):
         with tempfile.TemporaryDirectory() as folder:
