@@ -8,6 +8,7 @@
 #include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/part_lookup.h"
 #include "lexicon/lookup/reading.h"
+#include "lexicon/lookup/reading_runs.h"
 
 namespace {
 
@@ -389,4 +390,42 @@ Status PrefixedWordReadings(const char* text, TokenSpan* span, ReadingList* list
   span->longestLength = span->length;
   return EntryTemplateReadings(entry.data(), entry.size(), text, span, list,
                                kSourceSynthesized);
+}
+
+Status OpenPluralReadings(const char* text, TokenSpan* span, ReadingList* list) {
+  if (!SpanOk(text, span, list)) return status::kBadArgument;
+  if (!OwnToken(text, *span)) return 0;
+  const char* token = text + span->start;
+  int32_t n = span->length;
+  int32_t stem = 0;
+  if (n > 3 && std::memcmp(token + n - 3, "(s)", 3) == 0)
+    stem = n - 3;
+  else if (n > 4 && std::memcmp(token + n - 4, "(es)", 4) == 0)
+    stem = n - 4;
+  if (stem < 2) return 0;
+  for (int32_t i = 0; i < stem; ++i)
+    if (!IsLetter(token[i])) return 0;
+  int32_t first = ReadingCount(list);
+  TokenSpan part = *span;
+  part.end = static_cast<int16_t>(span->start + stem);
+  part.length = static_cast<int16_t>(stem);
+  part.mode &= ~kModeFallback;
+  Status found = LookUpPart(text, &part, list);
+  if (found < 0) return found;
+  // Only the nouns of the word, each over the whole token.
+  int32_t kept = first;
+  for (int32_t i = first; i < ReadingCount(list); ++i) {
+    Reading r = *RunAt(list, i);
+    char tag[kPosTagSize];
+    FormatPosTag(static_cast<PosCode>(r.posCode), tag);
+    if (r.start != span->start || r.length != stem || tag[1] != 'n' || tag[2] != 'o')
+      continue;
+    r.length = static_cast<int16_t>(n);
+    *RunAt(list, kept++) = r;
+  }
+  list->used = static_cast<uint32_t>(kept) * sizeof(Reading);
+  if (kept == first) return 0;
+  span->firstLength = static_cast<int16_t>(n);
+  span->longestLength = static_cast<int16_t>(n);
+  return kept - first;
 }

@@ -66,4 +66,11 @@ Status CodeTokenReadings(const char* text, TokenSpan* span, ReadingList* list,
 // negative status.
 Status PrefixedWordReadings(const char* text, TokenSpan* span, ReadingList* list);
 
+// A noun with its plural left open, "(s)" or "(es)" right behind it, that no
+// dictionary holds as it stands ("name(s)", "author(s)", "patch(es)"): the
+// noun readings of the word before the bracket over the whole token, since
+// Korean says the noun the same way for one or many.  0 when the token is not
+// such a noun, else the number of readings appended or a negative status.
+Status OpenPluralReadings(const char* text, TokenSpan* span, ReadingList* list);
+
 #endif  // VELL_LEXICON_LOOKUP_CODE_TOKENS_H_

@@ -24,6 +24,13 @@ and it also
   - is not rejected in data/system_dictionary/sources/system_names_review.txt
     (the names reviewed and left out, each with its reason),
   - occurs at least N times (2 by default) in WORDS.
+The look-up matches a name of small letters to the same word in capitals too,
+so a name that the documentation under /usr/share/doc also writes in capitals
+as a word of its own (JSON, URL, TCP), at least a quarter as often as in small
+letters, is written in capitals when the capitals are the commoner form
+(json name JSON) and left out otherwise, and always left out when it is a
+function, a system call or a command (typed in small letters): neither form
+then reads against its writing.
 
 Writes data/system_dictionary/sources/glossary/y_system.txt: "word name
 word", a name that reads as it is written, grouped by the list that names it
@@ -37,6 +44,7 @@ import argparse
 import collections
 import ctypes
 import glob
+import gzip
 import os
 import re
 import subprocess
@@ -49,6 +57,12 @@ GLOSSARY = os.path.join(SOURCES, "glossary")
 OUTPUT = os.path.join(GLOSSARY, "y_system.txt")
 REVIEW = os.path.join(SOURCES, "system_names_review.txt")
 
+DOC_FOLDER = "/usr/share/doc"
+# A word of its own in a text: letters with no letter, digit, "_", "/", "." or
+# "-" joined to them (not a part of an identifier, a path or a file name).
+DOC_WORD = re.compile(rb"(?<![A-Za-z0-9_./-])[A-Za-z]+(?![A-Za-z0-9_/-]|\.[A-Za-z])")
+CAPITALS_SHARE = 0.25
+CAPITALS_MIN_COUNT = 5
 COMMAND_FOLDERS = ["/usr/bin", "/usr/sbin", "/usr/libexec", "/bin", "/sbin"]
 MAN_FOLDER = "/usr/share/man"
 WORD = re.compile(r"[a-z]{2,}")
@@ -160,6 +174,48 @@ def package_parts(packages):
     return parts
 
 
+def doc_word_counts(folder):
+    """The words of their own in the plain text files of |folder| (the files
+    that tools/doc_coverage.sh reads), as bytes, counted."""
+    counts = collections.Counter()
+    names = ("readme", "news", "changelog")
+    for root, _, files in sorted(os.walk(folder, followlinks=True)):
+        for name in sorted(files):
+            lower = name.lower()
+            if not (lower.endswith((".txt", ".txt.gz")) or lower.startswith(names)
+                    or name == "copyright"):
+                continue
+            if ".html" in lower or ".pdf" in lower or lower.endswith(
+                    (".md", ".md.gz", ".bz2", ".xz")):
+                continue
+            path = os.path.join(root, name)
+            try:
+                if lower.endswith(".gz"):
+                    with gzip.open(path) as f:
+                        data = f.read()
+                else:
+                    with open(path, "rb") as f:
+                        data = f.read()
+            except (OSError, EOFError):
+                continue
+            if b"\0" not in data:
+                counts.update(DOC_WORD.findall(data))
+    return counts
+
+
+def spelling(word, doc_counts, group):
+    """How a name reads: as it is written, in capitals, or None (left out),
+    by how often the documentation writes it in capitals.  A function, a
+    system call or a command is typed in small letters: never in capitals."""
+    small = doc_counts.get(word.encode(), 0)
+    capitals = doc_counts.get(word.upper().encode(), 0)
+    if capitals < max(CAPITALS_MIN_COUNT, CAPITALS_SHARE * small):
+        return word
+    if group in ("calls", "commands"):
+        return None
+    return word.upper() if capitals > small else None
+
+
 def select_names(counts, lists, is_english, held, rejected, min_count):
     """The names to write, by group: [(group, [(word, count), ...]), ...].
 
@@ -180,14 +236,16 @@ def select_names(counts, lists, is_english, held, rejected, min_count):
             for group, _ in GROUPS]
 
 
-def render(selection):
+def render(selection, doc_counts):
     lines = [HEADER]
     comments = dict(GROUPS)
     for group, names in selection:
-        if not names:
+        spelled = [(word, spelling(word, doc_counts, group)) for word, _ in names]
+        spelled = [(word, text) for word, text in spelled if text is not None]
+        if not spelled:
             continue
         lines.append("\n# %s\n" % comments[group])
-        lines.extend("%s name %s\n" % (word, word) for word, _ in names)
+        lines.extend("%s name %s\n" % (word, text) for word, text in spelled)
     return "".join(lines)
 
 
@@ -196,11 +254,12 @@ def main():
     parser.add_argument("words")
     parser.add_argument("--min-count", type=int, default=2)
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--docs", default=DOC_FOLDER)
     args = parser.parse_args()
     selection = select_names(read_counts(args.words), system_lists(), Speller(),
                              glossary_headwords(OUTPUT), read_review(REVIEW),
                              args.min_count)
-    text = render(selection)
+    text = render(selection, doc_word_counts(args.docs))
     old = open(OUTPUT, encoding="utf-8").read() if os.path.exists(OUTPUT) else None
     if args.check:
         if old != text:
@@ -209,7 +268,7 @@ def main():
         return 0
     with open(OUTPUT, "w", encoding="utf-8") as f:
         f.write(text)
-    total = sum(len(names) for _, names in selection)
+    total = sum(1 for line in text.splitlines() if line and not line.startswith("#"))
     print("system_names: %d names in %s" % (total, os.path.relpath(OUTPUT, ROOT)))
     return 0
 

@@ -2,7 +2,7 @@
 // commands, packages), the words of C and the shell, the architectures of
 // Debian's ports and the code names of releases, inside translated
 // sentences: each passes through as it is written and takes the particle of
-// its last sound.
+// its last sound; and the readings of tokens read by their shape.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST_F(SystemNamesInSentences, PassThroughWithTheirParticles) {
       {"The header uses ifdef.", "헤더는 ifdef를 사용한다."},
       {"The extern declaration is removed.", "extern 선언은 제거된다."},
       // Architectures and kernels.
-      {"The package supports sparc and hppa.", "패키지는 sparc와 hppa를 지원한다."},
+      {"The package supports sparc and hppa.", "패키지는 SPARC와 hppa를 지원한다."},
       {"The kfreebsd port is removed.", "kfreebsd 포트는 제거된다."},
       {"The hurd port uses mmap.", "hurd 포트는 mmap을 사용한다."},
       // Releases.
@@ -48,6 +48,16 @@ TEST_F(SystemNamesInSentences, PatternsOfTargets) {
       {"Enable the build on powerpc*-linux.", "powerpc*-linux에 빌드를 가능하게 하라."},
       {"The fix applies to mips*-*-linux targets.",
        "수정은 mips*-*-linux 목표에 적용된다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A noun with its plural left open reads as the noun: Korean says one and
+// many alike.
+TEST_F(SystemNamesInSentences, PluralsLeftOpen) {
+  const Row rows[] = {
+      {"Keep the name(s) of the author(s).", "저작자의 이름을 유지하라."},
+      {"Install the patch(es) first.", "먼저 패치를 설치하라."},
   };
   ExpectRows(rows, std::size(rows));
 }

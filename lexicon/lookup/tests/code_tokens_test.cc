@@ -185,6 +185,32 @@ TEST_F(CodeTokensTest, AComponentLabelBeforeAColon) {
   EXPECT_EQ(0, CodeTokenReadings(text(), &span_, &list_, false));
 }
 
+TEST_F(CodeTokensTest, ANounWithItsPluralLeftOpen) {
+  Words() = {{"name", {" nouc", " vt1p"}}, {"patch", {" nouc"}}, {"exist", {" vi1"}}};
+  struct Case {
+    const char* token;
+    Status readings;
+  };
+  const Case cases[] = {
+      {"name(s)", 1},                     // the noun, not the verb
+      {"patch(es)", 1}, {"exist(s)", 0},  // no noun
+      {"blorp(s)", 0},                    // no word
+      {"(s)", 0},       {"x(s)", 0},     {"name(x)", 0}, {"foo_bar(s)", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    list_.used = 0;
+    auto n = static_cast<int>(std::strlen(c.token));
+    span_ = Span(std::string("x ") + c.token + " y", 2, n, 0, kModeFallback);
+    ASSERT_EQ(c.readings, OpenPluralReadings(text(), &span_, &list_));
+    ASSERT_EQ(c.readings, Count());
+    if (c.readings == 0) continue;
+    EXPECT_EQ(2, At(0).start);
+    EXPECT_EQ(n, At(0).length);
+    EXPECT_EQ(n, span_.longestLength);
+  }
+}
+
 TEST_F(CodeTokensTest, FallbackReadsCodeBeforeGuessing) {
   list_.used = 0;
   span_ = Span("run xft now", 4, 3, 0, kModeFallback);

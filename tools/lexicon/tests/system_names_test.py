@@ -49,18 +49,33 @@ class Selection(unittest.TestCase):
         self.assertEqual([], [name for _, names in chosen for name in names])
 
     def test_render(self):
-        text = system_names.render([("calls", [("mmap", 40)]), ("commands", []),
-                                    ("manual", []), ("packages", [("doxygen", 9)]),
-                                    ("parts", [])])
+        docs = {b"mmap": 50, b"MMAP": 2, b"json": 10, b"JSON": 30, b"tcp": 40, b"TCP": 12,
+                b"putc": 10, b"PUTC": 30}
+        text = system_names.render([("calls", [("mmap", 40), ("putc", 9)]), ("commands", []),
+                                    ("manual", []),
+                                    ("packages", [("doxygen", 9), ("json", 9), ("tcp", 9)]),
+                                    ("parts", [])], docs)
         self.assertTrue(text.startswith("# Glossary"))
         lines = [line for line in text.splitlines() if line and not line.startswith("#")]
-        self.assertEqual(["mmap name mmap", "doxygen name doxygen"], lines)
+        # Capitals commoner than small letters: the name in capitals, but a
+        # function is left out; common but rarer: left out.
+        self.assertEqual(["mmap name mmap", "doxygen name doxygen", "json name JSON"], lines)
         self.assertNotIn("commands (", text)
 
     def test_package_parts(self):
         self.assertEqual({"cairo", "python", "setuptools", "foo", "utils", "lib", "libz"},
                          system_names.package_parts({"libcairo2", "python3-setuptools",
                                                      "foo-utils", "lib", "x11", "libz"}))
+
+    def test_doc_words(self):
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "README"), "w", encoding="utf-8") as f:
+                f.write("Use JSON and json, not foo.json, json_x or /a/json; JSON.\n")
+            with open(os.path.join(folder, "notes.html"), "w", encoding="utf-8") as f:
+                f.write("JSON JSON JSON\n")
+            counts = system_names.doc_word_counts(folder)
+            self.assertEqual(2, counts[b"JSON"])
+            self.assertEqual(1, counts[b"json"])
 
     def test_review_and_counts_files(self):
         with tempfile.TemporaryDirectory() as folder:
