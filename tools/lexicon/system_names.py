@@ -28,9 +28,10 @@ The look-up matches a name of small letters to the same word in capitals too,
 so a name that the documentation under /usr/share/doc also writes in capitals
 as a word of its own (JSON, URL, TCP), at least a quarter as often as in small
 letters, is written in capitals when the capitals are the commoner form
-(json name JSON) and left out otherwise, and always left out when it is a
-function, a system call or a command (typed in small letters): neither form
-then reads against its writing.
+(json name JSON) and left out otherwise; so is a name that the documentation
+writes more often with a capital (eric: Eric, fortran: Fortran).  A function,
+a system call or a command (typed in small letters) is left out then: neither
+form reads against its writing.
 
 Writes data/system_dictionary/sources/glossary/y_system.txt: "word name
 word", a name that reads as it is written, grouped by the list that names it
@@ -209,11 +210,13 @@ def spelling(word, doc_counts, group):
     system call or a command is typed in small letters: never in capitals."""
     small = doc_counts.get(word.encode(), 0)
     capitals = doc_counts.get(word.upper().encode(), 0)
-    if capitals < max(CAPITALS_MIN_COUNT, CAPITALS_SHARE * small):
+    capitalised = doc_counts.get(word.capitalize().encode(), 0)
+    if capitals < max(CAPITALS_MIN_COUNT, CAPITALS_SHARE * small) and capitalised <= small:
         return word
     if group in ("calls", "commands"):
         return None
-    return word.upper() if capitals > small else None
+    commonest = max((small, word), (capitals, word.upper()), (capitalised, word.capitalize()))
+    return commonest[1] if commonest[1] != word else None
 
 
 def select_names(counts, lists, is_english, held, rejected, min_count):

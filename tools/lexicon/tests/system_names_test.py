@@ -50,16 +50,17 @@ class Selection(unittest.TestCase):
 
     def test_render(self):
         docs = {b"mmap": 50, b"MMAP": 2, b"json": 10, b"JSON": 30, b"tcp": 40, b"TCP": 12,
-                b"putc": 10, b"PUTC": 30}
+                b"putc": 10, b"PUTC": 30, b"eric": 10, b"Eric": 40}
         text = system_names.render([("calls", [("mmap", 40), ("putc", 9)]), ("commands", []),
                                     ("manual", []),
-                                    ("packages", [("doxygen", 9), ("json", 9), ("tcp", 9)]),
+                                    ("packages", [("doxygen", 9), ("json", 9), ("tcp", 9), ("eric", 9)]),
                                     ("parts", [])], docs)
         self.assertTrue(text.startswith("# Glossary"))
         lines = [line for line in text.splitlines() if line and not line.startswith("#")]
         # Capitals commoner than small letters: the name in capitals, but a
         # function is left out; common but rarer: left out.
-        self.assertEqual(["mmap name mmap", "doxygen name doxygen", "json name JSON"], lines)
+        self.assertEqual(["mmap name mmap", "doxygen name doxygen", "json name JSON",
+                          "eric name Eric"], lines)
         self.assertNotIn("commands (", text)
 
     def test_package_parts(self):
