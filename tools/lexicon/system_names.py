@@ -28,8 +28,9 @@ The look-up matches a name of small letters to the same word in capitals too,
 so a name that the documentation under /usr/share/doc also writes in capitals
 as a word of its own (JSON, URL, TCP), at least a quarter as often as in small
 letters, is written in capitals when the capitals are the commoner form
-(json name JSON) and left out otherwise; so is a name that the documentation
-writes more often with a capital (eric: Eric, fortran: Fortran).  A function,
+(json name JSON) and left out otherwise; a name that the documentation
+writes more often with a capital, or inside a sentence with a capital at
+least a quarter as often, reads with its capital (eric: Eric, cairo: Cairo).  A function,
 a system call or a command (typed in small letters) is left out then: neither
 form reads against its writing.
 
@@ -62,6 +63,9 @@ DOC_FOLDER = "/usr/share/doc"
 # A word of its own in a text: letters with no letter, digit, "_", "/", "." or
 # "-" joined to them (not a part of an identifier, a path or a file name).
 DOC_WORD = re.compile(rb"(?<![A-Za-z0-9_./-])[A-Za-z]+(?![A-Za-z0-9_/-]|\.[A-Za-z])")
+# A word with a capital inside a sentence: after a word of small letters or a
+# comma and a blank (not the capital of a sentence's head).
+INNER_CAPITALISED = re.compile(rb"(?<=[a-z,] )[A-Z][a-z]+(?![A-Za-z0-9_/-]|\.[A-Za-z])")
 CAPITALS_SHARE = 0.25
 CAPITALS_MIN_COUNT = 5
 COMMAND_FOLDERS = ["/usr/bin", "/usr/sbin", "/usr/libexec", "/bin", "/sbin"]
@@ -201,6 +205,7 @@ def doc_word_counts(folder):
                 continue
             if b"\0" not in data:
                 counts.update(DOC_WORD.findall(data))
+                counts.update(b"\t" + word for word in INNER_CAPITALISED.findall(data))
     return counts
 
 
@@ -211,12 +216,17 @@ def spelling(word, doc_counts, group):
     small = doc_counts.get(word.encode(), 0)
     capitals = doc_counts.get(word.upper().encode(), 0)
     capitalised = doc_counts.get(word.capitalize().encode(), 0)
-    if capitals < max(CAPITALS_MIN_COUNT, CAPITALS_SHARE * small) and capitalised <= small:
+    inner = doc_counts.get(b"\t" + word.capitalize().encode(), 0)
+    if (capitals < max(CAPITALS_MIN_COUNT, CAPITALS_SHARE * small) and capitalised <= small
+            and inner < max(CAPITALS_MIN_COUNT, CAPITALS_SHARE * small)):
         return word
     if group in ("calls", "commands"):
         return None
-    commonest = max((small, word), (capitals, word.upper()), (capitalised, word.capitalize()))
-    return commonest[1] if commonest[1] != word else None
+    if capitals >= max(small, capitalised):
+        return word.upper()
+    if capitalised > small or inner >= max(CAPITALS_MIN_COUNT, CAPITALS_SHARE * small):
+        return word.capitalize()
+    return None
 
 
 def select_names(counts, lists, is_english, held, rejected, min_count):

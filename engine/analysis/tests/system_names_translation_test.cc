@@ -26,7 +26,7 @@ TEST_F(SystemNamesInSentences, PassThroughWithTheirParticles) {
       {"The len argument of snprintf is checked.", "snprintf의 len 인수는 확인된다."},
       // Commands and packages.
       {"The output of pcregrep is empty.", "pcregrep의 출력은 비어 있다."},
-      {"Install doxygen first.", "먼저 doxygen을 설치하라."},
+      {"Install dselect first.", "먼저 dselect를 설치하라."},
       // C and the shell.
       {"The header uses ifdef.", "헤더는 ifdef를 사용한다."},
       {"The extern declaration is removed.", "extern 선언은 제거된다."},

@@ -50,17 +50,19 @@ class Selection(unittest.TestCase):
 
     def test_render(self):
         docs = {b"mmap": 50, b"MMAP": 2, b"json": 10, b"JSON": 30, b"tcp": 40, b"TCP": 12,
-                b"putc": 10, b"PUTC": 30, b"eric": 10, b"Eric": 40}
+                b"putc": 10, b"PUTC": 30, b"eric": 10, b"Eric": 40,
+                b"cairo": 40, b"Cairo": 12, b"\tCairo": 10}
         text = system_names.render([("calls", [("mmap", 40), ("putc", 9)]), ("commands", []),
                                     ("manual", []),
-                                    ("packages", [("doxygen", 9), ("json", 9), ("tcp", 9), ("eric", 9)]),
+                                    ("packages", [("doxygen", 9), ("json", 9), ("tcp", 9), ("eric", 9),
+                                                  ("cairo", 9)]),
                                     ("parts", [])], docs)
         self.assertTrue(text.startswith("# Glossary"))
         lines = [line for line in text.splitlines() if line and not line.startswith("#")]
         # Capitals commoner than small letters: the name in capitals, but a
         # function is left out; common but rarer: left out.
         self.assertEqual(["mmap name mmap", "doxygen name doxygen", "json name JSON",
-                          "eric name Eric"], lines)
+                          "eric name Eric", "cairo name Cairo"], lines)
         self.assertNotIn("commands (", text)
 
     def test_package_parts(self):
@@ -71,12 +73,15 @@ class Selection(unittest.TestCase):
     def test_doc_words(self):
         with tempfile.TemporaryDirectory() as folder:
             with open(os.path.join(folder, "README"), "w", encoding="utf-8") as f:
-                f.write("Use JSON and json, not foo.json, json_x or /a/json; JSON.\n")
+                f.write("Use JSON and json, not foo.json, json_x or /a/json; JSON.\n"
+                        "Cairo is in Egypt, near Cairo, see Cairo.\n")
             with open(os.path.join(folder, "notes.html"), "w", encoding="utf-8") as f:
                 f.write("JSON JSON JSON\n")
             counts = system_names.doc_word_counts(folder)
             self.assertEqual(2, counts[b"JSON"])
             self.assertEqual(1, counts[b"json"])
+            self.assertEqual(3, counts[b"Cairo"])
+            self.assertEqual(2, counts[b"\tCairo"])  # not the head's
 
     def test_review_and_counts_files(self):
         with tempfile.TemporaryDirectory() as folder:
