@@ -8,6 +8,7 @@
 #include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/part_lookup.h"
 #include "lexicon/lookup/reading.h"
+#include "lexicon/lookup/reading_runs.h"
 
 namespace {
 
@@ -32,6 +33,31 @@ bool IsCodeByte(char c) {
 
 // Wildcards and brackets of a file pattern, never its first byte.
 bool IsGlobByte(char c) { return c == '*' || c == '?' || c == '[' || c == ']'; }
+
+// A star inside a token that is no path: a target or file pattern whose
+// wildcard runs on into more of it ("powerpc*-linux", "mips*-*-linux",
+// "lib*foo"), or the stars of a pointer after a C type or an identifier
+// ("char*", "void**", "size_t*").  Stars after a word and nothing more are a
+// mark after that word ("prices*"), prose.
+bool IsStarPattern(const char* t, int32_t n) {
+  static const char* const kCTypes[] = {"char", "void",  "int",   "uint",
+                                        "bool", "float", "double"};
+  const char* star = static_cast<const char*>(std::memchr(t, '*', n));
+  if (star == nullptr || star == t) return false;
+  char before = star[-1];
+  if (!IsLetter(before) && !IsDigit(before) && before != '_') return false;
+  int32_t stem = static_cast<int32_t>(star - t);
+  int32_t end = stem;
+  while (end < n && t[end] == '*') ++end;
+  if (end < n) return IsLetter(t[end]) || IsDigit(t[end]) || t[end] == '-';
+  for (int32_t i = 0; i < stem; ++i)
+    if (t[i] == '_' || IsDigit(t[i])) return true;
+  for (const char* type : kCTypes)
+    if (static_cast<int32_t>(std::strlen(type)) == stem &&
+        std::memcmp(type, t, static_cast<size_t>(stem)) == 0)
+      return true;
+  return false;
+}
 
 // "e.g", "i.e", "U.S": single letters between dots, prose.
 bool IsLetterAbbreviation(const char* t, int32_t n) {
@@ -210,7 +236,7 @@ CodeShape CodeTokenShape(const char* t, int32_t n) {
     // A file pattern is a path with a slash or an extension.
     if (slashes > 0 || HasInnerDot(t, n) || std::memchr(t, '.', n) != nullptr)
       return slashes > 0 || last != '.' ? CodeShape::kPath : CodeShape::kProse;
-    return CodeShape::kProse;
+    return IsStarPattern(t, n) ? CodeShape::kPattern : CodeShape::kProse;
   }
   if (slashes > 0) {
     // "/usr", "~/", "./", "../".
@@ -375,4 +401,42 @@ Status PrefixedWordReadings(const char* text, TokenSpan* span, ReadingList* list
   span->longestLength = span->length;
   return EntryTemplateReadings(entry.data(), entry.size(), text, span, list,
                                kSourceSynthesized);
+}
+
+Status OpenPluralReadings(const char* text, TokenSpan* span, ReadingList* list) {
+  if (!SpanOk(text, span, list)) return status::kBadArgument;
+  if (!OwnToken(text, *span)) return 0;
+  const char* token = text + span->start;
+  int32_t n = span->length;
+  int32_t stem = 0;
+  if (n > 3 && std::memcmp(token + n - 3, "(s)", 3) == 0)
+    stem = n - 3;
+  else if (n > 4 && std::memcmp(token + n - 4, "(es)", 4) == 0)
+    stem = n - 4;
+  if (stem < 2) return 0;
+  for (int32_t i = 0; i < stem; ++i)
+    if (!IsLetter(token[i])) return 0;
+  int32_t first = ReadingCount(list);
+  TokenSpan part = *span;
+  part.end = static_cast<int16_t>(span->start + stem);
+  part.length = static_cast<int16_t>(stem);
+  part.mode &= ~kModeFallback;
+  Status found = LookUpPart(text, &part, list);
+  if (found < 0) return found;
+  // Only the nouns of the word, each over the whole token.
+  int32_t kept = first;
+  for (int32_t i = first; i < ReadingCount(list); ++i) {
+    Reading r = *RunAt(list, i);
+    char tag[kPosTagSize];
+    FormatPosTag(static_cast<PosCode>(r.posCode), tag);
+    if (r.start != span->start || r.length != stem || tag[1] != 'n' || tag[2] != 'o')
+      continue;
+    r.length = static_cast<int16_t>(n);
+    *RunAt(list, kept++) = r;
+  }
+  list->used = static_cast<uint32_t>(kept) * sizeof(Reading);
+  if (kept == first) return 0;
+  span->firstLength = static_cast<int16_t>(n);
+  span->longestLength = static_cast<int16_t>(n);
+  return kept - first;
 }

@@ -35,6 +35,8 @@ enum class CodeShape {
   kLibrary,     // "lib" and at least two small letters more (libtiff)
   kNoVowel,     // two or more small letters and no vowel letter (xft)
   kAcronym,     // two to six capitals
+  kPattern,     // a wildcard that runs on into more of a pattern (powerpc*-linux),
+                // or stars after a C type or an identifier (char*, size_t*)
 };
 CodeShape CodeTokenShape(const char* token, int32_t length);
 
@@ -65,5 +67,12 @@ Status CodeTokenReadings(const char* text, TokenSpan* span, ReadingList* list,
 // itself. 0 when the token is not such a word, else the number of readings appended or a
 // negative status.
 Status PrefixedWordReadings(const char* text, TokenSpan* span, ReadingList* list);
+
+// A noun with its plural left open, "(s)" or "(es)" right behind it, that no
+// dictionary holds as it stands ("name(s)", "author(s)", "patch(es)"): the
+// noun readings of the word before the bracket over the whole token, since
+// Korean says the noun the same way for one or many.  0 when the token is not
+// such a noun, else the number of readings appended or a negative status.
+Status OpenPluralReadings(const char* text, TokenSpan* span, ReadingList* list);
 
 #endif  // VELL_LEXICON_LOOKUP_CODE_TOKENS_H_

@@ -22,6 +22,8 @@ Status FallbackReadings(const char* text, TokenSpan* span, ReadingList* list) {
   }
   found = CodeTokenReadings(text, span, list, true);
   if (found != 0) return found;
+  found = OpenPluralReadings(text, span, list);
+  if (found != 0) return found;
   found = LetterTokenReadings(text, span, list);
   if (found != 0) return found;
   if (RecognizerOptions & kRecognizeWordGuesses)

@@ -41,6 +41,17 @@ TEST(CodeTokenShapeTest, TellsCodeFromProse) {
       {"src/*.[ch]", CodeShape::kPath},
       {"libfoo*.so", CodeShape::kPath},
       {"foo*", CodeShape::kProse},  // a mark after a word
+      {"prices**", CodeShape::kProse},
+      {"powerpc*-linux", CodeShape::kPattern},
+      {"mips*-*-linux", CodeShape::kPattern},
+      {"powerpc*le-*-linux", CodeShape::kPattern},
+      {"lib*foo", CodeShape::kPattern},
+      {"char*", CodeShape::kPattern},
+      {"void**", CodeShape::kPattern},
+      {"size_t*", CodeShape::kPattern},
+      {"uint8*", CodeShape::kPattern},
+      {"charm*", CodeShape::kProse},
+      {"foo?", CodeShape::kProse},
       {"*foo*", CodeShape::kProse},
       {"uid/gid", CodeShape::kSlashPair},
       {"and/or", CodeShape::kSlashPair},
@@ -95,9 +106,9 @@ class CodeTokensTest : public synth_fixture::SynthTest {
 
 TEST_F(CodeTokensTest, CodeIsOneLiteralOverTheWholeToken) {
   Words() = {{"icon", {" nouc"}}, {"theme", {" nouc"}}, {"enable", {" vt1p"}}};
-  for (const char* token :
-       {"/etc/foo.conf", "~/.config/foo", "contrib/", "foo.conf", "libfoo-dev",
-        "adwaita-icon-theme", "python3-foo", "uid/gid", "po/Makevars"}) {
+  for (const char* token : {"/etc/foo.conf", "~/.config/foo", "contrib/", "foo.conf",
+                            "libfoo-dev", "adwaita-icon-theme", "python3-foo", "uid/gid",
+                            "po/Makevars", "powerpc*-linux", "mips*-*-linux"}) {
     SCOPED_TRACE(token);
     auto n = static_cast<int>(std::strlen(token));
     ASSERT_EQ(2, Read(token, false));
@@ -134,14 +145,14 @@ TEST_F(CodeTokensTest, WordsAndPrefixesAreNotCode) {
 }
 
 TEST_F(CodeTokensTest, AfterTheDictionariesMissed) {
-  for (const char* token :
-       {"foo_bar", "CONFIG_FOO", "fooBar", "libfoo2", "libtiff", "xft", "JSON"}) {
+  for (const char* token : {"foo_bar", "CONFIG_FOO", "fooBar", "libfoo2", "libtiff",
+                            "xft", "JSON", "char*", "void**", "size_t*"}) {
     SCOPED_TRACE(token);
     auto n = static_cast<int>(std::strlen(token));
     ASSERT_EQ(2, Read(token, true));
     EXPECT_EQ((PlacedList{{"+namc", 2, n}, {"=nouc", 2, n}}), Placements());
   }
-  for (const char* token : {"blorp", "Blorp", "PROGRAMS", "x"}) {
+  for (const char* token : {"blorp", "Blorp", "PROGRAMS", "x", "prices*", "charm*"}) {
     SCOPED_TRACE(token);
     EXPECT_EQ(0, Read(token, true));
   }
@@ -173,6 +184,32 @@ TEST_F(CodeTokensTest, AComponentLabelBeforeAColon) {
   list_.used = 0;
   span_ = Span("iio: fix the driver", 0, 3, 0, kModeFallback);
   EXPECT_EQ(0, CodeTokenReadings(text(), &span_, &list_, false));
+}
+
+TEST_F(CodeTokensTest, ANounWithItsPluralLeftOpen) {
+  Words() = {{"name", {" nouc", " vt1p"}}, {"patch", {" nouc"}}, {"exist", {" vi1"}}};
+  struct Case {
+    const char* token;
+    Status readings;
+  };
+  const Case cases[] = {
+      {"name(s)", 1},                     // the noun, not the verb
+      {"patch(es)", 1}, {"exist(s)", 0},  // no noun
+      {"blorp(s)", 0},                    // no word
+      {"(s)", 0},       {"x(s)", 0},     {"name(x)", 0}, {"foo_bar(s)", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    list_.used = 0;
+    auto n = static_cast<int>(std::strlen(c.token));
+    span_ = Span(std::string("x ") + c.token + " y", 2, n, 0, kModeFallback);
+    ASSERT_EQ(c.readings, OpenPluralReadings(text(), &span_, &list_));
+    ASSERT_EQ(c.readings, Count());
+    if (c.readings == 0) continue;
+    EXPECT_EQ(2, At(0).start);
+    EXPECT_EQ(n, At(0).length);
+    EXPECT_EQ(n, span_.longestLength);
+  }
 }
 
 TEST_F(CodeTokensTest, FallbackReadsCodeBeforeGuessing) {
