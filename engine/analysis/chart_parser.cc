@@ -254,8 +254,13 @@ ChartCounts g_counts = {};
 uint8_t* g_arrays[3] = {nullptr, nullptr, nullptr};
 constexpr int32_t kArrayBytes[3] = {0x40000, 0x60000, 0x40000};
 
-const GrammarRuleTables& Rules() { return GrammarRules(); }
-const GrammarCodeTables& Codes() { return GrammarCodes(); }
+// The tables are objects of their own modules that stay where they are
+// (loading fills them in place), so their addresses are taken once and the
+// hot paths need no call to reach them.
+const GrammarRuleTables* const g_rule_tables = &GrammarRules();
+const GrammarCodeTables* const g_code_tables = &GrammarCodes();
+const GrammarRuleTables& Rules() { return *g_rule_tables; }
+const GrammarCodeTables& Codes() { return *g_code_tables; }
 
 int PhraseRowNamed(const char* name) {
   const GrammarCodeTables& c = Codes();

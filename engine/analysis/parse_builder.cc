@@ -164,8 +164,13 @@ BuiltTree g_tree;
 uint8_t g_scratch[kSerializedMaxTreeSize];
 BuildCounts g_counts = {};
 
-const GrammarRuleTables& Rules() { return GrammarRules(); }
-const GrammarCodeTables& Codes() { return GrammarCodes(); }
+// The tables are objects of their own modules that stay where they are
+// (loading fills them in place), so their addresses are taken once and the
+// hot paths need no call to reach them.
+const GrammarRuleTables* const g_rule_tables = &GrammarRules();
+const GrammarCodeTables* const g_code_tables = &GrammarCodes();
+const GrammarRuleTables& Rules() { return *g_rule_tables; }
+const GrammarCodeTables& Codes() { return *g_code_tables; }
 
 // ---- Working tree ----------------------------------------------------------
 
