@@ -138,6 +138,8 @@ constexpr int kPhraseSlots = 256;
 constexpr int kIndexedCategories = 1024;
 // Rules are u16 rows.
 constexpr int kMaxRuleRows = 0x10000;
+// Heads of the chains of the alternatives' hash (a power of 2).
+constexpr int kMatchHashSlots = 0x10000;
 struct SpanSlot {
   uint32_t stamp;  // the group's turn that wrote it
   int16_t edge;    // the first of the chain through next_of_span
@@ -236,6 +238,14 @@ struct Parser {
   uint16_t next_user[kChartMaxAlternatives];
   int16_t alternative_edge[kChartMaxAlternatives];
   int16_t user_edges[kChartMaxAlternatives];
+  // The alternatives by their edge, rule and children, so that a match
+  // equal to an alternative of its edge finds it without a scan of the
+  // edge's alternatives: chains from a hashed head (stamped with the
+  // parse's turn, so it never needs clearing) through next_same_match.
+  uint16_t match_head[kMatchHashSlots];
+  uint32_t match_stamp[kMatchHashSlots];
+  uint16_t next_same_match[kChartMaxAlternatives];
+  uint32_t match_turn = 0;
 };
 
 Parser g_parser;
@@ -244,8 +254,13 @@ ChartCounts g_counts = {};
 uint8_t* g_arrays[3] = {nullptr, nullptr, nullptr};
 constexpr int32_t kArrayBytes[3] = {0x40000, 0x60000, 0x40000};
 
-const GrammarRuleTables& Rules() { return GrammarRules(); }
-const GrammarCodeTables& Codes() { return GrammarCodes(); }
+// The tables are objects of their own modules that stay where they are
+// (loading fills them in place), so their addresses are taken once and the
+// hot paths need no call to reach them.
+const GrammarRuleTables* const g_rule_tables = &GrammarRules();
+const GrammarCodeTables* const g_code_tables = &GrammarCodes();
+const GrammarRuleTables& Rules() { return *g_rule_tables; }
+const GrammarCodeTables& Codes() { return *g_code_tables; }
 
 int PhraseRowNamed(const char* name) {
   const GrammarCodeTables& c = Codes();
@@ -719,6 +734,37 @@ void IndexUser(Parser* p, int32_t e, int32_t a, const ChartChild* children, int 
   p->first_user[first] = static_cast<uint16_t>(a);
 }
 
+// The hash slot of a match of rule |rule| with |children| for edge |edge|.
+uint32_t MatchSlot(int32_t edge, int rule, const ChartChild* children, int n) {
+  uint32_t h = static_cast<uint32_t>(edge) * 0x9E3779B1u ^ static_cast<uint32_t>(rule);
+  for (int i = 0; i < n; ++i) {
+    uint32_t c = static_cast<uint32_t>(children[i].node) << 16 |
+                 static_cast<uint32_t>(children[i].element) << 8 | children[i].agreement;
+    h = (h ^ c) * 0x01000193u;
+  }
+  return (h ^ h >> 16) & (kMatchHashSlots - 1);
+}
+
+// Enters alternative |a| of edge |e| into the hash of matches.
+void IndexMatch(Parser* p, uint32_t slot, int32_t a) {
+  p->next_same_match[a] =
+      p->match_stamp[slot] == p->match_turn ? p->match_head[slot] : kNoAlternative;
+  p->match_head[slot] = static_cast<uint16_t>(a);
+  p->match_stamp[slot] = p->match_turn;
+}
+
+// The alternative of edge |e| with rule |rule| and the same children; -1
+// when there is none (an edge holds each such match once).
+int32_t FindMatch(const Parser& p, uint32_t slot, int32_t e, int rule,
+                  const ChartChild* children, int n) {
+  if (p.match_stamp[slot] != p.match_turn) return -1;
+  for (uint16_t a = p.match_head[slot]; a != kNoAlternative; a = p.next_same_match[a])
+    if (p.alternative_edge[a] == e && p.alternatives[a].rule == rule &&
+        SameChildren(p, a, children, n))
+      return a;
+  return -1;
+}
+
 // Adds one match to the chart: as a further alternative of the edge of the
 // start group with the same category, end and agreement, or as a new edge.
 Status AddEdge(Parser* p, int group, int category, int agreement, int end, int flags,
@@ -739,18 +785,14 @@ Status AddEdge(Parser* p, int group, int category, int agreement, int end, int f
     ++p->groups[group].edge_count;
     IndexEdge(p, group, e);
     IndexUser(p, e, a, children, n);
+    IndexMatch(p, MatchSlot(e, rule, children, n), a);
     return status::kOk;
   }
   ChartEdge& edge = p->edges[found];
   edge.flags |= static_cast<int16_t>(flags);
   int old_best = BestScore(*p, found);
-  int32_t same = -1;
-  for (uint16_t a = edge.first_alternative; a != kNoAlternative;
-       a = p->alternatives[a].next)
-    if (p->alternatives[a].rule == rule && SameChildren(*p, a, children, n)) {
-      same = a;
-      break;
-    }
+  const uint32_t slot = MatchSlot(found, rule, children, n);
+  int32_t same = FindMatch(*p, slot, found, rule, children, n);
   if (same >= 0) {
     if (score >= p->alternatives[same].score) return status::kOk;
     Unlink(p, found, same);
@@ -762,6 +804,7 @@ Status AddEdge(Parser* p, int group, int category, int agreement, int end, int f
     if (st < 0) return st;
     InsertByScore(p, found, a);
     IndexUser(p, found, a, children, n);
+    IndexMatch(p, slot, a);
   }
   int new_best = BestScore(*p, found);
   if (found < p->agenda && new_best < old_best)
@@ -1212,6 +1255,7 @@ Status BuildChart(Parser* p) {
   p->edge_count = 0;
   p->alternative_count = 0;
   p->child_count = 0;
+  NextStamp(&p->match_turn, p->match_stamp, kMatchHashSlots);
   p->agenda = 0;
   for (int g = 0; g < p->group_count; ++g) {
     p->groups[g].first_edge = 0;

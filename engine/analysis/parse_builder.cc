@@ -164,8 +164,13 @@ BuiltTree g_tree;
 uint8_t g_scratch[kSerializedMaxTreeSize];
 BuildCounts g_counts = {};
 
-const GrammarRuleTables& Rules() { return GrammarRules(); }
-const GrammarCodeTables& Codes() { return GrammarCodes(); }
+// The tables are objects of their own modules that stay where they are
+// (loading fills them in place), so their addresses are taken once and the
+// hot paths need no call to reach them.
+const GrammarRuleTables* const g_rule_tables = &GrammarRules();
+const GrammarCodeTables* const g_code_tables = &GrammarCodes();
+const GrammarRuleTables& Rules() { return *g_rule_tables; }
+const GrammarCodeTables& Codes() { return *g_code_tables; }
 
 // ---- Working tree ----------------------------------------------------------
 
@@ -1243,8 +1248,11 @@ Status EvaluateTree(Builder* b, const ParseForest& f) {
   if (refused) return kInnerRefused;
   int32_t running = b->choice_count > 0 ? b->choices[b->choice_count - 1].running : 0;
   int32_t score = std::clamp<int32_t>(running + penalty + fit, 0, 0xFFFF);
-  // A tree that the kept list refuses is not written out first.
+  // A tree that the kept list refuses is not written out first, nor are
+  // its senses of computing taken.
   if (!WouldKeep(*b, score)) return status::kOk;
+  st = TakeComputingSenses(t, TreeReadings{b->readings, b->reading_count});
+  if (st < 0) return st;
   int32_t header_score = std::min<int32_t>(score + f.top_score, 0xFFFF);
   int32_t size = WriteBuiltTree(*t, header_score, g_scratch);
   return KeepTree(b, score, running, g_scratch, size);

@@ -1067,6 +1067,11 @@ Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* sco
   *score += BareNounComplementCost(*tree, readings);
   *score += TimeObjectCost(*tree, readings);
   *score += PerfectGerundCost(*tree, readings);
+  return status::kOk;
+}
+
+Status TakeComputingSenses(BuiltTree* tree, const TreeReadings& readings) {
+  if (tree->node_count == 0) return status::kOk;
   return PreferComputingSenses(tree, readings);
 }
 

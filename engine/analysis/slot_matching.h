@@ -22,10 +22,15 @@
 // Chooses the entries of the tree's words and writes their slots; |score|
 // receives the sum of the best fit of every word that was chosen for.  The
 // record look-up's status, or -5 (more than 256 slots) / -6 (the role
-// buckets full).  In a sentence with a word of computing only (every sense
-// of its entry marked with the feature COMPUTING), every word takes its
-// sense marked COMPUTING among those that share its chosen frame.
+// buckets full).
 Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* score);
+
+// After ChooseEntries, in a sentence with a word of computing only (every
+// sense of its entry marked with the feature COMPUTING), every word takes
+// its sense marked COMPUTING among those that share its chosen frame.  The
+// score does not depend on it, so only a tree that is kept needs it.  The
+// record look-up's status.
+Status TakeComputingSenses(BuiltTree* tree, const TreeReadings& readings);
 
 // The role letter and class letter that a node of the tree gets ('\0' for
 // none); for tests and the readable printer.

@@ -1,0 +1,71 @@
+// A match equal to an alternative that its edge already has (the same rule
+// and the same children) is not stored again: it only lowers that
+// alternative's score.  Over the development sets, with the built
+// dictionary, no edge of the forest that a sentence leaves has two such
+// alternatives.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/analysis/parse_forest.h"
+#include "engine/analysis/parse_printing.h"
+#include "engine/control/engine_entry.h"
+#include "platform/tests/test_files.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+bool SameAlternative(const ParseForest& f, int32_t a, int32_t b) {
+  const ForestAlternative& x = f.alternatives[a];
+  const ForestAlternative& y = f.alternatives[b];
+  if (x.rule != y.rule || x.child_count != y.child_count) return false;
+  for (int i = 0; i < x.child_count; ++i) {
+    const ForestChild& p = f.children[x.first_child + i];
+    const ForestChild& q = f.children[y.first_child + i];
+    if (p.node != q.node || p.role != q.role || p.weight_agreement != q.weight_agreement)
+      return false;
+  }
+  return true;
+}
+
+TEST(ChartMatches, AnEdgeHoldsEachMatchOnce) {
+  std::vector<std::string> sentences;
+  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv",
+                              &sentences);
+  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv",
+                              &sentences);
+  ASSERT_GT(sentences.size(), 600u);
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  int64_t alternatives = 0;
+  int64_t edges_with_several = 0;
+  for (const std::string& sentence : sentences) {
+    std::string cp949;
+    if (!text_encoding::Utf8ToCp949(sentence, &cp949).ok) continue;
+    PrintOptions options;
+    std::string out;
+    PrintAnalysis(cp949.c_str(), options, &out);
+    const ParseForest& f = TheParseForest();
+    for (int32_t e = 0; e < f.edge_count; ++e) {
+      std::vector<int32_t> alts;
+      for (int32_t a = f.edges[e]; a < f.alternative_count; ++a) {
+        alts.push_back(a);
+        if (!f.alternatives[a].more) break;
+      }
+      alternatives += static_cast<int64_t>(alts.size());
+      if (alts.size() > 1) ++edges_with_several;
+      for (size_t i = 0; i < alts.size(); ++i)
+        for (size_t j = i + 1; j < alts.size(); ++j)
+          ASSERT_FALSE(SameAlternative(f, alts[i], alts[j]))
+              << sentence << ": forest edge " << e << ", alternatives " << alts[i]
+              << " and " << alts[j];
+    }
+  }
+  EngEnd();
+  // The sentences give edges of many alternatives.
+  EXPECT_GT(edges_with_several, 1000) << alternatives;
+}
+
+}  // namespace
