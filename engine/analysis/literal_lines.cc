@@ -447,8 +447,10 @@ int32_t CallEnd(const char* text, const Token* tokens, int32_t count, int32_t i,
   int32_t name = 0;
   while (name < n && (ascii::IsAlnum(t[name]) || t[name] == '_')) ++name;
   if (name == 0 || !ascii::IsLetter(t[0]) || name + 1 >= n || t[name] != '(') return -1;
-  // "file(s)", "error()": a plural's sign and an empty call are no span.
-  if (t[name + 1] == ')' || (n >= name + 3 && std::memcmp(t + name, "(s)", 3) == 0))
+  // "file(s)", "patch(es)", "error()": a plural's sign and an empty call are
+  // no span.
+  if (t[name + 1] == ')' || (n >= name + 3 && std::memcmp(t + name, "(s)", 3) == 0) ||
+      (n >= name + 4 && std::memcmp(t + name, "(es)", 4) == 0))
     return -1;
   int32_t depth = 0;
   for (int32_t k = i; k < count && k < i + 8; ++k) {

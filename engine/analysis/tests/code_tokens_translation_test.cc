@@ -61,8 +61,9 @@ TEST_F(CodeTokensInSentences, PrefixesBeforeAHyphen) {
       {"The non-root user can read the file.", "비 루트 사용자는 파일을 읽을 수 있다."},
       {"Use the cross-compiler for the build.",
        "빌드를 위하여 교차 컴파일러를 사용하라."},
-      {"The self-test failed.", "자체 시험이 실패했다."},
-      {"The inter-process lock is held.", "상호 프로세스 자물쇠는 잡힌다."},
+      {"The self-check failed.", "자체 검사가 실패했다."},
+      // A headword written without the hyphen says the whole word.
+      {"The inter-process lock is held.", "프로세스 간 자물쇠는 잡힌다."},
   };
   ExpectRows(rows, std::size(rows));
 }

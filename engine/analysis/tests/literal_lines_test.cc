@@ -134,6 +134,7 @@ TEST(LiteralLines, SpansOfCodeInProse) {
       {"We know that x > y here.", {}},
       {"Pages 10 - 20 describe it.", {}},
       {"Read the file(s) first.", {}},
+      {"Install the patch(es) first.", {}},
       {"Read and / or write the file.", {}},
       {"* Fix the crash", {}},
       {"- Fix the crash", {}},
