@@ -32,9 +32,12 @@ libhunspell (scripts/install-deps.sh installs both).
 
 import argparse
 import collections
-import ctypes
+import os
 import re
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lexicon"))
+import hunspell  # noqa: E402
 
 FOREIGN = set("""der die das und ist nicht mit von den für auf ein eine sie wird werden
 dem des sich auch oder wenn bei zum zur nach aus wie über unter kann können sind
@@ -43,23 +46,6 @@ el los las por para con una es del se lo como más pero""".split())
 ENGLISH = set("the and of to is in for that with this be are it on as by not or from "
               "an".split())
 BYLINE = re.compile(r"^--\s.*<[^<>@\s]+@[^<>\s]+>")
-
-
-class Speller:
-    def __init__(self):
-        lib = ctypes.CDLL("libhunspell-1.7.so.0")
-        lib.Hunspell_create.restype = ctypes.c_void_p
-        lib.Hunspell_create.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
-        lib.Hunspell_spell.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
-        self.lib = lib
-        self.handle = lib.Hunspell_create(b"/usr/share/hunspell/en_US.aff",
-                                          b"/usr/share/hunspell/en_US.dic")
-        self.known = {}
-
-    def __call__(self, word):
-        if word not in self.known:
-            self.known[word] = self.lib.Hunspell_spell(self.handle, word.encode()) != 0
-        return self.known[word]
 
 
 class Languages:
@@ -113,7 +99,7 @@ def main():
     parser.add_argument("file")
     parser.add_argument("--examples", type=int, default=12)
     args = parser.parse_args()
-    english, foreign = Speller(), Languages()
+    english, foreign = hunspell.Speller(), Languages()
     counts = collections.Counter()
     words = collections.defaultdict(collections.Counter)
     total = 0

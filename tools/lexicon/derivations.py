@@ -26,15 +26,13 @@ too (happy -> happily: 행복하게).  The word is left out when the hand-writte
 under any part of speech: a word written by hand is never overwritten.
 """
 
-import ctypes
-import ctypes.util
-import os
 import re
 
+import hunspell
 import korean
 from wordnet import Pertainyms
 
-HUNSPELL_KO = "/usr/share/hunspell/ko"
+HUNSPELL_KO = hunspell.KO
 # The lexicographer files whose nouns name an act: an -ing or -ion noun is
 # the act of its verb only when its commonest sense lies in one of them.
 ACT_LEXFILES = {"noun.act", "noun.process", "noun.event", "noun.communication",
@@ -42,28 +40,14 @@ ACT_LEXFILES = {"noun.act", "noun.process", "noun.event", "noun.communication",
 MAX_SENSES = 3
 
 
-class KoreanSpelling:
+class KoreanSpelling(hunspell.Speller):
     """Debian's Korean Hunspell dictionary (hunspell-ko) through libhunspell."""
 
     def __init__(self, base=HUNSPELL_KO):
-        name = ctypes.util.find_library("hunspell-1.7") or "libhunspell-1.7.so.0"
-        self.lib = ctypes.CDLL(name)
-        self.lib.Hunspell_create.restype = ctypes.c_void_p
-        self.lib.Hunspell_create.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
-        self.lib.Hunspell_spell.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
-        self.lib.Hunspell_destroy.argtypes = [ctypes.c_void_p]
-        if not (os.path.exists(base + ".aff") and os.path.exists(base + ".dic")):
-            raise OSError("%s.aff and .dic are missing (Debian package hunspell-ko)" % base)
-        self.handle = self.lib.Hunspell_create((base + ".aff").encode(),
-                                               (base + ".dic").encode())
+        super().__init__(base, "hunspell-ko")
 
     def accepts(self, word):
-        return self.lib.Hunspell_spell(self.handle, word.encode("utf-8")) != 0
-
-    def close(self):
-        if self.handle:
-            self.lib.Hunspell_destroy(self.handle)
-            self.handle = None
+        return self(word)
 
 
 # ---- English forms ------------------------------------------------------------

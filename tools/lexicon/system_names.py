@@ -44,13 +44,14 @@ same bytes.  --check writes nothing and exits 1 when the file would change.
 
 import argparse
 import collections
-import ctypes
 import glob
 import gzip
 import os
 import re
 import subprocess
 import sys
+
+import hunspell
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -94,22 +95,6 @@ HEADER = """\
 # (do not edit: review the names in ../system_names_review.txt).
 # word pos senses.
 """
-
-
-class Speller:
-    """Hunspell's en_US dictionary through libhunspell."""
-
-    def __init__(self):
-        lib = ctypes.CDLL("libhunspell-1.7.so.0")
-        lib.Hunspell_create.restype = ctypes.c_void_p
-        lib.Hunspell_create.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
-        lib.Hunspell_spell.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
-        self.lib = lib
-        self.handle = lib.Hunspell_create(b"/usr/share/hunspell/en_US.aff",
-                                          b"/usr/share/hunspell/en_US.dic")
-
-    def __call__(self, word):
-        return self.lib.Hunspell_spell(self.handle, word.encode()) != 0
 
 
 def read_counts(path):
@@ -269,7 +254,7 @@ def main():
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--docs", default=DOC_FOLDER)
     args = parser.parse_args()
-    selection = select_names(read_counts(args.words), system_lists(), Speller(),
+    selection = select_names(read_counts(args.words), system_lists(), hunspell.Speller(),
                              glossary_headwords(OUTPUT), read_review(REVIEW),
                              args.min_count)
     text = render(selection, doc_word_counts(args.docs))
