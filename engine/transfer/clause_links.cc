@@ -2011,11 +2011,15 @@ constexpr InfinitivePattern kInfinitivePatterns[] = {
 bool SayVerbInPattern(TreeWord* adjective, const TreeWord* verb, int form,
                       const std::string& before, const std::string& after, int conj) {
   char stem[kIntentionSize];
+  int type = verb->conjClass;
   if (verb->text == nullptr || conj <= 0 || std::strlen(verb->text) + 1 > sizeof stem)
     return false;
   std::strcpy(stem, verb->text);
-  if (InflectKorean(verb->conjClass, form, stem, sizeof stem, nullptr, 0) != 0)
+  // A passive infinitive says its passive: 삭제될 것 같다.
+  if ((verb->features & kPassiveBit) != 0 &&
+      !PassiveStem(*verb, stem, sizeof stem, &type))
     return false;
+  if (InflectKorean(type, form, stem, sizeof stem, nullptr, 0) != 0) return false;
   std::string text = before + stem + after;
   if (text.size() + 1 > kIntentionSize) return false;
   int16_t offset = AddNodeText(text.c_str());
@@ -2024,6 +2028,9 @@ bool SayVerbInPattern(TreeWord* adjective, const TreeWord* verb, int form,
   adjective->conjClass = static_cast<uint8_t>(conj);
   return true;
 }
+
+constexpr uint8_t kModalCan = 1;
+constexpr uint8_t kModalMight = 15;
 
 void LinkAdjectiveInfinitive(int16_t v) {
   // The copula has taken the adjective's word by now.
@@ -2037,8 +2044,7 @@ void LinkAdjectiveInfinitive(int16_t v) {
   TreeWord* verb = WordRecord(p);
   if (!IsNode(p) || p == v || adjective == nullptr || adjective->text == nullptr ||
       verb == nullptr || verb->conjClass == 0 || FindChild(p, 'S') != kNoNode ||
-      (verb->features & (kPassiveBit | kPastBits | kNegationBit)) != 0 ||
-      !TagIs(adjective->tag, "adj"))
+      (verb->features & (kPastBits | kNegationBit)) != 0 || !TagIs(adjective->tag, "adj"))
     return;
   std::string english = LowerEnglish(v);
   static const std::string hal = text_encoding::Cp949("할 ");
@@ -2058,6 +2064,14 @@ void LinkAdjectiveInfinitive(int16_t v) {
     }
   }
   if (!said) return;
+  // "may be able to V" is what may be possible: 되찾을 수 있을지도 모른다,
+  // not a second 수 있다.
+  static const std::string can = text_encoding::Cp949("수 있");
+  static const std::string can_adnominal = text_encoding::Cp949("수 있는");
+  if ((adjective->features & kModalBit) != 0 && adjective->variant == kModalCan &&
+      (korean_text::EndsWith(adjective->text, can) ||
+       korean_text::EndsWith(adjective->text, can_adnominal)))
+    adjective->variant = kModalMight;
   Node(p).cat = kSilentCat;
   // The verb's objects were particled inside the infinitive; they are the
   // predicate's own now.

@@ -179,7 +179,8 @@ TEST_F(ClauseLinks, InfinitivesOfManyKinds) {
 // An adjective's infinitive is the verb of the adjective's pattern, which
 // takes the tense and the negation: V-ㄹ 수 있다 (없다), V-ㄹ 것 같다, 자유롭게
 // V-ㄹ 수 있다, V-기 쉽다, V-ㄹ 준비가 되어 있다, 반드시 V-ㄹ 것이다, V-기
-// 어렵다.  After "it is" the infinitive stays the subject.
+// 어렵다.  After "it is" the infinitive stays the subject, and a that-clause
+// keeps its own form.
 TEST_F(ClauseLinks, AdjectivesSayTheirInfinitiveInTheirPattern) {
   const Row rows[] = {
       {"She is able to open the window.", "그녀는 창문을 열 수 있다."},
@@ -196,6 +197,14 @@ TEST_F(ClauseLinks, AdjectivesSayTheirInfinitiveInTheirPattern) {
       {"The book is easy to read.", "책은 읽기 쉽다."},
       {"The recipe is difficult to follow.", "조리법은 따르기 어렵다."},
       {"It is difficult to open this box.", "이 상자를 여는 것은 어렵다."},
+      // A passive infinitive says its passive; "may" of what is able, what
+      // may be possible.
+      {"The file is likely to be deleted.", "파일은 삭제될 것 같다."},
+      {"The user may be able to recover the data.",
+       "사용자는 데이터를 되찾을 수 있을지도 모른다."},
+      {"Are you able to open the file?", "너는 파일을 열 수 있는가?"},
+      {"A user who is able to write the file can change it.",
+       "파일을 쓸 수 있는 사용자가 그것을 바꿀 수 있다."},
       {"The student is sure that the answer is wrong.",
        "학생은 대답이 틀리다는 것이 확실하다."},
   };
