@@ -2042,6 +2042,17 @@ void LinkAdjectiveInfinitive(int16_t v) {
   }
   TreeWord* adjective = WordRecord(v);
   TreeWord* verb = WordRecord(p);
+  // Of predicates joined (열고 읽고 닫을 수 있다) the last takes the pattern;
+  // the others end in their connectives.
+  int16_t taken = p;
+  for (int16_t m = FirstChildOf(GroupOf(p)); verb == nullptr && IsNode(m);
+       m = NextOf(m)) {
+    TreeWord* w = WordRecord(m);
+    if (w != nullptr && w->conjClass != 0 && CatOf(m) == 'V' && !IsNode(NextOf(m))) {
+      verb = w;
+      taken = m;
+    }
+  }
   if (!IsNode(p) || p == v || adjective == nullptr || adjective->text == nullptr ||
       verb == nullptr || verb->conjClass == 0 || FindChild(p, 'S') != kNoNode ||
       (verb->features & (kPastBits | kNegationBit)) != 0 || !TagIs(adjective->tag, "adj"))
@@ -2072,11 +2083,13 @@ void LinkAdjectiveInfinitive(int16_t v) {
       (korean_text::EndsWith(adjective->text, can) ||
        korean_text::EndsWith(adjective->text, can_adnominal)))
     adjective->variant = kModalMight;
-  Node(p).cat = kSilentCat;
+  Node(taken).cat = kSilentCat;
   // The verb's objects were particled inside the infinitive; they are the
   // predicate's own now.
-  for (int16_t o = FirstChildOf(p); IsNode(o); o = NextOf(o)) {
-    if (CatOf(o) == 'O') Node(o).particle = AddParticleText(Texts().object.c_str());
+  for (int16_t n : {p, taken}) {
+    for (int16_t o = FirstChildOf(n); IsNode(o); o = NextOf(o)) {
+      if (CatOf(o) == 'O') Node(o).particle = AddParticleText(Texts().object.c_str());
+    }
   }
 }
 
