@@ -1980,6 +1980,119 @@ void LinkUsedOrGoingTo(int16_t v) {
   }
 }
 
+// "be able to V", "be likely to V": the adjective's infinitive is no thing
+// it is said of (바꾸는 것 할 수 있다) but the verb its pattern takes: 설정을
+// 바꿀 수 있다, 실패할 것 같다.  An adjective whose reading is a pattern of
+// 하다 (할 수 있다, 할 것 같다) states it itself; the others' patterns are
+// these: the form the verb takes, what comes before it and after it, and
+// the conjugation class of what ends it.
+struct InfinitivePattern {
+  const char* english;
+  int form;
+  const char* before;  // UTF-8
+  const char* after;   // UTF-8
+  const char* conj;
+};
+
+constexpr InfinitivePattern kInfinitivePatterns[] = {
+    {"free", korean_forms::kFormM, "자유롭게 ", " 수 있", "T"},
+    {"apt", korean_forms::kForm1, "", "기 쉽", "b"},
+    {"liable", korean_forms::kForm1, "", "기 쉽", "b"},
+    {"ready", korean_forms::kFormM, "", " 준비가 되어 있", "T"},
+    {"sure", korean_forms::kFormM, "반드시 ", " 것이", "T"},
+    {"certain", korean_forms::kFormM, "반드시 ", " 것이", "T"},
+    {"easy", korean_forms::kForm1, "", "기 쉽", "b"},
+    {"hard", korean_forms::kForm1, "", "기 어렵", "b"},
+    {"difficult", korean_forms::kForm1, "", "기 어렵", "b"},
+};
+
+// Says adjective word |adjective| as verb |verb| in |form| between |before|
+// and |after| (CP949), of conjugation class |conj|.
+bool SayVerbInPattern(TreeWord* adjective, const TreeWord* verb, int form,
+                      const std::string& before, const std::string& after, int conj) {
+  char stem[kIntentionSize];
+  int type = verb->conjClass;
+  if (verb->text == nullptr || conj <= 0 || std::strlen(verb->text) + 1 > sizeof stem)
+    return false;
+  std::strcpy(stem, verb->text);
+  // A passive infinitive says its passive: 삭제될 것 같다.
+  if ((verb->features & kPassiveBit) != 0 &&
+      !PassiveStem(*verb, stem, sizeof stem, &type))
+    return false;
+  if (InflectKorean(type, form, stem, sizeof stem, nullptr, 0) != 0) return false;
+  std::string text = before + stem + after;
+  if (text.size() + 1 > kIntentionSize) return false;
+  int16_t offset = AddNodeText(text.c_str());
+  if (offset < 0) return false;
+  adjective->text = const_cast<char*>(NodeText(offset));
+  adjective->conjClass = static_cast<uint8_t>(conj);
+  return true;
+}
+
+constexpr uint8_t kModalCan = 1;
+constexpr uint8_t kModalMight = 15;
+
+void LinkAdjectiveInfinitive(int16_t v) {
+  // The copula has taken the adjective's word by now.
+  if (!HasNodeBits(v, 0x200)) return;
+  int16_t p = InfinitivePredicate(FindChild(v, '6'));
+  // "It is easy to V": the infinitive is the subject, said as a thing.
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == kSilentCat && LowerEnglish(c) == "it") return;
+  }
+  TreeWord* adjective = WordRecord(v);
+  TreeWord* verb = WordRecord(p);
+  // Of predicates joined (열고 읽고 닫을 수 있다) the last takes the pattern;
+  // the others end in their connectives.
+  int16_t taken = p;
+  for (int16_t m = FirstChildOf(GroupOf(p)); verb == nullptr && IsNode(m);
+       m = NextOf(m)) {
+    TreeWord* w = WordRecord(m);
+    if (w != nullptr && w->conjClass != 0 && CatOf(m) == 'V' && !IsNode(NextOf(m))) {
+      verb = w;
+      taken = m;
+    }
+  }
+  if (!IsNode(p) || p == v || adjective == nullptr || adjective->text == nullptr ||
+      verb == nullptr || verb->conjClass == 0 || FindChild(p, 'S') != kNoNode ||
+      (verb->features & (kPastBits | kNegationBit)) != 0 || !TagIs(adjective->tag, "adj"))
+    return;
+  std::string english = LowerEnglish(v);
+  static const std::string hal = text_encoding::Cp949("할 ");
+  bool said = false;
+  if (std::strncmp(adjective->text, hal.c_str(), hal.size()) == 0) {
+    // The reading's own 할 becomes the verb's: 할 수 있다 -> 바꿀 수 있다.
+    std::string after = std::string(" ") + (adjective->text + hal.size());
+    said = SayVerbInPattern(adjective, verb, korean_forms::kFormM, "", after,
+                            adjective->conjClass);
+  } else {
+    for (const InfinitivePattern& pattern : kInfinitivePatterns) {
+      if (english != pattern.english) continue;
+      said = SayVerbInPattern(
+          adjective, verb, pattern.form, text_encoding::Cp949(pattern.before),
+          text_encoding::Cp949(pattern.after), ConjClassIndex(pattern.conj));
+      break;
+    }
+  }
+  if (!said) return;
+  // "may be able to V" is what may be possible: 되찾을 수 있을지도 모른다,
+  // not a second 수 있다.
+  static const std::string can = text_encoding::Cp949("수 있");
+  static const std::string can_adnominal = text_encoding::Cp949("수 있는");
+  if ((adjective->features & kModalBit) != 0 && adjective->variant == kModalCan &&
+      (korean_text::EndsWith(adjective->text, can) ||
+       korean_text::EndsWith(adjective->text, can_adnominal)))
+    adjective->variant = kModalMight;
+  Node(taken).cat = kSilentCat;
+  // The verb's objects were particled inside the infinitive; they are the
+  // predicate's own now.
+  for (int16_t n : {p, taken}) {
+    for (int16_t o = FirstChildOf(n); IsNode(o); o = NextOf(o)) {
+      if (CatOf(o) == 'O') Node(o).particle = AddParticleText(Texts().object.c_str());
+    }
+  }
+}
+
 // "let us V" and "let's V": the suggestion V-자; "let" and "us" are not
 // spoken.
 void LinkLetUs(int16_t v, int32_t mode) {
@@ -2222,6 +2335,7 @@ void LinkClause(int16_t n, int32_t mode) {
   SayIntention(n, mode);
   AnnounceWhatWillHappen(n, mode);
   if (WordRecord(n) != nullptr) LinkUsedOrGoingTo(n);
+  LinkAdjectiveInfinitive(n);
   if (CatOf(ParentOf(n)) == '3') {
     if (LinkThanks(n)) return;
     LinkLetUs(n, mode);

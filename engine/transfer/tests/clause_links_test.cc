@@ -176,6 +176,46 @@ TEST_F(ClauseLinks, InfinitivesOfManyKinds) {
   ExpectRows(rows, std::size(rows));
 }
 
+// An adjective's infinitive is the verb of the adjective's pattern, which
+// takes the tense and the negation: V-ㄹ 수 있다 (없다), V-ㄹ 것 같다, 자유롭게
+// V-ㄹ 수 있다, V-기 쉽다, V-ㄹ 준비가 되어 있다, 반드시 V-ㄹ 것이다, V-기
+// 어렵다.  After "it is" the infinitive stays the subject, and a that-clause
+// keeps its own form.
+TEST_F(ClauseLinks, AdjectivesSayTheirInfinitiveInTheirPattern) {
+  const Row rows[] = {
+      {"She is able to open the window.", "그녀는 창문을 열 수 있다."},
+      {"He is able to swim.", "그는 수영할 수 있다."},
+      {"They were not able to find the key.", "그들은 열쇠를 찾을 수 없었다."},
+      {"He is unable to read the letter.", "그는 편지를 읽을 수 없다."},
+      {"Visitors are free to take the pictures.",
+       "방문객들은 그림을 자유롭게 가지고 갈 수 있다."},
+      {"Old cables are apt to break.", "오래된 케이블은 깨지기 쉽다."},
+      {"The bridge is liable to collapse.", "다리는 무너지기 쉽다."},
+      {"The children are ready to leave.", "아이들은 떠날 준비가 되어 있다."},
+      {"She was ready to help him.", "그녀는 그를 도울 준비가 되어 있었다."},
+      {"I am sure to win.", "나는 반드시 이길 것이다."},
+      {"The book is easy to read.", "책은 읽기 쉽다."},
+      {"The recipe is difficult to follow.", "조리법은 따르기 어렵다."},
+      {"It is difficult to open this box.", "이 상자를 여는 것은 어렵다."},
+      // A passive infinitive says its passive; "may" of what is able, what
+      // may be possible.
+      {"The file is likely to be deleted.", "파일은 삭제될 것 같다."},
+      {"The user may be able to recover the data.",
+       "사용자는 데이터를 되찾을 수 있을지도 모른다."},
+      {"Are you able to open the file?", "너는 파일을 열 수 있는가?"},
+      // Of joined infinitives the last takes the pattern.
+      {"The tool is able to read, sort and print the list.",
+       "도구는 목록을 읽고 정렬하고 인쇄할 수 있다."},
+      {"You are able to open it, read it and close it.",
+       "너는 그것을 열고 그것을 읽고 그것을 닫을 수 있다."},
+      {"A user who is able to write the file can change it.",
+       "파일을 쓸 수 있는 사용자가 그것을 바꿀 수 있다."},
+      {"The student is sure that the answer is wrong.",
+       "학생은 대답이 틀리다는 것이 확실하다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // A gerund after a preposition ends in what the preposition says.
 TEST_F(ClauseLinks, GerundsAfterPrepositionsEndInTheirConnective) {
   const Row rows[] = {

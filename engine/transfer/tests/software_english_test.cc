@@ -214,6 +214,19 @@ TEST_F(SoftwareEnglish, RequestsAndSuggestionsKeepTheRegister) {
   ExpectPoliteRows(polite, std::size(polite));
 }
 
+// In the polite register an adjective's infinitive ends as the adjective's
+// pattern does, with the hearer unsaid: 바꿀 수 있습니다.
+TEST_F(SoftwareEnglish, AdjectivesWithAnInfinitiveArePolite) {
+  const Row polite[] = {
+      {"You are able to change the settings.", "설정을 바꿀 수 있습니다."},
+      {"You are not able to delete the folder.", "폴더를 삭제할 수 없습니다."},
+      {"You are free to copy the program.", "프로그램을 자유롭게 복사할 수 있습니다."},
+      {"The printer is likely to stop.", "프린터가 멈출 것 같습니다."},
+      {"We are ready to start the test.", "우리는 시험을 시작할 준비가 되어 있습니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+}
+
 // A message with no subject: "unable to" as "cannot", and a noun phrase
 // under "no" said as the existence denied.
 TEST_F(SoftwareEnglish, MessagesWithNoSubjectOrNoVerb) {
