@@ -8,6 +8,7 @@
 #include "lexicon/dictionaries/learn_dict.h"
 #include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/reading.h"
+#include "platform/ascii.h"
 #include "platform/little_endian.h"
 
 using little_endian::LoadI16;
@@ -46,6 +47,38 @@ const char* EnglishText(const char* sentence, const Reading& r, const char* head
   }
   int16_t offset = AddNodeText(copy);
   return offset >= 0 ? NodeText(offset) : headword;
+}
+
+// A name entry whose Korean is its English word: when the token writes that
+// word with other capitals ("Cairo" read through "cairo"), the token's own
+// letters stand.  A capital that only the sentence's start gave it does not
+// count.  Null when the entry's text stays.
+const char* TokenLetters(const char* sentence, const Reading& r, const char* korean,
+                         bool first_word) {
+  if (sentence == nullptr || korean == nullptr || r.start < 0 || r.length <= 0)
+    return nullptr;
+  size_t n = strnlen(korean, kMaxTextLength);
+  if (n == 0 || n > static_cast<size_t>(r.length) ||
+      static_cast<size_t>(r.start) + n > strnlen(sentence, kMaxTextLength))
+    return nullptr;
+  const char* token = sentence + r.start;
+  if (ascii::IsLetter(token[n]) || ascii::IsDigit(token[n])) return nullptr;
+  size_t differ = 0, first_difference = n;
+  for (size_t i = 0; i < n; ++i) {
+    auto k = static_cast<unsigned char>(korean[i]);
+    auto t = static_cast<unsigned char>(token[i]);
+    if (k >= 0x80 || ascii::Lower(k) != ascii::Lower(t)) return nullptr;
+    if (k != t) {
+      if (differ++ == 0) first_difference = i;
+    }
+  }
+  if (differ == 0 || (first_word && differ == 1 && first_difference == 0)) return nullptr;
+  char copy[kTextBufferSize];
+  if (n >= sizeof copy) return nullptr;
+  std::memcpy(copy, token, n);
+  copy[n] = '\0';
+  int16_t offset = AddNodeText(copy);
+  return offset >= 0 ? NodeText(offset) : nullptr;
 }
 
 void LoadWord(const SentenceResult& result, const uint8_t* serialized,
@@ -92,6 +125,9 @@ void LoadWord(const SentenceResult& result, const uint8_t* serialized,
   const char* headword = DictRecordText(sections, 0);
   word->english = EnglishText(result.text, r, headword);
   word->text = DictRecordText(sections, entry.translation);
+  if (const char* own = TokenLetters(result.text, r, word->text,
+                                     r.start == 0 || (r.flags & kFormFirstCapital) != 0))
+    word->text = own;
   word->features = static_cast<uint32_t>(entry.attr2);
   word->variant = entry.flag_byte;
   word->conjClass = entry.conj_class;
