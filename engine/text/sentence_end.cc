@@ -17,8 +17,8 @@ constexpr std::string_view kLowerCaseAbbreviations[] = {"i.e.", "e.g.", "f.g."};
 // Abbreviations that a number follows inside a sentence ("approx. 10 seconds",
 // "see no. 5").
 constexpr std::string_view kAbbreviationsBeforeNumbers[] = {
-    "approx.", "ca.",  "cf.",  "e.g.", "esp.", "etc.", "i.e.", "incl.",
-    "no.",     "nos.", "pp.",  "resp.", "vol.", "vs.",  "viz."};
+    "approx.", "ca.",  "cf.", "e.g.",  "esp.", "etc.", "i.e.", "incl.",
+    "no.",     "nos.", "pp.", "resp.", "vol.", "vs.",  "viz."};
 
 // "H.J." or "J.R.R.": one capital and a period, two times or more.
 bool IsInitials(std::string_view w) {

@@ -49,12 +49,11 @@ const char* EnglishText(const char* sentence, const Reading& r, const char* head
   return offset >= 0 ? NodeText(offset) : headword;
 }
 
-// A name entry whose Korean is its English word: when the token writes that
-// word with other capitals ("Cairo" read through "cairo"), the token's own
-// letters stand.  A capital that only the sentence's start gave it does not
-// count.  Null when the entry's text stays.
-const char* TokenLetters(const char* sentence, const Reading& r, const char* korean,
-                         bool first_word) {
+// A name entry whose Korean is its English word in small letters: when the
+// token writes that word with capitals ("Cairo" read through "cairo"), the
+// token's own letters stand, at the sentence's start too; an entry that
+// writes capitals ("SSH") keeps them.  Null when the entry's text stays.
+const char* TokenLetters(const char* sentence, const Reading& r, const char* korean) {
   if (sentence == nullptr || korean == nullptr || r.start < 0 || r.length <= 0)
     return nullptr;
   size_t n = strnlen(korean, kMaxTextLength);
@@ -63,16 +62,14 @@ const char* TokenLetters(const char* sentence, const Reading& r, const char* kor
     return nullptr;
   const char* token = sentence + r.start;
   if (ascii::IsLetter(token[n]) || ascii::IsDigit(token[n])) return nullptr;
-  size_t differ = 0, first_difference = n;
+  bool differ = false;
   for (size_t i = 0; i < n; ++i) {
     auto k = static_cast<unsigned char>(korean[i]);
     auto t = static_cast<unsigned char>(token[i]);
-    if (k >= 0x80 || ascii::Lower(k) != ascii::Lower(t)) return nullptr;
-    if (k != t) {
-      if (differ++ == 0) first_difference = i;
-    }
+    if (k >= 0x80 || ascii::IsUpper(k) || k != ascii::Lower(t)) return nullptr;
+    differ = differ || k != t;
   }
-  if (differ == 0 || (first_word && differ == 1 && first_difference == 0)) return nullptr;
+  if (!differ) return nullptr;
   char copy[kTextBufferSize];
   if (n >= sizeof copy) return nullptr;
   std::memcpy(copy, token, n);
@@ -125,9 +122,7 @@ void LoadWord(const SentenceResult& result, const uint8_t* serialized,
   const char* headword = DictRecordText(sections, 0);
   word->english = EnglishText(result.text, r, headword);
   word->text = DictRecordText(sections, entry.translation);
-  if (const char* own = TokenLetters(result.text, r, word->text,
-                                     r.start == 0 || (r.flags & kFormFirstCapital) != 0))
-    word->text = own;
+  if (const char* own = TokenLetters(result.text, r, word->text)) word->text = own;
   word->features = static_cast<uint32_t>(entry.attr2);
   word->variant = entry.flag_byte;
   word->conjClass = entry.conj_class;
