@@ -560,6 +560,19 @@ bool OpensSentence(const char* text, int32_t begin, int32_t p) {
   return c == '.' || c == '?' || c == '!';
 }
 
+// Initials ("H.J") whose last period, at |p|, has a blank and a capital after
+// it: the period is the name's, not the sentence's end ("by H.J. Lu").
+bool InitialsBeforeName(const char* text, int32_t end, int32_t start, int32_t p) {
+  int32_t n = p - start;
+  if (n < 3 || n % 2 == 0) return false;
+  for (int32_t i = 0; i < n; ++i) {
+    unsigned char c = ByteAt(text, end, start + i);
+    if (i % 2 == 0 ? !(c >= 'A' && c <= 'Z') : c != '.') return false;
+  }
+  unsigned char after = ByteAt(text, end, p + 2);
+  return ByteAt(text, end, p + 1) == ' ' && after >= 'A' && after <= 'Z';
+}
+
 }  // namespace
 
 int32_t TokenLength(const char* text, int32_t position, int32_t end, QuoteState quotes) {
@@ -593,6 +606,10 @@ int32_t TokenLength(const char* text, int32_t position, int32_t end, QuoteState 
       --depth[close - kClose];
       ++p;
       continue;
+    }
+    if (c == '.' && InitialsBeforeName(text, end, position, p)) {
+      ++p;
+      break;
     }
     if (Trailing(text, end, p, quotes).length > 0) break;
     ++p;

@@ -589,3 +589,19 @@ TEST_F(SoftwareEnglish, SignedWordsStandApart) {
   };
   ExpectRows(rows, std::size(rows));
 }
+
+// Initials before a name keep their periods and end no sentence: the
+// translation is one sentence that writes the name whole.
+TEST_F(SoftwareEnglish, InitialsStayWithTheirName) {
+  const char* rows[][2] = {
+      {"The book was written by J.R.R. Tolkien.", "J.R.R. Tolkien"},
+      {"The patch was written by H.J. Smith.", "H.J. Smith"},
+  };
+  for (const auto& row : rows) {
+    std::string korean = Translate(row[0]);
+    EXPECT_NE(std::string::npos, korean.find(row[1])) << row[0] << " -> " << korean;
+    // One sentence: its only "다." ends the text.
+    EXPECT_EQ(korean.size() - std::string("다.").size(), korean.find("다."))
+        << row[0] << " -> " << korean;
+  }
+}
