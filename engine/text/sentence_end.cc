@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/text/split_char_class.h"
+#include "lexicon/base/sentence_openers.h"
 #include "platform/ascii.h"
 
 namespace {
@@ -50,7 +51,7 @@ bool EndsSentence(const char* word, int32_t length, const char* next) {
   std::string_view w(word, static_cast<size_t>(length));
   if (n == kDigit && IsOneOf(w, kAbbreviationsBeforeNumbers)) return false;
   // Initials before a capitalised word are part of a name ("H.J. Lu").
-  if (n == kUpper && IsInitials(w)) return false;
+  if (n == kUpper && IsInitials(w)) return sentence_openers::OpensSentence(next, 16);
   char last = w.back();
   if (last == '"' || last == '\'' || last == ')' || last == ']') return n == kUpper;
   if (length >= 6) return true;

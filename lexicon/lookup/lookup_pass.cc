@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "lexicon/base/char_class.h"
+#include "lexicon/base/sentence_openers.h"
 #include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/dictionaries/user_dict_list.h"
 #include "lexicon/grammar/grammar_codes.h"
@@ -570,7 +571,8 @@ bool InitialsBeforeName(const char* text, int32_t end, int32_t start, int32_t p)
     if (i % 2 == 0 ? !(c >= 'A' && c <= 'Z') : c != '.') return false;
   }
   unsigned char after = ByteAt(text, end, p + 2);
-  return ByteAt(text, end, p + 1) == ' ' && after >= 'A' && after <= 'Z';
+  return ByteAt(text, end, p + 1) == ' ' && after >= 'A' && after <= 'Z' &&
+         !sentence_openers::OpensSentence(text + p + 2, end - p - 2);
 }
 
 }  // namespace

@@ -57,7 +57,9 @@ TEST(IsSentenceEnd, Rules) {
       {"H.J. Lu", 0},
       {"J.R.R. Tolkien", 0},
       {"H.J. 5", 0},  // capitalised 4: next upper
-      {"U.S.A. The", 0},
+      {"U.S. Government", 0},
+      {"U.S.A. The", 1},  // a word that opens sentences
+      {"U.S. Then", 1},
       {"H.j. Lu", 1},
       {"HJ.. Lu", 1},
       // Abbreviations before a number.

@@ -139,12 +139,14 @@ TEST_F(LookUpPassTest, InitialsBeforeANameKeepTheirLastPeriod) {
   } cases[] = {
       {"H.J. Lu", 4},  // initials before a capitalised word
       {"J.R.R. Tolkien", 6},
-      {"H.J. lu", 3},   // a small letter after: the period stands apart
-      {"H.J.", 3},      // the text's end
-      {"H.J.  Lu", 3},  // two blanks
-      {"h.j. Lu", 3},   // small initials
-      {"HJ. Lu", 2},    // no period between the letters
-      {"A. Lu", 1},     // one letter alone
+      {"H.J. lu", 3},    // a small letter after: the period stands apart
+      {"H.J.", 3},       // the text's end
+      {"H.J.  Lu", 3},   // two blanks
+      {"h.j. Lu", 3},    // small initials
+      {"HJ. Lu", 2},     // no period between the letters
+      {"A. Lu", 1},      // one letter alone
+      {"U.S. Then", 3},  // a word that opens sentences
+      {"U.S. Thence", 4},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.length,
