@@ -134,6 +134,19 @@ const char* LastCharBefore(const char* buffer, int32_t position) {
   return last;
 }
 
+// True when |end_char| closes a word of Latin letters or digits with a run
+// of "*", "+" or "#" ("char*", "C++", "C#"): the sign belongs to the word,
+// and a word after it stands apart.
+bool EndsSignedWord(const char* buffer, const char* end_char) {
+  if (!IsAscii(end_char, "*+#")) return false;
+  const char* p = end_char;
+  while (p > buffer && p[-1] == end_char[0]) --p;
+  if (p == buffer || end_char - p >= 2) return false;
+  // A trail byte of a double-byte character is never taken for a letter.
+  const char* before = LastCharBefore(buffer, static_cast<int32_t>(p - buffer));
+  return before != nullptr && before + 1 == p && IsLatinOrDigit(before);
+}
+
 struct JoinResult {
   int32_t end;   // new end position
   int32_t base;  // where the text's own bytes begin (after any blank removed)
@@ -172,7 +185,8 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
       set_off = true;
     if ((mode == kJoinWord || mode == kJoinUnitWord) &&
         ((IsSpacingPunctuation(p) && !IsOptionName(p) && !IsPathStart(p)) ||
-         (end_char != nullptr && IsSpacingPunctuation(end_char))))
+         (end_char != nullptr && IsSpacingPunctuation(end_char) &&
+          !EndsSignedWord(buffer, end_char))))
       mode = kJoinAttached;
     if (set_off) blank = true;
     // A list separator gives way to punctuation and to another separator.

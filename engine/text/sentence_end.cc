@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/text/split_char_class.h"
+#include "lexicon/base/sentence_openers.h"
 #include "platform/ascii.h"
 
 namespace {
@@ -14,6 +15,19 @@ constexpr std::string_view kCapitalisedAbbreviations[] = {
     "Mrs.", "Jan.", "Feb.", "Mar.", "Apr.", "Jun.", "Jul.",
     "Aug.", "Sep.", "Oct.", "Nov.", "Dec.", "Prof."};
 constexpr std::string_view kLowerCaseAbbreviations[] = {"i.e.", "e.g.", "f.g."};
+// Abbreviations that a number follows inside a sentence ("approx. 10 seconds",
+// "see no. 5").
+constexpr std::string_view kAbbreviationsBeforeNumbers[] = {
+    "approx.", "ca.",  "cf.", "e.g.",  "esp.", "etc.", "i.e.", "incl.",
+    "no.",     "nos.", "pp.", "resp.", "vol.", "vs.",  "viz."};
+
+// "H.J." or "J.R.R.": one capital and a period, two times or more.
+bool IsInitials(std::string_view w) {
+  if (w.size() < 4 || w.size() % 2 != 0) return false;
+  for (size_t i = 0; i < w.size(); i += 2)
+    if (!ascii::IsUpper(w[i]) || w[i + 1] != '.') return false;
+  return true;
+}
 
 template <size_t N>
 bool IsOneOf(std::string_view word, const std::string_view (&list)[N]) {
@@ -35,6 +49,9 @@ bool EndsSentence(const char* word, int32_t length, const char* next) {
   if (n == kEnd || n == kBlank || n == kTab || IsDoubleByte(n)) return true;
   if (n == kLower) return false;
   std::string_view w(word, static_cast<size_t>(length));
+  if (n == kDigit && IsOneOf(w, kAbbreviationsBeforeNumbers)) return false;
+  // Initials before a capitalised word are part of a name ("H.J. Lu").
+  if (n == kUpper && IsInitials(w)) return sentence_openers::OpensSentence(next, 16);
   char last = w.back();
   if (last == '"' || last == '\'' || last == ')' || last == ']') return n == kUpper;
   if (length >= 6) return true;

@@ -8,6 +8,7 @@
 #include "lexicon/dictionaries/learn_dict.h"
 #include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/reading.h"
+#include "platform/ascii.h"
 #include "platform/little_endian.h"
 
 using little_endian::LoadI16;
@@ -46,6 +47,35 @@ const char* EnglishText(const char* sentence, const Reading& r, const char* head
   }
   int16_t offset = AddNodeText(copy);
   return offset >= 0 ? NodeText(offset) : headword;
+}
+
+// A name entry whose Korean is its English word in small letters: when the
+// token writes that word with capitals ("Cairo" read through "cairo"), the
+// token's own letters stand, at the sentence's start too; an entry that
+// writes capitals ("SSH") keeps them.  Null when the entry's text stays.
+const char* TokenLetters(const char* sentence, const Reading& r, const char* korean) {
+  if (sentence == nullptr || korean == nullptr || r.start < 0 || r.length <= 0)
+    return nullptr;
+  size_t n = strnlen(korean, kMaxTextLength);
+  if (n == 0 || n > static_cast<size_t>(r.length) ||
+      static_cast<size_t>(r.start) + n > strnlen(sentence, kMaxTextLength))
+    return nullptr;
+  const char* token = sentence + r.start;
+  if (ascii::IsLetter(token[n]) || ascii::IsDigit(token[n])) return nullptr;
+  bool differ = false;
+  for (size_t i = 0; i < n; ++i) {
+    auto k = static_cast<unsigned char>(korean[i]);
+    auto t = static_cast<unsigned char>(token[i]);
+    if (k >= 0x80 || ascii::IsUpper(k) || k != ascii::Lower(t)) return nullptr;
+    differ = differ || k != t;
+  }
+  if (!differ) return nullptr;
+  char copy[kTextBufferSize];
+  if (n >= sizeof copy) return nullptr;
+  std::memcpy(copy, token, n);
+  copy[n] = '\0';
+  int16_t offset = AddNodeText(copy);
+  return offset >= 0 ? NodeText(offset) : nullptr;
 }
 
 void LoadWord(const SentenceResult& result, const uint8_t* serialized,
@@ -92,6 +122,7 @@ void LoadWord(const SentenceResult& result, const uint8_t* serialized,
   const char* headword = DictRecordText(sections, 0);
   word->english = EnglishText(result.text, r, headword);
   word->text = DictRecordText(sections, entry.translation);
+  if (const char* own = TokenLetters(result.text, r, word->text)) word->text = own;
   word->features = static_cast<uint32_t>(entry.attr2);
   word->variant = entry.flag_byte;
   word->conjClass = entry.conj_class;

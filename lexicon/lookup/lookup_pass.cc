@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "lexicon/base/char_class.h"
+#include "lexicon/base/sentence_openers.h"
 #include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/dictionaries/user_dict_list.h"
 #include "lexicon/grammar/grammar_codes.h"
@@ -560,6 +561,20 @@ bool OpensSentence(const char* text, int32_t begin, int32_t p) {
   return c == '.' || c == '?' || c == '!';
 }
 
+// Initials ("H.J") whose last period, at |p|, has a blank and a capital after
+// it: the period is the name's, not the sentence's end ("by H.J. Lu").
+bool InitialsBeforeName(const char* text, int32_t end, int32_t start, int32_t p) {
+  int32_t n = p - start;
+  if (n < 3 || n % 2 == 0) return false;
+  for (int32_t i = 0; i < n; ++i) {
+    unsigned char c = ByteAt(text, end, start + i);
+    if (i % 2 == 0 ? !(c >= 'A' && c <= 'Z') : c != '.') return false;
+  }
+  unsigned char after = ByteAt(text, end, p + 2);
+  return ByteAt(text, end, p + 1) == ' ' && after >= 'A' && after <= 'Z' &&
+         !sentence_openers::OpensSentence(text + p + 2, end - p - 2);
+}
+
 }  // namespace
 
 int32_t TokenLength(const char* text, int32_t position, int32_t end, QuoteState quotes) {
@@ -593,6 +608,10 @@ int32_t TokenLength(const char* text, int32_t position, int32_t end, QuoteState 
       --depth[close - kClose];
       ++p;
       continue;
+    }
+    if (c == '.' && InitialsBeforeName(text, end, position, p)) {
+      ++p;
+      break;
     }
     if (Trailing(text, end, p, quotes).length > 0) break;
     ++p;

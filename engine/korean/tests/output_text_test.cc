@@ -88,6 +88,16 @@ TEST(AppendOutputText, SentencesAndBrackets) {
        "[3]을"},
       {{{"(", kJoinWord}, {"책", kJoinWord}, {")", kJoinWord}, {".", kJoinWord}},
        "(책)."},
+      // A sign that ends a word of letters is the word's: a word after it
+      // stands apart, its particle does not.
+      {{{"char*", kJoinWord}, {"문자열", kJoinWord}}, "char* 문자열"},
+      {{{"C++", kJoinWord}, {"컴파일러", kJoinWord}}, "C++ 컴파일러"},
+      {{{"C#", kJoinWord}, {"코드", kJoinWord}}, "C# 코드"},
+      {{{"char**", kJoinWord}, {"배열", kJoinWord}}, "char** 배열"},
+      {{{"C++", kJoinWord}, {"는", kJoinAttached}}, "C++는"},
+      // A sign with no letters before it still holds on.
+      {{{"책", kJoinWord}, {"*", kJoinWord}, {"값", kJoinWord}}, "책*값"},
+      {{{"x+++", kJoinWord}, {"값", kJoinWord}}, "x+++값"},
   };
   for (const Case& c : cases) {
     ResetOutputText();

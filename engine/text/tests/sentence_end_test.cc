@@ -53,6 +53,22 @@ TEST(IsSentenceEnd, Rules) {
       {"(Really.) Then", 1},
       {"word.' x", 0},
       {"[ref.] Next", 1},
+      // Initials before a name; a single capital still ends ("A. Lincoln").
+      {"H.J. Lu", 0},
+      {"J.R.R. Tolkien", 0},
+      {"H.J. 5", 0},  // capitalised 4: next upper
+      {"U.S. Government", 0},
+      {"U.S.A. The", 1},  // a word that opens sentences
+      {"U.S. Then", 1},
+      {"H.j. Lu", 1},
+      {"HJ.. Lu", 1},
+      // Abbreviations before a number.
+      {"approx. 10", 0},
+      {"approx. The", 1},
+      {"etc. 10", 0},
+      {"incl. 3", 0},
+      {"resp. 2", 0},
+      {"approxi. 10", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(c.end, EndsAt(c.text)) << c.text;
 }

@@ -568,3 +568,53 @@ TEST_F(SoftwareEnglish, DerivedWordsOfChangeLogs) {
 }
 
 }  // namespace
+
+// A name from the system's lists in small letters keeps the letters the
+// sentence writes it with; a lower-case token keeps the entry's own.
+TEST_F(SoftwareEnglish, NamesKeepTheTokensLetters) {
+  const Row rows[] = {
+      {"My friend lives in Cairo.", "내 친구는 Cairo에 산다."},
+      {"We use Pango and Cairo.", "우리는 Pango와 Cairo를 사용한다."},
+      {"Cairo's API is small.", "Cairo의 API는 작다."},
+      {"Cairo is a big city.", "Cairo는 큰 도시이다."},
+  };
+  ExpectRows(rows, std::size(rows));
+  std::string korean = Translate("Use cairo to draw.");
+  EXPECT_NE(std::string::npos, korean.find("cairo")) << korean;
+}
+
+// "approx." before a number is one adverb with its point, and the sentence
+// goes on past it.
+TEST_F(SoftwareEnglish, AbbreviationsBeforeANumber) {
+  const Row rows[] = {
+      {"The copy takes approx. 3 minutes.", "사본은 약 3분이 걸린다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A sign that ends a word of letters ("char*", "C++") belongs to the word:
+// the next word stands apart from it.
+TEST_F(SoftwareEnglish, SignedWordsStandApart) {
+  const Row rows[] = {
+      {"The method returns a char* pointer.", "메서드는 char* 포인터를 반환한다."},
+      {"A C++ program reads the file.", "C++ 프로그램이 파일을 읽는다."},
+      {"He learned C++ quickly.", "그는 빨리 C++를 배웠다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Initials before a name keep their periods and end no sentence: the
+// translation is one sentence that writes the name whole.
+TEST_F(SoftwareEnglish, InitialsStayWithTheirName) {
+  const char* rows[][2] = {
+      {"The book was written by J.R.R. Tolkien.", "J.R.R. Tolkien"},
+      {"The patch was written by H.J. Smith.", "H.J. Smith"},
+  };
+  for (const auto& row : rows) {
+    std::string korean = Translate(row[0]);
+    EXPECT_NE(std::string::npos, korean.find(row[1])) << row[0] << " -> " << korean;
+    // One sentence: its only "다." ends the text.
+    EXPECT_EQ(korean.size() - std::string("다.").size(), korean.find("다."))
+        << row[0] << " -> " << korean;
+  }
+}

@@ -132,6 +132,28 @@ TEST_F(LookUpPassTest, BracketsInsideATokenStayInIt) {
   EXPECT_EQ(3, TokenLength("a)b c", 0, 5, 0));  // a closer that ends nothing
 }
 
+TEST_F(LookUpPassTest, InitialsBeforeANameKeepTheirLastPeriod) {
+  struct Case {
+    const char* text;
+    int32_t length;
+  } cases[] = {
+      {"H.J. Lu", 4},  // initials before a capitalised word
+      {"J.R.R. Tolkien", 6},
+      {"H.J. lu", 3},    // a small letter after: the period stands apart
+      {"H.J.", 3},       // the text's end
+      {"H.J.  Lu", 3},   // two blanks
+      {"h.j. Lu", 3},    // small initials
+      {"HJ. Lu", 2},     // no period between the letters
+      {"A. Lu", 1},      // one letter alone
+      {"U.S. Then", 3},  // a word that opens sentences
+      {"U.S. Thence", 4},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.length,
+              TokenLength(c.text, 0, static_cast<int32_t>(std::strlen(c.text)), 0))
+        << c.text;
+}
+
 TEST_F(LookUpPassTest, AnOptionNameIsOneToken) {
   // Two dashes with a letter behind them at a token's start: an option name.
   EXPECT_EQ(5, TokenLength("--all x", 0, 7, 0));
