@@ -571,12 +571,16 @@ def hand_verb_senses(paths):
     return out
 
 
+INTRANSITIVE, TRANSITIVE, PASSIVE = "vi", "vt", "passive"
+
+
 def action_verbs(glossary, hand_paths, passives):
-    """{Korean verb of action: whether it is said of a subject alone}: the
-    last words of the verb senses (일치하다, 작동하다), intransitive when a vi
-    sense says it.  A verb that adjective senses say more often than verb
-    senses is descriptive (중요하다: important, significant, but matter),
-    and a passive (쓰이다) says a state: neither is an action."""
+    """{Korean verb: INTRANSITIVE, TRANSITIVE or PASSIVE}: the last words of
+    the verb senses (일치하다, 작동하다), intransitive when a vi sense says it,
+    and the passives of the passives file (쓰이다).  A verb that adjective
+    senses say more often than verb senses is descriptive (중요하다:
+    important, significant, but matter), a 되다 verb says a state: neither is
+    there."""
     said, intransitive = {}, set()
     senses = [(pos, parse_sense(sense)[1])
               for _path, _number, (_word, pos, text) in glossary if pos in ("vt", "vi", "a")
@@ -590,8 +594,11 @@ def action_verbs(glossary, hand_paths, passives):
         if pos == "vi":
             intransitive.add(words[-1])
     states = set(passives.values())
-    return {verb: verb in intransitive for verb, (as_verb, as_adjective) in said.items()
-            if as_verb >= as_adjective and verb not in states and not verb.endswith("되다")}
+    kinds = {verb: PASSIVE if verb in states else
+             INTRANSITIVE if verb in intransitive else TRANSITIVE
+             for verb, (as_verb, as_adjective) in said.items() if as_verb >= as_adjective}
+    kinds.update((verb, PASSIVE) for verb in states)
+    return {verb: kind for verb, kind in kinds.items() if not verb.endswith("되다")}
 
 
 def negated_adnominal(word, text, actions):
@@ -603,13 +610,16 @@ def negated_adnominal(word, text, actions):
     if not text.endswith(NEGATION) or word.endswith("ed"):
         return None
     verb = text[:-len(NEGATION)].split()[-1:]
-    if not verb or verb[0] + "다" not in actions:
+    kind = actions.get(verb[0] + "다") if verb else None
+    # A passive says the state left (쓰이지 않은: unwritten), unless the
+    # English says what cannot happen to the noun (깨지지 않는: unbreakable).
+    if kind is None or (kind == PASSIVE and not word.endswith(("able", "ible"))):
         return None
     # A transitive verb with no object in the text says the noun it modifies
     # as its object: 읽지 않은 메일 (unread), 가공하지 않은 자료 (raw).
     before = text[:-len(NEGATION)].split()[:-1]
     has_object = before and before[-1][-1] in OBJECT_PARTICLES_KO
-    if not actions[verb[0] + "다"] and not has_object:
+    if kind == TRANSITIVE and not has_object:
         return None
     return text[:-1] + "는"
 

@@ -257,6 +257,8 @@ TEST_F(NounPhrases, NegatedActionsAndStatesBeforeTheirNoun) {
        "관리자는 중요하지 않은 세부 사항을 무시했다."},
       {"The server rejects unconfirmed requests.",
        "서버는 확인되지 않은 요청을 거부한다."},
+      // What cannot happen to the noun: a passive with 않는.
+      {"He bought an unbreakable phone.", "그는 깨지지 않는 전화를 샀다."},
       // Said of the subject, the verb of action takes its present.
       {"The file is nonexisting.", "파일이 존재하지 않는다."},
   };

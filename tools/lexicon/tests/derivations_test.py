@@ -221,6 +221,8 @@ class NegatedAdjectives(unittest.TestCase):
                 ("unimportant", "중요하지 않다", None),
                 ("unequal", "같지 않다", None),
                 ("unwritten", "쓰이지 않다", None),
+                # What cannot happen to the noun, said by a passive.
+                ("unusable", "쓰이지 않다", "쓰이지 않는"),
                 ("unconfirmed", "확인되지 않다", None),
                 # An English past participle says the state it is left in.
                 ("unmatched", "일치하지 않다", None),
