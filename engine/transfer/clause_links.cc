@@ -651,6 +651,8 @@ constexpr Coordinator kPredicateLinks[] = {
     {"but", Tense::kKept, {'1', "지만"}},
     {"yet", Tense::kKept, {'1', "지만"}},
     {"or", Tense::kDropped, {'1', "거나"}},
+    // "and/or" is one coordinator: 읽거나 쓰다.
+    {"and/or", Tense::kDropped, {'1', "거나"}},
 };
 
 // Between whole clauses each keeps its tense, except before 아서, which

@@ -17,6 +17,20 @@ constexpr int32_t kMaxJoinedToken = 2048;
 // Guesses for the rest of a joined token are this much weaker.
 constexpr int kRestGuessWeakening = 5;
 
+// Whether a dictionary holds the |length| bytes of the token at |span| whole,
+// slash and all ("and/or"): the slash reader leaves such a word to the
+// ordinary look-up.
+bool HeldWhole(const char* text, const TokenSpan& span, int32_t length) {
+  static Reading scratch[64];
+  ReadingList list;
+  if (InitReadingList(&list, scratch, sizeof(scratch)) < 0) return false;
+  TokenSpan whole = span;
+  whole.length = static_cast<int16_t>(length);
+  whole.end = static_cast<int16_t>(span.start + length);
+  whole.mode &= ~kModeFallback;
+  return LookUpPart(text, &whole, &list) > 0 && whole.longestLength == length;
+}
+
 bool SpanOk(const char* text, const TokenSpan* span, const ReadingList* list) {
   return text != nullptr && span != nullptr && list != nullptr && span->start >= 0 &&
          span->length > 0;
@@ -224,6 +238,7 @@ Status SlashWordReadings(const char* text, TokenSpan* span, ReadingList* list) {
     span->length = 1;
     return LookUpPart(text, span, list);
   }
+  if (HeldWhole(text, *span, length)) return 0;
 
   int32_t first = ReadingCount(list);
   TokenSpan part = *span;

@@ -506,6 +506,7 @@ def result_state_verb(form, states):
 
 
 NEGATION = "지 않다"
+OBJECT_PARTICLES_KO = ("을", "를")
 SUBJECT_OF_OBJECT = {"을": "이", "를": "가"}
 
 
@@ -549,8 +550,82 @@ def escape(text):
     return re.sub(r"([:(\[,<{\\|])", r"\\\1", text)
 
 
+HAND_VERB = re.compile(r"^(?:[^|:(]*\((v[it])[,)][^:]*)?:((?:[^\\()]|\\.)*) \(")
+
+
+def hand_verb_senses(paths):
+    """[(pos, Korean text)] of the verb senses of hand-written entry files:
+    a headword line and the sense lines (":") after it."""
+    out = []
+    for path in paths:
+        pos = None
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                m = HAND_VERB.match(line)
+                if m and m.group(1):
+                    pos = m.group(1)
+                elif not line.startswith(":"):
+                    pos = None
+                if m and pos:
+                    out.append((pos, re.sub(r"^\[[^]]*\]", "", m.group(2))))
+    return out
+
+
+INTRANSITIVE, TRANSITIVE, PASSIVE = "vi", "vt", "passive"
+
+
+def action_verbs(glossary, hand_paths, passives):
+    """{Korean verb: INTRANSITIVE, TRANSITIVE or PASSIVE}: the last words of
+    the verb senses (일치하다, 작동하다), intransitive when a vi sense says it,
+    and the passives of the passives file (쓰이다).  A verb that adjective
+    senses say more often than verb senses is descriptive (중요하다:
+    important, significant, but matter), a 되다 verb says a state: neither is
+    there."""
+    said, intransitive = {}, set()
+    senses = [(pos, parse_sense(sense)[1])
+              for _path, _number, (_word, pos, text) in glossary if pos in ("vt", "vi", "a")
+              for sense in split_senses(text)]
+    for pos, text in senses + hand_verb_senses(hand_paths):
+        words = text.split()
+        if not words:
+            continue
+        count = said.setdefault(words[-1], [0, 0])
+        count[pos == "a"] += 1
+        if pos == "vi":
+            intransitive.add(words[-1])
+    states = set(passives.values())
+    kinds = {verb: PASSIVE if verb in states else
+             INTRANSITIVE if verb in intransitive else TRANSITIVE
+             for verb, (as_verb, as_adjective) in said.items() if as_verb >= as_adjective}
+    kinds.update((verb, PASSIVE) for verb in states)
+    return {verb: kind for verb, kind in kinds.items() if not verb.endswith("되다")}
+
+
+def negated_adnominal(word, text, actions):
+    """The adnominal of an adjective that Korean says as a negated verb
+    (X지 않다), or None: a verb of action before the negation takes 않는
+    (일치하지 않는 줄: lines that do not match), a 되다 passive, a
+    descriptive verb or an English past participle (unchanged: 변하지 않은)
+    the 않은 of the state."""
+    if not text.endswith(NEGATION) or word.endswith("ed"):
+        return None
+    verb = text[:-len(NEGATION)].split()[-1:]
+    kind = actions.get(verb[0] + "다") if verb else None
+    # A passive says the state left (쓰이지 않은: unwritten), unless the
+    # English says what cannot happen to the noun (깨지지 않는: unbreakable).
+    if kind is None or (kind == PASSIVE and not word.endswith(("able", "ible"))):
+        return None
+    # A transitive verb with no object in the text says the noun it modifies
+    # as its object: 읽지 않은 메일 (unread), 가공하지 않은 자료 (raw).
+    before = text[:-len(NEGATION)].split()[:-1]
+    has_object = before and before[-1][-1] in OBJECT_PARTICLES_KO
+    if kind == TRANSITIVE and not has_object:
+        return None
+    return text[:-1] + "는"
+
+
 def entry_lines(word, pos, senses, wn, nouns, irregular, passives=None, lasting=(),
-                states=None):
+                states=None, actions=()):
     head = escape(word)
     passives = passives or {}
     states = states or {}
@@ -615,6 +690,9 @@ def entry_lines(word, pos, senses, wn, nouns, irregular, passives=None, lasting=
                 if korean.predicate_class(text) is None:
                     raise Problem("%s: the adjective sense %r does not end in 다" % (word, text))
                 form, letter = korean.adnominal(text)
+                negated = negated_adnominal(word, text, actions)
+                if negated:
+                    form = negated
                 if cls and cls.upper() != "T":
                     letter = cls if cls in "ZN" else cls.lower()
             codes = comparison_codes(word, wn)
@@ -680,6 +758,9 @@ def generate():
     curated = curated_entries()
     out, problems, skipped, seen = [], [], 0, set()
     glossary = read_glossaries()
+    hand_paths = [os.path.join(DICT, "entries.txt")]
+    hand_paths += sorted(glob.glob(os.path.join(DICT, "curated", "*.txt")))
+    actions = action_verbs(glossary, hand_paths, passives)
     # The lines that only add senses of a field to a word given elsewhere.
     fields, first = {}, set()
     for _path, _number, (word, pos, senses) in glossary:
@@ -698,14 +779,12 @@ def generate():
         senses = merge_field_senses(split_senses(senses), fields.get((word, pos), []))
         try:
             out.extend(entry_lines(word, pos, senses, wn, nouns, irregular, passives,
-                                   lasting, states))
+                                   lasting, states, actions))
         except Problem as p:
             problems.append("%s:%d: %s" % (path, number, p))
     # Words derived by rule (tools/lexicon/derivations.py), after the words
     # written by hand, never over one of them.
     hand_words = set(curated) | {word for _path, _number, (word, _pos, _senses) in glossary}
-    hand_paths = [os.path.join(DICT, "entries.txt")]
-    hand_paths += sorted(glob.glob(os.path.join(DICT, "curated", "*.txt")))
     derived = derivations.derive(
         derivations.hand_adjectives(hand_paths) +
         [fields for _path, _number, fields in glossary], hand_words, wn, nouns,
@@ -716,7 +795,7 @@ def generate():
     for word, pos, senses in derived:
         try:
             out.extend(entry_lines(word, pos, senses, wn, nouns, irregular, passives,
-                                   lasting, states))
+                                   lasting, states, actions))
         except Problem as p:
             problems.append("derived %s (%s): %s" % (word, pos, p))
     text = ["| Written by tools/lexicon/import_lexicon.py from the glossary under",

@@ -103,6 +103,17 @@ TEST_F(ClauseLinks, CoordinatedPredicatesAndClausesAreJoinedByEndings) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "and/or" is one coordinator: 및/또는 between nouns, the ending of "or"
+// between predicates.
+TEST_F(ClauseLinks, AndOrIsOneCoordinator) {
+  const Row rows[] = {
+      {"Cats and/or dogs live here.", "고양이 및/또는 개는 여기에 산다."},
+      {"He could not read and/or write.", "그는 읽거나 쓸 수 없다."},
+      {"The tool is slow and/or unsafe.", "도구는 느리거나 안전하지 않다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // An infinitive completes the noun before it (생각할 시간), is the subject
 // after "it is" and an adjective (a that-clause there states a fact, unless
 // the adjective asks for it), is what the subject is after "be", and has

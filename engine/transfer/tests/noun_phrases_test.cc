@@ -242,4 +242,27 @@ TEST_F(NounPhrases, NewBeforeItsNounIsTheDeterminer) {
   ExpectRows(rows, std::size(rows));
 }
 
+// An adjective said as a negated verb: a verb of action modifies its noun
+// with 않는 (the lines that do not match), a state with 않은 (a passive, a
+// descriptive verb, what was left unread or unchanged).
+TEST_F(NounPhrases, NegatedActionsAndStatesBeforeTheirNoun) {
+  const Row rows[] = {
+      {"Select the non-matching lines.", "일치하지 않는 줄을 선택하라."},
+      {"The tool skips nonexisting files.", "도구는 존재하지 않는 파일을 건너뛴다."},
+      {"He fixed the nonworking printer.", "그는 작동하지 않는 프린터를 고쳤다."},
+      {"A caseless search finds both words.",
+       "대소문자를 구별하지 않는 검색이 양쪽의 말을 찾는다."},
+      {"She deleted the unread messages.", "그녀는 읽지 않은 메시지를 삭제했다."},
+      {"The manager ignored the unimportant details.",
+       "관리자는 중요하지 않은 세부 사항을 무시했다."},
+      {"The server rejects unconfirmed requests.",
+       "서버는 확인되지 않은 요청을 거부한다."},
+      // What cannot happen to the noun: a passive with 않는.
+      {"He bought an unbreakable phone.", "그는 깨지지 않는 전화를 샀다."},
+      // Said of the subject, the verb of action takes its present.
+      {"The file is nonexisting.", "파일이 존재하지 않는다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace

@@ -35,6 +35,19 @@ class JoinedWordsTest : public synth_fixture::SynthTest {
   TokenSpan span_;
 };
 
+TEST_F(JoinedWordsTest, SlashWordHeldWholeIsLeftToTheLookUp) {
+  Words() = {{"and", {" cco"}}, {"or", {" cco"}}, {"and/or", {" rco"}}};
+  // The dictionary holds "and/or" whole: the slash reader leaves the token
+  // to the ordinary look-up, uncut.
+  ASSERT_EQ(0, Slash("and/or", 0, 6));
+  EXPECT_TRUE(Placements().empty());
+  EXPECT_EQ(6, span_.length);
+  // A pair it does not hold whole is still cut behind its first word.
+  ASSERT_EQ(2, Slash("or/and", 0, 6));
+  EXPECT_EQ((PlacedList{{" cco", 0, 2}, {"=nouc", 2, 4}}), Placements());
+  EXPECT_EQ(2, span_.length);
+}
+
 TEST_F(JoinedWordsTest, BlankAndJoinedFormsOnTheWholeToken) {
   Words() = {{"well known", {" adj"}}, {"wellknown", {"+adj"}}};
   ASSERT_EQ(2, Joined("a well-known man", 2, 10));

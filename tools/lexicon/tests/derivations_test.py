@@ -179,5 +179,58 @@ class OwnPassives(unittest.TestCase):
         self.assertEqual("", import_lexicon.passive_mark("만들다", None, passives))
 
 
+class NegatedAdjectives(unittest.TestCase):
+    """An adjective that Korean says as a negated verb modifies its noun with
+    않는 when the verb is an action, with 않은 when it says a state."""
+
+    GLOSSARY = [("g", n, fields) for n, fields in enumerate([
+        ("match", "vi", "일치하다"), ("distinguish", "vt", "구별하다"),
+        ("read", "vt", "읽다"), ("use", "vt", "쓰다"),
+        ("matter", "vi", "중요하다"), ("important", "a", "중요하다"),
+        ("significant", "a", "중요하다"), ("functional", "a", "작동하다"),
+        ("confirm", "vt", "확인하다"), ("equal", "a", "같다"),
+    ])]
+
+    def setUp(self):
+        import tempfile
+        hand = tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False,
+                                           encoding="utf-8")
+        # A headword line and a sense line after it; a noun does not count.
+        hand.write("work(vi):일하다 (H)::[SN]\n:작동하다 (H)::[SN<\"machine\">]\n"
+                   "work(n):[ACTION]일\n:작동하다\n")
+        hand.close()
+        self.addCleanup(os.unlink, hand.name)
+        self.hand = hand.name
+        self.actions = import_lexicon.action_verbs(self.GLOSSARY, [hand.name],
+                                                   {"쓰다": "쓰이다"})
+
+    def test_hand_entries_give_verb_senses(self):
+        self.assertEqual([("vi", "일하다"), ("vi", "작동하다")],
+                         import_lexicon.hand_verb_senses([self.hand]))
+
+    def test_adnominals(self):
+        for word, text, form in [
+                # An intransitive action, or one whose object the text says.
+                ("nonmatching", "일치하지 않다", "일치하지 않는"),
+                ("caseless", "대소문자를 구별하지 않다", "대소문자를 구별하지 않는"),
+                # Said by verb entries (work) more than by adjectives.
+                ("nonworking", "작동하지 않다", "작동하지 않는"),
+                # A transitive verb with no object: the noun is its object.
+                ("unread", "읽지 않다", None),
+                # A descriptive verb, a passive, a 되다 verb: a state.
+                ("unimportant", "중요하지 않다", None),
+                ("unequal", "같지 않다", None),
+                ("unwritten", "쓰이지 않다", None),
+                # What cannot happen to the noun, said by a passive.
+                ("unusable", "쓰이지 않다", "쓰이지 않는"),
+                ("unconfirmed", "확인되지 않다", None),
+                # An English past participle says the state it is left in.
+                ("unmatched", "일치하지 않다", None),
+                # No negation.
+                ("matching", "일치하다", None)]:
+            self.assertEqual(form, import_lexicon.negated_adnominal(word, text, self.actions),
+                             word)
+
+
 if __name__ == "__main__":
     unittest.main()
