@@ -21,14 +21,6 @@ constexpr std::string_view kAbbreviationsBeforeNumbers[] = {
     "approx.", "ca.",  "cf.", "e.g.",  "esp.", "etc.", "i.e.", "incl.",
     "no.",     "nos.", "pp.", "resp.", "vol.", "vs.",  "viz."};
 
-// "H.J." or "J.R.R.": one capital and a period, two times or more.
-bool IsInitials(std::string_view w) {
-  if (w.size() < 4 || w.size() % 2 != 0) return false;
-  for (size_t i = 0; i < w.size(); i += 2)
-    if (!ascii::IsUpper(w[i]) || w[i + 1] != '.') return false;
-  return true;
-}
-
 template <size_t N>
 bool IsOneOf(std::string_view word, const std::string_view (&list)[N]) {
   for (std::string_view w : list)
@@ -51,7 +43,8 @@ bool EndsSentence(const char* word, int32_t length, const char* next) {
   std::string_view w(word, static_cast<size_t>(length));
   if (n == kDigit && IsOneOf(w, kAbbreviationsBeforeNumbers)) return false;
   // Initials before a capitalised word are part of a name ("H.J. Lu").
-  if (n == kUpper && IsInitials(w)) return sentence_openers::OpensSentence(next, 16);
+  if (n == kUpper && sentence_openers::IsInitials(w))
+    return sentence_openers::OpensSentence(next, 16);
   char last = w.back();
   if (last == '"' || last == '\'' || last == ')' || last == ']') return n == kUpper;
   if (length >= 6) return true;

@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+#include "platform/ascii.h"
+
 namespace sentence_openers {
 
 // True when the word at |p| (its letters up to the first other character or
@@ -25,6 +27,15 @@ inline bool OpensSentence(const char* p, long limit) {
   for (std::string_view w : kOpeners)
     if (w == word) return true;
   return false;
+}
+
+// True when |w| is a name's initials: "H.J." or "J.R.R.", one capital and a
+// period, two times or more.
+inline bool IsInitials(std::string_view w) {
+  if (w.size() < 4 || w.size() % 2 != 0) return false;
+  for (size_t i = 0; i < w.size(); i += 2)
+    if (!ascii::IsUpper(w[i]) || w[i + 1] != '.') return false;
+  return true;
 }
 
 }  // namespace sentence_openers

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "lexicon/base/char_class.h"
 #include "lexicon/base/sentence_openers.h"
@@ -564,12 +565,10 @@ bool OpensSentence(const char* text, int32_t begin, int32_t p) {
 // Initials ("H.J") whose last period, at |p|, has a blank and a capital after
 // it: the period is the name's, not the sentence's end ("by H.J. Lu").
 bool InitialsBeforeName(const char* text, int32_t end, int32_t start, int32_t p) {
-  int32_t n = p - start;
-  if (n < 3 || n % 2 == 0) return false;
-  for (int32_t i = 0; i < n; ++i) {
-    unsigned char c = ByteAt(text, end, start + i);
-    if (i % 2 == 0 ? !(c >= 'A' && c <= 'Z') : c != '.') return false;
-  }
+  // The token so far and the period at |p|, which the caller has read.
+  if (!sentence_openers::IsInitials(
+          std::string_view(text + start, static_cast<size_t>(p + 1 - start))))
+    return false;
   unsigned char after = ByteAt(text, end, p + 2);
   return ByteAt(text, end, p + 1) == ' ' && after >= 'A' && after <= 'Z' &&
          !sentence_openers::OpensSentence(text + p + 2, end - p - 2);
