@@ -56,6 +56,8 @@ const char* EnglishText(const char* sentence, const Reading& r, const char* head
 const char* TokenLetters(const char* sentence, const Reading& r, const char* korean) {
   if (sentence == nullptr || korean == nullptr || r.start < 0 || r.length <= 0)
     return nullptr;
+  // Most entries say Korean: tell them apart before measuring any text.
+  if (static_cast<unsigned char>(korean[0]) >= 0x80) return nullptr;
   size_t n = strnlen(korean, kMaxTextLength);
   if (n == 0 || n > static_cast<size_t>(r.length) ||
       static_cast<size_t>(r.start) + n > strnlen(sentence, kMaxTextLength))
