@@ -634,7 +634,20 @@ Status SegmentInput(const char* text, char* work_copy, int32_t unit_type,
     if (closer == kClassSingleQuote || closer == kClassDoubleQuote)
       TrimQuotedRange(text, &r);
   }
-  return count;
+  // Escape marks with nothing but blanks between them ("\[\]", "\[ \]") hold
+  // nothing to keep: their marks are blanked and the range goes.
+  int32_t kept = count > 0 ? 1 : 0;
+  for (int32_t i = 1; i < count; ++i) {
+    const UnitRange& r = ranges[i];
+    bool escaped = ((r.open_class | r.close_class) & kClassEscapeBit) != 0;
+    bool blank = true;
+    for (int32_t p = r.start; blank && p < r.start + r.length; ++p)
+      blank = IsSpace(text[p]);
+    if (escaped && blank) continue;
+    if (kept != i) ranges[kept] = r;
+    ++kept;
+  }
+  return kept;
 }
 
 Status BuildUnits(const char* work_copy, UnitRange* ranges, int32_t range_count,

@@ -231,23 +231,26 @@ int32_t MatchNestedUnit(const char* text, TokenSpan* span) {
   int32_t i = RangeAt(unit, span->start, false);
   if (i < 0) return 0;
   const UnitRange& r = ranges[i];
-  span->length = r.length;
-  span->flags = static_cast<uint16_t>(span->flags | r.flags);
+  // The span changes only when the range holds something: an empty range
+  // ("\[\]", or one of blanks alone) must not end the sentence's span there.
+  TokenSpan s = *span;
+  s.length = r.length;
+  s.flags = static_cast<uint16_t>(s.flags | r.flags);
   if (r.own_unit < 0) {
     // A range without a unit of its own: its leading white space is passed.
     const TranUnit& u = Units().units[unit];
-    while (span->length > 0 && text[span->start] != '\0' &&
-           (text[span->start] == ' ' ||
-            (text[span->start] >= '\t' && text[span->start] <= '\r'))) {
-      ++span->start;
-      if (u.start + span->start < r.close_position) --span->length;
+    while (s.length > 0 && text[s.start] != '\0' &&
+           (text[s.start] == ' ' || (text[s.start] >= '\t' && text[s.start] <= '\r'))) {
+      ++s.start;
+      if (u.start + s.start < r.close_position) --s.length;
     }
   } else {
-    span->flags |= kTokenNestedUnit;
+    s.flags |= kTokenNestedUnit;
   }
   if ((r.close_class & kBoundingCloseClasses) != 0)
-    span->end = static_cast<int16_t>(span->start + r.length);
-  if (span->length < 1) return 0;
+    s.end = static_cast<int16_t>(s.start + r.length);
+  if (s.length < 1) return 0;
+  *span = s;
   int32_t mode = span->mode & 0xFF;
   switch (r.kind) {
     case 6:

@@ -334,4 +334,22 @@ TEST(ShippedEngine, TranslatesIntoKorean) {
   EngEnd();
 }
 
+TEST(ShippedEngine, AnEmptyKeepMarkIsPassedOver) {
+  // "\[...\]" keeps what it holds as written; with nothing (or blanks) inside,
+  // the sentence around it translates as if the marks were not there.
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  char plain[256];
+  ASSERT_EQ(0, EngTranslateSimple(0, "The sequence is empty.", nullptr, sizeof plain,
+                                  plain, nullptr, nullptr));
+  for (const char* text :
+       {"The \\[\\] sequence is empty.", "The \\[ \\] sequence is empty.",
+        "The \\{\\} sequence is empty."}) {
+    char out[256];
+    ASSERT_EQ(0, EngTranslateSimple(0, text, nullptr, sizeof out, out, nullptr, nullptr))
+        << text;
+    EXPECT_STREQ(plain, out) << text;
+  }
+  EngEnd();
+}
+
 }  // namespace
