@@ -241,6 +241,8 @@ void BM_PairsPeerRoad13Words(benchmark::State& state) {
     state.SkipWithError("vellsrv offers no direct road");
     return;
   }
+  if (const char* look = std::getenv("REPLY_LOOK_US"); look != nullptr && *look != '\0')
+    road->SetReplyLook(std::atoi(look));
   QDBusMessage init =
       road->Call(QStringLiteral("Init"), {QByteArray(), kCallTimeoutMs, 0});
   if (init.type() != QDBusMessage::ReplyMessage || init.arguments().size() != 2 ||
