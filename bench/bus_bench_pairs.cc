@@ -6,8 +6,8 @@
 // round trip to vellsrv (on this thread).  A pair's ratio is its round trip
 // over its engine time; the benchmark reports the median of the pairs'
 // ratios and the quartiles around it, beside the medians of the two times.
-// Whatever slows the machine for a moment slows both halves of a pair, so
-// the ratio holds still where the two times, measured apart, do not.
+// Whatever slows the machine for a while slows both halves of a pair, so
+// the ratio compares the two under the same load.
 //
 // The argument is the pause in microseconds before each half of a pair
 // (0: back to back).  With a pause both halves start from a core that has

@@ -26,8 +26,11 @@
 #              linger after an answer included);
 #   server_faults  vellsrv's page faults per pair.
 # The ratio is the figure to compare: the two halves of a pair meet the same
-# load, so it moves far less than either time.  Compare builds by their
-# ratios in the same run, round by round, never by times from different runs.
+# load.  On a machine whose other cores are busy with builds (a load over the
+# number of cores) even the ratio moves from round to round, and the
+# quartiles spread far apart: a figure is then only worth what its spread
+# says.  Compare builds by their ratios in the same run, round by round, never
+# by times from different runs.
 # The round trip is within 1.5 times the engine when the ratio is under 1.5.
 set -euo pipefail
 cd "$(dirname "$0")/.."
