@@ -13,6 +13,8 @@
 # server, the benchmark, the engine's thread and the bus daemon are pinned to
 # SERVER_CPU, CLIENT_CPU, ENGINE_CPU and BUS_CPU (defaults 5, 6, 4, 7).
 # FILTER (a benchmark regex) picks the roads and pauses to run.
+# REPLY_LOOK_US sets how long vorn's road looks for each answer before it
+# sleeps (PeerRoad::SetReplyLook; 0: no look, as the road was before it).
 #
 # How to read it.  One line per benchmark, road and pause (/0 back to back,
 # /2000 with 2 ms of sleep before each half):
