@@ -11,12 +11,13 @@
 # SERVER_CPU, CLIENT_CPU and BUS_CPU, when set, pin the server, the benchmark
 # and the bus daemon each to its own core (taskset), so that two builds can be
 # compared in one run.  SERVER_WRAP, when set, is a command the server runs
-# under (a profiler: SERVER_WRAP="valgrind --tool=callgrind ...").
+# under (a profiler: SERVER_WRAP="valgrind --tool=callgrind ...").  BENCH names
+# another benchmark of the build's bench/ folder (bus_bench_pairs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/bench-bus}
 shift || true
-bench="$build/bench/bus_bench"
+bench="$build/bench/${BENCH:-bus_bench}"
 vellsrv="$build/server/app/vellsrv"
 [ -x "$bench" ] && [ -x "$vellsrv" ] || {
   echo "no $bench or $vellsrv: see the head of $0" >&2

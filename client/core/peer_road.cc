@@ -1,9 +1,12 @@
 #include "client/core/peer_road.h"
 
 #include <dbus/dbus.h>
+#include <poll.h>
+#include <sched.h>
 
 #include <QMetaObject>
 #include <QSocketNotifier>
+#include <chrono>
 #include <utility>
 
 #include "server/proxy/dbus_values.h"
@@ -38,6 +41,14 @@ QDBusMessage ReplyOf(const QDBusMessage& request, DBusMessage* reply) {
   return request.createReply(args);
 }
 
+// How many processors this process may run on.
+int ProcessorsOfThisProcess() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return CPU_COUNT(&set);
+}
+
 }  // namespace
 
 // The filter's way in.
@@ -64,7 +75,9 @@ std::unique_ptr<PeerRoad> PeerRoad::Open(const QByteArray& address, int timeout_
 }
 
 PeerRoad::PeerRoad(DBusConnection* connection, int timeout_ms)
-    : connection_(connection), timeout_ms_(timeout_ms) {
+    : connection_(connection),
+      timeout_ms_(timeout_ms),
+      look_us_(ProcessorsOfThisProcess() >= 2 ? kDefaultReplyLookUs : 0) {
   dbus_connection_set_exit_on_disconnect(connection_, FALSE);
   dbus_connection_add_filter(connection_, PeerRoadAccess::Filter, this, nullptr);
   int fd = -1;
@@ -99,21 +112,44 @@ QDBusMessage PeerRoad::Call(const QString& method, const QVariantList& args) {
     return request.createErrorReply(QDBusError::InvalidArgs,
                                     QStringLiteral("arguments the interface has not"));
   }
-  DBusError error;
-  dbus_error_init(&error);
-  DBusMessage* reply =
-      dbus_connection_send_with_reply_and_block(connection_, call, timeout_ms_, &error);
+  DBusPendingCall* pending = nullptr;
+  const bool sent =
+      dbus_connection_send_with_reply(connection_, call, &pending, timeout_ms_);
   dbus_message_unref(call);
+  if (!sent || pending == nullptr) {
+    return request.createErrorReply(QDBusError::Disconnected,
+                                    QStringLiteral("the call could not be sent"));
+  }
+  // Out now, however much the socket takes at once; then a short look for
+  // the answer before this thread sleeps for it.
+  dbus_connection_flush(connection_);
+  LookForReply();
+  QDBusMessage answer = TakeReply(request, pending);
+  dbus_pending_call_unref(pending);
+  return answer;
+}
+
+QDBusMessage PeerRoad::TakeReply(const QDBusMessage& request, DBusPendingCall* call) {
+  dbus_pending_call_block(call);
   // What came meanwhile (signals, the end) is taken in after this call.
   DispatchLater();
+  DBusMessage* reply = dbus_pending_call_steal_reply(call);
   if (reply == nullptr) {
-    QDBusMessage answer = ErrorReply(request, error);
-    dbus_error_free(&error);
-    return answer;
+    return request.createErrorReply(QDBusError::NoReply, QStringLiteral("no reply"));
   }
   QDBusMessage answer = ReplyOf(request, reply);
   dbus_message_unref(reply);
   return answer;
+}
+
+void PeerRoad::LookForReply() {
+  int fd = -1;
+  if (look_us_ <= 0 || !dbus_connection_get_unix_fd(connection_, &fd)) return;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(look_us_);
+  pollfd socket{fd, POLLIN, 0};
+  do {
+    if (::poll(&socket, 1, 0) != 0) return;
+  } while (std::chrono::steady_clock::now() < end);
 }
 
 std::unique_ptr<PeerRoad::Pending> PeerRoad::Send(const QString& method,
@@ -197,15 +233,7 @@ QDBusMessage PeerRoad::Pending::Wait() {
                                         QStringLiteral("the call could not be sent"));
     return answer_;
   }
-  dbus_pending_call_block(call_);
-  road_.DispatchLater();
-  DBusMessage* reply = dbus_pending_call_steal_reply(call_);
-  if (reply == nullptr) {
-    answer_ = request_.createErrorReply(QDBusError::NoReply, QStringLiteral("no reply"));
-  } else {
-    answer_ = ReplyOf(request_, reply);
-    dbus_message_unref(reply);
-  }
+  answer_ = road_.TakeReply(request_, call_);
   return answer_;
 }
 

@@ -73,6 +73,15 @@ class PeerRoad : public QObject {
   ~PeerRoad() override;
 
   void SetTimeout(int timeout_ms) { timeout_ms_ = timeout_ms; }
+  // How long, in microseconds, Call looks for its answer on the socket
+  // before the thread sleeps for it (0: it sleeps at once).  The answer to
+  // a short sentence then finds this thread awake: no wake-up between the
+  // server's write and this thread's read.  The default is
+  // kDefaultReplyLookUs when this process may run on two processors or
+  // more, else 0 (the look would take the processor from the server).
+  void SetReplyLook(int microseconds) { look_us_ = microseconds; }
+  int reply_look() const { return look_us_; }
+  static constexpr int kDefaultReplyLookUs = 1000;
   int timeout() const { return timeout_ms_; }
   bool connected() const;
 
@@ -99,9 +108,14 @@ class PeerRoad : public QObject {
   bool OnIncoming(DBusMessage* message);
   friend struct PeerRoadAccess;
   QDBusMessage Request(const QString& method, const QVariantList& args) const;
+  // Looks at the socket until it has something to read or the look is over.
+  void LookForReply();
+  // Waits for |call|'s reply: the reply to |request|, or an error reply.
+  QDBusMessage TakeReply(const QDBusMessage& request, DBusPendingCall* call);
 
   DBusConnection* connection_;
   int timeout_ms_;
+  int look_us_;
   std::unique_ptr<QSocketNotifier> notifier_;
   bool dispatch_posted_ = false;
   bool told_end_ = false;

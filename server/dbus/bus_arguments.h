@@ -114,7 +114,8 @@ inline std::span<uint8_t> AsBytes(std::vector<char>& buffer) {
 
 // A text in a buffer: up to and with its NUL, or the whole buffer when it
 // holds none.
-inline QByteArray TextOf(const std::vector<char>& buffer) {
+template <typename Allocator>
+QByteArray TextOf(const std::vector<char, Allocator>& buffer) {
   size_t length = 0;
   while (length < buffer.size() && buffer[length] != '\0') ++length;
   if (length < buffer.size()) ++length;

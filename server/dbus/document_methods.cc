@@ -169,7 +169,12 @@ int32_t TranslateSimple(DocumentCall& c) {
   int32_t unit_type = c.in.Int();
   QByteArray text = c.in.Bytes();
   int32_t size = c.in.Int();
-  std::vector<char> out = OutBuffer(c.in.Int());
+  // Only the text up to its NUL goes back, and the engine writes the text and
+  // its NUL from the start of the buffer: the buffer (64 KB in vorn's calls)
+  // is not cleared first, only its first byte, for the refusals that write
+  // nothing.
+  auto out = RawOutBuffer(c.in.Int());
+  if (!out.empty()) out[0] = '\0';
   QByteArray segments_in = c.in.Bytes();
   int32_t command_id = c.in.Int();
   SegmentBytes segments = SegmentsIn(segments_in);

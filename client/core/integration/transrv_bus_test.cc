@@ -11,16 +11,21 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusReply>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QThread>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "client/core/bus_translation_server.h"
+#include "client/core/peer_road.h"
 #include "client/core/server_binding.h"
 #include "client/core/transrv.h"
 #include "lexicon/base/status.h"
 #include "platform/text_encoding.h"
+#include "server/proxy/document_proxy.h"
 
 namespace {
 
@@ -162,6 +167,60 @@ TEST(TransrvRoads, ADirectClientCannotUseAnothersSession) {
   EXPECT_EQ(static_cast<int32_t>(sizeof out), size);
   EXPECT_TRUE(korean.isEmpty());
   EXPECT_EQ("나는 너를 사랑한다.", Translate(*other, "I love you."));
+}
+
+// vorn's direct road looks for a call's answer on the socket before it
+// sleeps: the answer comes in Korean with no look, the default look, and a
+// look far longer than the call, which ends when the answer is there.  A
+// Completion signal that arrives during a look is still told through the
+// event loop.
+TEST(TransrvRoads, TheDirectRoadsLookForTheAnswerEndsWithIt) {
+  VellsrvDocumentProxy bus(kVellsrvService, kVellsrvPath, QDBusConnection::sessionBus());
+  QByteArray address;
+  QDBusReply<int> offered = bus.GetPeerAddress(address);
+  ASSERT_TRUE(offered.isValid());
+  ASSERT_EQ(0, offered.value());
+  QString error;
+  std::unique_ptr<PeerRoad> road = PeerRoad::Open(address, kTimeoutMs, &error);
+  ASSERT_NE(nullptr, road) << error.toStdString();
+  QDBusMessage init =
+      road->Call(QStringLiteral("Init"), {QByteArray(), kTimeoutMs, kWindow});
+  ASSERT_EQ(0, init.arguments().value(0).toInt());
+  const int32_t id = init.arguments().value(1).toInt();
+  auto translate = [&](int32_t command_id) {
+    return road->Call(QStringLiteral("TranslateSimple"),
+                      {id, 1, QByteArray("I love you."), 4096, 4096,
+                       QByteArray(200, '\0'), command_id});
+  };
+  constexpr int kLongLookUs = 20 * 1000 * 1000;
+  for (int look : {0, PeerRoad::kDefaultReplyLookUs, kLongLookUs}) {
+    SCOPED_TRACE(look);
+    road->SetReplyLook(look);
+    QElapsedTimer clock;
+    clock.start();
+    QDBusMessage reply = translate(0);
+    ASSERT_EQ(QDBusMessage::ReplyMessage, reply.type());
+    ASSERT_EQ(0, reply.arguments().value(0).toInt());
+    std::string utf8;
+    ASSERT_TRUE(text_encoding::Cp949ToUtf8(
+                    reply.arguments().value(2).toByteArray().constData(), &utf8)
+                    .ok);
+    EXPECT_EQ("나는 너를 사랑한다.", utf8);
+    EXPECT_LT(clock.elapsed(), kLongLookUs / 1000 / 2);
+  }
+
+  QSignalSpy completed(road.get(), &PeerRoad::completion);
+  ASSERT_EQ(0, translate(kDocumentCommand).arguments().value(0).toInt());
+  // Calls that look while the worker's notice comes in.
+  for (int i = 0; i < 20 && completed.isEmpty(); ++i) {
+    QDBusMessage busy = road->Call(QStringLiteral("IsBusy"), {});
+    ASSERT_EQ(QDBusMessage::ReplyMessage, busy.type());
+    QThread::msleep(1);
+  }
+  ASSERT_TRUE(completed.count() > 0 || completed.wait(kSignalWaitMs));
+  EXPECT_EQ(kWindow, completed[0][0].toInt());
+  EXPECT_EQ(kDocumentCommand, completed[0][1].toInt());
+  road->Call(QStringLiteral("End"), {id});
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, TransrvBusTest,

@@ -1,6 +1,7 @@
 #include "server/dbus/document_bus_object.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <QCoreApplication>
 #include <QDBusMetaType>
@@ -228,6 +229,31 @@ TEST_F(DocumentBusObjectTest, FilledStringsStayWithinTheirCapacity) {
   }
   QDBusMessage short_info = Call(kCallerA, "GetInfo", {id, 2, 2, QByteArray(200, '\0')});
   EXPECT_TRUE(short_info.arguments()[2].toByteArray().isEmpty());
+}
+
+// A translation refused before the engine writes anything (the worker has
+// the engine) sends back the empty text alone, never what an earlier call
+// left in the server's memory.
+TEST_F(DocumentBusObjectTest, ARefusedTranslationSendsBackOnlyAnEmptyText) {
+  int32_t a = Open(kCallerA);
+  int32_t b = Open(kCallerB);
+  const QByteArray long_text(3000, 'x');
+  QDBusMessage first = TranslateSimple(kCallerA, a, long_text, 65536);
+  ASSERT_EQ(0, Result(first));
+  ASSERT_EQ(QByteArray("K:") + long_text + '\0', first.arguments()[2].toByteArray());
+
+  engine_.BlockTranslations(FakeEngine::Hold::kUntilRelease);
+  ASSERT_EQ(0, Result(TranslateSimple(kCallerA, a, "dog", 65536, 32788)));
+  ASSERT_TRUE(engine_.WaitUntilBlocked());
+  // Fresh memory comes filled with other bytes than 0 (as under ASan), so
+  // that a buffer the server does not mark empty would show.
+  mallopt(M_PERTURB, 0x55);
+  QDBusMessage refused = TranslateSimple(kCallerB, b, "cat", 65536);
+  mallopt(M_PERTURB, 0);
+  engine_.Release();
+  object_.core().WaitForWorker();
+  EXPECT_EQ(status::kEngineBusy, Result(refused));
+  EXPECT_EQ(QByteArray("", 1), refused.arguments()[2].toByteArray());
 }
 
 // The queue of two on the bus: each answer carries only what was written,
