@@ -165,11 +165,11 @@ uint8_t g_scratch[kSerializedMaxTreeSize];
 
 // Two analyses that differ only in what no node of the tree shows (a rule
 // that shapes the same nodes, an alternative below a silent node) give the
-// same tree before its words' entries are chosen, and the choice and the
-// coordination penalty then come out the same.  A fifth of the trees of a
-// sentence are such repeats; the sentence keeps what each distinct tree
-// scored, keyed by the tree's bytes (compared whole, the hash only finds
-// them).
+// same tree before its feature bits are passed down and its words' entries
+// are chosen, and the choice and the coordination penalty then come out the
+// same.  A fifth of the trees of a sentence are such repeats; the sentence
+// keeps what each distinct tree scored, keyed by the tree's bytes (compared
+// whole, the hash only finds them).
 struct FitMemo {
   uint64_t hash;
   int32_t offset;  // of the key in g_fit_keys
@@ -1319,9 +1319,8 @@ Status EvaluateTree(Builder* b, const ParseForest& f) {
   t->header = SerializedTreeHeader{};
   t->header.sentence_type = b->sentence_type;
   t->header.agreement = b->root_agreement;
-  PropagateFeatures(t, 0, 0);
-  MarkRelativeClauses(t);
   int32_t running = b->choice_count > 0 ? b->choices[b->choice_count - 1].running : 0;
+  // What follows depends on the tree alone.
   const int32_t key_size = WriteFitKey(*t);
   const uint64_t hash = HashFitKey(key_size);
   const FitMemo* memo = g_fit_memo_on ? FindFitMemo(hash, key_size) : nullptr;
@@ -1332,6 +1331,8 @@ Status EvaluateTree(Builder* b, const ParseForest& f) {
     if (!WouldKeep(*b, std::clamp<int32_t>(running + memo->fit, 0, 0xFFFF)))
       return status::kOk;
   }
+  PropagateFeatures(t, 0, 0);
+  MarkRelativeClauses(t);
   int32_t fit = 0;
   st = ChooseEntries(t, TreeReadings{b->readings, b->reading_count}, &fit);
   if (st < 0) return st;
