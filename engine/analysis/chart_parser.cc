@@ -140,6 +140,11 @@ constexpr int kIndexedCategories = 1024;
 constexpr int kMaxRuleRows = 0x10000;
 // Heads of the chains of the alternatives' hash (a power of 2).
 constexpr int kMatchHashSlots = 0x10000;
+// What a rule's second element needs (Parser::second_need): anything (no
+// second element, a marker, or a category that the index does not hold), or
+// a phrase category (this bit and the row); else a word category row.
+constexpr int16_t kSecondAnything = -1;
+constexpr int16_t kSecondPhrase = 0x4000;
 struct SpanSlot {
   uint32_t stamp;  // the group's turn that wrote it
   int16_t edge;    // the first of the chain through next_of_span
@@ -246,6 +251,13 @@ struct Parser {
   uint32_t match_stamp[kMatchHashSlots];
   uint16_t next_same_match[kChartMaxAlternatives];
   uint32_t match_turn = 0;
+  // Per rule, what its second element needs where the first constituent
+  // ends (kSecondAnything, a word category row, or kSecondPhrase with a
+  // phrase category), so that the rules of a constituent are sifted
+  // without reading their elements; derived from the rules of load
+  // |second_generation|.
+  int16_t second_need[kMaxRuleRows];
+  uint32_t second_generation = 0;
 };
 
 Parser g_parser;
@@ -1109,16 +1121,12 @@ bool MayMatchAt(const Parser& p, const RuleElementRow& el, int group) {
 }
 
 // Matches rule |rule_index| with its first element filled by |node| (a
-// reading or an edge) from |start| to |end|.
+// reading or an edge) from |start| to |end|, once ApplyRules has found that
+// its second element may match at |end|.
 Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int start,
                  int end, uint8_t agreement) {
   const GrammarRuleTables& rules = Rules();
   const RuleRow& rule = rules.rules[rule_index];
-  // Most rules fail at once on their second element: nothing of its category
-  // begins where the first constituent ends.
-  if (rule.element_count > 1 &&
-      !MayMatchAt(*p, rules.elements[rule.first_element + 1], end))
-    return status::kOk;
   if (!RuleAllowed(p, rule_index, rule, start)) return status::kOk;
   int mask = (rule.agreement & 0x04) ? 7 : rule.agreement;
   if ((mask & agreement) == 0) return status::kOk;
@@ -1237,9 +1245,50 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
   }
 }
 
+// Derives second_need from the rules as loaded.
+void KeySecondElements(Parser* p) {
+  const GrammarRuleTables& rules = Rules();
+  const int count = std::min(rules.rule_count, kMaxRuleRows);
+  for (int r = 0; r < count; ++r) {
+    const RuleRow& rule = rules.rules[r];
+    int16_t need = kSecondAnything;
+    if (rule.element_count > 1) {
+      const uint16_t c = rules.elements[rule.first_element + 1].category;
+      if (c & kElementMarker) {
+        need = kSecondAnything;
+      } else if (c & kElementWord) {
+        const int row = c & kElementRowMask;
+        if (CategoryIndexed(row)) need = static_cast<int16_t>(row);
+      } else if (c < kPhraseSlots) {
+        need = static_cast<int16_t>(kSecondPhrase | c);
+      }
+    }
+    p->second_need[r] = need;
+  }
+  p->second_generation = rules.generation;
+}
+
+// Whether the second element of rule |r| may find something at |end|, as
+// MayMatchAt says: a group before the last that holds nothing of the needed
+// category fails at once.
+bool SecondMayMatch(const Parser& p, int r, int end) {
+  const int16_t need = p.second_need[r];
+  if (need == kSecondAnything || end >= p.group_count - 1) {
+    const GrammarRuleTables& rules = Rules();
+    const RuleRow& rule = rules.rules[r];
+    return rule.element_count <= 1 ||
+           MayMatchAt(p, rules.elements[rule.first_element + 1], end);
+  }
+  if (need & kSecondPhrase) return p.category_head[end][need & 0xFF] >= 0;
+  return (p.categories_present[end][need / 64] >> (need % 64) & 1) != 0;
+}
+
 Status ApplyRules(Parser* p, int first_rule, int rule_count, bool is_reading,
                   int32_t node, int start, int end, uint8_t agreement) {
   for (int r = first_rule + rule_count - 1; r >= first_rule; --r) {
+    // Most rules fail at once on their second element: nothing of its
+    // category begins where the first constituent ends.
+    if (!SecondMayMatch(*p, r, end)) continue;
     Status st = ApplyRule(p, r, is_reading, node, start, end, agreement);
     if (st < 0) return st;
   }
@@ -1620,6 +1669,7 @@ Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_cou
   p->limit_rule_cost = ParserLimit(1);
   p->limit_reading_cost = ParserLimit(2);
   FindGrammarRows(p);
+  if (p->second_generation != Rules().generation) KeySecondElements(p);
   if (reading_count > kChartMaxReadings) return MapStatus(kInnerTooManyReadings);
   OrderReadings(reinterpret_cast<Reading*>(readings->base), reading_count);
   Status st = BuildGroups(p, p->input, reading_count);

@@ -162,6 +162,36 @@ WorkNode g_nodes_built[kMaxWorkNodes];
 Choice g_choices_built[kMaxChoices];
 BuiltTree g_tree;
 uint8_t g_scratch[kSerializedMaxTreeSize];
+
+// Two analyses that differ only in what no node of the tree shows (a rule
+// that shapes the same nodes, an alternative below a silent node) give the
+// same tree before its feature bits are passed down and its words' entries
+// are chosen, and the choice and the coordination penalty then come out the
+// same.  A fifth of the trees of a sentence are such repeats; the sentence
+// keeps what each distinct tree scored, keyed by the tree's bytes (compared
+// whole, the hash only finds them).
+struct FitMemo {
+  uint64_t hash;
+  int32_t offset;  // of the key in g_fit_keys
+  int32_t size;
+  int32_t fit;  // entry fit and coordination penalty
+  bool refused;
+};
+constexpr int32_t kMaxFitMemos = kMaxEvaluatedTrees;
+constexpr int32_t kFitKeyBytes = 0x40000;
+// A tree's key: its counts, nodes, internal categories, words (without the
+// number of their working leaf, which nothing after the building reads) and
+// the node of each word.
+constexpr int32_t kMaxFitKeySize =
+    8 + kSerializedMaxNodes * (sizeof(SerializedNode) + 1) +
+    kSerializedMaxWords * (sizeof(SerializedWord) + sizeof(uint16_t));
+FitMemo g_fit_memos[kMaxFitMemos];
+int32_t g_fit_memo_count = 0;
+alignas(8) uint8_t g_fit_keys[kFitKeyBytes];
+int32_t g_fit_keys_used = 0;
+bool g_fit_memo_on = true;
+int32_t g_fit_repeats = 0;  // trees of the sentence found in the memo
+alignas(8) uint8_t g_fit_key[kMaxFitKeySize + 8];
 BuildCounts g_counts = {};
 
 // The tables are objects of their own modules that stay where they are
@@ -1213,6 +1243,57 @@ int32_t WriteBuiltTree(const BuiltTree& t, int32_t score, uint8_t* out) {
   return static_cast<int32_t>(at - out);
 }
 
+// Writes the key of |t| into g_fit_key; its size.
+int32_t WriteFitKey(const BuiltTree& t) {
+  uint8_t* at = g_fit_key;
+  std::memcpy(at, &t.node_count, 4);
+  std::memcpy(at + 4, &t.word_count, 4);
+  at += 8;
+  std::memcpy(at, t.nodes, sizeof(SerializedNode) * t.node_count);
+  at += sizeof(SerializedNode) * t.node_count;
+  std::memcpy(at, t.internal, t.node_count);
+  at += t.node_count;
+  for (int32_t w = 0; w < t.word_count; ++w) {
+    SerializedWord word = t.words[w];
+    word.leaf = 0;
+    std::memcpy(at, &word, sizeof word);
+    at += sizeof word;
+  }
+  std::memcpy(at, t.word_node, sizeof(uint16_t) * t.word_count);
+  at += sizeof(uint16_t) * t.word_count;
+  const auto size = static_cast<int32_t>(at - g_fit_key);
+  std::memset(at, 0, 8);  // the hash reads whole words
+  return size;
+}
+
+uint64_t HashFitKey(int32_t size) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(size);
+  for (int32_t i = 0; i < size; i += 8) {
+    uint64_t v = 0;
+    std::memcpy(&v, g_fit_key + i, 8);
+    h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  return h;
+}
+
+const FitMemo* FindFitMemo(uint64_t hash, int32_t size) {
+  for (int32_t i = 0; i < g_fit_memo_count; ++i) {
+    const FitMemo& m = g_fit_memos[i];
+    if (m.hash == hash && m.size == size &&
+        std::memcmp(g_fit_keys + m.offset, g_fit_key, size) == 0)
+      return &m;
+  }
+  return nullptr;
+}
+
+void AddFitMemo(uint64_t hash, int32_t size, int32_t fit, bool refused) {
+  if (g_fit_memo_count >= kMaxFitMemos || g_fit_keys_used + size > kFitKeyBytes) return;
+  std::memcpy(g_fit_keys + g_fit_keys_used, g_fit_key, size);
+  g_fit_memos[g_fit_memo_count++] = {hash, g_fit_keys_used, size, fit, refused};
+  g_fit_keys_used += size;
+}
+
 // Evaluates the tree just built and keeps it when it is good enough.
 Status EvaluateTree(Builder* b, const ParseForest& f) {
   DissolveMarkers(b);
@@ -1238,6 +1319,18 @@ Status EvaluateTree(Builder* b, const ParseForest& f) {
   t->header = SerializedTreeHeader{};
   t->header.sentence_type = b->sentence_type;
   t->header.agreement = b->root_agreement;
+  int32_t running = b->choice_count > 0 ? b->choices[b->choice_count - 1].running : 0;
+  // What follows depends on the tree alone.
+  const int32_t key_size = WriteFitKey(*t);
+  const uint64_t hash = HashFitKey(key_size);
+  const FitMemo* memo = g_fit_memo_on ? FindFitMemo(hash, key_size) : nullptr;
+  if (memo != nullptr) {
+    ++g_fit_repeats;
+    if (memo->refused) return kInnerRefused;
+    // A repeat that the kept list refuses needs its entries no more.
+    if (!WouldKeep(*b, std::clamp<int32_t>(running + memo->fit, 0, 0xFFFF)))
+      return status::kOk;
+  }
   PropagateFeatures(t, 0, 0);
   MarkRelativeClauses(t);
   int32_t fit = 0;
@@ -1245,8 +1338,8 @@ Status EvaluateTree(Builder* b, const ParseForest& f) {
   if (st < 0) return st;
   bool refused = false;
   int32_t penalty = CoordinationPenalty(*t, 0, 0, f.fragments, &refused);
+  if (memo == nullptr) AddFitMemo(hash, key_size, penalty + fit, refused);
   if (refused) return kInnerRefused;
-  int32_t running = b->choice_count > 0 ? b->choices[b->choice_count - 1].running : 0;
   int32_t score = std::clamp<int32_t>(running + penalty + fit, 0, 0xFFFF);
   // A tree that the kept list refuses is not written out first, nor are
   // its senses of computing taken.
@@ -1292,6 +1385,9 @@ Status BuildTrees(Builder* b, const ParseForest& f) {
   b->sentence_type = 0;
   b->root_agreement = 0;
   ResetCandidateCache();
+  g_fit_memo_count = 0;
+  g_fit_keys_used = 0;
+  g_fit_repeats = 0;
   ComputeEdgeSpans(b, f);
   while (true) {
     // A tree whose changes all went into the logs lets the next resume.
@@ -1395,7 +1491,7 @@ Status BuildParseStructure(int32_t wanted, ReadingList* readings, int32_t readin
   b.reading_count = reading_count;
   b.wanted = std::min<int32_t>(wanted, kMaxParseTrees);
   Status st = BuildTrees(&b, f);
-  g_counts = {b.evaluated, b.kept_count};
+  g_counts = {b.evaluated, b.kept_count, g_fit_repeats};
   if (st == status::kBusyTimeout || st == status::kStopped) {
     b.kept_count = 0;
     return st;
@@ -1407,5 +1503,7 @@ Status BuildParseStructure(int32_t wanted, ReadingList* readings, int32_t readin
 }
 
 void SetTreeResumption(bool on) { g_resume_trees = on; }
+
+void SetFitMemo(bool on) { g_fit_memo_on = on; }
 
 BuildCounts LastBuildCounts() { return g_counts; }

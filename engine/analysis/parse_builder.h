@@ -45,10 +45,17 @@ Status BuildParseStructure(int32_t wanted, ReadingList* readings, int32_t readin
 // root.  Both give the same trees; the tests compare them.
 void SetTreeResumption(bool on);
 
+// Whether a tree equal to one already scored for the sentence before its
+// words' entries are chosen takes that tree's entry fit and coordination
+// penalty (the default) or has its entries chosen again.  Both give the same
+// trees; the tests compare them.
+void SetFitMemo(bool on);
+
 // What the last BuildParseStructure did (for the benchmark and tests).
 struct BuildCounts {
   int32_t trees_built;
   int32_t trees_kept;
+  int32_t trees_repeated;  // scored as an equal tree before them
 };
 BuildCounts LastBuildCounts();
 

@@ -22,6 +22,7 @@ struct RuleTables {
 
 RuleTables g_tables;
 GrammarRuleTables g_view{};
+uint32_t g_generation = 0;
 
 bool InRange(int value, int count) { return value >= 0 && value < count; }
 
@@ -135,6 +136,7 @@ void RefreshView() {
   v.rule_count = g_tables.rules.count;
   v.element_count = g_tables.elements.count;
   v.role_count = g_tables.roles.count;
+  v.generation = ++g_generation;
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ struct GrammarRuleTables {
   int rule_count;
   int element_count;
   int role_count;
+  // Counts the loads: a module that derives tables of its own from the rules
+  // knows from it when to derive them again.
+  uint32_t generation;
 };
 
 // 0; -2000 no grammar file is open (the code tables were not loaded); -2002 the

@@ -3,7 +3,8 @@
 // give exactly the trees that building every tree again from the root gives:
 // over the development sets and the licence texts, with the built dictionary,
 // every serialized parse (all fields, the ten best and the best alone) is
-// compared between the two ways.
+// compared between the two ways.  The same holds for the memo of the trees
+// already scored in the sentence.
 
 #include <gtest/gtest.h>
 
@@ -46,36 +47,64 @@ std::string Analysis(const std::string& cp949, int count) {
   return out;
 }
 
-TEST(TreeResumption, GivesTheTreesOfBuildingEachFromTheRoot) {
+// The sentences of both sets and a quarter of the longer licence lines.
+std::vector<std::string> Sentences() {
   std::vector<std::string> sentences;
   test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv",
                               &sentences);
   test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv",
                               &sentences);
   AddLicenceLines(&sentences);
-  ASSERT_GT(sentences.size(), 600u);
-  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
-  int many_trees = 0;
+  return sentences;
+}
+
+// Every sentence analysed with |set| off and then on (the ten best and the
+// best alone) gives the same serialized parses and the same counts of trees
+// built and kept.  Returns the counts of the runs with |set| on, summed.
+BuildCounts ExpectSameTreesWithAndWithout(void (*set)(bool), int* many_trees) {
+  std::vector<std::string> sentences = Sentences();
+  EXPECT_GT(sentences.size(), 600u);
+  BuildCounts sum = {};
+  EXPECT_EQ(0, EngInit(VELL_DATA_DIR));
   for (const std::string& sentence : sentences) {
     std::string cp949;
     if (!text_encoding::Utf8ToCp949(sentence, &cp949).ok) continue;
     for (int count : {1, kMaxParseTrees}) {
-      SetTreeResumption(false);
-      std::string rebuilt = Analysis(cp949, count);
+      set(false);
+      std::string without = Analysis(cp949, count);
       BuildCounts built = LastBuildCounts();
-      SetTreeResumption(true);
-      std::string resumed = Analysis(cp949, count);
+      set(true);
+      std::string with = Analysis(cp949, count);
       BuildCounts counts = LastBuildCounts();
-      ASSERT_EQ(rebuilt, resumed) << sentence << " (" << count << " wanted)";
+      EXPECT_EQ(without, with) << sentence << " (" << count << " wanted)";
       EXPECT_EQ(built.trees_built, counts.trees_built) << sentence;
       EXPECT_EQ(built.trees_kept, counts.trees_kept) << sentence;
-      if (counts.trees_built > 8) ++many_trees;
+      if (counts.trees_built > 8) ++*many_trees;
+      sum.trees_built += counts.trees_built;
+      sum.trees_repeated += counts.trees_repeated;
+      if (testing::Test::HasFailure()) break;
     }
+    if (testing::Test::HasFailure()) break;
   }
-  SetTreeResumption(true);
+  set(true);
   EngEnd();
+  return sum;
+}
+
+TEST(TreeResumption, GivesTheTreesOfBuildingEachFromTheRoot) {
+  int many_trees = 0;
+  ExpectSameTreesWithAndWithout(&SetTreeResumption, &many_trees);
   // The sentences exercise the resumption: many enumerate several trees.
   EXPECT_GT(many_trees, 200);
+}
+
+// A tree equal to one scored before takes that one's entry fit and penalty:
+// the kept trees are those of choosing every tree's entries afresh.
+TEST(TreeResumption, RepeatedTreesScoreAsTheirFirst) {
+  int many_trees = 0;
+  BuildCounts sum = ExpectSameTreesWithAndWithout(&SetFitMemo, &many_trees);
+  // Repeats are common enough to matter (a fifth of the licence texts' trees).
+  EXPECT_GT(sum.trees_repeated * 20, sum.trees_built);
 }
 
 }  // namespace
