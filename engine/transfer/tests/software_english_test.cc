@@ -433,6 +433,24 @@ TEST_F(SoftwareEnglish, AbbreviationsInsideASentence) {
   }
 }
 
+// An abbreviation that ends the sentence gives its point to the sentence:
+// the Korean sentence ends in its period.
+TEST_F(SoftwareEnglish, AnAbbreviationAtTheEndGivesItsPoint) {
+  const char* rows[][2] = {
+      {"Use a tool, e.g. sed.", "예를 들어"},
+      {"The copy takes 3 minutes approx.", "약"},
+      {"The office opens in Jan.", "1월"},
+      {"We met at 6 p.m.", "오후 6시"},
+      {"Sort the names, i.e. the keys.", "즉"},
+  };
+  for (const auto& row : rows) {
+    std::string korean = Translate(row[0]);
+    EXPECT_NE(std::string::npos, korean.find(row[1])) << row[0] << " -> " << korean;
+    ASSERT_FALSE(korean.empty()) << row[0];
+    EXPECT_EQ('.', korean.back()) << row[0] << " -> " << korean;
+  }
+}
+
 // A program's help is its help text (도움말) where the sentence is
 // technical: a help line that ends in "and exit", a help page; thanks for
 // help keep the everyday word.
@@ -533,7 +551,7 @@ TEST_F(SoftwareEnglish, AJoinedClauseTakesThePoliteEndingOnlyAtTheEnd) {
       {"The files are copied and the logs are removed.",
        "파일은 복사되고 로그는 제거됩니다."},
       {"The program started and the window opened.",
-       "프로그램이 시작되었고 창문이 열렸습니다."},
+       "프로그램이 시작되었고 창이 열렸습니다."},
   };
   ExpectPoliteRows(polite, std::size(polite));
 }
