@@ -617,6 +617,9 @@ TEST_F(SoftwareEnglish, SignedWordsStandApart) {
       {"The method returns a char* pointer.", "메서드는 char* 포인터를 반환한다."},
       {"A C++ program reads the file.", "C++ 프로그램이 파일을 읽는다."},
       {"He learned C++ quickly.", "그는 빨리 C++를 배웠다."},
+      // Code that opens with a sign stands apart from the word before it.
+      {"The name is stored in *argv.", "이름은 *argv에 저장된다."},
+      {"The test is skipped by #ifdef DEBUG.", "시험은 #ifdef DEBUG로 건너뛰어진다."},
   };
   ExpectRows(rows, std::size(rows));
 }
