@@ -496,8 +496,18 @@ TEST_F(SoftwareEnglish, OnlyAndEvenMarkTheirNoun) {
       {"He reads only books.", "그는 책만 읽는다."},
       {"Even children know it.", "아이들조차 그것을 안다."},
       {"Only you can do it.", "너만 그것을 할 수 있다."},
+      // Before the phrase of a preposition, behind the preposition's particle,
+      // written with it.
+      {"He works only in the office.", "그는 사무실에서만 일한다."},
+      {"The option is read only from the file.", "옵션은 파일에서만 읽힌다."},
+      {"Nothing is known even about the file.",
+       "아무것도 파일에 대해서조차 알려지지 않는다."},
   };
   ExpectRows(rows, std::size(rows));
+  // A phrase that fills a slot of its verb says the verb's particle: the
+  // adverb is not lost.
+  EXPECT_NE(std::string::npos,
+            Translate("The rule applies even to old files.").find("조차"));
   const Row polite[] = {
       {"Only you can do it.", "당신만 그것을 할 수 있습니다."},
       {"You can do it.", "그것을 할 수 있습니다."},
