@@ -78,6 +78,14 @@ TEST_F(CodeTokensInSentences, ANameAtTheHead) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A path that opens with a shell variable is one literal, written whole.
+TEST_F(CodeTokensInSentences, APathAfterAShellVariable) {
+  const Row rows[] = {
+      {"The key is stored in $HOME/.ssh.", "열쇠는 $HOME/.ssh에 저장된다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // A token read whole and in parts ("/.ssh" beside "/" and ".ssh") is read
 // once: the parse never takes a reading and a later one that starts inside
 // it, so no text comes out twice.
