@@ -502,6 +502,9 @@ TEST_F(SoftwareEnglish, OnlyAndEvenMarkTheirNoun) {
       {"The option is read only from the file.", "옵션은 파일에서만 읽힌다."},
       {"Nothing is known even about the file.",
        "아무것도 파일에 대해서조차 알려지지 않는다."},
+      // The object before the adverb keeps its own particle (never 아무것도조차).
+      {"It says nothing even about the error.",
+       "그것은 오류에 대해서조차 아무것도 말하지 않는다."},
   };
   ExpectRows(rows, std::size(rows));
   // A phrase that fills a slot of its verb says the verb's particle: the
