@@ -7,10 +7,12 @@
 
 #include "engine/text/claim_line.h"
 #include "engine/text/line_classify.h"
+#include "engine/text/sentence_end.h"
 #include "engine/text/sentence_split.h"
 #include "engine/text/sepa_words.h"
 #include "engine/text/split_char_class.h"
 #include "engine/text/split_rules.h"
+#include "lexicon/base/sentence_openers.h"
 #include "platform/ascii.h"
 
 using namespace split_class;
@@ -126,6 +128,13 @@ bool EndsSentence(const char* word, int32_t length, const char* next_text) {
   // 4. What follows the blank.
   if (next == kEnd || next == kBlank) return true;
   if (next == kLower) return false;
+  // The engine's own rules, shared so that a page splits where a document
+  // does: an abbreviation before a number ("approx. 10"), a name's initials
+  // before a word that opens no sentence ("by H.J. Lu", "J.R.R. Tolkien").
+  if (next == kDigit && !digit_seen && sentence_split::IsAbbreviationBeforeNumber(w))
+    return false;
+  if (next == kUpper && sentence_openers::IsInitials(w))
+    return sentence_openers::OpensSentence(next_text, 16);
   // 5. A word closed by a quote or a bracket.
   char last = w.back();
   if (last == '"' || last == '\'' || last == ')' || last == ']') {

@@ -448,10 +448,15 @@ Status BuildGroups(Parser* p, const Reading* in, int32_t count) {
 }
 
 // The group behind a reading of group |g| that ends at |end|; -1 when no
-// group follows it exactly.
+// group follows it exactly.  A group's readings differ in length ("/.ssh"
+// beside "/"), so a later group may start inside the reading ("/.ssh" and
+// ".ssh"): the reading goes on past that group, never to it, or the text
+// inside it would be read twice.
 int16_t NextGroup(const Parser& p, int g, int32_t end) {
   for (int j = g; j < p.group_count; ++j) {
     int32_t group_end = p.groups[j].position + p.groups[j].length;
+    if (j + 1 < p.group_count && p.groups[j + 1].position < end && group_end <= end)
+      continue;
     if (group_end == end) return static_cast<int16_t>(j + 1);
     if (group_end > end) return -1;
     bool only_blanks = true;

@@ -109,6 +109,15 @@ bool IsPathStart(const char* p) {
   auto c = static_cast<unsigned char>(q[0]);
   return c == '.' || c == '_' || IsLatinOrDigit(q);
 }
+// Code that opens with a sign as a literal spells it: "#ifdef", "*argv",
+// "&buf", "$HOME", "%s", "#123": the sign or signs, then a letter, a digit
+// or '_'.
+bool IsSignedLiteral(const char* p) {
+  const char* q = p;
+  while (q - p < 2 && IsAscii(q, "#*&$%")) ++q;
+  auto c = static_cast<unsigned char>(q[0]);
+  return q != p && (c == '_' || IsLatinOrDigit(q));
+}
 bool IsHangulSyllable(const char* p) {
   int initial = 0;
   int vowel = 0;
@@ -184,7 +193,8 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
         !RefusesBlank(word))
       set_off = true;
     if ((mode == kJoinWord || mode == kJoinUnitWord) &&
-        ((IsSpacingPunctuation(p) && !IsOptionName(p) && !IsPathStart(p)) ||
+        ((IsSpacingPunctuation(p) && !IsOptionName(p) && !IsPathStart(p) &&
+          !IsSignedLiteral(p)) ||
          (end_char != nullptr && IsSpacingPunctuation(end_char) &&
           !EndsSignedWord(buffer, end_char))))
       mode = kJoinAttached;

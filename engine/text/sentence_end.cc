@@ -34,6 +34,10 @@ using ascii::IsUpper;
 
 namespace sentence_split {
 
+bool IsAbbreviationBeforeNumber(std::string_view word) {
+  return IsOneOf(word, kAbbreviationsBeforeNumbers);
+}
+
 bool EndsSentence(const char* word, int32_t length, const char* next) {
   using namespace split_class;
   if (length <= 2) return true;
@@ -41,7 +45,7 @@ bool EndsSentence(const char* word, int32_t length, const char* next) {
   if (n == kEnd || n == kBlank || n == kTab || IsDoubleByte(n)) return true;
   if (n == kLower) return false;
   std::string_view w(word, static_cast<size_t>(length));
-  if (n == kDigit && IsOneOf(w, kAbbreviationsBeforeNumbers)) return false;
+  if (n == kDigit && IsAbbreviationBeforeNumber(w)) return false;
   // Initials before a capitalised word are part of a name ("H.J. Lu").
   if (n == kUpper && sentence_openers::IsInitials(w))
     return sentence_openers::OpensSentence(next, 16);

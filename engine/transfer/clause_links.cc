@@ -1273,21 +1273,81 @@ void LinkNegativeNoun(int16_t n, int16_t v) {
   Negate(v);
 }
 
+// "only" and "even" before a phrase of a preposition put their particle
+// behind the preposition's: 사무실에서만 일한다 (works only in the office),
+// 검사에도 (even for tests), 파일에 대해서조차 알려지지 않는다 (nothing is
+// known even about the file); 에 대하여 and 에 대해 take it in their form
+// 에 대해서.  A preposition said by a word of its own (와 함께)
+// keeps the adverb.
+// |korean| (CP949: a particle, "!" before a fixed one) with |particle|
+// behind it, when it is a particle that takes one; else empty.
+std::string FocusedParticle(const char* korean, const char* particle) {
+  if (korean == nullptr) return "";
+  std::string text = text_encoding::Utf8(korean);
+  std::string fixed = !text.empty() && text[0] == '!' ? "!" : "";
+  text.erase(0, fixed.size());
+  if (text == "에 대하여" || text == "에 대해") text = "에 대해서";
+  static constexpr const char* kParticles[] = {"에",   "에서", "으로", "로",
+                                               "에게", "부터", "까지", "에 대해서"};
+  for (const char* p : kParticles)
+    if (text == p) return text_encoding::Cp949(fixed + text + particle);
+  return "";
+}
+
+void MarkFocusedPhrase(int16_t v, int16_t adverb, int16_t phrase, const char* particle) {
+  int16_t preposition = Node(phrase).raisedFrom;
+  TreeWord* w = WordRecord(preposition);
+  if (!IsNode(preposition) || w == nullptr || !HasWordOrGroup(phrase)) return;
+  // A phrase that fills a slot of the verb says the particle of the verb's
+  // frame (적용되다: 에): the adverb stays as it is spoken.
+  if (SlotNumber(v, phrase) >= 0) return;
+  // The phrase says the particle it was given ("!에 대해": a fixed one), else
+  // the preposition's own text; that one takes the adverb's particle, and
+  // the adverb goes silent only when it could.
+  if (Node(phrase).particle >= 0) {
+    std::string given = FocusedParticle(ParticleText(Node(phrase).particle), particle);
+    if (given.empty() || given[0] != '!') return;
+    int16_t text = AddParticleText(given.c_str());
+    if (text < 0) return;
+    Node(phrase).particle = text;
+  } else {
+    std::string own = FocusedParticle(NodeKorean(preposition), particle);
+    if (own.empty()) return;
+    int16_t text = AddNodeText(own.c_str());
+    if (text < 0) return;
+    w->text = const_cast<char*>(NodeText(text));
+  }
+  Node(adverb).cat = kSilentCat;
+}
+
 // "only" and "even" before a subject or object mark it with the particle of
 // their own, in place of its case particle: 슈퍼유저만 바꿀 수 있다 (only the
 // superuser can), 아이들조차 안다 (even children know); the adverb itself is
 // not spoken.
 void MarkFocusedNouns(int16_t v) {
-  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+  int16_t before = kNoNode;
+  for (int16_t c = FirstChildOf(v); IsNode(c); before = c, c = NextOf(c)) {
     int16_t noun = NextOf(c);
-    if (CatOf(c) != 'D' || IsNode(FirstChildOf(c)) || !IsOneOf(CatOf(noun), "SO") ||
-        !HasWordOrGroup(noun))
-      continue;
+    if (CatOf(c) != 'D' || IsNode(FirstChildOf(c))) continue;
     std::string english = LowerEnglish(c);
     const char* particle = english == "only"   ? "만"
                            : english == "even" ? "조차"
                                                : nullptr;
     if (particle == nullptr) continue;
+    // The phrase of a preposition is raised into the noun it governs by
+    // now, and may stand before the adverb or after it.
+    int16_t phrase =
+        IsNode(before) && CatOf(before) == 'O' && IsNode(Node(before).raisedFrom) ? before
+        : IsNode(noun) && CatOf(noun) == 'O' && IsNode(Node(noun).raisedFrom)     ? noun
+                                                                              : kNoNode;
+    if (IsNode(phrase)) {
+      // Even where it holds is 도 (검사에도 적용된다); even where it fails
+      // is 조차 (파일에 대해서조차 알려지지 않는다).
+      if (english == "even" && !IsNegated(v)) particle = "도";
+      MarkFocusedPhrase(v, c, phrase, particle);
+      continue;
+    }
+    if (!IsOneOf(CatOf(noun), "SO") || !HasWordOrGroup(noun)) continue;
     int16_t text = AddParticleText(text_encoding::Cp949(particle).c_str());
     if (text < 0) continue;
     Node(noun).particle = text;

@@ -213,6 +213,8 @@ CodeShape CodeTokenShape(const char* t, int32_t n) {
       glob = true;
       continue;
     }
+    // A shell variable opens a path: "$HOME/.ssh", "$XDG_CONFIG_HOME/foo".
+    if (c == '$' && i == 0) continue;
     if (!IsCodeByte(c)) return CodeShape::kProse;
     letter = letter || IsLetter(c);
     digit = digit || IsDigit(c);
@@ -238,6 +240,7 @@ CodeShape CodeTokenShape(const char* t, int32_t n) {
       return slashes > 0 || last != '.' ? CodeShape::kPath : CodeShape::kProse;
     return IsStarPattern(t, n) ? CodeShape::kPattern : CodeShape::kProse;
   }
+  if (first == '$') return slashes > 0 ? CodeShape::kPath : CodeShape::kProse;
   if (slashes > 0) {
     // "/usr", "~/", "./", "../".
     if (first == '/' || first == '~' || first == '.') return CodeShape::kPath;

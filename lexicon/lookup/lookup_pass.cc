@@ -334,8 +334,12 @@ Status SplitFinalPeriod(Pass* pass, int32_t first) {
     return 0;
   Status copies = CopyRun(&pass->list, run, n);
   if (copies < 0) return copies;
-  for (int32_t k = 0; k < n; ++k)
+  // The readings that keep the period cost more: a parse that ends the
+  // sentence with it ("It takes 10 s approx.": ... 걸린다.) is the better.
+  for (int32_t k = 0; k < n; ++k) {
     RunAt(&pass->list, run + k)->length = static_cast<int16_t>(q - head.start);
+    RaiseSubclass(RunAt(&pass->list, copies + k), kWeakerReading);
+  }
   int32_t offset = q - pass->span.start;
   if (pass->span.length > offset) pass->span.length = static_cast<int16_t>(offset);
   if (pass->span.firstLength > offset)

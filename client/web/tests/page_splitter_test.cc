@@ -43,6 +43,22 @@ TEST(VornSentenceEnd, AbbreviationsAndShapes) {
   for (const Case& c : cases) EXPECT_EQ(c.end, Ends(c.text)) << c.text;
 }
 
+// The engine's rules hold in pages too: an abbreviation before a number and
+// a name's initials before a word that opens no sentence end nothing; before
+// a word that opens sentences the initials' period ends one.
+TEST(VornSentenceEnd, SharesTheEnginesAbbreviationsAndInitials) {
+  struct Case {
+    const char* text;
+    bool end;
+  } cases[] = {
+      {"approx. 10", false}, {"incl. 5", false},     {"etc. 3", false},
+      {"resp. 2", false},    {"H.J. Lu", false},     {"J.R.R. Tolkien", false},
+      {"U.S. Army", false},  {"U.S. Then", true},    {"H.J. The", true},
+      {"Smith. 5", false},   {"approx. Ten", false}, {"done. 5", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.end, Ends(c.text)) << c.text;
+}
+
 TEST(VornSentenceEnd, NumberBeforeAWordIsNoEndOnlyAfterASpace) {
   // At a line end the character after the word is the line's end, no space.
   std::string text = "Report.\n5 more";
@@ -150,6 +166,26 @@ TEST_F(VornSplitter, WhereItDiffersFromTheEngine) {
   for (const Case& c : cases) {
     SetUp();
     EXPECT_EQ(c.out, SplitText(c.in).text) << c.name;
+  }
+}
+
+TEST_F(VornSplitter, InitialsAndAbbreviationsSplitAsInTheEngine) {
+  struct Case {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"0The linker was written by H.J. Lu and others.",
+       " PThe linker was written by H.J. Lu and others.\n"},
+      {"0The book is by J.R.R. Tolkien in this edition.",
+       " PThe book is by J.R.R. Tolkien in this edition.\n"},
+      {"0The copy takes approx. 10 minutes, incl. 2 for the check.",
+       " PThe copy takes approx. 10 minutes, incl. 2 for the check.\n"},
+      {"0He lived in the U.S. Then he came back here.",
+       " PHe lived in the U.S.\n  Then he came back here.\n"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    EXPECT_EQ(c.out, SplitText(c.in).text) << c.in;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
 
 #include "engine/control/tests/sentence_rows.h"
 
@@ -75,6 +76,31 @@ TEST_F(CodeTokensInSentences, ANameAtTheHead) {
       {"Kowalczyk Smith wrote the manual.", "Kowalczyk Smith는 설명서를 썼다."},
   };
   ExpectRows(rows, std::size(rows));
+}
+
+// A path that opens with a shell variable is one literal, written whole.
+TEST_F(CodeTokensInSentences, APathAfterAShellVariable) {
+  const Row rows[] = {
+      {"The key is stored in $HOME/.ssh.", "열쇠는 $HOME/.ssh에 저장된다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A token read whole and in parts ("/.ssh" beside "/" and ".ssh") is read
+// once: the parse never takes a reading and a later one that starts inside
+// it, so no text comes out twice.
+TEST_F(CodeTokensInSentences, OverlappingReadingsAreNeverBothTaken) {
+  const char* rows[][2] = {
+      {"The key is stored in $HOME/.ssh.", ".ssh"},
+      {"Copy the key to ~/.ssh.", ".ssh"},
+  };
+  for (const auto& row : rows) {
+    std::string korean = Translate(row[0]);
+    size_t first = korean.find(row[1]);
+    ASSERT_NE(std::string::npos, first) << row[0] << " -> " << korean;
+    EXPECT_EQ(std::string::npos, korean.find(row[1], first + 1))
+        << row[0] << " -> " << korean;
+  }
 }
 
 TEST_F(CodeTokensInSentences, ThePoliteRegisterKeepsThem) {

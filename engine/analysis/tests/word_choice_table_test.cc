@@ -140,6 +140,20 @@ TEST_F(WordChoiceTable, ComputingSensesInTechnicalSentences) {
   ExpectRows(rows, std::size(rows));
 }
 
+// The parts of a program's window (a menu, a tab, a button, a dialog) make a
+// sentence technical as a file does: its window is 창 and its record 레코드;
+// a window alone keeps its everyday sense.
+TEST_F(WordChoiceTable, PartsOfAProgramsWindowAreComputing) {
+  const Row rows[] = {
+      {"Open the menu and close the window.", "메뉴를 열고 창을 닫아라."},
+      {"Select the tab and close the window.", "탭을 선택하고 창을 닫아라."},
+      {"Click the button and close the window.", "버튼을 클릭하고 창을 닫아라."},
+      {"Open the menu and lock the record.", "메뉴를 열고 레코드를 잠그라."},
+      {"She opened the window.", "그녀는 창문을 열었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // Software is installed, so installing makes a sentence technical and the
 // driver there is a device's (드라이버); a driver of a vehicle stays 운전자.
 // A view is an opinion, the scenery seen from a place, or in a technical

@@ -98,6 +98,15 @@ TEST(AppendOutputText, SentencesAndBrackets) {
       // A sign with no letters before it still holds on.
       {{{"책", kJoinWord}, {"*", kJoinWord}, {"값", kJoinWord}}, "책*값"},
       {{{"x+++", kJoinWord}, {"값", kJoinWord}}, "x+++값"},
+      // Code that opens with a sign stands apart from the word before it, as
+      // an option name does; its particle holds on.
+      {{{"값은", kJoinWord}, {"*argv", kJoinWord}, {"에", kJoinAttached}},
+       "값은 *argv에"},
+      {{{"헤더에서", kJoinWord}, {"#ifdef FOO", kJoinWord}}, "헤더에서 #ifdef FOO"},
+      {{{"변수", kJoinWord}, {"$HOME", kJoinWord}, {"을", kJoinAttached}},
+       "변수 $HOME을"},
+      {{{"인자", kJoinWord}, {"&buf", kJoinWord}}, "인자 &buf"},
+      {{{"버그", kJoinWord}, {"#123", kJoinWord}}, "버그 #123"},
   };
   for (const Case& c : cases) {
     ResetOutputText();

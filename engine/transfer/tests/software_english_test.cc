@@ -433,6 +433,24 @@ TEST_F(SoftwareEnglish, AbbreviationsInsideASentence) {
   }
 }
 
+// An abbreviation that ends the sentence gives its point to the sentence:
+// the Korean sentence ends in its period.
+TEST_F(SoftwareEnglish, AnAbbreviationAtTheEndGivesItsPoint) {
+  const char* rows[][2] = {
+      {"Use a tool, e.g. sed.", "예를 들어"},
+      {"The copy takes 3 minutes approx.", "약"},
+      {"The office opens in Jan.", "1월"},
+      {"We met at 6 p.m.", "오후 6시"},
+      {"Sort the names, i.e. the keys.", "즉"},
+  };
+  for (const auto& row : rows) {
+    std::string korean = Translate(row[0]);
+    EXPECT_NE(std::string::npos, korean.find(row[1])) << row[0] << " -> " << korean;
+    ASSERT_FALSE(korean.empty()) << row[0];
+    EXPECT_EQ('.', korean.back()) << row[0] << " -> " << korean;
+  }
+}
+
 // A program's help is its help text (도움말) where the sentence is
 // technical: a help line that ends in "and exit", a help page; thanks for
 // help keep the everyday word.
@@ -478,8 +496,21 @@ TEST_F(SoftwareEnglish, OnlyAndEvenMarkTheirNoun) {
       {"He reads only books.", "그는 책만 읽는다."},
       {"Even children know it.", "아이들조차 그것을 안다."},
       {"Only you can do it.", "너만 그것을 할 수 있다."},
+      // Before the phrase of a preposition, behind the preposition's particle,
+      // written with it.
+      {"He works only in the office.", "그는 사무실에서만 일한다."},
+      {"The option is read only from the file.", "옵션은 파일에서만 읽힌다."},
+      {"Nothing is known even about the file.",
+       "아무것도 파일에 대해서조차 알려지지 않는다."},
+      // The object before the adverb keeps its own particle (never 아무것도조차).
+      {"It says nothing even about the error.",
+       "그것은 오류에 대해서조차 아무것도 말하지 않는다."},
   };
   ExpectRows(rows, std::size(rows));
+  // A phrase that fills a slot of its verb says the verb's particle: the
+  // adverb is not lost.
+  EXPECT_NE(std::string::npos,
+            Translate("The rule applies even to old files.").find("조차"));
   const Row polite[] = {
       {"Only you can do it.", "당신만 그것을 할 수 있습니다."},
       {"You can do it.", "그것을 할 수 있습니다."},
@@ -533,7 +564,7 @@ TEST_F(SoftwareEnglish, AJoinedClauseTakesThePoliteEndingOnlyAtTheEnd) {
       {"The files are copied and the logs are removed.",
        "파일은 복사되고 로그는 제거됩니다."},
       {"The program started and the window opened.",
-       "프로그램이 시작되었고 창문이 열렸습니다."},
+       "프로그램이 시작되었고 창이 열렸습니다."},
   };
   ExpectPoliteRows(polite, std::size(polite));
 }
@@ -599,6 +630,9 @@ TEST_F(SoftwareEnglish, SignedWordsStandApart) {
       {"The method returns a char* pointer.", "메서드는 char* 포인터를 반환한다."},
       {"A C++ program reads the file.", "C++ 프로그램이 파일을 읽는다."},
       {"He learned C++ quickly.", "그는 빨리 C++를 배웠다."},
+      // Code that opens with a sign stands apart from the word before it.
+      {"The name is stored in *argv.", "이름은 *argv에 저장된다."},
+      {"The test is skipped by #ifdef DEBUG.", "시험은 #ifdef DEBUG로 건너뛰어진다."},
   };
   ExpectRows(rows, std::size(rows));
 }

@@ -28,6 +28,9 @@ TEST(CodeTokenShapeTest, TellsCodeFromProse) {
       {"g++", CodeShape::kIdentifier},
       {"/etc/foo.conf", CodeShape::kPath},
       {"~/.config", CodeShape::kPath},
+      {"$HOME/.ssh", CodeShape::kPath},
+      {"$XDG_CONFIG_HOME/foo", CodeShape::kPath},
+      {"$HOME", CodeShape::kProse},  // a variable alone is read elsewhere
       {"./configure", CodeShape::kPath},
       {"../src", CodeShape::kPath},
       {"usr/share/doc", CodeShape::kPath},

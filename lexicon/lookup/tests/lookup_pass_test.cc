@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/recognizer_options.h"
 #include "lexicon/lookup/tests/lookup_fixture.h"
 #include "lexicon/lookup/token_span.h"
@@ -177,6 +178,10 @@ TEST_F(LookUpPassTest, AFinalPeriodInsideAWordIsAlsoReadApart) {
   EXPECT_EQ((Texts{"Fruit/nouc", "etc/av1", "etc./av1", "./per"}), Shown());
   EXPECT_EQ(0, readings_[1].flags & kReadingHoldsPeriod);
   EXPECT_EQ(kReadingHoldsPeriod, readings_[2].flags & kReadingHoldsPeriod);
+  // The reading that keeps the sentence's period costs more than the one
+  // that leaves it to the sentence.
+  EXPECT_GT(readings_[2].posCode & kPosSubclassMask,
+            readings_[1].posCode & kPosSubclassMask);
   // Not at the sentence's end: no copy.
   ASSERT_EQ(2, LookUp("etc. fruit"));
   EXPECT_EQ((Texts{"etc./av1", "fruit/nouc"}), Shown());
