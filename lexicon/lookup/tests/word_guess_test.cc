@@ -138,6 +138,35 @@ TEST_F(WordGuessTest, AtTheHeadACapitalBeforeAnotherBeginsAName) {
   }
 }
 
+// A capitalised word alone in brackets is a credit's name, wherever the
+// brackets stand; in longer brackets its capital says nothing.
+TEST_F(WordGuessTest, AloneInBracketsACapitalisedWordIsAName) {
+  KeyCaseMode = 1;
+  struct Case {
+    const char* text;
+    int start;
+    int length;
+    bool name;
+  };
+  const Case cases[] = {
+      {"(Ed)", 1, 2, true},
+      {"zip.c (Ed)", 7, 2, true},
+      {"[Matthias]", 1, 8, true},
+      {"(Blorping it)", 1, 8, false},  // more than the word in the brackets
+      {"(Blorping]", 1, 8, false},     // brackets that do not match
+      {"(blorping)", 1, 8, false},     // no capital
+      {"Blorping", 0, 8, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    list_.used = 0;
+    TokenSpan span = Span(c.text, c.start, c.length, kTokenFirstWord, kModeFallback);
+    ASSERT_GT(UnknownWordEntries(text(), &span, &list_), 0);
+    EXPECT_EQ(c.name, (At(0).flags & kTokenProperName) != 0);
+    if (c.name) EXPECT_EQ((TagList{"+namc", "=nouc"}), Tags());
+  }
+}
+
 TEST_F(WordGuessTest, TranslationIsTheWord) {
   Guess("blorping");
   EXPECT_EQ("blorping", Translation(At(0)));
