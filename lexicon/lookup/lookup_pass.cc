@@ -208,6 +208,10 @@ Recognized Trailing(const char* text, int32_t end, int32_t p, QuoteState quotes)
     if (next == 0 ||
         (CharClassTable[next] & (kClassControl | kClassQuote | kClassCloseBracket)) != 0)
       return take(1, Action::kLookUp);
+    // A period and a colon after it at the end ("... the LICENSE file.:").
+    unsigned char after = ByteAt(text, end, p + 2);
+    if (next == ':' && (after == 0 || IsSpaceByte(after)))
+      return take(1, Action::kLookUp);
     int32_t run = RunOf(text, end, p, ".");
     if (run >= 3) return take(run, Action::kLookUp);
   }
