@@ -338,8 +338,11 @@ Status SplitFinalPeriod(Pass* pass, int32_t first) {
     return 0;
   Status copies = CopyRun(&pass->list, run, n);
   if (copies < 0) return copies;
-  for (int32_t k = 0; k < n; ++k)
+  for (int32_t k = 0; k < n; ++k) {
     RunAt(&pass->list, run + k)->length = static_cast<int16_t>(q - head.start);
+    // The sentence's own period is read apart before a word that holds it.
+    RaiseSubclass(RunAt(&pass->list, copies + k), kWeakerReading);
+  }
   int32_t offset = q - pass->span.start;
   if (pass->span.length > offset) pass->span.length = static_cast<int16_t>(offset);
   if (pass->span.firstLength > offset)

@@ -343,6 +343,22 @@ TEST_F(LiteralTranslation, TableRowsAndEntryHeadsInTranslation) {
   EngSetMode("");
 }
 
+// A company's form after its name keeps its letters, and the sentence's own
+// period after it stays the sentence's.
+TEST_F(LiteralTranslation, CompanyFormsKeepTheirLettersAndThePeriod) {
+  for (const char* mode : {"", "C"}) {
+    EngSetMode(mode);
+    SCOPED_TRACE(mode);
+    std::string end = "Inc에 의하여 만들어진다.";
+    std::string made = Translate("This product is made by Example Inc.");
+    ASSERT_GE(made.size(), end.size()) << made;
+    EXPECT_EQ(end, made.substr(made.size() - end.size())) << made;
+    std::string out = Translate("The product of Example Ltd., a company, is good.");
+    EXPECT_NE(std::string::npos, out.find("Ltd.")) << out;
+  }
+  EngSetMode("");
+}
+
 // A capitalised word that no dictionary holds, inside a sentence, is a name:
 // it stands in Latin letters and takes the particle of its last sound, with
 // or without the mode that folds every capital.
