@@ -318,10 +318,9 @@ TEST_F(LiteralTranslation, CodeSpansAndRecordsInTranslation) {
 }
 
 // A row of a character table passes through whole; the head of a GNU change
-// log's entry stays as written before the translated clause (in the mode
-// that lets any letter be a capital, so that the clause's capital is read).
+// log's entry stays as written before the translated clause, whose capital
+// opens it as after any label, in either case mode.
 TEST_F(LiteralTranslation, TableRowsAndEntryHeadsInTranslation) {
-  EngSetMode("C");
   struct Row {
     const char* english;
     const char* korean;
@@ -335,10 +334,14 @@ TEST_F(LiteralTranslation, TableRowsAndEntryHeadsInTranslation) {
        "* Makefile.in (DISTFILES): 새 파일을 더하라."},
       {"(yylex, yyparse): Remove the old code.",
        "(yylex, yyparse): 오래된 코드를 제거하라."},
+      {"Note: Read the file.", "메모: 파일을 읽어라."},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.english);
-    EXPECT_EQ(row.korean, Translate(row.english));
+  for (const char* mode : {"", "C"}) {
+    EngSetMode(mode);
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(mode) + ": " + row.english);
+      EXPECT_EQ(row.korean, Translate(row.english));
+    }
   }
   EngSetMode("");
 }
