@@ -575,6 +575,170 @@ void AddCodeSpans(const char* text, int32_t length, SegmentTable* table) {
   }
 }
 
+// ---- Rows of character tables and the names that heads of GNU change-log
+// entries give in brackets.
+
+bool IsHexDigit(char c) {
+  return ascii::IsDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
+}
+
+// A code point: "U+00E9", "U+1F600".
+bool IsCodePoint(const char* t, int32_t n) {
+  if (n < 6 || n > 8 || t[0] != 'U' || t[1] != '+') return false;
+  for (int32_t i = 2; i < n; ++i)
+    if (!IsHexDigit(t[i])) return false;
+  return true;
+}
+
+// A character's or a glyph's name: "space", "Dcroat", "uni0180", "a.sc".
+bool IsGlyphName(const char* t, int32_t n) {
+  if (n <= 0 || !ascii::IsLetter(t[0])) return false;
+  for (int32_t i = 1; i < n; ++i)
+    if (!ascii::IsAlnum(t[i]) && std::strchr("._-", t[i]) == nullptr) return false;
+  return true;
+}
+
+// Rows of a character table: a code point and the character's name, then
+// nothing, one more name, a field that opens with a digit (a version, a
+// number) or the next row's code point ("U+0110 Dcroat 1.3 (Sans, Sans
+// Bold)", "U+0020 space original U+0021 exclam original").  The line passes
+// through whole; prose that opens with a code point ("U+2011 is the
+// non-breaking hyphen") is no row.
+bool CodePointRows(const char* text, int32_t length, Span* span) {
+  int32_t p = 0, last = 0;
+  Trim(text, length, &p, &last);
+  if (p >= length) return false;
+  Token tokens[4];
+  int32_t n = Tokens(text, p, last + 1, tokens, 4);
+  auto at = [&](int32_t i) { return text + tokens[i].start; };
+  auto size = [&](int32_t i) { return tokens[i].end - tokens[i].start; };
+  if (n < 2 || !IsCodePoint(at(0), size(0)) || !IsGlyphName(at(1), size(1))) return false;
+  if (n == 2 || ascii::IsDigit(at(2)[0])) {
+    *span = {p, last};
+    return true;
+  }
+  // Rows of two or three tokens each, all alike, with a name in each.
+  int32_t row = 0;     // the tokens of a row
+  int32_t column = 0;  // the token's place in its row
+  for (int32_t q = p; q <= last;) {
+    while (q <= last && IsBlank(text[q])) ++q;
+    if (q > last) break;
+    int32_t end = std::min(TokenEnd(text, last + 1, q), last + 1);
+    bool code_point = IsCodePoint(text + q, end - q);
+    if (code_point && column > 0) {
+      if (row == 0) row = column;
+      if (column != row) return false;
+      column = 0;
+    }
+    if (column == 0 && !code_point) return false;
+    if (column == 1 && !IsGlyphName(text + q, end - q)) return false;
+    if (column == 2 && !IsGlyphName(text + q, end - q)) return false;
+    if (++column > 3) return false;
+    q = end;
+  }
+  if (row != 0 && column != row) return false;
+  *span = {p, last};
+  return true;
+}
+
+// A name that a GNU change log's entry gives in brackets: a function, a
+// variable, a macro ("gethttp", "DISTFILES", "Foo::bar", "yylex<T>").
+bool IsEntryName(const char* t, int32_t n) {
+  bool letter = false;
+  for (int32_t i = 0; i < n; ++i) {
+    if (!ascii::IsAlnum(t[i]) && std::strchr("_.:~<>*+-/[]{}", t[i]) == nullptr)
+      return false;
+    letter = letter || ascii::IsLetter(t[i]);
+  }
+  return letter;
+}
+
+// "Xxxx": a capital and small letters only.
+bool IsCapitalisedWord(const char* t, int32_t n) {
+  if (n < 2 || !ascii::IsUpper(t[0])) return false;
+  for (int32_t i = 1; i < n; ++i)
+    if (t[i] < 'a' || t[i] > 'z') return false;
+  return true;
+}
+
+// A file that an entry of a GNU change log names: a path or a name with a
+// dot, a dash or an underscore ("src/http.c", "install-sh"), or one of a
+// package's own files ("NEWS", "configure").
+bool IsFileName(const char* t, int32_t n) {
+  static constexpr const char* kOwnFiles[] = {
+      "AUTHORS", "BUGS",   "COPYING", "ChangeLog", "INSTALL",   "MAINTAINERS", "Makefile",
+      "NEWS",    "THANKS", "TODO",    "README",    "configure", "ltconfig"};
+  bool mark = false;
+  for (int32_t i = 0; i < n; ++i) {
+    if (t[i] == '(' || t[i] == ':' || dbcs::IsLeadByte(t[i])) return false;
+    mark = mark || std::strchr("./-_", t[i]) != nullptr;
+  }
+  if (n > 0 && mark && ascii::IsAlnum(t[n - 1])) return true;
+  for (const char* own : kOwnFiles)
+    if (SameText(t, n, own)) return true;
+  return false;
+}
+
+// The head of an entry of a GNU change log: the files and, in brackets, the
+// functions or variables changed, up to the colon ("* src/http.c (gethttp,
+// getftp):", "* Makefile.in (DISTFILES):", "* NEWS:", or "(yylex):" on a line
+// of its own).  The head passes through as it stands; the text after the
+// colon is prose.  A word of prose in brackets at a line's head ("(Note):")
+// is no name.
+void AddEntryHead(const char* text, int32_t length, SegmentTable* table) {
+  int32_t p = 0, last = 0;
+  Trim(text, length, &p, &last);
+  if (p >= length) return;
+  const int32_t head = p;
+  int32_t files = 0;
+  if (text[p] == '*') {
+    ++p;
+    if (p >= length || !IsBlank(text[p])) return;
+    while (p < length && IsBlank(text[p])) ++p;
+    // One to three files, the last one perhaps with the colon.
+    while (p < length && text[p] != '(' && text[p] != ':') {
+      int32_t end = TokenEnd(text, length, p);
+      int32_t name_end = end > p && text[end - 1] == ':' ? end - 1 : end;
+      if (++files > 3 || !IsFileName(text + p, name_end - p)) return;
+      p = name_end;
+      if (p < length && text[p] == ':') break;
+      while (p < length && IsBlank(text[p])) ++p;
+    }
+    if (files == 0) return;
+  }
+  int32_t groups = 0;
+  int32_t names = 0;
+  const char* only = nullptr;
+  int32_t only_length = 0;
+  while (p < length && text[p] == '(' && groups < 4) {
+    int32_t close = p + 1;
+    while (close < length && text[close] != ')' && text[close] != '(' &&
+           !dbcs::IsLeadByte(text[close]))
+      ++close;
+    if (close >= length || text[close] != ')' || close == p + 1) return;
+    // The names, between commas and blanks.
+    for (int32_t q = p + 1; q < close;) {
+      while (q < close && (IsBlank(text[q]) || text[q] == ',')) ++q;
+      if (q >= close) break;
+      int32_t end = q;
+      while (end < close && !IsBlank(text[end]) && text[end] != ',') ++end;
+      if (!IsEntryName(text + q, end - q)) return;
+      only = text + q;
+      only_length = end - q;
+      ++names;
+      q = end;
+    }
+    ++groups;
+    p = close + 1;
+    if (p < length && text[p] == ':') break;
+    while (p < length && IsBlank(text[p])) ++p;
+  }
+  if (p >= length || text[p] != ':' || (groups > 0 && names == 0)) return;
+  if (files == 0 && (groups == 0 || (names == 1 && IsCapitalisedWord(only, only_length))))
+    return;
+  Append(table, {head, p - 1});
+}
+
 bool Overlaps(const SegmentTable& table, int32_t first, int32_t last) {
   for (int32_t i = 0; i < table.count; ++i)
     if (table.entries[i].first <= last && first <= table.entries[i].last) return true;
@@ -629,7 +793,8 @@ int32_t AddLiteralSegments(const char* text, SegmentTable* table) {
   int16_t before = table->count;
   Span span;
   if (ByLine(text, length, &span) || DatedHead(text, length, &span) ||
-      CreditLine(text, length, &span) || ShortLogHead(text, length, &span)) {
+      CreditLine(text, length, &span) || ShortLogHead(text, length, &span) ||
+      CodePointRows(text, length, &span)) {
     Append(table, span);
     return table->count - before;
   }
@@ -638,6 +803,7 @@ int32_t AddLiteralSegments(const char* text, SegmentTable* table) {
   int32_t label = HeadLabelEnd(text, length, head);
   // Inside its brackets, which keep it apart from the sentence.
   if (label > head) Append(table, {head + 1, label - 2});
+  AddEntryHead(text, length, table);
   for (int32_t p = 0; p < length;) {
     if (dbcs::IsLeadByte(text[p])) {
       p += 2;

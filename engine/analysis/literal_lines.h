@@ -13,6 +13,11 @@
 // note "(merge 1a2b3c4d topic/name later to maint)" and the label of a commit
 // at a line's head ("[ci skip] Fix ...", "[glyf] Fix ...").
 //
+// Rows of a character table ("U+0110 Dcroat 1.3 (Sans, Sans Bold)") pass
+// through whole, and so does the head of a GNU change log's entry up to its
+// colon ("* src/http.c (gethttp, getftp):", "(yylex):"): the text after the
+// colon is translated.
+//
 // Code inside prose: an expression whose tokens an operator joins
 // ("f->size == len", "len > 0", "x = y + 1", "a && b"), a call with its
 // arguments ("realloc(ios, X)") and a directive of the C preprocessor with its

@@ -380,7 +380,11 @@ bool Segmenter::QuoteMayClose(int32_t after) const {
   if (c == '\0' || IsSpace(c) || IsEscapeClose(text_ + after)) return true;
   if (c == '-' || !IsSeparator(c)) return false;
   char next = At(after + 1);
-  return next == '\0' || IsSpace(next) || IsQuote(next) || IsCloseBracket(next);
+  if (next == '\0' || IsSpace(next) || IsQuote(next) || IsCloseBracket(next)) return true;
+  // A closing bracket and the sentence's mark after it: (the "Software"), ...
+  char last = At(after + 2);
+  return IsCloseBracket(c) && std::strchr(",;:.!?", next) != nullptr &&
+         (last == '\0' || IsSpace(last));
 }
 
 int32_t Segmenter::ClosingDoubleQuote(int32_t p) {

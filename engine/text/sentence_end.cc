@@ -30,6 +30,23 @@ bool IsOneOf(std::string_view word, const std::string_view (&list)[N]) {
 
 using ascii::IsUpper;
 
+// A single initial inside a name whose last word ends the clause: "Patch by
+// Erlend E. Aasland.", "*Ralf S. Engelschall*", "(Jon Q. Smith)".  The last
+// word is capitalised, opens no sentence and has a mark, an address or the
+// line's end right after it.  "A" and "I" are words of their own ("plan A.
+// Lincoln ...").
+bool IsSingleInitialOfName(const char* word, const char* next) {
+  if (!IsUpper(word[0]) || word[1] != '.' || word[0] == 'A' || word[0] == 'I')
+    return false;
+  if (!IsUpper(next[0]) || sentence_openers::OpensSentence(next, 16)) return false;
+  int32_t n = 1;
+  while (next[n] >= 'a' && next[n] <= 'z') ++n;
+  if (n < 2) return false;
+  char after = next[n];
+  return after == '\0' || after == '\n' || std::strchr(".,;:)]*", after) != nullptr ||
+         (after == ' ' && next[n + 1] == '<');
+}
+
 }  // namespace
 
 namespace sentence_split {
@@ -40,6 +57,7 @@ bool IsAbbreviationBeforeNumber(std::string_view word) {
 
 bool EndsSentence(const char* word, int32_t length, const char* next) {
   using namespace split_class;
+  if (length == 2 && IsSingleInitialOfName(word, next)) return false;
   if (length <= 2) return true;
   int32_t n = CharClassAt(next);
   if (n == kEnd || n == kBlank || n == kTab || IsDoubleByte(n)) return true;

@@ -208,6 +208,10 @@ Recognized Trailing(const char* text, int32_t end, int32_t p, QuoteState quotes)
     if (next == 0 ||
         (CharClassTable[next] & (kClassControl | kClassQuote | kClassCloseBracket)) != 0)
       return take(1, Action::kLookUp);
+    // A period and a colon after it at the end ("... the LICENSE file.:").
+    unsigned char after = ByteAt(text, end, p + 2);
+    if (next == ':' && (after == 0 || IsSpaceByte(after)))
+      return take(1, Action::kLookUp);
     int32_t run = RunOf(text, end, p, ".");
     if (run >= 3) return take(run, Action::kLookUp);
   }
@@ -526,9 +530,27 @@ Status TokenStep(Pass* pass) {
   return 1;
 }
 
+// Whether the capitalised word at |p| opens the clause after a label and its
+// colon at |colon| ("Note: Read the file.", "* src/http.c (gethttp): Fix
+// the crash."): one to four tokens stand before the colon from |begin|.
+bool AfterALabel(const char* text, int32_t begin, int32_t colon, int32_t p) {
+  unsigned char first = static_cast<unsigned char>(text[p]);
+  unsigned char second = static_cast<unsigned char>(text[p + 1]);
+  if (first < 'A' || first > 'Z' || second < 'a' || second > 'z') return false;
+  int32_t tokens = 0;
+  bool in_token = false;
+  for (int32_t i = begin; i < colon; ++i) {
+    bool blank = text[i] == ' ' || text[i] == '\t';
+    if (!blank && !in_token && ++tokens > 4) return false;
+    in_token = !blank;
+  }
+  return tokens > 0;
+}
+
 // Whether the token at |p| opens a sentence inside the text, so that its
 // capital is folded as the first word's is: behind a sentence's final mark
-// and a blank ("...closed. We went home."), or behind a bracketed label that
+// and a blank ("...closed. We went home."), behind a label's colon ("Note:
+// Read it."), or behind a bracketed label that
 // stands there or at the text's start ("...closed. (3) We went home.").
 // The text before |p| is scanned back from |p| to |begin|; the marks and
 // blanks tested never occur as the trail byte of a double-byte character.
@@ -563,6 +585,7 @@ bool OpensSentence(const char* text, int32_t begin, int32_t p) {
     if (q == label) return false;
   }
   char c = text[q - 1];
+  if (c == ':') return AfterALabel(text, begin, q - 1, p);
   return c == '.' || c == '?' || c == '!';
 }
 

@@ -225,6 +225,19 @@ bool OpensName(const char* text, const TokenSpan& span) {
   return ascii::IsUpper(text[next + 1]);
 }
 
+// Whether the token is the only word inside brackets right around it, as a
+// credit after an entry names the one who made it ("zip.c (Ed)", "Fix the
+// leak (William).", "[Matthias]").  A lone word in brackets does not open a
+// sentence, so its capital says what a capital inside a sentence says.
+bool AloneInBrackets(const char* text, const TokenSpan& span) {
+  if (span.start < 1 || span.length < 2) return false;
+  char open = text[span.start - 1];
+  int32_t after = span.start + span.length;
+  if (after >= span.end) return false;
+  char close = text[after];
+  return (open == '(' && close == ')') || (open == '[' && close == ']');
+}
+
 Status Readings(Guess guess, const char* text, TokenSpan* span, ReadingList* list,
                 int32_t kind) {
   const TemplateList& t = Templates(guess);
@@ -253,8 +266,9 @@ Status UnknownWordEntries(const char* text, TokenSpan* span, ReadingList* list) 
     guess = ShapeGuess(text + span->start, static_cast<size_t>(span->length), first_word);
     // At the head of a sentence a capital says nothing, but a capitalised
     // word right before another one begins a name ("Wouter Verhelst fixed
-    // ...", "Junio C Hamano").
-    if (first_word && OpensName(text, *span)) {
+    // ...", "Junio C Hamano"), and so does one alone in brackets ("(Ed)").
+    if (first_word && (OpensName(text, *span) || (ascii::IsUpper(text[span->start]) &&
+                                                  AloneInBrackets(text, *span)))) {
       guess = kCapitalName;
       name = true;
     }

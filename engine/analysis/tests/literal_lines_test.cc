@@ -141,6 +141,44 @@ TEST(LiteralLines, SpansOfCodeInProse) {
   });
 }
 
+TEST(LiteralLines, SpansOfTableRowsAndEntryHeadNames) {
+  ExpectSpans({
+      // Rows of a character table, whole.
+      {"U+0110 Dcroat 1.3 (Sans, Sans Bold, Sans Oblique) 1.5 (Serif)",
+       {"U+0110 Dcroat 1.3 (Sans, Sans Bold, Sans Oblique) 1.5 (Serif)"}},
+      {"U+0020 space original U+0021 exclam original",
+       {"U+0020 space original U+0021 exclam original"}},
+      {"U+1F600 grinning", {"U+1F600 grinning"}},
+      {"U+0041 A U+0042 B", {"U+0041 A U+0042 B"}},
+      {"U+0041 A original", {"U+0041 A original"}},
+      // The heads of a GNU change log's entries, up to the colon.
+      {"* src/http.c (gethttp, getftp):", {"* src/http.c (gethttp, getftp)"}},
+      {"\t* Makefile.in (DISTFILES):", {"* Makefile.in (DISTFILES)"}},
+      {"(yylex):", {"(yylex)"}},
+      {"* configure (noconfigdirs):", {"* configure (noconfigdirs)"}},
+      {"* src/dfasearch.c (EGexecute): Fix the leak.", {"* src/dfasearch.c (EGexecute)"}},
+      {"* lib/a.c (foo) (bar):", {"* lib/a.c (foo) (bar)"}},
+      {"* a.c b.c (Foo::bar, yylex<T>):", {"* a.c b.c (Foo::bar, yylex<T>)"}},
+      {"* NEWS: Update the news.", {"* NEWS"}},
+      {"* src/ftp.c: Do not cast it.", {"* src/ftp.c"}},
+      // Prose: nothing.
+      {"U+2011 is the non-breaking twin of U+2010, so we fall back.", {}},
+      {"U+02A0 and U+028B in Mono", {}},
+      {"U+02A0 and fixed U+028B and U+027A in Mono", {}},
+      {"U+12 is no code point", {}},
+      {"(Note): the file is gone", {}},
+      {"* Fix the crash (again):", {}},
+      {"The function (gethttp): it fails.", {}},
+      {"* src/http.c (gethttp) fails", {}},
+      {"* Update the copyright years: all files", {}},
+      {"* Note: the file is gone", {}},
+      {"* WARNING: do not run it", {}},
+      {"* Fixed a crash. (again):", {}},
+      {"(): nothing", {}},
+      {"(a b c d e f) is a list", {}},
+  });
+}
+
 TEST(LiteralLines, EntryDates) {
   for (const char* date :
        {"18 January 2023", "2023-01-18", "January 18, 2023", "1 Dec 2022"})
@@ -277,6 +315,51 @@ TEST_F(LiteralTranslation, CodeSpansAndRecordsInTranslation) {
   EXPECT_NE(std::string::npos, out.find("(merge d572f52a64 es/test-cmp later to maint)"))
       << out;
   EXPECT_NE(std::string::npos, out.find("고쳐라")) << out;
+}
+
+// A row of a character table passes through whole; the head of a GNU change
+// log's entry stays as written before the translated clause, whose capital
+// opens it as after any label, in either case mode.
+TEST_F(LiteralTranslation, TableRowsAndEntryHeadsInTranslation) {
+  struct Row {
+    const char* english;
+    const char* korean;
+  };
+  const Row rows[] = {
+      {"U+0110 Dcroat 1.3 (Sans, Sans Bold) 1.5 (Serif)",
+       "U+0110 Dcroat 1.3 (Sans, Sans Bold) 1.5 (Serif)"},
+      {"* src/http.c (gethttp): Fix the crash.",
+       "* src/http.c (gethttp): 충돌을 고쳐라."},
+      {"* Makefile.in (DISTFILES): Add the new files.",
+       "* Makefile.in (DISTFILES): 새 파일을 더하라."},
+      {"(yylex, yyparse): Remove the old code.",
+       "(yylex, yyparse): 오래된 코드를 제거하라."},
+      {"Note: Read the file.", "메모: 파일을 읽어라."},
+  };
+  for (const char* mode : {"", "C"}) {
+    EngSetMode(mode);
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(mode) + ": " + row.english);
+      EXPECT_EQ(row.korean, Translate(row.english));
+    }
+  }
+  EngSetMode("");
+}
+
+// A company's form after its name keeps its letters, and the sentence's own
+// period after it stays the sentence's.
+TEST_F(LiteralTranslation, CompanyFormsKeepTheirLettersAndThePeriod) {
+  for (const char* mode : {"", "C"}) {
+    EngSetMode(mode);
+    SCOPED_TRACE(mode);
+    std::string end = "Inc에 의하여 만들어진다.";
+    std::string made = Translate("This product is made by Example Inc.");
+    ASSERT_GE(made.size(), end.size()) << made;
+    EXPECT_EQ(end, made.substr(made.size() - end.size())) << made;
+    std::string out = Translate("The product of Example Ltd., a company, is good.");
+    EXPECT_NE(std::string::npos, out.find("Ltd.")) << out;
+  }
+  EngSetMode("");
 }
 
 // A capitalised word that no dictionary holds, inside a sentence, is a name:

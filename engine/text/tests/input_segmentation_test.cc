@@ -69,6 +69,24 @@ TEST(InputSegmentation, AQuotedWordTakesBothQuotes) {
   }
 }
 
+// A quote closes before a closing bracket that the sentence's mark follows.
+TEST(InputSegmentation, AQuoteClosesBeforeABracketAndAMark) {
+  for (std::string text :
+       {"Use the files (the \"Data\"), as you like.",
+        "Use the files (the \"Data\"); as you like.", "Use the files (the \"Data\").",
+        "Use it (the 'Data'), now."}) {
+    Segmented s = Segment(text);
+    ASSERT_EQ(3u, s.ranges.size()) << text;
+    EXPECT_EQ("Data", text.substr(s.ranges[2].start, s.ranges[2].length)) << text;
+    EXPECT_NE(0, s.ranges[2].flags & (kRangeClosesDoubleQuote | kRangeClosesSingleQuote))
+        << text;
+  }
+  // A quote inside a word's letters does not close.
+  Segmented s = Segment("Use the files (the \"Data\"),x as you like.");
+  ASSERT_EQ(3u, s.ranges.size());
+  EXPECT_EQ(0, s.ranges[2].flags & kRangeClosesDoubleQuote);
+}
+
 TEST(InputSegmentation, FindsQuotedBracketedAndEscapedPassages) {
   struct Case {
     std::string text;

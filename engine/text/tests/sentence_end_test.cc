@@ -62,6 +62,15 @@ TEST(IsSentenceEnd, Rules) {
       {"U.S. Then", 1},
       {"H.j. Lu", 1},
       {"HJ.. Lu", 1},
+      // A single initial before the last word of a name that ends a clause.
+      {"E. Aasland.", 0},
+      {"S. Engelschall*", 0},
+      {"Q. Smith)", 0},
+      {"Q. Smith <jon@example.org>", 0},
+      {"E. Aasland", 0},
+      {"E. Aasland wrote it", 1},  // prose may follow a sentence's end
+      {"B. The", 1},
+      {"I. Smith.", 1},
       // Abbreviations before a number.
       {"approx. 10", 0},
       {"approx. The", 1},

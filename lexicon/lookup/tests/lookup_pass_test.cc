@@ -187,6 +187,15 @@ TEST_F(LookUpPassTest, AFinalPeriodInsideAWordIsAlsoReadApart) {
   EXPECT_EQ((Texts{"etc./av1", "fruit/nouc"}), Shown());
 }
 
+// A period with a colon after it at the end is punctuation, not the word's.
+TEST_F(LookUpPassTest, APeriodBeforeAFinalColonIsPunctuation) {
+  EXPECT_EQ(5, TokenLength("fruit.:", 0, 7, 0));
+  EXPECT_EQ(5, TokenLength("fruit.: x", 0, 9, 0));
+  EXPECT_EQ(6, TokenLength("fruit.:x", 0, 8, 0));  // the colon inside a token
+  ASSERT_EQ(3, LookUp("the fruit.:"));
+  EXPECT_EQ((Texts{"the/det", "fruit/nouc", "./per"}), Shown());
+}
+
 TEST_F(LookUpPassTest, AWordThatEndsASentenceKeepsItsPeriod) {
   // A category that ends a sentence by itself is not split before its period.
   Reopen(

@@ -112,26 +112,36 @@ TEST_F(WordGuessTest, NameInsideSentenceIsMarked) {
   }
 }
 
+// At the head a capital says nothing, but one before another capitalised
+// word begins a name, and so does a capitalised word alone in brackets (a
+// credit's name, wherever the brackets stand).
 TEST_F(WordGuessTest, AtTheHeadACapitalBeforeAnotherBeginsAName) {
   KeyCaseMode = 1;
   struct Case {
     const char* text;
+    int start;
     int length;
     bool name;
   };
   const Case cases[] = {
-      {"Wouter Verhelst fixed it", 6, true},
-      {"Junio C Hamano", 5, true},
-      {"Wouter fixed it", 6, false},   // a small letter after it
-      {"Blorping Foo", 8, true},       // a name whatever its ending
-      {"WOUTER VERHELST", 6, false},   // capitals: an acronym's or a heading's
-      {"Wouter  Verhelst", 6, false},  // not right after one blank
-      {"Wouter", 6, false},
+      {"Wouter Verhelst fixed it", 0, 6, true},
+      {"Junio C Hamano", 0, 5, true},
+      {"Wouter fixed it", 0, 6, false},   // a small letter after it
+      {"Blorping Foo", 0, 8, true},       // a name whatever its ending
+      {"WOUTER VERHELST", 0, 6, false},   // capitals: an acronym's or a heading's
+      {"Wouter  Verhelst", 0, 6, false},  // not right after one blank
+      {"Wouter", 0, 6, false},
+      {"(Ed)", 1, 2, true},
+      {"zip.c (Ed)", 7, 2, true},
+      {"[Matthias]", 1, 8, true},
+      {"(Blorping it)", 1, 8, false},  // more than the word in the brackets
+      {"(Blorping]", 1, 8, false},     // brackets that do not match
+      {"(blorping)", 1, 8, false},     // no capital
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     list_.used = 0;
-    TokenSpan span = Span(c.text, 0, c.length, kTokenFirstWord, kModeFallback);
+    TokenSpan span = Span(c.text, c.start, c.length, kTokenFirstWord, kModeFallback);
     ASSERT_GT(UnknownWordEntries(text(), &span, &list_), 0);
     EXPECT_EQ(c.name, (At(0).flags & kTokenProperName) != 0);
     if (c.name) EXPECT_EQ((TagList{"+namc", "=nouc"}), Tags());
