@@ -1498,11 +1498,12 @@ bool PassiveStem(const TreeWord& w, char* stem, size_t capacity, int* type) {
   // A participle read in an intransitive sense (닫히다 of "closed") and a
   // text that is passive in its own form (깨지다, 되다) are said as they
   // stand.
-  if ((w.tag[0] == 'p' && w.tag[1] == 'i') || korean_text::EndsWith(stem, kJi) ||
-      korean_text::EndsWith(stem, kDoe))
+  // A 하다 verb's noun may end in either syllable (유지하다: 유지되다).
+  bool hada = *type == ConjClassIndex("H");
+  if ((w.tag[0] == 'p' && w.tag[1] == 'i') ||
+      (!hada && (korean_text::EndsWith(stem, kJi) || korean_text::EndsWith(stem, kDoe))))
     return true;
   size_t length = std::strlen(stem);
-  bool hada = *type == ConjClassIndex("H");
   size_t cut = 0;
   if (hada && korean_text::EndsWith(stem, kHa)) cut = kHa.size();
   if (korean_text::EndsWith(stem, kSikhi)) cut = kSikhi.size();

@@ -21,6 +21,13 @@ void LinkClauses(int32_t mode);
 // A linking verb of change before an adjective: the change into the state
 // (어두워지다), before the complement's word becomes the predicate.
 void SayChangesOfState();
+// A passive verb before a complement keeps its own word ("was painted white":
+// 하얗게 칠해졌다), where the complement would have become the predicate
+// (passive_forms.cc).
+void KeepPassiveVerbs();
+// The complement of such a passive says how the thing was made (하얗게) or
+// what it was made (대통령으로).
+void SayPassiveComplements();
 
 // A noun phrase alone under "no" ("No network connection.") becomes the
 // clause of existence denied: 네트워크 연결이 없다 (message_forms.cc).

@@ -1,0 +1,144 @@
+// Passives whose English keeps a complement or an object after the verb:
+// "The house was painted white.", "He was elected president.", "He was
+// given a book."  The complement says what the thing was made into, and the
+// object kept after the passive of a verb of giving or telling is what its
+// subject received.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engine/transfer/transfer_steps.h"
+#include "engine/transfer/tree_table.h"
+#include "engine/transfer/tree_walk.h"
+#include "engine/transfer/word_utf8.h"
+#include "lexicon/entries/code_letters.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+// The node bits of a verb phrase that links its subject to a complement, and
+// of a verb phrase in the passive.
+constexpr uint32_t kCopulaPhraseBit = 0x200;
+constexpr uint32_t kPassivePhraseBit = 0x2000;
+
+// Whether |v| is a verb node whose word is a participle in the passive.
+bool IsPassiveVerb(int16_t v) {
+  const TreeWord* w = WordRecord(v);
+  return CatOf(v) == 'V' && w != nullptr && w->tag[0] == 'p' &&
+         ((w->features & kPassiveBit) != 0 || HasNodeBits(v, kPassivePhraseBit)) &&
+         w->text != nullptr && w->text[0] != '\0';
+}
+
+// The ending types of adjectives that say a state (하얗다, 깨끗하다), which
+// say how a thing was made with -게 (하얗게 칠해졌다).
+bool IsStateType(uint8_t conj_class) {
+  static constexpr uint8_t kStateTypes[] = {2, 5, 7, 9, 11, 12, 14, 16, 18, 20, 26};
+  for (uint8_t type : kStateTypes) {
+    if (conj_class == type) return true;
+  }
+  return false;
+}
+
+// The complement |c| of passive verb |v|: an adjective of state says how the
+// thing was made (하얗게 칠해졌다, 깨끗하게 유지되었다), any other word what it
+// was made or named (대통령으로 선출되었다, 읽기 전용으로 표시되었다).
+void SayPassiveComplement(int16_t c) {
+  TreeWord* w = WordRecord(c);
+  if (w == nullptr || GroupOf(c) != kNoNode) return;
+  if (w->tag[0] == 'a' && IsStateType(w->conjClass)) {
+    Node(c).caseLetter = 'F';
+    Node(c).particle = AddParticleText("");
+    return;
+  }
+  static const std::string as = text_encoding::Cp949("으로");
+  w->conjClass = 0;
+  Node(c).caseLetter = 0;
+  Node(c).particle = AddParticleText(as.c_str());
+}
+
+// Whether the case frame of |w| has a slot labelled |label| ('C': the verb
+// takes a complement of its object, as elect and name do).
+bool FrameHas(const TreeWord& w, char label) {
+  for (int32_t i = 0; i < w.patternCount && w.patterns != nullptr; ++i) {
+    if (w.patterns[i].label == label) return true;
+  }
+  return false;
+}
+
+// The verb that says what the subject of a passive of giving or telling got
+// ("He was given a book": 그는 책을 받았다): the receiving verb of the
+// verbs of giving, or a 하다 verb's noun with 받다 (제공받다, 부여받다).
+// Dictionary forms (UTF-8) and the class letter of the receiving verb.
+struct ReceivingVerb {
+  const char* given;
+  const char* received;
+  const char* conj_class;
+};
+constexpr ReceivingVerb kReceivingVerbs[] = {
+    {"주다", "받", "K"},      {"보내다", "받", "K"}, {"보여 주다", "보", "K"},
+    {"말하다", "듣", "D"},    {"가르치다", "배우", "K"}, {"알려 주다", "듣", "D"},
+    {"묻다", "받", "K"},
+};
+
+// Says passive verb |v| that keeps its first object as the receiving verb;
+// false when its verb has none.
+bool SayReceived(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || w->text == nullptr) return false;
+  std::string korean = WordTextUtf8OrEmpty(w->text);
+  bool hada = w->conjClass == ConjClassIndex("H");
+  std::string listed = korean + (hada ? "하다" : "다");
+  std::string stem;
+  const char* conj_class = "K";
+  for (const ReceivingVerb& r : kReceivingVerbs) {
+    if (listed == r.given) {
+      stem = r.received;
+      conj_class = r.conj_class;
+    }
+  }
+  // A 하다 verb of a noun of action takes its noun with 받다.
+  if (stem.empty() && hada && !korean.empty() && korean.find(' ') == std::string::npos)
+    stem = korean + "받";
+  int type = ConjClassIndex(conj_class);
+  if (stem.empty() || type <= 0) return false;
+  int16_t text = AddNodeText(text_encoding::Cp949(stem).c_str());
+  if (text < 0) return false;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(type);
+  w->features &= ~kPassiveBit;
+  return true;
+}
+
+}  // namespace
+
+void KeepPassiveVerbs() {
+  WalkChildrenFirst(0, [](int16_t n) {
+    if (!HasNodeBits(n, kCopulaPhraseBit) || !IsPassiveVerb(n) ||
+        FindChild(n, 'C') == kNoNode)
+      return;
+    // What it was made into is said of the verb; the verb stays.
+    Node(n).features &= ~kCopulaPhraseBit;
+  });
+}
+
+void SayPassiveComplements() {
+  WalkChildrenFirst(0, [](int16_t n) {
+    if (!IsPassiveVerb(n)) return;
+    int16_t complement = FindChild(n, 'C');
+    int16_t object = FindChild(n, 'O');
+    if (IsNode(complement)) {
+      SayPassiveComplement(complement);
+      return;
+    }
+    // An object of a preposition ("set to zero") is raised over it by now.
+    if (!IsNode(object) || Node(object).raisedFrom != kNoNode) return;
+    // The object kept after the passive of a verb that names what its
+    // object is made ("elected president") is that complement.
+    if (FrameHas(*WordRecord(n), 'C')) {
+      SayPassiveComplement(object);
+      return;
+    }
+    SayReceived(n);
+  });
+}
