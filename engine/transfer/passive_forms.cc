@@ -21,11 +21,15 @@ namespace {
 // of a verb phrase in the passive.
 constexpr uint32_t kCopulaPhraseBit = 0x200;
 constexpr uint32_t kPassivePhraseBit = 0x2000;
+// The node bit of a verb phrase with an object.
+constexpr uint32_t kObjectPhraseBit = 0x10000;
 
 // Whether |v| is a verb node whose word is a participle in the passive.
 bool IsPassiveVerb(int16_t v) {
   const TreeWord* w = WordRecord(v);
-  return CatOf(v) == 'V' && w != nullptr && w->tag[0] == 'p' &&
+  // A participle read in an intransitive sense ("pi": left as 떠나다) has
+  // no passive.
+  return CatOf(v) == 'V' && w != nullptr && w->tag[0] == 'p' && w->tag[1] != 'i' &&
          ((w->features & kPassiveBit) != 0 || HasNodeBits(v, kPassivePhraseBit)) &&
          w->text != nullptr && w->text[0] != '\0';
 }
@@ -46,6 +50,22 @@ bool IsStateType(uint8_t conj_class) {
 void SayPassiveComplement(int16_t c) {
   TreeWord* w = WordRecord(c);
   if (w == nullptr || GroupOf(c) != kNoNode) return;
+  // A participle said as an adjective (broken, closed, open) is the state
+  // the thing was in: 깨진 채로 발견되었다, 열린 채로 남겨졌다.
+  std::string english = LowerEnglish(c);
+  bool participle = english == "open" ||
+                    (english.size() > 3 && (english.compare(english.size() - 2, 2, "ed") == 0 ||
+                                            english.compare(english.size() - 2, 2, "en") == 0));
+  if (w->tag[0] == 'a' && participle && IsNode(c) && FirstChildOf(c) == kNoNode) {
+    static const std::string kept = text_encoding::Cp949(" 채로");
+    int16_t text = AddNodeText((std::string(w->text != nullptr ? w->text : "") + kept).c_str());
+    if (w->text == nullptr || text < 0) return;
+    w->text = const_cast<char*>(NodeText(text));
+    w->conjClass = 0;
+    Node(c).caseLetter = 0;
+    Node(c).particle = AddParticleText("");
+    return;
+  }
   if (w->tag[0] == 'a' && IsStateType(w->conjClass)) {
     Node(c).caseLetter = 'F';
     Node(c).particle = AddParticleText("");
@@ -97,8 +117,10 @@ bool SayReceived(int16_t v) {
       conj_class = r.conj_class;
     }
   }
-  // A 하다 verb of a noun of action takes its noun with 받다.
-  if (stem.empty() && hada && !korean.empty() && korean.find(' ') == std::string::npos)
+  // A 하다 verb whose passive the parse gave an object takes its noun with
+  // 받다 (제공받다, 부여받다).
+  if (stem.empty() && hada && HasNodeBits(v, kObjectPhraseBit) && !korean.empty() &&
+      korean.find(' ') == std::string::npos)
     stem = korean + "받";
   int type = ConjClassIndex(conj_class);
   if (stem.empty() || type <= 0) return false;
@@ -117,6 +139,10 @@ void KeepPassiveVerbs() {
     if (!HasNodeBits(n, kCopulaPhraseBit) || !IsPassiveVerb(n) ||
         FindChild(n, 'C') == kNoNode)
       return;
+    // What is made so becomes so: "is made available" 이용할 수 있게 되다,
+    // which the copula says.
+    std::string english = LowerEnglish(n);
+    if (english == "made" || english == "make") return;
     // What it was made into is said of the verb; the verb stays.
     Node(n).features &= ~kCopulaPhraseBit;
   });
