@@ -53,9 +53,11 @@ void SayPassiveComplement(int16_t c) {
   // A participle said as an adjective (broken, closed, open) is the state
   // the thing was in: 깨진 채로 발견되었다, 열린 채로 남겨졌다.
   std::string english = LowerEnglish(c);
-  bool participle = english == "open" ||
-                    (english.size() > 3 && (english.compare(english.size() - 2, 2, "ed") == 0 ||
-                                            english.compare(english.size() - 2, 2, "en") == 0));
+  auto ends_with = [&english](const char* tail) {
+    size_t n = std::strlen(tail);
+    return english.size() > n + 1 && english.compare(english.size() - n, n, tail) == 0;
+  };
+  bool participle = english == "open" || ends_with("ed") || (ends_with("en") && !ends_with("een"));
   if (w->tag[0] == 'a' && participle && IsNode(c) && FirstChildOf(c) == kNoNode) {
     static const std::string kept = text_encoding::Cp949(" 채로");
     int16_t text = AddNodeText((std::string(w->text != nullptr ? w->text : "") + kept).c_str());

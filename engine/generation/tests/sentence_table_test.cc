@@ -100,6 +100,27 @@ const Row kTable[] = {
     // A participle of an intransitive sense has no passive to make.
     {"The door was closed.", "문은 닫혔다.", nullptr},
     {"She was tired.", "그녀는 피곤했다.", nullptr},
+    // A passive keeps its verb before the complement of what it was done
+    // to: a state said with -게, a participle's state with 채로, a noun or a
+    // colour with 으로.
+    {"The wall was painted white.", "벽은 하얗게 칠해졌다.", nullptr},
+    {"The fence was painted green.", "울타리는 초록색으로 칠해졌다.", nullptr},
+    {"The car was kept clean.", "자동차는 깨끗하게 유지되었다.", nullptr},
+    {"She was elected mayor.", "그녀는 시장으로 선출되었다.", nullptr},
+    {"The cup was found broken.", "컵은 깨진 채로 발견되었다.", nullptr},
+    // What is made so becomes so.
+    {"The service is made available to everyone.", "서비스는 모든 사람에 이용할 수 있다.",
+     nullptr},
+    // The passive of giving or telling that keeps its object says what its
+    // subject received.
+    {"The girl was given a doll.", "소녀는 인형을 받았다.", nullptr},
+    {"He was told a story.", "그는 이야기를 들었다.", nullptr},
+    {"We were offered a discount.", "우리는 할인을 제공받았다.", nullptr},
+    {"The students were taught English.", "학생들은 영어를 배웠다.", nullptr},
+    {"The book was given to her.", "책은 그녀에게 주어졌다.", nullptr},
+    // A 하다 verb whose noun ends in 지 or 되 makes its passive with 되다.
+    {"The settings are maintained by the server.", "설정은 서버에 의하여 유지된다.", nullptr},
+    {"The old value is kept.", "오래된 값은 유지된다.", nullptr},
     // Modals.
     {"I can swim.", "나는 수영할 수 있다.", nullptr},
     {"You must study.", "너는 공부해야 한다.", nullptr},
