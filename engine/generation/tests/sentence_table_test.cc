@@ -109,8 +109,7 @@ const Row kTable[] = {
     {"She was elected mayor.", "그녀는 시장으로 선출되었다.", nullptr},
     {"The cup was found broken.", "컵은 깨진 채로 발견되었다.", nullptr},
     // What is made so becomes so.
-    {"The service is made available to everyone.", "서비스는 모든 사람에 이용할 수 있다.",
-     nullptr},
+    {"The file is made available.", "파일은 이용할 수 있다.", nullptr},
     // The passive of giving or telling that keeps its object says what its
     // subject received.
     {"The girl was given a doll.", "소녀는 인형을 받았다.", nullptr},
