@@ -117,6 +117,11 @@ const Row kTable[] = {
     {"We were offered a discount.", "우리는 할인을 제공받았다.", nullptr},
     {"The students were taught English.", "학생들은 영어를 배웠다.", nullptr},
     {"The book was given to her.", "책은 그녀에게 주어졌다.", nullptr},
+    // The passive takes a transitive sense: what was done to the thing.
+    {"The chair was moved.", "의자는 옮겨졌다.", nullptr},
+    {"The old factory will be turned into a hotel.", "오래된 공장은 호텔로 바뀔 것이다.",
+     nullptr},
+    {"They turned the garage into a studio.", "그들은 차고를 작업실로 바꿨다.", nullptr},
     // A 하다 verb whose noun ends in 지 or 되 makes its passive with 되다.
     {"The settings are maintained by the server.", "설정은 서버에 의하여 유지된다.", nullptr},
     {"The old value is kept.", "오래된 값은 유지된다.", nullptr},
