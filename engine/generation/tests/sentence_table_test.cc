@@ -122,6 +122,11 @@ const Row kTable[] = {
     {"The old factory will be turned into a hotel.", "오래된 공장은 호텔로 바뀔 것이다.",
      nullptr},
     {"They turned the garage into a studio.", "그들은 차고를 작업실로 바꿨다.", nullptr},
+    // A person is set free, memory is freed, a product brought out.
+    {"The hostages were released.", "인질들은 석방되었다.", nullptr},
+    {"The police released the suspect.", "경찰은 용의자를 석방했다.", nullptr},
+    {"The memory is released.", "메모리는 해제된다.", nullptr},
+    {"The company released a new phone.", "회사는 새 전화를 출시했다.", nullptr},
     // A 하다 verb whose noun ends in 지 or 되 makes its passive with 되다.
     {"The settings are maintained by the server.", "설정은 서버에 의하여 유지된다.", nullptr},
     {"The old value is kept.", "오래된 값은 유지된다.", nullptr},
