@@ -122,6 +122,9 @@ const Row kTable[] = {
     {"The old factory will be turned into a hotel.", "오래된 공장은 호텔로 바뀔 것이다.",
      nullptr},
     {"They turned the garage into a studio.", "그들은 차고를 작업실로 바꿨다.", nullptr},
+    // The doer named after initials keeps 에 의하여, whatever the last
+    // word reads as alone.
+    {"The fix was sent by A.B. Ma.", "수정은 A.B. Ma에 의하여 보내졌다.", nullptr},
     // A person is set free, memory is freed, a product brought out.
     {"The hostages were released.", "인질들은 석방되었다.", nullptr},
     {"The police released the suspect.", "경찰은 용의자를 석방했다.", nullptr},
