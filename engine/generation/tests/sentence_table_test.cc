@@ -125,6 +125,10 @@ const Row kTable[] = {
     // The doer named after initials keeps 에 의하여, whatever the last
     // word reads as alone.
     {"The fix was sent by A.B. Ma.", "수정은 A.B. Ma에 의하여 보내졌다.", nullptr},
+    // Data recovered is restored (복구되다); what does not dissolve is
+    // 녹지 않는, a verb of action negated.
+    {"The lost files were recovered.", "사라진 파일은 복구되었다.", nullptr},
+    {"An insoluble salt is used.", "녹지 않는 소금이 사용된다.", nullptr},
     // A person is set free, memory is freed, a product brought out.
     {"The hostages were released.", "인질들은 석방되었다.", nullptr},
     {"The police released the suspect.", "경찰은 용의자를 석방했다.", nullptr},
