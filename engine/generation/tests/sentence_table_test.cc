@@ -129,6 +129,15 @@ const Row kTable[] = {
     // 녹지 않는, a verb of action negated.
     {"The lost files were recovered.", "사라진 파일은 복구되었다.", nullptr},
     {"An insoluble salt is used.", "녹지 않는 소금이 사용된다.", nullptr},
+    // Damage leaves a lasting state: said of a thing in the present with no
+    // doer, it is that state (손상되어 있다); a doer makes it the change.
+    {"The file is corrupted.", "파일은 손상되어 있다.", nullptr},
+    {"The files were damaged by the fire.", "파일은 불에 의하여 손상되었다.", nullptr},
+    // Doers counted or named by a quantity keep 에 의하여; a bare noun after
+    // "by" is a means.
+    {"The library is used by many programs.", "라이브러리는 많은 프로그램에 의하여 사용된다.",
+     nullptr},
+    {"The letter was written by hand.", "편지는 손으로 쓰였다.", nullptr},
     // A person is set free, memory is freed, a product brought out.
     {"The hostages were released.", "인질들은 석방되었다.", nullptr},
     {"The police released the suspect.", "경찰은 용의자를 석방했다.", nullptr},
