@@ -79,6 +79,25 @@ void SayPassiveComplement(int16_t c) {
   Node(c).particle = AddParticleText(as.c_str());
 }
 
+// Gives |o|, read as an object, the particle of a time said as one Korean
+// word ("every week": 매주, "last year": 작년): the time the thing was done,
+// none when it repeats (매주 압축된다), else 에.  False when |o| is no such
+// time (its mark word keeps its text).
+bool SayTimeDone(int16_t o) {
+  for (int16_t c = FirstChildOf(o); IsNode(c); c = NextOf(c)) {
+    const TreeWord* mark = WordRecord(c);
+    if (CatOf(c) != 'T' || mark == nullptr || (mark->text != nullptr && mark->text[0] != '\0'))
+      continue;
+    std::string english = LowerEnglish(c);
+    bool repeats = english == "every" || english == "each";
+    if (!repeats && english != "last" && english != "next" && english != "this") continue;
+    static const std::string at = text_encoding::Cp949("에");
+    Node(o).particle = AddParticleText(repeats ? "" : at.c_str());
+    return true;
+  }
+  return false;
+}
+
 // Whether the case frame of |w| has a slot labelled |label| ('C': the verb
 // takes a complement of its object, as elect and name do).
 bool FrameHas(const TreeWord& w, char label) {
@@ -102,6 +121,24 @@ constexpr ReceivingVerb kReceivingVerbs[] = {
     {"말하다", "듣", "D"},    {"가르치다", "배우", "K"}, {"알려 주다", "듣", "D"},
     {"묻다", "받", "K"},
 };
+
+// "He was made captain": what one is made, one becomes (선장이 되었다), the
+// object kept after the passive of 만들다 said with 이/가 before 되다.
+bool SayMadeInto(int16_t v, int16_t object) {
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || w->text == nullptr || WordTextUtf8OrEmpty(w->text) != "만들" ||
+      WordRecord(object) == nullptr)
+    return false;
+  int type = ConjClassIndex("K");
+  int16_t text = AddNodeText(text_encoding::Cp949("되").c_str());
+  if (type <= 0 || text < 0) return false;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(type);
+  w->features &= ~kPassiveBit;
+  static const std::string subject = text_encoding::Cp949("이");
+  Node(object).particle = AddParticleText(subject.c_str());
+  return true;
+}
 
 // Says passive verb |v| that keeps its first object as the receiving verb;
 // false when its verb has none.
@@ -161,6 +198,11 @@ void SayPassiveComplements() {
     }
     // An object of a preposition ("set to zero") is raised over it by now.
     if (!IsNode(object) || Node(object).raisedFrom != kNoNode) return;
+    if (SayTimeDone(object)) return;
+    // The receiver or the one made something is the passive's subject: a
+    // participle without one ("each created directory") is left alone.
+    if (FindChild(n, 'S') == kNoNode) return;
+    if (SayMadeInto(n, object)) return;
     // The object kept after the passive of a verb that names what its
     // object is made ("elected president") is that complement.
     if (FrameHas(*WordRecord(n), 'C')) {

@@ -143,6 +143,11 @@ const Row kTable[] = {
     {"The police released the suspect.", "경찰은 용의자를 석방했다.", nullptr},
     {"The memory is released.", "메모리는 해제된다.", nullptr},
     {"The company released a new phone.", "회사는 새 전화를 출시했다.", nullptr},
+    // What one is made, one becomes; a time kept after the passive is when
+    // it was done.
+    {"She was made a partner.", "그녀는 동반자가 되었다.", nullptr},
+    {"The logs are rotated every day.", "로그는 매일 회전된다.", nullptr},
+    {"The logs were deleted last week.", "로그는 지난주에 삭제되었다.", nullptr},
     // A 하다 verb whose noun ends in 지 or 되 makes its passive with 되다.
     {"The settings are maintained by the server.", "설정은 서버에 의하여 유지된다.", nullptr},
     {"The old value is kept.", "오래된 값은 유지된다.", nullptr},
