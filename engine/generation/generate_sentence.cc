@@ -237,8 +237,8 @@ uint8_t PassiveEntryStyle(const char* stem, const char* tag, int type, uint8_t s
   const char* last = length >= 2 ? stem + length - 2 : nullptr;
   // A 하다 verb's noun may end in either syllable (유지하다, 방지하다): its
   // passive is 되다 all the same (유지되다).
-  bool own_form = type != kHadaVerb && last != nullptr &&
-                  (Texts().ji == last || Texts().doe == last);
+  bool own_form =
+      type != kHadaVerb && last != nullptr && (Texts().ji == last || Texts().doe == last);
   if (intransitive || own_form) {
     *option_bits &= ~kPassiveBit;
     return style;

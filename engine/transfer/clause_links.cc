@@ -1582,17 +1582,6 @@ void AskForAFavour(int16_t v, int32_t mode) {
   Node(v).movedFrom = kNoNode;
 }
 
-// "make X ADJ": what X is made to be is said adverbially, -게, and the
-// making is 하다 (그녀를 행복하게 했다, 프로그램을 느리게 한다), where the
-// adjective took the form of a feeling (행복해 하게 했다).
-bool IsStateType(uint8_t conj_class) {
-  static constexpr uint8_t kStateTypes[] = {2, 5, 7, 9, 11, 12, 14, 16, 18, 20, 26};
-  for (uint8_t type : kStateTypes) {
-    if (conj_class == type) return true;
-  }
-  return false;
-}
-
 // A linking verb of change (become, get, grow: 되다) before an adjective
 // says the change into that state, A-아지다: 어두워졌다, 더 나빠졌다, 늙어졌다;
 // an adjective said as a verb already (화가 나다) stays as it is.
@@ -1720,6 +1709,9 @@ void SayLongerTime(int16_t v) {
   Node(v).features &= ~0x200u;
 }
 
+// "make X ADJ": what X is made to be is said adverbially, -게, and the
+// making is 하다 (그녀를 행복하게 했다, 프로그램을 느리게 한다), where the
+// adjective took the form of a feeling (행복해 하게 했다).
 void LinkMadeState(int16_t v) {
   std::string english = LowerEnglish(v);
   if (english != "make" && english != "makes" && english != "made" && english != "making")

@@ -34,17 +34,7 @@ bool IsPassiveVerb(int16_t v) {
          w->text != nullptr && w->text[0] != '\0';
 }
 
-// The ending types of adjectives that say a state (하얗다, 깨끗하다), which
-// say how a thing was made with -게 (하얗게 칠해졌다).
-bool IsStateType(uint8_t conj_class) {
-  static constexpr uint8_t kStateTypes[] = {2, 5, 7, 9, 11, 12, 14, 16, 18, 20, 26};
-  for (uint8_t type : kStateTypes) {
-    if (conj_class == type) return true;
-  }
-  return false;
-}
-
-// The complement |c| of passive verb |v|: an adjective of state says how the
+// The complement |c| of a passive verb: an adjective of state says how the
 // thing was made (하얗게 칠해졌다, 깨끗하게 유지되었다), any other word what it
 // was made or named (대통령으로 선출되었다, 읽기 전용으로 표시되었다).
 void SayPassiveComplement(int16_t c) {
@@ -57,11 +47,13 @@ void SayPassiveComplement(int16_t c) {
     size_t n = std::strlen(tail);
     return english.size() > n + 1 && english.compare(english.size() - n, n, tail) == 0;
   };
-  bool participle = english == "open" || ends_with("ed") || (ends_with("en") && !ends_with("een"));
-  if (w->tag[0] == 'a' && participle && IsNode(c) && FirstChildOf(c) == kNoNode) {
+  bool participle =
+      english == "open" || ends_with("ed") || (ends_with("en") && !ends_with("een"));
+  if (w->tag[0] == 'a' && participle && w->text != nullptr &&
+      FirstChildOf(c) == kNoNode) {
     static const std::string kept = text_encoding::Cp949(" 채로");
-    int16_t text = AddNodeText((std::string(w->text != nullptr ? w->text : "") + kept).c_str());
-    if (w->text == nullptr || text < 0) return;
+    int16_t text = AddNodeText((std::string(w->text) + kept).c_str());
+    if (text < 0) return;
     w->text = const_cast<char*>(NodeText(text));
     w->conjClass = 0;
     Node(c).caseLetter = 0;
@@ -86,7 +78,8 @@ void SayPassiveComplement(int16_t c) {
 bool SayTimeDone(int16_t o) {
   for (int16_t c = FirstChildOf(o); IsNode(c); c = NextOf(c)) {
     const TreeWord* mark = WordRecord(c);
-    if (CatOf(c) != 'T' || mark == nullptr || (mark->text != nullptr && mark->text[0] != '\0'))
+    if (CatOf(c) != 'T' || mark == nullptr ||
+        (mark->text != nullptr && mark->text[0] != '\0'))
       continue;
     std::string english = LowerEnglish(c);
     bool repeats = english == "every" || english == "each";
@@ -117,8 +110,8 @@ struct ReceivingVerb {
   const char* conj_class;
 };
 constexpr ReceivingVerb kReceivingVerbs[] = {
-    {"주다", "받", "K"},      {"보내다", "받", "K"}, {"보여 주다", "보", "K"},
-    {"말하다", "듣", "D"},    {"가르치다", "배우", "K"}, {"알려 주다", "듣", "D"},
+    {"주다", "받", "K"},   {"보내다", "받", "K"},     {"보여 주다", "보", "K"},
+    {"말하다", "듣", "D"}, {"가르치다", "배우", "K"}, {"알려 주다", "듣", "D"},
     {"묻다", "받", "K"},
 };
 

@@ -41,6 +41,16 @@ void SayFailures();
 // 의하여 만들어지는 파일 (message_forms.cc).
 void ShapeReducedRelatives();
 
+// Whether |conj_class| is an ending type of the adjectives that say a state
+// (하얗다, 깨끗하다, 행복하다), which say how a thing is made with -게.
+inline bool IsStateType(uint8_t conj_class) {
+  static constexpr uint8_t kStateTypes[] = {2, 5, 7, 9, 11, 12, 14, 16, 18, 20, 26};
+  for (uint8_t type : kStateTypes) {
+    if (conj_class == type) return true;
+  }
+  return false;
+}
+
 enum class ComplementMode { kPlacing, kReordering };
 
 // Orders the children of verb-phrase node |h| by their English positions,

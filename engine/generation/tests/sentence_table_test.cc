@@ -135,8 +135,8 @@ const Row kTable[] = {
     {"The files were damaged by the fire.", "파일은 불에 의하여 손상되었다.", nullptr},
     // Doers counted or named by a quantity keep 에 의하여; a bare noun after
     // "by" is a means.
-    {"The library is used by many programs.", "라이브러리는 많은 프로그램에 의하여 사용된다.",
-     nullptr},
+    {"The library is used by many programs.",
+     "라이브러리는 많은 프로그램에 의하여 사용된다.", nullptr},
     {"The letter was written by hand.", "편지는 손으로 쓰였다.", nullptr},
     // A person is set free, memory is freed, a product brought out.
     {"The hostages were released.", "인질들은 석방되었다.", nullptr},
@@ -149,7 +149,8 @@ const Row kTable[] = {
     {"The logs are rotated every day.", "로그는 매일 회전된다.", nullptr},
     {"The logs were deleted last week.", "로그는 지난주에 삭제되었다.", nullptr},
     // A 하다 verb whose noun ends in 지 or 되 makes its passive with 되다.
-    {"The settings are maintained by the server.", "설정은 서버에 의하여 유지된다.", nullptr},
+    {"The settings are maintained by the server.", "설정은 서버에 의하여 유지된다.",
+     nullptr},
     {"The old value is kept.", "오래된 값은 유지된다.", nullptr},
     // Modals.
     {"I can swim.", "나는 수영할 수 있다.", nullptr},
