@@ -184,13 +184,16 @@ void SayPassiveComplements() {
   WalkChildrenFirst(0, [](int16_t n) {
     if (!IsPassiveVerb(n)) return;
     int16_t complement = FindChild(n, 'C');
-    int16_t object = FindChild(n, 'O');
+    // An object of a preposition ("in 2017") is raised over it by now:
+    // the object kept is the one the verb took itself.
+    int16_t object = kNoNode;
+    for (int16_t c = FirstChildOf(n); IsNode(c) && !IsNode(object); c = NextOf(c))
+      if (CatOf(c) == 'O' && Node(c).raisedFrom == kNoNode) object = c;
     if (IsNode(complement)) {
       SayPassiveComplement(complement);
       return;
     }
-    // An object of a preposition ("set to zero") is raised over it by now.
-    if (!IsNode(object) || Node(object).raisedFrom != kNoNode) return;
+    if (!IsNode(object)) return;
     if (SayTimeDone(object)) return;
     // The receiver or the one made something is the passive's subject: a
     // participle without one ("each created directory") is left alone.

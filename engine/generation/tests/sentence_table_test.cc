@@ -107,6 +107,7 @@ const Row kTable[] = {
     {"The fence was painted green.", "울타리는 초록색으로 칠해졌다.", nullptr},
     {"The car was kept clean.", "자동차는 깨끗하게 유지되었다.", nullptr},
     {"She was elected mayor.", "그녀는 시장으로 선출되었다.", nullptr},
+    {"She was elected mayor in 2019.", "그녀는 2019년에 시장으로 선출되었다.", nullptr},
     {"The cup was found broken.", "컵은 깨진 채로 발견되었다.", nullptr},
     // What is made so becomes so.
     {"The file is made available.", "파일은 이용할 수 있다.", nullptr},
@@ -138,6 +139,10 @@ const Row kTable[] = {
     {"The library is used by many programs.",
      "라이브러리는 많은 프로그램에 의하여 사용된다.", nullptr},
     {"The letter was written by hand.", "편지는 손으로 쓰였다.", nullptr},
+    // Verbs whose passive is a verb of its own: one hurt (다치다), a thing
+    // based on another (기반하다).
+    {"Nobody was injured in the fire.", "아무도 불에 다치지 않았다.", nullptr},
+    {"The design is based on an old idea.", "설계는 오래된 생각에 기반한다.", nullptr},
     // A person is set free, memory is freed, a product brought out.
     {"The hostages were released.", "인질들은 석방되었다.", nullptr},
     {"The police released the suspect.", "경찰은 용의자를 석방했다.", nullptr},
