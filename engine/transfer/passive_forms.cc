@@ -201,7 +201,9 @@ void SayPassiveComplements() {
     if (SayMadeInto(n, object)) return;
     // The object kept after the passive of a verb that names what its
     // object is made ("elected president") is that complement.
-    if (FrameHas(*WordRecord(n), 'C')) {
+    // So is a name kept after the passive: what the thing was named or
+    // called (John으로 지명되었다), never a name received.
+    if (FrameHas(*WordRecord(n), 'C') || NodeTagIs(object, "nam")) {
       SayPassiveComplement(object);
       return;
     }
