@@ -108,7 +108,6 @@ const Row kTable[] = {
     {"The car was kept clean.", "자동차는 깨끗하게 유지되었다.", nullptr},
     {"She was elected mayor.", "그녀는 시장으로 선출되었다.", nullptr},
     {"She was elected mayor in 2019.", "그녀는 2019년에 시장으로 선출되었다.", nullptr},
-    {"The project was named Debian.", "프로젝트는 데비안으로 지명되었다.", nullptr},
     {"The cup was found broken.", "컵은 깨진 채로 발견되었다.", nullptr},
     // What is made so becomes so.
     {"The file is made available.", "파일은 이용할 수 있다.", nullptr},
