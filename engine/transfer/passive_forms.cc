@@ -133,6 +133,17 @@ bool SayMadeInto(int16_t v, int16_t object) {
   return true;
 }
 
+// The receiving verb of the verb of giving or telling |w|, or null.
+const ReceivingVerb* ListedReceiver(const TreeWord& w) {
+  if (w.text == nullptr) return nullptr;
+  bool hada = w.conjClass == ConjClassIndex("H");
+  std::string listed = WordTextUtf8OrEmpty(w.text) + (hada ? "하다" : "다");
+  for (const ReceivingVerb& r : kReceivingVerbs) {
+    if (listed == r.given) return &r;
+  }
+  return nullptr;
+}
+
 // Says passive verb |v| that keeps its first object as the receiving verb;
 // false when its verb has none.
 bool SayReceived(int16_t v) {
@@ -140,14 +151,11 @@ bool SayReceived(int16_t v) {
   if (w == nullptr || w->text == nullptr) return false;
   std::string korean = WordTextUtf8OrEmpty(w->text);
   bool hada = w->conjClass == ConjClassIndex("H");
-  std::string listed = korean + (hada ? "하다" : "다");
   std::string stem;
   const char* conj_class = "K";
-  for (const ReceivingVerb& r : kReceivingVerbs) {
-    if (listed == r.given) {
-      stem = r.received;
-      conj_class = r.conj_class;
-    }
+  if (const ReceivingVerb* r = ListedReceiver(*w)) {
+    stem = r->received;
+    conj_class = r->conj_class;
   }
   // A 하다 verb whose passive the parse gave an object takes its noun with
   // 받다 (제공받다, 부여받다).
@@ -203,7 +211,9 @@ void SayPassiveComplements() {
     // object is made ("elected president") is that complement.
     // So is a name kept after the passive: what the thing was named or
     // called (John으로 지명되었다), never a name received.
-    if (FrameHas(*WordRecord(n), 'C') || NodeTagIs(object, "nam")) {
+    const TreeWord& verb = *WordRecord(n);
+    if (FrameHas(verb, 'C') ||
+        (NodeTagIs(object, "nam") && ListedReceiver(verb) == nullptr)) {
       SayPassiveComplement(object);
       return;
     }
