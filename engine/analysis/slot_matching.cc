@@ -698,6 +698,10 @@ Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t 
     c.entry = &entry;
     c.flags = 0;
     if (!(entry_bits & 0x40000) && (node_bits & 0x2000)) c.flags |= 0x01;
+    // The passive of a transitive participle is what was done to its
+    // subject: an intransitive sense of the same verb has no passive ("the
+    // box was moved" is 옮겨졌다, never 움직였다).
+    if ((c.flags & 0x01) && entry.category[0] == 'i' && entry.category[1] == 'i') sc += 3;
     if (node_bits & 0x400000) c.flags |= 0x02;
     if (controlled) c.flags |= 0x10;
     std::fill(c.used, c.used + buckets->used, false);

@@ -235,7 +235,11 @@ uint8_t PassiveEntryStyle(const char* stem, const char* tag, int type, uint8_t s
   bool intransitive = tag != nullptr && tag[0] == 'p' && tag[1] == 'i';
   size_t length = std::strlen(stem);
   const char* last = length >= 2 ? stem + length - 2 : nullptr;
-  if (intransitive || (last != nullptr && (Texts().ji == last || Texts().doe == last))) {
+  // A 하다 verb's noun may end in either syllable (유지하다, 방지하다): its
+  // passive is 되다 all the same (유지되다).
+  bool own_form =
+      type != kHadaVerb && last != nullptr && (Texts().ji == last || Texts().doe == last);
+  if (intransitive || own_form) {
     *option_bits &= ~kPassiveBit;
     return style;
   }
@@ -254,16 +258,16 @@ void AppendOpeningQuote(const std::string& quote) {
 
 // The passive of a causative 시키다 verb is its 되다 verb: 손상시키다 ->
 // 손상되다 (the archive is damaged: 손상되었다), never 손상시켜지다.  The
-// stem in |stem| becomes the 되다 verb's, spoken without the passive option.
-void CausativePassive(char* stem, size_t capacity, uint32_t* option_bits) {
+// stem in |stem| becomes the 하다 verb's noun (손상), of type |*type| 하다,
+// whose passive is that 되다 verb, a lasting state included (손상되어 있다).
+void CausativePassive(char* stem, int* type, uint32_t option_bits) {
+  constexpr int kHadaVerb = 1;
   static const std::string causative = text_encoding::Cp949("시키");
-  static const std::string become = text_encoding::Cp949("되");
-  if ((*option_bits & kPassiveBit) == 0 || !korean_text::EndsWith(stem, causative))
-    return;
+  if ((option_bits & kPassiveBit) == 0 || !korean_text::EndsWith(stem, causative)) return;
   size_t keep = std::strlen(stem) - causative.size();
-  if (keep == 0 || keep + become.size() >= capacity) return;
-  std::memcpy(stem + keep, become.c_str(), become.size() + 1);
-  *option_bits &= ~kPassiveBit;
+  if (keep == 0) return;
+  stem[keep] = '\0';
+  *type = kHadaVerb;
 }
 
 // A verb whose Korean holds its own object (설정을 해제하다, 전원을
@@ -450,7 +454,7 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
   if (type != 0) {
     LexicalPassive(w, word.text, form, work.stem, sizeof work.stem, &option_bits, &type,
                    &modal_number);
-    CausativePassive(work.stem, sizeof work.stem, &option_bits);
+    CausativePassive(work.stem, &type, option_bits);
   }
   if (passive) EmbeddedObjectAsSubject(work.stem, &option_bits);
   StateVerb(w, word.text, work.stem, type, &buffers);

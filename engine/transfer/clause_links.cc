@@ -1558,11 +1558,12 @@ bool PassiveStem(const TreeWord& w, char* stem, size_t capacity, int* type) {
   // A participle read in an intransitive sense (닫히다 of "closed") and a
   // text that is passive in its own form (깨지다, 되다) are said as they
   // stand.
-  if ((w.tag[0] == 'p' && w.tag[1] == 'i') || korean_text::EndsWith(stem, kJi) ||
-      korean_text::EndsWith(stem, kDoe))
+  // A 하다 verb's noun may end in either syllable (유지하다: 유지되다).
+  bool hada = *type == ConjClassIndex("H");
+  if ((w.tag[0] == 'p' && w.tag[1] == 'i') ||
+      (!hada && (korean_text::EndsWith(stem, kJi) || korean_text::EndsWith(stem, kDoe))))
     return true;
   size_t length = std::strlen(stem);
-  bool hada = *type == ConjClassIndex("H");
   size_t cut = 0;
   if (hada && korean_text::EndsWith(stem, kHa)) cut = kHa.size();
   if (korean_text::EndsWith(stem, kSikhi)) cut = kSikhi.size();
@@ -1639,17 +1640,6 @@ void AskForAFavour(int16_t v, int32_t mode) {
   // the verb no attachment to stand apart (열어 주겠는가).
   Node(subject).cat = kSilentCat;
   Node(v).movedFrom = kNoNode;
-}
-
-// "make X ADJ": what X is made to be is said adverbially, -게, and the
-// making is 하다 (그녀를 행복하게 했다, 프로그램을 느리게 한다), where the
-// adjective took the form of a feeling (행복해 하게 했다).
-bool IsStateType(uint8_t conj_class) {
-  static constexpr uint8_t kStateTypes[] = {2, 5, 7, 9, 11, 12, 14, 16, 18, 20, 26};
-  for (uint8_t type : kStateTypes) {
-    if (conj_class == type) return true;
-  }
-  return false;
 }
 
 // A linking verb of change (become, get, grow: 되다) before an adjective
@@ -1779,6 +1769,9 @@ void SayLongerTime(int16_t v) {
   Node(v).features &= ~0x200u;
 }
 
+// "make X ADJ": what X is made to be is said adverbially, -게, and the
+// making is 하다 (그녀를 행복하게 했다, 프로그램을 느리게 한다), where the
+// adjective took the form of a feeling (행복해 하게 했다).
 void LinkMadeState(int16_t v) {
   std::string english = LowerEnglish(v);
   if (english != "make" && english != "makes" && english != "made" && english != "making")

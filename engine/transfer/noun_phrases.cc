@@ -910,9 +910,21 @@ void ChoosePrepositionParticle(int16_t n) {
   } else if (LowerIsOneOf(raised, {"by"}) && SlotNumber(head, n) < 0) {
     // The doer of a passive keeps its own particle (에 의하여); "connected
     // by cable", "sent by email" name no doer but a means.
+    // A name's initials before a word make it a person's name, whatever
+    // the word reads as alone (H.J. Lu).
+    // So does a quantity of doers: by many programs, by various actions
+    // (많은 프로그램에 의하여), where a bare noun is a means (by hand).
+    bool named = false;
+    for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+      if (CatOf(c) == 'N' && NodeTagIs(c, "nam")) named = true;
+      if (IsOneOf(CatOf(c), "TA") &&
+          LowerIsOneOf(c, {"many", "various", "several", "some", "other", "multiple",
+                           "different", "most", "all", "each", "every", "any"}))
+        named = true;
+    }
     if ((NodeFeatures(head) & kPassiveBit) != 0 &&
         (HasArticle(n) || WordIs(WordRecord(n), "AGENT") || NodeTagIs(n, "prn") ||
-         NodeTagIs(n, "nam")))
+         NodeTagIs(n, "nam") || named))
       return;
     if (IsAmount(n)) {
       SetNodeParticle(n, "!");  // rose by 3퍼센트: the amount itself

@@ -1110,6 +1110,7 @@ void RunTransferPasses(int32_t mode) {
   RaiseModifierFeatures();
   MergeAuxiliaries();
   SayChangesOfState();
+  KeepPassiveVerbs();
   MergeCopulaComplements();
   MarkSubordinateClauses();
   SetPunctuationTexts();
@@ -1144,6 +1145,7 @@ void RunTransferPasses(int32_t mode) {
   MarkClauseFeatures(mode);
   ShareCoordinationFeatures();
   AssignParticles();
+  SayPassiveComplements();
   MarkReportedSubjects(mode);
   PleaseOrders please = OrdersSayingPlease();
   LinkClauses(mode);

@@ -21,6 +21,13 @@ void LinkClauses(int32_t mode);
 // A linking verb of change before an adjective: the change into the state
 // (어두워지다), before the complement's word becomes the predicate.
 void SayChangesOfState();
+// A passive verb before a complement keeps its own word ("was painted white":
+// 하얗게 칠해졌다), where the complement would have become the predicate
+// (passive_forms.cc).
+void KeepPassiveVerbs();
+// The complement of such a passive says how the thing was made (하얗게) or
+// what it was made (대통령으로).
+void SayPassiveComplements();
 
 // A noun phrase alone under "no" ("No network connection.") becomes the
 // clause of existence denied: 네트워크 연결이 없다 (message_forms.cc).
@@ -33,6 +40,16 @@ void SayFailures();
 // A past participle after its noun is a passive verb before it: 프로그램에
 // 의하여 만들어지는 파일 (message_forms.cc).
 void ShapeReducedRelatives();
+
+// Whether |conj_class| is an ending type of the adjectives that say a state
+// (하얗다, 깨끗하다, 행복하다), which say how a thing is made with -게.
+inline bool IsStateType(uint8_t conj_class) {
+  static constexpr uint8_t kStateTypes[] = {2, 5, 7, 9, 11, 12, 14, 16, 18, 20, 26};
+  for (uint8_t type : kStateTypes) {
+    if (conj_class == type) return true;
+  }
+  return false;
+}
 
 enum class ComplementMode { kPlacing, kReordering };
 

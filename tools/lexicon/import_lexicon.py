@@ -612,8 +612,9 @@ def negated_adnominal(word, text, actions):
     verb = text[:-len(NEGATION)].split()[-1:]
     kind = actions.get(verb[0] + "다") if verb else None
     # A passive says the state left (쓰이지 않은: unwritten), unless the
-    # English says what cannot happen to the noun (깨지지 않는: unbreakable).
-    if kind is None or (kind == PASSIVE and not word.endswith(("able", "ible"))):
+    # English says what cannot happen to the noun (깨지지 않는: unbreakable,
+    # 녹지 않는: insoluble).
+    if kind is None or (kind == PASSIVE and not word.endswith(("able", "ible", "uble"))):
         return None
     # A transitive verb with no object in the text says the noun it modifies
     # as its object: 읽지 않은 메일 (unread), 가공하지 않은 자료 (raw).

@@ -100,6 +100,63 @@ const Row kTable[] = {
     // A participle of an intransitive sense has no passive to make.
     {"The door was closed.", "문은 닫혔다.", nullptr},
     {"She was tired.", "그녀는 피곤했다.", nullptr},
+    // A passive keeps its verb before the complement of what it was done
+    // to: a state said with -게, a participle's state with 채로, a noun or a
+    // colour with 으로.
+    {"The wall was painted white.", "벽은 하얗게 칠해졌다.", nullptr},
+    {"The fence was painted green.", "울타리는 초록색으로 칠해졌다.", nullptr},
+    {"The car was kept clean.", "자동차는 깨끗하게 유지되었다.", nullptr},
+    {"She was elected mayor.", "그녀는 시장으로 선출되었다.", nullptr},
+    {"She was elected mayor in 2019.", "그녀는 2019년에 시장으로 선출되었다.", nullptr},
+    {"The cup was found broken.", "컵은 깨진 채로 발견되었다.", nullptr},
+    // What is made so becomes so.
+    {"The file is made available.", "파일은 이용할 수 있다.", nullptr},
+    // The passive of giving or telling that keeps its object says what its
+    // subject received.
+    {"The girl was given a doll.", "소녀는 인형을 받았다.", nullptr},
+    {"He was told a story.", "그는 이야기를 들었다.", nullptr},
+    {"We were offered a discount.", "우리는 할인을 제공받았다.", nullptr},
+    {"The students were taught English.", "학생들은 영어를 배웠다.", nullptr},
+    {"The book was given to her.", "책은 그녀에게 주어졌다.", nullptr},
+    // The passive takes a transitive sense: what was done to the thing.
+    {"The chair was moved.", "의자는 옮겨졌다.", nullptr},
+    {"The old factory will be turned into a hotel.", "오래된 공장은 호텔로 바뀔 것이다.",
+     nullptr},
+    {"They turned the garage into a studio.", "그들은 차고를 작업실로 바꿨다.", nullptr},
+    // The doer named after initials keeps 에 의하여, whatever the last
+    // word reads as alone.
+    {"The fix was sent by A.B. Ma.", "수정은 A.B. Ma에 의하여 보내졌다.", nullptr},
+    // Data recovered is restored (복구되다); what does not dissolve is
+    // 녹지 않는, a verb of action negated.
+    {"The lost files were recovered.", "사라진 파일은 복구되었다.", nullptr},
+    {"An insoluble salt is used.", "녹지 않는 소금이 사용된다.", nullptr},
+    // Damage leaves a lasting state: said of a thing in the present with no
+    // doer, it is that state (손상되어 있다); a doer makes it the change.
+    {"The file is corrupted.", "파일은 손상되어 있다.", nullptr},
+    {"The files were damaged by the fire.", "파일은 불에 의하여 손상되었다.", nullptr},
+    // Doers counted or named by a quantity keep 에 의하여; a bare noun after
+    // "by" is a means.
+    {"The library is used by many programs.",
+     "라이브러리는 많은 프로그램에 의하여 사용된다.", nullptr},
+    {"The letter was written by hand.", "편지는 손으로 쓰였다.", nullptr},
+    // Verbs whose passive is a verb of its own: one hurt (다치다), a thing
+    // based on another (기반하다).
+    {"Nobody was injured in the fire.", "아무도 불에 다치지 않았다.", nullptr},
+    {"The design is based on an old idea.", "설계는 오래된 생각에 기반한다.", nullptr},
+    // A person is set free, memory is freed, a product brought out.
+    {"The hostages were released.", "인질들은 석방되었다.", nullptr},
+    {"The police released the suspect.", "경찰은 용의자를 석방했다.", nullptr},
+    {"The memory is released.", "메모리는 해제된다.", nullptr},
+    {"The company released a new phone.", "회사는 새 전화를 출시했다.", nullptr},
+    // What one is made, one becomes; a time kept after the passive is when
+    // it was done.
+    {"She was made a partner.", "그녀는 동반자가 되었다.", nullptr},
+    {"The logs are rotated every day.", "로그는 매일 회전된다.", nullptr},
+    {"The logs were deleted last week.", "로그는 지난주에 삭제되었다.", nullptr},
+    // A 하다 verb whose noun ends in 지 or 되 makes its passive with 되다.
+    {"The settings are maintained by the server.", "설정은 서버에 의하여 유지된다.",
+     nullptr},
+    {"The old value is kept.", "오래된 값은 유지된다.", nullptr},
     // Modals.
     {"I can swim.", "나는 수영할 수 있다.", nullptr},
     {"You must study.", "너는 공부해야 한다.", nullptr},

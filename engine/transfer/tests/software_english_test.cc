@@ -351,7 +351,7 @@ TEST_F(SoftwareEnglish, NoSuchAndJoinedNounsDenied) {
 }
 
 // What was not found is what could not be found: the finding, with the thing
-// as its object; a finder named keeps the passive, and other verbs keep
+// as its object; a finder named keeps the passive (발견되다), and other verbs keep
 // theirs.
 TEST_F(SoftwareEnglish, NotFoundIsWhatCouldNotBeFound) {
   const Row rows[] = {
@@ -359,7 +359,7 @@ TEST_F(SoftwareEnglish, NotFoundIsWhatCouldNotBeFound) {
       {"The letter is not found.", "편지를 찾을 수 없다."},
       {"The letter was not found.", "편지를 찾지 못했다."},
       {"The books were not found in the house.", "집에서 책을 찾지 못했다."},
-      {"The letter was not found by him.", "편지는 그에 의하여 찾아지지 않았다."},
+      {"The letter was not found by him.", "편지는 그에 의하여 발견되지 않았다."},
       {"The letter was not opened.", "편지는 열리지 않았다."},
   };
   ExpectRows(rows, std::size(rows));

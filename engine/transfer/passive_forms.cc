@@ -1,0 +1,222 @@
+// Passives whose English keeps a complement or an object after the verb:
+// "The house was painted white.", "He was elected president.", "He was
+// given a book."  The complement says what the thing was made into, and the
+// object kept after the passive of a verb of giving or telling is what its
+// subject received.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engine/transfer/transfer_steps.h"
+#include "engine/transfer/tree_table.h"
+#include "engine/transfer/tree_walk.h"
+#include "engine/transfer/word_utf8.h"
+#include "lexicon/entries/code_letters.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+// The node bits of a verb phrase that links its subject to a complement, and
+// of a verb phrase in the passive.
+constexpr uint32_t kCopulaPhraseBit = 0x200;
+constexpr uint32_t kPassivePhraseBit = 0x2000;
+// The node bit of a verb phrase with an object.
+constexpr uint32_t kObjectPhraseBit = 0x10000;
+
+// Whether |v| is a verb node whose word is a participle in the passive.
+bool IsPassiveVerb(int16_t v) {
+  const TreeWord* w = WordRecord(v);
+  // A participle read in an intransitive sense ("pi": left as 떠나다) has
+  // no passive.
+  return CatOf(v) == 'V' && w != nullptr && w->tag[0] == 'p' && w->tag[1] != 'i' &&
+         ((w->features & kPassiveBit) != 0 || HasNodeBits(v, kPassivePhraseBit)) &&
+         w->text != nullptr && w->text[0] != '\0';
+}
+
+// The complement |c| of a passive verb: an adjective of state says how the
+// thing was made (하얗게 칠해졌다, 깨끗하게 유지되었다), any other word what it
+// was made or named (대통령으로 선출되었다, 읽기 전용으로 표시되었다).
+void SayPassiveComplement(int16_t c) {
+  TreeWord* w = WordRecord(c);
+  if (w == nullptr || GroupOf(c) != kNoNode) return;
+  // A participle said as an adjective (broken, closed, open) is the state
+  // the thing was in: 깨진 채로 발견되었다, 열린 채로 남겨졌다.
+  std::string english = LowerEnglish(c);
+  auto ends_with = [&english](const char* tail) {
+    size_t n = std::strlen(tail);
+    return english.size() > n + 1 && english.compare(english.size() - n, n, tail) == 0;
+  };
+  bool participle =
+      english == "open" || ends_with("ed") || (ends_with("en") && !ends_with("een"));
+  if (w->tag[0] == 'a' && participle && w->text != nullptr &&
+      FirstChildOf(c) == kNoNode) {
+    static const std::string kept = text_encoding::Cp949(" 채로");
+    int16_t text = AddNodeText((std::string(w->text) + kept).c_str());
+    if (text < 0) return;
+    w->text = const_cast<char*>(NodeText(text));
+    w->conjClass = 0;
+    Node(c).caseLetter = 0;
+    Node(c).particle = AddParticleText("");
+    return;
+  }
+  if (w->tag[0] == 'a' && IsStateType(w->conjClass)) {
+    Node(c).caseLetter = 'F';
+    Node(c).particle = AddParticleText("");
+    return;
+  }
+  static const std::string as = text_encoding::Cp949("으로");
+  w->conjClass = 0;
+  Node(c).caseLetter = 0;
+  Node(c).particle = AddParticleText(as.c_str());
+}
+
+// Gives |o|, read as an object, the particle of a time said as one Korean
+// word ("every week": 매주, "last year": 작년): the time the thing was done,
+// none when it repeats (매주 압축된다), else 에.  False when |o| is no such
+// time (its mark word keeps its text).
+bool SayTimeDone(int16_t o) {
+  for (int16_t c = FirstChildOf(o); IsNode(c); c = NextOf(c)) {
+    const TreeWord* mark = WordRecord(c);
+    if (CatOf(c) != 'T' || mark == nullptr ||
+        (mark->text != nullptr && mark->text[0] != '\0'))
+      continue;
+    std::string english = LowerEnglish(c);
+    bool repeats = english == "every" || english == "each";
+    if (!repeats && english != "last" && english != "next" && english != "this") continue;
+    static const std::string at = text_encoding::Cp949("에");
+    Node(o).particle = AddParticleText(repeats ? "" : at.c_str());
+    return true;
+  }
+  return false;
+}
+
+// Whether the case frame of |w| has a slot labelled |label| ('C': the verb
+// takes a complement of its object, as elect and name do).
+bool FrameHas(const TreeWord& w, char label) {
+  for (int32_t i = 0; i < w.patternCount && w.patterns != nullptr; ++i) {
+    if (w.patterns[i].label == label) return true;
+  }
+  return false;
+}
+
+// The verb that says what the subject of a passive of giving or telling got
+// ("He was given a book": 그는 책을 받았다): the receiving verb of the
+// verbs of giving, or a 하다 verb's noun with 받다 (제공받다, 부여받다).
+// Dictionary forms (UTF-8) and the class letter of the receiving verb.
+struct ReceivingVerb {
+  const char* given;
+  const char* received;
+  const char* conj_class;
+};
+constexpr ReceivingVerb kReceivingVerbs[] = {
+    {"주다", "받", "K"},   {"보내다", "받", "K"},     {"보여 주다", "보", "K"},
+    {"말하다", "듣", "D"}, {"가르치다", "배우", "K"}, {"알려 주다", "듣", "D"},
+    {"묻다", "받", "K"},
+};
+
+// "He was made captain": what one is made, one becomes (선장이 되었다), the
+// object kept after the passive of 만들다 said with 이/가 before 되다.
+bool SayMadeInto(int16_t v, int16_t object) {
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || w->text == nullptr || WordTextUtf8OrEmpty(w->text) != "만들" ||
+      WordRecord(object) == nullptr)
+    return false;
+  int type = ConjClassIndex("K");
+  int16_t text = AddNodeText(text_encoding::Cp949("되").c_str());
+  if (type <= 0 || text < 0) return false;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(type);
+  w->features &= ~kPassiveBit;
+  static const std::string subject = text_encoding::Cp949("이");
+  Node(object).particle = AddParticleText(subject.c_str());
+  return true;
+}
+
+// The receiving verb of the verb of giving or telling |w|, or null.
+const ReceivingVerb* ListedReceiver(const TreeWord& w) {
+  if (w.text == nullptr) return nullptr;
+  bool hada = w.conjClass == ConjClassIndex("H");
+  std::string listed = WordTextUtf8OrEmpty(w.text) + (hada ? "하다" : "다");
+  for (const ReceivingVerb& r : kReceivingVerbs) {
+    if (listed == r.given) return &r;
+  }
+  return nullptr;
+}
+
+// Says passive verb |v| that keeps its first object as the receiving verb;
+// false when its verb has none.
+bool SayReceived(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || w->text == nullptr) return false;
+  std::string korean = WordTextUtf8OrEmpty(w->text);
+  bool hada = w->conjClass == ConjClassIndex("H");
+  std::string stem;
+  const char* conj_class = "K";
+  if (const ReceivingVerb* r = ListedReceiver(*w)) {
+    stem = r->received;
+    conj_class = r->conj_class;
+  }
+  // A 하다 verb whose passive the parse gave an object takes its noun with
+  // 받다 (제공받다, 부여받다).
+  if (stem.empty() && hada && HasNodeBits(v, kObjectPhraseBit) && !korean.empty() &&
+      korean.find(' ') == std::string::npos)
+    stem = korean + "받";
+  int type = ConjClassIndex(conj_class);
+  if (stem.empty() || type <= 0) return false;
+  int16_t text = AddNodeText(text_encoding::Cp949(stem).c_str());
+  if (text < 0) return false;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(type);
+  w->features &= ~kPassiveBit;
+  return true;
+}
+
+}  // namespace
+
+void KeepPassiveVerbs() {
+  WalkChildrenFirst(0, [](int16_t n) {
+    if (!HasNodeBits(n, kCopulaPhraseBit) || !IsPassiveVerb(n) ||
+        FindChild(n, 'C') == kNoNode)
+      return;
+    // What is made so becomes so: "is made available" 이용할 수 있게 되다,
+    // which the copula says.
+    std::string english = LowerEnglish(n);
+    if (english == "made" || english == "make") return;
+    // What it was made into is said of the verb; the verb stays.
+    Node(n).features &= ~kCopulaPhraseBit;
+  });
+}
+
+void SayPassiveComplements() {
+  WalkChildrenFirst(0, [](int16_t n) {
+    if (!IsPassiveVerb(n)) return;
+    int16_t complement = FindChild(n, 'C');
+    // An object of a preposition ("in 2017") is raised over it by now:
+    // the object kept is the one the verb took itself.
+    int16_t object = kNoNode;
+    for (int16_t c = FirstChildOf(n); IsNode(c) && !IsNode(object); c = NextOf(c))
+      if (CatOf(c) == 'O' && Node(c).raisedFrom == kNoNode) object = c;
+    if (IsNode(complement)) {
+      SayPassiveComplement(complement);
+      return;
+    }
+    if (!IsNode(object)) return;
+    if (SayTimeDone(object)) return;
+    // The receiver or the one made something is the passive's subject: a
+    // participle without one ("each created directory") is left alone.
+    if (FindChild(n, 'S') == kNoNode) return;
+    if (SayMadeInto(n, object)) return;
+    // The object kept after the passive of a verb that names what its
+    // object is made ("elected president") is that complement.
+    // So is a name kept after the passive: what the thing was named or
+    // called (John으로 지명되었다), never a name received.
+    const TreeWord& verb = *WordRecord(n);
+    if (FrameHas(verb, 'C') ||
+        (NodeTagIs(object, "nam") && ListedReceiver(verb) == nullptr)) {
+      SayPassiveComplement(object);
+      return;
+    }
+    SayReceived(n);
+  });
+}
