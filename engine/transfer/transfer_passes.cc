@@ -727,10 +727,12 @@ bool SaysPlease(int16_t n) {
 
 // Whether "please" stands anywhere in order |clause|: beside its verb, or
 // beside the first of its joined verbs ("Please open the door and close
-// the window").
+// the window"), or of the orders joined to it under the root ("Please type
+// your name in the box and click OK").
 bool AnyPartSaysPlease(int16_t clause) {
   bool please = false;
-  WalkPreOrder(clause, [&please](int16_t n) {
+  int16_t around = CatOf(ParentOf(clause)) == 'z' ? ParentOf(clause) : clause;
+  WalkPreOrder(around, [&please](int16_t n) {
     if (CatOf(n) == 'D' && LowerEnglish(n) == "please") please = true;
   });
   return please;

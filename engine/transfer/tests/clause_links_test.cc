@@ -241,4 +241,22 @@ TEST_F(ClauseLinks, GerundsAfterPrepositionsEndInTheirConnective) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Orders joined by a coordinator each keep their own objects and adverbials;
+// the first ends in the connective (고, 지만, 거나) and the last gives the
+// order.  An adverbial inside the first order does not turn the rest into
+// nouns joined to its noun.
+TEST_F(ClauseLinks, JoinedOrdersEndInTheLastOne) {
+  const Row rows[] = {
+      {"Put the cable in the slot and turn the key.",
+       "케이블을 슬롯에 넣고 열쇠를 돌려라."},
+      {"Save the file in the folder and close the editor.",
+       "폴더에 파일을 저장하고 편집기를 닫아라."},
+      {"Copy the file to the disk but keep the original.",
+       "디스크에 파일을 복사하지만 원본을 유지하라."},
+      {"Open the file or create a new one.", "파일을 열거나 새 것을 만들어라."},
+      {"Unplug the cable and wait a minute.", "케이블을 분리하고 1분 기다려라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
