@@ -1108,6 +1108,7 @@ void RunTransferPasses(int32_t mode) {
   RaiseWordFeatures();
   ShiftFocusFeatures();
   FillElidedVerbs();
+  OrderContrastedParts();
   ExpandCoordinations();
   RaiseModifierFeatures();
   MergeAuxiliaries();
@@ -1146,6 +1147,7 @@ void RunTransferPasses(int32_t mode) {
   MarkClauseFeatures(mode);
   ShareCoordinationFeatures();
   AssignParticles();
+  DenyContrastedParts();
   MarkReportedSubjects(mode);
   PleaseOrders please = OrdersSayingPlease();
   LinkClauses(mode);

@@ -259,4 +259,20 @@ TEST_F(ClauseLinks, JoinedOrdersEndInTheLastOne) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A noun phrase set against another ("X, and not Y", "X but not Y", "X, not
+// Y", "not X but Y"): the denied one comes first with 이/가 아니라, the other
+// keeps its case; a subject so set apart is news (학생들이), not the topic.
+TEST_F(ClauseLinks, NounPhrasesSetAgainstEachOther) {
+  const Row rows[] = {
+      {"Delete the copy, and not the original.", "원본이 아니라 사본을 삭제하라."},
+      {"He drinks water but not milk.", "그는 우유가 아니라 물을 마신다."},
+      {"Open the window, not the door.", "문이 아니라 창문을 열어라."},
+      {"We need a new plan, not more money.",
+       "우리는 더 많은 돈이 아니라 새 계획이 필요하다."},
+      {"Not the teacher but the students cleaned the room.",
+       "선생님이 아니라 학생들이 방을 청소했다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
