@@ -278,4 +278,18 @@ TEST_F(EverydaySentences, ParticiplesBeforeAndAfterTheirNoun) {
   Check(rows, std::size(rows));
 }
 
+// "certain" before a noun is the determiner (어떤), after "a" too; after a
+// verb it is the adjective (확실하다), a that-clause after "it is certain"
+// what is certain; "certain that" is no determiner with a pronoun.
+TEST_F(EverydaySentences, CertainAsDeterminerAndAdjective) {
+  const Row rows[] = {
+      {"A certain man came.", "어떤 남자가 왔다."},
+      {"The result is certain.", "결과는 확실하다."},
+      {"The date is not certain.", "날짜는 확실하지 않다."},
+      {"It is certain that the train will be late.",
+       "기차가 늦을 것이라는 것은 확실하다."},
+  };
+  Check(rows, std::size(rows));
+}
+
 }  // namespace
