@@ -504,7 +504,48 @@ bool KeepsLinkingVerb(int16_t n, int16_t c) {
   return complement->tag[0] == 'n' || TagIs(complement->tag, "prn");
 }
 
+// "stay" before an adjective says that the state goes on: the adjective is
+// the predicate, after 계속 (문은 계속 열려 있다, 계속 침착하라).  "remain"
+// says it as a plain state (나머지는 유효하다), as legal texts do.
+bool StaysInState(int16_t n) {
+  const TreeWord* v = WordRecord(n);
+  if (v == nullptr || GroupOf(n) != kNoNode || !IsNode(FindChild(n, 'C')) ||
+      GroupOf(FindChild(n, 'C')) != kNoNode)
+    return false;
+  const TreeWord* complement = WordRecord(FindChild(n, 'C'));
+  if (complement == nullptr || complement->tag[0] != 'a' || TagIs(complement->tag, "adv"))
+    return false;
+  std::string english = LowerEnglish(n);
+  return english == "stay" || english == "stays" || english == "stayed" ||
+         english == "staying";
+}
+
+// The verbs whose state goes on, said after the other passes have ordered
+// their children: 계속 stands right before the predicate.
+constexpr int kMaxLastingStates = 8;
+int16_t g_lasting[kMaxLastingStates];
+int g_lasting_count = 0;
+
+void SayStateLasts(int16_t n) {
+  if (g_lasting_count < kMaxLastingStates) g_lasting[g_lasting_count++] = n;
+}
+
+void SayLastingStates() {
+  for (int i = 0; i < g_lasting_count; ++i) {
+    int16_t n = g_lasting[i];
+    if (!NodesAvailable(1)) break;
+    int16_t still = NewNode('D');
+    if (!IsNode(still) ||
+        SetNodeWord(still, text_encoding::Cp949("계속").c_str(), '\0') < 0)
+      break;
+    int16_t final_mark = FindChild(n, 'Y');
+    AttachNode(still, n, IsNode(final_mark) ? PrevSibling(final_mark) : kAttachLast);
+  }
+  g_lasting_count = 0;
+}
+
 void MergeCopulaComplements() {
+  g_lasting_count = 0;
   WalkChildrenFirst(0, [](int16_t n) {
     if (!HasNodeBits(n, 0x200)) return;
     int16_t c = FindChild(n, 'C');
@@ -514,9 +555,11 @@ void MergeCopulaComplements() {
       return;
     }
     if (c != kNoNode) {
+      bool lasting = StaysInState(n);
       TakeComplementWord(n, c);
       ReplaceNode(c, n);
       Node(c).parent = n;
+      if (lasting) SayStateLasts(n);
       return;
     }
     int16_t parent = ParentOf(n);
@@ -1152,4 +1195,5 @@ void RunTransferPasses(int32_t mode) {
   PleaseOrders please = OrdersSayingPlease();
   LinkClauses(mode);
   if ((mode & kModeNoImperative) != 0) DescribeOrders(please);
+  SayLastingStates();
 }

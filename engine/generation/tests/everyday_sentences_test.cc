@@ -292,4 +292,19 @@ TEST_F(EverydaySentences, CertainAsDeterminerAndAdjective) {
   Check(rows, std::size(rows));
 }
 
+// "stay" before an adjective: the state goes on (계속), said by
+// the adjective as a predicate; an open or closed thing is in the state the
+// change left (열려 있다, 닫혀 있다), before its noun it stays the adjective.
+TEST_F(EverydaySentences, StatesThatLast) {
+  const Row rows[] = {
+      {"The shop is open.", "가게는 열려 있다."},
+      {"The gate stays closed.", "문은 계속 닫혀 있다."},
+      {"The lid stays open.", "뚜껑은 계속 열려 있다."},
+      {"The children stayed silent.", "아이들은 계속 조용했다."},
+      {"Stay calm.", "계속 침착하라."},
+      {"An open door.", "열린 문."},
+  };
+  Check(rows, std::size(rows));
+}
+
 }  // namespace
