@@ -896,6 +896,20 @@ bool IsDayFromNow(const BuiltTree& t, const TreeReadings& rd, int32_t n) {
   return (category & ~7) == kDayFromNowCategory;
 }
 
+// "every" and "each" before a time noun make the time of what is done, and
+// nothing done to it: "He runs each morning" (매일 아침 달린다), "The server
+// restarts every hour" (매 시간 다시 시작한다).  Their category (0x359) stands
+// for no noun, so the cost cannot hand the object to them.
+constexpr int kEveryCategory = 0x359;
+
+bool IsEvery(const BuiltTree& t, const TreeReadings& rd, int32_t n) {
+  int16_t w = FirstWord(t, n);
+  if (w < 0 || t.words[w].reading >= rd.count) return false;
+  int category =
+      static_cast<uint16_t>(rd.readings[t.words[w].reading].posCode) >> kPosCategoryShift;
+  return category == kEveryCategory;
+}
+
 int32_t TimeObjectCost(const BuiltTree& t, const TreeReadings& rd) {
   int16_t time = static_cast<int16_t>(SymbolToCode("TIME"));
   if (time == 0) return 0;
@@ -906,6 +920,10 @@ int32_t TimeObjectCost(const BuiltTree& t, const TreeReadings& rd) {
     bool determined = false;
     for (uint16_t c = t.nodes[n].child; c != kSerializedNone; c = t.nodes[c].next) {
       modified = modified || t.internal[c] == kAdjectiveNode;
+      if (t.internal[c] == kDeterminer && IsEvery(t, rd, c)) {
+        modified = true;
+        continue;
+      }
       determined = determined || t.internal[c] == kDeterminer;
     }
     if (!modified && !determined && t.nodes[n].child == kSerializedNone)

@@ -120,6 +120,11 @@ TEST_F(EverydaySentences, TimePhraseIsNoObject) {
       {"The shop opened last year.", "작년에 가게가 열렸다."},
       {"I will see you next week.", "나는 다음 주에 너를 볼 것이다."},
       {"He reads a newspaper every morning.", "그는 매일 아침 신문을 읽는다."},
+      // "every" and "each" before a time noun: the time, after a verb that
+      // can take an object too (달린다, not 아침을 실행한다).
+      {"He runs each morning.", "그는 매일 아침 달린다."},
+      {"The server restarts every hour.", "서버는 시간마다 다시 시작한다."},
+      {"He visits us each week.", "그는 매주 우리를 방문한다."},
       // A day named from now is the time, alone too (내일을 만날, not).
       {"We will meet tomorrow.", "우리는 내일 만날 것이다."},
       {"This is the bag that I lost yesterday.", "이것은 내가 어제 잃은 가방이다."},
