@@ -1545,7 +1545,15 @@ void DenyContrastedParts() {
   for (int i = 0; i < g_denied_count; ++i) {
     int16_t n = g_denied_parts[i];
     TreeWord* w = WordRecord(n);
-    if (w == nullptr || w->conjClass != 0) continue;
+    if (w == nullptr) continue;
+    if (w->conjClass != 0) {
+      // A noun made predicate by the copula is denied by it and joins the
+      // next with 라: 기능이 아니라 버그이다.
+      w->features |= 0x200;
+      Node(n).caseLetter = '1';
+      Node(n).particle = AddParticleText(Cp949("라").c_str());
+      continue;
+    }
     // A noun's word with exactly this option word takes the negated
     // particle: 예전 것이 아니라.
     w->features = 0x200;

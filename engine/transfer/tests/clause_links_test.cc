@@ -271,6 +271,8 @@ TEST_F(ClauseLinks, NounPhrasesSetAgainstEachOther) {
        "우리는 더 많은 돈이 아니라 새 계획이 필요하다."},
       {"Not the teacher but the students cleaned the room.",
        "선생님이 아니라 학생들이 방을 청소했다."},
+      // Nouns made predicate: the copula denies the first (아니라).
+      {"This is a bug and not a feature.", "이것은 기능이 아니라 버그이다."},
   };
   ExpectRows(rows, std::size(rows));
 }
