@@ -762,7 +762,7 @@ void LinkClauseSequence(int16_t root) {
     if (c == nullptr) continue;
     SetEnding(v, c->ending);
     // The order is given once, at the end: the first one only joins, and a
-    // "please" before it asks with the last (서명하고 보내 주십시오).
+    // "please" before it asks with the last (서명하고 보내십시오).
     if (cat == '3') {
       bool request = false;
       ForEachPredicateWord(v, [&request](TreeWord& w) {
