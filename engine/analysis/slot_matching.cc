@@ -892,12 +892,27 @@ constexpr uint8_t kObject = 22;
 constexpr uint8_t kAdjectiveNode = 30;
 constexpr int kDayFromNowCategory = 0x880;
 
-bool IsDayFromNow(const BuiltTree& t, const TreeReadings& rd, int32_t n) {
+// The category number of the reading of node |n|'s first word; -1 none.
+int FirstWordCategory(const BuiltTree& t, const TreeReadings& rd, int32_t n) {
   int16_t w = FirstWord(t, n);
-  if (w < 0 || t.words[w].reading >= rd.count) return false;
-  int category =
-      static_cast<uint16_t>(rd.readings[t.words[w].reading].posCode) >> kPosCategoryShift;
-  return (category & ~7) == kDayFromNowCategory;
+  if (w < 0 || t.words[w].reading >= rd.count) return -1;
+  return static_cast<uint16_t>(rd.readings[t.words[w].reading].posCode) >>
+         kPosCategoryShift;
+}
+
+bool IsDayFromNow(const BuiltTree& t, const TreeReadings& rd, int32_t n) {
+  int category = FirstWordCategory(t, rd, n);
+  return category >= 0 && (category & ~7) == kDayFromNowCategory;
+}
+
+// "every" and "each" before a time noun make the time of what is done, and
+// nothing done to it: "He runs each morning" (매일 아침 달린다), "The server
+// restarts every hour" (매 시간 다시 시작한다).  Their category (0x359) stands
+// for no noun, so the cost cannot hand the object to them.
+constexpr int kEveryCategory = 0x359;
+
+bool IsEvery(const BuiltTree& t, const TreeReadings& rd, int32_t n) {
+  return FirstWordCategory(t, rd, n) == kEveryCategory;
 }
 
 int32_t TimeObjectCost(const BuiltTree& t, const TreeReadings& rd) {
@@ -910,6 +925,10 @@ int32_t TimeObjectCost(const BuiltTree& t, const TreeReadings& rd) {
     bool determined = false;
     for (uint16_t c = t.nodes[n].child; c != kSerializedNone; c = t.nodes[c].next) {
       modified = modified || t.internal[c] == kAdjectiveNode;
+      if (t.internal[c] == kDeterminer && IsEvery(t, rd, c)) {
+        modified = true;
+        continue;
+      }
       determined = determined || t.internal[c] == kDeterminer;
     }
     if (!modified && !determined && t.nodes[n].child == kSerializedNone)

@@ -1,5 +1,6 @@
 #include "engine/generation/generate_sentence.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -444,12 +445,17 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
   uint32_t option_bits = word.features;
   int type = word.conjClass;
   int modal_number = word.variant;
-  // A predicate joined to the next clause with 고 takes the connective on
-  // its stem (열리고, 되었고): the polite ending belongs to the last
-  // predicate alone, never inside the joined clause (열립니고).
-  static const std::string joining_go = text_encoding::Cp949("고");
+  // A predicate joined to the next clause with 고, 지만, 거나 or 서 takes the
+  // connective on its stem (열리고, 되었지만, 늦어서): the polite ending
+  // belongs to the last predicate alone, never inside the joined clause
+  // (열립니고, 열었습니지만).
+  static const std::string joining[] = {
+      text_encoding::Cp949("고"), text_encoding::Cp949("지만"),
+      text_encoding::Cp949("거나"), text_encoding::Cp949("서")};
   constexpr uint32_t kPoliteBit = 0x10;
-  if (type != 0 && joining_go == work.particle) option_bits &= ~kPoliteBit;
+  if (type != 0 && std::find(std::begin(joining), std::end(joining), work.particle) !=
+                       std::end(joining))
+    option_bits &= ~kPoliteBit;
   bool passive = type != 0 && (option_bits & kPassiveBit) != 0;
   if (type != 0) {
     LexicalPassive(w, word.text, form, work.stem, sizeof work.stem, &option_bits, &type,

@@ -662,6 +662,8 @@ constexpr Coordinator kClauseLinks[] = {
     {"but", Tense::kKept, {'1', "지만"}},
     {"yet", Tense::kKept, {'1', "지만"}},
     {"so", Tense::kDropped, {'Y', "서"}},
+    // Orders or statements offered as choices: 열거나 만들어라.
+    {"or", Tense::kKept, {'1', "거나"}},
 };
 
 template <size_t N>
@@ -745,18 +747,34 @@ void LinkPredicateGroup(int16_t g) {
   for (int i = 0; i < mark_count; ++i) Node(marks[i]).cat = kSilentCat;
 }
 
-// Clauses side by side under the root: "X, so Y", "X but Y".
+// Clauses side by side under the root: "X, so Y", "X but Y"; orders joined
+// ("Type your name and click OK") end in the order of the last (입력하고
+// 클릭하라).
 void LinkClauseSequence(int16_t root) {
   for (int16_t clause = FirstChildOf(root); IsNode(clause); clause = NextOf(clause)) {
-    if (CatOf(clause) != '1') continue;
+    char cat = CatOf(clause);
+    if (cat != '1' && cat != '3') continue;
     int16_t v = FindChild(clause, 'V');
     int16_t mark = CoordinatorAfter(clause);
     if (!IsNode(v) || mark == kNoNode || LastPredicateWord(v) == nullptr) continue;
+    if (cat == '3' && CatOf(FindSibling(mark, '3')) != '3') continue;
     const Coordinator* c = FindCoordinator(kClauseLinks, mark);
     if (c == nullptr) continue;
     SetEnding(v, c->ending);
+    // The order is given once, at the end: the first one only joins, and a
+    // "please" before it asks with the last (서명하고 보내십시오).
+    if (cat == '3') {
+      bool request = false;
+      ForEachPredicateWord(v, [&request](TreeWord& w) {
+        request = request || (w.features & kFormalRequestBit) != 0;
+        w.features &= ~(kImperativeBit | kFormalRequestBit);
+      });
+      TreeWord* last = LastPredicateWord(FindChild(FindSibling(mark, '3'), 'V'));
+      if (request && last != nullptr && (last->features & kImperativeBit) != 0)
+        last->features |= kPoliteBit | kFormalRequestBit;
+    }
     int16_t subject = FindChild(v, 'S');
-    int16_t next_subject = FindChild(FindChild(FindSibling(mark, '1'), 'V'), 'S');
+    int16_t next_subject = FindChild(FindChild(FindSibling(mark, cat), 'V'), 'S');
     if (SamePronoun(subject, next_subject)) {
       // One subject for both: 그는 배고파서 빵을 먹었다.
       Node(next_subject).cat = kSilentCat;

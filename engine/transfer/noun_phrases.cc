@@ -1501,3 +1501,83 @@ void DistributeJoinedModifiers(int16_t n) {
   }
   Node(n).word = kNoNode;
 }
+
+// --- Noun phrases set against each other ---------------------------------------
+
+namespace {
+
+// The parts denied in this tree ("not" before them), found before the
+// coordinations are grouped; their particle is negated after the particles
+// are given.
+constexpr int kMaxDeniedParts = 8;
+int16_t g_denied_parts[kMaxDeniedParts];
+int g_denied_count = 0;
+
+}  // namespace
+
+void OrderContrastedParts() {
+  g_denied_count = 0;
+  WalkChildrenFirst(
+      0,
+      [](int16_t n) {
+        if (g_denied_count == kMaxDeniedParts) return;
+        int16_t first = FindChild(n, '*');
+        if (first == kNoNode) return;
+        int16_t no = kNoNode;
+        int parts = 0;
+        for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+          if (CatOf(c) == '*') ++parts;
+          if (CatOf(c) == 'X' && LowerEnglish(c) == "not") no = c;
+        }
+        int16_t denied = NextOf(no);
+        // Only noun phrases: "could not read or write" denies the verbs.
+        if (parts != 2 || !IsNode(no) || CatOf(denied) != '*' || CatOf(n) == 'V') return;
+        int16_t before = PrevSibling(no);
+        if (before != kNoNode && CatOf(before) != '&' && CatOf(before) != ',') return;
+        // The coordinator and a comma before it are said by the negated
+        // particle (것이 아니라); the denied part comes first.
+        for (int16_t c = FirstChildOf(n); IsNode(c);) {
+          int16_t next = NextOf(c);
+          if (c == no ||
+              ((CatOf(c) == '&' || CatOf(c) == ',') && IsNode(next) &&
+               (CatOf(next) == '&' || CatOf(next) == 'X' || CatOf(next) == '*')))
+            DetachNode(c);
+          c = next;
+        }
+        if (denied != first) {
+          DetachNode(denied);
+          AttachNode(denied, n, PrevSibling(first));
+        }
+        g_denied_parts[g_denied_count++] = denied;
+      },
+      GroupVisit::kSkip);
+}
+
+void DenyContrastedParts() {
+  for (int i = 0; i < g_denied_count; ++i) {
+    int16_t n = g_denied_parts[i];
+    TreeWord* w = WordRecord(n);
+    if (w == nullptr) continue;
+    if (w->conjClass != 0) {
+      // A noun made predicate by the copula is denied by it and joins the
+      // next with 라: 기능이 아니라 버그이다.
+      w->features |= 0x200;
+      Node(n).caseLetter = '1';
+      Node(n).particle = AddParticleText(Cp949("라").c_str());
+      continue;
+    }
+    // A noun's word with exactly this option word takes the negated
+    // particle: 예전 것이 아니라.
+    w->features = 0x200;
+    Node(n).particle = -1;
+    // What is so set apart is news, not the topic: 파일이 아니라 폴더가.
+    // The joined parts' particle is their group's, on the node the group
+    // stands for.
+    int16_t owner = CatOf(ParentOf(n)) == '$' ? ParentOf(ParentOf(n)) : NextOf(n);
+    static const std::string topic = Cp949("은");
+    if (IsNode(owner) && Node(owner).particle >= 0 &&
+        topic == ParticleText(Node(owner).particle))
+      SetNodeParticle(owner, "이");
+  }
+  g_denied_count = 0;
+}

@@ -60,4 +60,11 @@ void ShapeDegreeWords();
 // grouped.
 void DistributeJoinedModifiers(int16_t n);
 
+// Noun phrases set against each other ("the new option, and not the old
+// one", "not X but Y"): the part after "not" comes first, the coordinator and
+// "not" go (before the members are grouped); after the particles, the denied
+// part's particle says the denial (예전 것이 아니라 새 옵션을).
+void OrderContrastedParts();
+void DenyContrastedParts();
+
 #endif  // VELL_ENGINE_TRANSFER_NOUN_PHRASES_H_

@@ -504,7 +504,48 @@ bool KeepsLinkingVerb(int16_t n, int16_t c) {
   return complement->tag[0] == 'n' || TagIs(complement->tag, "prn");
 }
 
+// "stay" before an adjective says that the state goes on: the adjective is
+// the predicate, after 계속 (문은 계속 열려 있다, 계속 침착하라).  "remain"
+// says it as a plain state (나머지는 유효하다), as legal texts do.
+bool StaysInState(int16_t n) {
+  const TreeWord* v = WordRecord(n);
+  if (v == nullptr || GroupOf(n) != kNoNode || !IsNode(FindChild(n, 'C')) ||
+      GroupOf(FindChild(n, 'C')) != kNoNode)
+    return false;
+  const TreeWord* complement = WordRecord(FindChild(n, 'C'));
+  if (complement == nullptr || complement->tag[0] != 'a' || TagIs(complement->tag, "adv"))
+    return false;
+  std::string english = LowerEnglish(n);
+  return english == "stay" || english == "stays" || english == "stayed" ||
+         english == "staying";
+}
+
+// The verbs whose state goes on, said after the other passes have ordered
+// their children: 계속 stands right before the predicate.
+constexpr int kMaxLastingStates = 8;
+int16_t g_lasting[kMaxLastingStates];
+int g_lasting_count = 0;
+
+void SayStateLasts(int16_t n) {
+  if (g_lasting_count < kMaxLastingStates) g_lasting[g_lasting_count++] = n;
+}
+
+void SayLastingStates() {
+  for (int i = 0; i < g_lasting_count; ++i) {
+    int16_t n = g_lasting[i];
+    if (!NodesAvailable(1)) break;
+    int16_t still = NewNode('D');
+    if (!IsNode(still) ||
+        SetNodeWord(still, text_encoding::Cp949("계속").c_str(), '\0') < 0)
+      break;
+    int16_t final_mark = FindChild(n, 'Y');
+    AttachNode(still, n, IsNode(final_mark) ? PrevSibling(final_mark) : kAttachLast);
+  }
+  g_lasting_count = 0;
+}
+
 void MergeCopulaComplements() {
+  g_lasting_count = 0;
   WalkChildrenFirst(0, [](int16_t n) {
     if (!HasNodeBits(n, 0x200)) return;
     int16_t c = FindChild(n, 'C');
@@ -514,9 +555,11 @@ void MergeCopulaComplements() {
       return;
     }
     if (c != kNoNode) {
+      bool lasting = StaysInState(n);
       TakeComplementWord(n, c);
       ReplaceNode(c, n);
       Node(c).parent = n;
+      if (lasting) SayStateLasts(n);
       return;
     }
     int16_t parent = ParentOf(n);
@@ -727,10 +770,12 @@ bool SaysPlease(int16_t n) {
 
 // Whether "please" stands anywhere in order |clause|: beside its verb, or
 // beside the first of its joined verbs ("Please open the door and close
-// the window").
+// the window"), or of the orders joined to it under the root ("Please type
+// your name in the box and click OK").
 bool AnyPartSaysPlease(int16_t clause) {
   bool please = false;
-  WalkPreOrder(clause, [&please](int16_t n) {
+  int16_t around = CatOf(ParentOf(clause)) == 'z' ? ParentOf(clause) : clause;
+  WalkPreOrder(around, [&please](int16_t n) {
     if (CatOf(n) == 'D' && LowerEnglish(n) == "please") please = true;
   });
   return please;
@@ -1106,6 +1151,7 @@ void RunTransferPasses(int32_t mode) {
   RaiseWordFeatures();
   ShiftFocusFeatures();
   FillElidedVerbs();
+  OrderContrastedParts();
   ExpandCoordinations();
   RaiseModifierFeatures();
   MergeAuxiliaries();
@@ -1146,8 +1192,10 @@ void RunTransferPasses(int32_t mode) {
   ShareCoordinationFeatures();
   AssignParticles();
   SayPassiveComplements();
+  DenyContrastedParts();
   MarkReportedSubjects(mode);
   PleaseOrders please = OrdersSayingPlease();
   LinkClauses(mode);
   if ((mode & kModeNoImperative) != 0) DescribeOrders(please);
+  SayLastingStates();
 }

@@ -120,6 +120,11 @@ TEST_F(EverydaySentences, TimePhraseIsNoObject) {
       {"The shop opened last year.", "작년에 가게가 열렸다."},
       {"I will see you next week.", "나는 다음 주에 너를 볼 것이다."},
       {"He reads a newspaper every morning.", "그는 매일 아침 신문을 읽는다."},
+      // "every" and "each" before a time noun: the time, after a verb that
+      // can take an object too (달린다, not 아침을 실행한다).
+      {"He runs each morning.", "그는 매일 아침 달린다."},
+      {"The server restarts every hour.", "서버는 시간마다 다시 시작한다."},
+      {"He visits us each week.", "그는 매주 우리를 방문한다."},
       // A day named from now is the time, alone too (내일을 만날, not).
       {"We will meet tomorrow.", "우리는 내일 만날 것이다."},
       {"This is the bag that I lost yesterday.", "이것은 내가 어제 잃은 가방이다."},
@@ -274,6 +279,35 @@ TEST_F(EverydaySentences, ParticiplesBeforeAndAfterTheirNoun) {
        "프로그램에 의하여 만들어진 파일을 열어라."},
       {"The file that is used by the program is big.",
        "프로그램에 의하여 사용되는 파일은 크다."},
+  };
+  Check(rows, std::size(rows));
+}
+
+// "certain" before a noun is the determiner (어떤), after "a" too; after a
+// verb it is the adjective (확실하다), a that-clause after "it is certain"
+// what is certain; "certain that" is no determiner with a pronoun.
+TEST_F(EverydaySentences, CertainAsDeterminerAndAdjective) {
+  const Row rows[] = {
+      {"A certain man came.", "어떤 남자가 왔다."},
+      {"The result is certain.", "결과는 확실하다."},
+      {"The date is not certain.", "날짜는 확실하지 않다."},
+      {"It is certain that the train will be late.",
+       "기차가 늦을 것이라는 것은 확실하다."},
+  };
+  Check(rows, std::size(rows));
+}
+
+// "stay" before an adjective: the state goes on (계속), said by
+// the adjective as a predicate; an open or closed thing is in the state the
+// change left (열려 있다, 닫혀 있다), before its noun it stays the adjective.
+TEST_F(EverydaySentences, StatesThatLast) {
+  const Row rows[] = {
+      {"The shop is open.", "가게는 열려 있다."},
+      {"The gate stays closed.", "문은 계속 닫혀 있다."},
+      {"The lid stays open.", "뚜껑은 계속 열려 있다."},
+      {"The children stayed silent.", "아이들은 계속 조용했다."},
+      {"Stay calm.", "계속 침착하라."},
+      {"An open door.", "열린 문."},
   };
   Check(rows, std::size(rows));
 }

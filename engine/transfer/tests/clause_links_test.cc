@@ -241,4 +241,40 @@ TEST_F(ClauseLinks, GerundsAfterPrepositionsEndInTheirConnective) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Orders joined by a coordinator each keep their own objects and adverbials;
+// the first ends in the connective (고, 지만, 거나) and the last gives the
+// order.  An adverbial inside the first order does not turn the rest into
+// nouns joined to its noun.
+TEST_F(ClauseLinks, JoinedOrdersEndInTheLastOne) {
+  const Row rows[] = {
+      {"Put the cable in the slot and turn the key.",
+       "케이블을 슬롯에 넣고 열쇠를 돌려라."},
+      {"Save the file in the folder and close the editor.",
+       "폴더에 파일을 저장하고 편집기를 닫아라."},
+      {"Copy the file to the disk but keep the original.",
+       "디스크에 파일을 복사하지만 원본을 유지하라."},
+      {"Open the file or create a new one.", "파일을 열거나 새 것을 만들어라."},
+      {"Unplug the cable and wait a minute.", "케이블을 분리하고 1분 기다려라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A noun phrase set against another ("X, and not Y", "X but not Y", "X, not
+// Y", "not X but Y"): the denied one comes first with 이/가 아니라, the other
+// keeps its case; a subject so set apart is news (학생들이), not the topic.
+TEST_F(ClauseLinks, NounPhrasesSetAgainstEachOther) {
+  const Row rows[] = {
+      {"Delete the copy, and not the original.", "원본이 아니라 사본을 삭제하라."},
+      {"He drinks water but not milk.", "그는 우유가 아니라 물을 마신다."},
+      {"Open the window, not the door.", "문이 아니라 창문을 열어라."},
+      {"We need a new plan, not more money.",
+       "우리는 더 많은 돈이 아니라 새 계획이 필요하다."},
+      {"Not the teacher but the students cleaned the room.",
+       "선생님이 아니라 학생들이 방을 청소했다."},
+      // Nouns made predicate: the copula denies the first (아니라).
+      {"This is a bug and not a feature.", "이것은 기능이 아니라 버그이다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace

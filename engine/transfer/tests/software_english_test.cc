@@ -598,6 +598,24 @@ TEST_F(SoftwareEnglish, DerivedWordsOfChangeLogs) {
   ExpectPoliteRows(polite, std::size(polite));
 }
 
+// Joined clauses in the polite register: the connective joins the stem
+// (열었지만, 저장하고), the polite ending comes once at the end, and a
+// "please" before the first of joined orders asks for all of them.
+TEST_F(SoftwareEnglish, JoinedClausesArePoliteOnceAtTheEnd) {
+  const Row polite[] = {
+      {"Save the file in the folder and close the editor.",
+       "폴더에 파일을 저장하고 편집기를 닫습니다."},
+      {"Please sign the letter and send it to us.",
+       "편지에 서명하고 그것을 우리에게 보내십시오."},
+      {"He opened the door, but she closed the window.",
+       "그는 문을 열었지만 그녀는 창문을 닫았습니다."},
+      {"Copy the file to the disk but keep the original.",
+       "디스크에 파일을 복사하지만 원본을 유지합니다."},
+      {"Open the file or create a new one.", "파일을 열거나 새 것을 만듭니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
+}
+
 }  // namespace
 
 // A name from the system's lists in small letters keeps the letters the
