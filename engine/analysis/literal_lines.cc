@@ -445,13 +445,31 @@ int32_t EntryHeadStart(const char* text, int32_t open) {
   }
 }
 
+// The start of a commit's quoted title at |p|: behind git's "Revert \"" or
+// behind a commit's hash and "(\"" ("cef12efc15c (\"glamor: ...\")"), or |p|.
+int32_t QuotedTitleStart(const char* text, int32_t length, int32_t p) {
+  static constexpr char kRevert[] = "Revert \"";
+  constexpr int32_t kRevertLength = sizeof kRevert - 1;
+  if (p + kRevertLength < length && std::memcmp(text + p, kRevert, kRevertLength) == 0)
+    return p + kRevertLength;
+  int32_t q = p;
+  while (q < length && (ascii::IsDigit(text[q]) || (text[q] >= 'a' && text[q] <= 'f')))
+    ++q;
+  if (q - p < 7 || q - p > 40) return p;
+  while (q < length && IsBlank(text[q])) ++q;
+  if (q + 2 < length && text[q] == '(' && text[q + 1] == '"') return q + 2;
+  return p;
+}
+
 // The area that a change log entry is about, at the head of its line, when its
 // shape says it is no word: names joined by commas, a path, or braces
 // ("gpg,gpgsm: ...", "po/de.po: ...", "debian/tests/{dbind,gedit}: ...",
 // "mergetool--lib: ..."), then a colon and a blank (or the end).  A single
 // plain word before a colon is left to the look-up, which knows whether it is
-// a word ("Note: ...").  The end behind the colon, or |p|.
-int32_t AreaLabelEnd(const char* text, int32_t length, int32_t p) {
+// a word ("Note: ..."), unless |titled|: the quoted title of a commit names
+// its area before the colon ("Revert \"usb: ...\"").  The end behind the
+// colon, or |p|.
+int32_t AreaLabelEnd(const char* text, int32_t length, int32_t p, bool titled) {
   if (p >= length || !IsSmallLetter(text[p])) return p;
   int32_t q = p;
   bool joined = false, dot = false;
@@ -468,7 +486,7 @@ int32_t AreaLabelEnd(const char* text, int32_t length, int32_t p) {
   }
   // One slash between letters may be prose ("and/or"): a path has two, or a
   // file's extension.
-  joined = joined || slashes >= 2 || (slashes == 1 && dot);
+  joined = joined || slashes >= 2 || (slashes == 1 && dot) || titled;
   if (!joined || q >= length || text[q] != ':') return p;
   char last = text[q - 1];
   if (!(ascii::IsAlnum(last) || last == '}')) return p;
@@ -760,7 +778,10 @@ int32_t AddLiteralSegments(const char* text, SegmentTable* table) {
   // The area that the entry is about: after the label, or the line's head.
   int32_t area_head = label > head ? label : head;
   while (area_head < length && IsBlank(text[area_head])) ++area_head;
-  int32_t area = AreaLabelEnd(text, length, area_head);
+  int32_t title = QuotedTitleStart(text, length, area_head);
+  bool titled = title > area_head;
+  area_head = title;
+  int32_t area = AreaLabelEnd(text, length, area_head, titled);
   if (area > area_head) Append(table, {area_head, area - 1});
   for (int32_t p = 0; p < length;) {
     if (dbcs::IsLeadByte(text[p])) {

@@ -132,6 +132,12 @@ TEST(LiteralLines, SpansOfEntryHeads) {
       {"* io.c (iop_alloc) (nextfile):", {"io.c (iop_alloc) (nextfile):"}},
       {"Factor out the code * src/http.c (gethttp):", {"src/http.c (gethttp):"}},
       {"doc update [ci skip]", {"ci skip"}},
+      // The area of a commit's quoted title.
+      {"Revert \"usb: fix the hub\"", {"usb:"}},
+      {"- Revert \"printk: add the level\"", {"printk:"}},
+      {"cef12efc15c (\"glamor: fix the leak\")", {"glamor:"}},
+      {"Revert \"Fix the hub\"", {}},
+      {"face (\"usb: x\")", {}},
       // Prose and shapes that are words: nothing.
       {"see the function (foo): it fails", {}},
       {"In file foo.c (bar): the loop", {}},
