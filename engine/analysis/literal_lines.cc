@@ -466,8 +466,9 @@ int32_t QuotedTitleStart(const char* text, int32_t length, int32_t p) {
 // ("gpg,gpgsm: ...", "po/de.po: ...", "debian/tests/{dbind,gedit}: ...",
 // "mergetool--lib: ..."), then a colon and a blank (or the end).  A single
 // plain word before a colon is left to the look-up, which knows whether it is
-// a word ("Note: ..."), unless |titled|: the quoted title of a commit names
-// its area before the colon ("Revert \"usb: ...\"").  The end behind the
+// a word ("Note: ..."), unless |titled|: the quoted title of a commit, or
+// its text behind a label, names its area before the colon ("Revert \"usb:
+// ...\"", "[arm64] net: ...").  The end behind the
 // colon, or |p|.
 int32_t AreaLabelEnd(const char* text, int32_t length, int32_t p, bool titled) {
   if (p >= length || !IsSmallLetter(text[p])) return p;
@@ -779,7 +780,9 @@ int32_t AddLiteralSegments(const char* text, SegmentTable* table) {
   int32_t area_head = label > head ? label : head;
   while (area_head < length && IsBlank(text[area_head])) ++area_head;
   int32_t title = QuotedTitleStart(text, length, area_head);
-  bool titled = title > area_head;
+  // Behind a commit's label, the word before a colon names the area too
+  // ("- [x86] drm/i915: ...", "- [armel,armhf] net: ...").
+  bool titled = title > area_head || label > head;
   area_head = title;
   int32_t area = AreaLabelEnd(text, length, area_head, titled);
   if (area > area_head) Append(table, {area_head, area - 1});

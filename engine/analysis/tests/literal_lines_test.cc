@@ -118,11 +118,13 @@ TEST(LiteralLines, SpansOfEntryHeadsMergeNotesAndLabels) {
 // of a GNU entry, and the mark that tells CI to pass a commit by.
 TEST(LiteralLines, SpansOfEntryHeads) {
   ExpectSpans({
-      {"- [powerpc*] pseries: fix the probe", {"powerpc*"}},
+      {"- [powerpc*] pseries: fix the probe", {"powerpc*", "pseries:"}},
       {"* [gi] Removed a hack", {"gi"}},
       {"  - [armel,armhf] Enable the driver", {"armel,armhf"}},
       {"gpg,gpgsm: Fix the call.", {"gpg,gpgsm:"}},
       {"- [arm64] mm,madvise: fix the flag", {"arm64", "mm,madvise:"}},
+      {"- [x86] drm/i915: fix the flag", {"x86", "drm/i915:"}},
+      {"- [armel,armhf] net: fix the flag", {"armel,armhf", "net:"}},
       {"debian/tests/{dbind,gedit}: add the tests", {"debian/tests/{dbind,gedit}:"}},
       {"mergetool--lib: add the tool", {"mergetool--lib:"}},
       {"* src/http.c (gethttp): Fix the leak.", {"src/http.c (gethttp):"}},
