@@ -28,8 +28,10 @@
 #     entry heads without an address ("2005-09-10 17:08 login",
 #     "18 January 2023: Name"), credit lines ("*Name Name*"), the heads of a
 #     short log ("Name Name (12):"), bug references ("(Closes: #123, #456)",
-#     "LP: #12"), git's merge notes ("(merge 1a2b3c4 topic later to maint)")
-#     and commit labels at a line's head ("[ci skip]", "[glyf]"); the engine
+#     "LP: #12"), git's merge notes ("(merge 1a2b3c4 topic later to maint)"),
+#     commit labels at a line's head ("[ci skip]", "[glyf]", "- [powerpc*]"),
+#     the areas of entries that are no word ("gpg,gpgsm:") and the files
+#     and functions of a GNU entry ("* src/http.c (gethttp):"); the engine
 #     never looks them up;
 #   - code inside prose, which it keeps as one noun with the particle of its
 #     last sound: an expression that an operator joins ("f->size == len",

@@ -354,19 +354,158 @@ int32_t MergeNoteEnd(const char* text, int32_t length, int32_t p) {
   return close + 1;
 }
 
-// A bracketed label at the head of a line, before the text of a commit:
-// "[ci skip]", "[skip ci]", or one token of letters, digits and "-_./+"
-// ("[glyf]", "[OTLayout]").  Its end, or |p|.
-int32_t HeadLabelEnd(const char* text, int32_t length, int32_t p) {
-  if (p >= length || text[p] != '[') return p;
+// ---- The heads of change-log entries: labels, areas and functions.
+
+// "[ci skip]" or "[skip ci]" at |p|, which tells a CI service to pass a
+// commit by, wherever it stands in the line: its end, or |p|.
+int32_t CiSkipEnd(const char* text, int32_t length, int32_t p) {
   for (const char* skip : {"[ci skip]", "[skip ci]"}) {
     int32_t n = static_cast<int32_t>(std::strlen(skip));
     if (p + n <= length && std::memcmp(text + p, skip, static_cast<size_t>(n)) == 0)
       return p + n;
   }
+  return p;
+}
+
+// |p| behind the blanks and one bullet of a list item ("- ", "* ", "+ ")
+// at the head of a line.
+int32_t BehindBullet(const char* text, int32_t length, int32_t p) {
+  while (p < length && IsBlank(text[p])) ++p;
+  if (p + 1 < length && std::strchr("-*+", text[p]) != nullptr && IsBlank(text[p + 1])) {
+    p += 2;
+    while (p < length && IsBlank(text[p])) ++p;
+  }
+  return p;
+}
+
+bool IsSmallLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+bool IsNameByte(char c) {
+  return ascii::IsAlnum(c) || std::strchr("_.-*~", c) != nullptr;
+}
+
+// The functions that a GNU change log entry names, in brackets before its
+// colon: "(gethttp):", "(getmpfr, freempfr):".  Identifiers joined by
+// commas, a colon and a blank (or the end) after the bracket.  The end behind
+// the colon, or |p|.
+int32_t FunctionListEnd(const char* text, int32_t length, int32_t p) {
+  if (p >= length || text[p] != '(') return p;
+  int32_t q = p + 1;
+  for (;;) {
+    if (q >= length || !(ascii::IsLetter(text[q]) || text[q] == '_' || text[q] == '~'))
+      return p;
+    int32_t name = q;
+    while (q < length && q - name < 64 && IsNameByte(text[q])) ++q;
+    if (q < length && text[q] == ')') break;
+    if (q >= length || text[q] != ',') return p;
+    ++q;
+    while (q < length && IsBlank(text[q])) ++q;
+  }
+  // ")" and ":".
+  if (q + 1 >= length || text[q + 1] != ':') return p;
+  q += 2;
+  if (q < length && !IsBlank(text[q])) return p;
+  return q;
+}
+
+// Whether text[b, e) names files as a GNU change log entry does before its
+// functions: "src/http.c", "awk.h,", "debian/rules": a dot or a slash in
+// letters, digits and "_-+./{},".
+bool IsFileToken(const char* text, int32_t b, int32_t e) {
+  if (e > b && text[e - 1] == ',') --e;
+  if (e - b < 2 || !ascii::IsAlnum(text[b])) return false;
+  bool mark = false;
+  for (int32_t i = b; i < e; ++i) {
+    char c = text[i];
+    if (!ascii::IsAlnum(c) && std::strchr("_-+./{},", c) == nullptr) return false;
+    mark = mark || c == '.' || c == '/';
+  }
+  return mark && ascii::IsAlnum(text[e - 1]);
+}
+
+// The start of a GNU entry's head whose functions open at |open|: the files
+// before them, back to the entry's star ("* src/http.c (gethttp):") or the
+// text's start ("(gethttp):", "src/http.c (gethttp):"), or -1.  A bracket of
+// functions with no colon may come between ("* a.c (f) (g):").
+int32_t EntryHeadStart(const char* text, int32_t open) {
+  int32_t start = open;
+  int32_t p = open;
+  for (;;) {
+    while (p > 0 && IsBlank(text[p - 1])) --p;
+    if (p == 0) return start;
+    int32_t b = p;
+    while (b > 0 && !IsBlank(text[b - 1])) --b;
+    if (p - b == 1 && text[b] == '*') return start;
+    bool functions = text[b] == '(' && text[p - 1] == ')';
+    for (int32_t i = b + 1; functions && i < p - 1; ++i)
+      functions = IsNameByte(text[i]) || text[i] == ',';
+    if (!functions && !IsFileToken(text, b, p)) return -1;
+    start = b;
+    p = b;
+  }
+}
+
+// The start of a commit's quoted title at |p|: behind git's "Revert \"" or
+// behind a commit's hash and "(\"" ("cef12efc15c (\"glamor: ...\")"), or |p|.
+int32_t QuotedTitleStart(const char* text, int32_t length, int32_t p) {
+  static constexpr char kRevert[] = "Revert \"";
+  constexpr int32_t kRevertLength = sizeof kRevert - 1;
+  if (p + kRevertLength < length && std::memcmp(text + p, kRevert, kRevertLength) == 0)
+    return p + kRevertLength;
+  int32_t q = p;
+  while (q < length && (ascii::IsDigit(text[q]) || (text[q] >= 'a' && text[q] <= 'f')))
+    ++q;
+  if (q - p < 7 || q - p > 40) return p;
+  while (q < length && IsBlank(text[q])) ++q;
+  if (q + 2 < length && text[q] == '(' && text[q + 1] == '"') return q + 2;
+  return p;
+}
+
+// The area that a change log entry is about, at the head of its line, when its
+// shape says it is no word: names joined by commas, a path, or braces
+// ("gpg,gpgsm: ...", "po/de.po: ...", "debian/tests/{dbind,gedit}: ...",
+// "mergetool--lib: ..."), then a colon and a blank (or the end).  A single
+// plain word before a colon is left to the look-up, which knows whether it is
+// a word ("Note: ..."), unless |titled|: the quoted title of a commit, or
+// its text behind a label, names its area before the colon ("Revert \"usb:
+// ...\"", "[arm64] net: ...").  The end behind the
+// colon, or |p|.
+int32_t AreaLabelEnd(const char* text, int32_t length, int32_t p, bool titled) {
+  if (p >= length || !IsSmallLetter(text[p])) return p;
+  int32_t q = p;
+  bool joined = false, dot = false;
+  int32_t slashes = 0;
+  while (q < length && q - p <= 48 &&
+         (IsSmallLetter(text[q]) || ascii::IsDigit(text[q]) ||
+          std::strchr("_-+./{},", text[q]) != nullptr)) {
+    char c = text[q];
+    joined = joined || c == ',' || c == '{' ||
+             (c == '-' && q + 1 < length && text[q + 1] == '-');
+    dot = dot || c == '.';
+    slashes += c == '/' ? 1 : 0;
+    ++q;
+  }
+  // One slash between letters may be prose ("and/or"): a path has two, or a
+  // file's extension.
+  joined = joined || slashes >= 2 || (slashes == 1 && dot) || titled;
+  if (!joined || q >= length || text[q] != ':') return p;
+  char last = text[q - 1];
+  if (!(ascii::IsAlnum(last) || last == '}')) return p;
+  if (q + 1 < length && !IsBlank(text[q + 1])) return p;
+  return q + 1;
+}
+
+// A bracketed label at the head of a line, before the text of a commit:
+// "[ci skip]", "[skip ci]", or one token of letters, digits and "-_./+,*"
+// ("[glyf]", "[OTLayout]", "[armel,armhf]", "[powerpc*]").
+// Its end, or |p|.
+int32_t HeadLabelEnd(const char* text, int32_t length, int32_t p) {
+  if (p >= length || text[p] != '[') return p;
+  int32_t skip = CiSkipEnd(text, length, p);
+  if (skip > p) return skip;
   int32_t q = p + 1;
   while (q < length && q - p <= 24 &&
-         (ascii::IsAlnum(text[q]) || std::strchr("-_./+", text[q]) != nullptr))
+         (ascii::IsAlnum(text[q]) || std::strchr("-_./+,*", text[q]) != nullptr))
     ++q;
   if (q == p + 1 || q >= length || text[q] != ']' || !ascii::IsLetter(text[p + 1]))
     return p;
@@ -798,15 +937,41 @@ int32_t AddLiteralSegments(const char* text, SegmentTable* table) {
     Append(table, span);
     return table->count - before;
   }
-  int32_t head = 0;
-  while (head < length && IsBlank(text[head])) ++head;
+  int32_t head = BehindBullet(text, length, 0);
   int32_t label = HeadLabelEnd(text, length, head);
   // Inside its brackets, which keep it apart from the sentence.
   if (label > head) Append(table, {head + 1, label - 2});
   AddEntryHead(text, length, table);
+  // The area that the entry is about: after the label, or the line's head.
+  int32_t area_head = label > head ? label : head;
+  while (area_head < length && IsBlank(text[area_head])) ++area_head;
+  int32_t title = QuotedTitleStart(text, length, area_head);
+  // Behind a commit's label, the word before a colon names the area too
+  // ("- [x86] drm/i915: ...", "- [armel,armhf] net: ...").
+  bool titled = title > area_head || label > head;
+  area_head = title;
+  int32_t area = AreaLabelEnd(text, length, area_head, titled);
+  if (area > area_head) Append(table, {area_head, area - 1});
   for (int32_t p = 0; p < length;) {
     if (dbcs::IsLeadByte(text[p])) {
       p += 2;
+      continue;
+    }
+    int32_t skip = CiSkipEnd(text, length, p);
+    if (skip > p && (p == 0 || IsBlank(text[p - 1])) &&
+        (skip == length || !(ascii::IsAlnum(text[skip]) || text[skip] == '-'))) {
+      if (!Append(table, {p + 1, skip - 2})) break;
+      p = skip;
+      continue;
+    }
+    int32_t functions = FunctionListEnd(text, length, p);
+    int32_t entry = functions > p ? EntryHeadStart(text, p) : -1;
+    if (entry >= 0) {
+      // The files, the functions and the colon: the whole head of the entry.
+      int32_t end = functions;
+      while (end > p && IsBlank(text[end - 1])) --end;
+      if (!Append(table, {entry, end - 1})) break;
+      p = functions;
       continue;
     }
     int32_t merge = MergeNoteEnd(text, length, p);

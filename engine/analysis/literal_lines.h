@@ -10,8 +10,14 @@
 //
 // Further records: a dated entry head with a login and no address
 // ("2005-09-10 17:08 handle"), a day's head "18 January 2023: Name", git's
-// note "(merge 1a2b3c4d topic/name later to maint)" and the label of a commit
-// at a line's head ("[ci skip] Fix ...", "[glyf] Fix ...").
+// note "(merge 1a2b3c4d topic/name later to maint)", the label of a commit
+// at a line's head, a list item's bullet allowed before it ("[ci skip] Fix
+// ...", "[glyf] Fix ...", "- [powerpc*] ...", "* [armel,armhf] ..."), and
+// "[ci skip]" anywhere; the area a change is about when its shape is no word
+// ("gpg,gpgsm: ...", "debian/tests/{a,b}: ...", "mergetool--lib: ..."), and
+// the head of a GNU change log entry, its files and the functions in
+// brackets before the colon ("* src/http.c (gethttp, getftp): ...",
+// "(yylex): ...").
 //
 // Rows of a character table ("U+0110 Dcroat 1.3 (Sans, Sans Bold)") pass
 // through whole, and so does the head of a GNU change log's entry up to its

@@ -662,7 +662,10 @@ Status BuildUnits(const char* work_copy, UnitRange* ranges, int32_t range_count,
     UnitRange& r = ranges[i];
     bool frames = ((r.open_class | r.close_class) & kClassFrameBits) != 0;
     r.own_unit = -1;
-    if (i > 0 && r.word_count <= 1 && !frames && !LooksLikeNumberPhrase(work_copy, r)) {
+    // A range of one word is read inside the sentence around it, unless it
+    // must stay as written (a segment not to be translated).
+    if (i > 0 && r.word_count <= 1 && !frames && r.kind != kUnitTypeNoTranslation &&
+        !LooksLikeNumberPhrase(work_copy, r)) {
       continue;
     }
     Status unit =

@@ -582,6 +582,13 @@ bool OpensSentence(const char* text, int32_t begin, int32_t p) {
     int32_t label = q;
     skip_blanks();
     if (q == begin) return true;
+    // A list item's bullet before the label: "- [arm64] Fix ...".
+    if (square && q < label &&
+        (text[q - 1] == '-' || text[q - 1] == '*' || text[q - 1] == '+')) {
+      --q;
+      skip_blanks();
+      if (q == begin) return true;
+    }
     if (q == label) return false;
   }
   char c = text[q - 1];

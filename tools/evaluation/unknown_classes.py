@@ -53,6 +53,7 @@ class Languages:
 
     def __init__(self):
         self.foreign = {}
+        self.unread = set()
 
     def __call__(self, path):
         if path not in self.foreign:
@@ -60,7 +61,10 @@ class Languages:
                 with open(path, encoding="utf-8", errors="replace") as f:
                     words = re.findall(r"[a-zäöüßéèêàçñ]+", f.read().lower())
             except OSError:
+                # The test needs the text: tools/doc_coverage.sh removes its
+                # copies when it ends.
                 words = []
+                self.unread.add(path)
             other = sum(1 for w in words if w in FOREIGN)
             english = sum(1 for w in words if w in ENGLISH)
             self.foreign[path] = other > english
@@ -119,6 +123,8 @@ def main():
         print("%-40s %8d %6.2f %%  %s" % (c, n, 100.0 * n / max(total, 1), common))
     files = [p for p in foreign.foreign if foreign.foreign[p]]
     print("files plainly in another language: %d of %d" % (len(files), len(foreign.foreign)))
+    if foreign.unread:
+        print("files that could not be read, so not tested: %d" % len(foreign.unread))
     return 0
 
 

@@ -17,6 +17,12 @@ A word of small letters becomes a name when the system lists it, as
   - a part of such a name between hyphens, dots, plus signs and digits, "lib"
     taken off ("cairo" of libcairo2, "setuptools" of python3-setuptools),
     when it occurs at least ten times,
+  - a part of the identifiers that the documentation itself writes, between
+    underscores ("strbuf" of strbuf_addf, "xlat" of struct xlat_data), at
+    least three times, when it occurs at least ten times as a word of its
+    own: the names of a program's own types, functions and subsystems, which
+    no list of the system holds (a function, typed in small letters, it is
+    never written in capitals),
 and it also
   - is no word of English that Hunspell's en_US dictionary knows (less, make,
     find, patch stay words),
@@ -81,10 +87,19 @@ GROUPS = [
     ("packages", "package names (apt-cache pkgnames)"),
     ("parts", "the parts of package names (cairo of libcairo2, setuptools of\n"
               "# python3-setuptools), met at least %d times" % 10),
+    ("identifiers", "the parts of the identifiers that the documentation writes (strbuf of\n"
+                    "# strbuf_addf), met at least %d times" % 10),
 ]
 # A part of a package name is a looser sign than a whole name: it needs more
 # occurrences.
 PART_MIN_COUNT = 10
+# A word that is a part of identifiers in the documentation: those
+# identifiers, at least.
+IDENTIFIER_MIN_COUNT = 3
+# An identifier of the documentation's text: parts of letters and digits
+# joined by underscores, not a part of a path or a file name.
+IDENTIFIER = re.compile(rb"(?<![A-Za-z0-9_./-])[A-Za-z0-9]+(?:_[A-Za-z0-9]+)+(?![A-Za-z0-9_])")
+IDENTIFIER_PART = re.compile(rb"[a-z]{3,}")
 
 HEADER = """\
 # Glossary, the names that the system itself lists, as the documentation
@@ -191,7 +206,25 @@ def doc_word_counts(folder):
             if b"\0" not in data:
                 counts.update(DOC_WORD.findall(data))
                 counts.update(b"\t" + word for word in INNER_CAPITALISED.findall(data))
+                counts.update(identifier_parts(data))
     return counts
+
+
+def identifier_parts(data):
+    """The parts of small letters of the identifiers in |data|, each once an
+    identifier, keyed "_part"."""
+    parts = []
+    for identifier in IDENTIFIER.findall(data):
+        parts.extend(b"_" + part for part in set(identifier.split(b"_"))
+                     if IDENTIFIER_PART.fullmatch(part))
+    return parts
+
+
+def identifier_list(doc_counts):
+    """The words that are a part of at least IDENTIFIER_MIN_COUNT identifiers
+    of the documentation."""
+    return {key[1:].decode() for key, count in doc_counts.items()
+            if key.startswith(b"_") and count >= IDENTIFIER_MIN_COUNT}
 
 
 def spelling(word, doc_counts, group):
@@ -205,7 +238,7 @@ def spelling(word, doc_counts, group):
     if (capitals < max(CAPITALS_MIN_COUNT, CAPITALS_SHARE * small) and capitalised <= small
             and inner < max(CAPITALS_MIN_COUNT, CAPITALS_SHARE * small)):
         return word
-    if group in ("calls", "commands"):
+    if group in ("calls", "commands", "identifiers"):
         return None
     if capitals >= max(small, capitalised):
         return word.upper()
@@ -225,7 +258,7 @@ def select_names(counts, lists, is_english, held, rejected, min_count):
         if word in held or word in rejected or is_english(word):
             continue
         for group, _ in GROUPS:
-            if group == "parts" and count < max(min_count, PART_MIN_COUNT):
+            if group in ("parts", "identifiers") and count < max(min_count, PART_MIN_COUNT):
                 continue
             if word in lists.get(group, ()):
                 chosen[group].append((word, count))
@@ -254,10 +287,13 @@ def main():
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--docs", default=DOC_FOLDER)
     args = parser.parse_args()
-    selection = select_names(read_counts(args.words), system_lists(), hunspell.Speller(),
+    doc_counts = doc_word_counts(args.docs)
+    lists = system_lists()
+    lists["identifiers"] = identifier_list(doc_counts)
+    selection = select_names(read_counts(args.words), lists, hunspell.Speller(),
                              glossary_headwords(OUTPUT), read_review(REVIEW),
                              args.min_count)
-    text = render(selection, doc_word_counts(args.docs))
+    text = render(selection, doc_counts)
     old = open(OUTPUT, encoding="utf-8").read() if os.path.exists(OUTPUT) else None
     if args.check:
         if old != text:

@@ -113,6 +113,47 @@ TEST(LiteralLines, SpansOfEntryHeadsMergeNotesAndLabels) {
   });
 }
 
+// The heads of change-log entries: a label after a list item's bullet, the
+// area an entry is about when its shape is no word, the files and functions
+// of a GNU entry, and the mark that tells CI to pass a commit by.
+TEST(LiteralLines, SpansOfEntryHeads) {
+  ExpectSpans({
+      {"- [powerpc*] pseries: fix the probe", {"powerpc*", "pseries:"}},
+      {"* [gi] Removed a hack", {"gi"}},
+      {"  - [armel,armhf] Enable the driver", {"armel,armhf"}},
+      {"gpg,gpgsm: Fix the call.", {"gpg,gpgsm:"}},
+      {"- [arm64] mm,madvise: fix the flag", {"arm64", "mm,madvise:"}},
+      {"- [x86] drm/i915: fix the flag", {"x86", "drm/i915:"}},
+      {"- [armel,armhf] net: fix the flag", {"armel,armhf", "net:"}},
+      {"debian/tests/{dbind,gedit}: add the tests", {"debian/tests/{dbind,gedit}:"}},
+      {"mergetool--lib: add the tool", {"mergetool--lib:"}},
+      {"* src/http.c (gethttp): Fix the leak.", {"src/http.c (gethttp):"}},
+      {"(getftp): Likewise.", {"(getftp):"}},
+      {"* gawkapi.c (getmpfr, freempfr): New.", {"gawkapi.c (getmpfr, freempfr):"}},
+      {"* awk.h, eval.c (efflush): Declare it.", {"awk.h, eval.c (efflush):"}},
+      {"* io.c (iop_alloc) (nextfile):", {"io.c (iop_alloc) (nextfile):"}},
+      {"Factor out the code * src/http.c (gethttp):", {"src/http.c (gethttp):"}},
+      {"doc update [ci skip]", {"ci skip"}},
+      // The area of a commit's quoted title.
+      {"Revert \"usb: fix the hub\"", {"usb:"}},
+      {"- Revert \"printk: add the level\"", {"printk:"}},
+      {"cef12efc15c (\"glamor: fix the leak\")", {"glamor:"}},
+      {"Revert \"Fix the hub\"", {}},
+      {"face (\"usb: x\")", {}},
+      // Prose and shapes that are words: nothing.
+      {"see the function (foo): it fails", {}},
+      {"In file foo.c (bar): the loop", {}},
+      {"The new API (see below): it works", {}},
+      {"Note: read the file.", {}},
+      {"usage: foo [options]", {}},
+      {"and/or: either", {}},
+      {"po/de.po: update", {"po/de.po:"}},
+      {"a, b: the two", {}},
+      {"- [ Guillem Jover ]", {}},
+      {"the [ci skip]-mark", {}},
+  });
+}
+
 TEST(LiteralLines, SpansOfCodeInProse) {
   ExpectSpans({
       // Expressions that an operator joins.
@@ -242,6 +283,9 @@ TEST(LiteralLines, SplitterKeepsTheRecordWhole) {
             split("0Note: read this first.\n"));
   EXPECT_EQ((std::vector<std::string>{"18 January 2023: Wouter"}),
             split("018 January 2023: Wouter\n"));
+  EXPECT_EQ(
+      (std::vector<std::string>{"* src/http.c (gethttp, getftp):", "Fix the leak."}),
+      split("0* src/http.c (gethttp, getftp): Fix the leak.\n"));
 }
 
 class LiteralTranslation : public ::testing::Test {
@@ -305,11 +349,21 @@ TEST_F(LiteralTranslation, CodeSpansAndRecordsInTranslation) {
       {"Xext: fix the crash in the parser.", "Xext: 구문 분석기에 충돌을 고쳐라."},
       {"Note: read the file.", "메모: 파일을 읽어라."},
       {"[ci skip] Update the list of files.", "[ci skip] 파일의 목록을 업데이트하라."},
+      // A label of one word stays as written, a word of the dictionary too.
+      {"[arm] Fix the build.", "[arm] 빌드를 고쳐라."},
+      {"[armel,armhf] Fix the build.", "[armel,armhf] 빌드를 고쳐라."},
+      // The head of a GNU entry, which the splitter keeps apart from its text.
+      {"(gethttp):", "(gethttp):"},
+      {"src/http.c (gethttp, getftp):", "src/http.c (gethttp, getftp):"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.english);
     EXPECT_EQ(row.korean, Translate(row.english));
   }
+  // Behind a list item's bullet, the label stays and the capital of the
+  // sentence's first word is folded.
+  std::string item = Translate("- [powerpc*] Fix the build.");
+  EXPECT_NE(std::string::npos, item.find("[powerpc*] 빌드를 고쳐라.")) << item;
   std::string out =
       Translate("Fix the test (merge d572f52a64 es/test-cmp later to maint).");
   EXPECT_NE(std::string::npos, out.find("(merge d572f52a64 es/test-cmp later to maint)"))

@@ -229,6 +229,22 @@ TEST(BuildUnits, AUnitForEachPhraseOfMoreThanOneWord) {
   }
 }
 
+// A segment not to be translated is a unit of its own even when it is one
+// word: read inside the sentence, the word would be translated ("arm": 팔).
+TEST(BuildUnits, AOneWordSegmentNotToBeTranslatedIsAUnit) {
+  SegmentTable table = {};
+  table.count = 1;
+  table.entries[0] = {kUnitTypeNoTranslation, 1, 3};  // "arm" of "[arm] Fix it."
+  Segmented s = Segment("[arm] Fix it.", 0, &table);
+  ASSERT_EQ(0, ResetUnits(s.work.c_str()));
+  ASSERT_EQ(0, BuildUnits(s.work.c_str(), s.ranges.data(),
+                          static_cast<int32_t>(s.ranges.size()), 8, 1));
+  int kept = 0;
+  for (int i = 0; i < Units().header.unit_count; ++i)
+    kept += Units().units[i].start == 1 && Units().units[i].length == 3 ? 1 : 0;
+  EXPECT_EQ(1, kept);
+}
+
 TEST(BuildUnits, TheLabelOfUnitTypeTwoIsTheRootsLeadingFrame) {
   Segmented s = Segment("1) Push it.", kUnitTypeParseModeOne);
   ASSERT_EQ(0, ResetUnits(s.work.c_str()));

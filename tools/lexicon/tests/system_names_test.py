@@ -17,6 +17,7 @@ LISTS = {
     "manual": {"sysfs"},
     "packages": {"doxygen", "hunspell", "gawk", "le"},
     "parts": {"cairo", "pixman"},
+    "identifiers": {"strbuf", "xlat", "cairo"},
 }
 ENGLISH = {"less", "stat"}
 
@@ -30,12 +31,14 @@ class Selection(unittest.TestCase):
     def test_groups_and_order(self):
         counts = {"memcpy": 30, "mmap": 40, "dselect": 5, "sysfs": 7, "doxygen": 9,
                   "hunspell": 9, "cairo": 12,
-                  "pixman": 9}  # a part of a package name needs ten
+                  "pixman": 9,  # a part of a package name needs ten
+                  "strbuf": 10, "xlat": 9}  # so does a part of identifiers
         self.assertEqual([("calls", [("mmap", 40), ("memcpy", 30)]),
                           ("commands", [("dselect", 5)]),
                           ("manual", [("sysfs", 7)]),
                           ("packages", [("doxygen", 9), ("hunspell", 9)]),
-                          ("parts", [("cairo", 12)])],
+                          ("parts", [("cairo", 12)]),
+                          ("identifiers", [("strbuf", 10)])],
                          select(counts))
 
     def test_words_left_out(self):
@@ -56,13 +59,17 @@ class Selection(unittest.TestCase):
                                     ("manual", []),
                                     ("packages", [("doxygen", 9), ("json", 9), ("tcp", 9), ("eric", 9),
                                                   ("cairo", 9)]),
-                                    ("parts", [])], docs)
+                                    ("parts", []),
+                                    ("identifiers", [("strbuf", 12), ("ret", 12)])],
+                                   {**docs, b"strbuf": 20, b"ret": 20, b"RET": 19})
         self.assertTrue(text.startswith("# Glossary"))
         lines = [line for line in text.splitlines() if line and not line.startswith("#")]
         # Capitals commoner than small letters: the name in capitals, but a
         # function is left out; common but rarer: left out.
+        # A part of identifiers is code, typed in small letters: never in
+        # capitals (ret, written RET as often, is left out).
         self.assertEqual(["mmap name mmap", "doxygen name doxygen", "json name JSON",
-                          "eric name Eric", "cairo name Cairo"], lines)
+                          "eric name Eric", "cairo name Cairo", "strbuf name strbuf"], lines)
         self.assertNotIn("commands (", text)
 
     def test_package_parts(self):
@@ -77,7 +84,20 @@ class Selection(unittest.TestCase):
                         "Cairo is in Egypt, near Cairo, see Cairo.\n")
             with open(os.path.join(folder, "notes.html"), "w", encoding="utf-8") as f:
                 f.write("JSON JSON JSON\n")
+            with open(os.path.join(folder, "NEWS"), "w", encoding="utf-8") as f:
+                f.write("Use strbuf_addf and strbuf_add(x) on a strbuf; see\n"
+                        "src/strbuf_io.c and STRBUF_INIT, str_buf.\n")
             counts = system_names.doc_word_counts(folder)
+            # The identifiers that hold it, each once: not the path, not
+            # a part of capitals or shorter than three letters.
+            self.assertEqual(2, counts[b"_strbuf"])
+            self.assertEqual(1, counts[b"_addf"])
+            self.assertEqual(0, counts[b"_io"] + counts[b"_STRBUF"] + counts[b"_INIT"])
+            self.assertEqual(1, counts[b"_str"])
+            self.assertEqual(1, counts[b"_add"])
+            self.assertEqual({"strbuf"},
+                             system_names.identifier_list({b"_strbuf": 3, b"_addf": 2,
+                                                           b"strbuf": 9}))
             self.assertEqual(2, counts[b"JSON"])
             self.assertEqual(1, counts[b"json"])
             self.assertEqual(3, counts[b"Cairo"])
