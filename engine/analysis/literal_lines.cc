@@ -966,6 +966,9 @@ int32_t AddLiteralSegments(const char* text, SegmentTable* table) {
     }
     int32_t functions = FunctionListEnd(text, length, p);
     int32_t entry = functions > p ? EntryHeadStart(text, p) : -1;
+    // A word of prose alone in brackets, with no file before it, is no name
+    // ("(Note): ...").
+    if (entry == p && IsCapitalisedWord(text + p + 1, functions - p - 3)) entry = -1;
     if (entry >= 0) {
       // The files, the functions and the colon: the whole head of the entry.
       int32_t end = functions;
