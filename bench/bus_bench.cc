@@ -39,43 +39,19 @@
 #include <thread>
 #include <vector>
 
+#include "bench/proc_times.h"
 #include "client/core/peer_road.h"
 #include "engine/control/engine_entry.h"
 #include "server/proxy/document_proxy.h"
 
 namespace {
 
-constexpr char kThirteenWords[] =
-    "The library in the city will open its doors to everyone next spring.";
+using bench_proc::kThirteenWords;
+using bench_proc::ProcessRunNanoseconds;
+using bench_proc::ThreadRunNanoseconds;
 constexpr int32_t kUnitType = 0;
 constexpr int32_t kCapacity = 4096;
 constexpr int32_t kCallTimeoutMs = 30000;
-
-// Nanoseconds that thread |tid| of process |pid| has run (the scheduler's
-// own count); -1 when it cannot be read.
-int64_t ThreadRunNanoseconds(int64_t pid, int64_t tid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) +
-                   "/schedstat");
-  int64_t ns = -1;
-  if (!(in >> ns)) return -1;
-  return ns;
-}
-
-// Nanoseconds that all the threads of process |pid| have run; -1 when they
-// cannot be read.
-int64_t ProcessRunNanoseconds(int64_t pid) {
-  std::error_code error;
-  std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task",
-                                            error);
-  if (error) return -1;
-  int64_t total = 0;
-  for (const auto& task : tasks) {
-    int64_t ns = ThreadRunNanoseconds(pid, std::stoll(task.path().filename().string()));
-    if (ns < 0) return -1;
-    total += ns;
-  }
-  return total;
-}
 
 double CpuMicroseconds(clockid_t clock) {
   timespec t = {};

@@ -42,14 +42,15 @@
 #include <thread>
 #include <vector>
 
+#include "bench/proc_times.h"
 #include "client/core/peer_road.h"
 #include "engine/control/engine_entry.h"
 #include "server/proxy/document_proxy.h"
 
 namespace {
 
-constexpr char kThirteenWords[] =
-    "The library in the city will open its doors to everyone next spring.";
+using bench_proc::kThirteenWords;
+using bench_proc::ProcessRunNanoseconds;
 constexpr int32_t kUnitType = 0;
 // What vorn gives a synchronous TranslateSimple (client/core/transrv.cc).
 constexpr int32_t kCapacity = 65536;
@@ -137,21 +138,6 @@ class EngineThread {
   int pause_us_ = 0;
   double took_us_ = 0;
 };
-
-// Nanoseconds that all the threads of process |pid| have run; -1 when they
-// cannot be read.
-int64_t ProcessRunNanoseconds(int64_t pid) {
-  std::error_code error;
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  int64_t total = 0;
-  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-    std::ifstream in(task.path() / "schedstat");
-    int64_t ns = -1;
-    if (!(in >> ns)) return -1;
-    total += ns;
-  }
-  return error ? -1 : total;
-}
 
 // The minor page faults of process |pid| so far; -1 when they cannot be
 // read.
