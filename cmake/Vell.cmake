@@ -23,10 +23,11 @@
 #   a private session bus which starts the built vellsrv by its name, with
 #   vorn and the built dictionaries at hand; WORK is its folder in the build.
 #
-# A library or test program that links Qt Widgets (directly or through a
-# library of ours that does) parses the Qt headers that the client's files
-# include once, as a precompiled header: they are most of a client file's
-# compile time.
+# Libraries, test programs and bus tests parse the headers that most of their
+# files include once, as a precompiled header shared by every target of one
+# kind (see vell_shared_pch): the standard headers, the test headers, and the
+# client's Qt headers for a target that links Qt (directly or through a
+# library of ours that does).  They are most of a file's compile time.
 #
 # vell_fuzzer(<name> SOURCE <file> [DEPS <targets...>])
 #   A libFuzzer target, only when VELL_FUZZ is on.  A target that opens the
@@ -39,32 +40,83 @@ set(VELL_QT_HEADERS
     <QDialog> <QPushButton> <QLabel> <QLineEdit> <QVBoxLayout> <QHBoxLayout>
     <QCheckBox> <QComboBox> <QMenu> <QListWidget> <QPlainTextEdit>)
 
-# Precompiles a target's headers. GCC's precompiled headers are not safe
-# behind ccache: a cached .gch restored for another checkout can crash the
-# compiler (or silently re-include headers), so a GCC build through ccache
-# parses the headers in each file instead. Clang's are checked on use.
-function(vell_precompile_headers name)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_LAUNCHER)
-    return()
-  endif()
-  target_precompile_headers(${name} PRIVATE ${ARGN})
-endfunction()
-
-# Whether one of deps is Qt Widgets or a library of ours that links it; such
-# a library is marked VELL_QT_WIDGETS.
-function(vell_links_qt_widgets out)
+# Whether one of deps is a Qt module or a library of ours that links one;
+# such a library is marked VELL_QT.
+function(vell_links_qt out)
   set(found OFF)
   foreach(dep ${ARGN})
-    if(dep STREQUAL "Qt6::Widgets")
+    if(dep MATCHES "^Qt6::")
       set(found ON)
     elseif(TARGET ${dep} AND NOT dep MATCHES "::")
-      get_target_property(marked ${dep} VELL_QT_WIDGETS)
+      get_target_property(marked ${dep} VELL_QT)
       if(marked)
         set(found ON)
       endif()
     endif()
   endforeach()
   set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The standard headers that most files include, and those of the tests.
+set(VELL_STD_HEADERS
+    <algorithm> <array> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
+    <memory> <string> <string_view> <utility> <vector>)
+set(VELL_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h> <filesystem> <fstream> <map> <set>)
+
+# Gives target name the precompiled header of its kind, one for all targets of
+# that kind in place of one each:
+#   lib     a library without Qt: the standard headers
+#   qtlib   a library that links Qt: those and the client's Qt headers
+#   test    a test program without Qt: the standard and the test headers
+#   qttest  a test program that links Qt (bus tests too): all of them, with
+#           QTest's and the bus's
+# Clang takes a precompiled header only into a compile whose optimisation,
+# sanitizers and position independence are those it was made with, and whose
+# macros do not define otherwise one that it saw.  So each kind's header is
+# compiled by a target of its own, vell_pch_<kind>, with a kind's flags: the
+# tests' -O0 and folders, Qt's position independence.  Its Qt test headers
+# come without the test library's per-folder macros (QT_TESTCASE_BUILDDIR).
+# GCC's precompiled headers are not safe behind ccache: a cached .gch restored
+# for another checkout can crash the compiler (or silently re-include
+# headers), so a GCC build through ccache parses the headers in each file
+# instead.  Clang's are checked on use.
+function(vell_shared_pch name kind)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_LAUNCHER)
+    return()
+  endif()
+  set(donor vell_pch_${kind})
+  if(NOT TARGET ${donor})
+    set(src "${PROJECT_BINARY_DIR}/vell_pch/${kind}.cc")
+    if(NOT EXISTS "${src}")
+      file(WRITE "${src}" "// The compile that makes the shared precompiled header.\n")
+    endif()
+    add_library(${donor} OBJECT "${src}")
+    set(headers ${VELL_STD_HEADERS})
+    if(kind MATCHES "test$")
+      target_link_libraries(${donor} PRIVATE GTest::gtest GTest::gmock)
+      target_compile_options(${donor} PRIVATE -O0)
+      target_compile_definitions(${donor} PRIVATE
+        VELL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        VELL_BINARY_DIR="${PROJECT_BINARY_DIR}"
+        VELL_DATA_DIR="${PROJECT_BINARY_DIR}/data/dict")
+      list(APPEND headers ${VELL_TEST_HEADERS})
+    endif()
+    if(kind MATCHES "^qt")
+      find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets)
+      target_link_libraries(${donor} PRIVATE Qt6::Widgets)
+      list(APPEND headers ${VELL_QT_HEADERS})
+    endif()
+    if(kind STREQUAL "qttest")
+      find_package(Qt6 6.4 REQUIRED COMPONENTS Test DBus)
+      target_include_directories(${donor} PRIVATE
+        $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>
+        $<TARGET_PROPERTY:Qt6::DBus,INTERFACE_INCLUDE_DIRECTORIES>)
+      target_compile_definitions(${donor} PRIVATE QT_TESTLIB_LIB QT_DBUS_LIB)
+      list(APPEND headers <QTest> <QSignalSpy> <QDBusConnection> <QDBusInterface> <QDBusReply>)
+    endif()
+    target_precompile_headers(${donor} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${name} REUSE_FROM ${donor})
 endfunction()
 
 function(vell_library name)
@@ -83,10 +135,12 @@ function(vell_library name)
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
-  vell_links_qt_widgets(widgets ${ARG_DEPS})
-  if(widgets)
-    set_target_properties(${name} PROPERTIES VELL_QT_WIDGETS ON)
-    vell_precompile_headers(${name} ${VELL_QT_HEADERS})
+  vell_links_qt(qt ${ARG_DEPS})
+  if(qt)
+    set_target_properties(${name} PROPERTIES VELL_QT ON)
+    vell_shared_pch(${name} qtlib)
+  else()
+    vell_shared_pch(${name} lib)
   endif()
   foreach(src ${fuzzers})
     get_filename_component(target ${src} NAME_WE)
@@ -117,15 +171,12 @@ function(vell_tests name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # The test headers are large and every test file includes them.
-  set(pch <gtest/gtest.h> <gmock/gmock.h> <string> <vector>)
-  vell_links_qt_widgets(widgets ${ARG_DEPS})
-  if(widgets)
-    list(APPEND pch ${VELL_QT_HEADERS})
-    if("Qt6::Test" IN_LIST ARG_DEPS)
-      list(APPEND pch <QTest> <QSignalSpy>)
-    endif()
+  vell_links_qt(qt ${ARG_DEPS})
+  if(qt)
+    vell_shared_pch(${name} qttest)
+  else()
+    vell_shared_pch(${name} test)
   endif()
-  vell_precompile_headers(${name} ${pch})
   # The tests' own code is compiled without optimisation, which takes a third
   # less time; the code under test keeps the build's flags and sanitizers.
   target_compile_options(${name} PRIVATE -O0)
@@ -169,13 +220,7 @@ function(vorn_bus_test name)
   # The bus tests drive vorn from outside: their own code is compiled as the
   # unit tests' is, without optimisation and with the test headers parsed once.
   target_compile_options(${name} PRIVATE -O0)
-  set(pch <gtest/gtest.h> <QTest> <QSignalSpy> <QString> <QByteArray> <QDBusConnection>
-          <QDBusInterface> <QDBusReply>)
-  vell_links_qt_widgets(widgets ${ARG_LIBS})
-  if(widgets)
-    list(APPEND pch ${VELL_QT_HEADERS})
-  endif()
-  vell_precompile_headers(${name} ${pch})
+  vell_shared_pch(${name} qttest)
   add_dependencies(${name} vorn vellsrv)
   foreach(dependency grammar_data feature_data system_dictionary_data number_units_data
                      ${ARG_DEPENDS})

@@ -29,6 +29,10 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 # Precompiled test headers are cached too.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+# ccache finds a file's headers in the compiler's dependency file (Ninja asks
+# for one) rather than running the preprocessor first: a file not yet cached,
+# every file of a clean machine's build, costs one compile and no more.
+export CCACHE_DEPEND="${CCACHE_DEPEND:-true}"
 
 build() {
   cmake --preset "$1" >/dev/null
