@@ -519,6 +519,17 @@ void SetEntryItem(SentenceResult* r, int16_t entry, int16_t item) {
   if (entry >= 0 && entry < r->header.entry_count) r->entries[entry].particle_item = item;
 }
 
+// True when the output so far ends in a comma, colon or semicolon (blanks
+// aside): the fragments of a list are already apart, and a separator there
+// would stand in the text ("2.0(“라이선스”); 너는", not "; ∥ 너는").  None of
+// these marks is ever a trail byte.
+bool EndsInSeparatingMark() {
+  const char* out = OutputText();
+  int32_t end = OutputTextLength();
+  while (end > 0 && out[end - 1] == ' ') --end;
+  return end > 0 && std::strchr(",;:", out[end - 1]) != nullptr;
+}
+
 void EmitNodeTail(SentenceResult* r, int16_t n, bool tail_walked) {
   TreeNode& node = Node(n);
   const GenerationTexts& texts = Texts();
@@ -589,7 +600,7 @@ void EmitNodeTail(SentenceResult* r, int16_t n, bool tail_walked) {
     }
   }
   if (n != 0 && node.roleClass == 'z' &&
-      (IsNode(node.next) || RoleClassOf(ParentOf(n)) != 'z')) {
+      (IsNode(node.next) || RoleClassOf(ParentOf(n)) != 'z') && !EndsInSeparatingMark()) {
     Append(texts.list_separator.c_str(), kJoinWord);
   }
 }

@@ -65,7 +65,11 @@ uint8_t CategoryFromChildren(int16_t n, int32_t depth) {
       // group of its own when another sentence stands before it in the same
       // text; read as a verb phrase, the label became an adverbial noun.
       bool label = CatOf(PrevSibling(c)) == '(' && CatOf(NextOf(c)) == ')';
-      return bracketed || label ? 'z' : 'V';
+      // So does a bracketed aside behind the noun ("Version 2.0 (the
+      // \"License\")"): read as a verb phrase, the noun and the aside became
+      // complements ordered as Korean orders them, brackets and all.
+      bool aside = CatOf(NextOf(c)) == '(';
+      return bracketed || label || aside ? 'z' : 'V';
     }
     if (cat == 'P') return CatOf(FirstChildOf(c)) == 'M' ? 'V' : 'O';
     if (cat == 'R') {

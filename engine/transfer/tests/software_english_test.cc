@@ -670,3 +670,18 @@ TEST_F(SoftwareEnglish, InitialsStayWithTheirName) {
         << row[0] << " -> " << korean;
   }
 }
+
+// A bracketed aside behind a noun among fragments keeps its brackets in
+// order, after the noun it explains, and a semicolon between two fragments
+// needs no list separator of its own.
+TEST_F(SoftwareEnglish, ABracketedAsideFollowsItsNoun) {
+  const Row rows[] = {
+      {"Version 4 (the manual)", "버전 4(설명서)"},
+      {"The old tool, edition 2 (the \"Tool\").", "오래된 도구, 판 2(“도구”)."},
+      {"Version 3.1 (the \"Package\"); you may copy this file.",
+       "버전 3.1(“패키지”); 너는 이 파일을 복사할 수 있다."},
+      {"Edition 2 (the guide); you may not sell it.",
+       "판 2(안내서); 너는 그것을 팔 수 없다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
