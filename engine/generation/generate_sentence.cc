@@ -551,6 +551,11 @@ void EmitNodeTail(SentenceResult* r, int16_t n, bool tail_walked) {
       int32_t added = 0;
       if (!tail.silent) {
         const char* spoken = tail.word_text >= 0 ? g_tail_pool + tail.word_text : nullptr;
+        // A particle behind the closing bracket of an aside takes the form
+        // its noun asks for (시험(병합)을).
+        int16_t aside_noun = FirstChildOf(ParentOf(n));
+        if (CatOf(n) == ')' && particle[0] != '\0' && WordOf(aside_noun) >= 0)
+          spoken = NodeKorean(aside_noun);
         ChooseNodeParticleForm(n, spoken, particle, sizeof particle);
         added = Append(particle, kJoinAttached);
       }

@@ -540,7 +540,30 @@ void AssignParticle(int16_t x) {
 
 void ConvertRoles() { WalkChildrenFirst(0, ConvertNode); }
 
-void AssignParticles() { WalkChildrenFirst(0, AssignParticle); }
+namespace {
+
+// A noun with a bracketed aside behind it ("the manual (the guide)") is a
+// node without a word of its own, so the particle it takes would be lost;
+// it goes behind the closing bracket (설명서(안내서)를), where generation
+// gives it the form the noun asks for.
+void PassParticleBehindAside(int16_t x) {
+  if (WordOf(x) >= 0 || Node(x).particle < 0) return;
+  int16_t noun = FirstChildOf(x);
+  int16_t close = LastChild(x);
+  if (CatOf(PrevSibling(PrevSibling(close))) != '(' || WordOf(noun) < 0 ||
+      CatOf(close) != ')' || WordOf(close) < 0 || Node(close).particle >= 0)
+    return;
+  Node(close).particle = Node(x).particle;
+  Node(close).caseLetter = Node(x).caseLetter;
+  Node(x).particle = -1;
+}
+
+}  // namespace
+
+void AssignParticles() {
+  WalkChildrenFirst(0, AssignParticle);
+  WalkChildrenFirst(0, PassParticleBehindAside);
+}
 
 // Software reports what has become of a thing in one short clause: its
 // state (디스크가 가득 찼습니다, 파일이 비어 있습니다) or what happened to

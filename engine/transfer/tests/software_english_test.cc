@@ -685,3 +685,14 @@ TEST_F(SoftwareEnglish, ABracketedAsideFollowsItsNoun) {
   };
   ExpectRows(rows, std::size(rows));
 }
+
+// A noun with an aside takes its particle behind the closing bracket, in the
+// form the noun asks for.
+TEST_F(SoftwareEnglish, AParticleFollowsTheAside) {
+  const Row rows[] = {
+      {"Read the manual (the guide) first.", "먼저 설명서(안내서)를 읽어라."},
+      {"The program (the \"Software\") is free.", "프로그램(“소프트웨어”)은 자유롭다."},
+      {"The box (a bag) is here.", "상자(가방)는 여기에 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
