@@ -209,6 +209,22 @@ TEST(InputSegmentation, AListBulletIsKeptApart) {
   }
 }
 
+// A segment that takes the bullet in keeps it inside the text; one behind
+// it leaves it apart.
+TEST(InputSegmentation, ABulletInsideASegmentStaysText) {
+  std::string text = "* src/main.c (main): Fix it.";
+  SegmentTable head = Table({{kUnitTypeNoTranslation, 0, 19}});
+  Segmented s = Segment(text, 0, &head);
+  ASSERT_GT(s.status, 0);
+  EXPECT_EQ(0, s.ranges[0].start);
+  EXPECT_EQ(kClassWholeText, s.ranges[0].open_class);
+  SegmentTable behind = Table({{kUnitTypeNoTranslation, 2, 19}});
+  s = Segment(text, 0, &behind);
+  ASSERT_GT(s.status, 0);
+  EXPECT_EQ(2, s.ranges[0].start);
+  EXPECT_EQ(kClassLabelledText, s.ranges[0].open_class);
+}
+
 TEST(InputSegmentation, RefusesTablesAndTextsThatDoNotFit) {
   std::string text = "The big dog.";
   std::vector<SegmentTable> bad = {
