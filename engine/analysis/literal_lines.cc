@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/text/input_segmentation.h"
 #include "platform/ascii.h"
 #include "platform/dbcs.h"
 
@@ -371,11 +372,7 @@ int32_t CiSkipEnd(const char* text, int32_t length, int32_t p) {
 // at the head of a line.
 int32_t BehindBullet(const char* text, int32_t length, int32_t p) {
   while (p < length && IsBlank(text[p])) ++p;
-  if (p + 1 < length && std::strchr("-*+", text[p]) != nullptr && IsBlank(text[p + 1])) {
-    p += 2;
-    while (p < length && IsBlank(text[p])) ++p;
-  }
-  return p;
+  return p + ListBulletLength(text + p, length - p);
 }
 
 bool IsSmallLetter(char c) { return c >= 'a' && c <= 'z'; }

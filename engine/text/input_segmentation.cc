@@ -460,6 +460,18 @@ int32_t Segmenter::Run(int32_t unit_type, const SegmentTable* table) {
     if (At(cut) == ' ') ++cut;
     start = label = cut;
     whole_class = kClassLabelledText;
+  } else if (int32_t bullet = ListBulletLength(text_, length_); bullet > 0) {
+    // A list item's bullet is the item's mark, kept as written with its
+    // blank; the sentence behind it is read as if it began the text.  A
+    // segment that takes the bullet in ("* src/main.c (main):", which passes
+    // through as written) keeps it inside the text.
+    bool in_segment = false;
+    for (int32_t i = 0; table_ != nullptr && i < table_->count; ++i)
+      in_segment = in_segment || table_->entries[i].first < bullet;
+    if (!in_segment) {
+      start = label = bullet;
+      whole_class = kClassLabelledText;
+    }
   }
   int16_t whole_segment = -1;
   if (table_ != nullptr && table_->entries[0].first == 0 &&
@@ -591,6 +603,21 @@ void TargetSpan(const UnitRange& r, int16_t* first, int16_t* last) {
 }
 
 }  // namespace
+
+int32_t ListBulletLength(const char* text, int32_t length) {
+  int32_t mark = 0;
+  auto c = static_cast<unsigned char>(length > 0 ? text[0] : 0);
+  if (c == '-' || c == '*' || c == '+' || c == 'o')
+    mark = 1;
+  else if (length > 1 && c == 0xA1 &&
+           (static_cast<unsigned char>(text[1]) == 0xA4 ||
+            static_cast<unsigned char>(text[1]) == 0xDC))
+    mark = 2;
+  if (mark == 0 || mark >= length || (text[mark] != ' ' && text[mark] != '\t')) return 0;
+  int32_t p = mark;
+  while (p < length && (text[p] == ' ' || text[p] == '\t')) ++p;
+  return p < length ? p : 0;
+}
 
 Status CheckSegmentTable(const SegmentTable& table, int32_t text_length) {
   if (table.count < 0 || table.count > kMaxSegmentCount) return status::kBadArgument;

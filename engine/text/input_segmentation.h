@@ -12,6 +12,13 @@
 #include "engine/text/segment_table.h"
 #include "lexicon/base/status.h"
 
+// The bytes of a list item's bullet at the head of |text| ("- ", "* ", "+ ",
+// "o ", a wide one "·" or "●") with the blanks behind it, when a word follows;
+// else 0.  The segmentation keeps them apart as the root unit's leading frame,
+// written as they stand, and reads the sentence behind them as if it began
+// the text.
+int32_t ListBulletLength(const char* text, int32_t length);
+
 // Cuts |text| (at most 2048 bytes) into ranges under the caller's |table|
 // (null: no segments); |work_copy| (kTextBufferSize bytes) receives the text
 // with the escape marks blanked.  The number of ranges (at least 1, range 0 the

@@ -313,3 +313,20 @@ TEST_F(EverydaySentences, StatesThatLast) {
 }
 
 }  // namespace
+
+// A list item's bullet at the head of a line, a blank behind it, is the
+// list's mark: it stays as written with its blank, and the sentence behind
+// it reads as if it began the line (an order stays an order, the subject is
+// the sentence's own).  A sign glued to a number is no bullet.
+TEST_F(EverydaySentences, ListBulletsStayMarks) {
+  const Row rows[] = {
+      {"- Close the window.", "- 창문을 닫아라."},
+      {"* Close the window.", "* 창문을 닫아라."},
+      {"+ He added a new menu.", "+ 그는 새 메뉴를 더했다."},
+      {"o The program reads the file.", "o 프로그램은 파일을 읽는다."},
+      {"-  Close the window.", "-  창문을 닫아라."},
+      {"- [docs] Close the window.", "- [docs] 창문을 닫아라."},
+      {"-2 is a number.", "-2는 수이다."},
+  };
+  Check(rows, std::size(rows));
+}

@@ -176,6 +176,55 @@ TEST(InputSegmentation, UnitTypeTwoKeepsItsLabelApart) {
   EXPECT_EQ(3, s.ranges[0].open_length);
 }
 
+// A list item's bullet with the blanks behind it is kept apart as the
+// label of unit type 2 is; a sign glued to its word, a dash run, or a bullet
+// with nothing behind it is text.
+TEST(InputSegmentation, AListBulletIsKeptApart) {
+  struct Case {
+    std::string text;
+    int32_t start;
+  };
+  const Case cases[] = {
+      {"- Push the button.", 2},
+      {"* Push the button.", 2},
+      {"+ Push the button.", 2},
+      {"o Push the button.", 2},
+      {"-\tPush the button.", 2},
+      {"-   Push the button.", 4},
+      {text_encoding::Cp949("\u00B7 Push the button."), 3},
+      {text_encoding::Cp949("\u25CF Push the button."), 3},
+      {"-2 is a number.", 0},
+      {"-- Push the button.", 0},
+      {"on the button.", 0},
+      {"- ", 0},
+      {"Push - the button.", 0},
+  };
+  for (const Case& c : cases) {
+    Segmented s = Segment(c.text);
+    ASSERT_GT(s.status, 0) << c.text;
+    EXPECT_EQ(c.start, s.ranges[0].start) << c.text;
+    EXPECT_EQ(c.start, s.ranges[0].open_length) << c.text;
+    EXPECT_EQ(c.start > 0 ? kClassLabelledText : kClassWholeText, s.ranges[0].open_class)
+        << c.text;
+  }
+}
+
+// A segment that takes the bullet in keeps it inside the text; one behind
+// it leaves it apart.
+TEST(InputSegmentation, ABulletInsideASegmentStaysText) {
+  std::string text = "* src/main.c (main): Fix it.";
+  SegmentTable head = Table({{kUnitTypeNoTranslation, 0, 19}});
+  Segmented s = Segment(text, 0, &head);
+  ASSERT_GT(s.status, 0);
+  EXPECT_EQ(0, s.ranges[0].start);
+  EXPECT_EQ(kClassWholeText, s.ranges[0].open_class);
+  SegmentTable behind = Table({{kUnitTypeNoTranslation, 2, 19}});
+  s = Segment(text, 0, &behind);
+  ASSERT_GT(s.status, 0);
+  EXPECT_EQ(2, s.ranges[0].start);
+  EXPECT_EQ(kClassLabelledText, s.ranges[0].open_class);
+}
+
 TEST(InputSegmentation, RefusesTablesAndTextsThatDoNotFit) {
   std::string text = "The big dog.";
   std::vector<SegmentTable> bad = {
