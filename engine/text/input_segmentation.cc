@@ -613,6 +613,10 @@ int32_t ListBulletLength(const char* text, int32_t length) {
            (static_cast<unsigned char>(text[1]) == 0xA4 ||
             static_cast<unsigned char>(text[1]) == 0xDC))
     mark = 2;
+  else if (length > 1 && ascii::IsLetter(text[0]) && text[1] == ')')
+    mark = 2;  // "a) "
+  else if (length > 2 && c == '(' && ascii::IsLetter(text[1]) && text[2] == ')')
+    mark = 3;  // "(a) "
   if (mark == 0 || mark >= length || (text[mark] != ' ' && text[mark] != '\t')) return 0;
   int32_t p = mark;
   while (p < length && (text[p] == ' ' || text[p] == '\t')) ++p;

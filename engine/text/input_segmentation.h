@@ -13,7 +13,8 @@
 #include "lexicon/base/status.h"
 
 // The bytes of a list item's bullet at the head of |text| ("- ", "* ", "+ ",
-// "o ", a wide one "·" or "●") with the blanks behind it, when a word follows;
+// "o ", a wide one "·" or "●", or a letter that labels the item: "a) ",
+// "(b) ") with the blanks behind it, when a word follows;
 // else 0.  The segmentation keeps them apart as the root unit's leading frame,
 // written as they stand, and reads the sentence behind them as if it began
 // the text.

@@ -327,6 +327,8 @@ TEST_F(EverydaySentences, ListBulletsStayMarks) {
       {"-  Close the window.", "-  창문을 닫아라."},
       {"- [docs] Close the window.", "- [docs] 창문을 닫아라."},
       {"-2 is a number.", "-2는 수이다."},
+      {"a) Close the window.", "a) 창문을 닫아라."},
+      {"(a) Close the window.", "(a) 창문을 닫아라."},
   };
   Check(rows, std::size(rows));
 }
