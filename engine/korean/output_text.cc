@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/korean/korean_text.h"
+#include "engine/text/input_segmentation.h"
 #include "lexicon/numbers/number_text_render.h"
 #include "platform/dbcs.h"
 #include "platform/text_encoding.h"
@@ -118,6 +119,10 @@ bool IsSignedLiteral(const char* p) {
   auto c = static_cast<unsigned char>(q[0]);
   return q != p && (c == '_' || IsLatinOrDigit(q));
 }
+// A pattern's character class as a literal spells it: "[a-z]+", "[^0-9]".
+bool IsCharacterClass(const char* p) {
+  return p[0] == '[' && CharacterClassLength(p, static_cast<int32_t>(std::strlen(p))) > 0;
+}
 bool IsHangulSyllable(const char* p) {
   int initial = 0;
   int vowel = 0;
@@ -144,8 +149,9 @@ const char* LastCharBefore(const char* buffer, int32_t position) {
 }
 
 // True when |end_char| closes a word of Latin letters or digits with a run
-// of "*", "+" or "#" ("char*", "C++", "C#"): the sign belongs to the word,
-// and a word after it stands apart.
+// of "*", "+" or "#" ("char*", "C++", "C#"), or a pattern's character class
+// with what repeats it ("[a-z]+"): the sign belongs to the word, and a word
+// after it stands apart.
 bool EndsSignedWord(const char* buffer, const char* end_char) {
   if (!IsAscii(end_char, "*+#")) return false;
   const char* p = end_char;
@@ -153,7 +159,8 @@ bool EndsSignedWord(const char* buffer, const char* end_char) {
   if (p == buffer || end_char - p >= 2) return false;
   // A trail byte of a double-byte character is never taken for a letter.
   const char* before = LastCharBefore(buffer, static_cast<int32_t>(p - buffer));
-  return before != nullptr && before + 1 == p && IsLatinOrDigit(before);
+  return before != nullptr && before + 1 == p &&
+         (IsLatinOrDigit(before) || (*before == ']' && end_char[0] != '#'));
 }
 
 struct JoinResult {
@@ -194,7 +201,7 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
       set_off = true;
     if ((mode == kJoinWord || mode == kJoinUnitWord) &&
         ((IsSpacingPunctuation(p) && !IsOptionName(p) && !IsPathStart(p) &&
-          !IsSignedLiteral(p)) ||
+          !IsSignedLiteral(p) && !IsCharacterClass(p)) ||
          (end_char != nullptr && IsSpacingPunctuation(end_char) &&
           !EndsSignedWord(buffer, end_char))))
       mode = kJoinAttached;
@@ -232,7 +239,8 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
         blank = true;
     }
     if (mode == kJoinWord && !blank &&
-        (IsLatinOrDigit(p) || IsFullWidthAlnum(p) || IsOptionName(p) || IsPathStart(p)) &&
+        (IsLatinOrDigit(p) || IsFullWidthAlnum(p) || IsOptionName(p) || IsPathStart(p) ||
+         IsCharacterClass(p)) &&
         position > 0 && !ends_blank() && buffer[position - 1] != '-' &&
         buffer[position - 1] != '/' && !RefusesBlank(p))
       blank = true;

@@ -112,6 +112,7 @@ class Segmenter {
   // Each returns the bytes consumed, 0 when it does not match.
   int32_t OpeningDoubleQuote(int32_t p);
   int32_t OpeningSingleQuote(int32_t p);
+  int32_t CharacterClass(int32_t p);
   int32_t BracketOpening(int32_t p);
   int32_t PlainBracket(int32_t p);
   int32_t ClosingDoubleQuote(int32_t p);
@@ -338,6 +339,45 @@ int32_t Segmenter::MarkLength(MarkShape shape, char c, int32_t p) const {
   return 0;
 }
 
+// A character class of a pattern standing as a token of its own ("[a-z]+",
+// "[^0-9]", "[[:space:]]*", "[A-F0-9]{2}"), with what repeats it: code, kept
+// as written in a unit of its own that is not translated, so that its letters
+// are not read as words (the "a" of "[a-z]" is no article) and its closing
+// bracket needs no blank behind it.  The bytes consumed, 0 when no class
+// stands at |p|.
+int32_t Segmenter::CharacterClass(int32_t p) {
+  if (text_[p] != '[' ||
+      (state_ & (kInWord | kInEscapedBracket | kInNoTranslateSegment)) != 0) {
+    return 0;
+  }
+  int32_t n = CharacterClassLength(text_ + p, length_ - p);
+  if (n == 0) return 0;
+  int32_t end = p + n;
+  if (At(end) == '+' || At(end) == '*' || At(end) == '?') {
+    ++end;
+  } else if (At(end) == '{' && IsDigit(At(end + 1))) {
+    int32_t q = end + 1;
+    while (IsDigit(At(q)) || At(q) == ',') ++q;
+    if (At(q) == '}') end = q + 1;
+  }
+  // A token of its own: what follows is a blank, the end or a mark.
+  char next = At(end);
+  if (ascii::IsAlnum(next) || next == '_' || next == '[' || next == '\\' ||
+      dbcs::IsLeadByte(next)) {
+    return 0;
+  }
+  EndWord();
+  if (OpenRange(p, kClassSegment, kUnitTypeNoTranslation, kRangeNoTranslation, -1, p, 0) <
+      0) {
+    return 0;
+  }
+  state_ |= kInWord;
+  EndWord();
+  CloseRange(kClassSegment, end, 0);
+  state_ = static_cast<uint16_t>((state_ | kAfterSegmentEnd) & ~0x0F00);
+  return end - p;
+}
+
 int32_t Segmenter::BracketOpening(int32_t p) {
   for (int row = 0; row < kBracketRowCount; ++row) {
     const BracketRow& b = kBracketRows[row];
@@ -519,6 +559,7 @@ int32_t Segmenter::Run(int32_t unit_type, const SegmentTable* table) {
     }
     int32_t n = OpeningDoubleQuote(p);
     if (n == 0) n = OpeningSingleQuote(p);
+    if (n == 0) n = CharacterClass(p);
     if (n == 0) n = BracketOpening(p);
     if (n == 0) n = PlainBracket(p);
     if (n == 0) n = ClosingDoubleQuote(p);
@@ -603,6 +644,39 @@ void TargetSpan(const UnitRange& r, int16_t* first, int16_t* last) {
 }
 
 }  // namespace
+
+int32_t CharacterClassLength(const char* text, int32_t length) {
+  auto at = [&](int32_t i) { return i < length ? text[i] : '\0'; };
+  auto is_lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  auto same_kind = [&](char a, char b) {
+    return a < b &&
+           ((is_lower(a) && is_lower(b)) || (ascii::IsUpper(a) && ascii::IsUpper(b)) ||
+            (IsDigit(a) && IsDigit(b)));
+  };
+  if (at(0) != '[') return 0;
+  int32_t q = at(1) == '^' ? 2 : 1;
+  bool marked = false;
+  while (q < length && text[q] != ']') {
+    char c = text[q];
+    if (c == '[' && at(q + 1) == ':') {
+      int32_t end = q + 2;
+      while (is_lower(at(end))) ++end;
+      if (end == q + 2 || at(end) != ':' || at(end + 1) != ']') return 0;
+      q = end + 2;
+      marked = true;
+    } else if (c == '\\' && q + 1 < length && !IsSpace(at(q + 1))) {
+      q += 2;
+    } else if (at(q + 1) == '-' && same_kind(c, at(q + 2))) {
+      q += 3;
+      marked = true;
+    } else if (ascii::IsAlnum(c) || c == '_' || c == '.' || c == '-') {
+      ++q;
+    } else {
+      return 0;
+    }
+  }
+  return marked && at(q) == ']' ? q + 1 : 0;
+}
 
 int32_t ListBulletLength(const char* text, int32_t length) {
   int32_t mark = 0;

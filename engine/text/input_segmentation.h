@@ -20,6 +20,13 @@
 // the text.
 int32_t ListBulletLength(const char* text, int32_t length);
 
+// The bytes of a pattern's character class at the head of |text|, its
+// brackets included: "[a-z]", "[^0-9A-F]", "[[:space:]_]" (letters, digits,
+// "_", ".", escaped bytes, and at least one range of one kind or one named
+// class); else 0.  "[a, b]" and "[note]" are no class.  Such a class passes
+// through as written, apart from the words around it.
+int32_t CharacterClassLength(const char* text, int32_t length);
+
 // Cuts |text| (at most 2048 bytes) into ranges under the caller's |table|
 // (null: no segments); |work_copy| (kTextBufferSize bytes) receives the text
 // with the escape marks blanked.  The number of ranges (at least 1, range 0 the

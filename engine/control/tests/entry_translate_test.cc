@@ -352,4 +352,31 @@ TEST(ShippedEngine, AnEmptyKeepMarkIsPassedOver) {
   EngEnd();
 }
 
+TEST(ShippedEngine, APatternsCharacterClassPassesThroughAsWritten) {
+  // Its letters are no words ("a" of "[a-z]" is no article), its closing
+  // bracket needs no blank behind it, and it stands apart from the Korean
+  // around it with the particle of its last sound.
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  struct Case {
+    const char* text;
+    const char* korean;
+  };
+  const Case cases[] = {
+      {"Use [a-z]+ here.", "여기에 [a-z]+를 사용하라."},
+      {"The pattern [a-z] matches a letter.", "[a-z]"},
+      {"It matches [A-Za-z]* words.", "[A-Za-z]* "},
+      {"Match [[:space:]]* at the end.", "[[:space:]]*와"},
+      {"[a-z]+ {", "[a-z]+"},
+  };
+  for (const Case& c : cases) {
+    char out[512];
+    ASSERT_EQ(0,
+              EngTranslateSimple(0, c.text, nullptr, sizeof out, out, nullptr, nullptr))
+        << c.text;
+    std::string korean = text_encoding::Utf8(out);
+    EXPECT_NE(std::string::npos, korean.find(c.korean)) << c.text << " -> " << korean;
+  }
+  EngEnd();
+}
+
 }  // namespace

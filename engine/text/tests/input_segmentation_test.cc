@@ -132,6 +132,42 @@ TEST(InputSegmentation, EscapedPassagesAreBlankedAndKeptFromTranslation) {
   EXPECT_EQ("Make   this part   apart.", s.work);
 }
 
+// A pattern's character class stands as one token kept from translation,
+// with what repeats it; a bracketed word or list stays a bracketed unit.
+TEST(InputSegmentation, APatternsCharacterClassIsKeptAsWritten) {
+  struct Case {
+    std::string text;
+    std::string kept;  // empty: no range is kept from translation
+  };
+  const Case cases[] = {
+      {"Use [a-z]+ here.", "[a-z]+"},
+      {"Use [^0-9] here.", "[^0-9]"},
+      {"Use [A-Fa-f0-9]{2} here.", "[A-Fa-f0-9]{2}"},
+      {"Use [[:space:]]* here.", "[[:space:]]*"},
+      {"Use [_a-z0-9.-]? here.", "[_a-z0-9.-]?"},
+      {"[a-z]+ {", "[a-z]+"},
+      {"Use [a-z].", "[a-z]"},
+      {"The list [a, b] is short.", ""},
+      {"See the note [1].", ""},
+      {"Use [z-a] here.", ""},
+      {"Use [a-Z] here.", ""},
+      {"Use [abc] here.", ""},
+      {"Use x[a-z] here.", ""},
+      {"Use [a-z]x here.", ""},
+      {"Use [a-z here.", ""},
+  };
+  for (const Case& c : cases) {
+    Segmented s = Segment(c.text);
+    ASSERT_GT(s.status, 0) << c.text;
+    std::string kept;
+    for (size_t i = 1; i < s.ranges.size(); ++i) {
+      if (s.ranges[i].kind == kUnitTypeNoTranslation)
+        kept = c.text.substr(s.ranges[i].start, s.ranges[i].length);
+    }
+    EXPECT_EQ(c.kept, kept) << c.text;
+  }
+}
+
 TEST(InputSegmentation, AnUnmatchedClosingMarkOpensAtTheEnclosingStart) {
   std::string text = "(Big dog\" ran) away";
   Segmented s = Segment(text);
