@@ -3,7 +3,8 @@
 // "have to", "need", questions of amount, age and time, the purpose of an
 // order, "more than" an amount, thanks, "have been to", "for", senses chosen
 // by the object, phrasal verbs, storeys and bed, the infinitive after "to",
-// the passives of verbs that have one of their own.
+// the passives of verbs that have one of their own, countries and languages
+// before a noun.
 // Each row must come out as written, or hold the piece it names.
 
 #include <gtest/gtest.h>
@@ -272,6 +273,18 @@ TEST_F(EverydayConstructions, ResultStatesNamedByTheirEntries) {
       {"The box is not empty.", "상자는 비어 있지 않다."},
       {"The tree is hollow.", "나무는 속이 비어 있다."},
       {"The bus is late.", "버스는 늦었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// An adjective of a country or a language modifies as the bare noun does, as
+// Korean writes it (한국 음식, 영어 책), never with 의.
+TEST_F(EverydayConstructions, CountriesAndLanguagesBeforeANoun) {
+  const Row rows[] = {
+      {"She likes Korean food.", "그녀는 한국 음식을 좋아한다."},
+      {"He reads English books.", "그는 영어 책을 읽는다."},
+      {"We use a Japanese keyboard.", "우리는 일본 키보드를 사용한다."},
+      {"The French version is old.", "프랑스 버전은 오래되었다."},
   };
   ExpectRows(rows, std::size(rows));
 }
