@@ -4,7 +4,7 @@
 // order, "more than" an amount, thanks, "have been to", "for", senses chosen
 // by the object, phrasal verbs, storeys and bed, the infinitive after "to",
 // the passives of verbs that have one of their own, countries and languages
-// before a noun.
+// before a noun, what a thing becomes.
 // Each row must come out as written, or hold the piece it names.
 
 #include <gtest/gtest.h>
@@ -287,6 +287,22 @@ TEST_F(EverydayConstructions, CountriesAndLanguagesBeforeANoun) {
       {"The French version is old.", "프랑스 버전은 오래되었다."},
   };
   ExpectRows(rows, std::size(rows));
+}
+
+// What a thing is changed, set or translated into is said with 으로 after
+// the object (이름을 foo로 바꾸다), never as a place (foo에).
+TEST_F(EverydayConstructions, WhatAThingBecomes) {
+  const Row rows[] = {
+      {"She translated the book into Korean.", "그녀는 책을 한국어로 번역했다."},
+      {"The caterpillar changed into a butterfly.", "애벌레는 나비로 바뀌었다."},
+      {"He changed his mind.", "그는 마음을 바꿨다."},
+  };
+  ExpectRows(rows, std::size(rows));
+  const Row orders[] = {
+      {"Change the name to foo.", "이름을 foo로 바꿔"},
+      {"Set the value to 5.", "값을 5로 설정"},
+  };
+  CheckPieces(orders, std::size(orders));
 }
 
 }  // namespace
