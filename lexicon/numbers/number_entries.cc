@@ -1,6 +1,7 @@
 #include "lexicon/numbers/number_entries.h"
 
 #include <cstring>
+#include <string>
 
 #include "lexicon/base/case_mode.h"
 #include "lexicon/entries/entry_templates.h"
@@ -303,8 +304,19 @@ Status NumberFallbackReadings(const char* text, TokenSpan* span, ReadingList* li
   if (number_flags & kNumSlash) span->flags |= kRenderSlashFraction;
   if (number_flags & kNumWords) span->flags |= kRenderWords;
 
+  // What follows the number is kept as written ("5mm", "1.8.12", "10.0.0.1"):
+  // the number alone would drop it from the translation.  Letters, digits
+  // and the marks of units and versions only, which the entry text holds as
+  // they stand; any other token is left to the other readers.
+  for (const char* p = token + read; *p != '\0'; ++p) {
+    auto c = static_cast<unsigned char>(*p);
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+          std::strchr(".,-_/%+", c) != nullptr))
+      return 0;
+  }
+  std::string text_of_token = std::string(number) + (token + read);
   EntryTextBatch batch;
-  batch.Add("+numc:::DIGIT: {%s}", {number});
+  batch.Add("+numc:::DIGIT: {%s}", {text_of_token.c_str()});
   Status added = batch.Compile(list, kSourceSynthesized, text + span->start, span->length,
                                span->start, span->length, span->flags, 0);
   if (added > 0) {

@@ -352,6 +352,33 @@ TEST(ShippedEngine, AnEmptyKeepMarkIsPassedOver) {
   EngEnd();
 }
 
+TEST(ShippedEngine, ANumberKeepsWhatFollowsItInItsToken) {
+  // A version, an address, a number with its unit: the number reader takes
+  // the digits before the second point or the letters, and the rest of the
+  // token stays in the Korean with them.
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  struct Case {
+    const char* text;
+    const char* korean;
+  };
+  const Case cases[] = {
+      {"It was reverted in 1.8.12.", "1.8.12에 되돌려졌다."},
+      {"The address 10.0.0.1 is local.", "10.0.0.1"},
+      {"Upgrade to version 2.4.1 now.", "2.4.1"},
+      {"The disk holds 500GB.", "500GB"},
+      {"It is 5mm wide.", "5mm"},
+  };
+  for (const Case& c : cases) {
+    char out[512];
+    ASSERT_EQ(0,
+              EngTranslateSimple(0, c.text, nullptr, sizeof out, out, nullptr, nullptr))
+        << c.text;
+    std::string korean = text_encoding::Utf8(out);
+    EXPECT_NE(std::string::npos, korean.find(c.korean)) << c.text << " -> " << korean;
+  }
+  EngEnd();
+}
+
 TEST(ShippedEngine, APatternsCharacterClassPassesThroughAsWritten) {
   // Its letters are no words ("a" of "[a-z]" is no article), its closing
   // bracket needs no blank behind it, and it stands apart from the Korean

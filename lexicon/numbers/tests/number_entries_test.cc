@@ -202,7 +202,7 @@ TEST_F(NumberEntriesTest, NumberFallbackReadsANumberWithASuffix) {
   EXPECT_EQ("+numc", Tag(At(0)));
   EXPECT_EQ(0, At(0).start);
   EXPECT_EQ(3, At(0).length);
-  EXPECT_EQ("5", Translation(At(0)));
+  EXPECT_EQ("5mm", Translation(At(0)));
   EXPECT_EQ("5mm", Headword(At(0)));
   EXPECT_EQ(3, span.firstLength);
   EXPECT_EQ(3, span.longestLength);
@@ -212,6 +212,25 @@ TEST_F(NumberEntriesTest, NumberFallbackReadsANumberWithASuffix) {
   ASSERT_EQ(1, NumberFallbackReadings(text(), &span, &list_));
   EXPECT_EQ(0x20, span.flags & 0x20);
   EXPECT_EQ(0x20, At(0).flags & 0x20);
+}
+
+// What follows the number stays in its Korean: a unit, the rest of a
+// version or of an address.
+TEST_F(NumberEntriesTest, NumberFallbackKeepsWhatFollowsTheNumber) {
+  for (const char* token : {"1.8.12", "10.0.0.1", "500GB", "3x"}) {
+    SCOPED_TRACE(token);
+    list_.used = 0;
+    TokenSpan span = Span(token, 0, static_cast<int>(std::strlen(token)));
+    ASSERT_EQ(1, NumberFallbackReadings(text(), &span, &list_));
+    EXPECT_EQ(token, Translation(At(0)));
+  }
+  // A mark that an entry's text cannot hold as it stands: no number reading.
+  for (const char* token : {"5}", "5:30x", "5mm]"}) {
+    SCOPED_TRACE(token);
+    list_.used = 0;
+    TokenSpan span = Span(token, 0, static_cast<int>(std::strlen(token)));
+    EXPECT_EQ(0, NumberFallbackReadings(text(), &span, &list_));
+  }
 }
 
 TEST_F(NumberEntriesTest, NumberFallbackRefusesOtherTokens) {
