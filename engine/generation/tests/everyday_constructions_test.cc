@@ -4,7 +4,7 @@
 // order, "more than" an amount, thanks, "have been to", "for", senses chosen
 // by the object, phrasal verbs, storeys and bed, the infinitive after "to",
 // the passives of verbs that have one of their own, countries and languages
-// before a noun, what a thing becomes.
+// before a noun, what a thing becomes, times counted.
 // Each row must come out as written, or hold the piece it names.
 
 #include <gtest/gtest.h>
@@ -303,6 +303,15 @@ TEST_F(EverydayConstructions, WhatAThingBecomes) {
       {"Set the value to 5.", "값을 5로 설정"},
   };
   CheckPieces(orders, std::size(orders));
+}
+
+// "times" after a number or a quantity counts occasions (번), never eras.
+TEST_F(EverydayConstructions, TimesCountsOccasions) {
+  const Row pieces[] = {
+      {"I read it three times.", "3 번"},
+      {"Please reboot several times.", "여러 번"},
+  };
+  CheckPieces(pieces, std::size(pieces));
 }
 
 }  // namespace
