@@ -199,9 +199,12 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
         IsClosing(end_char) && *word != '\0' && !IsSpacingPunctuation(word) &&
         !RefusesBlank(word))
       set_off = true;
+    // "</b>" closes a tag: its slash opens no path.
+    bool closes_tag = end_char != nullptr && *end_char == '<' && p[0] == '/';
     if ((mode == kJoinWord || mode == kJoinUnitWord) &&
-        ((IsSpacingPunctuation(p) && !IsOptionName(p) && !IsPathStart(p) &&
-          !IsSignedLiteral(p) && !IsCharacterClass(p)) ||
+        ((IsSpacingPunctuation(p) && !IsOptionName(p) &&
+          (!IsPathStart(p) || closes_tag) && !IsSignedLiteral(p) &&
+          !IsCharacterClass(p)) ||
          (end_char != nullptr && IsSpacingPunctuation(end_char) &&
           !EndsSignedWord(buffer, end_char))))
       mode = kJoinAttached;

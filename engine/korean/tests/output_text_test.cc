@@ -107,6 +107,14 @@ TEST(AppendOutputText, SentencesAndBrackets) {
        "변수 $HOME을"},
       {{{"인자", kJoinWord}, {"&buf", kJoinWord}}, "인자 &buf"},
       {{{"버그", kJoinWord}, {"#123", kJoinWord}}, "버그 #123"},
+      // A pattern's character class too, and a word after what repeats it;
+      // the slash of a closing tag opens no path ("</b>", not "< /b>").
+      {{{"여기에", kJoinWord}, {"[a-z]+", kJoinWord}, {"를", kJoinAttached}},
+       "여기에 [a-z]+를"},
+      {{{"[A-Za-z]*", kJoinWord}, {"말과", kJoinWord}}, "[A-Za-z]* 말과"},
+      {{{"<b>bold<", kJoinWord}, {"/b>", kJoinWord}, {"텍스트", kJoinWord}},
+       "<b>bold</b> 텍스트"},
+      {{{"파일", kJoinWord}, {"/etc/fstab", kJoinWord}}, "파일 /etc/fstab"},
   };
   for (const Case& c : cases) {
     ResetOutputText();
