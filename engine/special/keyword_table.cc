@@ -217,6 +217,7 @@ constexpr Keyword kKeywords[] = {
     {"Sat", "토요일", kWeekday},
     {"Sat.", "토요일", kWeekday},
     {"Saturday", "토요일", kWeekday},
+    {"second", "초", kDuration},
     {"seconds", "초", kDuration},
     {"Secretary of State", "국무 장관", kTitle},
     {"Section", "절", kSection},

@@ -367,6 +367,8 @@ TEST(ShippedEngine, ANumberKeepsWhatFollowsItInItsToken) {
       {"Upgrade to version 2.4.1 now.", "2.4.1"},
       {"The disk holds 500GB.", "500GB"},
       {"It is 5mm wide.", "5mm"},
+      // A number and a unit of time before a noun say how long it is.
+      {"Use a 5 second timeout.", "5초 시간 초과"},
   };
   for (const Case& c : cases) {
     char out[512];
