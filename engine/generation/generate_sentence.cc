@@ -824,6 +824,7 @@ Status GenerateSentence(SentenceResult* r, int32_t option_word) {
   size_t whole = CompleteCharacters(text, static_cast<size_t>(length));
   std::memcpy(r->output, text, whole);
   r->output[whole] = '\0';
+  MendJoinedParticles(r->output);
   ResultHeader& h = r->header;
   if (head >= 0 && whole > 0 &&
       !EndsWithClosingBracket(r->output, static_cast<int32_t>(whole)) &&

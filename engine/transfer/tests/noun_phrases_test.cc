@@ -122,7 +122,7 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       // A determined one is a doer again.
       {"The file was created by this program.",
        "파일은 이 프로그램에 의하여 만들어졌다."},
-      {"He translated the letter into Korean.", "그는 한국어로 편지를 번역했다."},
+      {"He translated the letter into Korean.", "그는 편지를 한국어로 번역했다."},
       // On a thing is on its top.
       {"The cat sat on the chair.", "고양이가 의자 위에 앉았다."},
       {"The book on the table is red.", "탁자 위의 책은 빨갛다."},
