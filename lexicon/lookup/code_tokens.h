@@ -68,6 +68,19 @@ Status CodeTokenReadings(const char* text, TokenSpan* span, ReadingList* list,
 // negative status.
 Status PrefixedWordReadings(const char* text, TokenSpan* span, ReadingList* list);
 
+// A word joined by a hyphen to a word that says how something stands to it
+// ("BSD-style", "Unix-like", "file-based", "POSIX-compatible",
+// "Debian-specific", "SSL-enabled", "root-only", "site-wide",
+// "security-related"), which no dictionary holds as a whole: an adjective over
+// the whole token, the first word's Korean (a noun's, its computing sense
+// first; a name's; a code token as it is written) before the suffix's
+// (BSD 방식의, 유닉스 계열의, 파일 기반의, POSIX 호환, 데비안 고유의, SSL 지원,
+// 루트 전용, 사이트 전체, 보안 관련).  A first word that the dictionaries hold
+// only as another part of speech ("old-style": an adjective) is left to the
+// reader of joined words.  0 when the token is not such a compound, else the
+// number of readings appended or a negative status.
+Status SuffixCompoundReadings(const char* text, TokenSpan* span, ReadingList* list);
+
 // A noun with its plural left open, "(s)" or "(es)" right behind it, that no
 // dictionary holds as it stands ("name(s)", "author(s)", "patch(es)"): the
 // noun readings of the word before the bracket over the whole token, since
