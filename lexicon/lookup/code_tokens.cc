@@ -302,8 +302,9 @@ enum class Joins { kVerb, kParticiple, kNoun };
 
 // Prefixes whose meaning Korean says with a word of its own before the word
 // they join: an adverb before a verb (re-enable: 다시 활성화하다; pre-built:
-// 미리 빌드된), a noun before a noun (multi-arch: 다중 아키텍처, sub-directory:
-// 하위 디렉터리, pre-dependency: 사전 의존성).  The first row of a prefix whose
+// 미리 빌드된; co-written: 공동으로 작성된), a noun before a noun (multi-arch:
+// 다중 아키텍처, sub-directory: 하위 디렉터리, pre-dependency: 사전 의존성,
+// re-registration: 재 등록).  The first row of a prefix whose
 // word fits wins.
 struct WordPrefix {
   const char* prefix;
@@ -312,11 +313,13 @@ struct WordPrefix {
 };
 constexpr WordPrefix kMeaningPrefixes[] = {
     {"re", " av1:::: {다시}", Joins::kVerb},
+    {"re", " nouc:::: {재}", Joins::kNoun},
     {"pre", " av1:::: {미리}", Joins::kParticiple},
     {"pre", " nouc:::: {사전}", Joins::kNoun},
     {"multi", " nouc:::: {다중}", Joins::kNoun},
     {"sub", " nouc:::: {하위}", Joins::kNoun},
     {"co", " nouc:::: {공동}", Joins::kNoun},
+    {"co", " av1:::: {공동으로}", Joins::kParticiple},
     {"auto", " nouc:::: {자동}", Joins::kNoun},
     {"non", " nouc:::: {비}", Joins::kNoun},
     {"inter", " nouc:::: {상호}", Joins::kNoun},
@@ -334,7 +337,8 @@ const TemplateList& PrefixEntry(size_t row) {
       {kMeaningPrefixes[6].entry},  {kMeaningPrefixes[7].entry},
       {kMeaningPrefixes[8].entry},  {kMeaningPrefixes[9].entry},
       {kMeaningPrefixes[10].entry}, {kMeaningPrefixes[11].entry},
-      {kMeaningPrefixes[12].entry},
+      {kMeaningPrefixes[12].entry}, {kMeaningPrefixes[13].entry},
+      {kMeaningPrefixes[14].entry},
   };
   static_assert(std::size(kEntries) == std::size(kMeaningPrefixes));
   return kEntries[row];
