@@ -101,13 +101,15 @@ TEST_F(EverydaySentences, OneAfterAnAdjective) {
 }
 
 // The comparative of an adjective of one syllable is a word of its own
-// (whiter, bluer, truer), as the dictionary's entries spell it.
-TEST_F(EverydaySentences, ComparativesOfShortAdjectives) {
+// (whiter, bluer, truer), as the dictionary's entries spell it; so is the
+// plural of a noun that is countable as well (foods).
+TEST_F(EverydaySentences, ComparativesAndPluralsOfHandWrittenWords) {
   const Row rows[] = {
       {"This shirt is whiter than that shirt.", "이 셔츠는 저 셔츠보다 더 하얗다."},
       {"The new car is blacker than the old one.",
        "새 자동차는 예전 자동차보다 더 검다."},
       {"The sea is bluer than the sky.", "바다는 하늘보다 더 파랗다."},
+      {"These foods are healthy.", "이 음식은 건강하다."},
   };
   Check(rows, std::size(rows));
 }
