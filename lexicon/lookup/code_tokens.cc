@@ -2,8 +2,12 @@
 
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "lexicon/base/case_mode.h"
+#include "lexicon/base/symbol_table.h"
+#include "lexicon/dictionaries/dict_record.h"
+#include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/entries/entry_templates.h"
 #include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/part_lookup.h"
@@ -298,8 +302,9 @@ enum class Joins { kVerb, kParticiple, kNoun };
 
 // Prefixes whose meaning Korean says with a word of its own before the word
 // they join: an adverb before a verb (re-enable: 다시 활성화하다; pre-built:
-// 미리 빌드된), a noun before a noun (multi-arch: 다중 아키텍처, sub-directory:
-// 하위 디렉터리, pre-dependency: 사전 의존성).  The first row of a prefix whose
+// 미리 빌드된; co-written: 공동으로 작성된), a noun before a noun (multi-arch:
+// 다중 아키텍처, sub-directory: 하위 디렉터리, pre-dependency: 사전 의존성,
+// re-registration: 재 등록).  The first row of a prefix whose
 // word fits wins.
 struct WordPrefix {
   const char* prefix;
@@ -308,11 +313,13 @@ struct WordPrefix {
 };
 constexpr WordPrefix kMeaningPrefixes[] = {
     {"re", " av1:::: {다시}", Joins::kVerb},
+    {"re", " nouc:::: {재}", Joins::kNoun},
     {"pre", " av1:::: {미리}", Joins::kParticiple},
     {"pre", " nouc:::: {사전}", Joins::kNoun},
     {"multi", " nouc:::: {다중}", Joins::kNoun},
     {"sub", " nouc:::: {하위}", Joins::kNoun},
     {"co", " nouc:::: {공동}", Joins::kNoun},
+    {"co", " av1:::: {공동으로}", Joins::kParticiple},
     {"auto", " nouc:::: {자동}", Joins::kNoun},
     {"non", " nouc:::: {비}", Joins::kNoun},
     {"inter", " nouc:::: {상호}", Joins::kNoun},
@@ -330,7 +337,8 @@ const TemplateList& PrefixEntry(size_t row) {
       {kMeaningPrefixes[6].entry},  {kMeaningPrefixes[7].entry},
       {kMeaningPrefixes[8].entry},  {kMeaningPrefixes[9].entry},
       {kMeaningPrefixes[10].entry}, {kMeaningPrefixes[11].entry},
-      {kMeaningPrefixes[12].entry},
+      {kMeaningPrefixes[12].entry}, {kMeaningPrefixes[13].entry},
+      {kMeaningPrefixes[14].entry},
   };
   static_assert(std::size(kEntries) == std::size(kMeaningPrefixes));
   return kEntries[row];
@@ -404,6 +412,178 @@ Status PrefixedWordReadings(const char* text, TokenSpan* span, ReadingList* list
   span->longestLength = span->length;
   return EntryTemplateReadings(entry.data(), entry.size(), text, span, list,
                                kSourceSynthesized);
+}
+
+namespace {
+
+// The words that follow another word after a hyphen and make of it an
+// adjective that says how something stands to that word, with the Korean of
+// the adjective: the first word's Korean fills "%s".  The conjugation code
+// before the text is the class of its last word: AN a noun and 의 (기반의), AX
+// a noun that modifies as it stands (호환, 전용), AZ 인 (친화적인), AH 한
+// (안전한), A0 an adnominal form of its own (같은, 없는).  |name_entry|, when
+// given, takes the place of |entry| after a name ("Unix-like": 유닉스 계열의,
+// where "tree-like" is 트리 같은).
+struct CompoundSuffix {
+  const char* suffix;
+  const char* entry;
+  const char* name_entry;
+};
+constexpr CompoundSuffix kCompoundSuffixes[] = {
+    {"style", " adj::::AN{%s 방식의}", nullptr},
+    {"like", " adj::::A0{%s 같은}", " adj::::AN{%s 계열의}"},
+    {"based", " adj::::AN{%s 기반의}", nullptr},
+    {"driven", " adj::::AN{%s 기반의}", nullptr},
+    {"compatible", " adj::::AX{%s 호환}", nullptr},
+    {"compliant", " adj::::AX{%s 준수}", nullptr},
+    {"conformant", " adj::::AX{%s 준수}", nullptr},
+    {"specific", " adj::::AN{%s 고유의}", nullptr},
+    {"aware", " adj::::AX{%s 인식}", nullptr},
+    {"friendly", " adj::::AZ{%s 친화적인}", nullptr},
+    {"enabled", " adj::::AX{%s 지원}", nullptr},
+    {"capable", " adj::::AX{%s 지원}", nullptr},
+    {"only", " adj::::AX{%s 전용}", nullptr},
+    {"wide", " adj::::AX{%s 전체}", nullptr},
+    {"related", " adj::::AX{%s 관련}", nullptr},
+    {"dependent", " adj::::AZ{%s 의존적인}", nullptr},
+    {"independent", " adj::::AZ{%s 독립적인}", nullptr},
+    {"agnostic", " adj::::AZ{%s 독립적인}", nullptr},
+    {"oriented", " adj::::AX{%s 지향}", nullptr},
+    {"centric", " adj::::AN{%s 중심의}", nullptr},
+    {"level", " adj::::AN{%s 수준의}", nullptr},
+    {"side", " adj::::AX{%s 측}", nullptr},
+    {"intensive", " adj::::AZ{%s 집약적인}", nullptr},
+    {"free", " adj::::A0{%s 없는}", nullptr},
+    {"safe", " adj::::AH{%s에 안전한}", nullptr},
+    {"sensitive", " adj::::AH{%s에 민감한}", nullptr},
+    {"owned", " adj::::AX{%s 소유}", nullptr},
+    {"defined", " adj::::AX{%s 정의}", nullptr},
+    {"supplied", " adj::::AX{%s 제공}", nullptr},
+    {"provided", " adj::::AX{%s 제공}", nullptr},
+    {"generated", " adj::::AX{%s 생성}", nullptr},
+};
+
+// The template lists of the table, converted once.
+const TemplateList& CompoundEntry(size_t row, bool name) {
+  static const auto* lists = [] {
+    auto* made = new std::vector<TemplateList>;
+    for (const CompoundSuffix& s : kCompoundSuffixes) {
+      made->push_back(TemplateList{s.entry});
+      made->push_back(TemplateList{s.name_entry != nullptr ? s.name_entry : s.entry});
+    }
+    return made;
+  }();
+  return (*lists)[row * 2 + (name ? 1 : 0)];
+}
+
+// The row of the suffix of |n| bytes at |t| (small letters, or the first a
+// capital); -1 when it is none.
+int32_t CompoundSuffixRow(const char* t, int32_t n) {
+  char lower[16];
+  if (n <= 0 || n >= static_cast<int32_t>(sizeof lower)) return -1;
+  for (int32_t i = 0; i < n; ++i) {
+    if (!IsLetter(t[i]) || (i > 0 && IsCapital(t[i]))) return -1;
+    lower[i] = IsCapital(t[i]) ? static_cast<char>(t[i] + 32) : t[i];
+  }
+  lower[n] = '\0';
+  for (size_t row = 0; row < std::size(kCompoundSuffixes); ++row)
+    if (std::strcmp(kCompoundSuffixes[row].suffix, lower) == 0)
+      return static_cast<int32_t>(row);
+  return -1;
+}
+
+// What the first word of a compound is.
+enum class FirstWord { kNone, kNoun, kName, kOther };
+
+// The Korean of the noun or name readings among |count| at |readings| into
+// |out| (|size| bytes): of a noun its sense of computing when it has one,
+// else its first sense.  kOther when the readings hold no noun or name.
+FirstWord NounKorean(const Reading* readings, Status count, char* out, size_t size) {
+  auto computing = static_cast<int16_t>(SymbolToCode("COMPUTING"));
+  FirstWord found = FirstWord::kOther;
+  bool found_computing = false;
+  for (Status i = 0; i < count && !found_computing; ++i) {
+    const Reading& r = readings[i];
+    char tag[kPosTagSize];
+    FormatPosTag(static_cast<PosCode>(r.posCode), tag);
+    if (tag[1] != 'n' || (tag[2] != 'o' && tag[2] != 'a')) continue;
+    DictRecord* record = nullptr;
+    DictRecordSections s;
+    if (GetDictRecord(r.sourceKind, r.recordRef, &record) < 0 ||
+        SplitDictRecord(record, &s) < 0 || r.readingIndex >= record->readingCount)
+      continue;
+    // The senses of the reading's category follow it in its record.
+    const DictReading& head = s.readings[r.readingIndex];
+    int chosen = -1;
+    for (int k = r.readingIndex; k < record->readingCount; ++k) {
+      const DictReading& sense = s.readings[k];
+      if (std::strcmp(sense.category, head.category) != 0) break;
+      bool marked = false;
+      for (int c = 0; c < sense.code_count && computing > 0; ++c)
+        marked = marked || s.codes[sense.first_code + c] == computing;
+      if (marked || (chosen < 0 && found == FirstWord::kOther)) chosen = k;
+      if (marked) {
+        found_computing = true;
+        break;
+      }
+    }
+    if (chosen < 0) continue;
+    const char* korean = DictRecordText(s, s.readings[chosen].translation);
+    if (korean == nullptr || korean[0] == '\0' || std::strlen(korean) >= size) continue;
+    std::strcpy(out, korean);
+    found = tag[2] == 'a' ? FirstWord::kName : FirstWord::kNoun;
+  }
+  return found;
+}
+
+}  // namespace
+
+Status SuffixCompoundReadings(const char* text, TokenSpan* span, ReadingList* list) {
+  if (!SpanOk(text, span, list)) return status::kBadArgument;
+  if (!OwnToken(text, *span)) return 0;
+  const char* token = text + span->start;
+  int32_t n = span->length;
+  int32_t hyphen = n - 1;
+  while (hyphen > 0 && token[hyphen] != '-') --hyphen;
+  if (hyphen <= 0 || token[hyphen - 1] == '-') return 0;
+  int32_t row = CompoundSuffixRow(token + hyphen + 1, n - hyphen - 1);
+  if (row < 0) return 0;
+  for (int32_t i = 0; i < hyphen; ++i)
+    if (!IsCodeByte(token[i])) return 0;
+  if (!IsLetter(token[0]) && !IsDigit(token[0])) return 0;
+  // A compound that a dictionary holds is theirs (user-friendly, system-wide).
+  if (DictionaryHolds(token, n, *span)) return 0;
+
+  char korean[128];
+  ReadingList readings;
+  Status count = ScratchReadings(token, hyphen, *span, &readings);
+  FirstWord first = FirstWord::kNone;
+  if (count > 0) {
+    first = NounKorean(reinterpret_cast<const Reading*>(readings.base), count, korean,
+                       sizeof korean);
+    if (first == FirstWord::kOther) return 0;
+  } else {
+    // A word no dictionary holds is a name or a piece of code ("printf-like",
+    // "x86-specific"), written as it is; one joined of more words is not read.
+    if (std::memchr(token, '-', static_cast<size_t>(hyphen)) != nullptr ||
+        hyphen >= static_cast<int32_t>(sizeof korean))
+      return 0;
+    std::memcpy(korean, token, static_cast<size_t>(hyphen));
+    korean[hyphen] = '\0';
+  }
+  // A name is written with a capital ("Unix-like": 유닉스 계열의), code in
+  // small letters ("printf-like": printf 같은); a noun of the dictionaries with
+  // a capital begins a sentence.
+  bool name = IsCapital(token[0]) && first != FirstWord::kNoun;
+  const TemplateList& entry = CompoundEntry(static_cast<size_t>(row), name);
+  EntryTextBatch batch;
+  batch.Add(entry[0], {korean});
+  Status added = batch.Compile(list, kSourceSynthesized, token, n, span->start, n,
+                               static_cast<uint16_t>(span->flags | kTokenSynthesized), 0);
+  if (added <= 0) return added;
+  span->firstLength = span->length;
+  span->longestLength = span->length;
+  return added;
 }
 
 Status OpenPluralReadings(const char* text, TokenSpan* span, ReadingList* list) {

@@ -57,16 +57,31 @@ Status CodeTokenReadings(const char* text, TokenSpan* span, ReadingList* list,
 
 // A word joined to a prefix by a hyphen that no dictionary holds, neither
 // with the hyphen nor without it, whose prefix Korean says with a word of its
-// own: "re-" before a verb reads 다시 (re-enable: 다시 활성화하다), "pre-"
-// before a past participle 미리 (pre-built: 미리 빌드된) and before a noun 사전
-// (pre-dependency: 사전 의존성), "multi-", "sub-", "co-" and "auto-" before a
-// noun 다중, 하위, 공동 and 자동 (multi-arch: 다중 아키텍처), and "non-", "inter-",
-// "cross-", "self-", "semi-" and "anti-" before a noun 비, 상호, 교차, 자체, 반 and 반
-// (non-root: 비 루트, cross-compiler: 교차 컴파일러).  The prefix with its hyphen
-// gets that reading and the span ends behind the hyphen, so that the word is read next as
-// itself. 0 when the token is not such a word, else the number of readings appended or a
-// negative status.
+// own: "re-" before a verb reads 다시 (re-enable: 다시 활성화하다) and before a
+// noun 재 (re-registration: 재 등록), "pre-" before a past participle 미리
+// (pre-built: 미리 빌드된) and before a noun 사전 (pre-dependency: 사전 의존성),
+// "co-" before a past participle 공동으로 (co-written: 공동으로 작성된),
+// "multi-", "sub-", "co-" and "auto-" before a noun 다중, 하위, 공동 and 자동
+// (multi-arch: 다중 아키텍처), and "non-", "inter-", "cross-", "self-", "semi-"
+// and "anti-" before a noun 비, 상호, 교차, 자체, 반 and 반 (non-root: 비 루트,
+// cross-compiler: 교차 컴파일러).  The prefix with its hyphen gets that reading
+// and the span ends behind the hyphen, so that the word is read next as itself.
+// 0 when the token is not such a word, else the number of readings appended or
+// a negative status.
 Status PrefixedWordReadings(const char* text, TokenSpan* span, ReadingList* list);
+
+// A word joined by a hyphen to a word that says how something stands to it
+// ("BSD-style", "Unix-like", "file-based", "POSIX-compatible",
+// "Debian-specific", "SSL-enabled", "root-only", "site-wide",
+// "security-related"), which no dictionary holds as a whole: an adjective over
+// the whole token, the first word's Korean (a noun's, its computing sense
+// first; a name's; a code token as it is written) before the suffix's
+// (BSD 방식의, 유닉스 계열의, 파일 기반의, POSIX 호환, 데비안 고유의, SSL 지원,
+// 루트 전용, 사이트 전체, 보안 관련).  A first word that the dictionaries hold
+// only as another part of speech ("old-style": an adjective) is left to the
+// reader of joined words.  0 when the token is not such a compound, else the
+// number of readings appended or a negative status.
+Status SuffixCompoundReadings(const char* text, TokenSpan* span, ReadingList* list);
 
 // A noun with its plural left open, "(s)" or "(es)" right behind it, that no
 // dictionary holds as it stands ("name(s)", "author(s)", "patch(es)"): the

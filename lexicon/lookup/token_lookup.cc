@@ -307,6 +307,10 @@ Status LookUpWordAt(const char* text, TokenSpan* span, ReadingList* list) {
     if (n != 0) return n;
   }
   int16_t length = span->length;
+  // An adjective made of a word and a suffix-like word (BSD-style, file-based),
+  // before a first word that no dictionary holds makes the token code.
+  n = SuffixCompoundReadings(text, span, list);
+  if (n != 0) return n;
   // A path, a file name or a package name passes through as it is written,
   // before the readers of hyphens and slashes take it apart.
   n = CodeTokenReadings(text, span, list, false);

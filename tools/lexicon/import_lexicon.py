@@ -204,6 +204,14 @@ def prefixed_verb(word, wn, irregular):
         stem_forms = wn.by_lemma["v"].get(stem, [])
         if known and not forms and stem + stem[-1] + "ed" in stem_forms:
             return prefix, stem
+    # Any other first part before an irregular verb, where WordNet spells the
+    # verb's own irregular past after it (foresee: foresaw, foreseen;
+    # withstand: withstood; befall: befell, befallen), not foreseed.  A first
+    # part of one letter is none (plead is not p + lead: pleaded).
+    for cut in range(2, len(word) - 1):
+        prefix, stem = word[:cut], word[cut:]
+        if known and stem in irregular and prefix + irregular[stem][0] in forms:
+            return prefix, stem
     return None
 
 

@@ -129,6 +129,14 @@ TEST_F(WordChoiceTable, ComputingSensesInTechnicalSentences) {
       {"Cut the branch of the tree.", "나무의 가지를 자르라."},
       {"Copy the table to stdout.", "표준 출력에 테이블을 복사하라."},
       {"She put the key on the table.", "그녀는 탁자 위에 열쇠를 놓는다."},
+      // A class of a program, a tree of files, a job of a machine.
+      {"Each class writes its record to stdout.",
+       "각 클래스는 표준 출력에 레코드를 쓴다."},
+      {"The class was interesting.", "수업은 재미있었다."},
+      {"Print the tree of the filesystem.", "파일 시스템의 트리를 출력하라."},
+      {"The birds sat in the tree.", "새는 나무에 앉았다."},
+      {"The job reads every record from stdin.",
+       "작업은 표준 입력에서 모든 레코드를 읽는다."},
       // Verbs take their computing senses too (출력하다 beside 인쇄하다).
       {"Print the directory.", "디렉터리를 출력하라."},
       {"He printed the letter.", "그는 편지를 인쇄했다."},

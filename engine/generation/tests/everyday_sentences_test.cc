@@ -100,6 +100,20 @@ TEST_F(EverydaySentences, OneAfterAnAdjective) {
   Check(rows, std::size(rows));
 }
 
+// The comparative of an adjective of one syllable is a word of its own
+// (whiter, bluer, truer), as the dictionary's entries spell it; so is the
+// plural of a noun that is countable as well (foods).
+TEST_F(EverydaySentences, ComparativesAndPluralsOfHandWrittenWords) {
+  const Row rows[] = {
+      {"This shirt is whiter than that shirt.", "이 셔츠는 저 셔츠보다 더 하얗다."},
+      {"The new car is blacker than the old one.",
+       "새 자동차는 예전 자동차보다 더 검다."},
+      {"The sea is bluer than the sky.", "바다는 하늘보다 더 파랗다."},
+      {"These foods are healthy.", "이 음식은 건강하다."},
+  };
+  Check(rows, std::size(rows));
+}
+
 // An interjection alone is a whole sentence; "Thank you" is thanks, not an
 // order to thank (감사해라), while "I thank you" keeps the verb.
 TEST_F(EverydaySentences, InterjectionsStandAlone) {

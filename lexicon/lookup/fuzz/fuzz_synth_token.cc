@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes as a token to the readers that synthesize readings:
 // number entries and special expressions, word guesses, the fallback chain
 // and the special tokens (joined words, contractions, letter tokens,
-// possessives, code tokens, prefixed words), over the built grammar and
-// number units, with a small dictionary standing in for the token look-up.
+// possessives, code tokens, prefixed words, suffix compounds), over the
+// built grammar and number units, with a small dictionary standing in for the
+// token look-up.
 //
 // Every reading must lie inside the text, every synthesized one must resolve
 // to its record, and a token written into an entry must come back as the
@@ -182,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       UnknownWordEntries, EditedWordEntry,   NumberFallbackReadings, FallbackReadings,
       JoinedWordReadings, SlashWordReadings, ContractionReadings,    LetterTokenReadings,
       SplitWordReadings,  GuessPartByEnding, GuessPartAsNoun,        PrefixedWordReadings,
-      CodeTokensAsked,    CodeTokensMissed,
+      CodeTokensAsked,    CodeTokensMissed,  SuffixCompoundReadings,
   };
   ReadingList list;
   for (Reader read : readers) {

@@ -255,6 +255,9 @@ TEST_F(PrefixedWordsTest, ThePrefixIsAWordOfItsOwn) {
       // "pre-" before a past participle, else before a noun.
       {"pre-built", " av1", "미리"},
       {"pre-release", " nouc", "사전"},
+      // "re-" before a noun that is no verb, "co-" before a past participle.
+      {"re-arch", " nouc", "재"},
+      {"co-built", " av1", "공동으로"},
       // "non-" says the negation of the noun, never the plain noun.
       {"non-arch", " nouc", "비"},
       {"cross-arch", " nouc", "교차"},
@@ -270,8 +273,8 @@ TEST_F(PrefixedWordsTest, ThePrefixIsAWordOfItsOwn) {
   // Not read so: the dictionary holds the word joined; the word after the
   // prefix is not of the part of speech it joins, or is no word; no prefix.
   for (const char* token :
-       {"re-install", "multi-enable", "re-arch", "re-quick", "re-blorp", "pre-enable",
-        "re-", "libfoo-dev", "mid-arch", "non-enable", "non-quick"}) {
+       {"re-install", "multi-enable", "re-quick", "re-blorp", "pre-enable", "re-",
+        "libfoo-dev", "mid-arch", "non-enable", "non-quick"}) {
     SCOPED_TRACE(token);
     EXPECT_EQ(0, Read(token));
     EXPECT_EQ(0, Count());

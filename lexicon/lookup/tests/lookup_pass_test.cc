@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "lexicon/base/symbol_table.h"
 #include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/recognizer_options.h"
 #include "lexicon/lookup/tests/lookup_fixture.h"
@@ -162,6 +163,61 @@ TEST_F(LookUpPassTest, AnOptionNameIsOneToken) {
   // Dashes between words, or with no letter behind them, stand apart.
   EXPECT_EQ(4, TokenLength("well--known", 0, 11, 0));
   EXPECT_EQ(0, TokenLength("-- x", 0, 4, 0));
+}
+
+// A word joined by a hyphen to a suffix-like word is one adjective over the
+// whole token: the first word's Korean (a name's, a noun's computing sense
+// before its first, a word no dictionary holds as it is written) before the
+// suffix's.  A compound the dictionary holds, a first word that is no noun and
+// a last word that is no such suffix are read as before.
+TEST_F(LookUpPassTest, AWordAndASuffixLikeWordAreOneAdjective) {
+  FreeSymbolTable();
+  dict_fixture::WriteFile(symbols_,
+                          std::string("COMPUTING 40\n") + dict_fixture::kSymbols);
+  ASSERT_EQ(0, LoadSymbolTable(symbols_.c_str()));
+  auto words = lookup_fixture::FixtureWords();
+  words.push_back({"BSD", " nams:::: {BSD}"});
+  words.push_back({"Unix", " nams:::: {유닉스}"});
+  words.push_back({"file", " nouc:::: {서류철}", " nouc:::COMPUTING: {파일}"});
+  words.push_back({"tree", " nouc:::: {나무}"});
+  words.push_back({"security", " nouc:::: {보안}"});
+  words.push_back({"licence", " nouc:::: {라이선스}"});
+  words.push_back({"old", " adj::::AH{오래된}"});
+  words.push_back({"style", " nouc:::: {양식}"});
+  words.push_back({"user-friendly", " adj::::AZ{사용자 친화적인}"});
+  Reopen(words);
+  struct Case {
+    const char* sentence;
+    const char* korean;  // the first reading's, as stored: the stem of 의, 인
+  };
+  const Case cases[] = {
+      {"BSD-style licence", "BSD 방식"},
+      {"Unix-like licence", "유닉스 계열"},
+      {"tree-like licence", "나무 같은"},
+      {"file-based licence", "파일 기반"},
+      {"security-related licence", "보안 관련"},
+      {"printf-like licence", "printf 같은"},
+      {"x86-only licence", "x86 전용"},
+      {"POSIX-compatible licence", "POSIX 호환"},
+      {"file-Specific licence", "파일 고유"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    std::string token(c.sentence, std::strchr(c.sentence, ' '));
+    ASSERT_EQ(2, LookUp(c.sentence));
+    EXPECT_EQ((Texts{token + "/adj", "licence/nouc"}), Shown());
+    EXPECT_EQ(c.korean, Translation(readings_[0]));
+  }
+  // The dictionary's own compound; a first word that is no noun; no suffix.
+  ASSERT_EQ(2, LookUp("user-friendly licence"));
+  EXPECT_EQ("사용자 친화적", Translation(readings_[0]));
+  for (const char* sentence : {"old-style licence", "BSD-licence style"}) {
+    SCOPED_TRACE(sentence);
+    ASSERT_GT(LookUp(sentence), 0);
+    for (int32_t i = 0; i < count_; ++i)
+      EXPECT_LT(readings_[i].length,
+                static_cast<int16_t>(std::strchr(sentence, ' ') - sentence));
+  }
 }
 
 TEST_F(LookUpPassTest, DotsThatOpenAWordAreAnEllipsis) {

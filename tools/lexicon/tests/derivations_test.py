@@ -98,6 +98,12 @@ class Inflection(unittest.TestCase):
                                "misunderstanding")),
             ("relay", ("relayed", "relayed", "relays", "relaying")),
             ("delight", ("delighted", "delighted", "delights", "delighting")),
+            # Other first parts before an irregular verb whose forms WordNet
+            # spells, never one letter (plead is no p + lead).
+            ("foresee", ("foresaw", "foreseen", "foresees", "foreseeing")),
+            ("withstand", ("withstood", "withstood", "withstands", "withstanding")),
+            ("befall", ("befell", "befallen", "befalls", "befalling")),
+            ("plead", ("pleaded", "pleaded", "pleads", "pleading")),
             # One syllable, one short vowel: the last consonant doubles.
             ("spam", ("spammed", "spammed", "spams", "spamming")),
             ("grok", ("grokked", "grokked", "groks", "grokking")),
