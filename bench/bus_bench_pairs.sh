@@ -33,6 +33,13 @@
 # quartiles spread far apart: a figure is then only worth what its spread
 # says.  Compare builds by their ratios in the same run, round by round, never
 # by times from different runs.
+# Keep ENGINE_CPU off the server's core (the client's core is right: its
+# thread only waits while the engine half runs).  After each answer the
+# road's thread looks for the next call for a while (PeerListener's linger)
+# and, on the server's core, takes turns with the engine half, which then
+# runs up to twice as long and flatters the ratio.  On a machine whose
+# engine_us moves from round to round, the rounds with the lowest engine_us
+# are the ones the load left alone.
 # The round trip is within 1.5 times the engine when the ratio is under 1.5.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -9,7 +9,9 @@
 # BUILD names another build folder (a build of another checkout, to compare).
 # SERVER_CPU, CLIENT_CPU and BUS_CPU, when set, pin vellsrv, the benchmark
 # (vorn's side) and the bus daemon each to its own core (taskset).
-# CLIENT_WRAP, when set, is a command the benchmark runs under (a profiler).
+# CLIENT_WRAP, when set, is a command the benchmark runs under (a profiler);
+# SERVER_WRAP, when set, a command vellsrv runs under (as for bus_bench.sh:
+# SERVER_WRAP="perf stat -o /tmp/server.txt --").
 set -euo pipefail
 target=$1
 limit=$2
@@ -23,6 +25,12 @@ work=$(mktemp -d "/tmp/$target.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 source "$top/server/integration/private_bus.sh"
 server=("$build/server/app/vellsrv")
+# shellcheck disable=SC2206 # the wrapper's words are meant to split
+if [ -n "${SERVER_WRAP:-}" ]; then
+  wrap=($SERVER_WRAP)
+  wrap[0]=$(command -v "${wrap[0]}")
+  server=("${wrap[@]}" "${server[@]}")
+fi
 client=("$build/bench/$target")
 bus=(dbus-run-session)
 [ -n "${SERVER_CPU:-}" ] && server=("$(command -v taskset)" -c "$SERVER_CPU" "${server[@]}")
