@@ -22,6 +22,7 @@ class Converters {
   Converters& operator=(const Converters&) = delete;
   ~Converters() {
     for (int i = 0; i < count_; ++i) iconv_close(slots_[i].cd);
+    count_ = 0;  // a conversion from a later destructor opens its own
   }
 
   // The descriptor from |from| to |to|, in its initial state; (iconv_t)-1
