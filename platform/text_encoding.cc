@@ -5,16 +5,75 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace text_encoding {
 namespace {
 
-// One iconv conversion of a whole buffer.  iconv descriptors are not shared
-// between threads, so each call opens its own.
+// The iconv descriptors of one thread, by the pair of encodings: an
+// iconv_open costs more than the conversion of a sentence, and the engine
+// converts a few words of every sentence it translates.  iconv descriptors
+// are not shared between threads, so each thread keeps its own; each is put
+// back into its initial state before use, and closed when its thread ends.
+class Converters {
+ public:
+  Converters() = default;
+  Converters(const Converters&) = delete;
+  Converters& operator=(const Converters&) = delete;
+  ~Converters() {
+    for (int i = 0; i < count_; ++i) iconv_close(slots_[i].cd);
+    count_ = 0;  // a conversion from a later destructor opens its own
+  }
+
+  // The descriptor from |from| to |to|, in its initial state; (iconv_t)-1
+  // when iconv has no such converter.
+  iconv_t Get(const char* from, const char* to) {
+    for (int i = 0; i < count_; ++i) {
+      Slot& s = slots_[i];
+      if (std::strcmp(s.from, from) == 0 && std::strcmp(s.to, to) == 0) {
+        iconv(s.cd, nullptr, nullptr, nullptr, nullptr);
+        return s.cd;
+      }
+    }
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1) || count_ == kSlots ||
+        std::strlen(from) >= sizeof(Slot::from) || std::strlen(to) >= sizeof(Slot::to))
+      return cd;
+    Slot& s = slots_[count_++];
+    std::snprintf(s.from, sizeof s.from, "%s", from);
+    std::snprintf(s.to, sizeof s.to, "%s", to);
+    s.cd = cd;
+    return cd;
+  }
+
+  // Gives back a descriptor that Get returned.
+  void Release(iconv_t cd) {
+    for (int i = 0; i < count_; ++i)
+      if (slots_[i].cd == cd) return;
+    iconv_close(cd);  // one that was not kept
+  }
+
+ private:
+  static constexpr int kSlots = 8;
+  struct Slot {
+    char from[24];
+    char to[24];
+    iconv_t cd;
+  };
+  Slot slots_[kSlots] = {};
+  int count_ = 0;
+};
+
+Converters& ThreadConverters() {
+  thread_local Converters converters;
+  return converters;
+}
+
+// One iconv conversion of a whole buffer.
 Result Convert(const char* from, const char* to, std::string_view in, std::string* out) {
   out->clear();
   Result result;
-  iconv_t cd = iconv_open(to, from);
+  iconv_t cd = ThreadConverters().Get(from, to);
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     result.ok = false;
     result.message = std::string("no converter from ") + from + " to " + to;
@@ -41,7 +100,7 @@ Result Convert(const char* from, const char* to, std::string_view in, std::strin
                      from + " sequence at byte " + std::to_string(result.error_offset);
     break;
   }
-  iconv_close(cd);
+  ThreadConverters().Release(cd);
   if (result.ok) out->assign(buffer.data(), buffer.size() - dst_left);
   return result;
 }
@@ -134,7 +193,7 @@ char32_t DecodeUtf8(std::string_view in, size_t* length) {
 
 FoldedText Utf8ToCp949Folding(std::string_view utf8) {
   FoldedText result;
-  iconv_t cd = iconv_open("CP949", "UTF-8");
+  iconv_t cd = ThreadConverters().Get("UTF-8", "CP949");
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     result.lost = static_cast<int>(utf8.size());
     return result;
@@ -179,7 +238,7 @@ FoldedText Utf8ToCp949Folding(std::string_view utf8) {
     src_left -= skip;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
-  iconv_close(cd);
+  ThreadConverters().Release(cd);
   result.cp949.assign(buffer.data(), buffer.size() - dst_left);
   return result;
 }

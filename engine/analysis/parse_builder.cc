@@ -871,8 +871,13 @@ Status Serialize(Builder* b, BuiltTree* t, int32_t linked_leaves) {
   t->node_count = 0;
   t->word_count = 0;
   t->slot_count = 0;
-  Serializer s = {b, t, {}, 0};
-  std::fill(s.work_to_tree, s.work_to_tree + kMaxWorkNodes, static_cast<int16_t>(-1));
+  // Only the working tree's nodes are ever looked up: the rest of the map
+  // is left as it is.
+  Serializer s;
+  s.b = b;
+  s.t = t;
+  s.leaves = 0;
+  std::fill(s.work_to_tree, s.work_to_tree + b->node_count, static_cast<int16_t>(-1));
   int32_t silent[256];
   int silent_count = 0;
   int32_t root = 0;

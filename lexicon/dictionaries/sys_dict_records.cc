@@ -1,5 +1,9 @@
 #include "lexicon/dictionaries/sys_dict_records.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <new>
 
 #include "platform/regular_file.h"
@@ -28,6 +32,31 @@ void CloseSysDictRecords(SysDictRecords* handle) {
   delete handle;
 }
 
+namespace {
+
+// Bytes read with a record's header at once: most records are shorter, and
+// a longer one reads the rest of its body with a second call.
+constexpr int64_t kFirstReadBytes = 512;
+static_assert(kFirstReadBytes <= static_cast<int64_t>(kDictRecordMaxBytes));
+
+// Reads |count| bytes at |offset| of |fd| into |out|; false on an error or
+// at the end of the file.
+bool ReadAt(int fd, uint8_t* out, int64_t count, int64_t offset) {
+  while (count > 0) {
+    ssize_t got = pread(fd, out, static_cast<size_t>(count), static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    out += got;
+    count -= got;
+    offset += got;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Records are read at their offsets with pread, without the stream's seek,
+// which drops its buffer and reads a whole buffer again for every record.
 int64_t ReadSysDictRecord(SysDictRecords* handle, int64_t offset, DictRecord* scratch) {
   constexpr auto kHeader = static_cast<int64_t>(kDictRecordHeaderSize);
   if (handle == nullptr || scratch == nullptr) return 0;
@@ -35,12 +64,16 @@ int64_t ReadSysDictRecord(SysDictRecords* handle, int64_t offset, DictRecord* sc
   if (offset < static_cast<int64_t>(sizeof(SysDictFileHeader)) ||
       offset > handle->size - kHeader)
     return 0;
-  if (std::fseek(handle->file, static_cast<long>(offset), SEEK_SET) != 0) return -1;
-  if (std::fread(scratch, kDictRecordHeaderSize, 1, handle->file) != 1) return 0;
+  const int fd = fileno(handle->file);
+  if (fd < 0) return -1;
+  auto* bytes = reinterpret_cast<uint8_t*>(scratch);
+  const int64_t first = std::min(kFirstReadBytes, handle->size - offset);
+  if (!ReadAt(fd, bytes, first, offset)) return 0;
   int32_t n = scratch->length;
   if (n <= 0 || n > kMaxDictRecordBody) return 0;
   if (offset + kHeader + n > handle->size) return -1;
-  auto* body = reinterpret_cast<uint8_t*>(scratch) + kDictRecordHeaderSize;
-  if (std::fread(body, static_cast<size_t>(n), 1, handle->file) != 1) return -1;
+  if (kHeader + n > first &&
+      !ReadAt(fd, bytes + first, kHeader + n - first, offset + first))
+    return -1;
   return offset + kHeader + n;
 }

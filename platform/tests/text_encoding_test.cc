@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "platform/dbcs.h"
 
 namespace {
@@ -50,6 +54,35 @@ TEST(TextEncoding, UnmappableUtf8IsAnError) {
   auto r = Utf8ToCp949("ok \xF0\x9F\x98\x80", &out);  // an emoji has no CP949 form
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(3u, r.error_offset);
+}
+
+// Each thread keeps its converters between calls: a conversion that failed
+// half-way leaves nothing behind for the next one, and threads that convert
+// at the same time never see each other's text.
+TEST(TextEncoding, ConvertersKeptBetweenCallsStayApartAndClean) {
+  auto run = [](int seed, int* wrong) {
+    for (int i = 0; i < 300; ++i) {
+      const std::string text = "가" + std::to_string(seed * 1000 + i) + " 만억조경";
+      std::string cp949;
+      std::string back;
+      if (!Utf8ToCp949(text, &cp949).ok || !Cp949ToUtf8(cp949, &back).ok || back != text)
+        ++*wrong;
+      std::string broken;
+      // Cut inside a two-byte character, then a byte that is never CP949.
+      if (Cp949ToUtf8(cp949.substr(0, 1), &broken).ok) ++*wrong;
+      if (Cp949ToUtf8(std::string("a\xFF", 2), &broken).ok) ++*wrong;
+      if (Utf8ToCp949("\xE0\x80", &broken).ok) ++*wrong;
+    }
+  };
+  constexpr int kThreads = 4;
+  int wrong[kThreads] = {};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) threads.emplace_back(run, t, &wrong[t]);
+  for (std::thread& t : threads) t.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(0, wrong[t]) << "thread " << t;
+  int here = 0;
+  run(kThreads, &here);
+  EXPECT_EQ(0, here);
 }
 
 TEST(TextEncoding, LargeInputGrowsTheBuffer) {

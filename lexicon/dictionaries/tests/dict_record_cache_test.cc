@@ -302,4 +302,42 @@ TEST(SysDictRecords, ReadsRecordsOneBehindAnother) {
   EXPECT_EQ(nullptr, OpenSysDictRecords(""));
 }
 
+// Records of every length, read in any order, arrive whole: short ones, ones
+// about as long as what is read with the header, long ones; a body that runs
+// past the end of the file is no record.
+TEST(SysDictRecords, ReadsShortAndLongRecordsInAnyOrder) {
+  std::string base = ::testing::TempDir() + "sys_dict_records_lengths";
+  std::vector<std::string> records;
+  for (int length : {1, 100, 495, 496, 497, 1000, 5000, 0x3FFF, 3}) {
+    const auto body = static_cast<int16_t>(length);
+    std::string r(16 + body, '\0');
+    std::memcpy(&r[0], &body, 2);
+    for (int i = 16; i < 16 + body; ++i)
+      r[i] = static_cast<char>('a' + (i * 7 + body) % 26);
+    records.push_back(r);
+  }
+  std::vector<int32_t> offsets;
+  std::string file = RecordFile(records, &offsets);
+  // The last record claims a body longer than what is left of the file.
+  std::string cut = records.back();
+  int16_t claimed = 600;
+  std::memcpy(&cut[0], &claimed, 2);
+  offsets.push_back(static_cast<int32_t>(file.size()));
+  file += cut;
+  WriteFile(base + ".Dbs", file);
+  SysDictRecords* handle = OpenSysDictRecords(base.c_str());
+  ASSERT_NE(nullptr, handle);
+  RecordBytes scratch;
+  for (size_t k : {8u, 0u, 7u, 3u, 5u, 1u, 6u, 2u, 4u, 3u}) {
+    const std::string& r = records[k];
+    EXPECT_EQ(offsets[k] + static_cast<int64_t>(r.size()),
+              ReadSysDictRecord(handle, offsets[k], scratch.record()))
+        << k;
+    EXPECT_EQ(0, std::memcmp(scratch.record(), r.data(), r.size())) << k;
+  }
+  EXPECT_EQ(-1, ReadSysDictRecord(handle, offsets.back(), scratch.record()));
+  CloseSysDictRecords(handle);
+  std::remove((base + ".Dbs").c_str());
+}
+
 }  // namespace
