@@ -1196,6 +1196,7 @@ void RunTransferPasses(int32_t mode) {
   ShareCoordinationFeatures();
   AssignParticles();
   SayPassiveComplements();
+  SayObjectComplements();
   DenyContrastedParts();
   MarkReportedSubjects(mode);
   PleaseOrders please = OrdersSayingPlease();
