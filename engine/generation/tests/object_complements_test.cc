@@ -1,7 +1,8 @@
 // Object complements through the whole engine (EngTranslateSimple on the
 // built dictionary folder, default mode): what the object is elected, named
 // or called, the state it is kept or left in and how it is made, in the
-// active and in the passive.
+// active and in the passive; and a list of nouns left in pieces by the chart,
+// which keeps its order.
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,32 @@ TEST_F(ObjectComplements, PassiveKeepsTheComplement) {
       {"Set the option to false.", "옵션을 거짓으로 설정하라."},
   };
   ExpectRows(rows, std::size(rows));
+}
+
+// A sentence the chart leaves in pieces, whose first piece is a list of noun
+// phrases ("X, version 2"): the items keep their English order, where they
+// came out reversed, each with a stray 에.
+TEST_F(ObjectComplements, FragmentListKeepsItsOrder) {
+  const struct {
+    const char* english;
+    const char* first;
+    const char* second;
+  } rows[] = {
+      {"This file is distributed under the GNU General Public License, version 2 or "
+       "later.",
+       "이 파일", "버전 2"},
+      {"This program is free software, version 2 or later.", "이것", "버전 2"},
+  };
+  for (const auto& row : rows) {
+    std::string korean = Translate(row.english);
+    size_t first = korean.find(row.first);
+    size_t second = korean.find(row.second);
+    ASSERT_NE(std::string::npos, first) << row.english << " -> " << korean;
+    ASSERT_NE(std::string::npos, second) << row.english << " -> " << korean;
+    EXPECT_LT(first, second) << row.english << " -> " << korean;
+    EXPECT_EQ(std::string::npos, korean.find(std::string(row.second) + "에"))
+        << row.english << " -> " << korean;
+  }
 }
 
 }  // namespace
