@@ -55,13 +55,24 @@ bool IsFrameText(const char* text, const char* utf8) {
   return text != nullptr && text_encoding::Cp949(utf8) == text;
 }
 
+// Whether |w| is an adjective said by a noun and the copula (비밀의, 활성인):
+// its stem is the noun.
+bool IsNounAdjective(const TreeWord& w) {
+  constexpr uint8_t kCopulaTypes[] = {23, 24, 27};
+  for (uint8_t type : kCopulaTypes)
+    if (w.conjClass == type) return true;
+  return false;
+}
+
 // Whether adjective node |c| is the state a change left (open, closed,
 // empty, broken, unchanged): its entry names the verb that says that state,
 // or its English is a participle.
 bool IsLeftState(int16_t c) {
   const TreeWord* w = WordRecord(c);
   if (w == nullptr) return false;
-  if (w->entry != nullptr && NamesOwnVerb(*w->entry)) return true;
+  if (w->entry != nullptr && NamesOwnVerb(*w->entry) && IsStateType(w->conjClass))
+    return true;
+  if (IsNounAdjective(*w)) return false;
   std::string english = LowerEnglish(c);
   auto ends_with = [&english](const char* tail) {
     size_t n = std::strlen(tail);
@@ -132,6 +143,22 @@ bool SayManner(int16_t c) {
   if (SayMannerOfBeing(c, w)) return true;
   if (IsStateType(w->conjClass)) {
     SetComplementParticle(c, 'F', "");
+    return true;
+  }
+  // An adjective said by a noun (비밀의, 활성인) is what the thing is kept
+  // as: 비밀로, 활성으로.
+  if (IsNounAdjective(*w)) {
+    w->conjClass = 0;
+    SetComplementParticle(c, 0, text_encoding::Cp949("으로").c_str());
+    return true;
+  }
+  std::string text(w->text);
+  for (const char* tail : {"의", "인"}) {
+    std::string t = text_encoding::Cp949(tail);
+    if (text.size() <= t.size() || text.compare(text.size() - t.size(), t.size(), t) != 0)
+      continue;
+    if (!SetPlainText(w, text.substr(0, text.size() - t.size()))) return false;
+    SetComplementParticle(c, 0, text_encoding::Cp949("으로").c_str());
     return true;
   }
   return false;
@@ -323,12 +350,23 @@ void SayObjectComplements() {
     if (!manner && !IsFrameText(text, "채로")) return;
     int16_t c = FindChild(n, 'C');
     const TreeWord* complement = WordRecord(c);
-    if (complement == nullptr || complement->tag[0] != 'a' || GroupOf(c) != kNoNode)
+    if (complement == nullptr || GroupOf(c) != kNoNode) return;
+    // A noun read where the frame wants an adjective ("keep the password
+    // secret") is what the thing is kept as: 비밀로.
+    if (complement->tag[0] != 'a') {
+      if (complement->tag[0] == 'n')
+        SetComplementParticle(c, 0, text_encoding::Cp949("으로").c_str());
       return;
+    }
     // Kept or left as a change left it (열린 채로 두다), else in the manner
     // the adjective says (간단하게 유지하다, 실행할 수 있게 하다).
     if (!manner && IsLeftState(c) && SayKeptState(c)) return;
-    if (!SayManner(c)) return;
+    if (!SayManner(c)) {
+      // No -게 form: kept as it is (-ㄴ 채로), or at least without the
+      // frame's particle behind an adnominal (행복한 것게).
+      if (manner || !SayKeptState(c)) SetComplementParticle(c, 0, "");
+      return;
+    }
     // What is made so is said by the -게 of the complement: the making is
     // 하다 (실행할 수 있게 했다), where the verb's text said 하게 하다.
     static const std::string causing = text_encoding::Cp949("하게 ");

@@ -51,8 +51,21 @@ TEST_F(ObjectComplements, AdjectiveComplementByTheVerb) {
       {"The bug renders the program useless.", "버그는 프로그램을 쓸모없게 만든다."},
       {"The gift made him happy.", "선물은 그를 행복하게 했다."},
       {"They painted the fence blue.", "그들은 울타리를 파란색으로 칠했다."},
+      // An adjective said by a noun, or a noun read in its place, is what
+      // the thing is kept as.
+      {"Keep the key private.", "열쇠를 개인적으로 유지하라."},
+      {"Keep your password secret.", "비밀번호를 비밀로 유지하라."},
+      {"Leave the option disabled.", "옵션을 비활성화된 채로 둬라."},
   };
   ExpectRows(rows, std::size(rows));
+}
+
+// What is left so is a state: an adverb after the object of "leave" is no
+// complement ("left the house early" is no leaving of the house in a state).
+TEST_F(ObjectComplements, LeaveTakesOnlyAStateAsComplement) {
+  std::string korean = Translate("He left the house early.");
+  EXPECT_NE(std::string::npos, korean.find("떠났다")) << korean;
+  EXPECT_EQ(std::string::npos, korean.find("뒀다")) << korean;
 }
 
 // In the passive the subject is the thing named or kept, and the noun after
