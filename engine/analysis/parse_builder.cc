@@ -1053,8 +1053,20 @@ void MarkRelativeClauses(BuiltTree* t) {
   }
 }
 
+// Whether work node |n| holds a word of its own (a leaf child).
+bool HoldsWord(const Builder& b, int32_t n) {
+  for (uint16_t c = b.nodes[n].first_child; c != kNone; c = b.nodes[c].next)
+    if (b.nodes[c].category == kLeafCategory) return true;
+  return false;
+}
+
 // Dissolves coordination parts that stand alone among their siblings, and
-// flattens parts nested in parts.
+// flattens parts nested in parts.  A part that is itself a list of parts
+// ("apples and [pears, and oranges]") gives way to them, so that each item
+// stays a part of its own beside the others; dissolving the inner parts
+// would put their words together in the outer part's node, where all but
+// the first are lost.  An outer part with a word of its own keeps its place,
+// its inner parts then joining it.
 void NormalizeCoordination(Builder* b) {
   for (int32_t n = 1; n < b->node_count; ++n) {
     if (b->nodes[n].category != ic::kCoordination || b->nodes[n].parent == kNone)
@@ -1063,8 +1075,12 @@ void NormalizeCoordination(Builder* b) {
     int parts = 0;
     for (uint16_t c = b->nodes[parent].first_child; c != kNone; c = b->nodes[c].next)
       if (b->nodes[c].category == ic::kCoordination) ++parts;
-    if (parts == 1 || b->nodes[parent].category == ic::kCoordination)
+    if (parts >= 2 && b->nodes[parent].category == ic::kCoordination &&
+        b->nodes[parent].parent != kNone && !HoldsWord(*b, parent)) {
+      b->nodes[parent].category = kUnset;
+    } else if (parts == 1 || b->nodes[parent].category == ic::kCoordination) {
       b->nodes[n].category = kUnset;
+    }
   }
 }
 

@@ -458,6 +458,15 @@ bool HasUnusedObject(const Buckets& b, const Candidate& c) {
   return false;
 }
 
+// Whether the candidate's frame has a noun complement of its object.
+bool NamesComplement(const Candidate& c) {
+  for (int k = 0; k < c.entry->item_count; ++k) {
+    const DictFeatureItem& item = c.s->features[c.entry->first_item + k];
+    if (item.label == 'C' && item.category == 'N') return true;
+  }
+  return false;
+}
+
 ItemResult MatchItem(const BuiltTree& t, const TreeReadings& rd, const Buckets& b,
                      Candidate* c, const DictFeatureItem& item) {
   ItemResult out = {0, -1, false, false, false};
@@ -486,7 +495,25 @@ ItemResult MatchItem(const BuiltTree& t, const TreeReadings& rd, const Buckets& 
       }
     return static_cast<int16_t>(-1);
   };
-  found = find(item.category);
+  int s_bucket = BucketOf('S');
+  const bool passive = (c->flags & 0x01) != 0;
+  if (passive && item.label == 'O' && item.category == 'N' && NamesComplement(*c) &&
+      b.first[s_bucket] >= 0 && !c->used[b.first[s_bucket]]) {
+    // The passive of a verb that names its object ("the dog was called
+    // Rex"): the subject is the object named, and the noun kept after the
+    // verb is the name, its complement.
+    found = b.first[s_bucket];
+    c->used[found] = true;
+    base = -1;
+  } else {
+    found = find(item.category);
+  }
+  if (found < 0 && passive && item.label == 'C' && item.category == 'N') {
+    constexpr int kObjects = BucketIndex('O');
+    for (int16_t i = b.first[kObjects]; i >= 0 && found < 0; i = b.next[i])
+      if (!c->used[i] && b.records[i].role_class == 'N') found = i;
+    if (found >= 0) base = -1;
+  }
   if (found < 0) {
     const char* fallback = "";
     if ((item.label == 'P' || item.label == 'O') && item.category == 'N') fallback = "V";
@@ -588,13 +615,35 @@ struct SlotPlan {
 constexpr int32_t kUnusedArgumentCost = 16;
 constexpr int32_t kUnusedSecondObjectCost = 1;
 
-int32_t UnfilledArguments(const Buckets& b, const DictReading& entry,
-                          const SlotPlan* slots, int slot_count) {
+// Whether the senses of record |s| name what their object is called or made
+// (a noun complement: elect, call, name) and none a second object: two noun
+// phrases after such a verb are its object and that complement ("call it a
+// patch"), never a receiver and a thing received.
+bool NamesComplementNotReceiver(const DictRecordSections& s) {
+  if (s.record == nullptr) return false;
+  bool complement = false;
+  for (int r = 0; r < s.record->readingCount; ++r) {
+    const DictReading& reading = s.readings[r];
+    for (int k = 0; k < reading.item_count; ++k) {
+      const DictFeatureItem& item = s.features[reading.first_item + k];
+      if (item.label == 'Q') return false;
+      if (item.label == 'C' && item.category == 'N') complement = true;
+    }
+  }
+  return complement;
+}
+
+int32_t UnfilledArguments(const Buckets& b, const DictRecordSections& s,
+                          const DictReading& entry, const SlotPlan* slots,
+                          int slot_count) {
   if (entry.item_count == 0) return 0;
   int32_t cost = 0;
   // A second object costs only a little: frames often lack it where English
   // has it, but of two readings of the verb the one whose frame places it
-  // is the better ("told us a story").
+  // is the better ("told us a story").  A verb that names its object's
+  // complement and takes no second object pays in full.
+  const int32_t second_object_cost =
+      NamesComplementNotReceiver(s) ? kUnusedArgumentCost : kUnusedSecondObjectCost;
   constexpr char kLetters[] = {'O', 'C', 'Q'};
   constexpr int kIndices[] = {BucketIndex('O'), BucketIndex('C'), BucketIndex('Q')};
   for (int l = 0; l < 3; ++l) {
@@ -606,7 +655,7 @@ int32_t UnfilledArguments(const Buckets& b, const DictReading& entry,
       bool used = false;
       for (int j = 0; j < slot_count && !used; ++j)
         used = slots[j].node == b.records[i].node;
-      if (!used) cost += letter == 'Q' ? kUnusedSecondObjectCost : kUnusedArgumentCost;
+      if (!used) cost += letter == 'Q' ? second_object_cost : kUnusedArgumentCost;
     }
   }
   return cost;
@@ -749,7 +798,7 @@ Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t 
     return status::kOk;
   }
   const DictReading& entry = s.readings[cands.entries[chosen]];
-  *score += UnfilledArguments(*buckets, entry, best_slots, best_slot_count);
+  *score += UnfilledArguments(*buckets, s, entry, best_slots, best_slot_count);
   word.entry = cands.entries[chosen];
   word.features = (word.features & ~EntryFeatureBits(own)) | EntryFeatureBits(entry);
   if (chosen >= 32) word.candidate_mask = 0;

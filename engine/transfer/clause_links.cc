@@ -1803,7 +1803,9 @@ void LinkMadeState(int16_t v) {
     return;
   static const std::string causing = text_encoding::Cp949("하게 ");
   if (causing == w->text) w->text = const_cast<char*>("");
-  SetEnding(state, 'F', "");
+  // The -게 is the whole of it: the particle the verb's frame gives the
+  // complement (게) is not said again.
+  SetEnding(state, 'F', "!");
 }
 
 constexpr uint32_t kProgressiveBit = 0x2000;

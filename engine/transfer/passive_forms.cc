@@ -1,8 +1,13 @@
-// Passives whose English keeps a complement or an object after the verb:
-// "The house was painted white.", "He was elected president.", "He was
-// given a book."  The complement says what the thing was made into, and the
-// object kept after the passive of a verb of giving or telling is what its
-// subject received.
+// Object complements, and passives whose English keeps a complement or an
+// object after the verb: "They elected him president.", "Keep the file
+// open.", "The house was painted white.", "He was elected president.", "He
+// was given a book."  The complement says what the thing was made into or
+// named, or the state it is kept in; the object kept after the passive of a
+// verb of giving or telling is what its subject received.
+//
+// How the complement is said is the verb's: its case frame's complement item
+// carries the particle ([CN]{으로} elect, [CN]{라고} call, [CA]{게} make,
+// [CA]{채로} keep and leave).
 
 #include <cstdint>
 #include <cstring>
@@ -12,6 +17,7 @@
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
 #include "engine/transfer/word_utf8.h"
+#include "lexicon/dictionaries/dict_record.h"
 #include "lexicon/entries/code_letters.h"
 #include "platform/text_encoding.h"
 
@@ -34,41 +40,153 @@ bool IsPassiveVerb(int16_t v) {
          w->text != nullptr && w->text[0] != '\0';
 }
 
-// The complement |c| of a passive verb: an adjective of state says how the
-// thing was made (하얗게 칠해졌다, 깨끗하게 유지되었다), any other word what it
-// was made or named (대통령으로 선출되었다, 읽기 전용으로 표시되었다).
-void SayPassiveComplement(int16_t c) {
-  TreeWord* w = WordRecord(c);
-  if (w == nullptr || GroupOf(c) != kNoNode) return;
-  // A participle said as an adjective (broken, closed, open) is the state
-  // the thing was in: 깨진 채로 발견되었다, 열린 채로 남겨졌다.
+// The particle that the case frame of verb word |w| gives its complement
+// (CP949, as the record holds it), or null.
+const char* FrameComplementText(const TreeWord& w) {
+  if (w.texts == nullptr) return nullptr;
+  for (int32_t i = 0; i < w.patternCount && w.patterns != nullptr; ++i) {
+    if (w.patterns[i].label == 'C' && w.patterns[i].text >= 0)
+      return w.texts + w.patterns[i].text;
+  }
+  return nullptr;
+}
+
+bool IsFrameText(const char* text, const char* utf8) {
+  return text != nullptr && text_encoding::Cp949(utf8) == text;
+}
+
+// Whether |w| is an adjective said by a noun and the copula (비밀의, 활성인):
+// its stem is the noun.
+bool IsNounAdjective(const TreeWord& w) {
+  constexpr uint8_t kCopulaTypes[] = {23, 24, 27};
+  for (uint8_t type : kCopulaTypes)
+    if (w.conjClass == type) return true;
+  return false;
+}
+
+// Whether adjective node |c| is the state a change left (open, closed,
+// empty, broken, unchanged): its entry names the verb that says that state,
+// or its English is a participle.
+bool IsLeftState(int16_t c) {
+  const TreeWord* w = WordRecord(c);
+  if (w == nullptr) return false;
+  if (w->entry != nullptr && NamesOwnVerb(*w->entry) && IsStateType(w->conjClass))
+    return true;
+  if (IsNounAdjective(*w)) return false;
   std::string english = LowerEnglish(c);
   auto ends_with = [&english](const char* tail) {
     size_t n = std::strlen(tail);
     return english.size() > n + 1 && english.compare(english.size() - n, n, tail) == 0;
   };
-  bool participle =
-      english == "open" || ends_with("ed") || (ends_with("en") && !ends_with("een"));
-  if (w->tag[0] == 'a' && participle && w->text != nullptr &&
-      FirstChildOf(c) == kNoNode) {
-    static const std::string kept = text_encoding::Cp949(" 채로");
-    int16_t text = AddNodeText((std::string(w->text) + kept).c_str());
-    if (text < 0) return;
-    w->text = const_cast<char*>(NodeText(text));
-    w->conjClass = 0;
-    Node(c).caseLetter = 0;
-    Node(c).particle = AddParticleText("");
-    return;
+  return english == "open" || ends_with("ed") || (ends_with("en") && !ends_with("een"));
+}
+
+// Replaces the text of |w| by |text| (CP949), said as it stands.
+bool SetPlainText(TreeWord* w, const std::string& text) {
+  int16_t offset = AddNodeText(text.c_str());
+  if (offset < 0) return false;
+  w->text = const_cast<char*>(NodeText(offset));
+  w->conjClass = 0;
+  return true;
+}
+
+// The particle of complement |c| that no particle of its verb's frame
+// overrides (a leading "!" wins over the frame's text at hand-over).
+void SetComplementParticle(int16_t c, uint8_t case_letter, const char* text) {
+  Node(c).caseLetter = case_letter;
+  Node(c).particle = AddParticleText((std::string("!") + text).c_str());
+}
+
+// Adjective complement |c| said as the state it is kept or left in: 열린
+// 채로, 빈 채로.  False when its text is not the adnominal of an adjective.
+bool SayKeptState(int16_t c) {
+  TreeWord* w = WordRecord(c);
+  if (w == nullptr || w->text == nullptr || w->tag[0] != 'a' ||
+      FirstChildOf(c) != kNoNode)
+    return false;
+  static const std::string kept = text_encoding::Cp949(" 채로");
+  if (!SetPlainText(w, std::string(w->text) + kept)) return false;
+  SetComplementParticle(c, 0, "");
+  return true;
+}
+
+// Adjective complement |c| with word |w| whose text is an adnominal of 있다
+// or 없다 (실행할 수 있는, 쓸모없는) said with -게 on that stem: 실행할 수
+// 있게.  False for any other text.
+bool SayMannerOfBeing(int16_t c, TreeWord* w) {
+  std::string text(w->text);
+  static const std::string adnominal = text_encoding::Cp949("는");
+  static const std::string manner = text_encoding::Cp949("게");
+  static const std::string is = text_encoding::Cp949("있");
+  static const std::string is_not = text_encoding::Cp949("없");
+  if (text.size() < adnominal.size() + is.size() ||
+      text.compare(text.size() - adnominal.size(), adnominal.size(), adnominal) != 0)
+    return false;
+  std::string stem = text.substr(0, text.size() - adnominal.size());
+  if (stem.compare(stem.size() - is.size(), is.size(), is) != 0 &&
+      stem.compare(stem.size() - is_not.size(), is_not.size(), is_not) != 0)
+    return false;
+  if (!SetPlainText(w, stem + manner)) return false;
+  SetComplementParticle(c, 0, "");
+  return true;
+}
+
+// Adjective complement |c| said as how the thing is made or kept: -게
+// (하얗게, 간단하게, 실행할 수 있게).  False when it has no such form here.
+bool SayManner(int16_t c) {
+  TreeWord* w = WordRecord(c);
+  if (w == nullptr || w->text == nullptr || w->tag[0] != 'a' ||
+      FirstChildOf(c) != kNoNode)
+    return false;
+  // An adnominal of 있다 or 없다 (실행할 수 있는, 쓸모없는) takes -게 on
+  // the stem.
+  if (SayMannerOfBeing(c, w)) return true;
+  if (IsStateType(w->conjClass)) {
+    SetComplementParticle(c, 'F', "");
+    return true;
   }
-  if (w->tag[0] == 'a' && IsStateType(w->conjClass)) {
-    Node(c).caseLetter = 'F';
-    Node(c).particle = AddParticleText("");
-    return;
+  // An adjective said by a noun (비밀의, 활성인) is what the thing is kept
+  // as: 비밀로, 활성으로.
+  if (IsNounAdjective(*w)) {
+    w->conjClass = 0;
+    SetComplementParticle(c, 0, text_encoding::Cp949("으로").c_str());
+    return true;
+  }
+  std::string text(w->text);
+  for (const char* tail : {"의", "인"}) {
+    std::string t = text_encoding::Cp949(tail);
+    if (text.size() <= t.size() || text.compare(text.size() - t.size(), t.size(), t) != 0)
+      continue;
+    if (!SetPlainText(w, text.substr(0, text.size() - t.size()))) return false;
+    SetComplementParticle(c, 0, text_encoding::Cp949("으로").c_str());
+    return true;
+  }
+  return false;
+}
+static const std::string adnominal = text_encoding::Cp949("는");
+static const std::string manner = text_encoding::Cp949("게");
+static const std::string is = text_encoding::Cp949("있");
+static const std::string is_not = text_encoding::Cp949("없");
+
+// The complement |c| of a passive verb: an adjective of state says how the
+// thing was made (하얗게 칠해졌다, 깨끗하게 유지되었다), any other word what it
+// was made or named (대통령으로 선출되었다, 읽기 전용으로 표시되었다), with
+// the particle of the verb's frame when it gives one (맥스라고 불렸다).
+void SayPassiveComplement(int16_t c, const char* frame_text) {
+  TreeWord* w = WordRecord(c);
+  if (w == nullptr || GroupOf(c) != kNoNode) return;
+  if (w->tag[0] == 'a') {
+    // A participle said as an adjective (broken, closed, open) is the state
+    // the thing was in: 깨진 채로 발견되었다, 열린 채로 남겨졌다.
+    if (!IsFrameText(frame_text, "게") && IsLeftState(c) && SayKeptState(c)) return;
+    if (SayManner(c)) return;
   }
   static const std::string as = text_encoding::Cp949("으로");
+  bool noun_text = frame_text != nullptr && !IsFrameText(frame_text, "게") &&
+                   !IsFrameText(frame_text, "채로");
   w->conjClass = 0;
   Node(c).caseLetter = 0;
-  Node(c).particle = AddParticleText(as.c_str());
+  Node(c).particle = AddParticleText(noun_text ? frame_text : as.c_str());
 }
 
 // Gives |o|, read as an object, the particle of a time said as one Korean
@@ -197,8 +315,9 @@ void SayPassiveComplements() {
     int16_t object = kNoNode;
     for (int16_t c = FirstChildOf(n); IsNode(c) && !IsNode(object); c = NextOf(c))
       if (CatOf(c) == 'O' && Node(c).raisedFrom == kNoNode) object = c;
+    const TreeWord& verb = *WordRecord(n);
     if (IsNode(complement)) {
-      SayPassiveComplement(complement);
+      SayPassiveComplement(complement, FrameComplementText(verb));
       return;
     }
     if (!IsNode(object)) return;
@@ -211,12 +330,46 @@ void SayPassiveComplements() {
     // object is made ("elected president") is that complement.
     // So is a name kept after the passive: what the thing was named or
     // called (John으로 지명되었다), never a name received.
-    const TreeWord& verb = *WordRecord(n);
     if (FrameHas(verb, 'C') ||
         (NodeTagIs(object, "nam") && ListedReceiver(verb) == nullptr)) {
-      SayPassiveComplement(object);
+      SayPassiveComplement(object, FrameComplementText(verb));
       return;
     }
     SayReceived(n);
+  });
+}
+
+void SayObjectComplements() {
+  WalkChildrenFirst(0, [](int16_t n) {
+    TreeWord* w = WordRecord(n);
+    if (CatOf(n) != 'V' || w == nullptr || IsPassiveVerb(n) ||
+        FindChild(n, 'O') == kNoNode)
+      return;
+    const char* text = FrameComplementText(*w);
+    bool manner = IsFrameText(text, "게");
+    if (!manner && !IsFrameText(text, "채로")) return;
+    int16_t c = FindChild(n, 'C');
+    const TreeWord* complement = WordRecord(c);
+    if (complement == nullptr || GroupOf(c) != kNoNode) return;
+    // A noun read where the frame wants an adjective ("keep the password
+    // secret") is what the thing is kept as: 비밀로.
+    if (complement->tag[0] != 'a') {
+      if (complement->tag[0] == 'n')
+        SetComplementParticle(c, 0, text_encoding::Cp949("으로").c_str());
+      return;
+    }
+    // Kept or left as a change left it (열린 채로 두다), else in the manner
+    // the adjective says (간단하게 유지하다, 실행할 수 있게 하다).
+    if (!manner && IsLeftState(c) && SayKeptState(c)) return;
+    if (!SayManner(c)) {
+      // No -게 form: kept as it is (-ㄴ 채로), or at least without the
+      // frame's particle behind an adnominal (행복한 것게).
+      if (manner || !SayKeptState(c)) SetComplementParticle(c, 0, "");
+      return;
+    }
+    // What is made so is said by the -게 of the complement: the making is
+    // 하다 (실행할 수 있게 했다), where the verb's text said 하게 하다.
+    static const std::string causing = text_encoding::Cp949("하게 ");
+    if (w->text != nullptr && causing == w->text) w->text = const_cast<char*>("");
   });
 }

@@ -52,6 +52,15 @@ int16_t FirstSiblingOf(int16_t n, uint8_t letter) {
 
 uint8_t GuessCategory(int16_t n, int32_t depth);
 
+// Whether noun |first| opens a list among its siblings: a comma or a
+// coordinator behind it, and another noun behind that.
+bool IsNounList(int16_t first) {
+  int16_t mark = NextOf(first);
+  if (!IsOneOf(CatOf(mark), ",&")) return false;
+  int16_t item = NextOf(mark);
+  return IsOneOf(CatOf(item), "NSO");
+}
+
 uint8_t CategoryFromChildren(int16_t n, int32_t depth) {
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
     uint8_t cat = CatOf(c);
@@ -69,7 +78,10 @@ uint8_t CategoryFromChildren(int16_t n, int32_t depth) {
       // \"License\")"): read as a verb phrase, the noun and the aside became
       // complements ordered as Korean orders them, brackets and all.
       bool aside = CatOf(NextOf(c)) == '(';
-      return bracketed || label || aside ? 'z' : 'V';
+      // And so does a list of nouns that the chart left in pieces ("the
+      // GNU General Public License, version 2"): read as a verb phrase, its
+      // items came out in reverse order.  A list keeps its order.
+      return bracketed || label || aside || IsNounList(c) ? 'z' : 'V';
     }
     if (cat == 'P') return CatOf(FirstChildOf(c)) == 'M' ? 'V' : 'O';
     if (cat == 'R') {
@@ -1196,6 +1208,7 @@ void RunTransferPasses(int32_t mode) {
   ShareCoordinationFeatures();
   AssignParticles();
   SayPassiveComplements();
+  SayObjectComplements();
   DenyContrastedParts();
   MarkReportedSubjects(mode);
   PleaseOrders please = OrdersSayingPlease();

@@ -28,6 +28,10 @@ void KeepPassiveVerbs();
 // The complement of such a passive says how the thing was made (하얗게) or
 // what it was made (대통령으로).
 void SayPassiveComplements();
+// The adjective complement of an object says the state the object is kept
+// or left in (열린 채로 두다) or how it is made (실행할 수 있게 하다), as the
+// verb's case frame asks.
+void SayObjectComplements();
 
 // A noun phrase alone under "no" ("No network connection.") becomes the
 // clause of existence denied: 네트워크 연결이 없다 (message_forms.cc).

@@ -29,6 +29,18 @@ TEST_F(ProseLists, ListMembersTakeTheCoordinatorsConnective) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A list joined to a word before it ("A and B, and C"): every member stays
+// a member of its own, where all but the first member of the inner list
+// were lost ("사과와,와 배를").
+TEST_F(ProseLists, AListInsideAListKeepsEveryMember) {
+  const Row rows[] = {
+      {"We sell apples and pears, and oranges.", "우리는 사과와 배와 오렌지를 판다."},
+      {"It contains the code and the manual, and the licence.",
+       "그것에는 코드와 설명서와 라이선스가 들어 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 TEST_F(ProseLists, AsWithAParticipleSaysTheManner) {
   const Row rows[] = {
       {"You may do it as permitted by law.",
