@@ -227,6 +227,33 @@ TEST_F(ClauseLinks, AdjectivesSayTheirInfinitiveInTheirPattern) {
   ExpectRows(rows, std::size(rows));
 }
 
+// The adjectives whose entry takes an infinitive (a sense with the frame
+// [CV]) read "to" + a word that is noun and verb as the infinitive, and the
+// infinitive's verb may leave its object to the adjective's subject:
+// 설치하기 쉽다, not 설치에 쉽다.  Without the infinitive the plain sense
+// stands; after "it is" the infinitive is the subject and the adjective is
+// said alone.
+TEST_F(ClauseLinks, AdjectivesMarkedForAnInfinitiveTakeIt) {
+  const Row rows[] = {
+      {"This program is easy to install.", "이 프로그램은 설치하기 쉽다."},
+      {"The cable is dangerous to touch.", "케이블은 만지기 위험하다."},
+      {"The bridge is safe to cross.", "다리는 건너기 안전하다."},
+      {"The editor is very easy to use.", "편집기는 매우 사용하기 쉽다."},
+      {"The manual is hard to understand.", "설명서는 이해하기 어렵다."},
+      {"This format is convenient to read.", "이 형식은 읽기 편리하다."},
+      {"The server is ready to accept connections.",
+       "서버는 연결을 받아들일 준비가 되어 있다."},
+      {"He is willing to help us.", "그는 우리를 도울 의향이 있다."},
+      {"The team is certain to win.", "팀은 반드시 이길 것이다."},
+      {"The printer is unable to print the page.", "프린터는 페이지를 인쇄할 수 없다."},
+      {"It is easy to use the tool.", "도구를 사용하는 것은 쉽다."},
+      {"The test is easy.", "시험은 쉽다."},
+      {"The data are safe.", "데이터는 안전하다."},
+      {"I am ready.", "나는 준비되었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // A gerund after a preposition ends in what the preposition says.
 TEST_F(ClauseLinks, GerundsAfterPrepositionsEndInTheirConnective) {
   const Row rows[] = {
