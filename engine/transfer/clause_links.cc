@@ -354,8 +354,46 @@ void PutSharedSubjectFirst(int16_t n, int16_t main_subject, bool condition) {
   AttachNode(main_subject, main_verb, PrevSibling(n));
 }
 
+// A comparison in code that is a clause's whole condition ("when x == 0",
+// a word of the category cnd) is said as a noun made predicate, in the
+// copula's plain forms: x == 0일 때, x == 0이면, x == 0이 아니면, x == 0인
+// 동안.  The other subordinators end it as any clause (x == 0이기 때문에).
+struct ConditionEnding {
+  const char* conjunction;  // lower case
+  Ending ending;
+};
+constexpr ConditionEnding kConditionEndings[] = {
+    {"when", {'M', "  때"}},       {"whenever", {'M', "  때마다"}},
+    {"if", {'1', "면"}},           {"once", {'1', "면"}},
+    {"unless", {'1', "  아니면"}}, {"while", {'T', "  동안"}},
+    {"until", {'M', "  때까지"}},  {"till", {'M', "  때까지"}},
+};
+
+// Says the comparison that is the whole of clause |n| (verb node |v|) and
+// puts the clause before the main clause's subject; false when |v| is no
+// such comparison.
+bool LinkCondition(int16_t n, int16_t v) {
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || !TagIs(w->tag, "cnd")) return false;
+  w->conjClass = kCopulaType;
+  std::string conjunction = LowerEnglish(n);
+  for (const ConditionEnding& c : kConditionEndings) {
+    if (conjunction != c.conjunction) continue;
+    SetEnding(v, c.ending);
+    Node(n).cat = kSilentCat;
+    SilenceCommaAfter(n);
+    int16_t main_verb = ParentOf(n);
+    int16_t main_subject = FindChild(main_verb, 'S');
+    if (IsNode(main_subject) && NodeWordPos(n) > NodeWordPos(main_subject))
+      AttachNode(n, main_verb, PrevSibling(main_subject));
+    return true;
+  }
+  return false;
+}
+
 void LinkAdverbialClause(int16_t n) {
   int16_t v = FindChild(n, 'V');
+  if (IsNode(v) && WordOf(n) >= 0 && LinkCondition(n, v)) return;
   if (!IsNode(v) || WordOf(n) < 0 || LastPredicateWord(v) == nullptr) return;
   std::string conjunction = LowerEnglish(n);
   if ((conjunction == "as" || conjunction == "except as") &&

@@ -254,6 +254,21 @@ TEST_F(ClauseLinks, AdjectivesMarkedForAnInfinitiveTakeIt) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A comparison in code kept as written is the whole condition of a clause
+// after "when", "if" or "unless": the copula says it (n == 0일 때, ret != 0이면,
+// len > 0이 아니면) and the clause comes first.  Elsewhere it stays a noun.
+TEST_F(ClauseLinks, CodeComparisonsAreWholeConditions) {
+  const Row rows[] = {
+      {"The build stops when n == 0.", "n == 0일 때 빌드는 멈춘다."},
+      {"If ret != 0, the program exits.", "ret != 0이면 프로그램은 종료한다."},
+      {"The parser returns an error unless len > 0.",
+       "len > 0이 아니면 구문 분석기는 오류를 반환한다."},
+      {"The value x == 0 is wrong.", "값 x == 0은 틀리다."},
+      {"The build stops when the disk is full.", "디스크가 가득 차면 빌드는 멈춘다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // A gerund after a preposition ends in what the preposition says.
 TEST_F(ClauseLinks, GerundsAfterPrepositionsEndInTheirConnective) {
   const Row rows[] = {
