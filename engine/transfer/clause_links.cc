@@ -98,6 +98,10 @@ constexpr Connective kConnectives[] = {
     // "since" of a present state gives the reason; of a past event, the time
     // from which (이후로), which the adnominal form and its noun say.
     {"since", Tense::kKept, {'1', "기 때문에"}, {0, nullptr}},
+    // "except" before a clause: all but the time or the case it names.
+    {"except when", Tense::kDropped, {'M', "  때를 제외하고"}, {0, nullptr}},
+    {"except if", Tense::kDropped, {'T', "  경우를 제외하고"}, {0, nullptr}},
+    {"except where", Tense::kDropped, {'T', "  경우를 제외하고"}, {0, nullptr}},
 };
 
 // The ending of "as" before a participle phrase (as permitted, as stated).

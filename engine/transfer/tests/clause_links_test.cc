@@ -269,6 +269,23 @@ TEST_F(ClauseLinks, CodeComparisonsAreWholeConditions) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "except" before a clause excepts the time or the case it names (때를
+// 제외하고, 경우를 제외하고); what may not be done "except in compliance with"
+// terms is not done without keeping to them.  "except" before a noun keeps
+// its preposition.
+TEST_F(ClauseLinks, ExceptBeforeAClauseOrAPhrase) {
+  const Row rows[] = {
+      {"You may not copy the program except in compliance with these terms.",
+       "너는 이 조건을 준수하지 않고는 프로그램을 복사할 수 없다."},
+      {"The data are copied in compliance with the law.",
+       "데이터는 법을 준수하여 복사된다."},
+      {"The program runs except when the disk is full.",
+       "디스크가 가득 찰 때를 제외하고 프로그램은 실행된다."},
+      {"Everyone came except John.", "모든 사람은 John을 제외하고 왔다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // A gerund after a preposition ends in what the preposition says.
 TEST_F(ClauseLinks, GerundsAfterPrepositionsEndInTheirConnective) {
   const Row rows[] = {
