@@ -518,6 +518,9 @@ ItemResult MatchItem(const BuiltTree& t, const TreeReadings& rd, const Buckets& 
     const char* fallback = "";
     if ((item.label == 'P' || item.label == 'O') && item.category == 'N') fallback = "V";
     if (item.label == '-' && item.category == 'V') fallback = "CA";
+    // A complement verb is said by its clause: the infinitive of an
+    // adjective's frame [CV] (easy to use) is a clause node of class C.
+    if (item.label == 'C' && item.category == 'V') fallback = "C";
     for (const char* f = fallback; *f != '\0' && found < 0; ++f) {
       found = find(*f);
       if (found >= 0) base += 2;
@@ -550,6 +553,11 @@ ItemResult MatchItem(const BuiltTree& t, const TreeReadings& rd, const Buckets& 
       found = b.first[s];
       c->used[found] = true;
       base = -1;
+    } else if (item.label == 'O' && item.category == 'N' && (c->flags & 0x20)) {
+      // "easy to use": the object of the infinitive is the subject of the
+      // adjective that takes it (도구는 사용하기 쉽다).
+      out.satisfied = true;
+      return out;
     } else if (item.label == 'S' && item.category == 'N' && (c->flags & 0x10)) {
       // "need to sleep", "enjoys reading": the infinitive's or gerund's
       // subject is the clause's, so its absence costs nothing; else the
@@ -681,6 +689,18 @@ int32_t UnplacedFillers(const Buckets& b, const Candidate& c) {
 
 // Chooses the entry of word |w| of node |n|.  The best fit is added to
 // |score|.
+// Whether the word of node |n| is read as an adjective that takes an
+// infinitive (code adt, from the frame [CV] of its sense: easy to use).
+bool TakesInfinitive(const BuiltTree& t, const TreeReadings& rd, int32_t n) {
+  int16_t w = n >= 0 && n < t.node_count ? FirstWord(t, n) : -1;
+  if (w < 0 || w >= t.word_count || t.words[w].reading >= rd.count) return false;
+  char name[kPosNameSize] = {};
+  PosCodeName(
+      static_cast<uint16_t>(rd.readings[t.words[w].reading].posCode) >> kPosCategoryShift,
+      name);
+  return std::strncmp(name, "adt", 3) == 0;
+}
+
 Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t w,
                        Buckets* buckets, int32_t* score) {
   SerializedWord& word = t->words[w];
@@ -712,6 +732,10 @@ Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t 
   bool controlled = (word_category[0] == 'i' &&
                      (parent_cat == '5' || parent_cat == '6' || parent_cat == 'D')) ||
                     word_category[0] == 'g';
+  // The infinitive of such an adjective may leave its object to the
+  // adjective's subject.
+  bool gapped = word_category[0] == 'i' && parent_cat == '6' &&
+                TakesInfinitive(*t, rd, t->nodes[parent].parent);
   int32_t best = kNoChoiceScore;
   int32_t best_unplaced = 0;
   int chosen = -1;
@@ -753,6 +777,7 @@ Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t 
     if ((c.flags & 0x01) && entry.category[0] == 'i' && entry.category[1] == 'i') sc += 3;
     if (node_bits & 0x400000) c.flags |= 0x02;
     if (controlled) c.flags |= 0x10;
+    if (gapped) c.flags |= 0x20;
     std::fill(c.used, c.used + buckets->used, false);
     c.filled_coded = false;
     bool failed = false;

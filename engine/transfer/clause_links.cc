@@ -98,6 +98,10 @@ constexpr Connective kConnectives[] = {
     // "since" of a present state gives the reason; of a past event, the time
     // from which (이후로), which the adnominal form and its noun say.
     {"since", Tense::kKept, {'1', "기 때문에"}, {0, nullptr}},
+    // "except" before a clause: all but the time or the case it names.
+    {"except when", Tense::kDropped, {'M', "  때를 제외하고"}, {0, nullptr}},
+    {"except if", Tense::kDropped, {'T', "  경우를 제외하고"}, {0, nullptr}},
+    {"except where", Tense::kDropped, {'T', "  경우를 제외하고"}, {0, nullptr}},
 };
 
 // The ending of "as" before a participle phrase (as permitted, as stated).
@@ -354,8 +358,46 @@ void PutSharedSubjectFirst(int16_t n, int16_t main_subject, bool condition) {
   AttachNode(main_subject, main_verb, PrevSibling(n));
 }
 
+// A comparison in code that is a clause's whole condition ("when x == 0",
+// a word of the category cnd) is said as a noun made predicate, in the
+// copula's plain forms: x == 0일 때, x == 0이면, x == 0이 아니면, x == 0인
+// 동안.  The other subordinators end it as any clause (x == 0이기 때문에).
+struct ConditionEnding {
+  const char* conjunction;  // lower case
+  Ending ending;
+};
+constexpr ConditionEnding kConditionEndings[] = {
+    {"when", {'M', "  때"}},       {"whenever", {'M', "  때마다"}},
+    {"if", {'1', "면"}},           {"once", {'1', "면"}},
+    {"unless", {'1', "  아니면"}}, {"while", {'T', "  동안"}},
+    {"until", {'M', "  때까지"}},  {"till", {'M', "  때까지"}},
+};
+
+// Says the comparison that is the whole of clause |n| (verb node |v|) and
+// puts the clause before the main clause's subject; false when |v| is no
+// such comparison.
+bool LinkCondition(int16_t n, int16_t v) {
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || !TagIs(w->tag, "cnd")) return false;
+  w->conjClass = kCopulaType;
+  std::string conjunction = LowerEnglish(n);
+  for (const ConditionEnding& c : kConditionEndings) {
+    if (conjunction != c.conjunction) continue;
+    SetEnding(v, c.ending);
+    Node(n).cat = kSilentCat;
+    SilenceCommaAfter(n);
+    int16_t main_verb = ParentOf(n);
+    int16_t main_subject = FindChild(main_verb, 'S');
+    if (IsNode(main_subject) && NodeWordPos(n) > NodeWordPos(main_subject))
+      AttachNode(n, main_verb, PrevSibling(main_subject));
+    return true;
+  }
+  return false;
+}
+
 void LinkAdverbialClause(int16_t n) {
   int16_t v = FindChild(n, 'V');
+  if (IsNode(v) && WordOf(n) >= 0 && LinkCondition(n, v)) return;
   if (!IsNode(v) || WordOf(n) < 0 || LastPredicateWord(v) == nullptr) return;
   std::string conjunction = LowerEnglish(n);
   if ((conjunction == "as" || conjunction == "except as") &&
@@ -2055,31 +2097,60 @@ void LinkUsedOrGoingTo(int16_t v) {
   }
 }
 
-// "be able to V", "be likely to V": the adjective's infinitive is no thing
-// it is said of (바꾸는 것 할 수 있다) but the verb its pattern takes: 설정을
-// 바꿀 수 있다, 실패할 것 같다.  An adjective whose reading is a pattern of
-// 하다 (할 수 있다, 할 것 같다) states it itself; the others' patterns are
-// these: the form the verb takes, what comes before it and after it, and
-// the conjugation class of what ends it.
-struct InfinitivePattern {
-  const char* english;
-  int form;
-  const char* before;  // UTF-8
-  const char* after;   // UTF-8
-  const char* conj;
+// "be able to V", "easy to use": the adjective's infinitive is no thing it
+// is said of (바꾸는 것 할 수 있다, 사용에 쉽다) but the verb of the
+// adjective's pattern: 설정을 바꿀 수 있다, 사용하기 쉽다, 실패할 것 같다.
+// The sense of an adjective that takes an infinitive (its entry's frame
+// [CV], code adt; 하다 readings of able and likely as well) holds the verb's
+// place as a form of 하다: 할 (the prospective adnominal: 할 수 있는, 할
+// 준비가 되어 있는, 반드시 할 것인) or 하기 (the noun form: 하기 쉬운, 하기
+// 어려운).
+struct VerbPlace {
+  size_t at;      // byte offset of 하 in the text
+  size_t length;  // bytes of the placeholder that the verb's form replaces
+  int form;       // the form the verb takes there
 };
 
-constexpr InfinitivePattern kInfinitivePatterns[] = {
-    {"free", korean_forms::kFormM, "자유롭게 ", " 수 있", "T"},
-    {"apt", korean_forms::kForm1, "", "기 쉽", "b"},
-    {"liable", korean_forms::kForm1, "", "기 쉽", "b"},
-    {"ready", korean_forms::kFormM, "", " 준비가 되어 있", "T"},
-    {"sure", korean_forms::kFormM, "반드시 ", " 것이", "T"},
-    {"certain", korean_forms::kFormM, "반드시 ", " 것이", "T"},
-    {"easy", korean_forms::kForm1, "", "기 쉽", "b"},
-    {"hard", korean_forms::kForm1, "", "기 어렵", "b"},
-    {"difficult", korean_forms::kForm1, "", "기 어렵", "b"},
-};
+// The place of the verb in |text| (CP949), at its start or after a blank.
+bool FindVerbPlace(const char* text, VerbPlace* place) {
+  static const std::string hal = text_encoding::Cp949("할 ");
+  static const std::string ha_gi = text_encoding::Cp949("하기 ");
+  static const size_t ha = text_encoding::Cp949("하").size();
+  for (size_t at = 0; text[at] != '\0';) {
+    if (at == 0 || text[at - 1] == ' ') {
+      if (std::strncmp(text + at, hal.c_str(), hal.size()) == 0) {
+        *place = {at, hal.size() - 1, korean_forms::kFormM};
+        return true;
+      }
+      // 하기: the stem 하 gives way to the verb's stem, 기 stays.
+      if (std::strncmp(text + at, ha_gi.c_str(), ha_gi.size()) == 0) {
+        *place = {at, ha, korean_forms::kForm1};
+        return true;
+      }
+    }
+    at += static_cast<unsigned char>(text[at]) >= 0x80 && text[at + 1] != '\0' ? 2 : 1;
+  }
+  return false;
+}
+
+// Whether |tag| names the sense of an adjective that takes an infinitive.
+bool TakesInfinitive(const char* tag) { return TagIs(tag, "adt"); }
+
+// "It is easy to use the tool": the infinitive is the subject, said as a
+// thing (도구를 사용하는 것은 쉽다); a sense in 하기 says the adjective
+// alone.
+void SayAdjectiveAlone(TreeWord* adjective) {
+  VerbPlace place;
+  if (adjective == nullptr || adjective->text == nullptr ||
+      !TakesInfinitive(adjective->tag) || !FindVerbPlace(adjective->text, &place) ||
+      place.form != korean_forms::kForm1)
+    return;
+  static const size_t ha_gi = text_encoding::Cp949("하기 ").size();
+  std::string text =
+      std::string(adjective->text, place.at) + (adjective->text + place.at + ha_gi);
+  int16_t offset = AddNodeText(text.c_str());
+  if (offset >= 0) adjective->text = const_cast<char*>(NodeText(offset));
+}
 
 // Says adjective word |adjective| as verb |verb| in |form| between |before|
 // and |after| (CP949), of conjugation class |conj|.
@@ -2111,11 +2182,14 @@ void LinkAdjectiveInfinitive(int16_t v) {
   // The copula has taken the adjective's word by now.
   if (!HasNodeBits(v, 0x200)) return;
   int16_t p = InfinitivePredicate(FindChild(v, '6'));
+  TreeWord* adjective = WordRecord(v);
   // "It is easy to V": the infinitive is the subject, said as a thing.
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
-    if (CatOf(c) == kSilentCat && LowerEnglish(c) == "it") return;
+    if (CatOf(c) == kSilentCat && LowerEnglish(c) == "it") {
+      SayAdjectiveAlone(adjective);
+      return;
+    }
   }
-  TreeWord* adjective = WordRecord(v);
   TreeWord* verb = WordRecord(p);
   // Of predicates joined (열고 읽고 닫을 수 있다) the last takes the pattern;
   // the others end in their connectives.
@@ -2130,26 +2204,18 @@ void LinkAdjectiveInfinitive(int16_t v) {
   }
   if (!IsNode(p) || p == v || adjective == nullptr || adjective->text == nullptr ||
       verb == nullptr || verb->conjClass == 0 || FindChild(p, 'S') != kNoNode ||
-      (verb->features & (kPastBits | kNegationBit)) != 0 || !TagIs(adjective->tag, "adj"))
+      (verb->features & (kPastBits | kNegationBit)) != 0 ||
+      !(TagIs(adjective->tag, "adj") || TakesInfinitive(adjective->tag)))
     return;
-  std::string english = LowerEnglish(v);
-  static const std::string hal = text_encoding::Cp949("할 ");
-  bool said = false;
-  if (std::strncmp(adjective->text, hal.c_str(), hal.size()) == 0) {
-    // The reading's own 할 becomes the verb's: 할 수 있다 -> 바꿀 수 있다.
-    std::string after = std::string(" ") + (adjective->text + hal.size());
-    said = SayVerbInPattern(adjective, verb, korean_forms::kFormM, "", after,
-                            adjective->conjClass);
-  } else {
-    for (const InfinitivePattern& pattern : kInfinitivePatterns) {
-      if (english != pattern.english) continue;
-      said = SayVerbInPattern(
-          adjective, verb, pattern.form, text_encoding::Cp949(pattern.before),
-          text_encoding::Cp949(pattern.after), ConjClassIndex(pattern.conj));
-      break;
-    }
-  }
-  if (!said) return;
+  // The reading's own 하다 becomes the verb: 할 수 있다 -> 바꿀 수 있다,
+  // 하기 쉽다 -> 사용하기 쉽다.  A plain adjective (open to change) has no
+  // place for it.
+  VerbPlace place;
+  if (!FindVerbPlace(adjective->text, &place)) return;
+  std::string before(adjective->text, place.at);
+  std::string after(adjective->text + place.at + place.length);
+  if (!SayVerbInPattern(adjective, verb, place.form, before, after, adjective->conjClass))
+    return;
   // "may be able to V" is what may be possible: 되찾을 수 있을지도 모른다,
   // not a second 수 있다.
   static const std::string can = text_encoding::Cp949("수 있");

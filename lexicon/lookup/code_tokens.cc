@@ -274,6 +274,39 @@ CodeShape CodeTokenShape(const char* t, int32_t n) {
   return CodeShape::kNoVowel;
 }
 
+// Whether the |n| bytes at |t| are a comparison in code: blank-separated
+// parts of which one in the middle is an operator that compares or joins
+// conditions ("x == 0", "f->size != len", "count > 0", "a && b").  Such a
+// span is one that the segmentation keeps as written (plain words hold no
+// blank).
+bool IsCodeComparison(const char* t, int32_t n) {
+  static constexpr const char* kOperators[] = {"==", "!=", "<=", ">=", "<",
+                                               ">",  "&&", "||", "==="};
+  int32_t parts = 0;
+  bool operator_inside = false;
+  bool operand_after = false;
+  for (int32_t i = 0; i < n;) {
+    while (i < n && t[i] == ' ') ++i;
+    int32_t begin = i;
+    while (i < n && t[i] != ' ') ++i;
+    if (i == begin) break;
+    bool is_operator = false;
+    for (const char* op : kOperators) {
+      if (static_cast<int32_t>(std::strlen(op)) == i - begin &&
+          std::memcmp(op, t + begin, static_cast<size_t>(i - begin)) == 0)
+        is_operator = true;
+    }
+    if (is_operator && parts > 0) {
+      operator_inside = true;
+      operand_after = false;
+    } else if (!is_operator) {
+      operand_after = operator_inside;
+    }
+    ++parts;
+  }
+  return operator_inside && operand_after;
+}
+
 Status CodeTokenReadings(const char* text, TokenSpan* span, ReadingList* list,
                          bool dictionary_missed) {
   if (!SpanOk(text, span, list)) return status::kBadArgument;

@@ -40,6 +40,12 @@ enum class CodeShape {
 };
 CodeShape CodeTokenShape(const char* token, int32_t length);
 
+// Whether the |n| bytes at |t| are a comparison in code: blank-separated
+// parts of which one in the middle is an operator that compares or joins
+// conditions ("x == 0", "f->size != len", "count > 0", "a && b"), with an
+// operand after it.
+bool IsCodeComparison(const char* t, int32_t n);
+
 // The literal readings of the token at span->start (span->length bytes) when
 // its shape and the dictionaries say it is code: a name and a noun whose
 // Korean text is the token itself, with kTokenSynthesized and

@@ -4,6 +4,7 @@
 
 #include "lexicon/base/case_mode.h"
 #include "lexicon/entries/entry_templates.h"
+#include "lexicon/lookup/code_tokens.h"
 #include "lexicon/lookup/reading.h"
 #include "platform/ascii.h"
 #include "platform/dbcs.h"
@@ -254,7 +255,14 @@ bool SpanOk(const char* text, const TokenSpan* span, const ReadingList* list) {
 Status EditedWordEntry(const char* text, TokenSpan* span, ReadingList* list) {
   if (!SpanOk(text, span, list)) return status::kBadArgument;
   if ((span->flags & kTokenEditedWord) == 0) return 0;
-  return Readings(kEditedWord, text, span, list, kSourceSynthesized);
+  Status added = Readings(kEditedWord, text, span, list, kSourceSynthesized);
+  // A comparison kept as written ("x == 0") is also the condition that a
+  // subordinator takes (when x == 0: x == 0이면), a word of the category cnd.
+  if (added < 0 || !IsCodeComparison(text + span->start, span->length)) return added;
+  static const TemplateList kCondition = {" cnd:::: {%s}"};
+  Status more = EntryTemplateReadings(kCondition.data(), kCondition.size(), text, span,
+                                      list, kSourceSynthesized);
+  return more < 0 ? more : added + more;
 }
 
 Status UnknownWordEntries(const char* text, TokenSpan* span, ReadingList* list) {

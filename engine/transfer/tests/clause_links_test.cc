@@ -227,6 +227,65 @@ TEST_F(ClauseLinks, AdjectivesSayTheirInfinitiveInTheirPattern) {
   ExpectRows(rows, std::size(rows));
 }
 
+// The adjectives whose entry takes an infinitive (a sense with the frame
+// [CV]) read "to" + a word that is noun and verb as the infinitive, and the
+// infinitive's verb may leave its object to the adjective's subject:
+// 설치하기 쉽다, not 설치에 쉽다.  Without the infinitive the plain sense
+// stands; after "it is" the infinitive is the subject and the adjective is
+// said alone.
+TEST_F(ClauseLinks, AdjectivesMarkedForAnInfinitiveTakeIt) {
+  const Row rows[] = {
+      {"This program is easy to install.", "이 프로그램은 설치하기 쉽다."},
+      {"The cable is dangerous to touch.", "케이블은 만지기 위험하다."},
+      {"The bridge is safe to cross.", "다리는 건너기 안전하다."},
+      {"The editor is very easy to use.", "편집기는 매우 사용하기 쉽다."},
+      {"The manual is hard to understand.", "설명서는 이해하기 어렵다."},
+      {"This format is convenient to read.", "이 형식은 읽기 편리하다."},
+      {"The server is ready to accept connections.",
+       "서버는 연결을 받아들일 준비가 되어 있다."},
+      {"He is willing to help us.", "그는 우리를 도울 의향이 있다."},
+      {"The team is certain to win.", "팀은 반드시 이길 것이다."},
+      {"The printer is unable to print the page.", "프린터는 페이지를 인쇄할 수 없다."},
+      {"It is easy to use the tool.", "도구를 사용하는 것은 쉽다."},
+      {"The test is easy.", "시험은 쉽다."},
+      {"The data are safe.", "데이터는 안전하다."},
+      {"I am ready.", "나는 준비되었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A comparison in code kept as written is the whole condition of a clause
+// after "when", "if" or "unless": the copula says it (n == 0일 때, ret != 0이면,
+// len > 0이 아니면) and the clause comes first.  Elsewhere it stays a noun.
+TEST_F(ClauseLinks, CodeComparisonsAreWholeConditions) {
+  const Row rows[] = {
+      {"The build stops when n == 0.", "n == 0일 때 빌드는 멈춘다."},
+      {"If ret != 0, the program exits.", "ret != 0이면 프로그램은 종료한다."},
+      {"The parser returns an error unless len > 0.",
+       "len > 0이 아니면 구문 분석기는 오류를 반환한다."},
+      {"The value x == 0 is wrong.", "값 x == 0은 틀리다."},
+      {"The build stops when the disk is full.", "디스크가 가득 차면 빌드는 멈춘다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "except" before a clause excepts the time or the case it names (때를
+// 제외하고, 경우를 제외하고); what may not be done "except in compliance with"
+// terms is not done without keeping to them.  "except" before a noun keeps
+// its preposition.
+TEST_F(ClauseLinks, ExceptBeforeAClauseOrAPhrase) {
+  const Row rows[] = {
+      {"You may not copy the program except in compliance with these terms.",
+       "너는 이 조건을 준수하지 않고는 프로그램을 복사할 수 없다."},
+      {"The data are copied in compliance with the law.",
+       "데이터는 법을 준수하여 복사된다."},
+      {"The program runs except when the disk is full.",
+       "디스크가 가득 찰 때를 제외하고 프로그램은 실행된다."},
+      {"Everyone came except John.", "모든 사람은 John을 제외하고 왔다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // A gerund after a preposition ends in what the preposition says.
 TEST_F(ClauseLinks, GerundsAfterPrepositionsEndInTheirConnective) {
   const Row rows[] = {

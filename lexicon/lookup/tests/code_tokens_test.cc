@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,32 @@ class CodeTokensTest : public synth_fixture::SynthTest {
   }
   TokenSpan span_;
 };
+
+TEST(CodeComparisonTest, AnOperatorThatComparesBetweenOperands) {
+  struct Case {
+    const char* text;
+    bool comparison;
+  };
+  const Case cases[] = {
+      {"x == 0", true},
+      {"f->size != len", true},
+      {"count > 0", true},
+      {"i >= n", true},
+      {"a && b", true},
+      {"EXP(b) < EXP(c)", true},
+      {"x = y + 1", false},  // an assignment
+      {"n_items - 1", false},
+      {"== 0", false},  // no operand before the operator
+      {"x ==", false},  // none after it
+      {"x==0", false},  // one part: a token the shapes read
+      {"realloc(ios, X)", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.comparison,
+              IsCodeComparison(c.text, static_cast<int32_t>(std::strlen(c.text))))
+        << c.text;
+  }
+}
 
 TEST_F(CodeTokensTest, CodeIsOneLiteralOverTheWholeToken) {
   Words() = {{"icon", {" nouc"}}, {"theme", {" nouc"}}, {"enable", {" vt1p"}}};

@@ -179,6 +179,21 @@ TEST_F(WordGuessTest, EditedWordIsANoun) {
   EXPECT_EQ(0, EditedWordEntry(text(), &span, &list_));
 }
 
+// A comparison kept as written is also the condition of a clause (cnd), so
+// that "when x == 0" is a clause; an expression that compares nothing is a
+// noun alone.
+TEST_F(WordGuessTest, EditedComparisonIsAlsoACondition) {
+  TokenSpan span = Span("if x == 0 then", 3, 6, kTokenEditedWord);
+  ASSERT_EQ(2, EditedWordEntry(text(), &span, &list_));
+  EXPECT_EQ("!nouc", Tag(At(0)));
+  EXPECT_EQ(" cnd", Tag(At(1)));
+  EXPECT_EQ("x == 0", Translation(At(1)));
+  list_.used = 0;
+  span = Span("set x = y + 1 now", 4, 9, kTokenEditedWord);
+  ASSERT_EQ(1, EditedWordEntry(text(), &span, &list_));
+  EXPECT_EQ("!nouc", Tag(At(0)));
+}
+
 TEST_F(WordGuessTest, PartGuesses) {
   TokenSpan span = Span("well-blorping", 5, 8);
   ASSERT_EQ(5, GuessPartByEnding(text(), &span, &list_));
