@@ -142,8 +142,72 @@ constexpr Fold kFolds[] = {
     {0x2212, "-"}, {0xFEFF, ""},
 };
 
+// The box-drawing characters CP949 lacks (U+2500 to U+257F: double lines,
+// dashed lines, rounded corners) folded to the light line of the same shape
+// that it holds, so that a table drawn with them keeps its bars and rules;
+// null where CP949 holds the character or has no shape like it.
+const char* BoxFold(char32_t code) {
+  constexpr const char* kHorizontal = "\xA6\xA1";  // light horizontal
+  constexpr const char* kVertical = "\xA6\xA2";    // light vertical
+  constexpr const char* kHeavyHorizontal = "\xA6\xAC";
+  constexpr const char* kHeavyVertical = "\xA6\xAD";
+  constexpr const char* kDown[] = {"\xA6\xA3", "\xA6\xA4"};  // down and right, left
+  constexpr const char* kUp[] = {"\xA6\xA6", "\xA6\xA5"};    // up and right, left
+  switch (code) {
+    case 0x2504:
+    case 0x2508:
+    case 0x254C:
+      return kHorizontal;
+    case 0x2505:
+    case 0x2509:
+    case 0x254D:
+      return kHeavyHorizontal;
+    case 0x2506:
+    case 0x250A:
+    case 0x254E:
+      return kVertical;
+    case 0x2507:
+    case 0x250B:
+    case 0x254F:
+      return kHeavyVertical;
+    case 0x2550:
+      return kHorizontal;
+    case 0x2551:
+      return kVertical;
+    case 0x256D:
+      return kDown[0];
+    case 0x256E:
+      return kDown[1];
+    case 0x256F:
+      return kUp[1];
+    case 0x2570:
+      return kUp[0];
+    default:
+      break;
+  }
+  // U+2552 to U+256C: the double and mixed corners, sides and crossings, in
+  // groups of three of one shape.
+  static constexpr const char* kShapes[] = {
+      "\xA6\xA3",  // ╒ ╓ ╔: down and right
+      "\xA6\xA4",  // ╕ ╖ ╗: down and left
+      "\xA6\xA6",  // ╘ ╙ ╚: up and right
+      "\xA6\xA5",  // ╛ ╜ ╝: up and left
+      "\xA6\xA7",  // ╞ ╟ ╠: vertical and right
+      "\xA6\xA9",  // ╡ ╢ ╣: vertical and left
+      "\xA6\xA8",  // ╤ ╥ ╦: down and horizontal
+      "\xA6\xAA",  // ╧ ╨ ╩: up and horizontal
+      "\xA6\xAB",  // ╪ ╫ ╬: vertical and horizontal
+  };
+  if (code >= 0x2552 && code <= 0x256C) return kShapes[(code - 0x2552) / 3];
+  return nullptr;
+}
+
 // The fold of a character CP949 lacks into |fold|; false when there is none.
 bool FoldOf(char32_t code, std::string_view* fold) {
+  if (const char* box = BoxFold(code)) {
+    *fold = box;
+    return true;
+  }
   if (code >= 0xC0 && code < 0x250) {
     *fold = std::string_view(kBareLetters + (code - 0xC0), 1);
     return (*fold)[0] != '.';

@@ -377,34 +377,6 @@ int32_t BehindBullet(const char* text, int32_t length, int32_t p) {
 
 bool IsSmallLetter(char c) { return c >= 'a' && c <= 'z'; }
 
-bool IsNameByte(char c) {
-  return ascii::IsAlnum(c) || std::strchr("_.-*~", c) != nullptr;
-}
-
-// The functions that a GNU change log entry names, in brackets before its
-// colon: "(gethttp):", "(getmpfr, freempfr):".  Identifiers joined by
-// commas, a colon and a blank (or the end) after the bracket.  The end behind
-// the colon, or |p|.
-int32_t FunctionListEnd(const char* text, int32_t length, int32_t p) {
-  if (p >= length || text[p] != '(') return p;
-  int32_t q = p + 1;
-  for (;;) {
-    if (q >= length || !(ascii::IsLetter(text[q]) || text[q] == '_' || text[q] == '~'))
-      return p;
-    int32_t name = q;
-    while (q < length && q - name < 64 && IsNameByte(text[q])) ++q;
-    if (q < length && text[q] == ')') break;
-    if (q >= length || text[q] != ',') return p;
-    ++q;
-    while (q < length && IsBlank(text[q])) ++q;
-  }
-  // ")" and ":".
-  if (q + 1 >= length || text[q + 1] != ':') return p;
-  q += 2;
-  if (q < length && !IsBlank(text[q])) return p;
-  return q;
-}
-
 // Whether text[b, e) names files as a GNU change log entry does before its
 // functions: "src/http.c", "awk.h,", "debian/rules": a dot or a slash in
 // letters, digits and "_-+./{},".
@@ -418,28 +390,6 @@ bool IsFileToken(const char* text, int32_t b, int32_t e) {
     mark = mark || c == '.' || c == '/';
   }
   return mark && ascii::IsAlnum(text[e - 1]);
-}
-
-// The start of a GNU entry's head whose functions open at |open|: the files
-// before them, back to the entry's star ("* src/http.c (gethttp):") or the
-// text's start ("(gethttp):", "src/http.c (gethttp):"), or -1.  A bracket of
-// functions with no colon may come between ("* a.c (f) (g):").
-int32_t EntryHeadStart(const char* text, int32_t open) {
-  int32_t start = open;
-  int32_t p = open;
-  for (;;) {
-    while (p > 0 && IsBlank(text[p - 1])) --p;
-    if (p == 0) return start;
-    int32_t b = p;
-    while (b > 0 && !IsBlank(text[b - 1])) --b;
-    if (p - b == 1 && text[b] == '*') return start;
-    bool functions = text[b] == '(' && text[p - 1] == ')';
-    for (int32_t i = b + 1; functions && i < p - 1; ++i)
-      functions = IsNameByte(text[i]) || text[i] == ',';
-    if (!functions && !IsFileToken(text, b, p)) return -1;
-    start = b;
-    p = b;
-  }
 }
 
 // The start of a commit's quoted title at |p|: behind git's "Revert \"" or
@@ -815,50 +765,63 @@ bool IsFileName(const char* t, int32_t n) {
   return false;
 }
 
-// The head of an entry of a GNU change log: the files and, in brackets, the
-// functions or variables changed, up to the colon ("* src/http.c (gethttp,
-// getftp):", "* Makefile.in (DISTFILES):", "* NEWS:", or "(yylex):" on a line
-// of its own).  The head passes through as it stands; the text after the
-// colon is prose.  A word of prose in brackets at a line's head ("(Note):")
-// is no name.
-void AddEntryHead(const char* text, int32_t length, SegmentTable* table) {
-  int32_t p = 0, last = 0;
-  Trim(text, length, &p, &last);
-  if (p >= length) return;
+// Whether text[b, e) is a file that the head of a GNU change log entry names,
+// a comma after it allowed ("awk.h, eval.c").
+bool IsHeadFile(const char* text, int32_t b, int32_t e) {
+  if (e > b && text[e - 1] == ',') --e;
+  return IsFileName(text + b, e - b) || IsFileToken(text, b, e);
+}
+
+// The head of an entry of a GNU change log at |p|: its bullet, the files and,
+// in brackets, the functions or variables changed, up to the colon ("*
+// src/http.c (gethttp, getftp):", "* Makefile.in (DISTFILES):", "* NEWS:",
+// "(yylex):" or "src/http.c (gethttp):" on a line of its own).  |line_head|
+// says that |p| opens the line; inside a line (an entry that the splitter
+// joined to the prose before it) a head opens with its bullet and names its
+// functions, and so does one with files but no bullet.  The head passes
+// through as it stands, bullet included; the colon and the text after it are
+// the sentence's.  A word of prose in brackets with no file ("(Note):") is no
+// name.  False when no head starts at |p|.
+bool EntryHeadAt(const char* text, int32_t length, int32_t p, bool line_head,
+                 Span* span) {
+  constexpr int32_t kMaxFiles = 8;
+  constexpr int32_t kMaxGroups = 4;
   const int32_t head = p;
-  int32_t files = 0;
-  if (text[p] == '*') {
+  bool bullet = false;
+  if (p < length && text[p] == '*') {
+    if (p + 1 >= length || !IsBlank(text[p + 1])) return false;
+    bullet = true;
     ++p;
-    if (p >= length || !IsBlank(text[p])) return;
     while (p < length && IsBlank(text[p])) ++p;
-    // One to three files, the last one perhaps with the colon.
-    while (p < length && text[p] != '(' && text[p] != ':') {
-      int32_t end = TokenEnd(text, length, p);
-      int32_t name_end = end > p && text[end - 1] == ':' ? end - 1 : end;
-      if (++files > 3 || !IsFileName(text + p, name_end - p)) return;
-      p = name_end;
-      if (p < length && text[p] == ':') break;
-      while (p < length && IsBlank(text[p])) ++p;
-    }
-    if (files == 0) return;
+  }
+  if (!line_head && !bullet) return false;
+  int32_t files = 0;
+  while (p < length && text[p] != '(' && text[p] != ':') {
+    int32_t end = p;
+    while (end < length && !IsBlank(text[end]) && text[end] != '(') ++end;
+    int32_t name_end = end > p && text[end - 1] == ':' ? end - 1 : end;
+    if (++files > kMaxFiles || !IsHeadFile(text, p, name_end)) return false;
+    p = name_end;
+    if (p < length && text[p] == ':') break;
+    while (p < length && IsBlank(text[p])) ++p;
   }
   int32_t groups = 0;
   int32_t names = 0;
   const char* only = nullptr;
   int32_t only_length = 0;
-  while (p < length && text[p] == '(' && groups < 4) {
+  while (p < length && text[p] == '(' && groups < kMaxGroups) {
     int32_t close = p + 1;
     while (close < length && text[close] != ')' && text[close] != '(' &&
            !dbcs::IsLeadByte(text[close]))
       ++close;
-    if (close >= length || text[close] != ')' || close == p + 1) return;
+    if (close >= length || text[close] != ')' || close == p + 1) return false;
     // The names, between commas and blanks.
     for (int32_t q = p + 1; q < close;) {
       while (q < close && (IsBlank(text[q]) || text[q] == ',')) ++q;
       if (q >= close) break;
       int32_t end = q;
       while (end < close && !IsBlank(text[end]) && text[end] != ',') ++end;
-      if (!IsEntryName(text + q, end - q)) return;
+      if (!IsEntryName(text + q, end - q)) return false;
       only = text + q;
       only_length = end - q;
       ++names;
@@ -869,10 +832,16 @@ void AddEntryHead(const char* text, int32_t length, SegmentTable* table) {
     if (p < length && text[p] == ':') break;
     while (p < length && IsBlank(text[p])) ++p;
   }
-  if (p >= length || text[p] != ':' || (groups > 0 && names == 0)) return;
-  if (files == 0 && (groups == 0 || (names == 1 && IsCapitalisedWord(only, only_length))))
-    return;
-  Append(table, {head, p - 1});
+  if (p >= length || text[p] != ':' || (p + 1 < length && !IsBlank(text[p + 1])))
+    return false;
+  if (groups > 0 && names == 0) return false;
+  // Files alone make a head only behind the bullet at a line's head.
+  if (groups == 0 && (files == 0 || !bullet || !line_head)) return false;
+  if (files == 0 && names == 1 && IsCapitalisedWord(only, only_length)) return false;
+  int32_t last = p - 1;
+  while (last > head && IsBlank(text[last])) --last;
+  *span = {head, last};
+  return true;
 }
 
 bool Overlaps(const SegmentTable& table, int32_t first, int32_t last) {
@@ -938,7 +907,9 @@ int32_t AddLiteralSegments(const char* text, SegmentTable* table) {
   int32_t label = HeadLabelEnd(text, length, head);
   // Inside its brackets, which keep it apart from the sentence.
   if (label > head) Append(table, {head + 1, label - 2});
-  AddEntryHead(text, length, table);
+  int32_t line_head = 0;
+  while (line_head < length && IsBlank(text[line_head])) ++line_head;
+  if (EntryHeadAt(text, length, line_head, true, &span)) Append(table, span);
   // The area that the entry is about: after the label, or the line's head.
   int32_t area_head = label > head ? label : head;
   while (area_head < length && IsBlank(text[area_head])) ++area_head;
@@ -961,17 +932,11 @@ int32_t AddLiteralSegments(const char* text, SegmentTable* table) {
       p = skip;
       continue;
     }
-    int32_t functions = FunctionListEnd(text, length, p);
-    int32_t entry = functions > p ? EntryHeadStart(text, p) : -1;
-    // A word of prose alone in brackets, with no file before it, is no name
-    // ("(Note): ...").
-    if (entry == p && IsCapitalisedWord(text + p + 1, functions - p - 3)) entry = -1;
-    if (entry >= 0) {
-      // The files, the functions and the colon: the whole head of the entry.
-      int32_t end = functions;
-      while (end > p && IsBlank(text[end - 1])) --end;
-      if (!Append(table, {entry, end - 1})) break;
-      p = functions;
+    // The head of an entry that the splitter joined to the prose before it.
+    if (text[p] == '*' && p > line_head && IsBlank(text[p - 1]) &&
+        EntryHeadAt(text, length, p, false, &span)) {
+      if (!Append(table, span)) break;
+      p = span.last + 1;
       continue;
     }
     int32_t merge = MergeNoteEnd(text, length, p);

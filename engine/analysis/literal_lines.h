@@ -20,9 +20,10 @@
 // "(yylex): ...").
 //
 // Rows of a character table ("U+0110 Dcroat 1.3 (Sans, Sans Bold)") pass
-// through whole, and so does the head of a GNU change log's entry up to its
-// colon ("* src/http.c (gethttp, getftp):", "(yylex):"): the text after the
-// colon is translated.
+// through whole, and so does the head of a GNU change log's entry, its
+// bullet included, up to its colon ("* src/http.c (gethttp, getftp)",
+// "(yylex)"), at a line's head or behind prose that the splitter joined to
+// it: the colon and the text after it are translated.
 //
 // Code inside prose: an expression whose tokens an operator joins
 // ("f->size == len", "len > 0", "x = y + 1", "a && b"), a call with its

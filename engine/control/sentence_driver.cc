@@ -9,6 +9,7 @@
 #include "engine/control/engine_control.h"
 #include "engine/generation/generate_sentence.h"
 #include "engine/text/input_segmentation.h"
+#include "engine/text/table_rows.h"
 #include "engine/transfer/transfer.h"
 #include "engine/units/candidate_store.h"
 #include "engine/units/edited_word_cache.h"
@@ -104,6 +105,14 @@ Status TranslateText(const char* text, int32_t unit_type, int32_t count,
     lookup_flags |= kLookUpFoldEvery;
   }
   MarkDefaultBusy();
+  // A row of a table: each cell translated alone, in its column.
+  TableCell cells[kMaxTableCells];
+  if (count == 1 && table->count == 0 && (unit_type == 0 || unit_type == 1) &&
+      TableRowCells(text, static_cast<int32_t>(length), cells, kMaxTableCells) > 0) {
+    ClearEditedWords();
+    g_type3 = 0;
+    return TranslateTableRow(text, lookup_flags, option_word);
+  }
   std::memcpy(g_source_copy, text, length + 1);
   SegmentTable segments = WithLiteralSegments(g_source_copy, *table);
   s = SegmentInput(g_source_copy, g_work_copy, unit_type, &segments, g_ranges);

@@ -13,6 +13,7 @@
 #include "engine/text/sepa_words.h"
 #include "engine/text/split_char_class.h"
 #include "engine/text/split_rules.h"
+#include "engine/text/table_rows.h"
 #include "lexicon/base/status.h"
 #include "platform/ascii.h"
 #include "platform/dbcs.h"
@@ -91,6 +92,10 @@ class Splitter {
 
     // The pending piece ends with the previous input line.
     uint32_t previous_flags = line_flags_;
+    if (!empty && TableLine(text, eol, previous_flags)) {
+      line_flags_ = flags;
+      return;
+    }
     if (flags & (kLineNewBlock | kLineNoLetters | kLineTitle)) FinishLine(previous_flags);
     line_flags_ = flags;
     if (flags & kLineNewBlock) para_ = 'P';
@@ -123,6 +128,24 @@ class Splitter {
     CopyText(text, eol, flags);
     EndOfInputLine(eol, flags);
     previous_list_ = list;
+  }
+
+  // A row of a table or a ruling line (engine/text/table_rows.h): a piece of
+  // its own, copied as it stands, its blanks included, so that its cells keep
+  // their columns.  A ruling line has no text and is not translated.
+  bool TableLine(const char* text, const char* eol, uint32_t previous_flags) {
+    auto n = static_cast<int32_t>(eol - text);
+    TableCell cells[kMaxTableCells];
+    bool row = TableRowCells(text, n, cells, kMaxTableCells) > 0;
+    if (!row && !IsTableRuling(text, n)) return false;
+    FinishLine(previous_flags);
+    type_ = ' ';
+    Put(text, static_cast<size_t>(n));
+    FinishLine(row ? 0 : kLineNoLetters);
+    // The text after the table opens a paragraph.
+    para_ = 'P';
+    previous_list_ = false;
+    return true;
   }
 
   void ApplyIndentation(int32_t level) {

@@ -202,6 +202,42 @@ Status LiteralReadings(const char* text, TokenSpan* span, ReadingList* list) {
   return added;
 }
 
+// ---- Initialisms.
+
+// Letters between dots that no dictionary holds ("U.S.", "w.r.t.", "M.I.T.",
+// "a.k.a"): an initialism, written as it stands, read as a name with the
+// particle of its last letter.  The dot behind its last letter is its own
+// when the sentence goes on after it ("the U.S. copyright law"); at the
+// sentence's end it stays the sentence's.
+Status InitialismReadings(const char* text, TokenSpan* span, ReadingList* list) {
+  int32_t n = span->length;
+  int32_t after = span->start + n;
+  if (text[after - 1] != '.' && after < span->end && text[after] == '.') {
+    int32_t q = after + 1;
+    while (q < span->end && (text[q] == ' ' || text[q] == '\t')) ++q;
+    if (q < span->end && text[q] != '\0') ++span->length;
+  }
+  return LiteralReadings(text, span, list);
+}
+
+// A name with an index in square brackets, as code writes an element of an
+// array ("arg[i]", "M[]", "row[n+1]", "table[i][j]").
+bool IsIndexedName(const char* t, int32_t n) {
+  int32_t i = 0;
+  while (i < n && (IsLetter(t[i]) || IsDigit(t[i]) || t[i] == '_')) ++i;
+  if (i == 0 || IsDigit(t[0]) || i >= n) return false;
+  while (i < n) {
+    if (t[i] != '[') return false;
+    ++i;
+    while (i < n &&
+           (IsLetter(t[i]) || IsDigit(t[i]) || std::strchr("_+-*", t[i]) != nullptr))
+      ++i;
+    if (i >= n || t[i] != ']') return false;
+    ++i;
+  }
+  return true;
+}
+
 }  // namespace
 
 CodeShape CodeTokenShape(const char* t, int32_t n) {
@@ -320,6 +356,10 @@ Status CodeTokenReadings(const char* text, TokenSpan* span, ReadingList* list,
     return 0;
   CodeShape shape = CodeTokenShape(token, n);
   if (shape == CodeShape::kProse && dictionary_missed && IsComponentLabel(text, span))
+    return LiteralReadings(text, span, list);
+  if (dictionary_missed && IsLetterAbbreviation(token, n))
+    return InitialismReadings(text, span, list);
+  if (dictionary_missed && IsIndexedName(token, n))
     return LiteralReadings(text, span, list);
   if (shape == CodeShape::kProse) return 0;
   if (!dictionary_missed && DictionaryHolds(token, n, *span)) return 0;

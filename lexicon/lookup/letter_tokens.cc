@@ -149,10 +149,38 @@ int32_t SpellingVariant(const char* token, size_t length, char* out, size_t outS
   return 0;
 }
 
+namespace {
+
+// A verb's past form written with an apostrophe before its "d", as code's
+// verbs often are ("free'd", "cache'd", "mmap'd"): read as the form itself
+// ("freed", "cached"), when the dictionary holds it; a pronoun's "'d" (I'd)
+// is a contraction, read before this.  The number of readings appended, 0
+// when the token is not of this kind or its form is no word.
+Status ElidedPastReadings(const char* token, size_t length, TokenSpan* span,
+                          ReadingList* list) {
+  if (length < 4 || length > kMaxSplitToken || token[length - 2] != '\'' ||
+      (token[length - 1] | 0x20) != 'd')
+    return 0;
+  size_t stem = length - 2;
+  for (size_t i = 0; i < stem; ++i)
+    if (!ascii::IsLetter(token[i])) return 0;
+  static char form[kMaxSplitToken + 8];
+  std::memcpy(form, token, stem);
+  size_t n = stem;
+  if ((token[stem - 1] | 0x20) != 'e') form[n++] = 'e';
+  form[n++] = 'd';
+  form[n] = '\0';
+  return ReadAsWhole(form, static_cast<int32_t>(n), span, list, false);
+}
+
+}  // namespace
+
 Status LetterTokenReadings(const char* text, TokenSpan* span, ReadingList* list) {
   if (!SpanOk(text, span, list)) return status::kBadArgument;
   const char* token = text + span->start;
   auto length = static_cast<size_t>(span->length);
+  Status elided = ElidedPastReadings(token, length, span, list);
+  if (elided != 0) return elided;
   bool final_quote = token[length - 1] == '\'';
   size_t letters = final_quote ? length - 1 : length;
   if (letters == 0) return 0;

@@ -128,6 +128,10 @@ TEST(TextEncoding, FoldsWhatCp949LacksAndKeepsWhatItHolds) {
       {"\u201cI\u2019m fine\u2026\u201d \u2018so\u2019 \u2015 \u00c6 \u00df",
        "\u201cI\u2019m fine\u2026\u201d \u2018so\u2019 \u2015 \u00c6 \u00df", 0, 0},
       {"한국어 text", "한국어 text", 0, 0},
+      // A table of double lines keeps its bars and rules in single ones.
+      {"╔══╦══╗ ║a ║b ║ ╟──╫──╢ ╚══╩══╝", "┌──┬──┐ │a │b │ ├──┼──┤ └──┴──┘", 20, 0},
+      {"╭─╮┆x┊╰─╯", "┌─┐│x│└─┘", 6, 0},
+      {"│a┃b┼", "│a┃b┼", 0, 0},
       // No fold: the mark, never a '?' that would end the sentence.
       {"Smile \U0001F600 now. Thai \u0e01.", "Smile \u25a1 now. Thai \u25a1.", 0, 2},
       {"bad \xff byte", "bad \u25a1 byte", 0, 1},

@@ -130,9 +130,11 @@ TEST(LiteralLines, SpansOfEntryHeads) {
       {"* src/http.c (gethttp): Fix the leak.", {"* src/http.c (gethttp)"}},
       {"(getftp): Likewise.", {"(getftp)"}},
       {"* gawkapi.c (getmpfr, freempfr): New.", {"* gawkapi.c (getmpfr, freempfr)"}},
-      {"* awk.h, eval.c (efflush): Declare it.", {"awk.h, eval.c (efflush):"}},
+      {"* awk.h, eval.c (efflush): Declare it.", {"* awk.h, eval.c (efflush)"}},
       {"* io.c (iop_alloc) (nextfile):", {"* io.c (iop_alloc) (nextfile)"}},
-      {"Factor out the code * src/http.c (gethttp):", {"src/http.c (gethttp):"}},
+      {"Factor out the code * src/http.c (gethttp):", {"* src/http.c (gethttp)"}},
+      {"Fix it. * a.c (f): Do it. * b.c (g): Undo it.", {"* a.c (f)", "* b.c (g)"}},
+      {"src/http.c (gethttp): Fix it.", {"src/http.c (gethttp)"}},
       {"doc update [ci skip]", {"ci skip"}},
       // The area of a commit's quoted title.
       {"Revert \"usb: fix the hub\"", {"usb:"}},
@@ -211,6 +213,11 @@ TEST(LiteralLines, SpansOfTableRowsAndEntryHeadNames) {
       {"* Fix the crash (again):", {}},
       {"The function (gethttp): it fails.", {}},
       {"* src/http.c (gethttp) fails", {}},
+      // Files with no functions make a head only behind the bullet at the
+      // line's head; a colon joined to the text after it is no head's.
+      {"install-sh: make it run", {}},
+      {"Fix it. * src/ftp.c: Do it.", {}},
+      {"* src/http.c (gethttp):x", {}},
       {"* Update the copyright years: all files", {}},
       {"* Note: the file is gone", {}},
       {"* WARNING: do not run it", {}},

@@ -308,4 +308,46 @@ TEST_F(PrefixedWordsTest, ThePrefixIsAWordOfItsOwn) {
   }
 }
 
+// Letters between dots that no dictionary holds are an initialism, read as a
+// name; the dot behind it is its own when the sentence goes on.  A name with
+// an index in square brackets is code.
+TEST_F(CodeTokensTest, InitialismsAndIndexedNames) {
+  struct Case {
+    const char* text;
+    int start;
+    int length;
+    int covered;  // the span read, its dot included or not
+  };
+  const Case cases[] = {
+      {"the U.S. law", 4, 3, 4},  // "U.S" and the dot behind it
+      {"in the U.S.", 7, 3, 3},   // the sentence's dot
+      {"M.I.T. makes it", 0, 5, 6},  {"a.k.a the name", 0, 5, 5},
+      {"w.r.t. the rules", 0, 6, 6}, {"the arg[i] value", 4, 6, 6},
+      {"M[] values", 0, 3, 3},       {"table[i][j+1] here", 0, 13, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    list_.used = 0;
+    span_ = Span(c.text, c.start, c.length, 0, kModeFallback);
+    ASSERT_EQ(2, CodeTokenReadings(text(), &span_, &list_, true));
+    EXPECT_EQ((PlacedList{{"+namc", c.start, c.covered}, {"=nouc", c.start, c.covered}}),
+              Placements());
+  }
+  // Not so: one letter, a dot file, brackets that hold no index, before the
+  // dictionaries are asked.
+  for (const Case& c : std::vector<Case>{{"a. b", 0, 1, 0},
+                                         {"see U. here", 4, 2, 0},
+                                         {"the arg[i j] value", 4, 8, 0},
+                                         {"the [i] value", 4, 3, 0},
+                                         {"the 2[i] value", 4, 4, 0}}) {
+    SCOPED_TRACE(c.text);
+    list_.used = 0;
+    span_ = Span(c.text, c.start, c.length, 0, kModeFallback);
+    EXPECT_EQ(0, CodeTokenReadings(text(), &span_, &list_, true));
+  }
+  list_.used = 0;
+  span_ = Span("the U.S. law", 4, 3, 0, kModeFallback);
+  EXPECT_EQ(0, CodeTokenReadings(text(), &span_, &list_, false));
+}
+
 }  // namespace
