@@ -279,7 +279,7 @@ TEST_F(WordChoiceTable, DerivedWordsAndCompounds) {
 // The small-letter code words of the documentation: a term that Korean says
 // in Korean takes its Korean (toc, loglevel, mic); a name keeps its
 // project's writing (lto: LTO) and takes the particle of its last sound
-// (soname을, GPIO를); the small plural of a name reads as the name.
+// (soname을, MTU를); the small plural of a name reads as the name.
 TEST_F(WordChoiceTable, SmallLetterWordsOfTheDocumentation) {
   const Row rows[] = {
       {"The pid file is removed.", "PID 파일은 제거된다."},
@@ -288,7 +288,7 @@ TEST_F(WordChoiceTable, SmallLetterWordsOfTheDocumentation) {
       {"The mic is muted.", "마이크는 음소거된다."},
       {"The build changed the soname.", "빌드는 soname을 바꿨다."},
       {"The kernel reads the fiemap of the file.", "커널은 파일의 FIEMAP을 읽는다."},
-      {"The kernel sets the gpio.", "커널은 GPIO를 설정한다."},
+      {"The kernel sets the mtu.", "커널은 MTU를 설정한다."},
       {"The program prints the urls.", "프로그램은 URL을 출력한다."},
   };
   ExpectRows(rows, std::size(rows));
