@@ -284,6 +284,24 @@ TEST_F(WordChoiceTable, DerivedWordsAndCompounds) {
   ExpectRows(rows, std::size(rows));
 }
 
+// The small-letter code words of the documentation: a term that Korean says
+// in Korean takes its Korean (toc, loglevel, mic); a name keeps its
+// project's writing (lto: LTO) and takes the particle of its last sound
+// (soname을, MTU를); the small plural of a name reads as the name.
+TEST_F(WordChoiceTable, SmallLetterWordsOfTheDocumentation) {
+  const Row rows[] = {
+      {"The pid file is removed.", "PID 파일은 제거된다."},
+      {"Fix the toc of the manual.", "설명서의 목차를 고쳐라."},
+      {"The loglevel is too high.", "로그 수준은 너무 높다."},
+      {"The mic is muted.", "마이크는 음소거된다."},
+      {"The build changed the soname.", "빌드는 soname을 바꿨다."},
+      {"The kernel reads the fiemap of the file.", "커널은 파일의 FIEMAP을 읽는다."},
+      {"The kernel sets the mtu.", "커널은 MTU를 설정한다."},
+      {"The program prints the urls.", "프로그램은 URL을 출력한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // The words of changelogs and manuals: "free" releases memory in a technical
 // sentence and sets people free elsewhere, with a passive of its own
 // (풀려나다, not 풀어 주어지다); the documentation's nouns and verbs.
