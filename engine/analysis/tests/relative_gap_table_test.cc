@@ -1,0 +1,52 @@
+// A relative clause with a subject of its own stands for its noun through a
+// place that it leaves open, and a word that reads as a modal is a noun only
+// behind a determiner: the team's own sentences through the whole engine on
+// the built dictionary folder.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/control/tests/sentence_rows.h"
+
+namespace {
+
+using Row = SentenceRow;
+
+class RelativeGapTable : public SentenceRowsTest {};
+
+// A modal, an adverb and a passive: no relative clause "[that] can be still"
+// with "can" (깡통) or "will" (의지) as its subject.
+TEST_F(RelativeGapTable, AModalBeforeStillIsNoNounOfARelativeClause) {
+  const Row rows[] = {
+      {"Deleted messages can still be recovered.",
+       "아직 삭제된 메시지를 되찾을 수 있다."},
+      {"Other windows can still be moved.", "아직 다른 창문을 옮길 수 있다."},
+      {"Many pages will still be opened.", "많은 페이지는 아직 열릴 것이다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Clauses whose verb leaves its object to the noun stay relative clauses,
+// with a relative word or without; after "whose" the clause is complete.
+TEST_F(RelativeGapTable, ClausesWithAGapOrWhoseStay) {
+  const Row rows[] = {
+      {"The tools we use are free.", "우리가 사용하는 도구는 자유롭다."},
+      {"The rights that the license grants are listed.",
+       "라이선스가 부여하는 권리는 나열된다."},
+      {"The user whose file is open is here.", "파일이 열린 사용자는 여기에 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Behind a determiner or a possessive the word is the noun.
+TEST_F(RelativeGapTable, AModalWordBehindADeterminerIsTheNoun) {
+  const Row rows[] = {
+      {"Open the can.", "깡통을 열어라."},
+      {"The can is empty.", "깡통은 비어 있다."},
+      {"It is his will.", "그것은 그의 의지이다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+}  // namespace
