@@ -49,4 +49,17 @@ TEST_F(RelativeGapTable, AModalWordBehindADeterminerIsTheNoun) {
   ExpectRows(rows, std::size(rows));
 }
 
+// The bare "be" after a modal is the auxiliary of the passive as "is" is:
+// the participle is no noun complement of "be" (달리기이어야) and "left" no
+// adjective (왼쪽일).
+TEST_F(RelativeGapTable, AModalBeforeBeAndAParticipleIsThePassive) {
+  const Row rows[] = {
+      {"The tests must be run again.", "시험은 다시 실행되어야 한다."},
+      {"The script will be run at night.", "스크립트는 밤에 실행될 것이다."},
+      {"This value may be left empty.", "이 값은 비어 있을 수 있다."},
+      {"The result should be kept.", "결과는 유지되어야 한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
