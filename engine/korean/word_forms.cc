@@ -1046,8 +1046,17 @@ int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
                                 kOptionSuggestion | kOptionModal | kOptionProgressive |
                                 kOptionNeed | kOptionObligation | kOptionOrder;
   static_assert(kNoState == 0x07422124);
+  // A state that is a verb of existence (비어 있다) stays the state under a
+  // modal or an obligation: 비어 있을 수 있다, 비어 있어야 한다, 비어 있어서는
+  // 안 된다, where the adjective's own stem says a change (빌 수 있다, 벼서는).
+  constexpr uint32_t kModalLike =
+      kOptionModal | kOptionHaveTo | kOptionNeed | kOptionObligation;
+  constexpr int kExistentialStateType = 22;
+  const uint32_t no_state = buffers.state_verb_type == kExistentialStateType
+                                ? kNoState & ~kModalLike
+                                : kNoState;
   if (type == 26 && !FormIn(start, {kFormL, kFormT, kFormM, kFormR, kForm3, kForm4}) &&
-      !WordListingActive() && (option_bits & kNoState) == 0) {
+      !WordListingActive() && (option_bits & no_state) == 0) {
     bool past = false;
     int verb_type = ResultStateStem(buffers, &past);
     if (verb_type != 0) {

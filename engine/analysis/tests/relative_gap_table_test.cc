@@ -1,6 +1,6 @@
 // A relative clause with a subject of its own stands for its noun through a
 // place that it leaves open, and a word that reads as a modal is a noun only
-// behind a determiner: the team's own sentences through the whole engine on
+// behind a determiner; modals before "be": the team's own sentences through the whole engine on
 // the built dictionary folder.
 
 #include <gtest/gtest.h>
@@ -58,6 +58,20 @@ TEST_F(RelativeGapTable, AModalBeforeBeAndAParticipleIsThePassive) {
       {"The script will be run at night.", "스크립트는 밤에 실행될 것이다."},
       {"This value may be left empty.", "이 값은 비어 있을 수 있다."},
       {"The result should be kept.", "결과는 유지되어야 한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// An adjective whose state is a verb of existence (빈: 비어 있다) stays that
+// state under a modal or an obligation, where its stem said a change (빌 수
+// 있다, 벼서는); a state that a past names keeps saying the change (가득 찰 수
+// 있다).
+TEST_F(RelativeGapTable, AStateOfExistenceStaysUnderAModal) {
+  const Row rows[] = {
+      {"The file may be empty.", "파일은 비어 있을 수 있다."},
+      {"The box should be empty.", "상자는 비어 있어야 한다."},
+      {"The list must not be empty.", "목록은 비어 있어서는 안 된다."},
+      {"The disk may be full.", "디스크는 가득 찰 수 있다."},
   };
   ExpectRows(rows, std::size(rows));
 }
