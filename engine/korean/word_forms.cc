@@ -781,17 +781,31 @@ struct Generation {
       return;
     const EndingRule& rule = EndingRuleAt(kNegationRule);
     if (!RuleFires(rule, option)) return;
+    // The passive goes on first (저장되지 않을 것이다): the table's passive
+    // rule would otherwise work on the stem of the denying verb (않ら풀).
+    // Only the passive rule tests the passive bit, and it comes before the
+    // negation; when an earlier rule fires too the order is the table's.
+    if ((option & kOptionPassive) != 0) {
+      for (int r = 0; r < kPassiveRule; ++r)
+        if (RuleFires(EndingRuleAt(r), option)) return;
+      ApplyFirstFitting(EndingRuleAt(kPassiveRule));
+      option &= ~kOptionPassive;
+    }
     if (type == 22 && NegateExistential(Current(), CurrentSize()) == 1) {
       option &= ~kOptionNegation;
       return;
     }
+    ApplyFirstFitting(rule);
+    option &= ~kOptionNegation;
+  }
+
+  void ApplyFirstFitting(const EndingRule& rule) {
     for (int i = rule.first; i <= rule.last; ++i) {
       const EndingEntry& entry = EndingEntryAt(i);
       if ((entry.class_mask & TypeBit(type)) == 0) continue;
       Apply(entry);
       break;
     }
-    option &= ~kOptionNegation;
   }
 
   // "should have V-ed": what ought to have been done is the past before the

@@ -1,7 +1,7 @@
 // A relative clause with a subject of its own stands for its noun through a
 // place that it leaves open, and a word that reads as a modal is a noun only
-// behind a determiner; modals before "be": the team's own sentences through the whole engine on
-// the built dictionary folder.
+// behind a determiner; modals before "be": the team's own sentences through the whole
+// engine on the built dictionary folder.
 
 #include <gtest/gtest.h>
 
@@ -72,6 +72,19 @@ TEST_F(RelativeGapTable, AStateOfExistenceStaysUnderAModal) {
       {"The box should be empty.", "상자는 비어 있어야 한다."},
       {"The list must not be empty.", "목록은 비어 있어서는 안 된다."},
       {"The disk may be full.", "디스크는 가득 찰 수 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "will not be V-ed": the passive goes on before the denial that comes
+// before the prospect (삭제되지 않을 것이다); it was made on the denying verb,
+// and the bytes came out broken (삭제하지 않ら풀 것이다).
+TEST_F(RelativeGapTable, AWillNotPassiveIsDeniedBeforeTheProspect) {
+  const Row rows[] = {
+      {"The file will not be deleted.", "파일은 삭제되지 않을 것이다."},
+      {"The file would not be saved.", "파일은 저장되지 않을 것이다."},
+      {"The data will not be lost.", "데이터는 사라지지 않을 것이다."},
+      {"He will not save the file.", "그는 파일을 저장하지 않을 것이다."},
   };
   ExpectRows(rows, std::size(rows));
 }
