@@ -718,6 +718,8 @@ bool SwitchesToPlainDeclarative(int type) {
 // The modal number of will, would and shall (V-ㄹ 것이다) and the rule that
 // denies a predicate.
 constexpr int kModalProspect = 5;
+// The modal number of might (V-ㄹ지도 모른다).
+constexpr int kModalSurmise = 15;
 constexpr int kNegationRule = 22;
 constexpr int kPassiveRule = 5;
 
@@ -770,14 +772,15 @@ struct Generation {
   // "will not V" denies the verb, not what is expected of it: the negation
   // goes on before the modal's 것이 (먹지 않을 것이다, 의사가 아닐 것이다,
   // 없을 것이다), which the table's order would deny instead (먹을 것이
-  // 아니다).  Orders, the progressive and the obligations keep their own
+  // 아니다).  So does "might not V" (오지 않을지도 모른다, not 올지도 모르지
+  // 않는다).  Orders, the progressive and the obligations keep their own
   // negative rules.
   void NegateBeforeProspect(int modal_number) {
     constexpr uint32_t kOwnNegativeRules =
         kOptionOrder | kOptionObligation | kOptionProgressive | kOptionHaveTo;
     constexpr uint32_t kDeniedModal = kOptionModal | kOptionNegation;
-    if (modal_number != kModalProspect || (option & kDeniedModal) != kDeniedModal ||
-        (option & kOwnNegativeRules) != 0)
+    if ((modal_number != kModalProspect && modal_number != kModalSurmise) ||
+        (option & kDeniedModal) != kDeniedModal || (option & kOwnNegativeRules) != 0)
       return;
     const EndingRule& rule = EndingRuleAt(kNegationRule);
     if (!RuleFires(rule, option)) return;

@@ -89,4 +89,16 @@ TEST_F(RelativeGapTable, AWillNotPassiveIsDeniedBeforeTheProspect) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "might not V" denies the verb before the surmise, as "will not" does
+// before the prospect (오지 않을지도 모른다, not 올지도 모르지 않는다).
+TEST_F(RelativeGapTable, AMightNotIsDeniedBeforeTheSurmise) {
+  const Row rows[] = {
+      {"He might not come.", "그는 오지 않을지도 모른다."},
+      {"The package might not be installed.", "패키지는 설치되지 않을지도 모른다."},
+      {"They might not know.", "그들은 모를지도 모른다."},
+      {"The file might be deleted.", "파일은 삭제될지도 모른다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
