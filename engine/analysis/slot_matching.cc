@@ -990,11 +990,13 @@ int32_t PerfectGerundCost(const BuiltTree& t, const TreeReadings& rd) {
 // ("members [can] be still", with "can" read as a noun and "be" as a finite
 // verb; "the rights that [this] licenses grants") is no relative clause of
 // that noun, and the open object that the reading with the gap pays for made
-// it look the cheaper.  Complete clauses stand after "whose" and after a
-// preposition with its relative word ("the user whose file is open", "the
-// folder in which the file lies"), and after a noun of time ("the day we
-// met").
-constexpr int32_t kGaplessRelativeCost = 12;
+// it look the cheaper: such a clause costs what an object left open costs.
+// Complete clauses stand after "whose" and after a preposition with its
+// relative word ("the user whose file is open", "the folder in which the
+// file lies"), and after a noun of time ("the day we met"); after a noun of
+// reason or manner ("the reason it failed", "the way it works") they stand
+// too, and the cost leaves them the better reading where nothing else is.
+constexpr int32_t kGaplessRelativeCost = 8;
 constexpr int kWhoseCategory = 0x342;
 constexpr int kFirstPrepositionCategory = 0x320;
 constexpr int kLastPrepositionCategory = 0x322;

@@ -35,6 +35,8 @@ TEST_F(RelativeGapTable, ClausesWithAGapOrWhoseStay) {
       {"The rights that the license grants are listed.",
        "라이선스가 부여하는 권리는 나열된다."},
       {"The user whose file is open is here.", "파일이 열린 사용자는 여기에 있다."},
+      // A clause after a noun of reason leaves nothing open and stays.
+      {"That is the reason it failed.", "저것은 그것이 실패한 이유이다."},
   };
   ExpectRows(rows, std::size(rows));
 }
