@@ -1057,6 +1057,132 @@ int32_t PerfectGerundCost(const BuiltTree& t, const TreeReadings& rd) {
   return cost;
 }
 
+// A relative clause with a subject of its own ("the file you opened", "the
+// rights that the license grants") stands for its noun through a place that
+// its clause leaves open: an object, a second object or a prepositional
+// complement of one of its verbs with no filler.  A clause that leaves none
+// ("members [can] be still", with "can" read as a noun and "be" as a finite
+// verb; "the rights that [this] licenses grants") is no relative clause of
+// that noun, and the open object that the reading with the gap pays for made
+// it look the cheaper: such a clause costs what an object left open costs.
+// Complete clauses stand after "whose" and after a preposition with its
+// relative word ("the user whose file is open", "the folder in which the
+// file lies"), and after a noun of time ("the day we met"); after a noun of
+// reason or manner ("the reason it failed", "the way it works") they stand
+// too, and the cost leaves them the better reading where nothing else is.
+constexpr int32_t kGaplessRelativeCost = 8;
+constexpr int kWhoseCategory = 0x342;
+constexpr int kFirstPrepositionCategory = 0x320;
+constexpr int kLastPrepositionCategory = 0x322;
+
+// Whether node |n| lies in the clause of relative node |clause|, nested
+// relative clauses left out.
+bool InClause(const BuiltTree& t, uint16_t n, int32_t clause) {
+  for (int depth = 0; n != kSerializedNone && depth < kSerializedMaxNodes; ++depth) {
+    if (n == clause) return true;
+    if (t.internal[n] == ic::kRelative) return false;
+    n = t.nodes[n].parent;
+  }
+  return false;
+}
+
+bool LeavesPlaceOpen(const BuiltTree& t, int16_t w) {
+  if (t.words[w].first_slot < 0) return false;
+  for (int32_t k = t.words[w].first_slot; k < t.slot_count; ++k) {
+    const SerializedSlot& slot = t.slots[k];
+    bool object = slot.letter == 'O' || slot.letter == 'Q' || slot.letter == 'P';
+    if (object && slot.node == static_cast<int16_t>(kSerializedNone)) return true;
+    if (!(slot.flags & kSlotMore)) break;
+  }
+  return false;
+}
+
+// Whether a silent word between the noun and its clause (the words that
+// introduce a relative clause leave the tree) is "whose" or a preposition.
+bool IntroducedByWhoseOrPreposition(const BuiltTree& t, const TreeReadings& rd,
+                                    int16_t noun_start, int16_t clause_start) {
+  for (int16_t w = 0; w < t.word_count; ++w) {
+    if (t.word_node[w] != kSerializedNone || t.words[w].reading >= rd.count) continue;
+    const Reading& r = rd.readings[t.words[w].reading];
+    if (r.start < noun_start || r.start >= clause_start) continue;
+    int category = static_cast<uint16_t>(r.posCode) >> kPosCategoryShift;
+    if (category == kWhoseCategory ||
+        (category >= kFirstPrepositionCategory && category <= kLastPrepositionCategory))
+      return true;
+  }
+  return false;
+}
+
+int32_t GaplessRelativeCost(const BuiltTree& t, const TreeReadings& rd) {
+  int16_t time = static_cast<int16_t>(SymbolToCode("TIME"));
+  int32_t cost = 0;
+  for (int32_t n = 0; n < t.node_count; ++n) {
+    if (t.internal[n] != ic::kRelative) continue;
+    int32_t verb = ChildOf(t, n, {ic::kVerb});
+    if (verb < 0 || ChildOf(t, verb, {ic::kSubject}) < 0) continue;
+    bool gap = false;
+    int16_t clause_start = 0x7FFF;
+    for (int16_t w = 0; w < t.word_count && !gap; ++w) {
+      uint16_t node = t.word_node[w];
+      if (node == kSerializedNone || !InClause(t, node, n)) continue;
+      gap = LeavesPlaceOpen(t, w);
+      if (t.words[w].reading < rd.count)
+        clause_start = std::min(clause_start, rd.readings[t.words[w].reading].start);
+    }
+    if (gap) continue;
+    uint16_t noun = t.nodes[n].parent;
+    if (noun == kSerializedNone) continue;
+    int16_t noun_word = FirstWord(t, noun);
+    int16_t noun_start = noun_word >= 0 && t.words[noun_word].reading < rd.count
+                             ? rd.readings[t.words[noun_word].reading].start
+                             : 0;
+    if (IntroducedByWhoseOrPreposition(t, rd, noun_start, clause_start)) continue;
+    if (time != 0 && NamesTime(t, rd, noun, time)) continue;
+    cost += kGaplessRelativeCost;
+  }
+  return cost;
+}
+
+// A word that reads as a modal or as "do" reads as a noun too ("can":
+// 깡통, "will": 의지, "might": 힘).  Without a determiner, a numeral or a
+// possessive before it such a noun loses against the modal ("Other members
+// can still be recovered", "The file is open can be saved" are no tins);
+// "the can", "his will" and "with all its might" stay nouns.
+constexpr int32_t kModalNounCost = 10;
+constexpr int kAuxiliaryCategory = 0x310;
+constexpr int kAuxiliaryPastCategory = 0x315;
+constexpr int kFirstNounCategory = 0x800;
+constexpr int kLastNounCategory = 0x8FF;
+
+bool ReadsAsModal(const TreeReadings& rd, const Reading& word) {
+  for (int32_t i = 0; i < rd.count; ++i) {
+    const Reading& r = rd.readings[i];
+    int category = static_cast<uint16_t>(r.posCode) >> kPosCategoryShift;
+    if (r.start == word.start && r.length == word.length &&
+        (category == kAuxiliaryCategory || category == kAuxiliaryPastCategory))
+      return true;
+  }
+  return false;
+}
+
+int32_t ModalNounCost(const BuiltTree& t, const TreeReadings& rd) {
+  int32_t cost = 0;
+  for (int16_t w = 0; w < t.word_count; ++w) {
+    uint16_t node = t.word_node[w];
+    if (node == kSerializedNone || t.words[w].reading >= rd.count) continue;
+    const Reading& word = rd.readings[t.words[w].reading];
+    int category = static_cast<uint16_t>(word.posCode) >> kPosCategoryShift;
+    if (category < kFirstNounCategory || category > kLastNounCategory) continue;
+    if (t.nodes[node].word != static_cast<uint16_t>(w)) continue;  // not the head
+    bool determined = false;
+    for (uint16_t c = t.nodes[node].child; c != kSerializedNone && !determined;
+         c = t.nodes[c].next)
+      determined = t.internal[c] == kDeterminer || t.internal[c] == kNumeral;
+    if (!determined && ReadsAsModal(rd, word)) cost += kModalNounCost;
+  }
+  return cost;
+}
+
 // Senses of computing.  A sense whose features name COMPUTING is the
 // computing sense of its word (branch: 브랜치, beside 가지); a word whose
 // every sense is marked so (filesystem, stdin) is a word of computing only,
@@ -1164,6 +1290,8 @@ Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* sco
   *score += BareNounComplementCost(*tree, readings);
   *score += TimeObjectCost(*tree, readings);
   *score += PerfectGerundCost(*tree, readings);
+  *score += GaplessRelativeCost(*tree, readings);
+  *score += ModalNounCost(*tree, readings);
   return status::kOk;
 }
 

@@ -556,6 +556,10 @@ void EmitNodeTail(SentenceResult* r, int16_t n, bool tail_walked) {
         int16_t aside_noun = FirstChildOf(ParentOf(n));
         if (CatOf(n) == ')' && particle[0] != '\0' && WordOf(aside_noun) >= 0)
           spoken = NodeKorean(aside_noun);
+        // A name with its number said behind it (버전 2는, 릴리스 3.1은):
+        // the particle fits the number.
+        for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+          if (CatOf(c) == 'W' && WordOf(c) >= 0) spoken = NodeKorean(c);
         ChooseNodeParticleForm(n, spoken, particle, sizeof particle);
         added = Append(particle, kJoinAttached);
       }

@@ -718,6 +718,8 @@ bool SwitchesToPlainDeclarative(int type) {
 // The modal number of will, would and shall (V-ㄹ 것이다) and the rule that
 // denies a predicate.
 constexpr int kModalProspect = 5;
+// The modal number of might (V-ㄹ지도 모른다).
+constexpr int kModalSurmise = 15;
 constexpr int kNegationRule = 22;
 constexpr int kPassiveRule = 5;
 
@@ -770,28 +772,43 @@ struct Generation {
   // "will not V" denies the verb, not what is expected of it: the negation
   // goes on before the modal's 것이 (먹지 않을 것이다, 의사가 아닐 것이다,
   // 없을 것이다), which the table's order would deny instead (먹을 것이
-  // 아니다).  Orders, the progressive and the obligations keep their own
+  // 아니다).  So does "might not V" (오지 않을지도 모른다, not 올지도 모르지
+  // 않는다).  Orders, the progressive and the obligations keep their own
   // negative rules.
   void NegateBeforeProspect(int modal_number) {
     constexpr uint32_t kOwnNegativeRules =
         kOptionOrder | kOptionObligation | kOptionProgressive | kOptionHaveTo;
     constexpr uint32_t kDeniedModal = kOptionModal | kOptionNegation;
-    if (modal_number != kModalProspect || (option & kDeniedModal) != kDeniedModal ||
-        (option & kOwnNegativeRules) != 0)
+    if ((modal_number != kModalProspect && modal_number != kModalSurmise) ||
+        (option & kDeniedModal) != kDeniedModal || (option & kOwnNegativeRules) != 0)
       return;
     const EndingRule& rule = EndingRuleAt(kNegationRule);
     if (!RuleFires(rule, option)) return;
+    // The passive goes on first (저장되지 않을 것이다): the table's passive
+    // rule would otherwise work on the stem of the denying verb (않ら풀).
+    // Only the passive rule tests the passive bit, and it comes before the
+    // negation; when an earlier rule fires too the order is the table's.
+    if ((option & kOptionPassive) != 0) {
+      for (int r = 0; r < kPassiveRule; ++r)
+        if (RuleFires(EndingRuleAt(r), option)) return;
+      ApplyFirstFitting(EndingRuleAt(kPassiveRule));
+      option &= ~kOptionPassive;
+    }
     if (type == 22 && NegateExistential(Current(), CurrentSize()) == 1) {
       option &= ~kOptionNegation;
       return;
     }
+    ApplyFirstFitting(rule);
+    option &= ~kOptionNegation;
+  }
+
+  void ApplyFirstFitting(const EndingRule& rule) {
     for (int i = rule.first; i <= rule.last; ++i) {
       const EndingEntry& entry = EndingEntryAt(i);
       if ((entry.class_mask & TypeBit(type)) == 0) continue;
       Apply(entry);
       break;
     }
-    option &= ~kOptionNegation;
   }
 
   // "should have V-ed": what ought to have been done is the past before the
@@ -1046,8 +1063,17 @@ int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
                                 kOptionSuggestion | kOptionModal | kOptionProgressive |
                                 kOptionNeed | kOptionObligation | kOptionOrder;
   static_assert(kNoState == 0x07422124);
+  // A state that is a verb of existence (비어 있다) stays the state under a
+  // modal or an obligation: 비어 있을 수 있다, 비어 있어야 한다, 비어 있어서는
+  // 안 된다, where the adjective's own stem says a change (빌 수 있다, 벼서는).
+  constexpr uint32_t kModalLike =
+      kOptionModal | kOptionHaveTo | kOptionNeed | kOptionObligation;
+  constexpr int kExistentialStateType = 22;
+  const uint32_t no_state = buffers.state_verb_type == kExistentialStateType
+                                ? kNoState & ~kModalLike
+                                : kNoState;
   if (type == 26 && !FormIn(start, {kFormL, kFormT, kFormM, kFormR, kForm3, kForm4}) &&
-      !WordListingActive() && (option_bits & kNoState) == 0) {
+      !WordListingActive() && (option_bits & no_state) == 0) {
     bool past = false;
     int verb_type = ResultStateStem(buffers, &past);
     if (verb_type != 0) {
