@@ -169,16 +169,12 @@ int32_t EngineRun::Translate(std::string_view utf8, TextRecord* record,
 
 namespace {
 
-// The line in CP949; characters that CP949 lacks are dropped.
+// The line in CP949 as the workbench reads a document: a character that
+// CP949 lacks is folded to the nearest it has (a letter with an accent to
+// the bare letter: "Bokmål" is read "Bokmal", not "Bokml"), else it becomes
+// the lost mark.
 std::string LineToCp949(std::string_view utf8) {
-  std::string out;
-  if (text_encoding::Utf8ToCp949(utf8, &out).ok) return out;
-  std::string kept;
-  for (char32_t c : utf8_text::CodePoints(utf8)) {
-    std::string one = utf8_text::Encode(std::u32string(1, c)), converted;
-    if (text_encoding::Utf8ToCp949(one, &converted).ok) kept += converted;
-  }
-  return kept;
+  return text_encoding::Utf8ToCp949Folding(utf8).cp949;
 }
 
 // Splits one block of lines (CP949, each opened by its indentation code) and

@@ -35,10 +35,17 @@ TEST(TextSentences, TheSplitterJoinsTheLinesOfASentenceAndSeparatesSentences) {
                     "program.\n"));
 }
 
-TEST(TextSentences, CharactersThatCp949LacksAreDropped) {
-  std::vector<std::string> sentences = TextSentences("A smile \U0001F600 here.\n");
+// Read as the workbench reads a document: a letter CP949 lacks keeps its
+// bare letter, so that a name is not cut in two; a character with no fold
+// is the lost mark.
+TEST(TextSentences, CharactersThatCp949LacksAreFoldedAsTheWorkbenchDoes) {
+  std::vector<std::string> sentences = TextSentences(
+      "Thanks to Bj\u00F6rn and Jos\u00E9 for the Bokm\u00E5l text \U0001F600 here.\n");
   ASSERT_EQ(1u, sentences.size());
+  EXPECT_NE(std::string::npos, sentences[0].find("Bjorn and Jose for the Bokmal text"))
+      << sentences[0];
   EXPECT_EQ(std::string::npos, sentences[0].find("\xF0"));
+  EXPECT_NE(std::string::npos, sentences[0].find("\u25A1")) << sentences[0];
 }
 
 TEST(SpellCheck, TheKoreanDictionaryAcceptsWellMadeForms) {
