@@ -544,7 +544,8 @@ Status TokenStep(Pass* pass) {
 // *not* available", "**only** once", "_never_"), is the word emphasised as
 // plain text writes it.  The pass reads the marks as blanks, so the word is
 // read as it stands and opens its sentence as it would without them; Korean
-// prose does not mark a word so, and the translation drops them.  Two stars
+// prose does not mark a word so, and the translation drops them.  Marks
+// against a quote are left alone (see EndsEmphasis).  Two stars
 // are bold; underscores come single only, as two of them wrap a name
 // ("__init__").  A star or an underscore that opens no such pair stays in
 // its token (globs, pointers, identifiers: "*.txt", "char*", "_XReply",
@@ -553,19 +554,20 @@ Status TokenStep(Pass* pass) {
 constexpr int32_t kLongestEmphasisMark = 2;
 
 // Whether the byte at |p| may follow a closing mark: the end, a blank, a
-// closing quote or bracket, punctuation.
+// closing bracket, punctuation.  A quoted piece is translated as a unit of
+// its own over the text as written, so marks inside quotes stay as they are.
 bool EndsEmphasis(const char* text, int32_t end, int32_t p) {
   unsigned char c = ByteAt(text, end, p);
   return c == 0 || BlankLength(text, end, p) > 0 ||
-         std::strchr(".,;:!?)]}\"'", c) != nullptr;
+         std::strchr(".,;:!?)]}", c) != nullptr;
 }
 
 // Whether the byte before |p| may stand before an opening mark: the text's
-// start, a blank, an opening quote or bracket.
+// start, a blank, an opening bracket.
 bool StartsEmphasis(const char* text, int32_t begin, int32_t end, int32_t p) {
   if (p == begin) return true;
   unsigned char c = ByteAt(text, end, p - 1);
-  return IsSpaceByte(c) || std::strchr("([{\"'`", c) != nullptr;
+  return IsSpaceByte(c) || std::strchr("([{", c) != nullptr;
 }
 
 // The length of the mark at |p| that opens an emphasised word, with the

@@ -295,7 +295,7 @@ TEST_F(LookUpPassTest, EmphasisMarksAroundAWordAreReadAsNothing) {
       {"He is *not* new.", {"He/prnc", "is/vi1s", "not/av1", "new/adj", "./per"}},
       {"He is **not** new.", {"He/prnc", "is/vi1s", "not/av1", "new/adj", "./per"}},
       {"He is _not_ new.", {"He/prnc", "is/vi1s", "not/av1", "new/adj", "./per"}},
-      {"*He* said \"*yes*\".", {"He/prnc", "said/vt1c", "\"/sym", "yes/int", "./per"}},
+      {"*He* said yes.", {"He/prnc", "said/vt1c", "yes/int", "./per"}},
       {"He said (*yes*).",
        {"He/prnc", "said/vt1c", "(/prl", "yes/int", ")/prr", "./per"}},
       {"*The* apple, *not* the pie.",
@@ -326,6 +326,7 @@ TEST_F(LookUpPassTest, MarksThatWrapNoWordStayInTheToken) {
       {"He is __not__ new.", 6, 7},  // a name's underscores ("__init__")
       {"He is *not*new.", 6, 8},     // the closing mark inside a token
       {"He is a*not* new.", 6, 6},
+      {"He said \"*yes*\".", 9, 5},  // a quoted piece is a unit as written
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
