@@ -43,7 +43,10 @@
 # Counted and covered: a capitalised word that no dictionary holds, inside a
 # sentence (not its first word), which the engine reads as a name: it passes
 # through in Latin letters and takes the particle of its last sound.  The
-# same word at the head of a sentence stays a word without a reading.  So
+# same word at the head of a sentence stays a word without a reading, unless
+# it has capitals inside ("GVariant", "OAuth", "GCONTEXT") or stands alone
+# in its sentence with no English ending ("Bristow").  A word between
+# emphasis marks ("*not*", "**only**", "_never_") is read as the word.  So
 # are the words of a token that the engine reads as code by its shape
 # (lexicon/lookup/code_tokens.h): a hyphenated package name with a part no
 # dictionary holds ("libfoo-dev"), a path with one slash ("po/Makevars"), a

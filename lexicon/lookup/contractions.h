@@ -21,7 +21,7 @@ struct ContractionRow {
 };
 
 // Sorted by the contraction, compared case-insensitively (CompareContraction).
-inline constexpr int kContractionCount = 70;
+inline constexpr int kContractionCount = 83;
 extern const ContractionRow ContractionTable[kContractionCount];
 
 // The table's order: |text| (|length| bytes) against a contraction, letters

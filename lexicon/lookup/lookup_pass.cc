@@ -41,7 +41,8 @@ struct Recognized {
 // One look-up pass over one sentence.
 struct Pass {
   const char* text;
-  int32_t end;  // the sentence's end
+  const char* marked;  // the caller's text where |text| is its unmarked copy
+  int32_t end;         // the sentence's end
   ReadingList list;
   TokenSpan span;
   QuoteState quotes;
@@ -486,6 +487,13 @@ Status TrailingStep(Pass* pass) {
   int32_t count = 0;
   for (;;) {
     if (At(*pass, span.start) == 0) return count;
+    // The closing emphasis mark read as a blank: what follows it closes the
+    // word as it would right after it ("*yes*\"", "*not*.").
+    if (pass->marked != pass->text && pass->text[span.start] == ' ' &&
+        (pass->marked[span.start] == '*' || pass->marked[span.start] == '_')) {
+      Advance(pass, 1);
+      continue;
+    }
     TokenSpan probe = span;
     if (CurrentLookUpHooks().match_nested_unit(pass->text, &probe)) return count;
     Recognized r = Trailing(pass->text, pass->end, span.start, pass->quotes);
@@ -528,6 +536,95 @@ Status TokenStep(Pass* pass) {
     step = span.longestLength;
   Advance(pass, step);
   return 1;
+}
+
+// --- Emphasis marks. ---------------------------------------------------------
+//
+// A word between a pair of stars or underscores, with no blank inside ("is
+// *not* available", "**only** once", "_never_"), is the word emphasised as
+// plain text writes it.  The pass reads the marks as blanks, so the word is
+// read as it stands and opens its sentence as it would without them; Korean
+// prose does not mark a word so, and the translation drops them.  Marks
+// against a quote are left alone (see EndsEmphasis).  Two stars
+// are bold; underscores come single only, as two of them wrap a name
+// ("__init__").  A star or an underscore that opens no such pair stays in
+// its token (globs, pointers, identifiers: "*.txt", "char*", "_XReply",
+// "snake_case").
+
+constexpr int32_t kLongestEmphasisMark = 2;
+
+// Whether the byte at |p| may follow a closing mark: the end, a blank, a
+// closing bracket, punctuation.  A quoted piece is translated as a unit of
+// its own over the text as written, so marks inside quotes stay as they are.
+bool EndsEmphasis(const char* text, int32_t end, int32_t p) {
+  unsigned char c = ByteAt(text, end, p);
+  return c == 0 || BlankLength(text, end, p) > 0 ||
+         std::strchr(".,;:!?)]}", c) != nullptr;
+}
+
+// Whether the byte before |p| may stand before an opening mark: the text's
+// start, a blank, an opening bracket.
+bool StartsEmphasis(const char* text, int32_t begin, int32_t end, int32_t p) {
+  if (p == begin) return true;
+  unsigned char c = ByteAt(text, end, p - 1);
+  return IsSpaceByte(c) || std::strchr("([{", c) != nullptr;
+}
+
+// The length of the mark at |p| that opens an emphasised word, with the
+// position of its closing mark in *|close|: one or two stars or one
+// underscore, a word of letters (an apostrophe or a hyphen between two
+// letters may join them: "*don't*", "*read-only*") and the same mark closing
+// it; else 0.
+int32_t EmphasisAt(const char* text, int32_t begin, int32_t end, int32_t p,
+                   int32_t* close) {
+  unsigned char c = ByteAt(text, end, p);
+  if ((c != '*' && c != '_') || !StartsEmphasis(text, begin, end, p)) return 0;
+  int32_t length = RunOfEqual(text, end, p);
+  if (length > (c == '*' ? kLongestEmphasisMark : 1)) return 0;
+  int32_t q = p + length;
+  if (!IsAsciiLetter(ByteAt(text, end, q))) return 0;
+  for (;;) {
+    while (IsAsciiLetter(ByteAt(text, end, q))) ++q;
+    unsigned char joint = ByteAt(text, end, q);
+    if ((joint == '\'' || joint == '-') && IsAsciiLetter(ByteAt(text, end, q + 1))) {
+      ++q;
+      continue;
+    }
+    break;
+  }
+  if (ByteAt(text, end, q) != c || RunOfEqual(text, end, q) != length ||
+      !EndsEmphasis(text, end, q + length))
+    return 0;
+  *close = q;
+  return length;
+}
+
+// The text from |begin| to |end| copied into |copy| with the marks of every
+// emphasised word written as blanks; whether there was any.  Only single-byte
+// text is scanned: a double-byte character's trail byte is never taken for a
+// mark.
+bool BlankEmphasisMarks(const char* text, int32_t begin, int32_t end, char* copy) {
+  bool any = false;
+  for (int32_t p = begin; p < end;) {
+    auto c = static_cast<unsigned char>(text[p]);
+    if (dbcs::IsLeadByte(c)) {
+      p += 2;
+      continue;
+    }
+    int32_t close = 0;
+    int32_t length = EmphasisAt(text, begin, end, p, &close);
+    if (length == 0) {
+      ++p;
+      continue;
+    }
+    if (!any) std::memcpy(copy, text, static_cast<size_t>(end));
+    copy[end] = '\0';
+    any = true;
+    std::memset(copy + p, ' ', static_cast<size_t>(length));
+    std::memset(copy + close, ' ', static_cast<size_t>(length));
+    p = close + length;
+  }
+  return any;
 }
 
 // Whether the capitalised word at |p| opens the clause after a label and its
@@ -669,8 +766,12 @@ Status LookUpSentence(const char* text, void* readingBuffer, int32_t bufferBytes
   if (start > end) return status::kBadArgument;
 
   ResetSentenceCaches();
+  static char unmarked[kMaxLookUpText + 1];
+  const char* marked = text;
+  if (BlankEmphasisMarks(text, start, end, unmarked)) text = unmarked;
   Pass pass{};
   pass.text = text;
+  pass.marked = marked;
   pass.end = end;
   pass.mode = mode;
   pass.quotes = 0;

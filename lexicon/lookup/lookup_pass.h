@@ -6,6 +6,8 @@
 // readings are post-processed (a possessive "'s" or "'" after them, a final
 // period inside them, marks for the commas, periods and slashes they cover);
 // then trailing recognizers take closing quotes, brackets and punctuation.
+// Emphasis marks around a word ("*not*", "**only**", "_never_") are read as
+// blanks: the word between them is read as it stands, the marks not at all.
 // Readings of one token lie next to each other in the list.
 
 #ifndef VELL_LEXICON_LOOKUP_LOOKUP_PASS_H_

@@ -239,6 +239,46 @@ bool AloneInBrackets(const char* text, const TokenSpan& span) {
   return (open == '(' && close == ')') || (open == '[' && close == ']');
 }
 
+// Whether the token, letters only, has a capital after its first letter: an
+// identifier with inner capitals ("GVariant", "OAuth") or an acronym or
+// symbol in capitals ("GCONTEXT").  No dictionary holds it even with its
+// capitals folded, so it is no English word that a sentence's head has
+// capitalised: it is a name there as anywhere.
+bool CapitalsInside(const char* text, const TokenSpan& span) {
+  const char* word = text + span.start;
+  int32_t n = span.length;
+  if (n < 2 || !ascii::IsUpper(word[0])) return false;
+  bool inner = false;
+  for (int32_t i = 1; i < n; ++i) {
+    if (ascii::IsUpper(word[i])) {
+      inner = true;
+    } else if (!(word[i] >= 'a' && word[i] <= 'z')) {
+      return false;
+    }
+  }
+  return inner;
+}
+
+// Whether the guess found no ending that makes the word English-like.
+bool NoEnding(Guess guess) {
+  return guess == kCapitalName || guess == kPlainWord || guess == kShortWord ||
+         guess == kLongWord;
+}
+
+// Whether the capitalised token is all its sentence says, a period at most
+// after it: a name standing alone on its line, as a signature or a credit
+// does ("Bristow", "Zhani").
+bool AloneInSentence(const char* text, const TokenSpan& span) {
+  if (span.length < 2 || !ascii::IsUpper(text[span.start])) return false;
+  for (int32_t i = 1; i < span.length; ++i)
+    if (!ascii::IsLetter(text[span.start + i])) return false;
+  for (int32_t i = span.start + span.length; i < span.end && text[i] != '\0'; ++i)
+    if (text[i] != ' ' && text[i] != '\t' && text[i] != '.') return false;
+  for (int32_t i = 0; i < span.start; ++i)
+    if (text[i] != ' ' && text[i] != '\t') return false;
+  return true;
+}
+
 Status Readings(Guess guess, const char* text, TokenSpan* span, ReadingList* list,
                 int32_t kind) {
   const TemplateList& t = Templates(guess);
@@ -274,9 +314,15 @@ Status UnknownWordEntries(const char* text, TokenSpan* span, ReadingList* list) 
     guess = ShapeGuess(text + span->start, static_cast<size_t>(span->length), first_word);
     // At the head of a sentence a capital says nothing, but a capitalised
     // word right before another one begins a name ("Wouter Verhelst fixed
-    // ...", "Junio C Hamano"), and so does one alone in brackets ("(Ed)").
-    if (first_word && (OpensName(text, *span) || (ascii::IsUpper(text[span->start]) &&
-                                                  AloneInBrackets(text, *span)))) {
+    // ...", "Junio C Hamano"), and so does one alone in brackets ("(Ed)"),
+    // one alone in its sentence with no ending that says a word ("Bristow",
+    // not "Untabified") and one with capitals inside ("GVariant has a type
+    // now").
+    if (first_word &&
+        (OpensName(text, *span) ||
+         (ascii::IsUpper(text[span->start]) && AloneInBrackets(text, *span)) ||
+         CapitalsInside(text, *span) ||
+         (NoEnding(guess) && AloneInSentence(text, *span)))) {
       guess = kCapitalName;
       name = true;
     }

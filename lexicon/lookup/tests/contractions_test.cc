@@ -65,6 +65,9 @@ TEST_F(ContractionsTest, WordsPlacedOnTheirBytes) {
       {"Won't", 0, 5, {{" aux", 0, 2}, {" nouc", 0, 2}, {" av1", 2, 3}}},
       // A row without an apostrophe splits behind its first word.
       {"whatta", 0, 6, {{" prns", 0, 4}, {" aux", 4, 2}}},
+      // "n't" written without its apostrophe: "do" on "Do", "not" on "nt".
+      {"Dont run it", 0, 4, {{" aux", 0, 2}, {" av1", 2, 2}}},
+      {"it isnt", 3, 4, {{" aux", 3, 2}, {" av1", 5, 2}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sentence);
@@ -88,7 +91,8 @@ TEST_F(ContractionsTest, FlagOneNarrowsTheFirstWord) {
 }
 
 TEST_F(ContractionsTest, OtherTokensAreNoContraction) {
-  for (const char* token : {"'Tis", "dont", "o'clock", "cant'"}) {
+  // "cant" and "wont" are words of their own, never "can't" and "won't".
+  for (const char* token : {"'Tis", "cant", "wont", "o'clock", "cant'"}) {
     SCOPED_TRACE(token);
     TokenSpan span = Span(token, 0, static_cast<int>(std::strlen(token)));
     EXPECT_EQ(0, ContractionReadings(text(), &span, &list_));

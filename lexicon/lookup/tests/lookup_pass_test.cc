@@ -284,6 +284,58 @@ TEST_F(LookUpPassTest, MarksForCommasAndPeriods) {
   EXPECT_EQ(kReadingHoldsPeriod, readings_[1].flags & 0x70);
 }
 
+// A word between emphasis marks is read as the word; the marks get no
+// reading, and the word after an opening mark at the head keeps its fold.
+TEST_F(LookUpPassTest, EmphasisMarksAroundAWordAreReadAsNothing) {
+  struct Row {
+    const char* text;
+    Texts shown;
+  };
+  const Row rows[] = {
+      {"He is *not* new.", {"He/prnc", "is/vi1s", "not/av1", "new/adj", "./per"}},
+      {"He is **not** new.", {"He/prnc", "is/vi1s", "not/av1", "new/adj", "./per"}},
+      {"He is _not_ new.", {"He/prnc", "is/vi1s", "not/av1", "new/adj", "./per"}},
+      {"*He* said yes.", {"He/prnc", "said/vt1c", "yes/int", "./per"}},
+      {"He said (*yes*).",
+       {"He/prnc", "said/vt1c", "(/prl", "yes/int", ")/prr", "./per"}},
+      {"*The* apple, *not* the pie.",
+       {"The/det", "apple/nouc", ",/cma", "not/av1", "the/det", "pie/nouc", "./per"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_GT(LookUp(row.text), 0) << start_ << " " << length_;
+    EXPECT_EQ(row.shown, Shown());
+  }
+  ASSERT_GT(LookUp("*The* apple."), 0);
+  EXPECT_EQ(kTokenFirstWord, readings_[0].flags & kTokenFirstWord);
+}
+
+// A star or an underscore that opens no pair around a word stays in its
+// token: the token is then no word of the dictionary's.
+TEST_F(LookUpPassTest, MarksThatWrapNoWordStayInTheToken) {
+  struct Row {
+    const char* text;
+    int16_t start;
+    int16_t length;
+  };
+  const Row rows[] = {
+      {"He is *not new.", 6, 4},   // no closing mark
+      {"He is not* new.", 6, 4},   // no opening one
+      {"He is *not_ new.", 6, 5},  // marks of two kinds
+      {"He is ***not*** new.", 6, 9},
+      {"He is __not__ new.", 6, 7},  // a name's underscores ("__init__")
+      {"He is *not*new.", 6, 8},     // the closing mark inside a token
+      {"He is a*not* new.", 6, 6},
+      {"He said \"*yes*\".", 9, 5},  // a quoted piece is a unit as written
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(0, LookUp(row.text));
+    EXPECT_EQ(row.start, start_);
+    EXPECT_EQ(row.length, length_);
+  }
+}
+
 TEST_F(LookUpPassTest, ASpacesOnlyTextGivesNothingAtItsEnd) {
   EXPECT_EQ(0, LookUp("   "));
   EXPECT_EQ(3, start_);

@@ -114,7 +114,8 @@ TEST_F(WordGuessTest, NameInsideSentenceIsMarked) {
 
 // At the head a capital says nothing, but one before another capitalised
 // word begins a name, and so does a capitalised word alone in brackets (a
-// credit's name, wherever the brackets stand).
+// credit's name, wherever the brackets stand), one alone in its sentence
+// and one with capitals inside.
 TEST_F(WordGuessTest, AtTheHeadACapitalBeforeAnotherBeginsAName) {
   KeyCaseMode = 1;
   struct Case {
@@ -128,9 +129,20 @@ TEST_F(WordGuessTest, AtTheHeadACapitalBeforeAnotherBeginsAName) {
       {"Junio C Hamano", 0, 5, true},
       {"Wouter fixed it", 0, 6, false},   // a small letter after it
       {"Blorping Foo", 0, 8, true},       // a name whatever its ending
-      {"WOUTER VERHELST", 0, 6, false},   // capitals: an acronym's or a heading's
       {"Wouter  Verhelst", 0, 6, false},  // not right after one blank
-      {"Wouter", 0, 6, false},
+      // Capitals inside a word no dictionary holds: an identifier's or an
+      // acronym's, a name at the head too.
+      {"GVariant has a type", 0, 8, true},
+      {"OAuth is used", 0, 5, true},
+      {"WOUTER VERHELST", 0, 6, true},
+      {"Gvariant has a type", 0, 8, false},
+      {"GVar1ant has a type", 0, 8, false},  // a digit: the shape readers' token
+      // Alone in its sentence, a name by itself (a signature line), unless
+      // its ending makes it a word ("Blorpified": a change log's verb).
+      {"Bristow", 0, 7, true},
+      {"  Bristow.", 2, 7, true},
+      {"Blorpified.", 0, 10, false},
+      {"- Bristow", 2, 7, false},
       {"(Ed)", 1, 2, true},
       {"zip.c (Ed)", 7, 2, true},
       {"[Matthias]", 1, 8, true},
