@@ -184,6 +184,7 @@ TEST_F(WordChoiceTable, DriverAndViewBySentence) {
 // A shell's history is its record of commands, a program's facility one of
 // its features, its compilation a build, its arithmetic a calculation; a
 // country has a history, a hotel a facility, a school child arithmetic.
+// Jobs and builds run in parallel (병렬로).
 TEST_F(WordChoiceTable, HistoryFacilityCompilationArithmeticBySentence) {
   const Row rows[] = {
       {"The shell keeps a history of the commands.", "셸은 명령의 기록을 유지한다."},
@@ -193,6 +194,8 @@ TEST_F(WordChoiceTable, HistoryFacilityCompilationArithmeticBySentence) {
       {"The history of Korea is long.", "한국의 역사는 길다."},
       {"The hotel has a new sports facility.", "호텔은 새 운동 시설이 있다."},
       {"The children learn arithmetic at school.", "아이들은 학교에서 산수를 배운다."},
+      // Builds run in parallel at the same time, not in a likeness.
+      {"Run the builds in parallel.", "병렬로 빌드를 실행하라."},
   };
   ExpectRows(rows, std::size(rows));
 }
