@@ -184,7 +184,7 @@ TEST_F(WordChoiceTable, DriverAndViewBySentence) {
 // A shell's history is its record of commands, a program's facility one of
 // its features, its compilation a build, its arithmetic a calculation; a
 // country has a history, a hotel a facility, a school child arithmetic.
-// Jobs and builds run in parallel (병렬로).
+// Jobs and builds run in parallel (병렬로), a command as root (루트로).
 TEST_F(WordChoiceTable, HistoryFacilityCompilationArithmeticBySentence) {
   const Row rows[] = {
       {"The shell keeps a history of the commands.", "셸은 명령의 기록을 유지한다."},
@@ -196,6 +196,10 @@ TEST_F(WordChoiceTable, HistoryFacilityCompilationArithmeticBySentence) {
       {"The children learn arithmetic at school.", "아이들은 학교에서 산수를 배운다."},
       // Builds run in parallel at the same time, not in a likeness.
       {"Run the builds in parallel.", "병렬로 빌드를 실행하라."},
+      // A command runs as root with the superuser's rights.
+      {"Log in as root and restart the server.",
+       "루트로 로그인하고 서버를 다시 시작하라."},
+      {"The program must not run as root.", "프로그램은 루트로 실행되어서는 안 된다."},
   };
   ExpectRows(rows, std::size(rows));
 }
