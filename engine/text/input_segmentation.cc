@@ -113,6 +113,7 @@ class Segmenter {
   int32_t OpeningDoubleQuote(int32_t p);
   int32_t OpeningSingleQuote(int32_t p);
   int32_t CharacterClass(int32_t p);
+  int32_t CodeSpan(int32_t p);
   int32_t BracketOpening(int32_t p);
   int32_t PlainBracket(int32_t p);
   int32_t ClosingDoubleQuote(int32_t p);
@@ -378,6 +379,47 @@ int32_t Segmenter::CharacterClass(int32_t p) {
   return end - p;
 }
 
+// A code span as documentation in Markdown writes it: text between two
+// backticks on one line ("`make install`", "`dir::state::status`", "`-j 4`").
+// It is code, kept as written with its backticks in a unit of its own that is
+// not translated, as a character class is; read as a quotation, its words came
+// out translated and its punctuation split.  A backtick that an apostrophe
+// closes (`forget') is a quotation of the older style and opens no span: an
+// apostrophe inside that is not followed by a letter, a digit or the closing
+// backtick refuses it.  The bytes consumed, 0 when no span starts at |p|.
+int32_t Segmenter::CodeSpan(int32_t p) {
+  if (text_[p] != '`' || At(p + 1) == '`' || At(p + 1) == '\0' || IsSpace(At(p + 1)) ||
+      (state_ & (kInWord | kInEscapedBracket | kInNoTranslateSegment)) != 0) {
+    return 0;
+  }
+  constexpr int32_t kMaxSpan = 160;
+  int32_t q = p + 1;
+  while (q < length_ && text_[q] != '`') {
+    char c = text_[q];
+    if (c == '\n' || c == '\r' || q - p > kMaxSpan) return 0;
+    if (c == '\'') {
+      char next = At(q + 1);
+      if (!(ascii::IsAlnum(next) || next == '`')) return 0;
+    }
+    q += dbcs::IsLeadByte(c) && q + 1 < length_ ? 2 : 1;
+  }
+  if (q >= length_ || IsSpace(At(q - 1))) return 0;
+  int32_t end = q + 1;
+  char next = At(end);
+  if (ascii::IsAlnum(next) || next == '_' || next == '`' || dbcs::IsLeadByte(next))
+    return 0;
+  EndWord();
+  if (OpenRange(p, kClassSegment, kUnitTypeNoTranslation, kRangeNoTranslation, -1, p, 0) <
+      0) {
+    return 0;
+  }
+  state_ |= kInWord;
+  EndWord();
+  CloseRange(kClassSegment, end, 0);
+  state_ = static_cast<uint16_t>((state_ | kAfterSegmentEnd) & ~0x0F00);
+  return end - p;
+}
+
 int32_t Segmenter::BracketOpening(int32_t p) {
   for (int row = 0; row < kBracketRowCount; ++row) {
     const BracketRow& b = kBracketRows[row];
@@ -557,7 +599,8 @@ int32_t Segmenter::Run(int32_t unit_type, const SegmentTable* table) {
       ++p;
       continue;
     }
-    int32_t n = OpeningDoubleQuote(p);
+    int32_t n = CodeSpan(p);
+    if (n == 0) n = OpeningDoubleQuote(p);
     if (n == 0) n = OpeningSingleQuote(p);
     if (n == 0) n = CharacterClass(p);
     if (n == 0) n = BracketOpening(p);
@@ -578,6 +621,22 @@ int32_t Segmenter::Run(int32_t unit_type, const SegmentTable* table) {
     p += n;
   }
   EndWord();
+  // A dash passage that no second dash closes ("set the name -- the label
+  // shown.") ends before the sentence's own closing mark: taken inside, the
+  // mark came out in the middle of the Korean with a particle after it
+  // (라벨.를 설정할 수 있습니다).
+  if ((state_ & kInDash) != 0 && !Full()) {
+    int32_t end = length_;
+    while (end > 0 && IsSpace(text_[end - 1])) --end;
+    while (end > 0 &&
+           (text_[end - 1] == '.' || text_[end - 1] == '!' || text_[end - 1] == '?'))
+      --end;
+    while (end > 0 && IsSpace(text_[end - 1])) --end;
+    if (end < length_) {
+      CloseRange(kBracketRows[0].range_class, end, 0);
+      state_ &= ~kInDash;
+    }
+  }
   CloseRange(whole_class, length_, 0);
   return count_;
 }

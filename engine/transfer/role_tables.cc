@@ -348,8 +348,14 @@ bool IsIndefinite(int16_t n) {
     if (CatOf(c) == 'T' && (EnglishIs(c, "a") || EnglishIs(c, "an") ||
                             EnglishIs(c, "A") || EnglishIs(c, "An")))
       return true;
-    // "a few" counts as a number does: 몇 사람이 왔다.
-    if (CatOf(c) == 'T' && LowerEnglish(c) == "a few") return true;
+    // "a few" counts as a number does: 몇 사람이 왔다; so do the determiners
+    // of an amount (많은 사람들이 왔다, 많은 일이 있다).
+    if (CatOf(c) == 'T') {
+      std::string det = LowerEnglish(c);
+      for (const char* amount : {"a few", "a number of", "a lot of", "lots of",
+                                 "a great deal of", "plenty of"})
+        if (det == amount) return true;
+    }
   }
   return false;
 }

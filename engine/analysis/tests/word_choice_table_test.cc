@@ -181,6 +181,29 @@ TEST_F(WordChoiceTable, DriverAndViewBySentence) {
             Translate("The view from the tower is wonderful.").find("경치"));
 }
 
+// A shell's history is its record of commands, a program's facility one of
+// its features, its compilation a build, its arithmetic a calculation; a
+// country has a history, a hotel a facility, a school child arithmetic.
+// Jobs and builds run in parallel (병렬로), a command as root (루트로).
+TEST_F(WordChoiceTable, HistoryFacilityCompilationArithmeticBySentence) {
+  const Row rows[] = {
+      {"The shell keeps a history of the commands.", "셸은 명령의 기록을 유지한다."},
+      {"The program has a help facility.", "프로그램은 도움말 기능이 있다."},
+      {"The compilation of the source files failed.", "소스 파일의 컴파일이 실패했다."},
+      {"The shell supports integer arithmetic.", "셸은 정수 산술을 지원한다."},
+      {"The history of Korea is long.", "한국의 역사는 길다."},
+      {"The hotel has a new sports facility.", "호텔은 새 운동 시설이 있다."},
+      {"The children learn arithmetic at school.", "아이들은 학교에서 산수를 배운다."},
+      // Builds run in parallel at the same time, not in a likeness.
+      {"Run the builds in parallel.", "병렬로 빌드를 실행하라."},
+      // A command runs as root with the superuser's rights.
+      {"Log in as root and restart the server.",
+       "루트로 로그인하고 서버를 다시 시작하라."},
+      {"The program must not run as root.", "프로그램은 루트로 실행되어서는 안 된다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // Words whose everyday sense comes first take it outside technical
 // sentences (a library of books, a mouse in the kitchen) and their computing
 // sense inside them; a program, a package, a keyboard or a click makes a

@@ -408,4 +408,55 @@ TEST(ShippedEngine, APatternsCharacterClassPassesThroughAsWritten) {
   EngEnd();
 }
 
+TEST(ShippedEngine, ACodeSpanPassesThroughAsWritten) {
+  // Between two backticks, as Markdown writes code, nothing is translated or
+  // split: the span keeps its backticks and takes the particle of its last
+  // sound; a backtick closed by an apostrophe is still a quotation.
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  struct Case {
+    const char* text;
+    const char* korean;
+  };
+  const Case cases[] = {
+      {"The default branch is `main`.", "`main`"},
+      {"Run `make install` first.", "먼저 `make install`을 실행"},
+      {"Set `dir::state::status` in the file.", "`dir::state::status`를"},
+      {"Pass `-j 4` to the command.", "`-j 4`를"},
+      {"Run `git blame` to see it.", "`git blame`을"},
+      {"Users may `forget' about it.", "\xE2\x80\x98"},
+  };
+  for (const Case& c : cases) {
+    char out[512];
+    ASSERT_EQ(0,
+              EngTranslateSimple(0, c.text, nullptr, sizeof out, out, nullptr, nullptr))
+        << c.text;
+    std::string korean = text_encoding::Utf8(out);
+    EXPECT_NE(std::string::npos, korean.find(c.korean)) << c.text << " -> " << korean;
+  }
+  EngEnd();
+}
+
+TEST(ShippedEngine, ADashPassageLeftOpenKeepsTheClosingMarkAtTheEnd) {
+  // "X -- Y." with no second dash: the full stop ends the Korean sentence and
+  // no particle follows it (라벨.를 was the fault).
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  const char* texts[] = {
+      "You can set the name -- the label shown on the screen.",
+      "She bought a present -- a small red book.",
+      "We need one thing -- a faster computer!",
+  };
+  for (const char* text : texts) {
+    char out[512];
+    ASSERT_EQ(0, EngTranslateSimple(0, text, nullptr, sizeof out, out, nullptr, nullptr))
+        << text;
+    std::string korean = text_encoding::Utf8(out);
+    ASSERT_FALSE(korean.empty()) << text;
+    char last = korean.back();
+    EXPECT_TRUE(last == '.' || last == '!') << text << " -> " << korean;
+    size_t mark = korean.find_first_of(".!");
+    EXPECT_EQ(korean.size() - 1, mark) << text << " -> " << korean;
+  }
+  EngEnd();
+}
+
 }  // namespace

@@ -50,6 +50,22 @@ TEST_F(EverydayConstructions, HaveIsExistence) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "a number of", "a lot of", "a great deal of" are amounts before their noun
+// (여러, 많은), and a subject they count brings something new (이/가); "the
+// number of" is still a number.
+TEST_F(EverydayConstructions, DeterminersOfAnAmount) {
+  const Row rows[] = {
+      {"A number of users reported the bug.", "여러 사용자들이 버그를 보고했다."},
+      {"The tool has a number of options.", "도구는 여러 옵션이 있다."},
+      {"There is a great deal of work.", "많은 일이 있다."},
+      {"A lot of people came.", "많은 사람들이 왔다."},
+      {"Lots of people came.", "많은 사람들이 왔다."},
+  };
+  ExpectRows(rows, std::size(rows));
+  const Row numbers[] = {{"The number of users grew.", "사용자의 수가"}};
+  CheckPieces(numbers, std::size(numbers));
+}
+
 // "there" with a modal before "be": what will or may exist is the subject
 // of 있다, and "not" after the modal denies it (없을 것이다).
 TEST_F(EverydayConstructions, ThereWithAModal) {

@@ -127,6 +127,9 @@ TEST(ChooseParticleByFinal, DigitsAndLatinLettersByTheirReading) {
       {"[2]", "을", "를"},
       {"\"yes\"", "을", "를"},
       {"(file)", "이", "이"},
+      {"`make install`", "을", "을"},
+      {"`main`", "이", "이"},
+      {"`-j 4`", "을", "를"},
       {"파일", "을", "을"},
       {"config.txt", "이", "가"},
       // 으로는: what something goes by (견해로는, 의견으로는, 서울로는).

@@ -104,6 +104,10 @@ TEST(InputSegmentation, FindsQuotedBracketedAndEscapedPassages) {
       {"A f(x) value.", {}},                  // "(" inside a word
       {"See (this)x now.", {"this)x now."}},  // ")" before a letter: no close
       {"Well -- said he -- fine.", {" said he "}},
+      // A dash passage no second dash closes ends before the closing mark.
+      {"Set the name -- the label shown.", {" the label shown"}},
+      {"Set it -- now! ", {" now"}},
+      {"Set it -- now", {" now"}},
       {"Keep \\[this part\\] here.", {"this part"}},
       {"Make \\{this part\\} apart.", {"this part"}},
       {"In '99 and \"the end\"", {"the end"}},  // a year is not a quote
@@ -155,6 +159,41 @@ TEST(InputSegmentation, APatternsCharacterClassIsKeptAsWritten) {
       {"Use x[a-z] here.", ""},
       {"Use [a-z]x here.", ""},
       {"Use [a-z here.", ""},
+  };
+  for (const Case& c : cases) {
+    Segmented s = Segment(c.text);
+    ASSERT_GT(s.status, 0) << c.text;
+    std::string kept;
+    for (size_t i = 1; i < s.ranges.size(); ++i) {
+      if (s.ranges[i].kind == kUnitTypeNoTranslation)
+        kept = c.text.substr(s.ranges[i].start, s.ranges[i].length);
+    }
+    EXPECT_EQ(c.kept, kept) << c.text;
+  }
+}
+
+// A code span between two backticks, as Markdown writes it, stands as one
+// token kept from translation with its backticks; a quotation of the older
+// style, opened by a backtick and closed by an apostrophe, stays a quotation.
+TEST(InputSegmentation, ACodeSpanIsKeptAsWritten) {
+  struct Case {
+    std::string text;
+    std::string kept;  // empty: no range is kept from translation
+  };
+  const Case cases[] = {
+      {"The default branch is `main`, as before.", "`main`"},
+      {"Run `make install` as root.", "`make install`"},
+      {"Set `dir::state::status` first.", "`dir::state::status`"},
+      {"Pass `-j 4` to it.", "`-j 4`"},
+      {"Type `echo 'hi'` here.", "`echo 'hi'`"},
+      {"Use `x`.", "`x`"},
+      {"Users may `forget' about jobs.", ""},
+      {"Users may `forget' it, or use `x` later.", "`x`"},
+      {"The ``quoted'' word.", ""},
+      {"A ` b` here.", ""},
+      {"A `b ` here.", ""},
+      {"A `b`c here.", ""},
+      {"Only `one here.", ""},
   };
   for (const Case& c : cases) {
     Segmented s = Segment(c.text);
