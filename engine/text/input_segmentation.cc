@@ -112,6 +112,7 @@ class Segmenter {
   // Each returns the bytes consumed, 0 when it does not match.
   int32_t OpeningDoubleQuote(int32_t p);
   int32_t OpeningSingleQuote(int32_t p);
+  int32_t KeepAsWritten(int32_t p, int32_t end);
   int32_t CharacterClass(int32_t p);
   int32_t CodeSpan(int32_t p);
   int32_t BracketOpening(int32_t p);
@@ -340,6 +341,21 @@ int32_t Segmenter::MarkLength(MarkShape shape, char c, int32_t p) const {
   return 0;
 }
 
+// Keeps the bytes from |p| to |end| as one word in a unit of its own that is
+// not translated; the bytes consumed, 0 when no range is left.
+int32_t Segmenter::KeepAsWritten(int32_t p, int32_t end) {
+  EndWord();
+  if (OpenRange(p, kClassSegment, kUnitTypeNoTranslation, kRangeNoTranslation, -1, p, 0) <
+      0) {
+    return 0;
+  }
+  state_ |= kInWord;
+  EndWord();
+  CloseRange(kClassSegment, end, 0);
+  state_ = static_cast<uint16_t>((state_ | kAfterSegmentEnd) & ~0x0F00);
+  return end - p;
+}
+
 // A character class of a pattern standing as a token of its own ("[a-z]+",
 // "[^0-9]", "[[:space:]]*", "[A-F0-9]{2}"), with what repeats it: code, kept
 // as written in a unit of its own that is not translated, so that its letters
@@ -367,16 +383,7 @@ int32_t Segmenter::CharacterClass(int32_t p) {
       dbcs::IsLeadByte(next)) {
     return 0;
   }
-  EndWord();
-  if (OpenRange(p, kClassSegment, kUnitTypeNoTranslation, kRangeNoTranslation, -1, p, 0) <
-      0) {
-    return 0;
-  }
-  state_ |= kInWord;
-  EndWord();
-  CloseRange(kClassSegment, end, 0);
-  state_ = static_cast<uint16_t>((state_ | kAfterSegmentEnd) & ~0x0F00);
-  return end - p;
+  return KeepAsWritten(p, end);
 }
 
 // A code span as documentation in Markdown writes it: text between two
@@ -408,16 +415,7 @@ int32_t Segmenter::CodeSpan(int32_t p) {
   char next = At(end);
   if (ascii::IsAlnum(next) || next == '_' || next == '`' || dbcs::IsLeadByte(next))
     return 0;
-  EndWord();
-  if (OpenRange(p, kClassSegment, kUnitTypeNoTranslation, kRangeNoTranslation, -1, p, 0) <
-      0) {
-    return 0;
-  }
-  state_ |= kInWord;
-  EndWord();
-  CloseRange(kClassSegment, end, 0);
-  state_ = static_cast<uint16_t>((state_ | kAfterSegmentEnd) & ~0x0F00);
-  return end - p;
+  return KeepAsWritten(p, end);
 }
 
 int32_t Segmenter::BracketOpening(int32_t p) {

@@ -352,16 +352,31 @@ TEST(ShippedEngine, AnEmptyKeepMarkIsPassedOver) {
   EngEnd();
 }
 
+// A text and a piece its Korean (UTF-8) must hold.
+struct Piece {
+  const char* text;
+  const char* korean;
+};
+
+// Each text translates, and its Korean holds its piece.
+void ExpectPieces(const Piece* cases, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const Piece& c = cases[i];
+    char out[512];
+    ASSERT_EQ(0,
+              EngTranslateSimple(0, c.text, nullptr, sizeof out, out, nullptr, nullptr))
+        << c.text;
+    std::string korean = text_encoding::Utf8(out);
+    EXPECT_NE(std::string::npos, korean.find(c.korean)) << c.text << " -> " << korean;
+  }
+}
+
 TEST(ShippedEngine, ANumberKeepsWhatFollowsItInItsToken) {
   // A version, an address, a number with its unit: the number reader takes
   // the digits before the second point or the letters, and the rest of the
   // token stays in the Korean with them.
   ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
-  struct Case {
-    const char* text;
-    const char* korean;
-  };
-  const Case cases[] = {
+  const Piece cases[] = {
       {"It was reverted in 1.8.12.", "1.8.12에 되돌려졌다."},
       {"The address 10.0.0.1 is local.", "10.0.0.1"},
       {"Upgrade to version 2.4.1 now.", "2.4.1"},
@@ -370,14 +385,7 @@ TEST(ShippedEngine, ANumberKeepsWhatFollowsItInItsToken) {
       // A number and a unit of time before a noun say how long it is.
       {"Use a 5 second timeout.", "5초 시간 초과"},
   };
-  for (const Case& c : cases) {
-    char out[512];
-    ASSERT_EQ(0,
-              EngTranslateSimple(0, c.text, nullptr, sizeof out, out, nullptr, nullptr))
-        << c.text;
-    std::string korean = text_encoding::Utf8(out);
-    EXPECT_NE(std::string::npos, korean.find(c.korean)) << c.text << " -> " << korean;
-  }
+  ExpectPieces(cases, std::size(cases));
   EngEnd();
 }
 
@@ -386,25 +394,14 @@ TEST(ShippedEngine, APatternsCharacterClassPassesThroughAsWritten) {
   // bracket needs no blank behind it, and it stands apart from the Korean
   // around it with the particle of its last sound.
   ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
-  struct Case {
-    const char* text;
-    const char* korean;
-  };
-  const Case cases[] = {
+  const Piece cases[] = {
       {"Use [a-z]+ here.", "여기에 [a-z]+를 사용하라."},
       {"The pattern [a-z] matches a letter.", "[a-z]"},
       {"It matches [A-Za-z]* words.", "[A-Za-z]* "},
       {"Match [[:space:]]* at the end.", "[[:space:]]*와"},
       {"[a-z]+ {", "[a-z]+"},
   };
-  for (const Case& c : cases) {
-    char out[512];
-    ASSERT_EQ(0,
-              EngTranslateSimple(0, c.text, nullptr, sizeof out, out, nullptr, nullptr))
-        << c.text;
-    std::string korean = text_encoding::Utf8(out);
-    EXPECT_NE(std::string::npos, korean.find(c.korean)) << c.text << " -> " << korean;
-  }
+  ExpectPieces(cases, std::size(cases));
   EngEnd();
 }
 
@@ -413,11 +410,7 @@ TEST(ShippedEngine, ACodeSpanPassesThroughAsWritten) {
   // split: the span keeps its backticks and takes the particle of its last
   // sound; a backtick closed by an apostrophe is still a quotation.
   ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
-  struct Case {
-    const char* text;
-    const char* korean;
-  };
-  const Case cases[] = {
+  const Piece cases[] = {
       {"The default branch is `main`.", "`main`"},
       {"Run `make install` first.", "먼저 `make install`을 실행"},
       {"Set `dir::state::status` in the file.", "`dir::state::status`를"},
@@ -425,14 +418,7 @@ TEST(ShippedEngine, ACodeSpanPassesThroughAsWritten) {
       {"Run `git blame` to see it.", "`git blame`을"},
       {"Users may `forget' about it.", "\xE2\x80\x98"},
   };
-  for (const Case& c : cases) {
-    char out[512];
-    ASSERT_EQ(0,
-              EngTranslateSimple(0, c.text, nullptr, sizeof out, out, nullptr, nullptr))
-        << c.text;
-    std::string korean = text_encoding::Utf8(out);
-    EXPECT_NE(std::string::npos, korean.find(c.korean)) << c.text << " -> " << korean;
-  }
+  ExpectPieces(cases, std::size(cases));
   EngEnd();
 }
 
