@@ -4,6 +4,7 @@
 
 #include "engine/control/sentence_driver.h"
 #include "engine/text/segment_table.h"
+#include "engine/text/template_translation.h"
 #include "engine/units/translation_unit.h"
 #include "lexicon/entries/code_letters.h"
 #include "platform/ascii.h"
@@ -139,34 +140,13 @@ Status TranslateTableRow(const char* text, int32_t lookup_flags, int32_t option_
   int32_t count = TableRowCells(text, length, cells, kMaxTableCells);
   if (count == 0) return status::kBadArgument;
 
-  Status s = ResetUnits(text);
-  if (s < 0) return s;
-  Status root = AddUnit(0, length, kUnitTypeChildrenOnly, kRootAttribute, lookup_flags,
-                        option_word);
-  if (root < 0) return root;
-  SetCurrentUnit(root);
   // The row is the frame; each cell's text and the blanks behind it, up to
   // its bar, are the slot of its translation.
-  s = SetUnitTranslation(root, text);
-  if (s < 0) return s;
-  OpenUnitAtEnd(root);
+  Status root = OpenFrameRoot(text, length, text, lookup_flags, option_word);
+  if (root < 0) return root;
 
   static UnitRange ranges[kMaxTableCells + 1];
-  ranges[0] = UnitRange{0,
-                        static_cast<int16_t>(length),
-                        -1,
-                        static_cast<int16_t>(root),
-                        kRangeWholeText,
-                        kUnitTypeChildrenOnly,
-                        -1,
-                        0,
-                        0,
-                        0,
-                        0,
-                        static_cast<int16_t>(length),
-                        0,
-                        kClassWholeText,
-                        kClassWholeText};
+  ranges[0] = FrameWholeRange(length, root);
   int32_t range_count = 1;
   static int16_t units[kMaxTableCells];
   for (int32_t i = 0; i < count; ++i) {
@@ -180,38 +160,13 @@ Status TranslateTableRow(const char* text, int32_t lookup_flags, int32_t option_
     units[i] = static_cast<int16_t>(unit);
     // A cell is a whole text: its final punctuation is its own.
     Units().units[unit].flags |= kUnitKeepPunctuation;
-    TranWord word = {};
-    word.position = cell.start;
-    word.length = cell.length;
-    word.class_letter = kClassLetterUnset;
-    word.second_class_letter = kClassLetterUnset;
-    word.source_kind = kSourceKindNestedUnit;
-    word.next_word = kClassLetterUnset;
-    word.head = -1;
-    word.governor = -1;
-    word.first_entry = -1;
-    word.english = -1;
+    TranWord word = FrameChildWord(cell.start, cell.length);
     OutputItem item = {cell.start, cell.room, -1, kLinkNone};
     Status appended = UnitAppendWord(root, word, item, nullptr);
     if (appended < 0) return appended;
-    const TranUnit& u = Units().units[unit];
-    ranges[range_count++] = UnitRange{u.start,
-                                      u.length,
-                                      static_cast<int16_t>(root),
-                                      static_cast<int16_t>(unit),
-                                      0,
-                                      static_cast<int16_t>(kUnitTypeNounPhrase),
-                                      -1,
-                                      0,
-                                      0,
-                                      u.start,
-                                      0,
-                                      static_cast<int16_t>(u.start + u.length),
-                                      0,
-                                      kClassSegment,
-                                      kClassSegment};
+    ranges[range_count++] = FrameChildRange(root, unit, kUnitTypeNounPhrase, -1);
   }
-  s = SetTranslationRanges(text, ranges, range_count);
+  Status s = SetTranslationRanges(text, ranges, range_count);
   if (s < 0) return s;
   Status result = TranslateUnit(root, 1, text, nullptr, 0);
   if (result < 0) return result;

@@ -80,6 +80,73 @@ bool TranslationSpan(int32_t root, int32_t start, int16_t* first, int16_t* last)
 
 }  // namespace
 
+Status OpenFrameRoot(const char* text, int32_t length, const char* frame,
+                     int32_t lookup_flags, int32_t option_word) {
+  Status s = ResetUnits(text);
+  if (s < 0) return s;
+  Status root = AddUnit(0, length, kUnitTypeChildrenOnly, kRootAttribute, lookup_flags,
+                        option_word);
+  if (root < 0) return root;
+  SetCurrentUnit(root);
+  s = SetUnitTranslation(root, frame);
+  if (s < 0) return s;
+  OpenUnitAtEnd(root);
+  return root;
+}
+
+UnitRange FrameWholeRange(int32_t length, int32_t root) {
+  return UnitRange{0,
+                   static_cast<int16_t>(length),
+                   -1,
+                   static_cast<int16_t>(root),
+                   static_cast<uint16_t>(kRangeWholeText),
+                   kUnitTypeChildrenOnly,
+                   -1,
+                   0,
+                   0,
+                   0,
+                   0,
+                   static_cast<int16_t>(length),
+                   0,
+                   kClassWholeText,
+                   kClassWholeText};
+}
+
+TranWord FrameChildWord(int32_t position, int32_t length) {
+  TranWord word = {};
+  word.position = static_cast<int16_t>(position);
+  word.length = static_cast<int16_t>(length);
+  word.class_letter = kClassLetterUnset;
+  word.second_class_letter = kClassLetterUnset;
+  word.source_kind = kSourceKindNestedUnit;
+  word.next_word = kClassLetterUnset;
+  word.head = -1;
+  word.governor = -1;
+  word.first_entry = -1;
+  word.english = -1;
+  return word;
+}
+
+UnitRange FrameChildRange(int32_t root, int32_t unit, int32_t unit_type,
+                          int32_t segment) {
+  const TranUnit& u = Units().units[unit];
+  return UnitRange{u.start,
+                   u.length,
+                   static_cast<int16_t>(root),
+                   static_cast<int16_t>(unit),
+                   0,
+                   static_cast<int16_t>(unit_type),
+                   static_cast<int16_t>(segment),
+                   0,
+                   0,
+                   u.start,
+                   0,
+                   static_cast<int16_t>(u.start + u.length),
+                   0,
+                   kClassSegment,
+                   kClassSegment};
+}
+
 void ParseTemplateOptions(const char* text, int32_t length, TemplateOptions* out) {
   *out = TemplateOptions();
   if (text == nullptr || length <= 0) return;
@@ -112,34 +179,14 @@ Status TranslateWithTemplate(const char* text, const char* template_text,
   int32_t lookup_flags = GetLookUpFlags();
   int32_t option_word = GetOptionWord();
 
-  s = ResetUnits(text);
-  if (s < 0) return s;
-  Status root = AddUnit(0, static_cast<int32_t>(text_length), kUnitTypeChildrenOnly,
-                        kRootAttribute, lookup_flags, option_word);
+  Status root = OpenFrameRoot(text, static_cast<int32_t>(text_length), template_text,
+                              lookup_flags, option_word);
   if (root < 0) return root;
-  SetCurrentUnit(root);
-  s = SetUnitTranslation(root, template_text);
-  if (s < 0) return s;
-  OpenUnitAtEnd(root);
 
   // The spans become units of their own and words of the root, and the
   // ranges of the translation (for the segment tables of GetInfo).
   static UnitRange ranges[kMaxSegmentCount + 1];
-  ranges[0] = UnitRange{0,
-                        static_cast<int16_t>(text_length),
-                        -1,
-                        static_cast<int16_t>(root),
-                        static_cast<uint16_t>(kRangeWholeText),
-                        kUnitTypeChildrenOnly,
-                        -1,
-                        0,
-                        0,
-                        0,
-                        0,
-                        static_cast<int16_t>(text_length),
-                        0,
-                        kClassWholeText,
-                        kClassWholeText};
+  ranges[0] = FrameWholeRange(static_cast<int32_t>(text_length), root);
   int32_t range_count = 1;
   static TemplateOptions options;
   static int16_t affix_items[kMaxSegmentCount];
@@ -155,39 +202,14 @@ Status TranslateWithTemplate(const char* text, const char* template_text,
                 lookup_flags | options.lookup_flags, option_word | options.option_bits);
     if (unit < 0) return unit;
     if (unit == root) return status::kBadRange;
-    TranWord word = {};
-    word.position = span.first;
-    word.length = static_cast<int16_t>(span_length);
-    word.class_letter = kClassLetterUnset;
-    word.second_class_letter = kClassLetterUnset;
-    word.source_kind = kSourceKindNestedUnit;
-    word.next_word = kClassLetterUnset;
-    word.head = -1;
-    word.governor = -1;
-    word.first_entry = -1;
-    word.english = -1;
+    TranWord word = FrameChildWord(span.first, span_length);
     OutputItem item = {slot.first, static_cast<int16_t>(slot_length), -1, kLinkNone};
     OutputItem affix = {static_cast<int16_t>(slot.first + slot_length), 0, -1, kLinkNone};
     bool has_affix = options.affix[0] != '\0';
     Status second = UnitAppendWord(root, word, item, has_affix ? &affix : nullptr);
     if (second < 0) return second;
     affix_items[i] = has_affix ? static_cast<int16_t>(second) : -1;
-    const TranUnit& u = Units().units[unit];
-    ranges[range_count++] = UnitRange{u.start,
-                                      u.length,
-                                      static_cast<int16_t>(root),
-                                      static_cast<int16_t>(unit),
-                                      0,
-                                      static_cast<int16_t>(options.unit_type),
-                                      static_cast<int16_t>(i),
-                                      0,
-                                      0,
-                                      u.start,
-                                      0,
-                                      static_cast<int16_t>(u.start + u.length),
-                                      0,
-                                      kClassSegment,
-                                      kClassSegment};
+    ranges[range_count++] = FrameChildRange(root, unit, options.unit_type, i);
   }
   // The affixes go in once every slot has its item: writing one moves the
   // items behind it, which the later slots' items must already be to follow.

@@ -37,6 +37,23 @@ struct TemplateOptions {
 // letter keeps the dictionary form), optionally followed by "{affix}".
 void ParseTemplateOptions(const char* text, int32_t length, TemplateOptions* out);
 
+// The pieces a frame translation is built of, for this one and for the rows
+// of a table (engine/text/table_rows.h).
+//
+// Starts the units over |text| (|length| bytes) with a root unit whose
+// translation is the frame text |frame|, open at its end for the words of
+// its children; the root unit or a negative status.
+Status OpenFrameRoot(const char* text, int32_t length, const char* frame,
+                     int32_t lookup_flags, int32_t option_word);
+// The range of the whole text, held by |root|.
+UnitRange FrameWholeRange(int32_t length, int32_t root);
+// The root's word that stands for a child unit over |length| bytes at
+// |position|.
+TranWord FrameChildWord(int32_t position, int32_t length);
+// The range of child unit |unit| of |root|, of |unit_type|, for segment
+// |segment| (-1: none).
+UnitRange FrameChildRange(int32_t root, int32_t unit, int32_t unit_type, int32_t segment);
+
 // Translates the spans of |source_table| over |text| into the slots of
 // |target_table| over |template_text|, and rewrites |target_table| with the
 // spans of the translations in the filled frame (the current unit's text).

@@ -7,25 +7,11 @@
 
 #include <string>
 
-#include "engine/control/engine_entry.h"
-#include "platform/text_encoding.h"
+#include "engine/control/tests/sentence_rows.h"
 
 namespace {
 
-class LetterForms : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { ASSERT_EQ(0, EngInit(VELL_DATA_DIR)); }
-  static void TearDownTestSuite() { EngEnd(); }
-
-  static std::string Translate(const char* english) {
-    std::string text = text_encoding::Cp949(english);
-    char out[4096];
-    Status s =
-        EngTranslateSimple(0, text.c_str(), nullptr, sizeof out, out, nullptr, nullptr);
-    if (s < 0) return "(status " + std::to_string(s) + ")";
-    return text_encoding::Utf8(out);
-  }
-};
+class LetterForms : public SentenceRowsTest {};
 
 TEST_F(LetterForms, InitialismsAndElidedPastForms) {
   struct Row {

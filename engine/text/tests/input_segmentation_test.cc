@@ -36,6 +36,19 @@ std::vector<std::string> Contents(const std::string& text, const Segmented& s) {
   return contents;
 }
 
+// The text of the last range kept from translation; empty when there is
+// none (or the text is refused).
+std::string KeptFromTranslation(const std::string& text) {
+  Segmented s = Segment(text);
+  if (s.status <= 0) return "(status " + std::to_string(s.status) + ")";
+  std::string kept;
+  for (size_t i = 1; i < s.ranges.size(); ++i) {
+    if (s.ranges[i].kind == kUnitTypeNoTranslation)
+      kept = text.substr(s.ranges[i].start, s.ranges[i].length);
+  }
+  return kept;
+}
+
 SegmentTable Table(std::vector<SegmentEntry> entries) {
   SegmentTable t = {};
   t.count = static_cast<int16_t>(entries.size());
@@ -160,16 +173,7 @@ TEST(InputSegmentation, APatternsCharacterClassIsKeptAsWritten) {
       {"Use [a-z]x here.", ""},
       {"Use [a-z here.", ""},
   };
-  for (const Case& c : cases) {
-    Segmented s = Segment(c.text);
-    ASSERT_GT(s.status, 0) << c.text;
-    std::string kept;
-    for (size_t i = 1; i < s.ranges.size(); ++i) {
-      if (s.ranges[i].kind == kUnitTypeNoTranslation)
-        kept = c.text.substr(s.ranges[i].start, s.ranges[i].length);
-    }
-    EXPECT_EQ(c.kept, kept) << c.text;
-  }
+  for (const Case& c : cases) EXPECT_EQ(c.kept, KeptFromTranslation(c.text)) << c.text;
 }
 
 // A code span between two backticks, as Markdown writes it, stands as one
@@ -195,16 +199,7 @@ TEST(InputSegmentation, ACodeSpanIsKeptAsWritten) {
       {"A `b`c here.", ""},
       {"Only `one here.", ""},
   };
-  for (const Case& c : cases) {
-    Segmented s = Segment(c.text);
-    ASSERT_GT(s.status, 0) << c.text;
-    std::string kept;
-    for (size_t i = 1; i < s.ranges.size(); ++i) {
-      if (s.ranges[i].kind == kUnitTypeNoTranslation)
-        kept = c.text.substr(s.ranges[i].start, s.ranges[i].length);
-    }
-    EXPECT_EQ(c.kept, kept) << c.text;
-  }
+  for (const Case& c : cases) EXPECT_EQ(c.kept, KeptFromTranslation(c.text)) << c.text;
 }
 
 TEST(InputSegmentation, AnUnmatchedClosingMarkOpensAtTheEnclosingStart) {
