@@ -92,7 +92,11 @@ int32_t TrimTrailingPunctuation(const char* text, int32_t length) {
       --length;
       continue;
     }
-    const char* open = c == ')' ? "(" : c == ']' ? "[" : c == '}' ? "{" : nullptr;
+    const char* open = c == ')'   ? "("
+                       : c == ']' ? "["
+                       : c == '}' ? "{"
+                       : c == '>' ? "<"
+                                  : nullptr;
     if (open == nullptr) break;
     int32_t opened = 0;
     int32_t closed = 0;
@@ -272,6 +276,12 @@ int32_t UrlPrefixLength(const char* text) {
 
 int32_t KeptTextLength(const char* text) {
   if (text == nullptr) return 0;
+  // A link written out in angle brackets ("<https://example.org>") is kept
+  // whole, its brackets with it.
+  if (text[0] == '<') {
+    int32_t n = UrlPrefixLength(text + 1);
+    return n > 0 && text[n + 1] == '>' ? n + 2 : 0;
+  }
   int32_t n = UrlPrefixLength(text);
   if (n == 0) n = EmailAddressLength(text);
   if (n == 0) n = PhoneNumberLength(text);

@@ -88,7 +88,8 @@ int32_t SpecialExprMatchValue();
 // when none starts there.
 int32_t UrlPrefixLength(const char* text);
 
-// The length of what is kept as it stands at |text|: a URL, an e-mail address
+// The length of what is kept as it stands at |text|: a URL (in angle
+// brackets too, "<https://example.org>", which are kept with it), an e-mail address
 // or a telephone number ("555-1234", "02-555-1234", "+82 2 555 1234",
 // "(02) 555-1234"), or two groups of digits joined by a hyphen (a postal
 // code with its extension: "02110-1301"); 0 when none starts there.

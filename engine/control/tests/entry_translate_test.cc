@@ -422,6 +422,21 @@ TEST(ShippedEngine, ACodeSpanPassesThroughAsWritten) {
   EngEnd();
 }
 
+TEST(ShippedEngine, ALinkInAngleBracketsPassesThroughWhole) {
+  // Markdown and mail write a link as "<https://...>": it is one address
+  // with its brackets, not a word "<https" cut at the colon with the rest of
+  // the sentence between its halves.
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  const Piece cases[] = {
+      {"See <https://example.org/docs> for details.",
+       "<https://example.org/docs>를 보라"},
+      {"See <http://example.org/> for details.", "<http://example.org/>를 보라"},
+      {"Visit <www.example.org> today.", "<www.example.org>를 방문"},
+  };
+  ExpectPieces(cases, std::size(cases));
+  EngEnd();
+}
+
 TEST(ShippedEngine, ADashPassageLeftOpenKeepsTheClosingMarkAtTheEnd) {
   // "X -- Y." with no second dash: the full stop ends the Korean sentence and
   // no particle follows it (라벨.를 was the fault).

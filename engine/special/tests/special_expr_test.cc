@@ -178,6 +178,13 @@ TEST_F(SpecialExprTest, KeptAsTheyStand) {
       {"(see http://a.org/x_(y)).", {}},
       {"http://a.org/x_(y)).", {{"http://a.org/x_(y)", "http://a.org/x_(y)", 1304}}},
       {"www.example.com, or", {{"www.example.com", "www.example.com", 1304}}},
+      // A link in angle brackets keeps its brackets and is not cut at its
+      // colon; a bracket that does not close it, or a word, is no link.
+      {"<https://example.org/docs>.",
+       {{"<https://example.org/docs>", "<https://example.org/docs>", 1304}}},
+      {"<www.example.org>, or", {{"<www.example.org>", "<www.example.org>", 1304}}},
+      {"<https://example.org/docs", {}},
+      {"<stdio.h> and", {}},
       {"john.smith@example.co.kr.",
        {{"john.smith@example.co.kr", "john.smith@example.co.kr", 1304}}},
       {"555-1234 now", {{"555-1234", "555-1234", 1304}}},
