@@ -121,6 +121,8 @@ TEST(TextEncoding, FoldsWhatCp949LacksAndKeepsWhatItHolds) {
       {"naïve Noël", "naive Noel", 2, 0},
       {"señor ÁÉÍÓÚ àèìòù ç ŠŽ Ł", "senor AEIOU aeiou c SZ Ł", 14, 0},
       {"cafe\u0301 (decomposed)", "cafe (decomposed)", 1, 0},
+      // Vietnamese letters with a dot below or two marks.
+      {"Nguyễn Thị Việt", "Nguyen Thi Viet", 3, 0},
       {"wait \u2014 no, 3\u20135, \u22121", "wait \u2015 no, 3-5, -1", 3, 0},
       {"\u201ehi\u201f \u00abhey\u00bb", "\"hi\" \"hey\"", 4, 0},
       {"a\u00a0b\u2009c\u200bd\ufeff", "a b cd", 4, 0},
