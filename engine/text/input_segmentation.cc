@@ -748,6 +748,9 @@ int32_t ListBulletLength(const char* text, int32_t length) {
     mark = 2;  // "a) "
   else if (length > 2 && c == '(' && ascii::IsLetter(text[1]) && text[2] == ')')
     mark = 3;  // "(a) "
+  else if (c == '#')
+    while (mark < length && mark < 7 && text[mark] == '#') ++mark;  // "## "
+  if (mark > 6) return 0;
   if (mark == 0 || mark >= length || (text[mark] != ' ' && text[mark] != '\t')) return 0;
   int32_t p = mark;
   while (p < length && (text[p] == ' ' || text[p] == '\t')) ++p;

@@ -14,10 +14,10 @@
 
 // The bytes of a list item's bullet at the head of |text| ("- ", "* ", "+ ",
 // "o ", a wide one "·" or "●", or a letter that labels the item: "a) ",
-// "(b) ") with the blanks behind it, when a word follows;
-// else 0.  The segmentation keeps them apart as the root unit's leading frame,
-// written as they stand, and reads the sentence behind them as if it began
-// the text.
+// "(b) "), or of a Markdown heading's marks ("# ", "### ", up to six), with
+// the blanks behind it, when a word follows; else 0.  The segmentation keeps them apart
+// as the root unit's leading frame, written as they stand, and reads the sentence behind
+// them as if it began the text.
 int32_t ListBulletLength(const char* text, int32_t length);
 
 // The bytes of a pattern's character class at the head of |text|, its

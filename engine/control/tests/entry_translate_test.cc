@@ -437,6 +437,18 @@ TEST(ShippedEngine, ALinkInAngleBracketsPassesThroughWhole) {
   EngEnd();
 }
 
+TEST(ShippedEngine, AHeadingsMarksStayAtItsHead) {
+  // "## Title" keeps its marks and their blank in front of the Korean; they
+  // were read as a word inside the noun phrase ("내용의##탁자").
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  const Piece cases[] = {
+      {"## Why was this fork created?", "## 이 포크는 왜 만들어졌는가?"},
+      {"### The user's files", "### 사용자의 파일"},
+  };
+  ExpectPieces(cases, std::size(cases));
+  EngEnd();
+}
+
 TEST(ShippedEngine, ADashPassageLeftOpenKeepsTheClosingMarkAtTheEnd) {
   // "X -- Y." with no second dash: the full stop ends the Korean sentence and
   // no particle follows it (라벨.를 was the fault).

@@ -246,9 +246,9 @@ TEST(InputSegmentation, UnitTypeTwoKeepsItsLabelApart) {
   EXPECT_EQ(3, s.ranges[0].open_length);
 }
 
-// A list item's bullet with the blanks behind it is kept apart as the
-// label of unit type 2 is; a sign glued to its word, a dash run, or a bullet
-// with nothing behind it is text.
+// A list item's bullet (or a heading's marks) with the blanks behind it is
+// kept apart as the label of unit type 2 is; a sign glued to its word, a dash run, or a
+// bullet with nothing behind it is text.
 TEST(InputSegmentation, AListBulletIsKeptApart) {
   struct Case {
     std::string text;
@@ -265,6 +265,12 @@ TEST(InputSegmentation, AListBulletIsKeptApart) {
       {text_encoding::Cp949("\u25CF Push the button."), 3},
       {"a) Push the button.", 3},
       {"(b) Push the button.", 4},
+      // A Markdown heading's marks, up to six; a directive is text.
+      {"# Install", 2},
+      {"### Building it", 4},
+      {"###### Six marks", 7},
+      {"####### Seven marks", 0},
+      {"#ifdef FOO", 0},
       {"-2 is a number.", 0},
       {"-- Push the button.", 0},
       {"a)Push the button.", 0},
