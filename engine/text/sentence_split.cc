@@ -108,8 +108,8 @@ class Splitter {
     bool digit_period = false;
     int32_t label = rules.leading_label(q, &digit_period);
     bool claim = ClaimState() && (digit_period || rules.labels_in_claim_state);
-    if (label > 0 &&
-        ((flags & kLineTitle) || previous_list_ || !LineHasText() || claim)) {
+    if (label > 0 && ((flags & kLineTitle) || previous_list_ ||
+                      (item_runs_on_ && !digit_period) || !LineHasText() || claim)) {
       const char* after = q + label;
       bool blank_after = after < eol && (*after == ' ' || *after == '\t');
       if (blank_after && rules.break_escape_after_label && BreakFollows(after, eol)) {
@@ -128,6 +128,10 @@ class Splitter {
     CopyText(text, eol, flags);
     EndOfInputLine(eol, flags);
     previous_list_ = list;
+    // A list item whose text runs on over more lines is still the list: the
+    // next bullet opens the next item.  (A number that ends a line, "2.",
+    // stays with the text before it unless claims are being read.)
+    item_runs_on_ = (list || item_runs_on_) && type_ == 'L' && LineHasText();
   }
 
   // A row of a table or a ruling line (engine/text/table_rows.h): a piece of
@@ -497,6 +501,7 @@ class Splitter {
 
   uint32_t line_flags_ = 0;  // of the input line being read
   bool previous_list_ = false;
+  bool item_runs_on_ = false;
 
   bool pending_period_ = false;  // a "." waits for the blank after its word
   size_t period_word_end_ = 0;

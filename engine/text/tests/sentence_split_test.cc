@@ -91,6 +91,15 @@ TEST_F(SplitSentencesTest, PiecesTypesAndParagraphs) {
        "02. The second one.",
        "LP1. The first point is this one and it is long enough for a line.\n"
        "L 2. The second one.\n"},
+      {"list item over lines",
+       "0* apt-get fetches packages and the information about them\n"
+       "2from the sources that it trusts\n"
+       "0* apt-cache tells what is known of the packages",
+       "LP* apt-get fetches packages and the information about them from the sources "
+       "that it trusts\n"
+       "L * apt-cache tells what is known of the packages\n"},
+      {"dash inside a paragraph", "0" + kLong + " and\n0- 5 is the answer.",
+       " P" + kLong + " and - 5 is the answer.\n"},
       {"list of numbers only", "01. 2000 3000", "lP1. 2000 3000\n"},
       {"rule line", "0" + kLong + "\n0-----\n0More text.",
        " P" + kLong + "\niP-----\n PMore text.\n"},
