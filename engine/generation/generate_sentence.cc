@@ -825,7 +825,8 @@ Status GenerateSentence(SentenceResult* r, int32_t option_word) {
     return status::kTextTooLong;
   }
   const char* text = OutputText();
-  size_t whole = CompleteCharacters(text, static_cast<size_t>(length));
+  size_t whole =
+      WithoutListSeparator(text, CompleteCharacters(text, static_cast<size_t>(length)));
   std::memcpy(r->output, text, whole);
   r->output[whole] = '\0';
   MendJoinedParticles(r->output);

@@ -209,12 +209,16 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
           !EndsSignedWord(buffer, end_char))))
       mode = kJoinAttached;
     if (set_off) blank = true;
-    // A list separator gives way to punctuation and to another separator.
-    if (end_char != nullptr && InSet(end_char, sets.list_separator) &&
-        (InSet(p, sets.list_separator) || IsSentencePunctuation(p) || IsAscii(p, ";?!") ||
-         IsComma(p) || IsClosing(p))) {
+    // A list separator marks where an item ends for the rules here; it is
+    // never written.  It gives way to punctuation and to another separator
+    // with its blank, and to other text (a particle glued to the item, a
+    // conjunction, the next item) with the blank kept.
+    if (end_char != nullptr && InSet(end_char, sets.list_separator)) {
       position = static_cast<int32_t>(end_char - buffer);
-      if (position > 0 && buffer[position - 1] == ' ') --position;
+      if (position > 0 && buffer[position - 1] == ' ' &&
+          (InSet(p, sets.list_separator) || IsSentencePunctuation(p) ||
+           IsAscii(p, ";?!") || IsComma(p) || IsClosing(p)))
+        --position;
       buffer[position] = '\0';
     }
     if (korean_text::StartsWith(p, "* *")) {
@@ -323,6 +327,19 @@ void RenderWordText(char* text, size_t capacity, uint32_t render_flags) {
   size_t length = korean_text::CutAtCharacter(rendered, std::strlen(rendered), size - 1);
   std::memcpy(text, rendered, length);
   text[length] = '\0';
+}
+
+size_t WithoutListSeparator(const char* text, size_t length) {
+  const std::string& separator = Sets().list_separator;
+  if (length < separator.size() || std::memcmp(text + length - separator.size(),
+                                               separator.data(), separator.size()) != 0)
+    return length;
+  // A separator is two bytes: the character before it must end where it begins.
+  if (CompleteCharacters(text, length - separator.size()) != length - separator.size())
+    return length;
+  length -= separator.size();
+  while (length > 0 && text[length - 1] == ' ') --length;
+  return length;
 }
 
 size_t CompleteCharacters(const char* text, size_t length) {

@@ -70,4 +70,9 @@ void RenderWordText(char* text, size_t capacity, uint32_t render_flags);
 // a trail byte is never taken for a lead byte.
 size_t CompleteCharacters(const char* text, size_t length);
 
+// The length of |text|'s first |length| bytes without a list separator left
+// at their end, and the blanks before it: the last item of a list that ends
+// the sentence.
+size_t WithoutListSeparator(const char* text, size_t length);
+
 #endif  // VELL_ENGINE_KOREAN_OUTPUT_TEXT_H_

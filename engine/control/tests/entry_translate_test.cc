@@ -449,6 +449,25 @@ TEST(ShippedEngine, AHeadingsMarksStayAtItsHead) {
   EngEnd();
 }
 
+TEST(ShippedEngine, AListThatIsTheWholeTextShowsNoSeparator) {
+  // A heading or a link's label that is a list of nouns ("Credits and
+  // history") gave 신용 ∥과 역사 ∥: the mark that ends a list item is the
+  // joiner's own and never reaches the Korean.
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  const char* texts[] = {"Credits and history", "Apples, pears and plums",
+                         "Apples or pears", "[License and copyright](https://x.org/l)"};
+  for (const char* text : texts) {
+    char out[512];
+    ASSERT_EQ(0, EngTranslateSimple(0, text, nullptr, sizeof out, out, nullptr, nullptr))
+        << text;
+    EXPECT_EQ(std::string::npos, text_encoding::Utf8(out).find("∥")) << text;
+  }
+  const Piece cases[] = {{"Credits and history", "신용과 역사"},
+                         {"Apples or pears", "사과 또는 배"}};
+  ExpectPieces(cases, std::size(cases));
+  EngEnd();
+}
+
 TEST(ShippedEngine, ADashPassageLeftOpenKeepsTheClosingMarkAtTheEnd) {
   // "X -- Y." with no second dash: the full stop ends the Korean sentence and
   // no particle follows it (라벨.를 was the fault).

@@ -52,6 +52,25 @@ TEST(AppendOutputText, BlanksBetweenPieces) {
   EXPECT_EQ(
       "사과,배",
       Join({{"사과", kJoinWord}, {"∥", kJoinWord}, {",", kJoinWord}, {"배", kJoinWord}}));
+  // Before a particle glued to the item, a conjunction or the next item it is
+  // dropped and its blank kept: the separator is never written.
+  EXPECT_EQ("사과와 배", Join({{"사과", kJoinWord},
+                               {"∥", kJoinWord},
+                               {"* *와", kJoinWord},
+                               {"배", kJoinWord}}));
+  EXPECT_EQ("사과 또는 배", Join({{"사과", kJoinWord},
+                                  {"∥", kJoinWord},
+                                  {"또는", kJoinWord},
+                                  {"배", kJoinWord}}));
+}
+
+TEST(WithoutListSeparator, DropsOnlyASeparatorAtTheEnd) {
+  const std::string pears = text_encoding::Cp949("사과와 배 ∥");
+  EXPECT_EQ(text_encoding::Cp949("사과와 배").size(),
+            WithoutListSeparator(pears.data(), pears.size()));
+  const std::string plain = text_encoding::Cp949("사과와 배");
+  EXPECT_EQ(plain.size(), WithoutListSeparator(plain.data(), plain.size()));
+  EXPECT_EQ(0u, WithoutListSeparator("", 0));
 }
 
 // Two sentences in one text keep the blank between them; square brackets
