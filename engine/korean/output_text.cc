@@ -191,8 +191,15 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
     // A word after the end of a sentence begins the next one and stands
     // apart from it ("앉았다. 그것은"); so does an opening bracket.
     const char* word = p[0] == ' ' && p[1] != ' ' ? p + 1 : p;
+    // A mark at the text's head or right after an opening bracket ends no
+    // sentence: Markdown's image "[![label](...)" keeps its "![" together.
+    const char* before_end =
+        end_char != nullptr
+            ? LastCharBefore(buffer, static_cast<int32_t>(end_char - buffer))
+            : nullptr;
     bool set_off = (mode == kJoinWord || mode == kJoinUnitWord) && end_char != nullptr &&
-                   EndsSentence(end_char) && *word != '\0' &&
+                   EndsSentence(end_char) && *word != '\0' && before_end != nullptr &&
+                   !IsOpening(before_end) &&
                    (!IsSpacingPunctuation(word) || IsOpening(word));
     // So does a word after a closing bracket or quote ("파일(있으면) 덮어쓴다").
     if ((mode == kJoinWord || mode == kJoinUnitWord) && end_char != nullptr &&

@@ -87,6 +87,10 @@ TEST(AppendOutputText, SentencesAndBrackets) {
       {{{"멈춰", kJoinWord}, {"!", kJoinWord}, {" 지금", kJoinWord}}, "멈춰! 지금"},
       {{{"끝났다", kJoinWord}, {".", kJoinWord}, {"(", kJoinWord}, {"예", kJoinWord}},
        "끝났다. (예"},
+      // A mark after an opening bracket or at the head ends no sentence.
+      {{{"[", kJoinWord}, {"!", kJoinWord}, {"[", kJoinWord}, {"상태", kJoinWord}},
+       "[![상태"},
+      {{{"!", kJoinWord}, {"[", kJoinWord}, {"상태", kJoinWord}}, "![상태"},
       {{{"끝났다", kJoinWord}, {".", kJoinWord}, {"1", kJoinUnitWord}}, "끝났다. 1"},
       // Punctuation after a full stop stays attached.
       {{{"끝났다", kJoinWord}, {".", kJoinWord}, {")", kJoinWord}}, "끝났다.)"},
