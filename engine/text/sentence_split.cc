@@ -92,7 +92,8 @@ class Splitter {
 
     // The pending piece ends with the previous input line.
     uint32_t previous_flags = line_flags_;
-    if (!empty && TableLine(text, eol, previous_flags)) {
+    if (!empty &&
+        (TableLine(text, eol, previous_flags) || MarkupLine(text, eol, previous_flags))) {
       line_flags_ = flags;
       return;
     }
@@ -149,6 +150,35 @@ class Splitter {
     // The text after the table opens a paragraph.
     para_ = 'P';
     previous_list_ = false;
+    return true;
+  }
+
+  // A line of markup, such as a configuration file's elements quoted in a
+  // README ("<busconfig>", "<limit name=\"x\">5000</limit>"): it opens with a
+  // tag and closes one, and its angle brackets pair up.  A piece of its own,
+  // copied as it stands; an opening tag does not take the next line in.
+  bool MarkupLine(const char* text, const char* eol, uint32_t previous_flags) {
+    const char* end = eol;
+    while (end > text && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r')) --end;
+    if (end - text < 3 || text[0] != '<' || end[-1] != '>') return false;
+    const char c = text[1];
+    if (!ascii::IsLetter(c) && c != '/' && c != '!' && c != '?') return false;
+    int32_t depth = 0;
+    for (const char* p = text; p < end; ++p) {
+      if (dbcs::IsLeadByte(*p) && p + 1 < end) {
+        ++p;
+        continue;
+      }
+      if (*p == '<' && ++depth > 1) return false;
+      if (*p == '>' && --depth < 0) return false;
+    }
+    if (depth != 0) return false;
+    FinishLine(previous_flags);
+    type_ = ' ';
+    Put(text, static_cast<size_t>(end - text));
+    FinishLine(0);
+    previous_list_ = false;
+    item_runs_on_ = false;
     return true;
   }
 

@@ -100,6 +100,14 @@ TEST_F(SplitSentencesTest, PiecesTypesAndParagraphs) {
        "L * apt-cache tells what is known of the packages\n"},
       {"dash inside a paragraph", "0" + kLong + " and\n0- 5 is the answer.",
        " P" + kLong + " and - 5 is the answer.\n"},
+      {"markup lines",
+       "0Save it as a file:\n2<busconfig>\n4<limit name=\"auth_timeout\">5000</limit>\n"
+       "2</busconfig>",
+       " PSave it as a file:\n P<busconfig>\n P<limit "
+       "name=\"auth_timeout\">5000</limit>\n"
+       "  </busconfig>\n"},
+      {"angle bracket opening prose", "0<see the note> The rest follows.",
+       " P<see the note>\n  The rest follows.\n"},
       {"list of numbers only", "01. 2000 3000", "lP1. 2000 3000\n"},
       {"rule line", "0" + kLong + "\n0-----\n0More text.",
        " P" + kLong + "\niP-----\n PMore text.\n"},
