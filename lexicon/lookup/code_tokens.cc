@@ -125,14 +125,28 @@ bool DictionaryHolds(const char* part, int32_t n, const TokenSpan& span) {
 }
 
 // Whether a part of a hyphenated token or of a slash pair is no word: it
-// holds a digit or another mark, or no dictionary holds it.  A prefix before
-// a hyphen is a word's part.
+// holds a digit or another mark, no dictionary holds it, or the dictionaries
+// hold it only as a name written in small letters, as a program's is
+// ("git-daemon", "gpg-agent").  A prefix before a hyphen is a word's part.
 bool IsNoWord(const char* part, int32_t n, bool prefix_allowed, const TokenSpan& span) {
   if (n <= 0) return false;
-  for (int32_t i = 0; i < n; ++i)
+  bool small = true;
+  for (int32_t i = 0; i < n; ++i) {
     if (!IsLetter(part[i])) return true;
+    small = small && !IsCapital(part[i]);
+  }
   if (prefix_allowed && IsWordPrefix(part, n)) return false;
-  return !DictionaryHolds(part, n, span);
+  ReadingList list;
+  const Status found = ScratchReadings(part, n, span, &list);
+  if (found <= 0) return true;
+  if (!small) return false;
+  const auto* readings = reinterpret_cast<const Reading*>(list.base);
+  for (Status i = 0; i < found; ++i) {
+    char tag[kPosTagSize];
+    FormatPosTag(static_cast<PosCode>(readings[i].posCode), tag);
+    if (tag[1] != 'n' || tag[2] != 'a') return false;
+  }
+  return true;
 }
 
 // Whether the token is code by its parts (kHyphenated: split at '-';

@@ -468,6 +468,21 @@ TEST(ShippedEngine, AListThatIsTheWholeTextShowsNoSeparator) {
   EngEnd();
 }
 
+TEST(ShippedEngine, AProgramsNameJoinedByAHyphenIsOneName) {
+  // A part that the dictionaries know only as a program's name makes the
+  // token a name as written ("git-daemon" gave git을 실행한다-데몬); words
+  // joined by hyphens stay words.
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  const Piece cases[] = {
+      {"Running git-daemon is optional.", "git-daemon을 실행하는 것은"},
+      {"Start the dbus-daemon first.", "dbus-daemon을"},
+      {"All access to secret keys is handled by gpg-agent.", "gpg-agent에"},
+      {"It is a well-known problem.", "잘 알려진 문제"},
+  };
+  ExpectPieces(cases, std::size(cases));
+  EngEnd();
+}
+
 TEST(ShippedEngine, ADashPassageLeftOpenKeepsTheClosingMarkAtTheEnd) {
   // "X -- Y." with no second dash: the full stop ends the Korean sentence and
   // no particle follows it (라벨.를 was the fault).
