@@ -482,8 +482,10 @@ Op OperatorOf(const char* t, int32_t n) {
 
 enum class Operand { kNone, kWord, kNumber, kCode };
 
+// Letters, digits and the signs of names, paths and variables in code
+// ("f->size", "a[i]", "/etc/foo.conf", "~/bin", "$HOME").
 bool IsCodeByte(char c) {
-  return ascii::IsAlnum(c) || std::strchr("_.->[]()*&!:'\"", c) != nullptr;
+  return ascii::IsAlnum(c) || std::strchr("_.->[]()*&!:'\"/~$", c) != nullptr;
 }
 
 // What the token text[b, e) is as an operand, sentence punctuation after it

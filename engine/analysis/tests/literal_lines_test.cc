@@ -167,6 +167,9 @@ TEST(LiteralLines, SpansOfCodeInProse) {
       {"The count += 2 is wrong", {"count += 2"}},
       {"when EXP(b) < EXP(c).", {"EXP(b) < EXP(c)"}},
       {"Use n_items - 1 as the index", {"n_items - 1"}},
+      // Paths and variables as operands.
+      {"Run cat >> /etc/inetd.conf to add it.", {"cat >> /etc/inetd.conf"}},
+      {"Set x = $HOME/bin first.", {"x = $HOME/bin"}},
       // Calls with their arguments, and the preprocessor.
       {"Use error() instead of fprintf(stderr, ...) here.", {"fprintf(stderr, ...)"}},
       {"realloc(ios, X) is called twice.", {"realloc(ios, X)"}},
