@@ -326,6 +326,17 @@ TEST_F(ProseLists, JoinedPredicatesChooseTheirOwnSenses) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A thing that works runs (작동하다), a pronoun or a tool included; a person
+// works at a job (일하다).
+TEST_F(ProseLists, ThingsWorkAndPeopleWork) {
+  const Row rows[] = {
+      {"The new patch works on my machine.", "새 패치는 내 기계에 작동한다."},
+      {"The tool works well.", "도구는 잘 작동한다."},
+      {"He works at a bank.", "그는 은행에서 일한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // What contains something is where it is: 상자에는 책이 들어 있다; in a
 // condition 에, in a relative clause the held thing is the subject, and the
 // passive's subject is what is held.
