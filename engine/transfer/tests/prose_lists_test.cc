@@ -337,6 +337,17 @@ TEST_F(ProseLists, ThingsWorkAndPeopleWork) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A thing is added to a list (추가하다) and numbers are added up (더하다),
+// whose passive is 더해지다; neither is *더되다.
+TEST_F(ProseLists, AddingToAListAndAddingUp) {
+  const Row rows[] = {
+      {"The line was added to the file.", "줄은 파일에 추가되었다."},
+      {"These are the features added to the tool.", "이것들은 도구에 추가된 기능이다."},
+      {"Add 2 to the total.", "2를 합계에 더하라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // What contains something is where it is: 상자에는 책이 들어 있다; in a
 // condition 에, in a relative clause the held thing is the subject, and the
 // passive's subject is what is held.
