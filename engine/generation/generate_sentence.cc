@@ -244,7 +244,10 @@ uint8_t PassiveEntryStyle(const char* stem, const char* tag, int type, uint8_t s
     *option_bits &= ~kPassiveBit;
     return style;
   }
-  return static_cast<uint8_t>((style & 0xF0) | (type == kHadaVerb ? 6 : 5));
+  // A 하다 verb whose stem is one syllable is no noun with 하다 (말하다,
+  // 더하다, 피하다): its passive is 해지다 (말해지다), not 되다.
+  bool noun_stem = !(length == 2 && korean_text::IsDoubleByte(stem));
+  return static_cast<uint8_t>((style & 0xF0) | (type == kHadaVerb && noun_stem ? 6 : 5));
 }
 
 // |quote| after a blank, unless it opens the text or follows a blank or

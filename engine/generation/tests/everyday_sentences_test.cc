@@ -336,7 +336,7 @@ TEST_F(EverydaySentences, ListBulletsStayMarks) {
   const Row rows[] = {
       {"- Close the window.", "- 창문을 닫아라."},
       {"* Close the window.", "* 창문을 닫아라."},
-      {"+ He added a new menu.", "+ 그는 새 메뉴를 더했다."},
+      {"+ He added a new menu.", "+ 그는 새 메뉴를 추가했다."},
       {"o The program reads the file.", "o 프로그램은 파일을 읽는다."},
       {"-  Close the window.", "-  창문을 닫아라."},
       {"- [docs] Close the window.", "- [docs] 창문을 닫아라."},

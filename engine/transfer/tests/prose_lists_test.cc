@@ -338,12 +338,16 @@ TEST_F(ProseLists, ThingsWorkAndPeopleWork) {
 }
 
 // A thing is added to a list (추가하다) and numbers are added up (더하다),
-// whose passive is 더해지다; neither is *더되다.
+// whose passive is 더해지다; neither is *더되다, nor is any 하다 verb whose
+// stem is one syllable (말해지다, 피해지다).
 TEST_F(ProseLists, AddingToAListAndAddingUp) {
   const Row rows[] = {
       {"The line was added to the file.", "줄은 파일에 추가되었다."},
       {"These are the features added to the tool.", "이것들은 도구에 추가된 기능이다."},
       {"Add 2 to the total.", "2를 합계에 더하라."},
+      // A 하다 verb of one syllable says its passive with 지다.
+      {"It is said that he left.", "그가 떠났다고 말해진다."},
+      {"The problem was avoided.", "문제는 피해졌다."},
   };
   ExpectRows(rows, std::size(rows));
 }
