@@ -352,6 +352,18 @@ TEST_F(ProseLists, AddingToAListAndAddingUp) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A person goes on (계속하다), so does the reader of an order or a purpose;
+// a thing goes on by itself (계속되다).
+TEST_F(ProseLists, PeopleContinueAndThingsContinue) {
+  const Row rows[] = {
+      {"Press a key to continue.", "계속하려면 열쇠를 누르라."},
+      {"We will continue to support the tool.",
+       "우리는 도구를 지원하는 것을 계속할 것이다."},
+      {"If the problem continues, restart.", "문제가 계속되면 다시 시작하라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // What contains something is where it is: 상자에는 책이 들어 있다; in a
 // condition 에, in a relative clause the held thing is the subject, and the
 // passive's subject is what is held.
