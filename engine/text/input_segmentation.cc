@@ -322,6 +322,12 @@ int32_t Segmenter::MarkLength(MarkShape shape, char c, int32_t p) const {
     case MarkShape::kDashRun: {
       int32_t n = 0;
       while (At(p + n) == '-') ++n;
+      // An option's name ("--help", "'--all'") opens no dash passage: its
+      // dashes stand at a word's head with a letter behind them.
+      char before = p > 0 ? text_[p - 1] : ' ';
+      if ((IsSpace(before) || IsQuote(before) || before == '(' || before == '[') &&
+          IsLetter(At(p + n)))
+        return 0;
       return n >= 2 ? n : 0;
     }
     case MarkShape::kChar:

@@ -483,6 +483,20 @@ TEST(ShippedEngine, AProgramsNameJoinedByAHyphenIsOneName) {
   EngEnd();
 }
 
+TEST(ShippedEngine, AnOptionInQuotesClosesItsQuote) {
+  // The dashes of "--help" opened a dash passage, inside which the closing
+  // quote was refused: the quote ran to the end of the sentence
+  // (‘foo--자세한 정보는 도움.를 시도하라).
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  const Piece cases[] = {
+      {"Try 'foo --help' for more information.",
+       "자세한 정보는 ‘foo --help’를 시도하라."},
+      {"Try \"foo --all\" now.", "“foo --all”을"},
+  };
+  ExpectPieces(cases, std::size(cases));
+  EngEnd();
+}
+
 TEST(ShippedEngine, ADashPassageLeftOpenKeepsTheClosingMarkAtTheEnd) {
   // "X -- Y." with no second dash: the full stop ends the Korean sentence and
   // no particle follows it (라벨.를 was the fault).
