@@ -461,6 +461,37 @@ int32_t HeadLabelEnd(const char* text, int32_t length, int32_t p) {
   return q + 1;
 }
 
+// Where the synopsis starts in a usage line ("Usage: foo [OPTION]...",
+// "usage: git [--version]"): behind the label, its colon and blanks, when a
+// command's name follows; 0 when the text is no usage line.
+int32_t UsageSynopsisStart(const char* text, int32_t length) {
+  int32_t p = 0;
+  while (p < length && IsBlank(text[p])) ++p;
+  if (length - p < 8 || !SameLetters(text + p, 5, "usage") || text[p + 5] != ':')
+    return 0;
+  int32_t q = p + 6;
+  if (!IsBlank(text[q])) return 0;
+  while (q < length && IsBlank(text[q])) ++q;
+  if (q >= length || !(ascii::IsLetter(text[q]) || text[q] == '/' || text[q] == '.'))
+    return 0;
+  // A synopsis names the command alone or writes its arguments as a
+  // synopsis does (options, brackets, an ellipsis); prose after the label
+  // ("Usage: the tool is easy to use.") is translated.
+  bool one_token = true;
+  for (int32_t i = q; i < length; ++i) {
+    char c = text[i];
+    if (c == '[' || c == '<' || c == '|' || c == '{' ||
+        (c == '-' && IsBlank(text[i - 1])) ||
+        (c == '.' && i + 2 < length && text[i + 1] == '.' && text[i + 2] == '.'))
+      return q;
+    if (IsBlank(c)) {
+      while (i + 1 < length && IsBlank(text[i + 1])) ++i;
+      if (i + 1 < length) one_token = false;
+    }
+  }
+  return one_token ? q : 0;
+}
+
 // ---- Code inside prose.
 
 enum class Op { kNone, kStrong, kCompare, kDash };
@@ -903,6 +934,14 @@ int32_t AddLiteralSegments(const char* text, SegmentTable* table) {
       CreditLine(text, length, &span) || ShortLogHead(text, length, &span) ||
       CodePointRows(text, length, &span)) {
     Append(table, span);
+    return table->count - before;
+  }
+  // A command's synopsis after "Usage:" ("Usage: foo [OPTION]... [FILE]...")
+  // is kept as written; the label is translated.
+  if (int32_t synopsis = UsageSynopsisStart(text, length); synopsis > 0) {
+    int32_t last = length - 1;
+    while (last > synopsis && IsBlank(text[last])) --last;
+    Append(table, {synopsis, last});
     return table->count - before;
   }
   int32_t head = BehindBullet(text, length, 0);

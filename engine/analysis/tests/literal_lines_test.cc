@@ -147,7 +147,8 @@ TEST(LiteralLines, SpansOfEntryHeads) {
       {"In file foo.c (bar): the loop", {}},
       {"The new API (see below): it works", {}},
       {"Note: read the file.", {}},
-      {"usage: foo [options]", {}},
+      // (Not an area: the synopsis after the label is kept as written.)
+      {"usage: foo [options]", {"foo [options]"}},
       {"and/or: either", {}},
       {"po/de.po: update", {"po/de.po:"}},
       {"a, b: the two", {}},
@@ -167,6 +168,11 @@ TEST(LiteralLines, SpansOfCodeInProse) {
       {"The count += 2 is wrong", {"count += 2"}},
       {"when EXP(b) < EXP(c).", {"EXP(b) < EXP(c)"}},
       {"Use n_items - 1 as the index", {"n_items - 1"}},
+      // A command's synopsis after "Usage:"; prose after it is translated.
+      {"Usage: foo [OPTION]... [FILE]...", {"foo [OPTION]... [FILE]..."}},
+      {"usage: git [--version] <command>", {"git [--version] <command>"}},
+      {"Usage: foo", {"foo"}},
+      {"Usage: the tool is easy to use.", {}},
       // Paths and variables as operands.
       {"Run cat >> /etc/inetd.conf to add it.", {"cat >> /etc/inetd.conf"}},
       {"Set x = $HOME/bin first.", {"x = $HOME/bin"}},
@@ -344,8 +350,8 @@ TEST_F(LiteralTranslation, CodeSpansAndRecordsInTranslation) {
   };
   const Row rows[] = {
       {"The test checks x == y + 1 first.", "시험은 먼저 x == y + 1을 확인한다."},
-      {"Add x = y to the loop.", "x = y를 루프에 더하라."},
-      {"Add count += 1 to the loop.", "count += 1을 루프에 더하라."},
+      {"Add x = y to the loop.", "x = y를 루프에 추가하라."},
+      {"Add count += 1 to the loop.", "count += 1을 루프에 추가하라."},
       {"The code uses p->next != NULL as the test.",
        "코드는 시험으로서 p->next != NULL을 사용한다."},
       {"Print the value of a && b.", "a && b의 값을 인쇄하라."},
@@ -395,7 +401,7 @@ TEST_F(LiteralTranslation, TableRowsAndEntryHeadsInTranslation) {
       {"* src/http.c (gethttp): Fix the crash.",
        "* src/http.c (gethttp): 충돌을 고쳐라."},
       {"* Makefile.in (DISTFILES): Add the new files.",
-       "* Makefile.in (DISTFILES): 새 파일을 더하라."},
+       "* Makefile.in (DISTFILES): 새 파일을 추가하라."},
       {"(yylex, yyparse): Remove the old code.",
        "(yylex, yyparse): 오래된 코드를 제거하라."},
       {"Note: Read the file.", "메모: 파일을 읽어라."},

@@ -483,6 +483,19 @@ TEST(ShippedEngine, AProgramsNameJoinedByAHyphenIsOneName) {
   EngEnd();
 }
 
+TEST(ShippedEngine, AUsageLinesSynopsisIsKeptAsWritten) {
+  // Its brackets, options and ellipses were read as words and sentence
+  // marks (사용법:[옵션][파일]......에 foo에).
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  const Piece cases[] = {
+      {"Usage: foo [OPTION]... [FILE]...", "사용법: foo [OPTION]... [FILE]..."},
+      {"usage: git [--version] <command> [<args>]", "git [--version] <command> [<args>]"},
+      {"Usage: the tool is easy to use.", "도구는 사용하기 쉽다."},
+  };
+  ExpectPieces(cases, std::size(cases));
+  EngEnd();
+}
+
 TEST(ShippedEngine, AnOptionInQuotesClosesItsQuote) {
   // The dashes of "--help" opened a dash passage, inside which the closing
   // quote was refused: the quote ran to the end of the sentence
