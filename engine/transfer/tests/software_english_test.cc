@@ -264,6 +264,8 @@ TEST_F(SoftwareEnglish, MessagesWithNoSubjectOrNoVerb) {
       {"Opening the window.", "창문을 열고 있다."},
       // An ellipsis ends the sentence as a full stop does.
       {"Reading the book...", "책을 읽고 있다..."},
+      // "Done." reports the work finished.
+      {"Done.", "완료."},
       // A verb in the past alone: what the program did.
       {"Failed.", "실패했다."},
       {"Washed three cups.", "컵 세 개를 씻었다."},
