@@ -264,6 +264,8 @@ TEST_F(SoftwareEnglish, MessagesWithNoSubjectOrNoVerb) {
       {"Opening the window.", "창문을 열고 있다."},
       // An ellipsis ends the sentence as a full stop does.
       {"Reading the book...", "책을 읽고 있다..."},
+      // What completes by itself is completed (완료되다).
+      {"The download completed.", "다운로드가 완료되었다."},
       // "Done." reports the work finished.
       {"Done.", "완료."},
       // A verb in the past alone: what the program did.
