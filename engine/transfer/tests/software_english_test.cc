@@ -264,6 +264,10 @@ TEST_F(SoftwareEnglish, MessagesWithNoSubjectOrNoVerb) {
       {"Opening the window.", "창문을 열고 있다."},
       // An ellipsis ends the sentence as a full stop does.
       {"Reading the book...", "책을 읽고 있다..."},
+      // "since" before a point in time stands apart (이후); a source
+      // package's files named in capitals are names.
+      {"Changes since version 1.2:", "버전 1.2 이후 변화:"},
+      {"Read INSTALL first.", "먼저 INSTALL을 읽어라."},
       // What completes by itself is completed (완료되다).
       {"The download completed.", "다운로드가 완료되었다."},
       // "Done." reports the work finished.
