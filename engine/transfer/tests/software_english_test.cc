@@ -307,6 +307,17 @@ TEST_F(SoftwareEnglish, ReducedRelatives) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A condition with a past participle and no subject ("if not set", "if
+// given") is said passively, its subject the main clause's.
+TEST_F(SoftwareEnglish, ReducedConditions) {
+  const Row rows[] = {
+      {"If not set, the value is used.", "설정되지 않으면 값은 사용된다."},
+      {"If given, the file is read.", "주어지면 파일은 읽힌다."},
+      {"Unless specified, the default is used.", "지정되지 않으면 기본값은 사용된다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // "X is required to V": the doing first, as a condition, then what it
 // needs; "need to" keeps its own form.
 TEST_F(SoftwareEnglish, RequiredTo) {
