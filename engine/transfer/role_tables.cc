@@ -302,10 +302,19 @@ bool Matches(char wanted, uint8_t actual) {
 }
 
 int FindParticleRow(int16_t x, int16_t p) {
+  // A participle after its noun ("the man sitting there", "lines starting
+  // with #") says what the noun does, as a relative clause's verb does: it
+  // takes the rows of a verb under a noun (앉아 있는 남자), not the joining
+  // 고 of a participle beside a clause (앉고 남자는).
+  uint8_t role = RoleOf(x);
+  const TreeWord* w = WordRecord(x);
+  if (role == 'M' && RoleClassOf(p) == 'N' && w != nullptr && w->tag != nullptr &&
+      w->tag[0] == 'r')
+    role = 'V';
   for (int i = 0; i < static_cast<int>(std::size(kParticles)); ++i) {
     const ParticleRow& row = kParticles[i];
     if (!Matches(row.parent_role, RoleOf(p)) ||
-        !Matches(row.parent_class, RoleClassOf(p)) || !Matches(row.role, RoleOf(x)) ||
+        !Matches(row.parent_class, RoleClassOf(p)) || !Matches(row.role, role) ||
         !Matches(row.role_class, RoleClassOf(x))) {
       continue;
     }

@@ -17,7 +17,7 @@ class NumberedNames : public SentenceRowsTest {};
 
 TEST_F(NumberedNames, TheParticleFitsTheNumber) {
   const Row rows[] = {
-      {"Version 2 adds a new menu.", "버전 2는 새 메뉴를 더한다."},
+      {"Version 2 adds a new menu.", "버전 2는 새 메뉴를 추가한다."},
       {"Install version 2.", "버전 2를 설치하라."},
       {"Patch 5 fixes the crash.", "패치 5는 충돌을 고친다."},
       {"I like version 3.", "나는 버전 3을 좋아한다."},
