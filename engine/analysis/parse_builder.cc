@@ -176,6 +176,7 @@ struct FitMemo {
   int32_t size;
   int32_t fit;  // entry fit and coordination penalty
   bool refused;
+  bool partial;  // the tree was given up half chosen: |fit| is only its least
 };
 constexpr int32_t kMaxFitMemos = kMaxEvaluatedTrees;
 constexpr int32_t kFitKeyBytes = 0x40000;
@@ -190,9 +191,15 @@ int32_t g_fit_memo_count = 0;
 alignas(8) uint8_t g_fit_keys[kFitKeyBytes];
 int32_t g_fit_keys_used = 0;
 bool g_fit_memo_on = true;
-int32_t g_fit_repeats = 0;  // trees of the sentence found in the memo
+bool g_fit_limit_on = true;
+int32_t g_fits_given_up = 0;  // trees of the sentence whose entry choice gave up
+int32_t g_fit_repeats = 0;    // trees of the sentence found in the memo
 alignas(8) uint8_t g_fit_key[kMaxFitKeySize + 8];
 BuildCounts g_counts = {};
+// The least fit of a word of each reading of the sentence (LowestEntryFit),
+// found when a tree first has such a word.
+int32_t g_lowest_fit[2048];
+bool g_lowest_fit_known[2048];
 
 // The tables are objects of their own modules that stay where they are
 // (loading fills them in place), so their addresses are taken once and the
@@ -1298,9 +1305,9 @@ uint64_t HashFitKey(int32_t size) {
   return h;
 }
 
-const FitMemo* FindFitMemo(uint64_t hash, int32_t size) {
+FitMemo* FindFitMemo(uint64_t hash, int32_t size) {
   for (int32_t i = 0; i < g_fit_memo_count; ++i) {
-    const FitMemo& m = g_fit_memos[i];
+    FitMemo& m = g_fit_memos[i];
     if (m.hash == hash && m.size == size &&
         std::memcmp(g_fit_keys + m.offset, g_fit_key, size) == 0)
       return &m;
@@ -1308,11 +1315,29 @@ const FitMemo* FindFitMemo(uint64_t hash, int32_t size) {
   return nullptr;
 }
 
-void AddFitMemo(uint64_t hash, int32_t size, int32_t fit, bool refused) {
+void AddFitMemo(uint64_t hash, int32_t size, int32_t fit, bool refused, bool partial) {
   if (g_fit_memo_count >= kMaxFitMemos || g_fit_keys_used + size > kFitKeyBytes) return;
   std::memcpy(g_fit_keys + g_fit_keys_used, g_fit_key, size);
-  g_fit_memos[g_fit_memo_count++] = {hash, g_fit_keys_used, size, fit, refused};
+  g_fit_memos[g_fit_memo_count++] = {hash, g_fit_keys_used, size, fit, refused, partial};
   g_fit_keys_used += size;
+}
+
+// The least fit that the entries of the tree's words can add up to (at most
+// 0): the sum of each word's least.
+Status LowestTreeFit(const Builder& b, const BuiltTree& t, int32_t* fit) {
+  *fit = 0;
+  for (int32_t w = 0; w < t.word_count; ++w) {
+    int32_t r = t.words[w].reading;
+    if (r >= b.reading_count) continue;
+    if (!g_lowest_fit_known[r]) {
+      Status st =
+          LowestEntryFit(TreeReadings{b.readings, b.reading_count}, r, &g_lowest_fit[r]);
+      if (st < 0) return st;
+      g_lowest_fit_known[r] = true;
+    }
+    *fit += g_lowest_fit[r];
+  }
+  return status::kOk;
 }
 
 // Evaluates the tree just built and keeps it when it is good enough.
@@ -1344,22 +1369,50 @@ Status EvaluateTree(Builder* b, const ParseForest& f) {
   // What follows depends on the tree alone.
   const int32_t key_size = WriteFitKey(*t);
   const uint64_t hash = HashFitKey(key_size);
-  const FitMemo* memo = g_fit_memo_on ? FindFitMemo(hash, key_size) : nullptr;
+  FitMemo* memo = g_fit_memo_on ? FindFitMemo(hash, key_size) : nullptr;
   if (memo != nullptr) {
     ++g_fit_repeats;
     if (memo->refused) return kInnerRefused;
-    // A repeat that the kept list refuses needs its entries no more.
+    // A repeat that the kept list refuses needs its entries no more (for a
+    // tree given up half chosen, |fit| is the least it can come to).
     if (!WouldKeep(*b, std::clamp<int32_t>(running + memo->fit, 0, 0xFFFF)))
       return status::kOk;
   }
-  PropagateFeatures(t, 0, 0);
-  MarkRelativeClauses(t);
-  int32_t fit = 0;
-  st = ChooseEntries(t, TreeReadings{b->readings, b->reading_count}, &fit);
-  if (st < 0) return st;
+  // The penalty depends on the tree's shape alone.  The words' entries are
+  // then chosen one by one, each adding its fit, and the costs added after
+  // them are never below 0: once the penalty, the fit of the words chosen
+  // and the least that the other words can add put the tree above the
+  // threshold, no choice can bring it back into the kept list.
   bool refused = false;
   int32_t penalty = CoordinationPenalty(*t, 0, 0, f.fragments, &refused);
-  if (memo == nullptr) AddFitMemo(hash, key_size, penalty + fit, refused);
+  int32_t lowest = 0;
+  st = LowestTreeFit(*b, *t, &lowest);
+  if (st < 0) return st;
+  FitLimit limit = {b->threshold - running - penalty, lowest, g_lowest_fit};
+  const bool limited = g_fit_limit_on && !refused;
+  int32_t fit = 0;
+  if (limited && lowest > limit.most) {
+    st = kFitOverLimit;
+  } else {
+    PropagateFeatures(t, 0, 0);
+    MarkRelativeClauses(t);
+    st = ChooseEntries(t, TreeReadings{b->readings, b->reading_count}, &fit,
+                       limited ? &limit : nullptr);
+    if (st < 0) return st;
+  }
+  if (st == kFitOverLimit) {
+    ++g_fits_given_up;
+    if (memo == nullptr)
+      AddFitMemo(hash, key_size, penalty + fit + limit.rest, false, true);
+    return status::kOk;
+  }
+  if (memo == nullptr) {
+    AddFitMemo(hash, key_size, penalty + fit, refused, false);
+  } else if (memo->partial) {
+    memo->fit = penalty + fit;
+    memo->refused = refused;
+    memo->partial = false;
+  }
   if (refused) return kInnerRefused;
   int32_t score = std::clamp<int32_t>(running + penalty + fit, 0, 0xFFFF);
   // A tree that the kept list refuses is not written out first, nor are
@@ -1406,9 +1459,11 @@ Status BuildTrees(Builder* b, const ParseForest& f) {
   b->sentence_type = 0;
   b->root_agreement = 0;
   ResetCandidateCache();
+  std::memset(g_lowest_fit_known, 0, sizeof g_lowest_fit_known);
   g_fit_memo_count = 0;
   g_fit_keys_used = 0;
   g_fit_repeats = 0;
+  g_fits_given_up = 0;
   ComputeEdgeSpans(b, f);
   while (true) {
     // A tree whose changes all went into the logs lets the next resume.
@@ -1512,7 +1567,7 @@ Status BuildParseStructure(int32_t wanted, ReadingList* readings, int32_t readin
   b.reading_count = reading_count;
   b.wanted = std::min<int32_t>(wanted, kMaxParseTrees);
   Status st = BuildTrees(&b, f);
-  g_counts = {b.evaluated, b.kept_count, g_fit_repeats};
+  g_counts = {b.evaluated, b.kept_count, g_fit_repeats, g_fits_given_up};
   if (st == status::kBusyTimeout || st == status::kStopped) {
     b.kept_count = 0;
     return st;
@@ -1526,5 +1581,7 @@ Status BuildParseStructure(int32_t wanted, ReadingList* readings, int32_t readin
 void SetTreeResumption(bool on) { g_resume_trees = on; }
 
 void SetFitMemo(bool on) { g_fit_memo_on = on; }
+
+void SetFitLimit(bool on) { g_fit_limit_on = on; }
 
 BuildCounts LastBuildCounts() { return g_counts; }

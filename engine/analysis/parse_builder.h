@@ -51,11 +51,18 @@ void SetTreeResumption(bool on);
 // trees; the tests compare them.
 void SetFitMemo(bool on);
 
+// Whether the entry choice of a tree stops as soon as the entries chosen so
+// far, with the least that the tree's other words can add, put it out of the
+// kept list (the default), or every tree's entries are chosen to the end.
+// Both give the same trees; the tests compare them.
+void SetFitLimit(bool on);
+
 // What the last BuildParseStructure did (for the benchmark and tests).
 struct BuildCounts {
   int32_t trees_built;
   int32_t trees_kept;
   int32_t trees_repeated;  // scored as an equal tree before them
+  int32_t fits_given_up;   // entry choice stopped: the tree could no longer be kept
 };
 BuildCounts LastBuildCounts();
 

@@ -846,14 +846,23 @@ Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t 
   return status::kOk;
 }
 
+int32_t LowestOfWord(const FitLimit& limit, const SerializedWord& word,
+                     const TreeReadings& rd) {
+  return word.reading < rd.count ? limit.lowest[word.reading] : 0;
+}
+
 Status Walk(BuiltTree* t, const TreeReadings& rd, int32_t n, Buckets* buckets,
-            int32_t* score, int depth) {
+            int32_t* score, FitLimit* limit, int depth) {
   if (depth > 128) return status::kOk;
   uint8_t c = t->internal[n];
   if (c != 0 && c != ic::kTransparent && c != ic::kGroup && c != ic::kCoordination &&
       t->nodes[n].word_count > 0) {
     Status st = ChooseWordEntry(t, rd, n, t->nodes[n].word, buckets, score);
     if (st < 0) return st;
+    if (limit != nullptr) {
+      limit->rest -= LowestOfWord(*limit, t->words[t->nodes[n].word], rd);
+      if (*score + limit->rest > limit->most) return kFitOverLimit;
+    }
   } else if (c == ic::kCoordination && t->nodes[n].word_count > 0 &&
              t->nodes[n].parent != kSerializedNone &&
              t->nodes[t->nodes[n].parent].category == 'V') {
@@ -863,10 +872,12 @@ Status Walk(BuiltTree* t, const TreeReadings& rd, int32_t n, Buckets* buckets,
     int32_t member_score = 0;
     Status st = ChooseWordEntry(t, rd, n, t->nodes[n].word, buckets, &member_score);
     if (st < 0) return st;
+    if (limit != nullptr)
+      limit->rest -= LowestOfWord(*limit, t->words[t->nodes[n].word], rd);
   }
   for (uint16_t k = t->nodes[n].child; k != kSerializedNone; k = t->nodes[k].next) {
-    Status st = Walk(t, rd, k, buckets, score, depth + 1);
-    if (st < 0) return st;
+    Status st = Walk(t, rd, k, buckets, score, limit, depth + 1);
+    if (st != status::kOk) return st;
   }
   return status::kOk;
 }
@@ -1281,17 +1292,64 @@ Status PreferComputingSenses(BuiltTree* t, const TreeReadings& rd) {
 
 }  // namespace
 
-Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* score) {
+Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* score,
+                     FitLimit* limit) {
   *score = 0;
   if (tree->node_count == 0) return status::kOk;
-  Status st = Walk(tree, readings, 0, &g_buckets, score, 0);
-  if (st < 0) return st;
+  Status st = Walk(tree, readings, 0, &g_buckets, score, limit, 0);
+  if (st != status::kOk) return st;
   *score += AdverbialNounCost(*tree, readings);
   *score += BareNounComplementCost(*tree, readings);
   *score += TimeObjectCost(*tree, readings);
   *score += PerfectGerundCost(*tree, readings);
   *score += GaplessRelativeCost(*tree, readings);
   *score += ModalNounCost(*tree, readings);
+  return status::kOk;
+}
+
+namespace {
+
+// The least that one item of a candidate's frame can cost (MatchItem and the
+// adjustments of ChooseWordEntry), never above 0: the most its filler can
+// save (a passive subject's place, a met feature test, a coded filler or a
+// bucket without bonus, the strongest semantic match, a matched positive
+// feature list).
+int32_t LowestItemCost(const DictFeatureItem& item) {
+  int g = item.a_marks & kItemCountMask;
+  int n = item.b_marks & kItemCountMask;
+  int32_t cost = -1;  // a filler taken before any other of its bucket
+  if ((item.a_marks & 0xF0) != 0 || (item.b_marks & 0xF0) != 0) cost -= 5;
+  cost += g != 0 ? -6 : -1;
+  if (n != 0) {
+    cost += kWordMatchStrength;
+    if ((item.form & 0x30) == 0x10) cost -= 4;
+  }
+  return std::min(cost, 0);
+}
+
+}  // namespace
+
+Status LowestEntryFit(const TreeReadings& readings, int32_t reading, int32_t* fit) {
+  *fit = 0;
+  if (reading < 0 || reading >= readings.count) return status::kOk;
+  WordCandidates scratch;
+  const WordCandidates* cached = nullptr;
+  Status st = CachedWordCandidates(readings.readings, reading, &scratch, &cached);
+  if (st < 0) return st;
+  const WordCandidates& cands = *cached;
+  const DictRecordSections& s = cands.sections;
+  int32_t lowest = kNoChoiceScore;
+  for (int i = 0; i < cands.count; ++i) {
+    const DictReading& entry = s.readings[cands.entries[i]];
+    int32_t sc = 2;
+    if (entry.category[3] == 'l') sc -= 2;
+    if (EntryFeatureBits(entry) & 0x40000) sc -= 5;
+    if (static_cast<uint32_t>(entry.attr2) & 0xFF000000u) sc -= 5;
+    for (int k = 0; k < entry.item_count; ++k)
+      sc += LowestItemCost(s.features[entry.first_item + k]);
+    lowest = std::min(lowest, sc);
+  }
+  *fit = std::min(lowest, 0);
   return status::kOk;
 }
 

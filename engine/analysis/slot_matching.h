@@ -22,8 +22,18 @@
 // Chooses the entries of the tree's words and writes their slots; |score|
 // receives the sum of the best fit of every word that was chosen for.  The
 // record look-up's status, or -5 (more than 256 slots) / -6 (the role
-// buckets full).
-Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* score);
+// buckets full).  With |limit|, gives up with kFitOverLimit, the tree half
+// chosen, as soon as the fit of the words chosen so far and the least that
+// the others can add (|rest|, the sum of |lowest| over the words not chosen
+// yet) come to more than |most|.
+struct FitLimit {
+  int32_t most;
+  int32_t rest;           // the sum of |lowest| over the tree's words at the start
+  const int32_t* lowest;  // LowestEntryFit of every reading of the tree's words
+};
+inline constexpr Status kFitOverLimit = 1;
+Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* score,
+                     FitLimit* limit = nullptr);
 
 // After ChooseEntries, in a sentence with a word of computing only (every
 // sense of its entry marked with the feature COMPUTING), every word takes
@@ -35,5 +45,11 @@ Status TakeComputingSenses(BuiltTree* tree, const TreeReadings& readings);
 // The role letter and class letter that a node of the tree gets ('\0' for
 // none); for tests and the readable printer.
 void NodeRole(const BuiltTree& tree, int32_t node, char* role, char* role_class);
+
+// The least (at most 0) that ChooseEntries can add to a tree's score for a
+// word of reading |reading|: its best candidate with every item of its frame
+// filled as cheaply as slot matching allows.  A lower bound of a tree's fit
+// is the sum of it over the tree's words.
+Status LowestEntryFit(const TreeReadings& readings, int32_t reading, int32_t* fit);
 
 #endif  // VELL_ENGINE_ANALYSIS_SLOT_MATCHING_H_

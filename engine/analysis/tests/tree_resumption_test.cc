@@ -4,7 +4,8 @@
 // over the development sets and the licence texts, with the built dictionary,
 // every serialized parse (all fields, the ten best and the best alone) is
 // compared between the two ways.  The same holds for the memo of the trees
-// already scored in the sentence.
+// already scored in the sentence, and for giving up the entry choice of a
+// tree that can no longer be kept.
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,7 @@ BuildCounts ExpectSameTreesWithAndWithout(void (*set)(bool), int* many_trees) {
       if (counts.trees_built > 8) ++*many_trees;
       sum.trees_built += counts.trees_built;
       sum.trees_repeated += counts.trees_repeated;
+      sum.fits_given_up += counts.fits_given_up;
       if (testing::Test::HasFailure()) break;
     }
     if (testing::Test::HasFailure()) break;
@@ -105,6 +107,18 @@ TEST(TreeResumption, RepeatedTreesScoreAsTheirFirst) {
   BuildCounts sum = ExpectSameTreesWithAndWithout(&SetFitMemo, &many_trees);
   // Repeats are common enough to matter (a fifth of the licence texts' trees).
   EXPECT_GT(sum.trees_repeated * 20, sum.trees_built);
+}
+
+// A tree whose entry choice is given up once the least it can score puts it
+// out of the kept list: the kept trees, and the number of trees evaluated
+// (which the bound and the tree limit count), stay those of choosing every
+// tree's entries to the end.  An unsound least fit would drop a tree that
+// should have been kept, and show here.
+TEST(TreeResumption, HopelessTreesGiveUpWithoutChangingTheKept) {
+  int many_trees = 0;
+  BuildCounts sum = ExpectSameTreesWithAndWithout(&SetFitLimit, &many_trees);
+  // The comparison exercises the giving up: many trees end that way.
+  EXPECT_GT(sum.fits_given_up * 10, sum.trees_built);
 }
 
 }  // namespace
