@@ -79,7 +79,8 @@ TEST_F(SystemDictionary, FormsOfBeHaveAndDo) {
             found["was"]);
   EXPECT_EQ((std::set<std::string>{"adj 행복"}), found["happy"]);
   EXPECT_EQ((std::set<std::string>{"auxz 었다", "vt1s 있"}), found["has"]);
-  EXPECT_EQ((std::set<std::string>{"pt1 "}), found["done"]);
+  // "Done" alone is also the interjection that reports work finished.
+  EXPECT_EQ((std::set<std::string>{"int 완료", "pt1 "}), found["done"]);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(SampleDictionary, FindsTheInflectedFormsThroughTheirHeadwords) {
       {"has", {"has", "have"}},
       {"did", {"did", "do"}},
       {"does", {"does", "do"}},
-      {"done", {"do"}},
+      {"done", {"do", "done"}},  // and "Done" alone, the interjection
       {"children", {"child"}},
       {"people", {"people", "person"}},
       {"teeth", {"tooth"}},
