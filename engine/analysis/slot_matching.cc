@@ -966,6 +966,7 @@ constexpr uint8_t kAdverbialNodes[] = {10, 11, 12, 32, 33, 37};
 constexpr uint8_t kFirstObject = 22;    // object; 23 the second object
 constexpr int kBeCategory = 0x314;      // is, are, am: the auxiliary's row
 constexpr int kBePastCategory = 0x313;  // was, were
+constexpr int kBeVerbRow = 0x170;       // the row of "be" as a verb (vi1)
 
 bool ReadsAsBe(const TreeReadings& rd, const Reading& word) {
   for (int32_t i = 0; i < rd.count; ++i) {
@@ -993,7 +994,8 @@ int32_t BeMannerAdverbCost(const BuiltTree& t, const TreeReadings& rd) {
     uint16_t vw = t.nodes[v].word;
     if (vw >= t.word_count || t.words[vw].reading >= rd.count) continue;
     const Reading& verb = rd.readings[t.words[vw].reading];
-    if (!ReadsAsBe(rd, verb)) continue;
+    int row = (static_cast<uint16_t>(verb.posCode) >> kPosCategoryShift) & ~7;
+    if (row != kBeVerbRow || !ReadsAsBe(rd, verb)) continue;
     // The last adverbial after the verb ("is fast", "is very fast"); none
     // when the verb has a complement or an object.
     const Reading* last = nullptr;
