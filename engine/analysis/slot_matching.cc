@@ -962,6 +962,149 @@ int32_t BareNounComplementCost(const BuiltTree& t, const TreeReadings& rd) {
   return cost;
 }
 
+// "be" with a lone adverb after it that is spelled as an adjective ("The
+// tool is fast", "The road is straight", "The bus was late") says what its
+// subject is like: the adjective is the complement (도구는 빠르다), not an
+// adverb of manner beside "be" as a verb of being (빨리 있다).  The cost
+// outweighs what the copula's frame costs against the verb of being.  An
+// adverb before another adverbial ("It is still there") or beside a
+// complement is left alone, as are verb particles ("is up", "is out"), which
+// read as no adjective.
+constexpr int32_t kBeMannerAdverbCost = 24;
+constexpr uint8_t kAdverbNode = 33;
+constexpr uint8_t kParticleNode = 37;  // an adverb right after an intransitive verb
+constexpr uint8_t kAdverbialNodes[] = {10, 11, 12, 32, 33, 37};
+constexpr uint8_t kFirstObject = 22;    // object; 23 the second object
+constexpr int kBeCategory = 0x314;      // is, are, am: the auxiliary's row
+constexpr int kBePastCategory = 0x313;  // was, were
+constexpr int kBeVerbRow = 0x170;       // the row of "be" as a verb (vi1)
+
+bool ReadsAsBe(const TreeReadings& rd, const Reading& word) {
+  for (int32_t i = 0; i < rd.count; ++i) {
+    const Reading& r = rd.readings[i];
+    int category = static_cast<uint16_t>(r.posCode) >> kPosCategoryShift;
+    if (r.start == word.start && r.length == word.length &&
+        (category == kBeCategory || category == kBePastCategory))
+      return true;
+  }
+  return false;
+}
+
+bool ReadsAsAdjective(const TreeReadings& rd, const Reading& word) {
+  for (int32_t i = 0; i < rd.count; ++i)
+    if (rd.readings[i].start == word.start && rd.readings[i].length == word.length &&
+        IsAdjectivePos(rd.readings[i].posCode))
+      return true;
+  return false;
+}
+
+int32_t BeMannerAdverbCost(const BuiltTree& t, const TreeReadings& rd) {
+  int32_t cost = 0;
+  for (int32_t v = 0; v < t.node_count; ++v) {
+    if (t.internal[v] != ic::kVerb) continue;
+    uint16_t vw = t.nodes[v].word;
+    if (vw >= t.word_count || t.words[vw].reading >= rd.count) continue;
+    const Reading& verb = rd.readings[t.words[vw].reading];
+    int row = (static_cast<uint16_t>(verb.posCode) >> kPosCategoryShift) & ~7;
+    if (row != kBeVerbRow || !ReadsAsBe(rd, verb)) continue;
+    // The last adverbial after the verb ("is fast", "is very fast"); none
+    // when the verb has a complement or an object.
+    const Reading* last = nullptr;
+    bool adverb = false;
+    bool complement = false;
+    for (uint16_t c = t.nodes[v].child; c != kSerializedNone; c = t.nodes[c].next) {
+      uint8_t category = t.internal[c];
+      complement = complement || category == kFirstObject ||
+                   category == kFirstObject + 1 || category == kNounComplement ||
+                   category == ic::kAdjectival;
+      bool adverbial = false;
+      for (uint8_t a : kAdverbialNodes) adverbial = adverbial || category == a;
+      int16_t w = FirstWord(t, c);
+      if (!adverbial || w < 0 || t.words[w].reading >= rd.count) continue;
+      const Reading& word = rd.readings[t.words[w].reading];
+      if (word.start < verb.start || (last != nullptr && word.start < last->start))
+        continue;
+      last = &word;
+      adverb = category == kAdverbNode || category == kParticleNode;
+    }
+    if (!complement && adverb && ReadsAsAdjective(rd, *last)) cost += kBeMannerAdverbCost;
+    if (complement || last != nullptr) continue;
+    // A bare "be" whose next word went to a verb before it as an adverb
+    // ("I think that he is right" with "right" an adverb of "think").
+    int16_t next = -1;
+    for (int16_t w = 0; w < t.word_count; ++w) {
+      if (t.word_node[w] == kSerializedNone || t.words[w].reading >= rd.count) continue;
+      int16_t start = rd.readings[t.words[w].reading].start;
+      if (start > verb.start &&
+          (next < 0 || start < rd.readings[t.words[next].reading].start))
+        next = w;
+    }
+    if (next < 0) continue;
+    uint8_t category = t.internal[t.word_node[next]];
+    if ((category == kAdverbNode || category == kParticleNode) &&
+        ReadsAsAdjective(rd, rd.readings[t.words[next].reading]))
+      cost += kBeMannerAdverbCost;
+  }
+  return cost;
+}
+
+// A question is asked by its question mark.  Ended by a full stop, an
+// inverted clause is a question where its subject is plainly one, a pronoun
+// or a noun phrase under a determiner ("Is it fast.", "Did the user save
+// it."); otherwise the words are read as something else where they can be:
+// a change log's line with its subject left out ("Is POSIX.2 compliant.",
+// "Was slow on large files.") says what the program is, and the question
+// costs this much more than such a statement.  With no other reading the
+// question stands.
+constexpr int32_t kQuestionWithoutMarkCost = 32;
+constexpr uint8_t kFinalNode = 38;
+constexpr int kPronounCategory = 0x868;
+
+// Whether the clause of node |clause| ends in a full stop: its final mark
+// (under the clause or its verb) reads as "." in the dictionary.  A mark that
+// cannot be read is taken for none.
+bool EndsInFullStop(const BuiltTree& t, const TreeReadings& rd, int32_t clause) {
+  for (uint16_t c = t.nodes[clause].child; c != kSerializedNone; c = t.nodes[c].next) {
+    if (t.internal[c] == ic::kVerb) return EndsInFullStop(t, rd, c);
+    if (t.internal[c] != kFinalNode) continue;
+    int16_t w = FirstWord(t, c);
+    if (w < 0 || t.words[w].reading >= rd.count) return false;
+    WordCandidates scratch;
+    const WordCandidates* cands = nullptr;
+    if (CachedWordCandidates(rd.readings, t.words[w].reading, &scratch, &cands) < 0 ||
+        cands->count == 0)
+      return false;
+    const DictRecordSections& s = cands->sections;
+    int entry = t.words[w].entry < s.record->readingCount ? t.words[w].entry : 0;
+    const char* mark = s.texts + s.readings[entry].translation;
+    return std::strchr(mark, '.') != nullptr && std::strchr(mark, '?') == nullptr;
+  }
+  return false;
+}
+
+// Whether the subject of question node |clause| is a pronoun or a noun
+// phrase under a determiner ("Is it fast.", "Did the user save it."): an
+// inversion no other reading takes apart.
+bool PlainInversion(const BuiltTree& t, const TreeReadings& rd, int32_t clause) {
+  int32_t verb = ChildOf(t, clause, {ic::kVerb});
+  int32_t subject = verb < 0 ? -1 : ChildOf(t, verb, {ic::kSubject});
+  int16_t w = FirstWord(t, subject);
+  if (w < 0 || t.words[w].reading >= rd.count) return false;
+  int category =
+      static_cast<uint16_t>(rd.readings[t.words[w].reading].posCode) >> kPosCategoryShift;
+  if ((category & ~7) == kPronounCategory) return true;
+  return ChildOf(t, subject, {kDeterminer}) >= 0;
+}
+
+int32_t QuestionWithoutMarkCost(const BuiltTree& t, const TreeReadings& rd) {
+  int32_t cost = 0;
+  for (int32_t n = 0; n < t.node_count; ++n)
+    if (t.internal[n] == ic::kQuestion && EndsInFullStop(t, rd, n) &&
+        !PlainInversion(t, rd, n))
+      cost += kQuestionWithoutMarkCost;
+  return cost;
+}
+
 // A time noun phrase with an adjective of its own ("last week", "next
 // year") read as the object of a verb that can do without one: "We met last
 // week" is 지난주에 만났다, not 지난주를.  A verb that needs its object still
@@ -1194,6 +1337,105 @@ int32_t ModalNounCost(const BuiltTree& t, const TreeReadings& rd) {
   return cost;
 }
 
+// A finite verb agrees with its subject: a singular noun takes the third
+// person's form ("the user saves", "the file is") and a plural noun the
+// plain one ("the users save", "the files are").  A reading where they
+// disagree makes its words into something else: in "A user whose file is
+// open can save it" it takes "can" for a noun (an open tin) so that "save"
+// has "user" for its subject.  Such a reading costs this much more.
+// Pronouns ("I save", "you are"), subjects that are lists ("the file and
+// the folder are") and nouns that read in either number ("people") are not
+// tested.
+constexpr int32_t kDisagreementCost = 16;
+constexpr int kFirstFiniteCategory = 0x170;  // vi1 ... vtx, and "be" as a verb
+constexpr int kLastFiniteCategory = 0x2a7;
+constexpr int kLastCommonNounCategory = 0x84F;
+constexpr int kSingularVariant = 1;  // s: a singular noun, the third person's form
+constexpr int kPluralVariant = 2;    // p: a plural noun, the plain present
+
+// Whether the token of noun reading |word| reads as a noun of the number
+// |number| too: "people" and "terms" are in both rows, so that the one that
+// agrees is taken and the other is no fault.
+bool NounReadsInNumber(const TreeReadings& rd, const Reading& word, int number) {
+  for (int32_t i = 0; i < rd.count; ++i) {
+    const Reading& r = rd.readings[i];
+    int category = static_cast<uint16_t>(r.posCode) >> kPosCategoryShift;
+    if (r.start == word.start && r.length == word.length &&
+        category >= kFirstNounCategory && category <= kLastCommonNounCategory &&
+        (category & 7) == number)
+      return true;
+  }
+  return false;
+}
+
+int32_t DisagreementCost(const BuiltTree& t, const TreeReadings& rd) {
+  int32_t cost = 0;
+  for (int32_t v = 0; v < t.node_count; ++v) {
+    if (t.internal[v] != ic::kVerb || t.nodes[v].word_count == 0) continue;
+    uint16_t vw = t.nodes[v].word;
+    if (vw >= t.word_count || t.words[vw].reading >= rd.count) continue;
+    int verb = static_cast<uint16_t>(rd.readings[t.words[vw].reading].posCode) >>
+               kPosCategoryShift;
+    if (verb < kFirstFiniteCategory || verb > kLastFiniteCategory) continue;
+    int verb_form = verb & 7;
+    if (verb_form != kSingularVariant && verb_form != kPluralVariant) continue;
+    int32_t subject = ChildOf(t, v, {ic::kSubject});
+    int16_t sw = FirstWord(t, subject);
+    if (sw < 0 || t.words[sw].reading >= rd.count) continue;
+    int noun = static_cast<uint16_t>(rd.readings[t.words[sw].reading].posCode) >>
+               kPosCategoryShift;
+    if (noun < kFirstNounCategory || noun > kLastCommonNounCategory) continue;
+    int number = noun & 7;
+    bool disagree = (number == kSingularVariant && verb_form == kPluralVariant) ||
+                    (number == kPluralVariant && verb_form == kSingularVariant);
+    if (disagree && !NounReadsInNumber(rd, rd.readings[t.words[sw].reading], verb_form))
+      cost += kDisagreementCost;
+  }
+  return cost;
+}
+
+// A capital "A" is the article before its noun ("A user can ...") and a
+// letter where no noun follows it ("Press A to continue", "grade A",
+// "partition A").  Read as a letter that modifies the noun after it ("A
+// user" as the user called A), it costs more than the article.
+constexpr int32_t kLetterBeforeNounCost = 16;
+constexpr uint8_t kNounModifier = 25;
+constexpr int kFirstArticleCategory = 0x351;
+constexpr int kLastArticleCategory = 0x353;
+
+bool ReadsAsArticle(const TreeReadings& rd, const Reading& word) {
+  for (int32_t i = 0; i < rd.count; ++i) {
+    const Reading& r = rd.readings[i];
+    int category = static_cast<uint16_t>(r.posCode) >> kPosCategoryShift;
+    if (r.start == word.start && r.length == word.length &&
+        category >= kFirstArticleCategory && category <= kLastArticleCategory)
+      return true;
+  }
+  return false;
+}
+
+int32_t LetterBeforeNounCost(const BuiltTree& t, const TreeReadings& rd) {
+  int32_t cost = 0;
+  for (int32_t n = 0; n < t.node_count; ++n) {
+    if (t.internal[n] != kNounModifier) continue;
+    // After a determiner ("the A key") the article cannot stand.
+    bool determined = false;
+    uint16_t noun = t.nodes[n].parent;
+    for (uint16_t c = noun == kSerializedNone ? kSerializedNone : t.nodes[noun].child;
+         c != kSerializedNone && !determined; c = t.nodes[c].next)
+      determined = t.internal[c] == kDeterminer;
+    if (determined) continue;
+    int16_t w = FirstWord(t, n);
+    if (w < 0 || t.words[w].reading >= rd.count) continue;
+    const Reading& word = rd.readings[t.words[w].reading];
+    int category = static_cast<uint16_t>(word.posCode) >> kPosCategoryShift;
+    if (category >= kFirstNounCategory && category <= kLastNounCategory &&
+        ReadsAsArticle(rd, word))
+      cost += kLetterBeforeNounCost;
+  }
+  return cost;
+}
+
 // Senses of computing.  A sense whose features name COMPUTING is the
 // computing sense of its word (branch: 브랜치, beside 가지); a word whose
 // every sense is marked so (filesystem, stdin) is a word of computing only,
@@ -1300,10 +1542,14 @@ Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* sco
   if (st != status::kOk) return st;
   *score += AdverbialNounCost(*tree, readings);
   *score += BareNounComplementCost(*tree, readings);
+  *score += BeMannerAdverbCost(*tree, readings);
+  *score += QuestionWithoutMarkCost(*tree, readings);
   *score += TimeObjectCost(*tree, readings);
   *score += PerfectGerundCost(*tree, readings);
   *score += GaplessRelativeCost(*tree, readings);
   *score += ModalNounCost(*tree, readings);
+  *score += DisagreementCost(*tree, readings);
+  *score += LetterBeforeNounCost(*tree, readings);
   return status::kOk;
 }
 

@@ -1671,6 +1671,50 @@ void SayMustHaveDone(int16_t v) {
   Node(v).movedFrom = kNoNode;
 }
 
+// "may have V-ed" and "might have V-ed" guess at what happened: the past of
+// the verb under the guess, 떠났을 수도 있다, 보았을지도 모른다 (denied,
+// 떠나지 않았을 수도 있다), never the past of the guess itself (떠날 수
+// 있었다: "was able to leave").  A passive says its passive so (삭제되었을
+// 수도 있다).
+void SayMayHaveDone(int16_t v) {
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || (w->features & kModalBit) == 0 || (w->features & kPastBits) == 0 ||
+      (w->features & kImperativeBit) != 0)
+    return;
+  std::string aux = LowerEnglish(Node(v).movedFrom);
+  const char* done = nullptr;
+  const char* undone = nullptr;
+  const char* conj = nullptr;
+  if (aux == "may") {
+    done = "을 수도 있";
+    undone = "지 않았을 수도 있";
+    conj = "T";  // 있다
+  } else if (aux == "might") {
+    done = "을지도 모르";
+    undone = "지 않았을지도 모르";
+    conj = "E";  // 모르다
+  } else {
+    return;
+  }
+  int type = ConjClassIndex(conj);
+  if (type <= 0) return;
+  bool passive = (w->features & kPassiveBit) != 0;
+  char passive_stem[kIntentionSize];
+  int passive_type = 0;
+  if (passive && !PassiveStem(*w, passive_stem, sizeof passive_stem, &passive_type))
+    return;
+  const char* stem = passive ? passive_stem : nullptr;
+  bool denied = (w->features & kNegationBit) != 0;
+  if (!(denied ? Reword(w, korean_forms::kForm1, undone, static_cast<uint8_t>(type), stem,
+                        passive_type)
+               : Reword(w, korean_forms::kFormD, done, static_cast<uint8_t>(type), stem,
+                        passive_type)))
+    return;
+  w->features &= ~(kModalBit | kPastBits | kNegationBit | kPassiveBit);
+  w->variant = 0;
+  Node(v).movedFrom = kNoNode;
+}
+
 // "Can you V?" and "Will you V?" ask the hearer to do it for the speaker:
 // the verb takes 주다 (말해 줄 수 있는가, 문을 열어 주겠는가), and "will"
 // asks for the hearer's intention (-겠).  A verb that says giving already
@@ -2472,6 +2516,7 @@ void LinkClause(int16_t n, int32_t mode) {
   LinkKnewState(n);
   LinkResultingState(n);
   SayMustHaveDone(n);
+  SayMayHaveDone(n);
   DropHearer(n, mode);
   SayIntention(n, mode);
   AnnounceWhatWillHappen(n, mode);

@@ -182,8 +182,9 @@ TEST_F(NounPhrases, TimeAdverbialsAreKoreanTimeWords) {
       {"This house was built in 1990.", "이 집은 1990년에 지어졌다."},
       {"The shop opens at nine.", "가게는 아홉 시에 열린다."},
       {"We met at 5.", "우리는 5시에 만났다."},
-      // "each" of a thing is 각.
-      {"Each student read a book.", "각 학생은 책을 읽는다."},
+      // "each" of a thing is 각; after a singular subject "read" is the
+      // past (the present would be "reads").
+      {"Each student read a book.", "각 학생은 책을 읽었다."},
   };
   ExpectRows(rows, std::size(rows));
   // "the first time" is no length of time.
