@@ -333,6 +333,9 @@ TEST_F(ProseLists, ThingsWorkAndPeopleWork) {
       {"The new patch works on my machine.", "새 패치는 내 기계에 작동한다."},
       {"The tool works well.", "도구는 잘 작동한다."},
       {"He works at a bank.", "그는 은행에서 일한다."},
+      // "hard" after a verb is how one works; after "be" it is the adjective.
+      {"She works hard.", "그녀는 열심히 일한다."},
+      {"The test is hard.", "시험은 어렵다."},
   };
   ExpectRows(rows, std::size(rows));
 }
