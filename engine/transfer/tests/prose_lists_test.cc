@@ -29,6 +29,22 @@ TEST_F(ProseLists, ListMembersTakeTheCoordinatorsConnective) {
   ExpectRows(rows, std::size(rows));
 }
 
+// The coordinator's particle fits the member spoken before it, past the
+// English comma that Korean leaves out, and a noun shared by the members is
+// said with each before the particle is chosen (행동과, 취미와, never 행동와).
+TEST_F(ProseLists, TheCoordinatorFitsTheMemberBeforeIt) {
+  const Row rows[] = {
+      {"He bought pens, books, and milk.", "그는 펜, 책과 우유를 샀다."},
+      {"We need paper, pens, and ink.", "우리는 종이, 펜과 잉크가 필요하다."},
+      {"The bag, the book, and the pen are here.", "가방, 책과 펜은 여기에 있다."},
+      {"Copying, moving, and other actions are allowed.",
+       "복사하는 행동, 움직이는 행동과 다른 행동은 허락된다."},
+      {"He likes reading, singing, and other hobbies.",
+       "그는 읽는 취미, 노래하는 취미와 다른 취미를 좋아한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // A list joined to a word before it ("A and B, and C"): every member stays
 // a member of its own, where all but the first member of the inner list
 // were lost ("사과와,와 배를").
