@@ -21,7 +21,7 @@ TEST_F(ProseLists, ListMembersTakeTheCoordinatorsConnective) {
       {"She opened the door, looked outside, and closed it.",
        "그녀는 문을 열고 밖에 보고 그것을 닫았다."},
       {"You may read, copy, or print the file.",
-       "너는 읽거나 복사하거나 파일을 출력할 수 있다."},
+       "너는 파일을 읽거나 복사하거나 출력할 수 있다."},
       // Nouns: no comma before the last member's particle.
       {"He bought apples, oranges, and milk.", "그는 사과, 오렌지와 우유를 샀다."},
       {"He bought apples, oranges and milk.", "그는 사과, 오렌지와 우유를 샀다."},
@@ -41,6 +41,23 @@ TEST_F(ProseLists, TheCoordinatorFitsTheMemberBeforeIt) {
        "복사하는 행동, 움직이는 행동과 다른 행동은 허락된다."},
       {"He likes reading, singing, and other hobbies.",
        "그는 읽는 취미, 노래하는 취미와 다른 취미를 좋아한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Bare verbs joined before one object share it: the object comes before
+// all of them, where it went to the last verb alone (복사하고 수정하고
+// 프로그램을 배포하라).  Verbs with objects of their own keep them.
+TEST_F(ProseLists, JoinedVerbsShareTheirObject) {
+  const Row rows[] = {
+      {"Copy, modify and distribute the program.",
+       "프로그램을 복사하고 수정하고 배포하라."},
+      {"Read and write the file.", "파일을 읽고 쓰라."},
+      {"Install or remove packages.", "패키지를 설치하거나 제거하라."},
+      {"He washed and dried the dishes.", "그는 접시를 씻고 말렸다."},
+      {"You can copy and paste the text.", "너는 텍스트를 복사하고 붙여 넣을 수 있다."},
+      {"You may copy the file and print it.",
+       "너는 파일을 복사하고 그것을 출력할 수 있다."},
   };
   ExpectRows(rows, std::size(rows));
 }
