@@ -62,6 +62,18 @@ TEST_F(ProseLists, JoinedVerbsShareTheirObject) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A bracket or brace that nothing closes is a mark kept where it stands,
+// and the sentence after it is translated; a closed pair stays an aside.
+// A letter in a list ("a, b or c", "[a, b]") is no article.
+TEST_F(ProseLists, AnUnclosedBracketIsAMark) {
+  const Row rows[] = {
+      {"The file is large (see the manual.", "파일은 크다(설명서를 보라."},
+      {"Choose a, b or c.", "a, b 또는 c를 고르라."},
+      {"You may (if you wish) sell the program.", "너는(바라면) 프로그램을 팔 수 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // A list joined to a word before it ("A and B, and C"): every member stays
 // a member of its own, where all but the first member of the inner list
 // were lost ("사과와,와 배를").
