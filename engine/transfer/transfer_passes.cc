@@ -1172,6 +1172,7 @@ void ShareCoordinationFeatures() {
 
 void RunTransferPasses(int32_t mode) {
   ResolveOpenCategories();
+  SilenceCorrelatives();
   RaiseWordFeatures();
   ShiftFocusFeatures();
   FillElidedVerbs();

@@ -74,6 +74,23 @@ TEST_F(ProseLists, AnUnclosedBracketIsAMark) {
   ExpectRows(rows, std::size(rows));
 }
 
+// The first half of "either ... or" and "both ... and" is said by the
+// joined parts and their coordinator, never as 또한 or 양쪽의; "either"
+// with no "or" after it keeps its own sense.
+TEST_F(ProseLists, CorrelativePairsAreSaidByTheirCoordinator) {
+  const Row rows[] = {
+      {"Both the file and the directory are removed.", "파일과 디렉터리는 제거된다."},
+      {"Either the file or the directory is removed.", "파일 또는 디렉터리는 제거된다."},
+      {"You may either copy or modify the program.",
+       "너는 프로그램을 복사하거나 수정할 수 있다."},
+      {"Either copy the file or delete it.", "파일을 복사하거나 그것을 삭제하라."},
+      {"Either he leaves or I leave.", "그는 떠나거나 나는 떠난다."},
+      {"He bought both apples and pears.", "그는 사과와 배를 샀다."},
+      {"He likes both new and old books.", "그는 새 책과 오래된 책을 좋아한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // A list joined to a word before it ("A and B, and C"): every member stays
 // a member of its own, where all but the first member of the inner list
 // were lost ("사과와,와 배를").
