@@ -602,6 +602,11 @@ void MarkSubordinateClauses() {
   WalkChildrenFirst(0, [](int16_t n) {
     if (!HasNodeBits(n, 0x20)) return;
     int16_t cp = ContentParent(n);
+    // A member of a group stands where the node of the group stands: its
+    // content parent is that node's (joined verbs under "must" took the
+    // mark on each verb: 복사하기도 해야 하거나 삭제하기도 해야 한다).
+    if (IsNode(cp) && GroupOf(cp) == ParentOf(n) && CatOf(cp) == CatOf(n))
+      cp = ContentParent(cp);
     if (!IsNode(cp)) return;
     SetNodeFeatures(cp, 0x4000000);
     uint8_t cat = CatOf(cp);

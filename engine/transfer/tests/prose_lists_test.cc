@@ -91,6 +91,22 @@ TEST_F(ProseLists, CorrelativePairsAreSaidByTheirCoordinator) {
   ExpectRows(rows, std::size(rows));
 }
 
+// An obligation shared by joined verbs is said once, on the last, as a
+// modal is; "must" marked every joined verb with 기도 (복사하기도 해야
+// 하거나 삭제하기도 해야 한다).
+TEST_F(ProseLists, JoinedVerbsShareAnObligation) {
+  const Row rows[] = {
+      {"You must copy or delete the file.", "너는 파일을 복사하거나 삭제해야 한다."},
+      {"You must not copy or delete the file.",
+       "너는 파일을 복사하거나 삭제해서는 안 된다."},
+      {"You must either copy the file or delete it.",
+       "너는 파일을 복사하거나 그것을 삭제해야 한다."},
+      {"The user must log in and change the password.",
+       "사용자는 로그인하고 비밀번호를 바꿔야 한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // A list joined to a word before it ("A and B, and C"): every member stays
 // a member of its own, where all but the first member of the inner list
 // were lost ("사과와,와 배를").
