@@ -413,7 +413,10 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
     // its final form, or with nothing before it (a sentence that opens with
     // "And"), or after an adverb (clearly and legibly: 분명히 그리고 읽기
     // 쉽게), it is spoken as the adverb 그리고.
+    // The English comma before the coordinator ("A, B, and C") stands
+    // between them, silent: the form fits the member before it.
     int16_t prev = PrevSibling(n);
+    while (IsNode(prev) && CatOf(prev) == 'B') prev = PrevSibling(prev);
     int16_t prev_word = WordOf(prev);
     if (prev_word >= 0 && Tree().outputWords[prev_word].conjClass != 0) {
       work.stem[0] = '\0';
@@ -832,7 +835,6 @@ Status GenerateSentence(SentenceResult* r, int32_t option_word) {
       WithoutListSeparator(text, CompleteCharacters(text, static_cast<size_t>(length)));
   std::memcpy(r->output, text, whole);
   r->output[whole] = '\0';
-  MendJoinedParticles(r->output);
   ResultHeader& h = r->header;
   if (head >= 0 && whole > 0 &&
       !EndsWithClosingBracket(r->output, static_cast<int32_t>(whole)) &&

@@ -379,36 +379,6 @@ int ChooseParticleForm(const char* preceding_syllable, char* text, size_t capaci
   return 0;
 }
 
-int MendJoinedParticles(char* text) {
-  static const std::string wa = text_encoding::Cp949("와");
-  static const std::string gwa = text_encoding::Cp949("과");
-  static const std::string reul = text_encoding::Cp949("를");
-  static const std::string eul = text_encoding::Cp949("을");
-  int mended = 0;
-  const char* previous = nullptr;
-  for (char* p = text; *p != '\0';) {
-    bool wide = korean_text::IsDoubleByte(p) && p[1] != '\0';
-    if (wide && previous != nullptr) {
-      bool is_wa = std::memcmp(p, wa.data(), 2) == 0;
-      bool is_reul = std::memcmp(p, reul.data(), 2) == 0;
-      char next = p[2];
-      bool word_end = next == '\0' || next == ' ' || std::strchr(".,;:!?)]}\"'", next);
-      int initial = 0;
-      int vowel = 0;
-      int final_consonant = 0;
-      if ((is_wa || is_reul) && word_end &&
-          korean_text::SyllableParts(previous, &initial, &vowel, &final_consonant) &&
-          final_consonant != 0) {
-        std::memcpy(p, (is_wa ? gwa : eul).data(), 2);
-        ++mended;
-      }
-    }
-    previous = wide ? p : nullptr;
-    p += wide ? 2 : 1;
-  }
-  return mended;
-}
-
 int AuxiliaryParticleIndex(const char* text) {
   const Texts& t = T();
   for (int i = 0; i < 10; ++i)

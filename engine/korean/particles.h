@@ -53,14 +53,6 @@ int ChooseParticleByFinal(const char* word_text, char* particle, size_t capacity
 // 를: 0; 으로 -> 로: 2); 0 when nothing changed.
 int ChooseParticleForm(const char* preceding_syllable, char* text, size_t capacity);
 
-// Mends, in a finished sentence |text|, a 와 or 를 that ends a word right
-// after a syllable with a final consonant into 과 or 을 (행동와 -> 행동과):
-// the particle was chosen for a word whose text changed after it (a noun
-// shared by the items of a list).  Only these two, which end no word of
-// their own after a final consonant; the bytes keep their length.  The
-// number of particles mended.
-int MendJoinedParticles(char* text);
-
 // What CombineParticles needs to know of a node and its word.
 struct ParticleSources {
   const char* word_text;           // the node's word text (for the 이/가 of a negation)

@@ -120,6 +120,7 @@ class Segmenter {
   int32_t ClosingDoubleQuote(int32_t p);
   int32_t ClosingSingleQuote(int32_t p);
   int32_t BracketClosing(int32_t p);
+  void DropUnclosedBrackets();
   bool QuoteRefused(int32_t p) const;
   bool QuoteMayClose(int32_t after) const;
   int32_t MarkLength(MarkShape shape, char c, int32_t p) const;
@@ -531,6 +532,23 @@ int32_t Segmenter::BracketClosing(int32_t p) {
   return 0;
 }
 
+// A bracket, parenthesis or brace that nothing closes ("type a { here",
+// "(see below") is a mark of the sentence, kept as written where it stands:
+// only a closed pair is an aside.  Its range, which would run to the end of
+// the text and take the rest of the sentence into a unit of its own, goes.
+void Segmenter::DropUnclosedBrackets() {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < count_; ++i) {
+    const UnitRange& r = ranges_[i];
+    bool plain_bracket = false;
+    for (int row = 1; row <= 3; ++row)
+      plain_bracket = plain_bracket || r.open_class == kBracketRows[row].range_class;
+    if (r.length == -1 && plain_bracket && r.open_length == 1) continue;
+    ranges_[kept++] = r;
+  }
+  count_ = kept;
+}
+
 int32_t Segmenter::Run(int32_t unit_type, const SegmentTable* table) {
   table_ = table != nullptr && table->count > 0 ? table : nullptr;
   int32_t start = 0;
@@ -625,6 +643,8 @@ int32_t Segmenter::Run(int32_t unit_type, const SegmentTable* table) {
     p += n;
   }
   EndWord();
+  // A text cut off by the ranges' capacity has its last ranges open.
+  if (!Full()) DropUnclosedBrackets();
   // A dash passage that no second dash closes ("set the name -- the label
   // shown.") ends before the sentence's own closing mark: taken inside, the
   // mark came out in the middle of the Korean with a particle after it

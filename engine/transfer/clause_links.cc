@@ -739,10 +739,15 @@ constexpr int kMaxListMarks = 32;
 
 // The members of group |g| that are predicates: each but the last is joined
 // to the next by the coordinator between them.
-// A modal or a negation shared by coordinated predicates is said on the last
-// one, as the tense is: 복사하고 배포할 수 있다, 읽거나 쓸 수 없다.
+// A modal, an obligation or a negation shared by coordinated predicates is
+// said on the last one, as the tense is: 복사하고 배포할 수 있다, 읽거나 쓸
+// 수 없다, 복사하거나 삭제해야 한다, 복사하거나 삭제해서는 안 된다.
 void DropSharedMarks(TreeWord* w, const TreeWord* last) {
   if (last == nullptr || w == last) return;
+  constexpr uint32_t kSharedObligationBit = 0x20;
+  if ((w->features & kSharedObligationBit) != 0 &&
+      (last->features & kSharedObligationBit) != 0)
+    w->features &= ~kSharedObligationBit;
   if ((w->features & kModalBit) != 0 && (last->features & kModalBit) != 0 &&
       w->variant == last->variant) {
     w->features &= ~kModalBit;

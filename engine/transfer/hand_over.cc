@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/control/engine_control.h"
+#include "engine/korean/particles.h"
 #include "engine/transfer/node_particles.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
@@ -217,12 +218,23 @@ void BuildItemsFrom(SentenceResult* r, int16_t n, int32_t depth) {
 // --- Particles --------------------------------------------------------------
 
 struct HandOverTexts {
-  std::string thing;  // "  것": a clause used as a noun
+  std::string thing;       // "  것": a clause used as a noun
+  std::string thing_noun;  // 것, the noun the particle then follows
 };
 
 const HandOverTexts& Texts() {
-  static const HandOverTexts texts = {text_encoding::Cp949("  것")};
+  static const HandOverTexts texts = {text_encoding::Cp949("  것"),
+                                      text_encoding::Cp949("것")};
   return texts;
+}
+
+// The clause said as a noun (|particle| behind "  것"): the particle follows
+// 것, whatever the clause's own last sound (알리는 것과 같은, never 것와).
+std::string AfterThing(const char* particle) {
+  char fitted[kParticleBufferSize];
+  std::snprintf(fitted, sizeof fitted, "%s", particle);
+  ChooseParticleByFinal(Texts().thing_noun.c_str(), fitted, sizeof fitted);
+  return Texts().thing + fitted;
 }
 
 void ComposeNodeParticle(int16_t n) {
@@ -280,10 +292,10 @@ void ComposeNodeParticle(int16_t n) {
   std::string composed(body);
   if (w.conjClass != 0 && cls == 0 && !IsOneOf(static_cast<uint8_t>(body[0]), "*+-")) {
     if (node.cat == 'G' || node.roleClass == 'V') {
-      composed = Texts().thing + composed;
+      composed = AfterThing(body);
       cls = 3;
     } else if (node.cat == 'J' || node.roleClass == 'A') {
-      composed = Texts().thing + composed;
+      composed = AfterThing(body);
       cls = 4;
     }
   }

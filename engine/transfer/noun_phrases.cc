@@ -1502,6 +1502,35 @@ void DistributeJoinedModifiers(int16_t n) {
   Node(n).word = kNoNode;
 }
 
+// --- Correlative pairs -------------------------------------------------------------
+
+namespace {
+
+// Whether a coordinator |word| ("or", "and") stands after position |after|.
+bool CoordinatorAfter(const char* word, int16_t after) {
+  bool found = false;
+  WalkChildrenFirst(0, [&](int16_t c) {
+    if (!found && CatOf(c) == '&' && NodeWordPos(c) > after && LowerIsOneOf(c, {word}))
+      found = true;
+  });
+  return found;
+}
+
+}  // namespace
+
+void SilenceCorrelatives() {
+  WalkChildrenFirst(0, [](int16_t n) {
+    if (IsNode(FirstChildOf(n)) || WordOf(n) < 0) return;
+    bool either = LowerIsOneOf(n, {"either"}) && IsOneOf(CatOf(n), "DET");
+    bool both = LowerIsOneOf(n, {"both"}) && IsOneOf(CatOf(n), "DE");
+    if ((!either && !both) || !CoordinatorAfter(either ? "or" : "and", NodeWordPos(n)))
+      return;
+    Node(n).cat = kSilentNodeCat;
+    Node(n).features = 0;
+    if (TreeWord* w = WordRecord(n)) w->features = 0;
+  });
+}
+
 // --- Noun phrases set against each other ---------------------------------------
 
 namespace {

@@ -60,6 +60,13 @@ void ShapeDegreeWords();
 // grouped.
 void DistributeJoinedModifiers(int16_t n);
 
+// The first half of a correlative pair ("either ... or", "both ... and",
+// before joined verbs, noun phrases or clauses) is said by the coordinator
+// and the joined parts themselves: 파일을 복사하거나 삭제하라, 파일과
+// 디렉터리는, never 또한 or 양쪽의.  Its features go with it.  Run before
+// the words' features are raised.
+void SilenceCorrelatives();
+
 // Noun phrases set against each other ("the new option, and not the old
 // one", "not X but Y"): the part after "not" comes first, the coordinator and
 // "not" go (before the members are grouped); after the particles, the denied

@@ -325,6 +325,11 @@ void BuildGroup(int16_t n) {
   Node(n).word = static_cast<int16_t>(-group);
   Node(group).parent = n;
   int16_t last_member = kNoNode;
+  // Whether every member so far is a bare word (copy, modify and distribute
+  // the program): an object after the last of them is theirs together and
+  // stays on the node, before all of them in Korean (프로그램을 복사하고
+  // 수정하고 배포하라), with what follows it.
+  bool bare_members = true;
   for (int16_t c = FindChild(n, '*'); IsNode(c);) {
     int16_t next = NextOf(c);
     uint8_t cat = CatOf(c);
@@ -337,10 +342,13 @@ void BuildGroup(int16_t n) {
       AttachNode(c, group, kAttachLast);
       Node(c).cat = CatOf(n) == 'W' ? 'U' : CatOf(n);
       Node(c).features = MergeAttrFlags2(Node(c).features, Node(n).features);
+      if (IsNode(FirstChildOf(c))) bare_members = false;
       last_member = c;
     } else {
       if (last_member == kNoNode || next == kNoNode) break;
+      if (cat == 'O' && bare_members && last_member != FindChild(group, CatOf(n))) break;
       AttachNode(c, last_member, kAttachLast);
+      bare_members = false;
     }
     c = next;
   }
@@ -594,6 +602,11 @@ void MarkSubordinateClauses() {
   WalkChildrenFirst(0, [](int16_t n) {
     if (!HasNodeBits(n, 0x20)) return;
     int16_t cp = ContentParent(n);
+    // A member of a group stands where the node of the group stands: its
+    // content parent is that node's (joined verbs under "must" took the
+    // mark on each verb: 복사하기도 해야 하거나 삭제하기도 해야 한다).
+    if (IsNode(cp) && GroupOf(cp) == ParentOf(n) && CatOf(cp) == CatOf(n))
+      cp = ContentParent(cp);
     if (!IsNode(cp)) return;
     SetNodeFeatures(cp, 0x4000000);
     uint8_t cat = CatOf(cp);
@@ -1164,6 +1177,7 @@ void ShareCoordinationFeatures() {
 
 void RunTransferPasses(int32_t mode) {
   ResolveOpenCategories();
+  SilenceCorrelatives();
   RaiseWordFeatures();
   ShiftFocusFeatures();
   FillElidedVerbs();

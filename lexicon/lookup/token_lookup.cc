@@ -8,6 +8,7 @@
 #include "lexicon/dictionaries/learn_dict.h"
 #include "lexicon/dictionaries/sys_dict_keys.h"
 #include "lexicon/dictionaries/user_dict_list.h"
+#include "lexicon/entries/entry_templates.h"
 #include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/code_tokens.h"
 #include "lexicon/lookup/fallback_readings.h"
@@ -250,6 +251,19 @@ void SetTokenCaseMode(const TokenSpan& span, int32_t mode) {
                     : token_mode;
 }
 
+// A small "a" standing alone before a comma, a semicolon, a closing bracket
+// or the end ("[a, b]", "a, b or c", "(a)") is the letter: no article stands
+// there.  Read as the article, it was said as nothing.
+Status ListLetterReadings(const char* text, TokenSpan* span, ReadingList* list) {
+  if (span->length != 1 || text[span->start] != 'a') return 0;
+  int32_t p = span->start + 1;
+  while (p < span->end && text[p] == ' ') ++p;
+  char next = p < span->end ? text[p] : '\0';
+  if (next != '\0' && std::strchr(",;)]}", next) == nullptr) return 0;
+  static const char* const kLetter[] = {" nouc:::: {%s}"};
+  return EntryTemplateReadings(kLetter, 1, text, span, list, kSourceSynthesized);
+}
+
 }  // namespace
 
 Status LookUpToken(const char* text, TokenSpan* span, ReadingList* list) {
@@ -314,6 +328,8 @@ Status LookUpWordAt(const char* text, TokenSpan* span, ReadingList* list) {
   // A path, a file name or a package name passes through as it is written,
   // before the readers of hyphens and slashes take it apart.
   n = CodeTokenReadings(text, span, list, false);
+  if (n != 0) return n;
+  n = ListLetterReadings(text, span, list);
   if (n != 0) return n;
   n = PrefixedWordReadings(text, span, list);
   if (n != 0) return n;

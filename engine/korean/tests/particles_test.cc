@@ -176,32 +176,6 @@ std::string Combine(const char* particle, const char* child, uint32_t features =
   return Utf8(text);
 }
 
-// In a finished sentence, 와 and 를 right after a final consonant become 과
-// and 을; words that only end in those syllables, and the other pairs, stay.
-TEST(MendJoinedParticles, AfterAFinalConsonant) {
-  struct Case {
-    const char* text;
-    const char* mended;
-    int count;
-  };
-  const Case cases[] = {
-      {"활성화하는 행동와 다른 행동을", "활성화하는 행동과 다른 행동을", 1},
-      {"책를 읽었다.", "책을 읽었다.", 1},
-      {"창와, 버튼를", "창과, 버튼을", 2},
-      {"우유와 치즈를", "우유와 치즈를", 0},
-      {"행동와의 관계", "행동와의 관계", 0},
-      {"사과를 먹는다", "사과를 먹는다", 0},
-      {"file와 dir를", "file와 dir를", 0},
-      {"", "", 0},
-  };
-  for (const Case& c : cases) {
-    char text[128];
-    std::strcpy(text, Cp949(c.text).c_str());
-    EXPECT_EQ(c.count, MendJoinedParticles(text)) << c.text;
-    EXPECT_EQ(c.mended, Utf8(text)) << c.text;
-  }
-}
-
 TEST(CombineParticles, CaseAndAuxiliary) {
   EXPECT_EQ("도", Combine("을", "도"));    // row 1, column 4: "="
   EXPECT_EQ("에도", Combine("에", "도"));  // "+"

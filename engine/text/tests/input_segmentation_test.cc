@@ -114,8 +114,8 @@ TEST(InputSegmentation, FindsQuotedBracketedAndEscapedPassages) {
       {text_encoding::Cp949("The users\u2019 \u201Cyes sir\u201D."), {"yes sir"}},
       {"She said 'go home' to him.", {"go home"}},
       {"The (big dog) ran.", {"big dog"}},
-      {"A f(x) value.", {}},                  // "(" inside a word
-      {"See (this)x now.", {"this)x now."}},  // ")" before a letter: no close
+      {"A f(x) value.", {}},     // "(" inside a word
+      {"See (this)x now.", {}},  // ")" before a letter closes nothing
       {"Well -- said he -- fine.", {" said he "}},
       // A dash passage no second dash closes ends before the closing mark.
       {"Set the name -- the label shown.", {" the label shown"}},
@@ -125,6 +125,14 @@ TEST(InputSegmentation, FindsQuotedBracketedAndEscapedPassages) {
       {"Make \\{this part\\} apart.", {"this part"}},
       {"In '99 and \"the end\"", {"the end"}},  // a year is not a quote
       {"Open [a b] and {c d}.", {"a b", "c d"}},
+      // A mark that nothing closes is kept where it stands: only a closed
+      // pair is a passage of its own.
+      {"Type a { here.", {}},
+      {"The file is large (see below.", {}},
+      {"Press [ to go back.", {}},
+      {"A list [a, b] here.", {"a, b"}},
+      {"A (b (c) d.", {"c"}},
+      {"It is big (see \"the list\" now.", {"the list"}},
   };
   for (const Case& c : cases) {
     Segmented s = Segment(c.text);

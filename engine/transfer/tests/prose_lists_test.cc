@@ -21,10 +21,88 @@ TEST_F(ProseLists, ListMembersTakeTheCoordinatorsConnective) {
       {"She opened the door, looked outside, and closed it.",
        "그녀는 문을 열고 밖에 보고 그것을 닫았다."},
       {"You may read, copy, or print the file.",
-       "너는 읽거나 복사하거나 파일을 출력할 수 있다."},
+       "너는 파일을 읽거나 복사하거나 출력할 수 있다."},
       // Nouns: no comma before the last member's particle.
       {"He bought apples, oranges, and milk.", "그는 사과, 오렌지와 우유를 샀다."},
       {"He bought apples, oranges and milk.", "그는 사과, 오렌지와 우유를 샀다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// The coordinator's particle fits the member spoken before it, past the
+// English comma that Korean leaves out, and a noun shared by the members is
+// said with each before the particle is chosen (행동과, 취미와, never 행동와).
+TEST_F(ProseLists, TheCoordinatorFitsTheMemberBeforeIt) {
+  const Row rows[] = {
+      {"He bought pens, books, and milk.", "그는 펜, 책과 우유를 샀다."},
+      {"We need paper, pens, and ink.", "우리는 종이, 펜과 잉크가 필요하다."},
+      {"The bag, the book, and the pen are here.", "가방, 책과 펜은 여기에 있다."},
+      {"Copying, moving, and other actions are allowed.",
+       "복사하는 행동, 움직이는 행동과 다른 행동은 허락된다."},
+      {"He likes reading, singing, and other hobbies.",
+       "그는 읽는 취미, 노래하는 취미와 다른 취미를 좋아한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Bare verbs joined before one object share it: the object comes before
+// all of them, where it went to the last verb alone (복사하고 수정하고
+// 프로그램을 배포하라).  Verbs with objects of their own keep them.
+TEST_F(ProseLists, JoinedVerbsShareTheirObject) {
+  const Row rows[] = {
+      {"Copy, modify and distribute the program.",
+       "프로그램을 복사하고 수정하고 배포하라."},
+      {"Read and write the file.", "파일을 읽고 쓰라."},
+      {"Install or remove packages.", "패키지를 설치하거나 제거하라."},
+      {"He washed and dried the dishes.", "그는 접시를 씻고 말렸다."},
+      {"You can copy and paste the text.", "너는 텍스트를 복사하고 붙여 넣을 수 있다."},
+      {"You may copy the file and print it.",
+       "너는 파일을 복사하고 그것을 출력할 수 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A bracket or brace that nothing closes is a mark kept where it stands,
+// and the sentence after it is translated; a closed pair stays an aside.
+// A letter in a list ("a, b or c", "[a, b]") is no article.
+TEST_F(ProseLists, AnUnclosedBracketIsAMark) {
+  const Row rows[] = {
+      {"The file is large (see the manual.", "파일은 크다(설명서를 보라."},
+      {"Choose a, b or c.", "a, b 또는 c를 고르라."},
+      {"You may (if you wish) sell the program.", "너는(바라면) 프로그램을 팔 수 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// The first half of "either ... or" and "both ... and" is said by the
+// joined parts and their coordinator, never as 또한 or 양쪽의; "either"
+// with no "or" after it keeps its own sense.
+TEST_F(ProseLists, CorrelativePairsAreSaidByTheirCoordinator) {
+  const Row rows[] = {
+      {"Both the file and the directory are removed.", "파일과 디렉터리는 제거된다."},
+      {"Either the file or the directory is removed.", "파일 또는 디렉터리는 제거된다."},
+      {"You may either copy or modify the program.",
+       "너는 프로그램을 복사하거나 수정할 수 있다."},
+      {"Either copy the file or delete it.", "파일을 복사하거나 그것을 삭제하라."},
+      {"Either he leaves or I leave.", "그는 떠나거나 나는 떠난다."},
+      {"He bought both apples and pears.", "그는 사과와 배를 샀다."},
+      {"He likes both new and old books.", "그는 새 책과 오래된 책을 좋아한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// An obligation shared by joined verbs is said once, on the last, as a
+// modal is; "must" marked every joined verb with 기도 (복사하기도 해야
+// 하거나 삭제하기도 해야 한다).
+TEST_F(ProseLists, JoinedVerbsShareAnObligation) {
+  const Row rows[] = {
+      {"You must copy or delete the file.", "너는 파일을 복사하거나 삭제해야 한다."},
+      {"You must not copy or delete the file.",
+       "너는 파일을 복사하거나 삭제해서는 안 된다."},
+      {"You must either copy the file or delete it.",
+       "너는 파일을 복사하거나 그것을 삭제해야 한다."},
+      {"The user must log in and change the password.",
+       "사용자는 로그인하고 비밀번호를 바꿔야 한다."},
   };
   ExpectRows(rows, std::size(rows));
 }
