@@ -177,6 +177,11 @@ TEST_F(WordChoiceTable, ComputingSensesOfSoftwareWords) {
       {"The action of the button is to close the window.",
        "버튼의 동작은 창을 닫는 것이다."},
       {"His action was brave.", "그의 행동은 용감했다."},
+      // A table with rows or columns is a program's (테이블); one that holds
+      // a book stays 탁자.
+      {"The table has many rows.", "테이블은 많은 행이 있다."},
+      {"Each column of the table has a name.", "테이블의 각 열은 이름이 있다."},
+      {"He put the book on the table.", "그는 탁자 위에 책을 놓는다."},
   };
   ExpectRows(rows, std::size(rows));
   EXPECT_NE(std::string::npos,
