@@ -175,6 +175,12 @@ const Row kTable[] = {
     {"The book that I read was good.", "내가 읽은 책은 좋았다.",
      "grammar: read taken as present"},
     {"The man who came is my friend.", "온 남자는 나의 친구이다.", nullptr},
+    // From a person is 에게서, from a place or a machine 에서.
+    {"The recipient receives a license from the author.",
+     "수령인은 저작자에게서 라이선스를 받는다.", nullptr},
+    {"The students learn from the teacher.", "학생들은 선생님에게서 배운다.", nullptr},
+    {"Download the file from the server.", "서버에서 파일을 내려받아라.", nullptr},
+    {"He came from Seoul.", "그는 서울에서 왔다.", nullptr},
     // The hearer as the subject of a clause, 네가 as 내가 (not 너가).
     {"The book that you bought is red.", "네가 산 책은 빨갛다.", nullptr},
     {"I want to go home.", "나는 집에 가고 싶다.", nullptr},
