@@ -475,8 +475,13 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
   int class_byte =
       GenerateWordForm(type, &form, &mark, option_bits, modal_number, buffers, style);
   if (texts.subject == work.particle) {
+    // The hearer 너 is 네 before the subject particle, as 나 is 내 (네가 산
+    // 책), whichever pass gave it the particle.
+    static const std::string neo = text_encoding::Cp949("너");
+    static const std::string ne = text_encoding::Cp949("네");
     if (texts.na == work.stem)
       std::snprintf(work.stem, sizeof work.stem, "%s", texts.nae.c_str());
+    if (neo == work.stem) std::snprintf(work.stem, sizeof work.stem, "%s", ne.c_str());
     if (texts.nugu == work.stem) {
       std::snprintf(work.stem, sizeof work.stem, "%s", texts.nu.c_str());
     }

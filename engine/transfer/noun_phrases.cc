@@ -55,11 +55,15 @@ void SetNodeParticle(int16_t n, const char* utf8) {
 
 // --- Semantic classes of a noun ---------------------------------------------
 
+// The field mark COMPUTING says where a sense is used, not what the noun
+// names: a function of a program is counted as one without a class (함수 세
+// 개).
 bool HasSemanticCode(const TreeWord* w) {
   if (w == nullptr || w->entry == nullptr || w->values == nullptr) return false;
+  int32_t field = SymbolToCode("COMPUTING");
   for (int32_t k = 0; k < w->entry->code_count; ++k) {
     int32_t at = w->entry->first_code + k;
-    if (at < w->valueCount && w->values[at] > 0) return true;
+    if (at < w->valueCount && w->values[at] > 0 && w->values[at] != field) return true;
   }
   return false;
 }
@@ -757,6 +761,13 @@ void ChoosePrepositionParticle(int16_t n) {
     } else if (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS")) {
       SetNodeParticle(n, "!에 따른");
     }
+    return;
+  }
+  // From a person is from whom it comes (저작자에게서 받다); from a place or a
+  // thing stays 에서 (서버에서 받다).
+  if (LowerIsOneOf(raised, {"from"}) && under_predicate && SlotNumber(head, n) < 0 &&
+      WordIs(WordRecord(n), "HUMAN")) {
+    SetNodeParticle(n, "!에게서");
     return;
   }
   const char* spatial = SpatialNoun(raised);

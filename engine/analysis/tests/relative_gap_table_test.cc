@@ -56,7 +56,7 @@ TEST_F(RelativeGapTable, AModalWordBehindADeterminerIsTheNoun) {
 // adjective (왼쪽일).
 TEST_F(RelativeGapTable, AModalBeforeBeAndAParticipleIsThePassive) {
   const Row rows[] = {
-      {"The tests must be run again.", "시험은 다시 실행되어야 한다."},
+      {"The tests must be run again.", "테스트는 다시 실행되어야 한다."},
       {"The script will be run at night.", "스크립트는 밤에 실행될 것이다."},
       {"This value may be left empty.", "이 값은 빈 채로 남겨질 수 있다."},
       {"The result should be kept.", "결과는 유지되어야 한다."},

@@ -148,6 +148,46 @@ TEST_F(WordChoiceTable, ComputingSensesInTechnicalSentences) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Senses of computing that the entries mark: running a program (실행하다,
+// 실행되다; whatever runs in a technical sentence runs as a program), a test
+// and a bug of software, words of computing only (byte, cache, boot), and the
+// words of program messages (saved changes, a permission, a denied request,
+// an error that occurs, a server that listens, a program's action); each
+// beside its everyday sense in an everyday sentence.
+TEST_F(WordChoiceTable, ComputingSensesOfSoftwareWords) {
+  const Row rows[] = {
+      {"The new release fixes many bugs.", "새 릴리스는 많은 버그를 고친다."},
+      {"Run the test again.", "다시 테스트를 실행하라."},
+      {"The compiler is running.", "컴파일러가 실행되고 있다."},
+      {"The dog is running.", "개가 달리고 있다."},
+      {"Print the size in bytes.", "바이트에 크기를 출력하라."},
+      {"Print the value of the cache.", "캐시의 값을 출력하라."},
+      {"The machine boots from the disk.", "기계는 디스크에서 부팅된다."},
+      {"Save your changes.", "변경 사항을 저장하라."},
+      {"The changes in the city were large.", "도시에 있는 변화는 컸다."},
+      {"The files are saved in the folder.", "파일은 폴더에 저장된다."},
+      {"The nurse saved the child.", "간호사는 아이를 구했다."},
+      {"An error occurred in the kernel.", "오류가 커널에서 발생했다."},
+      {"An accident occurred yesterday.", "사고가 어제 일어났다."},
+      {"The user does not have permission to read the directory.",
+       "사용자는 디렉터리를 읽을 권한이 없다."},
+      {"The kernel denies the request.", "커널은 요청을 거부한다."},
+      {"He denied the story.", "그는 이야기를 부인했다."},
+      {"The children listen to the teacher.", "아이들은 선생님의 말을 듣는다."},
+      {"The action of the button is to close the window.",
+       "버튼의 동작은 창을 닫는 것이다."},
+      {"His action was brave.", "그의 행동은 용감했다."},
+      // A table with rows or columns is a program's (테이블); one that holds
+      // a book stays 탁자.
+      {"The table has many rows.", "테이블은 많은 행이 있다."},
+      {"Each column of the table has a name.", "테이블의 각 열은 이름이 있다."},
+      {"He put the book on the table.", "그는 탁자 위에 책을 놓는다."},
+  };
+  ExpectRows(rows, std::size(rows));
+  EXPECT_NE(std::string::npos,
+            Translate("The daemon listens on the port.").find("수신 대기"));
+}
+
 // The parts of a program's window (a menu, a tab, a button, a dialog) make a
 // sentence technical as a file does: its window is 창 and its record 레코드;
 // a window alone keeps its everyday sense.

@@ -175,6 +175,14 @@ const Row kTable[] = {
     {"The book that I read was good.", "내가 읽은 책은 좋았다.",
      "grammar: read taken as present"},
     {"The man who came is my friend.", "온 남자는 나의 친구이다.", nullptr},
+    // From a person is 에게서, from a place or a machine 에서.
+    {"The recipient receives a license from the author.",
+     "수령인은 저작자에게서 라이선스를 받는다.", nullptr},
+    {"The students learn from the teacher.", "학생들은 선생님에게서 배운다.", nullptr},
+    {"Download the file from the server.", "서버에서 파일을 내려받아라.", nullptr},
+    {"He came from Seoul.", "그는 서울에서 왔다.", nullptr},
+    // The hearer as the subject of a clause, 네가 as 내가 (not 너가).
+    {"The book that you bought is red.", "네가 산 책은 빨갛다.", nullptr},
     {"I want to go home.", "나는 집에 가고 싶다.", nullptr},
     {"He went to school to buy milk.", "그는 우유를 사러 학교에 갔다.", nullptr},
     {"I know that he came.", "나는 그가 왔다는 것을 안다.", nullptr},
@@ -260,6 +268,17 @@ TEST(SentenceTable, TranslatesAsWritten) {
     std::printf("Rows waiting for dictionary or grammar entries (%d), closed (%d):\n%s",
                 gaps, closed, report.c_str());
   }
+}
+
+// The hearer takes the subject particle as 네가 however the particle came to
+// it: in a fragment's relative clause the particle is chosen after the
+// hearer was named, and it came out 너가.
+TEST(SentenceTable, HearerBeforeTheSubjectParticleIsNe) {
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  std::string korean = Translate("of pages 4 and 5, provided that you also send the");
+  EngEnd();
+  EXPECT_NE(std::string::npos, korean.find("네가")) << korean;
+  EXPECT_EQ(std::string::npos, korean.find("너가")) << korean;
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(ProseLists, TwoWordPrepositions) {
       {"She sent the letter along with a book.", "그녀는 책과 함께 편지를 보냈다."},
       {"He came together with his friend.", "그는 친구와 함께 왔다."},
       {"You may share the file with or without changes.",
-       "너는 변화가 있든 없든 파일을 공유할 수 있다."},
+       "너는 변경 사항이 있든 없든 파일을 공유할 수 있다."},
       // set off by a comma after the verb phrase
       {"You may use any media, including but not limited to paper and disks.",
        "너는 종이와 디스크를 포함하되 이에 국한되지 않고, 어떤 매체를 사용할 수 있다."},
@@ -397,7 +397,7 @@ TEST_F(ProseLists, JoinedPredicatesChooseTheirOwnSenses) {
       {"The server takes the request and sends a reply.",
        "서버는 요청을 받고 답장을 보낸다."},
       {"The command takes one argument and prints it.",
-       "명령은 한 인수를 받고 그것을 인쇄한다."},
+       "명령은 한 인수를 받고 그것을 출력한다."},
       {"The trip takes ten minutes and costs nothing.",
        "여행은 10분이 걸리고 아무것도 들지 않는다."},
   };
@@ -464,7 +464,7 @@ TEST_F(ProseLists, WhatContainsIsWhereThingsAre) {
 TEST_F(ProseLists, ClauseOfTimeWithAPresentParticiple) {
   const Row rows[] = {
       {"An error occurred while copying the file.",
-       "오류가 파일을 복사하는 동안 일어났다."},
+       "오류가 파일을 복사하는 동안 발생했다."},
       {"The tool stops while writing the file.", "도구는 파일을 쓰는 동안 멈춘다."},
       // "when" with a participle is the time, not a condition (읽을 때).
       {"The tool prints a dot when reading a file.",

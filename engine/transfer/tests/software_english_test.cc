@@ -179,7 +179,7 @@ TEST_F(SoftwareEnglish, HelpLinesAreDescriptionsWhenStatementsAreAsked) {
 // and anyone else keep 싶다.
 TEST_F(SoftwareEnglish, WhatTheHearerWantsIsAskedWithTheHonorific) {
   const Row rows[] = {
-      {"Do you want to save the changes?", "변화를 저장하시겠습니까?"},
+      {"Do you want to save the changes?", "변경 사항을 저장하시겠습니까?"},
       {"Do you want to open the door?", "문을 여시겠습니까?"},
       {"Do you want to eat an apple?", "사과를 먹으시겠습니까?"},
       {"Does he want to go?", "그는 가고 싶어 합니까?"},
@@ -302,7 +302,7 @@ TEST_F(SoftwareEnglish, ReducedRelatives) {
        "프로그램에 의하여 만들어진 파일은 크다."},
       // A bare noun before the participle is no measure before an
       // adjective.
-      {"The option used for the test is valid.", "시험을 위하여 사용된 옵션은 유효하다."},
+      {"The option used for the test is valid.", "테스트를 위하여 사용된 옵션은 유효하다."},
       // A present participle after its noun says what the noun does, before
       // it (it was joined with 고 ahead of the noun: 들어 있고 파일은).
       {"Files containing errors are removed.", "오류가 들어 있는 파일은 제거된다."},
