@@ -266,7 +266,7 @@ TEST_F(SoftwareEnglish, MessagesWithNoSubjectOrNoVerb) {
       {"Reading the book...", "책을 읽고 있다..."},
       // "since" before a point in time stands apart (이후); a source
       // package's files named in capitals are names.
-      {"Changes since version 1.2:", "버전 1.2 이후 변화:"},
+      {"Changes since version 1.2:", "버전 1.2 이후 변경 사항:"},
       {"Read INSTALL first.", "먼저 INSTALL을 읽어라."},
       // What completes by itself is completed (완료되다).
       {"The download completed.", "다운로드가 완료되었다."},
