@@ -286,6 +286,12 @@ int32_t ServerCore::GetInfo(int32_t id, int32_t* size, std::span<uint8_t> info,
     return status::kNoRoom;
   }
   CopyBytes(info.data(), session.saved_info.get(), session.saved_info_length);
+  // The size stays as it came, so the caller may read past the record: that
+  // part reads as zeros (the bus adaptor does not clear the buffer first).
+  const int64_t read = std::clamp<int64_t>(*size, 0, static_cast<int64_t>(info.size()));
+  if (read > session.saved_info_length)
+    std::memset(info.data() + session.saved_info_length, 0,
+                static_cast<size_t>(read - session.saved_info_length));
   return status::kOk;
 }
 

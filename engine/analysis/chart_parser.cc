@@ -990,9 +990,12 @@ bool EdgeFlagsPass(uint8_t element_flags, const ChartEdge& e) {
 // The candidate for element |el| at |group| that follows |previous| (a
 // reading or an edge index that met the element there), or the first one
 // when |previous| is -1; -1 when there is none.  Only a group that is
-// already filled is asked for edges: the rules look to the right.
-int32_t NextCandidate(const Parser& p, const RuleElementRow& el, int group,
-                      int32_t previous) {
+// already filled is asked for edges: the rules look to the right.  Kept
+// inside ApplyRule, its only caller: a parse asks it millions of times, most
+// answers take a few loads, and the call cost as much again.
+[[gnu::always_inline]] inline int32_t NextCandidate(const Parser& p,
+                                                    const RuleElementRow& el, int group,
+                                                    int32_t previous) {
   if (group >= p.group_count) return -1;
   const ChartGroup& g = p.groups[group];
   int mask = ElementMask(el.cost_code);

@@ -32,9 +32,13 @@ inline constexpr int kResultCacheUserValues = 11;
 // The minimum length is kept in a byte: longer requests are not cached.
 inline constexpr int32_t kResultCacheMaxMinimum = 255;
 
-inline constexpr int kResultCacheSlots = 256;
-inline constexpr int kResultCacheBuckets = 511;
-inline constexpr uint32_t kResultCacheKeyPoolBytes = 6144;
+// Sized by measurement: over the licence texts of /usr/share/common-licenses
+// (17 texts, 44,800 look-ups that ask the cache) 256 slots with 6144 bytes of
+// keys found 68 % of the look-ups, 1,024 slots 84 %, 2,048 slots 90 % and
+// 4,096 no more; the pool keeps the 24 bytes a slot it had.
+inline constexpr int kResultCacheSlots = 2048;
+inline constexpr int kResultCacheBuckets = 2047;
+inline constexpr uint32_t kResultCacheKeyPoolBytes = 0xC000;
 
 struct ResultCacheEntry {
   uint32_t keyText;  // offset of the key copy in the key pool; ResultCacheKeyText

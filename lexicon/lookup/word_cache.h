@@ -1,8 +1,8 @@
 // The word cache: copies of dictionary records kept from sentence to sentence,
 // so that a record is not read from its file again.
 //
-// Records are keyed by (source kind, record reference).  When the 256 entries
-// or the record pool run out, the least used entry goes first; among equally
+// Records are keyed by (source kind, record reference).  When the entries or
+// the record pool run out, the least used entry goes first; among equally
 // used ones an entry of an earlier sentence goes before one of the current
 // sentence.  The cache is optional: while it is off a find misses and a store
 // does nothing.
@@ -14,9 +14,14 @@
 
 #include "lexicon/base/status.h"
 
-inline constexpr int kWordCacheSlots = 256;
-inline constexpr int kWordCacheBuckets = 511;
-inline constexpr uint32_t kWordCachePoolBytes = 0x40000;
+// Sized by measurement: the licence texts of /usr/share/common-licenses (17
+// texts, 35,000 record reads) need 1,771 different records, fewer than 0x40000
+// bytes in all; 256 slots found 70 % of the reads here, 1,024 slots 92 %, and
+// 2,048 slots every read of a record read before.  The pool holds 2,048
+// records of 256 bytes, about twice the average.
+inline constexpr int kWordCacheSlots = 2048;
+inline constexpr int kWordCacheBuckets = 2047;
+inline constexpr uint32_t kWordCachePoolBytes = 0x80000;
 
 // A record is a 16-byte header whose first i16 is the body length (1 to
 // 0x4000), followed by the body.

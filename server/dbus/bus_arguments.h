@@ -108,7 +108,8 @@ inline std::vector<char> InOutBuffer(const QByteArray& bytes) {
   return std::vector<char>(bytes.constData(), bytes.constData() + size);
 }
 
-inline std::span<uint8_t> AsBytes(std::vector<char>& buffer) {
+template <typename Allocator>
+std::span<uint8_t> AsBytes(std::vector<char, Allocator>& buffer) {
   return {reinterpret_cast<uint8_t*>(buffer.data()), buffer.size()};
 }
 
@@ -123,7 +124,8 @@ QByteArray TextOf(const std::vector<char, Allocator>& buffer) {
 }
 
 // The first count bytes of a buffer, never more than it holds.
-inline QByteArray BytesOf(const std::vector<char>& buffer, size_t count) {
+template <typename Allocator>
+QByteArray BytesOf(const std::vector<char, Allocator>& buffer, size_t count) {
   return QByteArray(buffer.data(),
                     static_cast<qsizetype>(std::min(count, buffer.size())));
 }

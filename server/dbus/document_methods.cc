@@ -232,7 +232,10 @@ int32_t SetInfo(DocumentCall& c) {
 int32_t GetInfo(DocumentCall& c) {
   int32_t id = c.in.Int();
   int32_t size = c.in.Int();
-  std::vector<char> info = OutBuffer(c.in.Int());
+  // Not cleared (64 KB in vorn's calls): every byte of the |size| that goes
+  // back was written by the engine or copied from the saved record, and the
+  // rest of a size left as it came is cleared by the core.
+  auto info = RawOutBuffer(c.in.Int());
   QByteArray segments_in = c.in.Bytes();
   SegmentBytes segments = SegmentsIn(segments_in);
   int32_t result = c.core.GetInfo(id, &size, AsBytes(info), segments);

@@ -203,6 +203,29 @@ TEST_F(SessionsTest, GetInfoCopiesOnlyWhatFitsTheCallersString) {
   EXPECT_EQ(InfoOf(long_text), answer.info);
 }
 
+// The bus adaptor hands the core a buffer it did not clear; a size that
+// stays as it came may reach past the saved record, and that part of the
+// buffer must read as zeros, not as what the buffer held.
+TEST_F(SessionsTest,
+       GetInfoOfASessionGoneOutClearsWhatTheStatedSizeReachesPastTheRecord) {
+  int32_t a = Open();
+  int32_t b = Open();
+  std::string text(300, 'y');
+  ASSERT_EQ(0, TranslateNow(a, text));
+  ASSERT_EQ(0, TranslateNow(b, "b"));  // a goes out
+  const std::string record = InfoOf(text);
+  std::vector<uint8_t> buffer(2000, 0xEE);
+  int32_t size = 1500;
+  SegmentBytes segments{};
+  ASSERT_EQ(0, server_->GetInfo(a, &size, buffer, segments));
+  EXPECT_EQ(1500, size);
+  EXPECT_EQ(record, std::string(buffer.begin(), buffer.begin() + record.size()));
+  EXPECT_TRUE(std::all_of(buffer.begin() + record.size(), buffer.begin() + 1500,
+                          [](uint8_t c) { return c == 0; }));
+  EXPECT_TRUE(std::all_of(buffer.begin() + 1500, buffer.end(),
+                          [](uint8_t c) { return c == 0xEE; }));
+}
+
 // A client may bring an empty string, whose buffer is no buffer at all: the
 // answer copies nothing into it, also when there is nothing to copy.
 TEST_F(SessionsTest, AnEmptyInfoStringOfASessionNeverSwitchedInGetsNothing) {

@@ -155,12 +155,17 @@ TEST_F(LookUpCachesTest, TheCaseModeOfASearchIsPartOfItsEntry) {
   EXPECT_EQ(0, ResultCacheFind("Apple pie", 5, nullptr));
 }
 
-TEST_F(LookUpCachesTest, KeysBeyondThePoolAndManyWordsNeverStopTheCache) {
-  // 6144 bytes of keys: long keys evict others until they fit, and a key
-  // longer than the pool leaves a stub that never answers.
-  std::string huge(7000, 'h');
-  EXPECT_EQ(0, ResultCacheRecord(huge.c_str(), kMarkPrimaryDict, 4, 7000, 8));
-  EXPECT_EQ(0, ResultCacheFind(huge.c_str(), 4, nullptr));
+TEST_F(LookUpCachesTest, LongKeysAndManyWordsNeverStopTheCache) {
+  // The longest key a record may carry fits the pool: it is kept whole.
+  constexpr int32_t kLongest = 0x7FFF;
+  static_assert(kResultCacheKeyPoolBytes > kLongest);
+  std::string huge(kLongest, 'h');
+  EXPECT_EQ(0, ResultCacheRecord(huge.c_str(), kMarkPrimaryDict, 4, kLongest, 8));
+  EXPECT_EQ(kMarkPrimaryDict, ResultCacheFind(huge.c_str(), 4, nullptr));
+  EXPECT_EQ(
+      status::kBadArgument,
+      ResultCacheRecord((huge + "h").c_str(), kMarkPrimaryDict, 4, kLongest + 1, 8));
+  // Long keys evict others until they fit.
   for (int i = 0; i < 2000; ++i) {
     std::string word =
         "w" + std::to_string(i) + std::string(static_cast<size_t>(i % 90), 'z');
@@ -170,8 +175,8 @@ TEST_F(LookUpCachesTest, KeysBeyondThePoolAndManyWordsNeverStopTheCache) {
     ASSERT_EQ(kMarkPrimaryDict, ResultCacheFind(word.c_str(), length, &e)) << word;
     EXPECT_EQ(i, e->primaryPosition);
   }
-  std::string big(4000, 'b');
-  EXPECT_EQ(0, ResultCacheRecord(big.c_str(), kMarkPrimaryDict, 3, 4000, 1));
+  std::string big(kLongest - 100, 'b');
+  EXPECT_EQ(0, ResultCacheRecord(big.c_str(), kMarkPrimaryDict, 3, kLongest - 100, 1));
   EXPECT_EQ(kMarkPrimaryDict, ResultCacheFind(big.c_str(), 3, nullptr));
 }
 
@@ -190,7 +195,7 @@ TEST_F(LookUpCachesTest, AStoredRecordIsFoundByKindAndReference) {
   ASSERT_NE(nullptr, copy);
   EXPECT_EQ(0, std::memcmp(r.data(), copy, r.size()));
   EXPECT_EQ(nullptr, WordCacheFind(64, 4096));
-  EXPECT_EQ(nullptr, WordCacheFind(128, 4096 + 511));  // same bucket
+  EXPECT_EQ(nullptr, WordCacheFind(128, 4096 + kWordCacheBuckets));  // same bucket
   // A record kept already stays as it is.
   std::vector<uint8_t> other = Record(40, 0xCD);
   ASSERT_EQ(0, WordCacheStore(128, 4096, other.data()));
@@ -215,41 +220,48 @@ TEST_F(LookUpCachesTest, ARecordLookedUpAgainOutlivesRecordsThatWereNot) {
   std::vector<uint8_t> r = Record(64, 7);
   ASSERT_EQ(0, WordCacheStore(128, 1, r.data()));
   ASSERT_NE(nullptr, WordCacheFind(128, 1));  // use count 2
-  for (int32_t ref = 2; ref < 600; ++ref) {
+  const int32_t last = 2 * kWordCacheSlots + 100;
+  for (int32_t ref = 2; ref <= last; ++ref) {
     ASSERT_EQ(0, WordCacheStore(128, ref, r.data()));
     AdvanceWordCacheSentence();
   }
   EXPECT_NE(nullptr, WordCacheFind(128, 1));
   EXPECT_EQ(nullptr, WordCacheFind(128, 2));
-  EXPECT_NE(nullptr, WordCacheFind(128, 599));
+  EXPECT_NE(nullptr, WordCacheFind(128, last));
 }
 
 TEST_F(LookUpCachesTest, AmongEquallyUsedRecordsThoseOfEarlierSentencesGoFirst) {
   std::vector<uint8_t> r = Record(64, 7);
-  // 128 records of sentence 0, then 128 of sentence 1 fill the 256 slots.
-  for (int32_t ref = 0; ref < 128; ++ref)
+  // Half the slots for records of sentence 0, then half for sentence 1 fill
+  // them all.
+  const int32_t half = kWordCacheSlots / 2;
+  const int32_t second = 100000;
+  const int32_t third = 200000;
+  for (int32_t ref = 0; ref < half; ++ref)
     ASSERT_EQ(0, WordCacheStore(128, ref, r.data()));
   AdvanceWordCacheSentence();
   EXPECT_EQ(1, WordCacheSentence());
-  for (int32_t ref = 1000; ref < 1128; ++ref)
+  for (int32_t ref = second; ref < second + half; ++ref)
     ASSERT_EQ(0, WordCacheStore(128, ref, r.data()));
   // Each new record of the current sentence takes the slot just freed, the
   // first in slot order; equally used records of the earlier sentence still
   // go before it, oldest first.
-  for (int32_t ref = 2000; ref < 2100; ++ref)
+  for (int32_t ref = third; ref < third + 100; ++ref)
     ASSERT_EQ(0, WordCacheStore(128, ref, r.data()));
-  for (int32_t ref = 1000; ref < 1128; ++ref)
+  for (int32_t ref = second; ref < second + half; ++ref)
     EXPECT_NE(nullptr, WordCacheFind(128, ref)) << ref;
-  for (int32_t ref = 2000; ref < 2100; ++ref)
+  for (int32_t ref = third; ref < third + 100; ++ref)
     EXPECT_NE(nullptr, WordCacheFind(128, ref)) << ref;
   for (int32_t ref = 0; ref < 100; ++ref)
     EXPECT_EQ(nullptr, WordCacheFind(128, ref)) << ref;
+  EXPECT_NE(nullptr, WordCacheFind(128, 100));
 }
 
 TEST_F(LookUpCachesTest, ThePoolEvictsUntilALargeRecordFits) {
-  // 0x40000 bytes hold about fifteen records of 0x4000.
+  // The pool holds fewer than kWordCachePoolBytes / 0x4000 records of 0x4000.
   std::vector<uint8_t> big = Record(0x4000, 3);
-  for (int32_t ref = 0; ref < 40; ++ref) {
+  const int32_t count = static_cast<int32_t>(kWordCachePoolBytes / 0x4000) + 8;
+  for (int32_t ref = 0; ref < count; ++ref) {
     ASSERT_EQ(0, WordCacheStore(128, ref, big.data()));
     ASSERT_NE(nullptr, WordCacheFind(128, ref));
   }
