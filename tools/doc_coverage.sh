@@ -28,8 +28,10 @@
 #     entry heads without an address ("2005-09-10 17:08 login",
 #     "18 January 2023: Name"), credit lines ("*Name Name*"), the heads of a
 #     short log ("Name Name (12):"), bug references ("(Closes: #123, #456)",
-#     "LP: #12"), git's merge notes ("(merge 1a2b3c4 topic later to maint)"),
-#     commit labels at a line's head ("[ci skip]", "[glyf]", "- [powerpc*]"),
+#     "LP: #12"), the heads of a Debian change log's entries ("sphinx
+#     (3.2.1-2) unstable;"), git's merge notes ("(merge 1a2b3c4 topic later
+#     to maint)"), commit labels at a line's head ("[ci skip]", "[glyf]",
+#     "- [powerpc*]"),
 #     the areas of entries that are no word ("gpg,gpgsm:") and the files
 #     and functions of a GNU entry ("* src/http.c (gethttp):"); the engine
 #     never looks them up;

@@ -377,6 +377,52 @@ int32_t BehindBullet(const char* text, int32_t length, int32_t p) {
 
 bool IsSmallLetter(char c) { return c >= 'a' && c <= 'z'; }
 
+// The head of a Debian change log's entry: the source package, its version
+// in brackets and the distributions it was uploaded to, closed by a semicolon
+// ("sphinx (3.2.1-2) unstable;", "libxmu (1:6.2.3-1) breezy;"), with the
+// settings after it when they share its sentence ("urgency=low").
+bool PackageHead(const char* text, int32_t length, Span* span) {
+  int32_t p = 0, last = 0;
+  Trim(text, length, &p, &last);
+  auto small_or_digit = [](char c) { return IsSmallLetter(c) || ascii::IsDigit(c); };
+  // The package: small letters, digits, "+", "-" and ".".
+  int32_t q = p;
+  while (q <= last &&
+         (small_or_digit(text[q]) || text[q] == '+' || text[q] == '-' || text[q] == '.'))
+    ++q;
+  if (q - p < 2 || !small_or_digit(text[p]) || q + 2 > last || text[q] != ' ' ||
+      text[q + 1] != '(')
+    return false;
+  // The version begins with a digit, holds no blank and joins its parts with
+  // ".", "-", ":", "+" or "~" ("(2)" is a note).
+  q += 2;
+  if (!ascii::IsDigit(text[q])) return false;
+  bool joined = false;
+  for (; q <= last && text[q] != ')' && !IsBlank(text[q]); ++q)
+    joined = joined || std::strchr(".-:+~", text[q]) != nullptr;
+  if (!joined || q > last || text[q] != ')') return false;
+  ++q;
+  // One distribution or more ("unstable", "bookworm-security"), then ";".
+  int32_t distributions = 0;
+  while (q <= last && text[q] == ' ') {
+    int32_t from = ++q;
+    while (q <= last && (small_or_digit(text[q]) || text[q] == '-')) ++q;
+    if (q == from || !IsSmallLetter(text[from])) return false;
+    ++distributions;
+  }
+  if (distributions == 0 || q > last || text[q] != ';') return false;
+  // The settings: "key=value" tokens.
+  for (++q; q <= last;) {
+    while (q <= last && (IsBlank(text[q]) || text[q] == ',')) ++q;
+    int32_t from = q;
+    while (q <= last && IsSmallLetter(text[q])) ++q;
+    if (q == from || q > last || text[q] != '=') return false;
+    while (q <= last && !IsBlank(text[q]) && text[q] != ',') ++q;
+  }
+  *span = {p, last};
+  return true;
+}
+
 // Whether text[b, e) names files as a GNU change log entry does before its
 // functions: "src/http.c", "awk.h,", "debian/rules": a dot or a slash in
 // letters, digits and "_-+./{},".
@@ -932,7 +978,7 @@ int32_t AddLiteralSegments(const char* text, SegmentTable* table) {
   Span span;
   if (ByLine(text, length, &span) || DatedHead(text, length, &span) ||
       CreditLine(text, length, &span) || ShortLogHead(text, length, &span) ||
-      CodePointRows(text, length, &span)) {
+      PackageHead(text, length, &span) || CodePointRows(text, length, &span)) {
     Append(table, span);
     return table->count - before;
   }

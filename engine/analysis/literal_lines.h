@@ -17,7 +17,9 @@
 // ("gpg,gpgsm: ...", "debian/tests/{a,b}: ...", "mergetool--lib: ..."), and
 // the head of a GNU change log entry, its files and the functions in
 // brackets before the colon ("* src/http.c (gethttp, getftp): ...",
-// "(yylex): ...").
+// "(yylex): ...").  The head of a Debian change log's entry, the package, its
+// version and the distributions up to the semicolon ("sphinx (3.2.1-2)
+// unstable;"), passes through whole.
 //
 // Rows of a character table ("U+0110 Dcroat 1.3 (Sans, Sans Bold)") pass
 // through whole, and so does the head of a GNU change log's entry, its

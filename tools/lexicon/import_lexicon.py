@@ -137,6 +137,8 @@ O_ES = set("potato tomato hero echo veto torpedo mosquito embargo".split())
 # Nouns in -ch said with a k sound: epochs, stomachs, not epoches.
 CH_K = set("epoch monarch stomach tech patriarch matriarch oligarch eunuch triptych "
            "loch czech".split())
+# Abbreviations in -y said letter by letter: ttys, not tties.
+Y_S = set("tty".split())
 
 
 class Problem(Exception):
@@ -171,7 +173,7 @@ def regular_plural(word):
         return word + "s"
     if re.search(r"(s|x|z|ch|sh)$", word):
         return word + "es"
-    if consonant_y(word):
+    if consonant_y(word) and word not in Y_S:
         return word[:-1] + "ies"
     if word in O_ES:
         return word + "es"

@@ -113,6 +113,28 @@ TEST(LiteralLines, SpansOfEntryHeadsMergeNotesAndLabels) {
   });
 }
 
+// The head of a Debian change log's entry passes through whole: the package,
+// its version and the distributions, with the urgency when it is there.
+TEST(LiteralLines, SpansOfPackageHeads) {
+  ExpectSpans({
+      {"sphinx (3.2.1-2) unstable;", {"sphinx (3.2.1-2) unstable;"}},
+      {"  libxmu (1:6.2.3-1) breezy;", {"libxmu (1:6.2.3-1) breezy;"}},
+      {"pam (1.5.2-6+deb12u1) bookworm-security;",
+       {"pam (1.5.2-6+deb12u1) bookworm-security;"}},
+      {"gcc-12 (12.2.0-14) unstable; urgency=medium",
+       {"gcc-12 (12.2.0-14) unstable; urgency=medium"}},
+      {"hello (2.10~rc1) experimental unstable;",
+       {"hello (2.10~rc1) experimental unstable;"}},
+      // Prose and notes: nothing.
+      {"see (2) below;", {}},
+      {"Sphinx (3.2.1-2) unstable;", {}},
+      {"the fix (see 3.2) helps;", {}},
+      {"sphinx (3.2.1-2) unstable", {}},
+      {"sphinx (3.2.1-2) Unstable;", {}},
+      {"sphinx (3.2.1-2) unstable; the build works again", {}},
+  });
+}
+
 // The heads of change-log entries: a label after a list item's bullet, the
 // area an entry is about when its shape is no word, the files and functions
 // of a GNU entry, and the mark that tells CI to pass a commit by.
@@ -362,6 +384,7 @@ TEST_F(LiteralTranslation, CodeSpansAndRecordsInTranslation) {
       {"18 January 2023: Wouter", "18 January 2023: Wouter"},
       {"*Steve Henson, Ann Lee*", "*Steve Henson, Ann Lee*"},
       {"Shawn Pearce (12):", "Shawn Pearce (12):"},
+      {"sphinx (3.2.1-2) unstable;", "sphinx (3.2.1-2) unstable;"},
       {"Xext: fix the crash in the parser.", "Xext: 구문 분석기에 충돌을 고쳐라."},
       {"Note: read the file.", "메모: 파일을 읽어라."},
       {"[ci skip] Update the list of files.", "[ci skip] 파일의 목록을 업데이트하라."},

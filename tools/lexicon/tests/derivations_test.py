@@ -25,6 +25,14 @@ class EnglishForms(unittest.TestCase):
         self.assertEqual(["selection"], derivations.ion_forms("select"))
         self.assertEqual([], derivations.ion_forms("process"))  # no procession
 
+    def test_regular_plurals(self):
+        # An abbreviation in -y said letter by letter takes -s (ttys), a word
+        # in consonant and -y takes -ies.
+        for noun, plural in [("tty", "ttys"), ("baby", "babies"), ("day", "days"),
+                             ("box", "boxes"), ("epoch", "epochs"), ("hero", "heroes"),
+                             ("file", "files")]:
+            self.assertEqual(plural, import_lexicon.regular_plural(noun), noun)
+
 
 class KoreanForms(unittest.TestCase):
     @classmethod
