@@ -43,6 +43,23 @@ inline int32_t FindSingleByte(const char* text, int32_t length, char c) {
   return -1;
 }
 
+// The Latin letters of CP949 beyond ASCII (KS X 1001 rows 8 and 9), which
+// the folding of UTF-8 keeps as they are: the capitals Æ Ð Ħ Ĳ Ŀ Ł Ø Œ Þ Ŧ
+// Ŋ (lead 0xA8) and the small letters æ đ ð ħ ı ĳ ĸ ŀ ł ø œ ß þ ŧ ŋ ŉ (lead
+// 0xA9), the letters of European names ("Michał", "Bjørn", "Ævar").  The
+// ordinal marks ª and º between them are no letters.
+inline constexpr bool IsLatinCapital(unsigned char lead, unsigned char trail) {
+  return lead == 0xA8 && trail >= 0xA1 && trail <= 0xAF && trail != 0xA3 &&
+         trail != 0xA5 && trail != 0xA7 && trail != 0xAC;
+}
+inline constexpr bool IsLatinLetter(unsigned char lead, unsigned char trail) {
+  return IsLatinCapital(lead, trail) || (lead == 0xA9 && trail >= 0xA1 && trail <= 0xB0);
+}
+inline bool IsLatinLetter(const char* p) {
+  return IsLatinLetter(static_cast<unsigned char>(p[0]),
+                       static_cast<unsigned char>(p[1]));
+}
+
 // The CP949 ideographic (full-width) space, which counts as a blank.
 inline constexpr uint16_t kIdeographicSpace = 0xA1A1;
 

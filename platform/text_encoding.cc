@@ -130,16 +130,16 @@ constexpr char kBareLetters[] =
     "................";                                 // U+0240
 static_assert(sizeof kBareLetters - 1 == 0x250 - 0xC0);
 
-// The same for U+1E00 to U+1EFF, the letters with a dot below or two marks
-// that Vietnamese writes ("Nguyễn", "Việt").
-constexpr char kBareLettersAdditional[] =
+// The same for U+1E00 to U+1EFF, the letters with further marks: Vietnamese
+// ("Nguyễn", "Ngọc") and the dotted letters of transcriptions ("Ṭ").
+constexpr char kBareLettersExtended[] =
     "AaBbBbBbCcDdDdDdDdDdEeEeEeEeEeFfGgHhHhHhHhHhIiIi"  // U+1E00
     "KkKkKkLlLlLlLlMmMmMmNnNnNnNnOoOoOoOoPpPpRrRrRrRr"  // U+1E30
     "SsSsSsSsSsTtTtTtTtUuUuUuUuUuVvVvWwWwWwWwWwXxXxYy"  // U+1E60
     "ZzZzZzhtwy......AaAaAaAaAaAaAaAaAaAaAaAaEeEeEeEe"  // U+1E90
     "EeEeEeEeIiIiOoOoOoOoOoOoOoOoOoOoOoOoUuUuUuUuUuUu"  // U+1EC0
     "UuYyYyYyYy......";                                 // U+1EF0
-static_assert(sizeof kBareLettersAdditional - 1 == 0x100);
+static_assert(sizeof kBareLettersExtended - 1 == 0x100);
 
 struct Fold {
   char32_t code;
@@ -224,7 +224,7 @@ bool FoldOf(char32_t code, std::string_view* fold) {
     return (*fold)[0] != '.';
   }
   if (code >= 0x1E00 && code < 0x1F00) {
-    *fold = std::string_view(kBareLettersAdditional + (code - 0x1E00), 1);
+    *fold = std::string_view(kBareLettersExtended + (code - 0x1E00), 1);
     return (*fold)[0] != '.';
   }
   if ((code >= 0x0300 && code <= 0x036F) || (code >= 0x200B && code <= 0x200D)) {

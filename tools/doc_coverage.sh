@@ -46,8 +46,12 @@
 # sentence (not its first word), which the engine reads as a name: it passes
 # through in Latin letters and takes the particle of its last sound.  The
 # same word at the head of a sentence stays a word without a reading, unless
-# it has capitals inside ("GVariant", "OAuth", "GCONTEXT") or stands alone
-# in its sentence with no English ending ("Bristow").  A word between
+# it has capitals inside ("GVariant", "OAuth", "GCONTEXT") or Latin letters
+# beyond ASCII ("Michał"), stands alone in its sentence or before a comma
+# with no English ending ("Bristow", "(Onno, Lee Burton)"), follows an
+# initial ("J.T. Conklin"), closes or opens a credit in brackets that a line
+# broke ("Spieler]", "[Chr."), or opens a name with a nickname ("John (J5)
+# Palmieri").  A word between
 # emphasis marks ("*not*", "**only**", "_never_") is read as the word.  So
 # are the words of a token that the engine reads as code by its shape
 # (lexicon/lookup/code_tokens.h): a hyphenated package name with a part no

@@ -239,11 +239,27 @@ void Trim(const char* text, int32_t length, int32_t* first, int32_t* last) {
 // brackets ("(heftig)").
 bool IsNameToken(const char* t, int32_t n) {
   if (n >= 3 && t[0] == '(' && t[n - 1] == ')') return IsNameToken(t + 1, n - 2);
-  if (n <= 0 || !ascii::IsLetter(t[0])) return false;
-  for (int32_t i = 1; i < n; ++i)
-    if (!ascii::IsLetter(t[i]) && t[i] != '.' && t[i] != '-' && t[i] != '\'')
+  if (n <= 0 || !(ascii::IsLetter(t[0]) || (n >= 2 && dbcs::IsLatinLetter(t))))
+    return false;
+  for (int32_t i = 0; i < n;) {
+    // The Latin letters CP949 holds beyond ASCII ("Michał", "Bjørn").
+    if (i + 1 < n && dbcs::IsLatinLetter(t + i)) {
+      i += 2;
+      continue;
+    }
+    if (!ascii::IsLetter(t[i]) &&
+        (i == 0 || (t[i] != '.' && t[i] != '-' && t[i] != '\'')))
       return false;
+    ++i;
+  }
   return true;
+}
+
+// Whether the name token at |t| opens with a capital, an ASCII one or one of
+// CP949's other Latin capitals ("Ævar").
+bool OpensWithCapital(const char* t) {
+  return ascii::IsUpper(t[0]) || dbcs::IsLatinCapital(static_cast<unsigned char>(t[0]),
+                                                      static_cast<unsigned char>(t[1]));
 }
 
 // One to four name tokens fill text[from, to), and none is an address.
@@ -257,7 +273,7 @@ bool NamesFill(const char* text, int32_t from, int32_t to) {
   // Several words in small letters are a clause, not a name.
   int32_t small = 0;
   for (int32_t i = 0; i < n; ++i)
-    if (!ascii::IsUpper(text[tokens[i].start]) && text[tokens[i].start] != '(' &&
+    if (!OpensWithCapital(text + tokens[i].start) && text[tokens[i].start] != '(' &&
         !IsNameParticle(text + tokens[i].start, tokens[i].end - tokens[i].start))
       ++small;
   return small == 0 || n == 1;
@@ -309,7 +325,7 @@ bool CreditLine(const char* text, int32_t length, Span* span) {
     // emphasis.
     Token words[2];
     if (!NamesFill(text, from, to) || Tokens(text, from, to, words, 1) < 2 ||
-        !ascii::IsUpper(text[words[0].start]))
+        !OpensWithCapital(text + words[0].start))
       return false;
     from = to < last && text[to] != ',' && text[to] != ';' ? to + 4 : to + 1;
   }
@@ -326,7 +342,7 @@ bool ShortLogHead(const char* text, int32_t length, Span* span) {
   while (open > p && ascii::IsDigit(text[open])) --open;
   if (open == last - 2 || text[open] != '(' || open - 1 <= p || !IsBlank(text[open - 1]))
     return false;
-  if (!ascii::IsUpper(text[p]) || !NamesFill(text, p, open - 1)) return false;
+  if (!OpensWithCapital(text + p) || !NamesFill(text, p, open - 1)) return false;
   *span = {p, last};
   return true;
 }

@@ -145,14 +145,18 @@ bool FindEnding(const char* word, size_t length, const Ending (&table)[N], Guess
 struct Shape {
   bool digit = false;
   bool letter = false;
-  bool other = false;  // a double-byte character or a byte that is no letter
+  bool latin = false;  // a Latin letter of CP949 beyond ASCII (ł, ø, Æ)
+  bool other = false;  // another double-byte character or a byte that is no letter
 };
 
 Shape ShapeOf(const char* word, size_t length) {
   Shape s;
   for (size_t i = 0; i < length;) {
     if (dbcs::IsLeadByte(word[i])) {
-      s.other = true;
+      if (i + 1 < length && dbcs::IsLatinLetter(word + i))
+        s.latin = true;
+      else
+        s.other = true;
       i += 2;
       continue;
     }
@@ -166,6 +170,24 @@ Shape ShapeOf(const char* word, size_t length) {
     ++i;
   }
   return s;
+}
+
+// Whether the word opens with a capital: an ASCII one or one of CP949's
+// other Latin capitals ("Æ").
+bool OpensWithCapital(const char* word, size_t length) {
+  if (length == 0) return false;
+  if (ascii::IsUpper(word[0])) return true;
+  return length >= 2 && dbcs::IsLatinCapital(static_cast<unsigned char>(word[0]),
+                                             static_cast<unsigned char>(word[1]));
+}
+
+// Whether the capitalised token holds a Latin letter that no English word
+// holds ("Michał", "Ævar"): a name at a sentence's head as inside it.
+bool LatinLettersName(const char* text, const TokenSpan& span) {
+  const char* word = text + span.start;
+  auto n = static_cast<size_t>(span.length);
+  Shape s = ShapeOf(word, n);
+  return s.latin && !s.other && !s.digit && OpensWithCapital(word, n);
 }
 
 // The guess of a learned word class, when the span's filter names one.
@@ -199,6 +221,9 @@ Guess ShapeGuess(const char* word, size_t length, bool first_word) {
     return s.letter ? kNumberWithLetters : kPlainNumber;
   }
   if (s.other) return kNameWithSymbols;
+  // Letters that no English word holds ("Michał", "Bjørn", "Ævar"): with a
+  // capital a name, wherever it stands.
+  if (s.latin) return OpensWithCapital(word, length) ? kCapitalName : kNameWithSymbols;
   Guess guess;
   bool lower = (word[0] >= 'a' && word[0] <= 'z') || (KeyCaseMode != 0 && first_word);
   // Folding every capital, the dictionaries lack the word in any case: its
@@ -213,8 +238,24 @@ Guess ShapeGuess(const char* word, size_t length, bool first_word) {
   return kPlainWord;
 }
 
+// The end of a nickname between a first name and a surname at |p|: a
+// word in brackets or in single quotes with no blank inside ("(J5)",
+// "'corecode'"); |p| when there is none.
+int32_t NicknameEnd(const char* text, int32_t end, int32_t p) {
+  constexpr int32_t kLongestNickname = 24;
+  if (p >= end || (text[p] != '(' && text[p] != '\'')) return p;
+  char close = text[p] == '(' ? ')' : '\'';
+  for (int32_t q = p + 1; q < end && q - p <= kLongestNickname; ++q) {
+    if (text[q] == close) return q > p + 1 ? q + 1 : p;
+    if (!ascii::IsAlnum(text[q]) && text[q] != '-' && text[q] != '_') return p;
+  }
+  return p;
+}
+
 // Whether the token is a word with a capital and small letters after it
-// (Wouter) followed, after one blank, by another capital (Verhelst, C).
+// (Wouter) followed, after one blank, by another capital (Verhelst, C), or
+// by a nickname and then the capital ("John (J5) Palmieri", "Simon
+// 'corecode' Schubert").
 bool OpensName(const char* text, const TokenSpan& span) {
   const char* word = text + span.start;
   int32_t n = span.length;
@@ -223,6 +264,11 @@ bool OpensName(const char* text, const TokenSpan& span) {
     if (!(word[i] >= 'a' && word[i] <= 'z')) return false;
   int32_t next = span.start + n;
   if (next + 1 >= span.end || text[next] != ' ') return false;
+  int32_t after = NicknameEnd(text, span.end, next + 1);
+  if (after > next + 1) {
+    if (after + 1 >= span.end || text[after] != ' ') return false;
+    next = after;
+  }
   return ascii::IsUpper(text[next + 1]);
 }
 
@@ -279,6 +325,59 @@ bool AloneInSentence(const char* text, const TokenSpan& span) {
   return true;
 }
 
+// Whether the capitalised token stands right after a person's initial, a
+// lone capital and its period ("J.T. Conklin", "Bruno P. Kinoshita"): the
+// look-up takes the period for a sentence's end, but the word is the
+// surname the initial opens.
+bool AfterAnInitial(const char* text, const TokenSpan& span) {
+  if (span.length < 2 || !ascii::IsUpper(text[span.start])) return false;
+  int32_t q = span.start;
+  if (q < 3 || text[q - 1] != ' ' || text[q - 2] != '.' || !ascii::IsUpper(text[q - 3]))
+    return false;
+  if (q == 3) return true;
+  char before = text[q - 4];
+  return before == ' ' || before == '\t' || before == '.' || before == '(' ||
+         before == '[';
+}
+
+// The byte right after the token when it is a capital and small letters
+// ("Onno"), else 0.
+char AfterCapitalised(const char* text, const TokenSpan& span) {
+  const char* word = text + span.start;
+  int32_t n = span.length;
+  if (n < 2 || !ascii::IsUpper(word[0])) return 0;
+  for (int32_t i = 1; i < n; ++i)
+    if (!(word[i] >= 'a' && word[i] <= 'z')) return 0;
+  int32_t next = span.start + n;
+  return next < span.end ? text[next] : 0;
+}
+
+// Whether the capitalised token stands right before a comma: a name of a
+// list of credits ("(Onno, Lee Burton)", "[Soeren, Matthias]").
+bool BeforeAComma(const char* text, const TokenSpan& span) {
+  return AfterCapitalised(text, span) == ',';
+}
+
+// Whether the capitalised token closes a credit in brackets, right before
+// the closing bracket ("Lukyanov).", "Spieler]" where a line or an
+// abbreviation broke the credit), or opens one that the line ends after it
+// ("[Chr.", "(Ed."): a name, whatever its ending.
+bool InBracketedCredit(const char* text, const TokenSpan& span) {
+  if (span.length < 2 || !ascii::IsUpper(text[span.start])) return false;
+  char after = AfterCapitalised(text, span);
+  if (after == ')' || after == ']') {
+    // Not right after an opening bracket of the other kind: "(Blorping]".
+    char before = span.start > 0 ? text[span.start - 1] : ' ';
+    return !(before == '(' || before == '[') || before == (after == ')' ? '(' : '[');
+  }
+  if (span.start < 1 || (text[span.start - 1] != '(' && text[span.start - 1] != '[') ||
+      (after != '.' && after != '\0'))
+    return false;
+  int32_t q = span.start + span.length + (after == '.' ? 1 : 0);
+  while (q < span.end && (text[q] == ' ' || text[q] == '\t')) ++q;
+  return q >= span.end || text[q] == '\0';
+}
+
 Status Readings(Guess guess, const char* text, TokenSpan* span, ReadingList* list,
                 int32_t kind) {
   const TemplateList& t = Templates(guess);
@@ -315,14 +414,18 @@ Status UnknownWordEntries(const char* text, TokenSpan* span, ReadingList* list) 
     // At the head of a sentence a capital says nothing, but a capitalised
     // word right before another one begins a name ("Wouter Verhelst fixed
     // ...", "Junio C Hamano"), and so does one alone in brackets ("(Ed)"),
-    // one alone in its sentence with no ending that says a word ("Bristow",
-    // not "Untabified") and one with capitals inside ("GVariant has a type
-    // now").
+    // one alone in its sentence or before a comma or a closing bracket with
+    // no ending that says a word ("Bristow", "Onno, Lee Burton"; not
+    // "Untabified"), one with capitals inside ("GVariant has a type now") or
+    // with Latin letters beyond ASCII ("Michał"), and one right after an
+    // initial ("J.T. Conklin").
     if (first_word &&
         (OpensName(text, *span) ||
          (ascii::IsUpper(text[span->start]) && AloneInBrackets(text, *span)) ||
-         CapitalsInside(text, *span) ||
-         (NoEnding(guess) && AloneInSentence(text, *span)))) {
+         CapitalsInside(text, *span) || LatinLettersName(text, *span) ||
+         AfterAnInitial(text, *span) || InBracketedCredit(text, *span) ||
+         (NoEnding(guess) &&
+          (AloneInSentence(text, *span) || BeforeAComma(text, *span))))) {
       guess = kCapitalName;
       name = true;
     }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -43,6 +46,30 @@ TEST(Dbcs, FindSingleByteSkipsTrailBytes) {
   EXPECT_EQ(4, dbcs::FindSingleByte(text, 5, '/'));
   EXPECT_EQ(-1, dbcs::FindSingleByte(text, 4, '/'));  // outside the length
   EXPECT_EQ(-1, dbcs::FindSingleByte(text, 5, '\''));
+}
+
+// The Latin letters CP949 holds beyond ASCII, taken from their UTF-8 forms
+// through the converter, and characters near them that are no letters.
+TEST(Dbcs, LatinLettersOfRowsEightAndNine) {
+  struct Case {
+    const char* utf8;
+    bool letter;
+    bool capital;
+  };
+  const Case cases[] = {
+      {"\u00c6", true, true},   {"\u0141", true, true},   {"\u00d8", true, true},
+      {"\u014a", true, true},   {"\u0142", true, false},  {"\u00f8", true, false},
+      {"\u00f0", true, false},  {"\u0149", true, false},  {"\u00aa", false, false},
+      {"\u00ba", false, false}, {"\uac00", false, false}, {"\u25a1", false, false},
+  };
+  for (const Case& c : cases) {
+    const std::string cp949 = text_encoding::Cp949(c.utf8);
+    ASSERT_EQ(2u, cp949.size()) << c.utf8;
+    EXPECT_EQ(c.letter, dbcs::IsLatinLetter(cp949.c_str())) << c.utf8;
+    EXPECT_EQ(c.capital, dbcs::IsLatinCapital(static_cast<unsigned char>(cp949[0]),
+                                              static_cast<unsigned char>(cp949[1])))
+        << c.utf8;
+  }
 }
 
 }  // namespace

@@ -120,9 +120,10 @@ TEST(TextEncoding, FoldsWhatCp949LacksAndKeepsWhatItHolds) {
       {"The café opens at nine.", "The cafe opens at nine.", 1, 0},
       {"naïve Noël", "naive Noel", 2, 0},
       {"señor ÁÉÍÓÚ àèìòù ç ŠŽ Ł", "senor AEIOU aeiou c SZ Ł", 14, 0},
+      // Vietnamese letters with two marks, and a transcription's dot below.
+      {"Nguy\u1ec5n Th\u00e1i Ng\u1ecdc Duy", "Nguyen Thai Ngoc Duy", 3, 0},
+      {"\u1e6capas \u1ef9", "Tapas y", 2, 0},
       {"cafe\u0301 (decomposed)", "cafe (decomposed)", 1, 0},
-      // Vietnamese letters with a dot below or two marks.
-      {"Nguyễn Thị Việt", "Nguyen Thi Viet", 3, 0},
       {"wait \u2014 no, 3\u20135, \u22121", "wait \u2015 no, 3-5, -1", 3, 0},
       {"\u201ehi\u201f \u00abhey\u00bb", "\"hi\" \"hey\"", 4, 0},
       {"a\u00a0b\u2009c\u200bd\ufeff", "a b cd", 4, 0},

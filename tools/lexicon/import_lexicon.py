@@ -119,7 +119,7 @@ ethics politics statistics gymnastics athletics""".split())
 # Plurals written as headwords of their own, since their singular is a number
 # word of the hand-written entries (zero) or no noun (private): they take no
 # plural again.
-PLURAL_HEADWORDS = set("zeros zeroes privates".split())
+PLURAL_HEADWORDS = set("zeros zeroes tens privates".split())
 # Plurals and mass nouns of the documentation's own words: no form in -s.
 PLURAL_HEADWORDS |= set("archs coords administrivia".split())
 # Nouns in -man whose plural is -mans.
@@ -307,9 +307,10 @@ def phrasal_verb_codes(word, wn, irregular):
     return "9999," + ",".join("%s %s" % (form, rest) for form in forms)
 
 
-def comparison_codes(word, wn):
+def comparison_codes(word, wn, gradable=True):
     """The inflection field of an adjective: comparative and superlative
-    codes, or "" when it is compared with more and most."""
+    codes, or "" when it is compared with more and most.  |gradable|: the
+    sense says a degree, not a relation."""
     if re.search(r"(first|second|third|[fhnx]th|ieth|eenth)$", word):
         return ""  # ordinals
     if word in IRREGULAR_COMPARISON:
@@ -331,6 +332,18 @@ def comparison_codes(word, wn):
         return "44"
     if syllables == 2 and word.endswith("ow"):
         return "11"  # narrower, shallower, hollower
+    # Two syllables in a consonant and -le or -er take the endings too
+    # (simpler, gentler, cleverer), when the sense is one of degree: a sense
+    # in 의 or (x) says a relation (former: 이전의, inner, double), and words
+    # in -able and -ible are compared with more.
+    # A comparative that is a word of its own (stapler, utterer, idler) is
+    # left to that word.
+    if (gradable and syllables == 2 and re.search(r"[^aeiou]le$", word)
+            and not re.search(r"[ai]ble$", word) and not wn.has(word + "r", "n")):
+        return "22"
+    if (gradable and syllables == 2 and re.search(r"[^aeiou]er$", word)
+            and not wn.has(word + "er", "n")):
+        return "11"
     if not (syllables <= 1 or (syllables == 2 and consonant_y(word)) or er):
         return ""
     if word.endswith("e"):
@@ -706,7 +719,7 @@ def entry_lines(word, pos, senses, wn, nouns, irregular, passives=None, lasting=
                     form = negated
                 if cls and cls.upper() != "T":
                     letter = cls if cls in "ZN" else cls.lower()
-            codes = comparison_codes(word, wn)
+            codes = comparison_codes(word, wn, letter not in ("N", "x"))
             mark = "[%s]" % features if features else ""
             verb = result_state_verb(form, states) if letter == "k" else None
             own = " > %s %s" % (verb, korean.verb_class(verb)) if verb else ""

@@ -85,10 +85,19 @@ TEST(LiteralLines, SpansOfEntryHeadsMergeNotesAndLabels) {
       {"Pearce (1):", {"Pearce (1):"}},
       {"The changes (2):", {}},
       {"Ann Lee (one):", {}},
+      // Names with the Latin letters CP949 holds beyond ASCII (Ł, ł, Æ, ø).
+      {"Micha\xA9\xA9 Kiedrowicz (1):", {"Micha\xA9\xA9 Kiedrowicz (1):"}},
+      {"\xA8\xA1var Arnfjor\xA9\xA3 Bjarmason (4):",
+       {"\xA8\xA1var Arnfjor\xA9\xA3 Bjarmason (4):"}},
+      {"The \xA9\xA9 changes (2):", {}},
+      {"Zor\xA1\xE0"
+       "bo Lee (2):",
+       {}},  // a mark that is no letter
       // Credit lines.
       {"*Steve Henson*", {"*Steve Henson*"}},
       {"  *Ann Lee, Jon Ode and Max Born*", {"*Ann Lee, Jon Ode and Max Born*"}},
       {"*Ann Lee; Jon Ode*", {"*Ann Lee; Jon Ode*"}},
+      {"*Bj\xA9\xAArn Steensrud*", {"*Bj\xA9\xAArn Steensrud*"}},
       {"*Do not use this*", {}},
       {"*Important*", {}},
       {"*Note*: the file is gone", {}},

@@ -336,6 +336,41 @@ TEST_F(LookUpPassTest, MarksThatWrapNoWordStayInTheToken) {
   }
 }
 
+// The names of bylines and credits that no dictionary holds are read as
+// names, kept as written, by their shape and the words around them: after
+// an initial, in a list of credits, across a nickname, in a credit that a
+// line broke, and with Latin letters CP949 holds beyond ASCII.
+TEST_F(LookUpPassTest, NamesOfCreditsAreReadAsNames) {
+  struct Row {
+    const char* utf8;
+    const char* name;  // the name's first word in the CP949 text
+  };
+  const Row rows[] = {
+      {"Reported by J.T. Zorkovan.", "Zorkovan"},
+      {"Thanks to Ann P. Blorkowitz and Lee.", "Blorkowitz"},
+      {"Fix the leak (Zorko, Ann Lee)", "Zorko"},
+      {"Fix the leak [Zorko, Ann Lee]", "Zorko"},
+      {"Merge the branch (Zorko (Z5) Blorkowitz)", "Zorko"},
+      {"Zorkspieler]", "Zorkspieler"},
+      {"It works on MinGW [Zork.", "Zork"},
+      {"Reported by Micha\u0142 Blorkowitz", "Micha\xA9\xA9"},
+      {"Bj\u00f8rn Zorko fixed it.", "Bj\xA9\xAArn"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.utf8);
+    ASSERT_GT(LookUp(row.utf8, kModeFallback), 0);
+    size_t at = text_.find(row.name);
+    ASSERT_NE(std::string::npos, at);
+    bool found = false;
+    for (int i = 0; i < count_; ++i) {
+      if (readings_[i].start != static_cast<int16_t>(at)) continue;
+      found = true;
+      EXPECT_NE(0, readings_[i].flags & kTokenProperName) << Translation(readings_[i]);
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
 TEST_F(LookUpPassTest, ASpacesOnlyTextGivesNothingAtItsEnd) {
   EXPECT_EQ(0, LookUp("   "));
   EXPECT_EQ(3, start_);

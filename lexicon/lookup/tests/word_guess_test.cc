@@ -100,6 +100,11 @@ TEST_F(WordGuessTest, NameInsideSentenceIsMarked) {
       {"Blorping", 0, false},                 // read by its ending
       {"kowalczyk", 0, false},
       {"Zorbo2", 0, false},
+      {"Micha\xA9\xA9", 0, true},  // a Latin letter of CP949 beyond ASCII
+      {"Bj\xA9\xAArn", kTokenFirstWord, true},
+      {"Zor\xA1\xE0"
+       "bo",
+       0, false},  // a mark that is no letter
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.token);
@@ -149,6 +154,33 @@ TEST_F(WordGuessTest, AtTheHeadACapitalBeforeAnotherBeginsAName) {
       {"(Blorping it)", 1, 8, false},  // more than the word in the brackets
       {"(Blorping]", 1, 8, false},     // brackets that do not match
       {"(blorping)", 1, 8, false},     // no capital
+      // Latin letters that no English word holds: a name at the head too.
+      {"Micha\xA9\xA9 Kiedrowicz fixed it", 0, 7, true},
+      {"\xA8\xA1var fixed it", 0, 5, true},
+      {"bj\xA9\xAArn fixed it", 0, 6, false},  // no capital
+      // Right after an initial, the surname it opens.
+      {"J.T. Conklin fixed it", 5, 7, true},
+      {"Bruno P. Kinoshita, Gary Gregory.", 9, 9, true},
+      {"This is A. Blorped it", 11, 7, true},
+      {"Fix it. Blorping", 8, 8, false},  // a sentence's end, not an initial
+      {"PR. Blorping", 4, 8, false},      // two capitals are no initial
+      // Before a comma: a name of a list of credits.
+      {"Onno, Lee Burton", 0, 4, true},
+      {"Blorping, it works", 0, 8, false},  // its ending makes it a word
+      {"Onno said so", 0, 4, false},
+      // A credit in brackets that a line or an abbreviation broke: the name
+      // before its closing bracket, or after its opening one at the end.
+      {"Lukyanov).", 0, 8, true},
+      {"Spieler]", 0, 7, true},
+      {"It works on MinGW [Chr.", 19, 3, true},
+      {"It works on MinGW (Ed", 19, 2, true},
+      {"[Chr. said so", 1, 3, false},   // the sentence goes on
+      {"It works: Chr", 10, 3, false},  // no bracket right before
+      // A nickname between the first name and the surname.
+      {"John (J5) Palmieri", 0, 4, true},
+      {"Simon 'corecode' Schubert fixed it", 0, 5, true},
+      {"John (J5) fixed it", 0, 4, false},
+      {"John (a b) Palmieri", 0, 4, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

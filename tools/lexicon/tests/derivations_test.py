@@ -34,6 +34,32 @@ class EnglishForms(unittest.TestCase):
             self.assertEqual(plural, import_lexicon.regular_plural(noun), noun)
 
 
+class Comparison(unittest.TestCase):
+    """The comparative and superlative codes of an adjective (Part 1.119's
+    codes: 11 -er/-est, 22 -r/-st, 33 -ier/-iest, 44 the last letter
+    doubled; "" compared with more and most)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.wn = import_lexicon.WordNet()
+
+    def test_codes(self):
+        rows = [
+            ("tall", True, "11"), ("large", True, "22"), ("happy", True, "33"),
+            ("big", True, "44"), ("narrow", True, "11"), ("careful", True, ""),
+            # Two syllables in a consonant and -le or -er, of degree.
+            ("gentle", True, "22"), ("subtle", True, "22"), ("clever", True, "11"),
+            ("tender", True, "11"),
+            # A relation (이전의) has no degree; -able is compared with more.
+            ("former", False, ""), ("double", False, ""), ("capable", True, ""),
+            # The comparative is a noun of its own: stapler, utterer.
+            ("staple", True, ""), ("utter", True, ""),
+        ]
+        for word, gradable, codes in rows:
+            self.assertEqual(codes, import_lexicon.comparison_codes(word, self.wn, gradable),
+                             word)
+
+
 class KoreanForms(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
