@@ -264,12 +264,17 @@ class Splitter {
     if (!LineHasText()) return false;
     size_t n = len_ - line_begin_ - 2;
     char last = out_[len_ - 1];
-    // The words so far: one more than the blanks between them.
+    // The words so far, one more than the blanks between them; a piece of
+    // numbers and signs alone is no text to translate and is not cut by them.
     int32_t words = 1;
+    bool letters = false;
     if (n + 1 >= 2 * static_cast<size_t>(sentence_split::kPieceCommaWords)) {
-      for (size_t i = line_begin_ + 2; i < len_; ++i)
+      for (size_t i = line_begin_ + 2; i < len_; ++i) {
         if (out_[i] == ' ') ++words;
+        letters = letters || ascii::IsLetter(out_[i]) || dbcs::IsLeadByte(out_[i]);
+      }
     }
+    if (!letters) words = 1;
     bool comma = last == ',' || last == ';';
     return n >= sentence_split::kPieceCutAt || words >= sentence_split::kPieceWords ||
            (comma && (n >= sentence_split::kPieceCutFrom ||

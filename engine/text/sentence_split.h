@@ -53,7 +53,8 @@ inline constexpr size_t kLongestPiece = 2040;
 // So is a piece of many words, which would fill the engine's 2048 readings
 // and 256 word groups of a sentence before its bytes did: at the blank after
 // a word that ends in "," or ";" once it holds kPieceCommaWords words, at any
-// blank once it holds kPieceWords.
+// blank once it holds kPieceWords; not a piece of numbers and signs alone,
+// which is not translated.
 inline constexpr int32_t kPieceCommaWords = 160;
 inline constexpr int32_t kPieceWords = 200;
 
