@@ -58,7 +58,11 @@
 # dictionary holds ("libfoo-dev"), a path with one slash ("po/Makevars"), a
 # library's name ("libtiff"), small letters with no vowel ("xft"), an acronym
 # of two to six capitals ("JSON"), a component label before a colon
-# ("iio:", "Xext:"); and a prefix before a hyphen that the engine says with
+# ("iio:", "Xext:"), a list of alternatives in braces ("config.{guess,sub}",
+# "{red,green,blue}"), a pattern with stars whose word no dictionary holds
+# ("mips*", "*mandir"), a name whose parts two hyphens join
+# ("submodule--helper:"); a code verb's past form ("malloc'd": malloc된); and
+# a prefix before a hyphen that the engine says with
 # a word of its own ("re-" of "re-enable": 다시, "non-" of "non-root": 비).
 set -eu
 

@@ -45,7 +45,8 @@
 // --show prints, for --dev, every sentence's English, output and reference on
 // three lines (to see a change's effect sentence by sentence); for --text, every
 // sentence that did not parse whole, on a line "fragments: SENTENCE", and under
-// it each nested piece of it that did not ("  piece: PIECE").
+// it each nested piece of it that did not ("  piece: PIECE"), and on the error
+// stream every sentence that the engine refused, with its status and length.
 // --no-spell leaves Hunspell out.  Exit status 2 for a usage or file error.
 
 #include <sys/resource.h>
@@ -332,6 +333,10 @@ int RunTexts(const Options& o, EngineRun* engine, const SpellCheck* speller) {
       std::string error;
       if (engine->Translate(sentence, &record, &error) < 0) {
         if (refused_here++ == 0) first_error = error;
+        // With --show, each refused sentence, its start at most.
+        if (o.show)
+          std::fprintf(stderr, "refused (%s, %zu bytes): %.200s\n", error.c_str(),
+                       sentence.size(), sentence.c_str());
         continue;
       }
       ++sentences;

@@ -6,6 +6,7 @@
 
 #include "engine/korean/korean_text.h"
 #include "engine/text/input_segmentation.h"
+#include "lexicon/lookup/code_tokens.h"
 #include "lexicon/numbers/number_text_render.h"
 #include "platform/dbcs.h"
 #include "platform/text_encoding.h"
@@ -123,6 +124,12 @@ bool IsSignedLiteral(const char* p) {
 bool IsCharacterClass(const char* p) {
   return p[0] == '[' && CharacterClassLength(p, static_cast<int32_t>(std::strlen(p))) > 0;
 }
+// A list of alternatives in braces as a literal spells it ("{red,green,blue}",
+// "{a,b}.txt"), or a file pattern that opens with a star ("*.deb").
+bool IsListOrPattern(const char* p) {
+  if (p[0] == '*' && p[1] == '.') return IsLatinOrDigit(p + 2);
+  return p[0] == '{' && BraceListLength(p, static_cast<int32_t>(std::strlen(p))) > 0;
+}
 bool IsHangulSyllable(const char* p) {
   int initial = 0;
   int vowel = 0;
@@ -211,7 +218,7 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
     if ((mode == kJoinWord || mode == kJoinUnitWord) &&
         ((IsSpacingPunctuation(p) && !IsOptionName(p) &&
           (!IsPathStart(p) || closes_tag) && !IsSignedLiteral(p) &&
-          !IsCharacterClass(p)) ||
+          !IsCharacterClass(p) && !IsListOrPattern(p)) ||
          (end_char != nullptr && IsSpacingPunctuation(end_char) &&
           !EndsSignedWord(buffer, end_char))))
       mode = kJoinAttached;
@@ -254,7 +261,7 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
     }
     if (mode == kJoinWord && !blank &&
         (IsLatinOrDigit(p) || IsFullWidthAlnum(p) || IsOptionName(p) || IsPathStart(p) ||
-         IsCharacterClass(p)) &&
+         IsCharacterClass(p) || IsListOrPattern(p)) &&
         position > 0 && !ends_blank() && buffer[position - 1] != '-' &&
         buffer[position - 1] != '/' && !RefusesBlank(p))
       blank = true;

@@ -306,8 +306,9 @@ int WordFinal(const char* begin, const char* end) {
 int ReadLatinFinal(const char* text) {
   const char* end = text + std::strlen(text);
   // Closing marks after the word are not read: "[2]", "(file)", "'-v'", a
-  // code span's "`make install`".
-  while (end > text && std::strchr(")]}\"'`", end[-1]) != nullptr) --end;
+  // code span's "`make install`"; nor are a pattern's or a pointer's stars
+  // ("arm*": 암을, "FILE*").
+  while (end > text && std::strchr(")]}\"'`*", end[-1]) != nullptr) --end;
   // The last run of ASCII letters and digits, found from the start so that a
   // trail byte of a two-byte character is never taken for a letter.
   const char* begin = text;

@@ -31,7 +31,7 @@
 inline constexpr int kFinalRieulClass = 'p';
 
 // The final class, as above, of a text that ends in a digit or a Latin letter
-// (closing brackets and quotes after it are passed over), by how its end is
+// (closing brackets, quotes and stars after it are passed over), by how its end is
 // read aloud: a number by its last Sino-Korean word (1 일, 2 이, 10 십), a
 // single letter, a word in capitals or a word with no vowel letter by the
 // names of its letters (L 엘, M 엠, HTML 에이치티엠엘), any other word by the

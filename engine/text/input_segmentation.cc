@@ -6,6 +6,7 @@
 
 #include "engine/units/translation_unit.h"
 #include "lexicon/base/char_class.h"
+#include "lexicon/lookup/code_tokens.h"
 #include "platform/ascii.h"
 #include "platform/dbcs.h"
 
@@ -115,6 +116,8 @@ class Segmenter {
   int32_t KeepAsWritten(int32_t p, int32_t end);
   int32_t CharacterClass(int32_t p);
   int32_t CodeSpan(int32_t p);
+  int32_t BraceList(int32_t p);
+  int32_t NameDashes(int32_t p);
   int32_t BracketOpening(int32_t p);
   int32_t PlainBracket(int32_t p);
   int32_t ClosingDoubleQuote(int32_t p);
@@ -425,6 +428,32 @@ int32_t Segmenter::CodeSpan(int32_t p) {
   return KeepAsWritten(p, end);
 }
 
+// A list of alternatives in braces that stands as a token of its own or
+// opens one ("{red,green,blue}", "{a,b}.txt", "--{min,max}-supported"): code
+// with the text around it (BraceListLength), which the look-up reads as one
+// token; no bracketed passage, whose words came out one by one as prose.  Its
+// braces belong to the word as plain brackets do.  The bytes consumed, 0 when
+// no list starts at |p|.
+int32_t Segmenter::BraceList(int32_t p) {
+  if (text_[p] != '{' || (state_ & (kInEscapedBracket | kInNoTranslateSegment)) != 0 ||
+      BraceListLength(text_ + p, length_ - p) == 0) {
+    return 0;
+  }
+  return PlainBracket(p);
+}
+
+// Two hyphens that join the parts of a name ("submodule--helper:",
+// "git-rebase--interactive"; JoinsNameParts): part of the word, no dash
+// passage.  The bytes consumed, 0 when no such hyphens stand at |p|.
+int32_t Segmenter::NameDashes(int32_t p) {
+  if (text_[p] != '-' || At(p + 1) != '-') return 0;
+  int32_t begin = p;
+  while (begin > 0 && !IsSpace(text_[begin - 1])) --begin;
+  if (!JoinsNameParts(text_, begin, p, length_)) return 0;
+  state_ = static_cast<uint16_t>((state_ & ~kWordBits) | kInWord);
+  return 2;
+}
+
 int32_t Segmenter::BracketOpening(int32_t p) {
   for (int row = 0; row < kBracketRowCount; ++row) {
     const BracketRow& b = kBracketRows[row];
@@ -625,6 +654,8 @@ int32_t Segmenter::Run(int32_t unit_type, const SegmentTable* table) {
     if (n == 0) n = OpeningDoubleQuote(p);
     if (n == 0) n = OpeningSingleQuote(p);
     if (n == 0) n = CharacterClass(p);
+    if (n == 0) n = BraceList(p);
+    if (n == 0) n = NameDashes(p);
     if (n == 0) n = BracketOpening(p);
     if (n == 0) n = PlainBracket(p);
     if (n == 0) n = ClosingDoubleQuote(p);
@@ -859,6 +890,12 @@ Status BuildUnits(const char* work_copy, UnitRange* ranges, int32_t range_count,
         !LooksLikeNumberPhrase(work_copy, r)) {
       continue;
     }
+    // An empty range holds nothing to translate: a bracket that opens at the
+    // text's end ("- it crashes :-(", "- if (x) {"), which the end of a text
+    // after a list bullet closes with the class of its label, frame bits
+    // and all.  It gets no unit (AddUnit refuses an empty range, and the
+    // whole text was refused with it).
+    if (i > 0 && r.length <= 0) continue;
     Status unit =
         AddUnit(r.start, r.length, r.kind, kUnitAttribute, lookup_flags, option_word);
     if (unit < 0) return unit;

@@ -284,12 +284,35 @@ class Splitter {
         return q;
       }
     }
-    if (pending_mark_) {
+    if (pending_mark_ || LongPieceEnds()) {
       FinishLine(0);
       return q;
     }
     PutBlank();
     return q;
+  }
+
+  // Whether the open piece is cut at the blank that follows it, before it
+  // grows too long for one text (sentence_split::kPieceCutFrom).
+  bool LongPieceEnds() const {
+    if (!LineHasText()) return false;
+    size_t n = len_ - line_begin_ - 2;
+    char last = out_[len_ - 1];
+    // The words so far, one more than the blanks between them; a piece of
+    // numbers and signs alone is no text to translate and is not cut by them.
+    int32_t words = 1;
+    bool letters = false;
+    if (n + 1 >= 2 * static_cast<size_t>(sentence_split::kPieceCommaWords)) {
+      for (size_t i = line_begin_ + 2; i < len_; ++i) {
+        if (out_[i] == ' ') ++words;
+        letters = letters || ascii::IsLetter(out_[i]) || dbcs::IsLeadByte(out_[i]);
+      }
+    }
+    if (!letters) words = 1;
+    bool comma = last == ',' || last == ';';
+    return n >= sentence_split::kPieceCutAt || words >= sentence_split::kPieceWords ||
+           (comma && (n >= sentence_split::kPieceCutFrom ||
+                      words >= sentence_split::kPieceCommaWords));
   }
 
   // "." or one of "!:;?"; a link end after it (past blanks) goes with it.
@@ -453,6 +476,13 @@ class Splitter {
       line_break_blank_ = false;
     }
     bool blank = line_break_blank_ && out_[len_ - 1] != ' ';
+    // A line break inside a piece that has grown long ends it; so does a
+    // character that would take it past the longest piece.
+    if ((blank && LongPieceEnds()) ||
+        (LineHasText() && len_ - line_begin_ - 2 + n > sentence_split::kLongestPiece)) {
+      FinishLine(0);
+      return Put(p, n);
+    }
     size_t need = n + (blank ? 1 : 0);
     if (cap_ - len_ < kReserve + need) {
       FinishLine(0);

@@ -41,6 +41,23 @@ namespace sentence_split {
 inline constexpr size_t kWorkBufferSize = 4096;
 inline constexpr size_t kLongInput = 2048;
 
+// No piece grows past what the engine translates as one text (2048 bytes):
+// one that holds kPieceCutFrom bytes is cut at the next blank after a word
+// that ends in "," or ";" (a list of names or paths with no sentence end),
+// one that holds kPieceCutAt at the next blank, and one with no blank before
+// the character that would take it past kLongestPiece.  The pieces after a
+// cut continue the paragraph.
+inline constexpr size_t kPieceCutFrom = 1536;
+inline constexpr size_t kPieceCutAt = 1792;
+inline constexpr size_t kLongestPiece = 2040;
+// So is a piece of many words, which would fill the engine's 2048 readings
+// and 256 word groups of a sentence before its bytes did: at the blank after
+// a word that ends in "," or ";" once it holds kPieceCommaWords words, at any
+// blank once it holds kPieceWords; not a piece of numbers and signs alone,
+// which is not translated.
+inline constexpr int32_t kPieceCommaWords = 160;
+inline constexpr int32_t kPieceWords = 200;
+
 // Makes the next allocation of a work buffer fail.
 void FailNextAllocationForTesting();
 

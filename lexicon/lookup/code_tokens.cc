@@ -40,27 +40,42 @@ bool IsGlobByte(char c) { return c == '*' || c == '?' || c == '[' || c == ']'; }
 
 // A star inside a token that is no path: a target or file pattern whose
 // wildcard runs on into more of it ("powerpc*-linux", "mips*-*-linux",
-// "lib*foo"), or the stars of a pointer after a C type or an identifier
-// ("char*", "void**", "size_t*").  Stars after a word and nothing more are a
-// mark after that word ("prices*"), prose.
+// "lib*foo", "x86_64-*"), the stars of a pointer after a C type or an
+// identifier ("char*", "void**", "size_t*"), or stars only before or after
+// a word ("*mandir", "mips*", "prices*"), which the dictionaries decide
+// (StarredWordStem below).
 bool IsStarPattern(const char* t, int32_t n) {
+  for (int32_t i = 0; i < n; ++i)
+    if (t[i] != '*') return std::memchr(t, '*', n) != nullptr;
+  return false;
+}
+
+// The C types whose pointers ("char*", "void**") are code as they stand.
+bool IsCType(const char* t, int32_t n) {
   static const char* const kCTypes[] = {"char", "void",  "int",   "uint",
                                         "bool", "float", "double"};
-  const char* star = static_cast<const char*>(std::memchr(t, '*', n));
-  if (star == nullptr || star == t) return false;
-  char before = star[-1];
-  if (!IsLetter(before) && !IsDigit(before) && before != '_') return false;
-  int32_t stem = static_cast<int32_t>(star - t);
-  int32_t end = stem;
-  while (end < n && t[end] == '*') ++end;
-  if (end < n) return IsLetter(t[end]) || IsDigit(t[end]) || t[end] == '-';
-  for (int32_t i = 0; i < stem; ++i)
-    if (t[i] == '_' || IsDigit(t[i])) return true;
   for (const char* type : kCTypes)
-    if (static_cast<int32_t>(std::strlen(type)) == stem &&
-        std::memcmp(type, t, static_cast<size_t>(stem)) == 0)
+    if (static_cast<int32_t>(std::strlen(type)) == n &&
+        std::memcmp(type, t, static_cast<size_t>(n)) == 0)
       return true;
   return false;
+}
+
+// A word of letters with stars only before it (|*lead| of them) or after
+// it: "*mandir", "**BACKWARDS", "mips*", "FILE*"; its letters are |*stem|
+// bytes from t + *lead.  A C type's pointer ("char*") is code as it stands.
+bool StarredWordStem(const char* t, int32_t n, int32_t* lead, int32_t* stem) {
+  int32_t begin = 0;
+  while (begin < n && t[begin] == '*') ++begin;
+  int32_t end = n;
+  while (end > begin && t[end - 1] == '*') --end;
+  if (end == begin || (begin == 0 && end == n)) return false;
+  for (int32_t i = begin; i < end; ++i)
+    if (!IsLetter(t[i])) return false;
+  if (begin == 0 && IsCType(t, end)) return false;
+  *lead = begin;
+  *stem = end - begin;
+  return true;
 }
 
 // "e.g", "i.e", "U.S": single letters between dots, prose.
@@ -252,19 +267,141 @@ bool IsIndexedName(const char* t, int32_t n) {
   return true;
 }
 
+// Whether the token is a name whose parts two hyphens join in its sentence
+// (JoinsNameParts: "submodule--helper:", "git-rebase--interactive"), made
+// of the bytes of code.
+bool JoinedByTwoHyphens(const char* text, const TokenSpan& span) {
+  const char* token = text + span.start;
+  int32_t at = -1;
+  for (int32_t i = 0; i < span.length; ++i) {
+    if (!IsCodeByte(token[i])) return false;
+    if (at < 0 && i > 0 && token[i] == '-' && token[i - 1] == '-') at = i - 1;
+  }
+  return at > 0 && JoinsNameParts(text, span.start, span.start + at, span.end);
+}
+
+// What a word with stars only before or after it is (see the header): code,
+// a word of the dictionaries with a mark of emphasis, or a word with a mark
+// after it that the readers of prose take.
+enum class Starred { kCode, kWord, kProse };
+
+Starred JudgeStarredWord(const char* t, int32_t n, int32_t lead, int32_t stem,
+                         const TokenSpan& span) {
+  ReadingList held;
+  Status count = ScratchReadings(t + lead, stem, span, &held);
+  if (count <= 0) return Starred::kCode;
+  // A name of the dictionaries ("roff") with stars is a pattern of names.
+  bool common = false;
+  for (Status i = 0; i < count && !common; ++i) {
+    char tag[kPosTagSize];
+    FormatPosTag(
+        static_cast<PosCode>(reinterpret_cast<const Reading*>(held.base)[i].posCode),
+        tag);
+    common = !(tag[1] == 'n' && tag[2] == 'a');
+  }
+  if (!common) return Starred::kCode;
+  int32_t trail = n - lead - stem;
+  if (lead > 0 || trail >= 3) return Starred::kWord;
+  for (int32_t i = lead; i < lead + stem; ++i)
+    if (IsCapital(t[i])) return Starred::kCode;
+  return Starred::kProse;
+}
+
+// The readings of the |n| letters at |word| over the whole token at |span|,
+// as the sentence's look-up reads the word (its case as the sentence allows).
+Status WordUnderStars(const char* word, int32_t n, TokenSpan* span, ReadingList* list) {
+  char part[kLongestCodeToken + 1];
+  std::memcpy(part, word, static_cast<size_t>(n));
+  part[n] = '\0';
+  int32_t first = ReadingCount(list);
+  TokenSpan found_span;
+  Status found = LookUpPartText(part, n, span->flags, span->mode & ~kModeFallback, list,
+                                &found_span);
+  if (found <= 0) return found;
+  Reading* run = RunAt(list, first);
+  SetRunStart(run, found, span->start);
+  SetRunLength(run, found, span->length);
+  span->firstLength = span->length;
+  span->longestLength = span->length;
+  return found;
+}
+
 }  // namespace
+
+bool JoinsNameParts(const char* text, int32_t begin, int32_t at, int32_t end) {
+  if (text == nullptr || at <= begin || at + 2 >= end || text[at] != '-' ||
+      text[at + 1] != '-')
+    return false;
+  char before = text[at - 1];
+  if (!(IsSmall(before) || IsDigit(before)) || !IsSmall(text[at + 2])) return false;
+  // The token's bytes of code around the two hyphens.
+  int32_t first = at;
+  while (first > begin && IsCodeByte(text[first - 1])) --first;
+  int32_t last = at + 2;
+  while (last < end && (IsSmall(text[last]) || IsDigit(text[last]) || text[last] == '-' ||
+                        text[last] == '_'))
+    ++last;
+  if (text[last - 1] == '-') return false;
+  bool single = false;
+  for (int32_t i = first; i < last; ++i) {
+    if (text[i] == '/') single = true;
+    if (text[i] == '-' && i != at && i != at + 1) {
+      if ((i + 1 < last && text[i + 1] == '-') || (i > first && text[i - 1] == '-'))
+        return false;
+      single = true;
+    }
+  }
+  bool label = last < end && text[last] == ':' &&
+               (last + 1 == end || text[last + 1] == ' ' || text[last + 1] == '\t' ||
+                text[last + 1] == '\0');
+  return single || label;
+}
+
+int32_t BraceListLength(const char* t, int32_t n) {
+  if (t == nullptr || n < 3 || t[0] != '{') return 0;
+  int32_t depth = 0;
+  bool comma = false, alnum = false;
+  for (int32_t i = 0; i < n && i <= kLongestCodeToken; ++i) {
+    char c = t[i];
+    if (c == '{') {
+      ++depth;
+    } else if (c == '}') {
+      if (--depth == 0) return comma && alnum ? i + 1 : 0;
+    } else if (c == ',') {
+      comma = comma || depth == 1;
+    } else if (IsLetter(c) || IsDigit(c)) {
+      alnum = true;
+    } else if (!IsCodeByte(c) && c != '*') {
+      return 0;
+    }
+  }
+  return 0;
+}
 
 CodeShape CodeTokenShape(const char* t, int32_t n) {
   if (t == nullptr || n < 2) return CodeShape::kProse;
   bool letter = false, digit = false, small = false, capital = false;
   bool underscore = false, plus = false, inner_capital = false;
   int32_t slashes = 0, hyphens = 0;
-  bool glob = false;
+  bool glob = false, braces = false;
   for (int32_t i = 0; i < n; ++i) {
     char c = t[i];
-    // The wildcards of a file pattern: "po/*.po", "src/*.[ch]".
-    if (IsGlobByte(c) && i > 0) {
+    // The wildcards of a file pattern: "po/*.po", "src/*.[ch]", "*.deb"; only
+    // a star may open it.
+    if (IsGlobByte(c) && (i > 0 || c == '*')) {
       glob = true;
+      continue;
+    }
+    // A list of alternatives: "lib{foo,bar}.so".
+    if (c == '{') {
+      int32_t list = BraceListLength(t + i, n - i);
+      if (list == 0) return CodeShape::kProse;
+      for (int32_t k = i; k < i + list; ++k) {
+        letter = letter || IsLetter(t[k]);
+        if (t[k] == '/') ++slashes;
+      }
+      braces = true;
+      i += list - 1;
       continue;
     }
     // A shell variable opens a path: "$HOME/.ssh", "$XDG_CONFIG_HOME/foo".
@@ -288,6 +425,9 @@ CodeShape CodeTokenShape(const char* t, int32_t n) {
   // Numbers, versions, options and marks are read elsewhere.
   if (IsDigit(first) || first == '-' || first == '_' || first == '+')
     return CodeShape::kProse;
+  if (braces)
+    return slashes > 0 || std::memchr(t, '.', n) != nullptr ? CodeShape::kPath
+                                                            : CodeShape::kPattern;
   if (glob) {
     // A file pattern is a path with a slash or an extension.
     if (slashes > 0 || HasInnerDot(t, n) || std::memchr(t, '.', n) != nullptr)
@@ -375,8 +515,21 @@ Status CodeTokenReadings(const char* text, TokenSpan* span, ReadingList* list,
     return InitialismReadings(text, span, list);
   if (dictionary_missed && IsIndexedName(token, n))
     return LiteralReadings(text, span, list);
+  if (shape == CodeShape::kProse && JoinedByTwoHyphens(text, *span))
+    return LiteralReadings(text, span, list);
   if (shape == CodeShape::kProse) return 0;
   if (!dictionary_missed && DictionaryHolds(token, n, *span)) return 0;
+  int32_t lead = 0, stem = 0;
+  if (shape == CodeShape::kPattern && StarredWordStem(token, n, &lead, &stem)) {
+    switch (JudgeStarredWord(token, n, lead, stem, *span)) {
+      case Starred::kCode:
+        break;
+      case Starred::kWord:
+        return WordUnderStars(token + lead, stem, span, list);
+      case Starred::kProse:
+        return 0;
+    }
+  }
   if (shape == CodeShape::kHyphenated && !PartsSayCode(token, n, '-', *span)) return 0;
   if (shape == CodeShape::kSlashPair && !PartsSayCode(token, n, '/', *span)) return 0;
   return LiteralReadings(text, span, list);

@@ -23,6 +23,27 @@
 #include "lexicon/lookup/reading_list.h"
 #include "lexicon/lookup/token_span.h"
 
+// A list of alternatives in braces, as shells, build files and change logs
+// write a set of names in one ("foo.{postinst,prerm}", "lib{foo,bar}.so",
+// "{red,green,blue}", "{X,XNF}{alloc,free}"): the bytes from the "{" at |t|
+// to the "}" that closes it (of |n| at most), when a comma stands at the
+// list's own level, a letter or digit inside, no blank, and nothing but the
+// bytes of code, stars, commas and nested lists between; else 0.  Such a
+// list is one token with the text around it: the segmentation opens no
+// bracketed passage for it, and the look-up reads the token as code.
+int32_t BraceListLength(const char* t, int32_t n);
+
+// Whether the two hyphens at |at| join the parts of one name, as git names
+// its helper programs ("submodule--helper:", "git-rebase--interactive",
+// "builtin/bisect--helper"), in the token that runs from |begin| in |text|
+// (|end| bytes in all): exactly two hyphens between a small letter or digit
+// and a small letter, and the token a name by the rest of it: a colon right
+// after its last part (a change log's component label), or a single hyphen
+// or a slash in it.  Prose writes a dash so too ("the tool--which is
+// free--runs"), but never with those.  Such a token is code by its place in
+// the sentence, where its shape alone is prose.
+bool JoinsNameParts(const char* text, int32_t begin, int32_t at, int32_t end);
+
 // The shape of a token (|length| bytes at |token|) as far as it can be told
 // without the dictionaries.
 enum class CodeShape {
@@ -35,8 +56,10 @@ enum class CodeShape {
   kLibrary,     // "lib" and at least two small letters more (libtiff)
   kNoVowel,     // two or more small letters and no vowel letter (xft)
   kAcronym,     // two to six capitals
-  kPattern,     // a wildcard that runs on into more of a pattern (powerpc*-linux),
-                // or stars after a C type or an identifier (char*, size_t*)
+  kPattern,     // a wildcard that runs on into more of a pattern (powerpc*-linux,
+                // x86_64-*), stars before or after a word (*mandir, mips*, FILE*),
+                // which the dictionaries decide (below), or a list in braces
+                // (lib{foo,bar}, {a,b,c})
 };
 CodeShape CodeTokenShape(const char* token, int32_t length);
 
@@ -52,6 +75,15 @@ bool IsCodeComparison(const char* t, int32_t n);
 // kTokenProperName; the span then covers the whole token.  0 when the token
 // is not code (the look-up goes on as before), else the number of readings
 // appended or a negative status.
+//
+// A word with stars only before or after it is code when the dictionaries do
+// not hold the word ("mips*": every MIPS target, "*mandir", "*dpy"), or when
+// stars follow a word with a capital as a pointer's do ("Display*", "FILE*").
+// A word they hold keeps its reading over the whole token, its stars a mark
+// of emphasis whose other half the sentence's end cut off ("*Release date:",
+// "**BACKWARDS", "INCOMPATIBILITY***"); a small word they hold with one or
+// two stars after it is a mark after a word ("prices*"), left to the readers
+// of prose.
 //
 // |dictionary_missed|: the dictionaries were already asked for the whole
 // token and hold nothing for it (the fallback step).  Otherwise only a token

@@ -2,8 +2,11 @@
 
 #include <cstring>
 
+#include "lexicon/entries/entry_templates.h"
+#include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/lookup_hooks.h"
 #include "lexicon/lookup/part_lookup.h"
+#include "lexicon/lookup/reading.h"
 #include "lexicon/lookup/reading_runs.h"
 #include "lexicon/lookup/recognizer_options.h"
 #include "platform/ascii.h"
@@ -151,26 +154,77 @@ int32_t SpellingVariant(const char* token, size_t length, char* out, size_t outS
 
 namespace {
 
-// A verb's past form written with an apostrophe before its "d", as code's
-// verbs often are ("free'd", "cache'd", "mmap'd"): read as the form itself
-// ("freed", "cached"), when the dictionary holds it; a pronoun's "'d" (I'd)
-// is a contraction, read before this.  The number of readings appended, 0
-// when the token is not of this kind or its form is no word.
+// A verb's past form written with an apostrophe before its "d" or "ed", as
+// code's verbs often are ("free'd", "cache'd", "mmap'ed", "malloc'd"): read
+// as the form itself ("freed", "cached", "zeroed", "gzipped") when the
+// dictionary holds it.  Else, when the verb is code (a word no dictionary
+// holds, or one they hold only as a name: malloc, mmap, ifdef, strdup), its
+// past form and participle are the verb written as it stands with 하다
+// (malloc'd: malloc했다, malloc된 버퍼), as Korean writes a code verb.  Any
+// other word (a noun's "'d") is left to the readers after this.  A pronoun's
+// "'d" (I'd) is a contraction, read before this.  The number of readings
+// appended, 0 when the token is not of this kind.
 Status ElidedPastReadings(const char* token, size_t length, TokenSpan* span,
                           ReadingList* list) {
-  if (length < 4 || length > kMaxSplitToken || token[length - 2] != '\'' ||
-      (token[length - 1] | 0x20) != 'd')
-    return 0;
-  size_t stem = length - 2;
+  size_t stem = 0;
+  if (length >= 4 && token[length - 2] == '\'' && (token[length - 1] | 0x20) == 'd')
+    stem = length - 2;
+  else if (length >= 5 && token[length - 3] == '\'' &&
+           (token[length - 2] | 0x20) == 'e' && (token[length - 1] | 0x20) == 'd')
+    stem = length - 3;
+  if (stem < 2 || length > kMaxSplitToken) return 0;
   for (size_t i = 0; i < stem; ++i)
     if (!ascii::IsLetter(token[i])) return 0;
+  // The forms English writes: "freed" (stem + d after e), "cached",
+  // "mmaped", "gzipped" (the last consonant doubled).
   static char form[kMaxSplitToken + 8];
   std::memcpy(form, token, stem);
+  char last = token[stem - 1];
+  bool capitals = ascii::IsUpper(last);
+  const char* ed = capitals ? "ED" : "ed";
   size_t n = stem;
-  if ((token[stem - 1] | 0x20) != 'e') form[n++] = 'e';
-  form[n++] = 'd';
+  if ((last | 0x20) != 'e') form[n++] = ed[0];
+  form[n++] = ed[1];
   form[n] = '\0';
-  return ReadAsWhole(form, static_cast<int32_t>(n), span, list, false);
+  Status found = ReadAsWhole(form, static_cast<int32_t>(n), span, list, false);
+  if (found != 0) return found;
+  if (std::strchr("aeiouAEIOU", last) == nullptr) {
+    n = stem;
+    form[n++] = last;
+    form[n++] = ed[0];
+    form[n++] = ed[1];
+    form[n] = '\0';
+    found = ReadAsWhole(form, static_cast<int32_t>(n), span, list, false);
+    if (found != 0) return found;
+  }
+  // The verb as code: no dictionary holds its word but as a name.
+  std::memcpy(form, token, stem);
+  form[stem] = '\0';
+  static Reading scratch[64];
+  ReadingList held;
+  InitReadingList(&held, scratch, sizeof(scratch));
+  TokenSpan held_span;
+  Status count = LookUpPartText(form, static_cast<int32_t>(stem), span->flags,
+                                span->mode & ~kModeFallback, &held, &held_span);
+  for (Status i = 0; i < count; ++i) {
+    char tag[kPosTagSize];
+    FormatPosTag(static_cast<PosCode>(scratch[i].posCode), tag);
+    if (!(tag[1] == 'n' && tag[2] == 'a')) return 0;
+  }
+  static const TemplateList kCodeVerb = {
+      " pt1::::VH00{%s하다} [ON]{을}",
+      " vt1c::::VH00{%s하다} [ON]{을}",
+  };
+  EntryTextBatch batch;
+  for (int32_t i = 0; i < kCodeVerb.size(); ++i) batch.Add(kCodeVerb[i], {form});
+  Status added =
+      batch.Compile(list, kSourceSynthesized, token, static_cast<int32_t>(length),
+                    span->start, static_cast<int32_t>(length),
+                    static_cast<uint16_t>(span->flags | kTokenSynthesized), 0);
+  if (added <= 0) return added;
+  span->firstLength = span->length;
+  span->longestLength = span->length;
+  return added;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/dictionaries/user_dict_list.h"
 #include "lexicon/grammar/grammar_codes.h"
+#include "lexicon/lookup/code_tokens.h"
 #include "lexicon/lookup/contractions.h"
 #include "lexicon/lookup/lookup_hooks.h"
 #include "lexicon/lookup/reading.h"
@@ -158,7 +159,9 @@ Recognized Leading(const char* text, int32_t end, int32_t p) {
     r.length = 1;
     r.quoteBits = kSingleQuoteOpen;
     r.flagBits = kTokenFirstWord;
-  } else if (c == '(' || c == '[' || c == '{') {
+  } else if ((c == '(' || c == '[' || c == '{') &&
+             !(c == '{' && BraceListLength(text + p, end - p) > 0)) {
+    // A list in braces opens a token of code ("{a,b,c}.txt"), no passage.
     r.length = 1;
     r.fallback = true;
   } else if (c == '-' && next == '-' && !OptionStart(text, end, p)) {
@@ -737,6 +740,11 @@ int32_t TokenLength(const char* text, int32_t position, int32_t end, QuoteState 
     if (close != nullptr && depth[close - kClose] > 0) {
       --depth[close - kClose];
       ++p;
+      continue;
+    }
+    // Two hyphens inside a name ("bisect--helper") are no dash.
+    if (c == '-' && JoinsNameParts(text, position, p, end)) {
+      p += 2;
       continue;
     }
     if (c == '.' && InitialsBeforeName(text, end, position, p)) {

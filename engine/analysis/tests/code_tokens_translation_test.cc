@@ -47,6 +47,40 @@ TEST_F(CodeTokensInSentences, PassThroughWithTheirParticles) {
   ExpectRows(rows, std::size(rows));
 }
 
+// The shapes of code that documentation writes: a list of alternatives in
+// braces, a pattern with stars and a name whose parts two hyphens join pass
+// through whole and take the particle of their last sound (a pattern's stars
+// are not read); a code verb's past form with an apostrophe is that verb
+// with 하다.
+TEST_F(CodeTokensInSentences, ShapesOfDocumentation) {
+  const Row rows[] = {
+      // Lists in braces, in a token or as one.
+      {"Edit the files foo.{postinst,prerm} first.",
+       "먼저 파일 foo.{postinst,prerm}을 편집하라."},
+      {"The package installs lib{foo,bar}.so now.",
+       "패키지는 지금 lib{foo,bar}.so를 설치한다."},
+      {"Run the systemd-{sysusers,tmpfiles} tools.",
+       "systemd-{sysusers,tmpfiles} 도구를 실행하라."},
+      {"Choose {red,green,blue} for the color.", "색에 대해 {red,green,blue}를 고르라."},
+      // Patterns with stars.
+      {"Remove arm* from the list.", "목록에서 arm*을 제거하라."},
+      {"The build fails on mips* hardware.", "빌드는 mips* 하드웨어 위에서 실패한다."},
+      {"The list keeps lib*-dev.", "목록은 lib*-dev를 유지한다."},
+      {"Copy the *.deb files to the folder.", "폴더에 *.deb 파일을 복사하라."},
+      {"The *mandir targets use the new variables.",
+       "*mandir 목표는 새 변수를 사용한다."},
+      {"Remove the dbus-*-bus-common files.", "dbus-*-bus-common 파일을 제거하라."},
+      // Code verbs.
+      {"The caller malloc'd the buffer.", "호출자는 버퍼를 malloc했다."},
+      {"Use the malloc'd buffer.", "malloc된 버퍼를 사용하라."},
+      {"Read the strdup'ed string.", "strdup된 문자열을 읽어라."},
+      {"The buffer is malloc'd by the caller.", "버퍼는 호출자에 의하여 malloc된다."},
+      // Names with two hyphens inside.
+      {"Run git-rebase--interactive now.", "지금 git-rebase--interactive를 실행하라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // A prefix joined by a hyphen to a word the dictionaries hold, which they do
 // not hold with it, says its meaning with a word of its own.
 TEST_F(CodeTokensInSentences, PrefixesBeforeAHyphen) {

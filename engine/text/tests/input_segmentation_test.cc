@@ -382,6 +382,23 @@ TEST(BuildUnits, AOneWordSegmentNotToBeTranslatedIsAUnit) {
   EXPECT_EQ(1, kept);
 }
 
+// A bracket that opens at the end of a list item ("- it crashes :-(") is
+// an empty range that the end of the text closes with the class of the
+// item's label; it gets no unit, and the text is translated (AddUnit refused
+// the empty range, and the whole text with it).
+TEST(BuildUnits, AnEmptyRangeAtTheEndGetsNoUnit) {
+  for (const char* text :
+       {"- The app crashes :-(", "- if (x) {", "* Fix it (", "Fix it ("}) {
+    SCOPED_TRACE(text);
+    Segmented s = Segment(text);
+    ASSERT_GT(s.status, 0);
+    ASSERT_EQ(0, ResetUnits(s.work.c_str()));
+    ASSERT_EQ(0, BuildUnits(s.work.c_str(), s.ranges.data(),
+                            static_cast<int32_t>(s.ranges.size()), 8, 1));
+    EXPECT_EQ(1, Units().header.unit_count);
+  }
+}
+
 TEST(BuildUnits, TheLabelOfUnitTypeTwoIsTheRootsLeadingFrame) {
   Segmented s = Segment("1) Push it.", kUnitTypeParseModeOne);
   ASSERT_EQ(0, ResetUnits(s.work.c_str()));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -282,6 +283,65 @@ TEST_F(SplitSentencesTest, LongTextsWorkInTheCallersCapacity) {
   Split cut = SplitText(pieces, static_cast<int32_t>(pieces.size() + 1));
   EXPECT_EQ(1, cut.result);
   EXPECT_LE(cut.length, static_cast<int32_t>(pieces.size() + 1));
+}
+
+// The texts of the pieces of a split, without their type letters.
+std::vector<std::string> PieceTexts(const std::string& split) {
+  std::vector<std::string> pieces;
+  size_t at = 0;
+  while (at < split.size()) {
+    size_t end = split.find('\n', at);
+    if (end == std::string::npos) end = split.size();
+    pieces.push_back(split.substr(at + 2, end - at - 2));
+    at = end + 1;
+  }
+  return pieces;
+}
+
+// No piece grows past what the engine translates as one text: a long list
+// with no sentence end is cut after a comma once it is long, a long run of
+// words at a blank, and a run with no blank before the longest piece; the
+// pieces hold the whole text.
+TEST_F(SplitSentencesTest, LongPiecesAreCutAtASoundPlace) {
+  std::string list;
+  for (int i = 0; i < 300; ++i) list += "src/part" + std::to_string(i) + ".c, ";
+  list += "src/last.c";
+  std::string words;
+  for (int i = 0; i < 500; ++i) words += "word ";
+  words += "end";
+  const std::string run(5000, 'a');
+  struct Case {
+    const std::string& text;
+    const char* joint;  // between pieces: the blank where it was cut, or none
+  };
+  for (const Case& c : {Case{list, " "}, Case{words, " "}, Case{run, ""}}) {
+    SCOPED_TRACE(c.text.substr(0, 20));
+    Split s = SplitText("0" + c.text, 40000);
+    ASSERT_EQ(0, s.result);
+    std::vector<std::string> pieces = PieceTexts(s.text);
+    ASSERT_GT(pieces.size(), 1u);
+    std::string joined;
+    for (const std::string& piece : pieces) {
+      EXPECT_LE(piece.size(), sentence_split::kLongestPiece);
+      EXPECT_LE(std::count(piece.begin(), piece.end(), ' ') + 1,
+                sentence_split::kPieceWords);
+      joined += (joined.empty() ? "" : c.joint) + piece;
+    }
+    EXPECT_EQ(c.text, joined);
+  }
+  // The list is cut after a comma, once it is long.
+  std::vector<std::string> pieces = PieceTexts(SplitText("0" + list, 40000).text);
+  EXPECT_EQ(',', pieces[0].back());
+  EXPECT_GE(pieces[0].size(), sentence_split::kPieceCutFrom);
+  // A list of short words, once it has many.
+  std::string letters;
+  for (int i = 0; i < 300; ++i) letters += "x, ";
+  pieces = PieceTexts(SplitText("0" + letters + "y", 40000).text);
+  ASSERT_EQ(2u, pieces.size());
+  EXPECT_EQ(sentence_split::kPieceCommaWords,
+            std::count(pieces[0].begin(), pieces[0].end(), ' ') + 1);
+  // A text that is not long is one piece.
+  EXPECT_EQ(" Pa, b, c\n", SplitText("0a, b, c").text);
 }
 
 TEST_F(SplitSentencesTest, AllocationFailureLeavesTheTextEmpty) {

@@ -44,8 +44,24 @@ TEST(CodeTokenShapeTest, TellsCodeFromProse) {
       {"po/*.po", CodeShape::kPath},
       {"src/*.[ch]", CodeShape::kPath},
       {"libfoo*.so", CodeShape::kPath},
-      {"foo*", CodeShape::kProse},  // a mark after a word
-      {"prices**", CodeShape::kProse},
+      // Stars only before or after a word: the dictionaries decide.
+      {"foo*", CodeShape::kPattern},
+      {"prices**", CodeShape::kPattern},
+      {"*mandir", CodeShape::kPattern},
+      {"*.deb", CodeShape::kPath},
+      {"x86_64-*", CodeShape::kPattern},
+      {"dbus-*-bus-common", CodeShape::kPattern},
+      // Lists of alternatives in braces.
+      {"foo.{postinst,prerm}", CodeShape::kPath},
+      {"lib{foo,bar}.so", CodeShape::kPath},
+      {"/{etc,lib}/systemd", CodeShape::kPath},
+      {"{red,green,blue}", CodeShape::kPattern},
+      {"systemd-{sysusers,tmpfiles}", CodeShape::kPattern},
+      {"{X,XNF}{alloc,free}", CodeShape::kPattern},
+      {"{any,all}/{0,1}", CodeShape::kPath},
+      {"{foo}", CodeShape::kProse},       // no comma: no list
+      {"{a,b", CodeShape::kProse},        // not closed
+      {"s{\\s*}{x}", CodeShape::kProse},  // a substitution's braces
       {"powerpc*-linux", CodeShape::kPattern},
       {"mips*-*-linux", CodeShape::kPattern},
       {"powerpc*le-*-linux", CodeShape::kPattern},
@@ -54,9 +70,9 @@ TEST(CodeTokenShapeTest, TellsCodeFromProse) {
       {"void**", CodeShape::kPattern},
       {"size_t*", CodeShape::kPattern},
       {"uint8*", CodeShape::kPattern},
-      {"charm*", CodeShape::kProse},
+      {"charm*", CodeShape::kPattern},
       {"foo?", CodeShape::kProse},
-      {"*foo*", CodeShape::kProse},
+      {"*foo*", CodeShape::kPattern},
       {"uid/gid", CodeShape::kSlashPair},
       {"and/or", CodeShape::kSlashPair},
       {"libfoo-dev", CodeShape::kHyphenated},
@@ -182,9 +198,108 @@ TEST_F(CodeTokensTest, AfterTheDictionariesMissed) {
     ASSERT_EQ(2, Read(token, true));
     EXPECT_EQ((PlacedList{{"+namc", 2, n}, {"=nouc", 2, n}}), Placements());
   }
-  for (const char* token : {"blorp", "Blorp", "PROGRAMS", "x", "prices*", "charm*"}) {
+  for (const char* token : {"blorp", "Blorp", "PROGRAMS", "x"}) {
     SCOPED_TRACE(token);
     EXPECT_EQ(0, Read(token, true));
+  }
+}
+
+// A word with stars only before or after it: code when no dictionary holds
+// the word or holds it only as a name, or when one or two stars follow a word
+// with a capital as a pointer's do; else the word under a mark of emphasis
+// (its readings over the whole token), or a word with a mark after it
+// (left to the readers of prose).
+TEST_F(CodeTokensTest, WordsWithStars) {
+  Words() = {{"prices", {" noup"}},
+             {"charm", {" nouc"}},
+             {"release", {" nouc", " vt1p"}},
+             {"display", {" nouc"}},
+             {"roff", {" namc"}}};
+  struct Case {
+    const char* token;
+    Status readings;  // 2: a literal over the token
+  };
+  const Case cases[] = {
+      {"mips*", 2},    {"lldb*", 2},     {"*mandir", 2},    {"**dpy", 2},
+      {"Display*", 2}, {"display**", 0}, {"*roff", 2},      {"prices*", 0},
+      {"charm*", 0},   {"*release", 2},  {"release***", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    auto n = static_cast<int>(std::strlen(c.token));
+    ASSERT_EQ(c.readings, Read(c.token, true));
+    if (c.readings == 0) continue;
+    for (int i = 0; i < Count(); ++i) {
+      EXPECT_EQ(2, At(i).start);
+      EXPECT_EQ(n, At(i).length);
+    }
+    EXPECT_EQ(n, span_.longestLength);
+  }
+  // The word's own readings under the marks of emphasis, not a literal.
+  Read("*release", true);
+  EXPECT_EQ((PlacedList{{" nouc", 2, 8}, {" vt1p", 2, 8}}), Placements());
+  Read("mips*", true);
+  EXPECT_EQ("mips*", Translation(At(0)));
+}
+
+// Lists in braces are one literal, before the dictionaries are asked when
+// the token has a hyphen, a slash or a dot, and after them otherwise.
+TEST_F(CodeTokensTest, ListsInBraces) {
+  for (const char* token : {"foo.{postinst,prerm}", "lib{foo,bar}.so",
+                            "systemd-{sysusers,tmpfiles}", "/{etc,lib}/systemd"}) {
+    SCOPED_TRACE(token);
+    ASSERT_EQ(2, Read(token, false));
+    EXPECT_EQ(token, Translation(At(0)));
+  }
+  ASSERT_EQ(2, Read("{red,green,blue}", true));
+  EXPECT_EQ("{red,green,blue}", Translation(At(0)));
+  EXPECT_EQ(0, Read("{red,green,blue}", false));
+}
+
+TEST(BraceListTest, LengthOfTheList) {
+  struct Case {
+    const char* text;
+    int32_t length;
+  };
+  const Case cases[] = {
+      {"{a,b}", 5},      {"{a,b}.txt", 5}, {"{X,XNF}{alloc}", 7},
+      {"{l,{r,s}}x", 9},                 // nested
+      {"{,old}", 6},                     // an empty alternative
+      {"{a, b}", 0},                     // a blank
+      {"{a}", 0},                        // no comma
+      {"{a{b,c}}", 0},                   // the comma only in the inner list
+      {"{,}", 0},                        // no letter or digit
+      {"{a,b", 0},       {"{$x,y}", 0},  // a shell's variable
+      {"a,b}", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.length,
+              BraceListLength(c.text, static_cast<int32_t>(std::strlen(c.text))));
+  }
+}
+
+TEST(JoinsNamePartsTest, TwoHyphensInsideANameOnly) {
+  struct Case {
+    const char* text;
+    int32_t begin;  // the token's start
+    int32_t at;     // the first hyphen
+    bool joins;
+  };
+  const Case cases[] = {
+      {"submodule--helper: fix it", 0, 9, true},
+      {"git-rebase--interactive is gone", 0, 10, true},
+      {"see builtin/bisect--helper now", 4, 18, true},
+      {"the tool--which is free--runs", 4, 8, false},  // prose's dash
+      {"well--known", 0, 4, false},
+      {"submodule---helper: x", 0, 9, false},  // three hyphens
+      {"Tool--Helper: x", 0, 4, false},        // capitals
+      {"tool--: x", 0, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.joins, JoinsNameParts(c.text, c.begin, c.at,
+                                      static_cast<int32_t>(std::strlen(c.text))));
   }
 }
 
