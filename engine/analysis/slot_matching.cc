@@ -1308,15 +1308,22 @@ constexpr int kAuxiliaryPastCategory = 0x315;
 constexpr int kFirstNounCategory = 0x800;
 constexpr int kLastNounCategory = 0x8FF;
 
-bool ReadsAsModal(const TreeReadings& rd, const Reading& word) {
+// Whether a reading of the same text as |word| has a category from |first|
+// to |last|.
+bool HasReadingIn(const TreeReadings& rd, const Reading& word, int first, int last) {
   for (int32_t i = 0; i < rd.count; ++i) {
     const Reading& r = rd.readings[i];
     int category = static_cast<uint16_t>(r.posCode) >> kPosCategoryShift;
-    if (r.start == word.start && r.length == word.length &&
-        (category == kAuxiliaryCategory || category == kAuxiliaryPastCategory))
+    if (r.start == word.start && r.length == word.length && category >= first &&
+        category <= last)
       return true;
   }
   return false;
+}
+
+bool ReadsAsModal(const TreeReadings& rd, const Reading& word) {
+  return HasReadingIn(rd, word, kAuxiliaryCategory, kAuxiliaryCategory) ||
+         HasReadingIn(rd, word, kAuxiliaryPastCategory, kAuxiliaryPastCategory);
 }
 
 int32_t ModalNounCost(const BuiltTree& t, const TreeReadings& rd) {
@@ -1404,14 +1411,7 @@ constexpr int kFirstArticleCategory = 0x351;
 constexpr int kLastArticleCategory = 0x353;
 
 bool ReadsAsArticle(const TreeReadings& rd, const Reading& word) {
-  for (int32_t i = 0; i < rd.count; ++i) {
-    const Reading& r = rd.readings[i];
-    int category = static_cast<uint16_t>(r.posCode) >> kPosCategoryShift;
-    if (r.start == word.start && r.length == word.length &&
-        category >= kFirstArticleCategory && category <= kLastArticleCategory)
-      return true;
-  }
-  return false;
+  return HasReadingIn(rd, word, kFirstArticleCategory, kLastArticleCategory);
 }
 
 int32_t LetterBeforeNounCost(const BuiltTree& t, const TreeReadings& rd) {

@@ -1646,6 +1646,27 @@ bool PassiveStem(const TreeWord& w, char* stem, size_t capacity, int* type) {
   return true;
 }
 
+// Says the past of |w| under a guess: |done| after its past form, |undone|
+// after its stem when it is denied, then the guessing word of class |conj|
+// ("T" 있다, "E" 모르다); a passive says its passive stem.  False, with |w|
+// as it was, when a form cannot be made.
+bool RewordPastGuess(TreeWord* w, const char* done, const char* undone,
+                     const char* conj) {
+  int type = ConjClassIndex(conj);
+  if (type <= 0) return false;
+  bool passive = (w->features & kPassiveBit) != 0;
+  char passive_stem[kIntentionSize];
+  int passive_type = 0;
+  if (passive && !PassiveStem(*w, passive_stem, sizeof passive_stem, &passive_type))
+    return false;
+  const char* stem = passive ? passive_stem : nullptr;
+  bool denied = (w->features & kNegationBit) != 0;
+  return denied ? Reword(w, korean_forms::kForm1, undone, static_cast<uint8_t>(type),
+                         stem, passive_type)
+                : Reword(w, korean_forms::kFormD, done, static_cast<uint8_t>(type), stem,
+                         passive_type);
+}
+
 // "must have V-ed" is what is taken for certain about the past: the past
 // said as what will have been, 잊었을 것이다 (denied, 보지 않았을 것이다); the
 // obligation in the past (잊었어야 한다) is "should have".  A passive says
@@ -1658,20 +1679,7 @@ void SayMustHaveDone(int16_t v) {
       (w->features & (kModalBit | kImperativeBit)) != 0 ||
       LowerEnglish(Node(v).movedFrom) != "must")
     return;
-  int existence = ConjClassIndex("T");
-  if (existence <= 0) return;
-  bool passive = (w->features & kPassiveBit) != 0;
-  char passive_stem[kIntentionSize];
-  int passive_type = 0;
-  if (passive && !PassiveStem(*w, passive_stem, sizeof passive_stem, &passive_type))
-    return;
-  const char* stem = passive ? passive_stem : nullptr;
-  bool denied = (w->features & kNegationBit) != 0;
-  if (!(denied ? Reword(w, korean_forms::kForm1, "지 않았음에 틀림없",
-                        static_cast<uint8_t>(existence), stem, passive_type)
-               : Reword(w, korean_forms::kFormD, "음에 틀림없",
-                        static_cast<uint8_t>(existence), stem, passive_type)))
-    return;
+  if (!RewordPastGuess(w, "음에 틀림없", "지 않았음에 틀림없", "T")) return;
   w->features &= ~(kObligationBit | kPastBits | kNegationBit | kPassiveBit);
   Node(v).movedFrom = kNoNode;
 }
@@ -1701,20 +1709,7 @@ void SayMayHaveDone(int16_t v) {
   } else {
     return;
   }
-  int type = ConjClassIndex(conj);
-  if (type <= 0) return;
-  bool passive = (w->features & kPassiveBit) != 0;
-  char passive_stem[kIntentionSize];
-  int passive_type = 0;
-  if (passive && !PassiveStem(*w, passive_stem, sizeof passive_stem, &passive_type))
-    return;
-  const char* stem = passive ? passive_stem : nullptr;
-  bool denied = (w->features & kNegationBit) != 0;
-  if (!(denied ? Reword(w, korean_forms::kForm1, undone, static_cast<uint8_t>(type), stem,
-                        passive_type)
-               : Reword(w, korean_forms::kFormD, done, static_cast<uint8_t>(type), stem,
-                        passive_type)))
-    return;
+  if (!RewordPastGuess(w, done, undone, conj)) return;
   w->features &= ~(kModalBit | kPastBits | kNegationBit | kPassiveBit);
   w->variant = 0;
   Node(v).movedFrom = kNoNode;
