@@ -302,7 +302,8 @@ TEST_F(SoftwareEnglish, ReducedRelatives) {
        "프로그램에 의하여 만들어진 파일은 크다."},
       // A bare noun before the participle is no measure before an
       // adjective.
-      {"The option used for the test is valid.", "테스트를 위하여 사용된 옵션은 유효하다."},
+      {"The option used for the test is valid.",
+       "테스트를 위하여 사용된 옵션은 유효하다."},
       // A present participle after its noun says what the noun does, before
       // it (it was joined with 고 ahead of the noun: 들어 있고 파일은).
       {"Files containing errors are removed.", "오류가 들어 있는 파일은 제거된다."},

@@ -35,8 +35,8 @@ class EnglishForms(unittest.TestCase):
 
 
 class Comparison(unittest.TestCase):
-    """The comparative and superlative codes of an adjective (Part 1.119's
-    codes: 11 -er/-est, 22 -r/-st, 33 -ier/-iest, 44 the last letter
+    """The comparative and superlative codes of an adjective (the entry's
+    inflection codes: 11 -er/-est, 22 -r/-st, 33 -ier/-iest, 44 the last letter
     doubled; "" compared with more and most)."""
 
     @classmethod
