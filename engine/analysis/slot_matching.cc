@@ -71,6 +71,14 @@ int32_t ChildOf(const BuiltTree& t, int32_t n, std::initializer_list<uint8_t> ca
   return -1;
 }
 
+// Whether node |n| has a child (right below it) of one of |cats|.
+bool HasChildIn(const BuiltTree& t, int32_t n, std::initializer_list<uint8_t> cats) {
+  for (uint16_t c = t.nodes[n].child; c != kSerializedNone; c = t.nodes[c].next)
+    for (uint8_t want : cats)
+      if (t.internal[c] == want) return true;
+  return false;
+}
+
 uint8_t ParentCategory(const BuiltTree& t, int32_t n) {
   uint16_t p = t.nodes[n].parent;
   return p == kSerializedNone ? 0xFF : t.internal[p];
@@ -946,11 +954,10 @@ int32_t BareNounComplementCost(const BuiltTree& t, const TreeReadings& rd) {
     if (w < 0 || t.words[w].reading >= rd.count) continue;
     const Reading& head = rd.readings[t.words[w].reading];
     if (!IsSingularCountNoun(head.posCode)) continue;
-    bool determined = false;
-    for (uint16_t c = t.nodes[n].child; c != kSerializedNone && !determined;
-         c = t.nodes[c].next)
-      determined =
-          !complement || t.internal[c] == kDeterminer || t.internal[c] == kNumeral;
+    // A complement stands behind a determiner or a numeral; an adverbial
+    // noun only alone.
+    bool determined = complement ? HasChildIn(t, n, {kDeterminer, kNumeral})
+                                 : t.nodes[n].child != kSerializedNone;
     if (determined) continue;
     bool adjective = false;
     for (int32_t i = 0; i < rd.count && !adjective; ++i)
@@ -1335,11 +1342,8 @@ int32_t ModalNounCost(const BuiltTree& t, const TreeReadings& rd) {
     int category = static_cast<uint16_t>(word.posCode) >> kPosCategoryShift;
     if (category < kFirstNounCategory || category > kLastNounCategory) continue;
     if (t.nodes[node].word != static_cast<uint16_t>(w)) continue;  // not the head
-    bool determined = false;
-    for (uint16_t c = t.nodes[node].child; c != kSerializedNone && !determined;
-         c = t.nodes[c].next)
-      determined = t.internal[c] == kDeterminer || t.internal[c] == kNumeral;
-    if (!determined && ReadsAsModal(rd, word)) cost += kModalNounCost;
+    if (!HasChildIn(t, node, {kDeterminer, kNumeral}) && ReadsAsModal(rd, word))
+      cost += kModalNounCost;
   }
   return cost;
 }
@@ -1419,12 +1423,8 @@ int32_t LetterBeforeNounCost(const BuiltTree& t, const TreeReadings& rd) {
   for (int32_t n = 0; n < t.node_count; ++n) {
     if (t.internal[n] != kNounModifier) continue;
     // After a determiner ("the A key") the article cannot stand.
-    bool determined = false;
     uint16_t noun = t.nodes[n].parent;
-    for (uint16_t c = noun == kSerializedNone ? kSerializedNone : t.nodes[noun].child;
-         c != kSerializedNone && !determined; c = t.nodes[c].next)
-      determined = t.internal[c] == kDeterminer;
-    if (determined) continue;
+    if (noun != kSerializedNone && HasChildIn(t, noun, {kDeterminer})) continue;
     int16_t w = FirstWord(t, n);
     if (w < 0 || t.words[w].reading >= rd.count) continue;
     const Reading& word = rd.readings[t.words[w].reading];
