@@ -422,10 +422,10 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
       work.stem[0] = '\0';
     } else if (!IsNode(prev) || (prev_word < 0 && IsClauseNode(prev)) ||
                CatOf(prev) == 'D') {
-      std::snprintf(work.stem, sizeof work.stem, "%s", texts.clause_and.c_str());
+      korean_text::CopyText(work.stem, sizeof work.stem, texts.clause_and.c_str());
     } else {
       char wa[16];
-      std::snprintf(wa, sizeof wa, "%s", texts.wa.c_str());
+      korean_text::CopyText(wa, sizeof wa, texts.wa.c_str());
       const NodeTail* before = IsNode(prev) ? &g_tails[prev] : nullptr;
       const char* spoken = before != nullptr && before->word_text >= 0
                                ? g_tail_pool + before->word_text
@@ -435,7 +435,7 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
     }
   }
   if (word.particleText != nullptr) {
-    std::snprintf(work.particle, sizeof work.particle, "%s", word.particleText);
+    korean_text::CopyText(work.particle, sizeof work.particle, word.particleText);
   }
   tail.silent = StartsSilent(work.particle);
   int form =
@@ -480,10 +480,10 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
     static const std::string neo = text_encoding::Cp949("너");
     static const std::string ne = text_encoding::Cp949("네");
     if (texts.na == work.stem)
-      std::snprintf(work.stem, sizeof work.stem, "%s", texts.nae.c_str());
-    if (neo == work.stem) std::snprintf(work.stem, sizeof work.stem, "%s", ne.c_str());
+      korean_text::CopyText(work.stem, sizeof work.stem, texts.nae.c_str());
+    if (neo == work.stem) korean_text::CopyText(work.stem, sizeof work.stem, ne.c_str());
     if (texts.nugu == work.stem) {
-      std::snprintf(work.stem, sizeof work.stem, "%s", texts.nu.c_str());
+      korean_text::CopyText(work.stem, sizeof work.stem, texts.nu.c_str());
     }
   }
   TranWord& tw = r->words[w];
@@ -552,7 +552,7 @@ void EmitNodeTail(SentenceResult* r, int16_t n, bool tail_walked) {
   if (tail.spoken || predicate) {
     char particle[kParticleBufferSize] = "";
     if (tail.particle >= 0) {
-      std::snprintf(particle, sizeof particle, "%s", g_tail_pool + tail.particle);
+      korean_text::CopyText(particle, sizeof particle, g_tail_pool + tail.particle);
     }
     const char* out = OutputText();
     int32_t length = OutputTextLength();

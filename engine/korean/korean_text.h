@@ -36,6 +36,16 @@ size_t CutAtCharacter(const char* text, size_t length, size_t limit);
 // piece that does not fit whole is not written: false.
 bool Append(char* buffer, size_t capacity, std::string_view piece);
 
+// Copies |text| into |buffer| of |capacity| bytes, cut after capacity - 1
+// bytes as snprintf(buffer, capacity, "%s", text) cuts it, without reading
+// the text past that.
+inline void CopyText(char* buffer, size_t capacity, const char* text) {
+  if (capacity == 0) return;
+  size_t length = strnlen(text, capacity - 1);
+  std::memmove(buffer, text, length);
+  buffer[length] = '\0';
+}
+
 // Replaces the text from |from| (a position in |buffer|) to the end by
 // |piece|; false, and the buffer unchanged, when it does not fit.
 bool ReplaceTail(char* buffer, size_t capacity, char* from, std::string_view piece);

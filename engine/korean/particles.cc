@@ -350,6 +350,8 @@ int ChooseParticleByFinal(const char* word_text, char* particle, size_t capacity
                    (final_class == kFinalRieulClass && !StartsWith(particle, t.euro));
   for (const auto& pair : t.pairs) {
     const std::string& key = pair[0];
+    // Most particles open with none of the keys' first bytes.
+    if (particle[0] != key[0]) continue;
     char after = particle[key.size()];
     if (!StartsWith(particle, key) || (after != '\0' && after != ' ')) continue;
     ReplaceHead(particle, capacity, key.size(), pair[consonant ? 2 : 1]);
@@ -370,7 +372,9 @@ int ChooseParticleForm(const char* preceding_syllable, char* text, size_t capaci
   for (const auto& pair : t.pairs) {
     // The column the particle is written in now, and the one it should be in.
     const std::string& from = pair[open ? 2 : 1];
-    if (from.size() < length || std::strncmp(from.c_str(), text, length) != 0) continue;
+    if (from[0] != text[0] || from.size() < length ||
+        std::strncmp(from.c_str(), text, length) != 0)
+      continue;
     bool vowel_form = open || (rieul && StartsWith(pair[2].c_str(), t.euro));
     const std::string& to = pair[vowel_form ? 1 : 2];
     if (to.size() == length && std::strncmp(to.c_str(), text, length) == 0) return 0;

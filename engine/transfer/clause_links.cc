@@ -2087,10 +2087,10 @@ void NameAdjectiveHead(int16_t n) {
 // subject 네가.
 void NameHearerPlainly(int16_t n) {
   TreeWord* w = WordRecord(n);
+  if (w == nullptr || w->text == nullptr) return;
   std::string english = LowerEnglish(n);
-  if (w == nullptr || w->text == nullptr ||
-      (english != "you" && english != "your" && english != "yours" &&
-       english != "yourself"))
+  if (english != "you" && english != "your" && english != "yours" &&
+      english != "yourself")
     return;
   static const std::string polite = text_encoding::Cp949("당신");
   if (std::strncmp(w->text, polite.c_str(), polite.size()) != 0) return;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/control/engine_control.h"
+#include "engine/korean/korean_text.h"
 #include "engine/korean/particles.h"
 #include "engine/transfer/node_particles.h"
 #include "engine/transfer/tree_table.h"
@@ -232,7 +233,7 @@ const HandOverTexts& Texts() {
 // 것, whatever the clause's own last sound (알리는 것과 같은, never 것와).
 std::string AfterThing(const char* particle) {
   char fitted[kParticleBufferSize];
-  std::snprintf(fitted, sizeof fitted, "%s", particle);
+  korean_text::CopyText(fitted, sizeof fitted, particle);
   ChooseParticleByFinal(Texts().thing_noun.c_str(), fitted, sizeof fitted);
   return Texts().thing + fitted;
 }
@@ -250,21 +251,21 @@ void ComposeNodeParticle(int16_t n) {
   int16_t raised = node.raisedFrom;
   int16_t raised_word = WordOf(raised);
   if (particle != nullptr && particle[0] == '!') {
-    std::snprintf(text, sizeof text, "%s", particle + 1);
+    korean_text::CopyText(text, sizeof text, particle + 1);
     cls = node.caseLetter;
     has_text = true;
   } else if (pre != nullptr) {
-    std::snprintf(text, sizeof text, "%s", pre);
+    korean_text::CopyText(text, sizeof text, pre);
     cls = node.preClass;
     has_text = true;
   } else if (raised_word >= 0 && Tree().words[raised_word].features != 0) {
     const TreeWord& rw = Tree().words[raised_word];
-    std::snprintf(text, sizeof text, "%s", rw.text != nullptr ? rw.text : "");
+    korean_text::CopyText(text, sizeof text, rw.text != nullptr ? rw.text : "");
     cls = CombineNodeParticles(raised, raised_word, text, sizeof text, node.preClass);
     has_text = true;
   } else if (!IsNode(raised)) {
     if (particle != nullptr) {
-      std::snprintf(text, sizeof text, "%s", particle);
+      korean_text::CopyText(text, sizeof text, particle);
       has_text = true;
     }
     cls = node.caseLetter;
@@ -272,12 +273,12 @@ void ComposeNodeParticle(int16_t n) {
     // The preposition's own text, or for a coordination of prepositions
     // the texts of its members.
     if (raised_word >= 0) {
-      std::snprintf(text, sizeof text, "%s", NodeKorean(raised));
+      korean_text::CopyText(text, sizeof text, NodeKorean(raised));
     } else {
       int16_t group = GroupOf(raised);
       for (int16_t m = FirstChildOf(group); IsNode(m); m = NextOf(m)) {
         size_t used = std::strlen(text);
-        std::snprintf(text + used, sizeof text - used, "%s", NodeKorean(m));
+        korean_text::CopyText(text + used, sizeof text - used, NodeKorean(m));
       }
     }
     cls = node.preClass;

@@ -34,9 +34,8 @@ std::string Lower(const char* text) {
 }
 
 bool LowerIsOneOf(int16_t n, std::initializer_list<const char*> words) {
-  std::string english = LowerEnglish(n);
   for (const char* w : words)
-    if (english == w) return true;
+    if (LowerEnglishIs(n, w)) return true;
   return false;
 }
 

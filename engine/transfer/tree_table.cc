@@ -435,6 +435,16 @@ std::string LowerEnglish(int16_t n) {
   return english;
 }
 
+bool LowerEnglishIs(int16_t n, const char* lower) {
+  const char* e = NodeEnglish(n);
+  for (;; ++e, ++lower) {
+    char c = *e;
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != *lower) return false;
+    if (c == '\0') return true;
+  }
+}
+
 TreeWord* WordRecord(int16_t n) {
   int16_t w = WordOf(n);
   return w >= 0 ? &g_tree.words[w] : nullptr;

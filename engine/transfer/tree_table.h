@@ -219,6 +219,8 @@ uint32_t AddNodeFlags(int16_t n, uint32_t bits);
 const char* NodeEnglish(int16_t n);
 // The same in lower case (ASCII letters only).
 std::string LowerEnglish(int16_t n);
+// Whether that lower-case text is |lower|, without making it.
+bool LowerEnglishIs(int16_t n, const char* lower);
 // The Korean text of a node's word ("" for none).
 const char* NodeKorean(int16_t n);
 // The tag of a node's word ("" for none).
