@@ -148,10 +148,17 @@ bool IsDashBetweenBlanks(const char* p) {
 }
 
 // The start of the last character of the first |position| bytes; null when
-// there is none.
-const char* LastCharBefore(const char* buffer, int32_t position) {
+// there is none.  |before|, when given, takes the start of the character
+// before that one (null when there is none).
+const char* LastCharBefore(const char* buffer, int32_t position,
+                           const char** before = nullptr) {
   const char* last = nullptr;
-  for (const char* p = buffer; p < buffer + position; p = dbcs::NextChar(p)) last = p;
+  const char* previous = nullptr;
+  for (const char* p = buffer; p < buffer + position; p = dbcs::NextChar(p)) {
+    previous = last;
+    last = p;
+  }
+  if (before != nullptr) *before = previous;
   return last;
 }
 
@@ -183,7 +190,18 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
   bool blank = false;
   const char* p = text;
   const int original_mode = mode;
-  auto last = [&]() { return LastCharBefore(buffer, position); };
+  // The characters are found by stepping from the buffer's start: each
+  // position's last character (and the one before it) is found once.
+  const char* last_char = nullptr;
+  const char* char_before_last = nullptr;
+  int32_t last_found_at = -1;
+  auto last = [&]() {
+    if (last_found_at != position) {
+      last_char = LastCharBefore(buffer, position, &char_before_last);
+      last_found_at = position;
+    }
+    return last_char;
+  };
   auto ends_blank = [&]() {
     const char* c = last();
     return c != nullptr && (*c == ' ' || InSet(c, sets.full_width_space));
@@ -200,10 +218,7 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
     const char* word = p[0] == ' ' && p[1] != ' ' ? p + 1 : p;
     // A mark at the text's head or right after an opening bracket ends no
     // sentence: Markdown's image "[![label](...)" keeps its "![" together.
-    const char* before_end =
-        end_char != nullptr
-            ? LastCharBefore(buffer, static_cast<int32_t>(end_char - buffer))
-            : nullptr;
+    const char* before_end = end_char != nullptr ? char_before_last : nullptr;
     bool set_off = (mode == kJoinWord || mode == kJoinUnitWord) && end_char != nullptr &&
                    EndsSentence(end_char) && *word != '\0' && before_end != nullptr &&
                    !IsOpening(before_end) &&
