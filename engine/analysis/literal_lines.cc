@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "engine/text/input_segmentation.h"
 #include "platform/ascii.h"
@@ -12,8 +13,8 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // "Closes", "closes", "CLOSES" and "LP", "lp".
-bool SameLetters(const char* word, int32_t length, const char* lower) {
-  if (static_cast<size_t>(length) != std::strlen(lower)) return false;
+bool SameLetters(const char* word, int32_t length, std::string_view lower) {
+  if (static_cast<size_t>(length) != lower.size()) return false;
   for (int32_t i = 0; i < length; ++i)
     if ((word[i] | 0x20) != lower[i]) return false;
   return true;
@@ -51,10 +52,10 @@ bool Append(SegmentTable* table, const Span& span);
 
 // "van", "de", "von"...: small words inside a person's name.
 bool IsNameParticle(const char* word, int32_t length) {
-  static constexpr const char* kParticles[] = {"van", "von", "de",  "der", "den", "del",
-                                               "da",  "di",  "du",  "la",  "le",  "bin",
-                                               "al",  "dos", "das", "ten", "ter"};
-  for (const char* particle : kParticles)
+  static constexpr std::string_view kParticles[] = {
+      "van", "von", "de",  "der", "den", "del", "da",  "di", "du",
+      "la",  "le",  "bin", "al",  "dos", "das", "ten", "ter"};
+  for (std::string_view particle : kParticles)
     if (SameLetters(word, length, particle)) return true;
   return false;
 }
@@ -161,9 +162,9 @@ bool ByLine(const char* text, int32_t length, Span* span) {
   return true;
 }
 
-bool SameText(const char* text, int32_t length, const char* word) {
-  int32_t n = static_cast<int32_t>(std::strlen(word));
-  return n == length && std::memcmp(text, word, static_cast<size_t>(n)) == 0;
+bool SameText(const char* text, int32_t length, std::string_view word) {
+  auto n = static_cast<int32_t>(word.size());
+  return n == length && std::memcmp(text, word.data(), word.size()) == 0;
 }
 
 bool AllDigits(const char* t, int32_t n) {
@@ -193,13 +194,14 @@ bool IsZone(const char* t, int32_t n) {
 
 // "January" or "Jan", with its capital.
 bool IsMonthName(const char* t, int32_t n) {
-  static constexpr const char* kMonths[] = {
+  static constexpr std::string_view kMonths[] = {
       "January", "February", "March",     "April",   "May",      "June",
       "July",    "August",   "September", "October", "November", "December"};
   if (n < 3 || !ascii::IsUpper(t[0])) return false;
-  for (const char* month : kMonths) {
-    int32_t full = static_cast<int32_t>(std::strlen(month));
-    if ((n == full || n == 3) && std::memcmp(t, month, static_cast<size_t>(n)) == 0)
+  for (std::string_view month : kMonths) {
+    auto full = static_cast<int32_t>(month.size());
+    if ((n == full || n == 3) &&
+        std::memcmp(t, month.data(), static_cast<size_t>(n)) == 0)
       return true;
   }
   return false;
@@ -562,13 +564,13 @@ enum class Op { kNone, kStrong, kCompare, kDash };
 // expression of the tokens they join; a comparison or an arithmetic sign
 // only beside a number or a token of code; a dash only beside code.
 Op OperatorOf(const char* t, int32_t n) {
-  static constexpr const char* kStrong[] = {
+  static constexpr std::string_view kStrong[] = {
       "==", "!=", ">=",  "<=",  "&&",  "||",  "+=", "-=", "*=", "/=", "%=", "|=",
       "&=", "^=", "<<=", ">>=", "===", "!==", "=",  "<<", ">>", "->", "=~", "::"};
-  static constexpr const char* kCompare[] = {">", "<", "+", "*", "/", "%", "|", "&"};
-  for (const char* op : kStrong)
+  static constexpr std::string_view kCompare[] = {">", "<", "+", "*", "/", "%", "|", "&"};
+  for (std::string_view op : kStrong)
     if (SameText(t, n, op)) return Op::kStrong;
-  for (const char* op : kCompare)
+  for (std::string_view op : kCompare)
     if (SameText(t, n, op)) return Op::kCompare;
   return SameText(t, n, "-") ? Op::kDash : Op::kNone;
 }
@@ -657,9 +659,9 @@ int32_t CallEnd(const char* text, const Token* tokens, int32_t count, int32_t i,
 // A directive of the C preprocessor and what it names: "#ifdef FOO",
 // "#include <foo.h>".
 bool IsDirective(const char* t, int32_t n) {
-  static constexpr const char* kDirectives[] = {"#if",     "#ifdef", "#ifndef", "#elif",
-                                                "#define", "#undef", "#include"};
-  for (const char* d : kDirectives)
+  static constexpr std::string_view kDirectives[] = {
+      "#if", "#ifdef", "#ifndef", "#elif", "#define", "#undef", "#include"};
+  for (std::string_view d : kDirectives)
     if (SameText(t, n, d)) return true;
   return false;
 }
@@ -846,7 +848,7 @@ bool IsCapitalisedWord(const char* t, int32_t n) {
 // dot, a dash or an underscore ("src/http.c", "install-sh"), or one of a
 // package's own files ("NEWS", "configure").
 bool IsFileName(const char* t, int32_t n) {
-  static constexpr const char* kOwnFiles[] = {
+  static constexpr std::string_view kOwnFiles[] = {
       "AUTHORS", "BUGS",   "COPYING", "ChangeLog", "INSTALL",   "MAINTAINERS", "Makefile",
       "NEWS",    "THANKS", "TODO",    "README",    "configure", "ltconfig"};
   bool mark = false;
@@ -855,7 +857,7 @@ bool IsFileName(const char* t, int32_t n) {
     mark = mark || std::strchr("./-_", t[i]) != nullptr;
   }
   if (n > 0 && mark && ascii::IsAlnum(t[n - 1])) return true;
-  for (const char* own : kOwnFiles)
+  for (std::string_view own : kOwnFiles)
     if (SameText(t, n, own)) return true;
   return false;
 }
