@@ -650,17 +650,22 @@ int32_t Segmenter::Run(int32_t unit_type, const SegmentTable* table) {
       ++p;
       continue;
     }
-    int32_t n = CodeSpan(p);
-    if (n == 0) n = OpeningDoubleQuote(p);
-    if (n == 0) n = OpeningSingleQuote(p);
-    if (n == 0) n = CharacterClass(p);
-    if (n == 0) n = BraceList(p);
-    if (n == 0) n = NameDashes(p);
-    if (n == 0) n = BracketOpening(p);
-    if (n == 0) n = PlainBracket(p);
-    if (n == 0) n = ClosingDoubleQuote(p);
-    if (n == 0) n = ClosingSingleQuote(p);
-    if (n == 0) n = BracketClosing(p);
+    // Every mark below opens with a quote, a bracket, a dash or a
+    // backslash: a letter or a digit, most of the text, is none of them.
+    int32_t n = 0;
+    if (!ascii::IsAlnum(c)) {
+      n = CodeSpan(p);
+      if (n == 0) n = OpeningDoubleQuote(p);
+      if (n == 0) n = OpeningSingleQuote(p);
+      if (n == 0) n = CharacterClass(p);
+      if (n == 0) n = BraceList(p);
+      if (n == 0) n = NameDashes(p);
+      if (n == 0) n = BracketOpening(p);
+      if (n == 0) n = PlainBracket(p);
+      if (n == 0) n = ClosingDoubleQuote(p);
+      if (n == 0) n = ClosingSingleQuote(p);
+      if (n == 0) n = BracketClosing(p);
+    }
     if (n == 0) {
       n = 1;
       if (c == 's' || c == 'S') {
