@@ -168,24 +168,6 @@ void ResetTree() {
   g_tree.handedOver = false;
 }
 
-int16_t WordOf(int16_t n) {
-  if (!IsNode(n)) return -1;
-  int16_t w = g_tree.nodes[n].word;
-  return w >= 0 && w < g_tree.wordCount ? w : -1;
-}
-
-int16_t GroupOf(int16_t n) {
-  if (!IsNode(n)) return kNoNode;
-  if (g_tree.handedOver) {
-    int16_t k = g_tree.nodes[n].groupLink;
-    return IsNode(k) && k != n ? k : kNoNode;
-  }
-  int16_t w = g_tree.nodes[n].word;
-  if (w == kNoNode || w >= 0) return kNoNode;
-  int16_t k = static_cast<int16_t>(-w);
-  return IsNode(k) && k != n ? k : kNoNode;
-}
-
 void InitTreeNode(TreeNode* node, int16_t index, uint8_t cat) {
   InitNodeFields(node, index, cat);
 }

@@ -175,15 +175,30 @@ void ResetTree();
 
 inline bool IsNode(int16_t n) { return n >= 0 && n < Tree().nodeCount; }
 inline TreeNode& Node(int16_t n) { return Tree().nodes[n]; }
-// The node's word index, or -1 (no word, or a group).
-int16_t WordOf(int16_t n);
+// The node's word index, or -1 (no word, or a group).  Asked at almost
+// every node of every pass, as GroupOf is: both are inline.
+inline int16_t WordOf(int16_t n) {
+  if (!IsNode(n)) return -1;
+  int16_t w = Node(n).word;
+  return w >= 0 && w < Tree().wordCount ? w : -1;
+}
 // The passive bit of a word's and of a node's features.
 inline constexpr uint32_t kPassiveBit = 0x1000;
 
 // The node's word record, or null when it has none.
 TreeWord* WordRecord(int16_t n);
 // The group node that node |n| stands for, or kNoNode.
-int16_t GroupOf(int16_t n);
+inline int16_t GroupOf(int16_t n) {
+  if (!IsNode(n)) return kNoNode;
+  if (Tree().handedOver) {
+    int16_t k = Node(n).groupLink;
+    return IsNode(k) && k != n ? k : kNoNode;
+  }
+  int16_t w = Node(n).word;
+  if (w == kNoNode || w >= 0) return kNoNode;
+  auto k = static_cast<int16_t>(-w);
+  return IsNode(k) && k != n ? k : kNoNode;
+}
 inline bool HasWordOrGroup(int16_t n) { return IsNode(n) && Node(n).word != kNoNode; }
 
 // A node's initial values: no links, no word, no texts, roles unset.
