@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -300,6 +301,15 @@ struct KeywordIndex {
   // in lower case, sorted, each once; keys that begin with another byte
   // give none.
   std::vector<std::string> first_words;
+  // For each first letter of those words, a bit for each second byte that
+  // follows it (byte 0 for a word of one letter): most words of a text
+  // share no first two letters with any of them and need no search.
+  std::array<std::array<uint64_t, 4>, 256> pairs{};
+
+  static void SetPair(std::array<std::array<uint64_t, 4>, 256>* pairs,
+                      unsigned char first, unsigned char second) {
+    (*pairs)[first][second >> 6] |= uint64_t{1} << (second & 63);
+  }
 
   KeywordIndex() {
     for (int32_t i = 0; i < kKeywordCount; ++i)
@@ -319,6 +329,9 @@ struct KeywordIndex {
     std::sort(first_words.begin(), first_words.end());
     first_words.erase(std::unique(first_words.begin(), first_words.end()),
                       first_words.end());
+    for (const std::string& word : first_words)
+      SetPair(&pairs, static_cast<unsigned char>(word[0]),
+              word.size() > 1 ? static_cast<unsigned char>(word[1]) : 0);
   }
 
   static int FoldedFirstByte(const char* text) {
@@ -339,6 +352,12 @@ const Keyword& KeywordAt(int32_t row) { return kKeywords[row]; }
 
 bool KeywordMayStartWithWord(std::string_view letters) {
   if (letters.empty()) return true;
+  const KeywordIndex& index = Index();
+  unsigned char first = ascii::Lower(static_cast<unsigned char>(letters[0]));
+  unsigned char second =
+      letters.size() > 1 ? ascii::Lower(static_cast<unsigned char>(letters[1])) : 0;
+  if ((index.pairs[first][second >> 6] & (uint64_t{1} << (second & 63))) == 0)
+    return false;
   // The words in lower case against the letters folded.
   auto less = [](std::string_view word, std::string_view text) {
     size_t n = std::min(word.size(), text.size());
@@ -348,7 +367,7 @@ bool KeywordMayStartWithWord(std::string_view letters) {
     }
     return word.size() < text.size();
   };
-  const std::vector<std::string>& words = Index().first_words;
+  const std::vector<std::string>& words = index.first_words;
   auto at = std::lower_bound(words.begin(), words.end(), letters, less);
   if (at == words.end() || at->size() != letters.size()) return false;
   for (size_t i = 0; i < letters.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -551,7 +552,28 @@ constexpr std::array<std::string_view, kOpeningWordCount> kOpeningWords = [] {
   return words;
 }();
 
+// For each first byte of those words, a bit for each second byte that follows
+// it (byte 0 for a word of one letter): most words share no first two bytes
+// with any of them and need no search.
+using BytePairs = std::array<std::array<uint64_t, 4>, 256>;
+constexpr BytePairs kOpeningPairs = [] {
+  BytePairs pairs{};
+  for (std::string_view word : kOpeningWords) {
+    if (word.empty()) continue;
+    auto first = static_cast<unsigned char>(word[0]);
+    auto second = word.size() > 1 ? static_cast<unsigned char>(word[1]) : 0;
+    pairs[first][second >> 6] |= uint64_t{1} << (second & 63);
+  }
+  return pairs;
+}();
+
 bool IsOpeningWord(std::string_view word) {
+  if (!word.empty()) {
+    auto first = static_cast<unsigned char>(word[0]);
+    auto second = word.size() > 1 ? static_cast<unsigned char>(word[1]) : 0;
+    if ((kOpeningPairs[first][second >> 6] & (uint64_t{1} << (second & 63))) == 0)
+      return false;
+  }
   return std::binary_search(kOpeningWords.begin(), kOpeningWords.end(), word);
 }
 
@@ -565,6 +587,9 @@ bool NumberMayStartWithWord(std::string_view word) {
   if (plural && IsOpeningWord(word.substr(0, word.size() - 1))) return true;
   // A Roman numeral is read only when it is the whole word; the longest is
   // "lxxxviii".
+  // Its first letter is one of l, x, v and i, in either case.
+  char folded = static_cast<char>(word[0] | 0x20);
+  if (folded != 'l' && folded != 'x' && folded != 'v' && folded != 'i') return false;
   char roman[9];
   if (word.size() >= sizeof roman) return false;
   std::memcpy(roman, word.data(), word.size());
