@@ -181,6 +181,8 @@ Recognized Trailing(const char* text, int32_t end, int32_t p, QuoteState quotes)
   unsigned char c = ByteAt(text, end, p);
   unsigned char next = ByteAt(text, end, p + 1);
   Recognized r;
+  // No trailing mark begins with a letter or a digit.
+  if (IsAsciiAlnum(c)) return r;
   auto take = [&r](int32_t length, Action action) {
     r.length = length;
     r.action = action;
@@ -722,6 +724,11 @@ int32_t TokenLength(const char* text, int32_t position, int32_t end, QuoteState 
   int32_t depth[3] = {0, 0, 0};
   int32_t p = position;
   while ((c = ByteAt(text, end, p)) != 0) {
+    // A letter or a digit, most of a token, goes on it.
+    if (IsAsciiAlnum(c)) {
+      ++p;
+      continue;
+    }
     if (BlankLength(text, end, p) > 0) break;
     if (CurlyAt(text, end, p) != Curly::kNone &&
         Trailing(text, end, p, quotes).length > 0)
