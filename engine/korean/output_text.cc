@@ -149,9 +149,26 @@ bool IsDashBetweenBlanks(const char* p) {
 
 // The start of the last character of the first |position| bytes; null when
 // there is none.  |before|, when given, takes the start of the character
-// before that one (null when there is none).
+// before that one (null when there is none).  The characters are found by
+// stepping from the buffer's start, or from |from| when that is a character
+// start found so before and no byte before it has changed since: the steps
+// from there are the same.
 const char* LastCharBefore(const char* buffer, int32_t position,
-                           const char** before = nullptr) {
+                           const char** before = nullptr, int32_t from = 0) {
+  if (from > 0 && before != nullptr) {
+    const char* last = nullptr;
+    const char* previous = nullptr;
+    for (const char* p = buffer + from; p < buffer + position; p = dbcs::NextChar(p)) {
+      previous = last;
+      last = p;
+    }
+    // With fewer than two characters behind |from| the one before the last
+    // lies before it: the steps are taken from the start.
+    if (previous != nullptr) {
+      *before = previous;
+      return last;
+    }
+  }
   const char* last = nullptr;
   const char* previous = nullptr;
   for (const char* p = buffer; p < buffer + position; p = dbcs::NextChar(p)) {
@@ -183,8 +200,13 @@ struct JoinResult {
   bool cut;
 };
 
+// |walk_from|, when given, names a character start of |buffer| found by
+// stepping from its start, with no byte before it changed since (0: none);
+// it comes back as such a start for the buffer after the join.
 JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* text,
-                int32_t* dropped, int32_t* inserted, int mode) {
+                int32_t* dropped, int32_t* inserted, int mode,
+                int32_t* walk_from = nullptr) {
+  const int32_t from = walk_from != nullptr ? *walk_from : 0;
   const CharSets& sets = Sets();
   int32_t drop = 0;
   bool blank = false;
@@ -197,7 +219,8 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
   int32_t last_found_at = -1;
   auto last = [&]() {
     if (last_found_at != position) {
-      last_char = LastCharBefore(buffer, position, &char_before_last);
+      last_char =
+          LastCharBefore(buffer, position, &char_before_last, from < position ? from : 0);
       last_found_at = position;
     }
     return last_char;
@@ -284,6 +307,16 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
 
   if (dropped != nullptr) *dropped = drop;
   if (inserted != nullptr) *inserted = blank ? 1 : 0;
+  if (walk_from != nullptr) {
+    // The bytes from |position| on are written below: a start found before
+    // it stays one.
+    int32_t known = from <= position ? from : 0;
+    for (const char* c : {char_before_last, last_char}) {
+      auto at = c != nullptr ? static_cast<int32_t>(c - buffer) : 0;
+      if (last_found_at >= 0 && at <= position && at > known) known = at;
+    }
+    *walk_from = known;
+  }
   JoinResult result{position, position, false};
   size_t room = capacity > static_cast<size_t>(position) + 1
                     ? capacity - static_cast<size_t>(position) - 1
@@ -308,6 +341,8 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
 char g_output[kOutputTextLimit + 1];
 int32_t g_output_length = 0;
 bool g_output_overflowed = false;
+// A character start of the output from which the joiner may step (Join).
+int32_t g_output_walk_from = 0;
 
 }  // namespace
 
@@ -315,6 +350,7 @@ void ResetOutputText() {
   g_output[0] = '\0';
   g_output_length = 0;
   g_output_overflowed = false;
+  g_output_walk_from = 0;
 }
 
 const char* OutputText() { return g_output; }
@@ -329,8 +365,8 @@ Status OutputTextStatus() {
 int32_t AppendOutputText(const char* text, int mode) {
   if (text == nullptr || text[0] == '\0') return 0;
   if (g_output_overflowed) return 0;
-  JoinResult r =
-      Join(g_output, sizeof g_output, g_output_length, text, nullptr, nullptr, mode);
+  JoinResult r = Join(g_output, sizeof g_output, g_output_length, text, nullptr, nullptr,
+                      mode, &g_output_walk_from);
   if (r.cut) g_output_overflowed = true;
   g_output_length = r.end;
   return r.end - r.base;
