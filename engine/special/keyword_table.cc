@@ -387,7 +387,13 @@ KeywordMatch MatchKeyword(const char* text) {
     auto length = static_cast<int32_t>(std::strlen(k.key));
     // A match of the key under the current case mode that the text ends
     // there; the longest wins, and of equally long ones the later row.
-    if (length < best.length || MatchKeyAtText(text, k.key, length) != 0) continue;
+    // A key matches only where each byte of the text folds to the key's:
+    // the second byte tells most keys of the row apart at once.
+    if (length < best.length ||
+        (length >= 2 && ascii::Lower(static_cast<unsigned char>(text[1])) !=
+                            ascii::Lower(static_cast<unsigned char>(k.key[1]))) ||
+        MatchKeyAtText(text, k.key, length) != 0)
+      continue;
     best.token = k.token;
     best.length = length;
     best.row = row;
