@@ -723,10 +723,11 @@ struct EntryChoice {
 // The choice of a word's entry depends only on the word's reading and
 // candidate mask, the bits of its node, whether its subject or object is left
 // to the clause around it, and its buckets: the records in order, each with
-// its bucket, its class, which earlier record has the same node, the bits of
-// that node, the reading of the node's word (the preposition that a frame may
-// name) and the reading and current entry of the word that stands for the
-// filler (its semantic codes).  Trees of a sentence mostly differ in one
+// its bucket, its class, the bits of its node (which frames with feature
+// marks test), the reading of the node's word (the preposition that a frame
+// may name) and the reading and current entry of the word that stands for the
+// filler (its semantic codes; the entry is the one chosen already when the
+// filler's word came first in the walk).  Trees of a sentence mostly differ in one
 // subtree, so most words meet the same key in tree after tree: the sentence
 // keeps each key's choice.  A key of more records than kMaxKeyRecords is
 // chosen afresh every time.
@@ -780,15 +781,14 @@ int32_t WriteEntryKey(const BuiltTree& t, const SerializedWord& word, uint32_t n
           static_cast<uint64_t>(b.used) << 20 |
           static_cast<uint64_t>(word.candidate_mask) << 32;
   *at++ = node_bits;
-  // The records in order; a record's letter names its bucket.
+  // The records in order; a record's letter names its bucket.  Their nodes
+  // are distinct (children of distinct nodes, and the parent's record only
+  // when no ancestor's children were gathered), so the slots' nodes, which
+  // UnfilledArguments compares with the records', follow from the records.
   for (int i = 0; i < b.used; ++i) {
     const RoleRecord& r = b.records[i];
-    int same = -1;
-    for (int j = 0; j < i && same < 0; ++j)
-      if (b.records[j].node == r.node) same = j;
     *at++ = static_cast<uint8_t>(r.role) |
             static_cast<uint64_t>(static_cast<uint8_t>(r.role_class)) << 8 |
-            static_cast<uint64_t>(same + 1) << 16 |
             static_cast<uint64_t>(NodeBits(t, r.node)) << 32;
     int16_t semantic = FillerSemanticWord(t, r);
     *at++ = WordReadingKey(t, FirstWord(t, r.node)) | WordReadingKey(t, semantic) << 20 |
