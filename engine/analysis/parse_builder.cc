@@ -1459,6 +1459,7 @@ Status BuildTrees(Builder* b, const ParseForest& f) {
   b->sentence_type = 0;
   b->root_agreement = 0;
   ResetCandidateCache();
+  ResetEntryChoiceMemo();
   std::memset(g_lowest_fit_known, 0, sizeof g_lowest_fit_known);
   g_fit_memo_count = 0;
   g_fit_keys_used = 0;

@@ -695,8 +695,6 @@ int32_t UnplacedFillers(const Buckets& b, const Candidate& c) {
   return count;
 }
 
-// Chooses the entry of word |w| of node |n|.  The best fit is added to
-// |score|.
 // Whether the word of node |n| is read as an adjective that takes an
 // infinitive (code adt, from the frame [CV] of its sense: easy to use).
 bool TakesInfinitive(const BuiltTree& t, const TreeReadings& rd, int32_t n) {
@@ -709,6 +707,336 @@ bool TakesInfinitive(const BuiltTree& t, const TreeReadings& rd, int32_t n) {
   return std::strncmp(name, "adt", 3) == 0;
 }
 
+// What the choice of one word's entry comes to: what it adds to the score
+// and what it writes into the tree.  The slots name their fillers by record
+// of the word's buckets, so that the same choice can be written into another
+// tree whose nodes are numbered otherwise.
+struct EntryChoice {
+  int32_t fit;
+  uint32_t candidate_mask;
+  uint16_t entry;
+  bool by_fit;  // a candidate was chosen: features and slots follow it
+  int16_t slot_count;
+  SlotPlan slots[64];  // |node| holds the filler's record (-1 none)
+};
+
+// The choice of a word's entry depends only on the word's reading and
+// candidate mask, the bits of its node, whether its subject or object is left
+// to the clause around it, and its buckets: the records in order, each with
+// its bucket, its class, the bits of its node (which frames with feature
+// marks test), the reading of the node's word (the preposition that a frame
+// may name) and the reading and current entry of the word that stands for the
+// filler (its semantic codes; the entry is the one chosen already when the
+// filler's word came first in the walk).  Trees of a sentence mostly differ in one
+// subtree, so most words meet the same key in tree after tree: the sentence
+// keeps each key's choice.  A key of more records than kMaxKeyRecords is
+// chosen afresh every time.
+constexpr int kMaxKeyRecords = 48;
+constexpr int kKeyHeadWords = 2;
+constexpr int kKeyRecordWords = 2;
+constexpr int kMaxKeyWords = kKeyHeadWords + kMaxKeyRecords * kKeyRecordWords;
+constexpr int kMaxEntryMemos = 4096;
+constexpr int kEntryMemoTable = 8192;  // a power of two, over twice kMaxEntryMemos
+constexpr int kEntryKeyPool = 1 << 18;
+constexpr int kEntrySlotPool = 1 << 15;
+
+struct EntryMemo {
+  uint64_t hash;
+  int32_t key_offset;  // in g_entry_keys
+  int32_t key_size;
+  int32_t slot_offset;  // in g_entry_slots
+  int32_t fit;
+  uint32_t candidate_mask;
+  uint16_t entry;
+  bool by_fit;
+  int16_t slot_count;
+};
+
+EntryMemo g_entry_memos[kMaxEntryMemos];
+int32_t g_entry_memo_count = 0;
+// Each place of the table holds a memo's index while its stamp is the
+// sentence's; a new sentence takes a new stamp instead of clearing it.
+uint32_t g_entry_table_stamp[kEntryMemoTable];
+int32_t g_entry_table_memo[kEntryMemoTable];
+uint32_t g_entry_stamp = 1;
+uint64_t g_entry_keys[kEntryKeyPool];
+int32_t g_entry_keys_used = 0;
+SlotPlan g_entry_slots[kEntrySlotPool];
+int32_t g_entry_slots_used = 0;
+bool g_entry_memo_on = true;
+EntryMemoCounts g_entry_counts = {};
+
+// A word's reading for the key, 0 for none.
+uint64_t WordReadingKey(const BuiltTree& t, int16_t word) {
+  return word < 0 ? 0 : t.words[word].reading + 1u;
+}
+
+// Writes the key of the choice for |word| into |key|; its size in words, or 0
+// when it is too wide to keep.
+int32_t WriteEntryKey(const BuiltTree& t, const SerializedWord& word, uint32_t node_bits,
+                      bool controlled, bool gapped, const Buckets& b, uint64_t* key) {
+  if (b.used > kMaxKeyRecords) return 0;
+  uint64_t* at = key;
+  *at++ = word.reading | (controlled ? 0x10000u : 0) | (gapped ? 0x20000u : 0) |
+          static_cast<uint64_t>(b.used) << 20 |
+          static_cast<uint64_t>(word.candidate_mask) << 32;
+  *at++ = node_bits;
+  // The records in order; a record's letter names its bucket.  Their nodes
+  // are distinct (children of distinct nodes, and the parent's record only
+  // when no ancestor's children were gathered), so the slots' nodes, which
+  // UnfilledArguments compares with the records', follow from the records.
+  for (int i = 0; i < b.used; ++i) {
+    const RoleRecord& r = b.records[i];
+    *at++ = static_cast<uint8_t>(r.role) |
+            static_cast<uint64_t>(static_cast<uint8_t>(r.role_class)) << 8 |
+            static_cast<uint64_t>(NodeBits(t, r.node)) << 32;
+    int16_t semantic = FillerSemanticWord(t, r);
+    *at++ = WordReadingKey(t, FirstWord(t, r.node)) | WordReadingKey(t, semantic) << 20 |
+            (semantic < 0 ? 0 : static_cast<uint64_t>(t.words[semantic].entry) << 40);
+  }
+  return static_cast<int32_t>(at - key);
+}
+
+uint64_t HashEntryKey(const uint64_t* key, int32_t size) {
+  uint64_t h = static_cast<uint64_t>(size);
+  for (int32_t i = 0; i < size; ++i) h = (h ^ key[i]) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 29);
+}
+
+// The memo of |key|, or null; |*place| receives the table's place for it.
+const EntryMemo* FindEntryMemo(const uint64_t* key, int32_t size, uint64_t hash,
+                               int32_t* place) {
+  auto p = static_cast<int32_t>(hash & (kEntryMemoTable - 1));
+  while (g_entry_table_stamp[p] == g_entry_stamp) {
+    const EntryMemo& m = g_entry_memos[g_entry_table_memo[p]];
+    if (m.hash == hash && m.key_size == size &&
+        std::memcmp(g_entry_keys + m.key_offset, key, sizeof(uint64_t) * size) == 0)
+      return &m;
+    p = (p + 1) & (kEntryMemoTable - 1);
+  }
+  *place = p;
+  return nullptr;
+}
+
+void AddEntryMemo(const uint64_t* key, int32_t size, uint64_t hash, int32_t place,
+                  const EntryChoice& choice) {
+  if (g_entry_memo_count >= kMaxEntryMemos || g_entry_keys_used + size > kEntryKeyPool ||
+      g_entry_slots_used + choice.slot_count > kEntrySlotPool)
+    return;
+  EntryMemo& m = g_entry_memos[g_entry_memo_count];
+  m = {hash,
+       g_entry_keys_used,
+       size,
+       g_entry_slots_used,
+       choice.fit,
+       choice.candidate_mask,
+       choice.entry,
+       choice.by_fit,
+       choice.slot_count};
+  std::memcpy(g_entry_keys + g_entry_keys_used, key, sizeof(uint64_t) * size);
+  g_entry_keys_used += size;
+  std::memcpy(g_entry_slots + g_entry_slots_used, choice.slots,
+              sizeof(SlotPlan) * choice.slot_count);
+  g_entry_slots_used += choice.slot_count;
+  g_entry_table_stamp[place] = g_entry_stamp;
+  g_entry_table_memo[place] = g_entry_memo_count++;
+}
+
+// The fit that candidate |entry| of a word starts from, before its items are
+// matched: by the word's own category |word_category|, the bits of the
+// word's node and whether the candidate is still in the word's mask (|bit|).
+// |flags| receives the candidate's flags (see Candidate).
+int32_t CandidateStart(const DictReading& entry, const char* word_category,
+                       uint32_t node_bits, bool bit, bool controlled, bool gapped,
+                       uint8_t* flags) {
+  int32_t sc = bit ? 2 : 6;
+  if (word_category[3] == 'p') {
+    if (entry.category[3] == 'l') sc -= 2;
+    if (entry.category[3] == 'n') sc += 16;
+  }
+  uint32_t entry_bits = EntryFeatureBits(entry);
+  if (entry_bits & 0x40000) sc += (node_bits & 0x2000) ? -5 : 48;
+  auto attr = static_cast<uint32_t>(entry.attr2);
+  if (attr & 0xFF000000u) {
+    uint32_t top = (attr >> 24) << 16;
+    if ((node_bits & 0x400000) && (top & 0x400000)) {
+      sc += ((node_bits ^ top) & 0x40000) ? 48 : -5;
+    } else if (std::memcmp(entry.category, "aux", 3) == 0 && entry.attr2 < 0 &&
+               (node_bits & 0x04)) {
+      sc += 48;
+    } else {
+      sc += (node_bits & 0x00FF0000 & top) ? -5 : 48;
+    }
+  }
+  uint8_t f = 0;
+  if (!(entry_bits & 0x40000) && (node_bits & 0x2000)) f |= 0x01;
+  // The passive of a transitive participle is what was done to its
+  // subject: an intransitive sense of the same verb has no passive ("the
+  // box was moved" is 옮겨졌다, never 움직였다).
+  if ((f & 0x01) && entry.category[0] == 'i' && entry.category[1] == 'i') sc += 3;
+  if (node_bits & 0x400000) f |= 0x02;
+  if (controlled) f |= 0x10;
+  if (gapped) f |= 0x20;
+  *flags = f;
+  return sc;
+}
+
+// The choice of a word none of whose candidates has a frame: no item to
+// match, and every candidate leaves the same fillers without a place, so
+// that the buckets do not count.
+void ChooseFramelessEntry(const WordCandidates& cands, const DictReading& own,
+                          const SerializedWord& word, uint32_t node_bits, bool controlled,
+                          bool gapped, EntryChoice* out) {
+  const DictRecordSections& s = cands.sections;
+  char word_category[5] = {};
+  std::memcpy(word_category, own.category, 4);
+  uint32_t mask = word.candidate_mask;
+  int32_t best = kNoChoiceScore;
+  int chosen = -1;
+  for (int i = 0; i < cands.count; ++i) {
+    bool bit = i < 32 ? (mask >> i) & 1 : mask == 0xFFFFFFFFu;
+    uint8_t flags = 0;
+    int32_t sc = CandidateStart(s.readings[cands.entries[i]], word_category, node_bits,
+                                bit, controlled, gapped, &flags);
+    if (sc > (bit ? 2 : 6) && i < 32) mask &= ~(1u << i);
+    if (sc < best) {
+      best = sc;
+      chosen = i;
+    }
+  }
+  out->fit = best;
+  out->candidate_mask = mask;
+  out->slot_count = 0;
+  out->by_fit = chosen >= 0;
+  if (chosen < 0) {
+    int pick = -1;
+    for (int i = 0; i < cands.count && i < 32 && pick < 0; ++i)
+      if ((mask >> i) & 1) pick = i;
+    out->entry = pick >= 0 ? cands.entries[pick] : own.frame_rep;
+    return;
+  }
+  out->entry = cands.entries[chosen];
+  if (chosen >= 32) out->candidate_mask = 0;
+}
+
+// Matches every candidate of the word against its buckets.
+void MatchCandidates(const BuiltTree& t, const TreeReadings& rd,
+                     const WordCandidates& cands, const DictReading& own,
+                     const SerializedWord& word, uint32_t node_bits, bool controlled,
+                     bool gapped, const Buckets* buckets, EntryChoice* out) {
+  const DictRecordSections& s = cands.sections;
+  char word_category[5] = {};
+  std::memcpy(word_category, own.category, 4);
+  uint32_t mask = word.candidate_mask;
+  int32_t best = kNoChoiceScore;
+  int32_t best_unplaced = 0;
+  int chosen = -1;
+  int best_slot_count = 0;
+  SlotPlan slots[64];
+  for (int i = 0; i < cands.count; ++i) {
+    const DictReading& entry = s.readings[cands.entries[i]];
+    bool bit = i < 32 ? (mask >> i) & 1 : mask == 0xFFFFFFFFu;
+    int32_t start = bit ? 2 : 6;
+    Candidate c;
+    c.s = &s;
+    c.entry = &entry;
+    int32_t sc = CandidateStart(entry, word_category, node_bits, bit, controlled, gapped,
+                                &c.flags);
+    std::fill(c.used, c.used + buckets->used, false);
+    c.filled_coded = false;
+    bool failed = false;
+    int slot_count = 0;
+    for (int k = 0; k < entry.item_count; ++k) {
+      const DictFeatureItem& item = s.features[entry.first_item + k];
+      SlotPlan plan = {static_cast<uint8_t>(item.label), false, -1};
+      if (sc <= best + 16) {
+        ItemResult r = MatchItem(t, rd, *buckets, &c, item);
+        bool omissible = (item.form & kItemOmissible) != 0;
+        int32_t cost = r.cost;
+        if (cost > 0 && omissible) {
+          cost = 0;
+          r.satisfied = true;
+          r.filler = -1;
+        }
+        if ((item.form & 0x30) == 0x10 && r.semantic_matched) cost -= 4;
+        if (!omissible && r.failed) failed = true;
+        sc += cost;
+        plan.satisfied = r.satisfied;
+        plan.node = r.filler;
+      }
+      if (slot_count < 64) slots[slot_count++] = plan;
+    }
+    if ((failed || sc > start) && i < 32) mask &= ~(1u << i);
+    // The fillers left without a place only part candidates of equal fit.
+    if (sc > best) continue;
+    int32_t unplaced = UnplacedFillers(*buckets, c);
+    if (sc < best || (chosen >= 0 && unplaced < best_unplaced)) {
+      best = sc;
+      best_unplaced = unplaced;
+      chosen = i;
+      best_slot_count = slot_count;
+      std::memcpy(out->slots, slots, sizeof(SlotPlan) * slot_count);
+    }
+  }
+  out->fit = best;
+  out->candidate_mask = mask;
+  out->slot_count = 0;
+  if (chosen < 0) {
+    int pick = -1;
+    for (int i = 0; i < cands.count && i < 32 && pick < 0; ++i)
+      if ((mask >> i) & 1) pick = i;
+    out->entry = pick >= 0 ? cands.entries[pick] : own.frame_rep;
+    out->by_fit = false;
+    return;
+  }
+  // UnfilledArguments compares the slots' nodes with the records' nodes.
+  SlotPlan by_node[64];
+  for (int k = 0; k < best_slot_count; ++k) {
+    by_node[k] = out->slots[k];
+    by_node[k].node = out->slots[k].node >= 0 ? buckets->records[out->slots[k].node].node
+                                              : static_cast<int16_t>(-1);
+  }
+  out->fit += UnfilledArguments(*buckets, s, s.readings[cands.entries[chosen]], by_node,
+                                best_slot_count);
+  out->entry = cands.entries[chosen];
+  out->by_fit = true;
+  if (chosen >= 32) out->candidate_mask = 0;
+  out->slot_count = static_cast<int16_t>(best_slot_count);
+}
+
+// Writes |choice| for word |w| into the tree and adds its fit to |score|.
+Status WriteEntryChoice(BuiltTree* t, const DictRecordSections& s, const DictReading& own,
+                        int32_t w, const Buckets& buckets, const EntryChoice& choice,
+                        const SlotPlan* slots, int32_t* score) {
+  SerializedWord& word = t->words[w];
+  *score += choice.fit;
+  word.candidate_mask = choice.candidate_mask;
+  word.entry = choice.entry;
+  if (!choice.by_fit) return status::kOk;
+  word.features = (word.features & ~EntryFeatureBits(own)) |
+                  EntryFeatureBits(s.readings[choice.entry]);
+  if (choice.slot_count > 0) {
+    if (t->slot_count + choice.slot_count > kSerializedMaxSlots) return kInnerSlotsFull;
+    word.first_slot = static_cast<int16_t>(t->slot_count);
+    for (int k = 0; k < choice.slot_count; ++k) {
+      int16_t node = slots[k].node >= 0 ? buckets.records[slots[k].node].node
+                                        : static_cast<int16_t>(-1);
+      SerializedSlot& slot = t->slots[t->slot_count++];
+      slot.letter = slots[k].letter;
+      slot.flags = static_cast<uint8_t>((k + 1 < choice.slot_count ? kSlotMore : 0) |
+                                        (slots[k].satisfied ? kSlotSatisfied : 0));
+      slot.node = node >= 0 ? node : static_cast<int16_t>(kSerializedNone);
+      if (node >= 0) {
+        int16_t filler = FirstWord(*t, node);
+        if (filler >= 0) t->words[filler].filler = 1;
+      }
+    }
+  }
+  return status::kOk;
+}
+
+// Chooses the entry of word |w| of node |n|.  The best fit is added to
+// |score|.
 Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t w,
                        Buckets* buckets, int32_t* score) {
   SerializedWord& word = t->words[w];
@@ -725,133 +1053,63 @@ Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t 
     word.candidate_mask = 0;
     return status::kOk;
   }
-  st = FillBuckets(*t, n, buckets);
-  if (st < 0) return st;
   const DictRecordSections& s = cands.sections;
   const DictReading& own = s.readings[reading.readingIndex];
+  // Without a frame among the candidates no filler counts: every candidate
+  // leaves the same fillers without a place.  With the memo off every word
+  // is matched against its buckets in full.
+  bool framed = !g_entry_memo_on;
+  for (int i = 0; i < cands.count && !framed; ++i)
+    framed = s.readings[cands.entries[i]].item_count > 0;
+  if (framed) {
+    st = FillBuckets(*t, n, buckets);
+    if (st < 0) return st;
+  }
   uint32_t node_bits = NodeBits(*t, n);
-  char word_category[5] = {};
-  std::memcpy(word_category, own.category, 4);
   // An infinitive (to sleep: under an object clause, a complement clause or
   // a purpose) or a gerund takes its subject from the clause around it.
   uint16_t parent = t->nodes[n].parent;
   char parent_cat =
       parent != kSerializedNone ? static_cast<char>(t->nodes[parent].category) : 0;
-  bool controlled = (word_category[0] == 'i' &&
+  bool controlled = (own.category[0] == 'i' &&
                      (parent_cat == '5' || parent_cat == '6' || parent_cat == 'D')) ||
-                    word_category[0] == 'g';
+                    own.category[0] == 'g';
   // The infinitive of such an adjective may leave its object to the
   // adjective's subject.
-  bool gapped = word_category[0] == 'i' && parent_cat == '6' &&
+  bool gapped = own.category[0] == 'i' && parent_cat == '6' &&
                 TakesInfinitive(*t, rd, t->nodes[parent].parent);
-  int32_t best = kNoChoiceScore;
-  int32_t best_unplaced = 0;
-  int chosen = -1;
-  SlotPlan best_slots[64];
-  int best_slot_count = 0;
-  SlotPlan slots[64];
-  for (int i = 0; i < cands.count; ++i) {
-    const DictReading& entry = s.readings[cands.entries[i]];
-    bool bit =
-        i < 32 ? (word.candidate_mask >> i) & 1 : word.candidate_mask == 0xFFFFFFFFu;
-    int32_t start = bit ? 2 : 6;
-    int32_t sc = start;
-    if (word_category[3] == 'p') {
-      if (entry.category[3] == 'l') sc -= 2;
-      if (entry.category[3] == 'n') sc += 16;
-    }
-    uint32_t entry_bits = EntryFeatureBits(entry);
-    if (entry_bits & 0x40000) sc += (node_bits & 0x2000) ? -5 : 48;
-    auto flags = static_cast<uint32_t>(entry.attr2);
-    if (flags & 0xFF000000u) {
-      uint32_t top = (flags >> 24) << 16;
-      if ((node_bits & 0x400000) && (top & 0x400000)) {
-        sc += ((node_bits ^ top) & 0x40000) ? 48 : -5;
-      } else if (std::memcmp(entry.category, "aux", 3) == 0 && entry.attr2 < 0 &&
-                 (node_bits & 0x04)) {
-        sc += 48;
-      } else {
-        sc += (node_bits & 0x00FF0000 & top) ? -5 : 48;
-      }
-    }
-    Candidate c;
-    c.s = &s;
-    c.entry = &entry;
-    c.flags = 0;
-    if (!(entry_bits & 0x40000) && (node_bits & 0x2000)) c.flags |= 0x01;
-    // The passive of a transitive participle is what was done to its
-    // subject: an intransitive sense of the same verb has no passive ("the
-    // box was moved" is 옮겨졌다, never 움직였다).
-    if ((c.flags & 0x01) && entry.category[0] == 'i' && entry.category[1] == 'i') sc += 3;
-    if (node_bits & 0x400000) c.flags |= 0x02;
-    if (controlled) c.flags |= 0x10;
-    if (gapped) c.flags |= 0x20;
-    std::fill(c.used, c.used + buckets->used, false);
-    c.filled_coded = false;
-    bool failed = false;
-    int slot_count = 0;
-    for (int k = 0; k < entry.item_count; ++k) {
-      const DictFeatureItem& item = s.features[entry.first_item + k];
-      SlotPlan plan = {static_cast<uint8_t>(item.label), false, -1};
-      if (sc <= best + 16) {
-        ItemResult r = MatchItem(*t, rd, *buckets, &c, item);
-        bool omissible = (item.form & kItemOmissible) != 0;
-        int32_t cost = r.cost;
-        if (cost > 0 && omissible) {
-          cost = 0;
-          r.satisfied = true;
-          r.filler = -1;
-        }
-        if ((item.form & 0x30) == 0x10 && r.semantic_matched) cost -= 4;
-        if (!omissible && r.failed) failed = true;
-        sc += cost;
-        plan.satisfied = r.satisfied;
-        plan.node = r.filler >= 0 ? buckets->records[r.filler].node : -1;
-      }
-      if (slot_count < 64) slots[slot_count++] = plan;
-    }
-    if ((failed || sc > start) && i < 32) word.candidate_mask &= ~(1u << i);
-    // The fillers left without a place only part candidates of equal fit.
-    if (sc > best) continue;
-    int32_t unplaced = UnplacedFillers(*buckets, c);
-    if (sc < best || (chosen >= 0 && unplaced < best_unplaced)) {
-      best = sc;
-      best_unplaced = unplaced;
-      chosen = i;
-      best_slot_count = slot_count;
-      std::memcpy(best_slots, slots, sizeof(SlotPlan) * slot_count);
+  if (!framed) {
+    EntryChoice choice;
+    ChooseFramelessEntry(cands, own, word, node_bits, controlled, gapped, &choice);
+    return WriteEntryChoice(t, s, own, w, *buckets, choice, nullptr, score);
+  }
+  uint64_t key[kMaxKeyWords];
+  int32_t key_size = g_entry_memo_on ? WriteEntryKey(*t, word, node_bits, controlled,
+                                                     gapped, *buckets, key)
+                                     : 0;
+  uint64_t hash = 0;
+  int32_t place = -1;
+  if (key_size > 0) {
+    hash = HashEntryKey(key, key_size);
+    const EntryMemo* m = FindEntryMemo(key, key_size, hash, &place);
+    if (m != nullptr) {
+      ++g_entry_counts.repeated;
+      EntryChoice choice;
+      choice.fit = m->fit;
+      choice.candidate_mask = m->candidate_mask;
+      choice.entry = m->entry;
+      choice.by_fit = m->by_fit;
+      choice.slot_count = m->slot_count;
+      return WriteEntryChoice(t, s, own, w, *buckets, choice,
+                              g_entry_slots + m->slot_offset, score);
     }
   }
-  *score += best;
-  if (chosen < 0) {
-    int pick = -1;
-    for (int i = 0; i < cands.count && i < 32 && pick < 0; ++i)
-      if ((word.candidate_mask >> i) & 1) pick = i;
-    word.entry = pick >= 0 ? cands.entries[pick] : own.frame_rep;
-    return status::kOk;
-  }
-  const DictReading& entry = s.readings[cands.entries[chosen]];
-  *score += UnfilledArguments(*buckets, s, entry, best_slots, best_slot_count);
-  word.entry = cands.entries[chosen];
-  word.features = (word.features & ~EntryFeatureBits(own)) | EntryFeatureBits(entry);
-  if (chosen >= 32) word.candidate_mask = 0;
-  if (best_slot_count > 0) {
-    if (t->slot_count + best_slot_count > kSerializedMaxSlots) return kInnerSlotsFull;
-    word.first_slot = static_cast<int16_t>(t->slot_count);
-    for (int k = 0; k < best_slot_count; ++k) {
-      SerializedSlot& slot = t->slots[t->slot_count++];
-      slot.letter = best_slots[k].letter;
-      slot.flags = static_cast<uint8_t>((k + 1 < best_slot_count ? kSlotMore : 0) |
-                                        (best_slots[k].satisfied ? kSlotSatisfied : 0));
-      slot.node = best_slots[k].node >= 0 ? best_slots[k].node
-                                          : static_cast<int16_t>(kSerializedNone);
-      if (best_slots[k].node >= 0) {
-        int16_t filler = FirstWord(*t, best_slots[k].node);
-        if (filler >= 0) t->words[filler].filler = 1;
-      }
-    }
-  }
-  return status::kOk;
+  ++g_entry_counts.chosen;
+  EntryChoice choice;
+  MatchCandidates(*t, rd, cands, own, word, node_bits, controlled, gapped, buckets,
+                  &choice);
+  if (key_size > 0) AddEntryMemo(key, key_size, hash, place, choice);
+  return WriteEntryChoice(t, s, own, w, *buckets, choice, choice.slots, score);
 }
 
 int32_t LowestOfWord(const FitLimit& limit, const SerializedWord& word,
@@ -933,6 +1191,23 @@ constexpr uint8_t kNounComplement = 24;
 constexpr uint8_t kNumeral = 28;
 constexpr uint8_t kDeterminer = 29;
 
+// What the readings of a word's token (every reading of the same start and
+// length) can be, found once per sentence for each reading: the costs below
+// ask it of the same words in tree after tree.
+constexpr uint8_t kTokenBe = 0x01;         // "be" as the auxiliary
+constexpr uint8_t kTokenAdjective = 0x02;  // an adjective
+constexpr uint8_t kTokenPresentParticiple = 0x04;
+constexpr uint8_t kTokenModal = 0x08;  // a modal or "do"
+constexpr uint8_t kTokenArticle = 0x10;
+constexpr uint8_t kTokenSingularNoun = 0x20;  // a common noun, singular
+constexpr uint8_t kTokenPluralNoun = 0x40;    // a common noun, plural
+constexpr uint8_t kTokenKnown = 0x80;
+uint8_t TokenReadings(const TreeReadings& rd, const Reading& word);
+
+bool ReadsAsAdjective(const TreeReadings& rd, const Reading& word) {
+  return (TokenReadings(rd, word) & kTokenAdjective) != 0;
+}
+
 // By the category number of a reading's code: the common nouns' rows
 // (0x800-0x82F) in their singular variant, and the adjectives' rows.
 bool IsSingularCountNoun(int16_t pos) {
@@ -959,12 +1234,7 @@ int32_t BareNounComplementCost(const BuiltTree& t, const TreeReadings& rd) {
     bool determined = complement ? HasChildIn(t, n, {kDeterminer, kNumeral})
                                  : t.nodes[n].child != kSerializedNone;
     if (determined) continue;
-    bool adjective = false;
-    for (int32_t i = 0; i < rd.count && !adjective; ++i)
-      adjective = rd.readings[i].start == head.start &&
-                  rd.readings[i].length == head.length &&
-                  IsAdjectivePos(rd.readings[i].posCode);
-    if (adjective) cost += kBareNounComplementCost;
+    if (ReadsAsAdjective(rd, head)) cost += kBareNounComplementCost;
   }
   return cost;
 }
@@ -987,22 +1257,7 @@ constexpr int kBePastCategory = 0x313;  // was, were
 constexpr int kBeVerbRow = 0x170;       // the row of "be" as a verb (vi1)
 
 bool ReadsAsBe(const TreeReadings& rd, const Reading& word) {
-  for (int32_t i = 0; i < rd.count; ++i) {
-    const Reading& r = rd.readings[i];
-    int category = static_cast<uint16_t>(r.posCode) >> kPosCategoryShift;
-    if (r.start == word.start && r.length == word.length &&
-        (category == kBeCategory || category == kBePastCategory))
-      return true;
-  }
-  return false;
-}
-
-bool ReadsAsAdjective(const TreeReadings& rd, const Reading& word) {
-  for (int32_t i = 0; i < rd.count; ++i)
-    if (rd.readings[i].start == word.start && rd.readings[i].length == word.length &&
-        IsAdjectivePos(rd.readings[i].posCode))
-      return true;
-  return false;
+  return (TokenReadings(rd, word) & kTokenBe) != 0;
 }
 
 int32_t BeMannerAdverbCost(const BuiltTree& t, const TreeReadings& rd) {
@@ -1184,15 +1439,7 @@ constexpr int kFirstPresentParticiple = 0x2c0;
 constexpr int kLastPresentParticiple = 0x2d0;
 
 bool ReadsAsPresentParticiple(const TreeReadings& rd, const Reading& word) {
-  for (int32_t i = 0; i < rd.count; ++i) {
-    const Reading& r = rd.readings[i];
-    int category = static_cast<uint16_t>(r.posCode) >> kPosCategoryShift;
-    if (r.start == word.start && r.length == word.length &&
-        (category & ~7) >= kFirstPresentParticiple &&
-        (category & ~7) <= kLastPresentParticiple)
-      return true;
-  }
-  return false;
+  return (TokenReadings(rd, word) & kTokenPresentParticiple) != 0;
 }
 
 int32_t PerfectGerundCost(const BuiltTree& t, const TreeReadings& rd) {
@@ -1315,22 +1562,8 @@ constexpr int kAuxiliaryPastCategory = 0x315;
 constexpr int kFirstNounCategory = 0x800;
 constexpr int kLastNounCategory = 0x8FF;
 
-// Whether a reading of the same text as |word| has a category from |first|
-// to |last|.
-bool HasReadingIn(const TreeReadings& rd, const Reading& word, int first, int last) {
-  for (int32_t i = 0; i < rd.count; ++i) {
-    const Reading& r = rd.readings[i];
-    int category = static_cast<uint16_t>(r.posCode) >> kPosCategoryShift;
-    if (r.start == word.start && r.length == word.length && category >= first &&
-        category <= last)
-      return true;
-  }
-  return false;
-}
-
 bool ReadsAsModal(const TreeReadings& rd, const Reading& word) {
-  return HasReadingIn(rd, word, kAuxiliaryCategory, kAuxiliaryCategory) ||
-         HasReadingIn(rd, word, kAuxiliaryPastCategory, kAuxiliaryPastCategory);
+  return (TokenReadings(rd, word) & kTokenModal) != 0;
 }
 
 int32_t ModalNounCost(const BuiltTree& t, const TreeReadings& rd) {
@@ -1368,6 +1601,9 @@ constexpr int kPluralVariant = 2;    // p: a plural noun, the plain present
 // |number| too: "people" and "terms" are in both rows, so that the one that
 // agrees is taken and the other is no fault.
 bool NounReadsInNumber(const TreeReadings& rd, const Reading& word, int number) {
+  if (number == kSingularVariant)
+    return (TokenReadings(rd, word) & kTokenSingularNoun) != 0;
+  if (number == kPluralVariant) return (TokenReadings(rd, word) & kTokenPluralNoun) != 0;
   for (int32_t i = 0; i < rd.count; ++i) {
     const Reading& r = rd.readings[i];
     int category = static_cast<uint16_t>(r.posCode) >> kPosCategoryShift;
@@ -1415,7 +1651,46 @@ constexpr int kFirstArticleCategory = 0x351;
 constexpr int kLastArticleCategory = 0x353;
 
 bool ReadsAsArticle(const TreeReadings& rd, const Reading& word) {
-  return HasReadingIn(rd, word, kFirstArticleCategory, kLastArticleCategory);
+  return (TokenReadings(rd, word) & kTokenArticle) != 0;
+}
+
+uint8_t ScanTokenReadings(const TreeReadings& rd, const Reading& word) {
+  uint8_t bits = kTokenKnown;
+  for (int32_t i = 0; i < rd.count; ++i) {
+    const Reading& r = rd.readings[i];
+    if (r.start != word.start || r.length != word.length) continue;
+    int category = static_cast<uint16_t>(r.posCode) >> kPosCategoryShift;
+    if (category == kBeCategory || category == kBePastCategory) bits |= kTokenBe;
+    if (IsAdjectivePos(r.posCode)) bits |= kTokenAdjective;
+    if ((category & ~7) >= kFirstPresentParticiple &&
+        (category & ~7) <= kLastPresentParticiple)
+      bits |= kTokenPresentParticiple;
+    if (category == kAuxiliaryCategory || category == kAuxiliaryPastCategory)
+      bits |= kTokenModal;
+    if (category >= kFirstArticleCategory && category <= kLastArticleCategory)
+      bits |= kTokenArticle;
+    if (category >= kFirstNounCategory && category <= kLastCommonNounCategory) {
+      if ((category & 7) == kSingularVariant) bits |= kTokenSingularNoun;
+      if ((category & 7) == kPluralVariant) bits |= kTokenPluralNoun;
+    }
+  }
+  return bits;
+}
+
+// The sentence's token bits by reading (0: not found yet), emptied with the
+// memo of entry choices.
+constexpr int32_t kTokenReadingsKept = 2048;
+uint8_t g_token_readings[kTokenReadingsKept];
+
+uint8_t TokenReadings(const TreeReadings& rd, const Reading& word) {
+  auto at = reinterpret_cast<uintptr_t>(&word);
+  auto first = reinterpret_cast<uintptr_t>(rd.readings);
+  if (at < first) return ScanTokenReadings(rd, word);
+  uintptr_t i = (at - first) / sizeof(Reading);
+  if (i >= static_cast<uintptr_t>(rd.count) || i >= kTokenReadingsKept)
+    return ScanTokenReadings(rd, word);
+  if (g_token_readings[i] == 0) g_token_readings[i] = ScanTokenReadings(rd, word);
+  return g_token_readings[i];
 }
 
 int32_t LetterBeforeNounCost(const BuiltTree& t, const TreeReadings& rd) {
@@ -1598,6 +1873,22 @@ Status LowestEntryFit(const TreeReadings& readings, int32_t reading, int32_t* fi
   *fit = std::min(lowest, 0);
   return status::kOk;
 }
+
+void ResetEntryChoiceMemo() {
+  std::fill(g_token_readings, g_token_readings + kTokenReadingsKept, uint8_t{0});
+  g_entry_memo_count = 0;
+  g_entry_keys_used = 0;
+  g_entry_slots_used = 0;
+  g_entry_counts = {};
+  if (++g_entry_stamp == 0) {
+    std::fill(g_entry_table_stamp, g_entry_table_stamp + kEntryMemoTable, 0u);
+    g_entry_stamp = 1;
+  }
+}
+
+void SetEntryChoiceMemo(bool on) { g_entry_memo_on = on; }
+
+EntryMemoCounts LastEntryMemoCounts() { return g_entry_counts; }
 
 Status TakeComputingSenses(BuiltTree* tree, const TreeReadings& readings) {
   if (tree->node_count == 0) return status::kOk;

@@ -35,6 +35,24 @@ inline constexpr Status kFitOverLimit = 1;
 Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* score,
                      FitLimit* limit = nullptr);
 
+// ChooseEntries keeps, for the sentence, the entry that each word chose in
+// the surroundings it met, and takes it again when the word meets the same
+// surroundings in another tree; it keeps too what each reading's token can be
+// read as.  What it keeps names the sentence's readings: call
+// ResetEntryChoiceMemo whenever they change (a new sentence, a new
+// dictionary).  SetEntryChoiceMemo(false) turns the memo off, and with it
+// the shortcut for words without frames: every word is then matched afresh
+// against all the fillers around it (for tests and measurements).
+// LastEntryMemoCounts gives the words with frames chosen afresh and those
+// whose choice was taken again since the last reset.
+void ResetEntryChoiceMemo();
+void SetEntryChoiceMemo(bool on);
+struct EntryMemoCounts {
+  int32_t chosen;
+  int32_t repeated;
+};
+EntryMemoCounts LastEntryMemoCounts();
+
 // After ChooseEntries, in a sentence with a word of computing only (every
 // sense of its entry marked with the feature COMPUTING), every word takes
 // its sense marked COMPUTING among those that share its chosen frame.  The
