@@ -805,17 +805,35 @@ struct Serializer {
   int32_t leaves;
 };
 
-// The leaves and the node children of |n|, looking through transparent nodes.
+// Where Gather goes on behind each transparent node it has entered (a tree
+// nests no deeper than it has nodes).
+uint16_t g_gather_resume[kMaxWorkNodes];
+
+// The leaves and the node children of |n|, looking through transparent nodes
+// (depth first, in the order of the children).
 void Gather(const Builder& b, int32_t n, int32_t* leaves, int* leaf_count, int32_t* kids,
             int* kid_count) {
-  for (uint16_t c = b.nodes[n].first_child; c != kNone; c = b.nodes[c].next) {
-    if (b.nodes[c].category == kLeafCategory) {
+  int depth = 0;
+  uint16_t c = b.nodes[n].first_child;
+  while (true) {
+    if (c == kNone) {
+      if (depth == 0) return;
+      c = g_gather_resume[--depth];
+      continue;
+    }
+    const WorkNode& w = b.nodes[c];
+    if (w.category == kLeafCategory) {
       if (*leaf_count < 256) leaves[(*leaf_count)++] = c;
     } else if (IsTransparent(b, c)) {
-      Gather(b, c, leaves, leaf_count, kids, kid_count);
+      if (depth < kMaxWorkNodes) {
+        g_gather_resume[depth++] = w.next;
+        c = w.first_child;
+        continue;
+      }
     } else if (*kid_count < 256) {
       kids[(*kid_count)++] = c;
     }
+    c = w.next;
   }
 }
 
