@@ -222,6 +222,7 @@ struct WordStart {
 };
 WordStart g_word_start[2048];
 bool g_word_start_known[2048];
+bool g_word_start_cache_on = true;
 
 // The tables are objects of their own modules that stay where they are
 // (loading fills them in place), so their addresses are taken once and the
@@ -1025,12 +1026,12 @@ Status InitialWordBits(const Builder& b, BuiltTree* t) {
     const int32_t r = word.reading;
     WordStart read;
     const WordStart* start = &read;
-    if (r < b.reading_count && g_word_start_known[r]) {
+    if (g_word_start_cache_on && r < b.reading_count && g_word_start_known[r]) {
       start = &g_word_start[r];
     } else {
       Status st = ReadWordStart(b, r, &read);
       if (st < 0) return st;
-      if (r < b.reading_count) {
+      if (g_word_start_cache_on && r < b.reading_count) {
         g_word_start[r] = read;
         g_word_start_known[r] = true;
       }
@@ -1680,5 +1681,7 @@ void SetTreeResumption(bool on) { g_resume_trees = on; }
 void SetFitMemo(bool on) { g_fit_memo_on = on; }
 
 void SetFitLimit(bool on) { g_fit_limit_on = on; }
+
+void SetWordStartCache(bool on) { g_word_start_cache_on = on; }
 
 BuildCounts LastBuildCounts() { return g_counts; }
