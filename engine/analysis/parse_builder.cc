@@ -241,13 +241,14 @@ void TouchForEvaluation(Builder* b, int32_t n) {
   g_eval_undo[b->eval_undo_count++] = {static_cast<uint16_t>(n), b->nodes[n]};
 }
 
-// Logs working node |n| before a change, when a resumption may need it back.
+// Logs working node |n| before a change, when a resumption may need it back
+// (or, while a tree is evaluated, when the evaluation is to be undone: the
+// evaluation logs from node 0 on).
 void Touch(Builder* b, int32_t n) {
-  if (b->evaluating) {
-    TouchForEvaluation(b, n);
+  if (n >= b->log_nodes_below) {
+    if (b->evaluating) TouchForEvaluation(b, n);
     return;
   }
-  if (n >= b->log_nodes_below) return;
   if (b->node_undo_count >= kMaxNodeUndo) {
     b->logs_whole = false;
     return;
