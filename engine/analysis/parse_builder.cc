@@ -86,6 +86,8 @@ struct ChoiceMark {
   int32_t last_leaf;
   int32_t node_undo;     // length of the node undo log
   int32_t pending_undo;  // length of the pending undo log
+  int32_t leaf_count;
+  int32_t marker_count;
 };
 
 struct NodeUndo {
@@ -119,6 +121,12 @@ struct Builder {
   int32_t choice_count = 0;
   int32_t fixed = 0;  // choices replayed from the last tree
   int32_t last_leaf = -1;
+  // The word leaves made (every one is linked as it is made, and moves only
+  // from one parent to another), and the marker nodes made, in the order of
+  // their numbers (a node's category says once made whether it is a marker).
+  int32_t leaf_count = 0;
+  uint16_t* markers = nullptr;
+  int32_t marker_count = 0;
   // Resuming at a choice (see ChoiceMark): one mark per choice, the undo
   // logs, and the node and pending counts below which changes are logged
   // (those of the latest mark: what lies above is cut off by any resumption).
@@ -163,6 +171,7 @@ NodeUndo g_node_undo[kMaxNodeUndo];
 PendingUndo g_pending_undo[kMaxPendingUndo];
 // The working tree and choices as built, kept while the evaluation rewrites
 // them, so that the next tree can resume from them.
+uint16_t g_markers[kMaxWorkNodes];
 NodeUndo g_eval_undo[kMaxWorkNodes];
 // The evaluation that last logged each working node; the stamps outlive the
 // builder's state, so the rounds only ever rise (and the stamps are cleared
@@ -234,6 +243,10 @@ const GrammarCodeTables& Codes() { return *g_code_tables; }
 
 // ---- Working tree ----------------------------------------------------------
 
+bool IsMarker(uint8_t category) {
+  return category >= ic::kFirstMarker && category < ic::kFirstNone;
+}
+
 // Logs working node |n|, before the evaluation's first change to it.
 void TouchForEvaluation(Builder* b, int32_t n) {
   if (g_eval_stamp[n] == g_eval_round) return;
@@ -260,6 +273,11 @@ Status NewNode(Builder* b, uint8_t category, uint16_t forest, int32_t* out) {
   if (b->node_count >= kMaxWorkNodes) return kInnerTooManyNodes;
   int32_t n = b->node_count++;
   b->nodes[n] = {kNone, kNone, kNone, kNone, forest, category, 0, 0};
+  if (category == kLeafCategory) {
+    ++b->leaf_count;
+  } else if (IsMarker(category)) {
+    b->markers[b->marker_count++] = static_cast<uint16_t>(n);
+  }
   *out = n;
   return status::kOk;
 }
@@ -308,10 +326,6 @@ Status Push(Builder* b, PendingKind kind, int32_t node, uint16_t forest, int wei
                                     static_cast<uint8_t>(kind),
                                     static_cast<uint8_t>(std::min(weight, 255))};
   return status::kOk;
-}
-
-bool IsMarker(uint8_t category) {
-  return category >= ic::kFirstMarker && category < ic::kFirstNone;
 }
 
 // The attachment bit of a marker category: '>' 1, '?' 2, '=' 3, '<' 4.
@@ -644,8 +658,9 @@ Status ExpandPending(Builder* b, const ParseForest& f, int32_t replay) {
     } else {
       if (b->choice_count >= kMaxChoices) return kInnerChoicesFull;
     }
-    b->marks[b->choice_count] = {b->node_count, b->pending_count, b->last_leaf,
-                                 b->node_undo_count, b->pending_undo_count};
+    b->marks[b->choice_count] = {b->node_count,      b->pending_count,      b->last_leaf,
+                                 b->node_undo_count, b->pending_undo_count, b->leaf_count,
+                                 b->marker_count};
     b->log_nodes_below = b->node_count;
     b->log_pending_below = b->pending_count;
     b->choices[b->choice_count++] = {
@@ -662,6 +677,8 @@ Status BuildTree(Builder* b, const ParseForest& f) {
   b->node_count = 0;
   b->pending_count = 0;
   b->last_leaf = -1;
+  b->leaf_count = 0;
+  b->marker_count = 0;
   b->node_undo_count = 0;
   b->pending_undo_count = 0;
   b->log_nodes_below = 0;
@@ -720,6 +737,8 @@ Status ResumeTree(Builder* b, const ParseForest& f) {
   b->node_count = m.node_count;
   b->pending_count = m.pending_count;
   b->last_leaf = m.last_leaf;
+  b->leaf_count = m.leaf_count;
+  b->marker_count = m.marker_count;
   b->log_nodes_below = m.node_count;
   b->log_pending_below = m.pending_count;
   const Choice c = b->choices[i];
@@ -767,20 +786,12 @@ bool IsTransparent(const Builder& b, int32_t n) {
 }
 
 // Moves the children of every placed marker under the nearest ancestor whose
-// output mask takes the marker's bit (its parent when none does).  Counts on
-// the way the phrase nodes and the word leaves that hang in the tree (which
-// the moves leave as they are: they move linked nodes only).
-void DissolveMarkers(Builder* b, int32_t* phrase_nodes, int32_t* linked_leaves) {
-  *phrase_nodes = 0;
-  *linked_leaves = 0;
-  for (int32_t n = 0; n < b->node_count; ++n) {
-    const uint8_t category = b->nodes[n].category;
-    if (category == kLeafCategory) {
-      if (b->nodes[n].parent != kNone) ++*linked_leaves;
-      continue;
-    }
-    ++*phrase_nodes;
-    if (!IsMarker(category) || b->nodes[n].parent == kNone) continue;
+// output mask takes the marker's bit (its parent when none does), the
+// markers taken in the order of their numbers.
+void DissolveMarkers(Builder* b) {
+  for (int32_t i = 0; i < b->marker_count; ++i) {
+    const int32_t n = b->markers[i];
+    if (b->nodes[n].parent == kNone) continue;
     int bit = MarkerBit(b->nodes[n].category);
     int32_t to = b->nodes[n].parent;
     for (int32_t a = to; a != kNone; a = b->nodes[a].parent) {
@@ -1435,9 +1446,10 @@ Status LowestTreeFit(const Builder& b, const BuiltTree& t, int32_t* fit) {
 
 // Evaluates the tree just built and keeps it when it is good enough.
 Status EvaluateTree(Builder* b, const ParseForest& f) {
-  int32_t phrase_nodes = 0;
-  int32_t linked_leaves = 0;
-  DissolveMarkers(b, &phrase_nodes, &linked_leaves);
+  DissolveMarkers(b);
+  // Every word leaf hangs in the tree (see Builder::leaf_count).
+  const int32_t phrase_nodes = b->node_count - b->leaf_count;
+  const int32_t linked_leaves = b->leaf_count;
   if (phrase_nodes > kSerializedMaxNodes) return kInnerTooManyNodes;
   NormalizeCoordination(b);
   ComputeFirstReading(b, 0, 0);
@@ -1633,6 +1645,7 @@ Status InitParseBuilder(const char* feature_path) {
   b.edge_start = static_cast<int16_t*>(WorkArenaAlloc(sizeof(int16_t) * kForestMaxEdges));
   b.edge_end = static_cast<int16_t*>(WorkArenaAlloc(sizeof(int16_t) * kForestMaxEdges));
   b.marks = g_marks;
+  b.markers = g_markers;
   b.node_undo = g_node_undo;
   b.pending_undo = g_pending_undo;
   ResetWorkArenaC();
