@@ -86,6 +86,8 @@ struct ChoiceMark {
   int32_t last_leaf;
   int32_t node_undo;     // length of the node undo log
   int32_t pending_undo;  // length of the pending undo log
+  int32_t leaf_count;
+  int32_t marker_count;
 };
 
 struct NodeUndo {
@@ -119,6 +121,12 @@ struct Builder {
   int32_t choice_count = 0;
   int32_t fixed = 0;  // choices replayed from the last tree
   int32_t last_leaf = -1;
+  // The word leaves made (every one is linked as it is made, and moves only
+  // from one parent to another), and the marker nodes made, in the order of
+  // their numbers (a node's category says once made whether it is a marker).
+  int32_t leaf_count = 0;
+  uint16_t* markers = nullptr;
+  int32_t marker_count = 0;
   // Resuming at a choice (see ChoiceMark): one mark per choice, the undo
   // logs, and the node and pending counts below which changes are logged
   // (those of the latest mark: what lies above is cut off by any resumption).
@@ -130,6 +138,11 @@ struct Builder {
   int32_t log_nodes_below = 0;
   int32_t log_pending_below = 0;
   bool logs_whole = true;  // no change was left out of the logs
+  // While a tree is evaluated, the working nodes it changes are logged once
+  // each (g_eval_undo) and put back afterwards, so that the next tree
+  // resumes from the tree as built.
+  bool evaluating = false;
+  int32_t eval_undo_count = 0;
   // Text span of each forest edge, for the rules' feature bits.
   int16_t* edge_start = nullptr;
   int16_t* edge_end = nullptr;
@@ -158,8 +171,16 @@ NodeUndo g_node_undo[kMaxNodeUndo];
 PendingUndo g_pending_undo[kMaxPendingUndo];
 // The working tree and choices as built, kept while the evaluation rewrites
 // them, so that the next tree can resume from them.
-WorkNode g_nodes_built[kMaxWorkNodes];
-Choice g_choices_built[kMaxChoices];
+uint16_t g_markers[kMaxWorkNodes];
+NodeUndo g_eval_undo[kMaxWorkNodes];
+// The evaluation that last logged each working node; the stamps outlive the
+// builder's state, so the rounds only ever rise (and the stamps are cleared
+// when the count wraps).
+uint32_t g_eval_stamp[kMaxWorkNodes];
+uint32_t g_eval_round = 0;
+// The serialized node that each choice's working node became in the tree
+// being evaluated.
+uint16_t g_choice_tree_node[kMaxChoices];
 BuiltTree g_tree;
 uint8_t g_scratch[kSerializedMaxTreeSize];
 
@@ -200,6 +221,17 @@ BuildCounts g_counts = {};
 // found when a tree first has such a word.
 int32_t g_lowest_fit[2048];
 bool g_lowest_fit_known[2048];
+// What a word of each reading of the sentence starts with in every tree
+// (InitialWordBits), found when a tree first has such a word.
+struct WordStart {
+  uint32_t candidate_mask;
+  uint32_t features;        // the own entry's bits and the reading's variant bit
+  uint32_t adjective_bits;  // added under an adjective node
+  uint16_t entry;
+};
+WordStart g_word_start[2048];
+bool g_word_start_known[2048];
+bool g_word_start_cache_on = true;
 
 // The tables are objects of their own modules that stay where they are
 // (loading fills them in place), so their addresses are taken once and the
@@ -211,9 +243,25 @@ const GrammarCodeTables& Codes() { return *g_code_tables; }
 
 // ---- Working tree ----------------------------------------------------------
 
-// Logs working node |n| before a change, when a resumption may need it back.
+bool IsMarker(uint8_t category) {
+  return category >= ic::kFirstMarker && category < ic::kFirstNone;
+}
+
+// Logs working node |n|, before the evaluation's first change to it.
+void TouchForEvaluation(Builder* b, int32_t n) {
+  if (g_eval_stamp[n] == g_eval_round) return;
+  g_eval_stamp[n] = g_eval_round;
+  g_eval_undo[b->eval_undo_count++] = {static_cast<uint16_t>(n), b->nodes[n]};
+}
+
+// Logs working node |n| before a change, when a resumption may need it back
+// (or, while a tree is evaluated, when the evaluation is to be undone: the
+// evaluation logs from node 0 on).
 void Touch(Builder* b, int32_t n) {
-  if (n >= b->log_nodes_below) return;
+  if (n >= b->log_nodes_below) {
+    if (b->evaluating) TouchForEvaluation(b, n);
+    return;
+  }
   if (b->node_undo_count >= kMaxNodeUndo) {
     b->logs_whole = false;
     return;
@@ -225,6 +273,11 @@ Status NewNode(Builder* b, uint8_t category, uint16_t forest, int32_t* out) {
   if (b->node_count >= kMaxWorkNodes) return kInnerTooManyNodes;
   int32_t n = b->node_count++;
   b->nodes[n] = {kNone, kNone, kNone, kNone, forest, category, 0, 0};
+  if (category == kLeafCategory) {
+    ++b->leaf_count;
+  } else if (IsMarker(category)) {
+    b->markers[b->marker_count++] = static_cast<uint16_t>(n);
+  }
   *out = n;
   return status::kOk;
 }
@@ -273,10 +326,6 @@ Status Push(Builder* b, PendingKind kind, int32_t node, uint16_t forest, int wei
                                     static_cast<uint8_t>(kind),
                                     static_cast<uint8_t>(std::min(weight, 255))};
   return status::kOk;
-}
-
-bool IsMarker(uint8_t category) {
-  return category >= ic::kFirstMarker && category < ic::kFirstNone;
 }
 
 // The attachment bit of a marker category: '>' 1, '?' 2, '=' 3, '<' 4.
@@ -609,8 +658,9 @@ Status ExpandPending(Builder* b, const ParseForest& f, int32_t replay) {
     } else {
       if (b->choice_count >= kMaxChoices) return kInnerChoicesFull;
     }
-    b->marks[b->choice_count] = {b->node_count, b->pending_count, b->last_leaf,
-                                 b->node_undo_count, b->pending_undo_count};
+    b->marks[b->choice_count] = {b->node_count,      b->pending_count,      b->last_leaf,
+                                 b->node_undo_count, b->pending_undo_count, b->leaf_count,
+                                 b->marker_count};
     b->log_nodes_below = b->node_count;
     b->log_pending_below = b->pending_count;
     b->choices[b->choice_count++] = {
@@ -627,6 +677,8 @@ Status BuildTree(Builder* b, const ParseForest& f) {
   b->node_count = 0;
   b->pending_count = 0;
   b->last_leaf = -1;
+  b->leaf_count = 0;
+  b->marker_count = 0;
   b->node_undo_count = 0;
   b->pending_undo_count = 0;
   b->log_nodes_below = 0;
@@ -685,6 +737,8 @@ Status ResumeTree(Builder* b, const ParseForest& f) {
   b->node_count = m.node_count;
   b->pending_count = m.pending_count;
   b->last_leaf = m.last_leaf;
+  b->leaf_count = m.leaf_count;
+  b->marker_count = m.marker_count;
   b->log_nodes_below = m.node_count;
   b->log_pending_below = m.pending_count;
   const Choice c = b->choices[i];
@@ -732,10 +786,12 @@ bool IsTransparent(const Builder& b, int32_t n) {
 }
 
 // Moves the children of every placed marker under the nearest ancestor whose
-// output mask takes the marker's bit (its parent when none does).
+// output mask takes the marker's bit (its parent when none does), the
+// markers taken in the order of their numbers.
 void DissolveMarkers(Builder* b) {
-  for (int32_t n = 0; n < b->node_count; ++n) {
-    if (!IsMarker(b->nodes[n].category) || b->nodes[n].parent == kNone) continue;
+  for (int32_t i = 0; i < b->marker_count; ++i) {
+    const int32_t n = b->markers[i];
+    if (b->nodes[n].parent == kNone) continue;
     int bit = MarkerBit(b->nodes[n].category);
     int32_t to = b->nodes[n].parent;
     for (int32_t a = to; a != kNone; a = b->nodes[a].parent) {
@@ -762,17 +818,35 @@ struct Serializer {
   int32_t leaves;
 };
 
-// The leaves and the node children of |n|, looking through transparent nodes.
+// Where Gather goes on behind each transparent node it has entered (a tree
+// nests no deeper than it has nodes).
+uint16_t g_gather_resume[kMaxWorkNodes];
+
+// The leaves and the node children of |n|, looking through transparent nodes
+// (depth first, in the order of the children).
 void Gather(const Builder& b, int32_t n, int32_t* leaves, int* leaf_count, int32_t* kids,
             int* kid_count) {
-  for (uint16_t c = b.nodes[n].first_child; c != kNone; c = b.nodes[c].next) {
-    if (b.nodes[c].category == kLeafCategory) {
+  int depth = 0;
+  uint16_t c = b.nodes[n].first_child;
+  while (true) {
+    if (c == kNone) {
+      if (depth == 0) return;
+      c = g_gather_resume[--depth];
+      continue;
+    }
+    const WorkNode& w = b.nodes[c];
+    if (w.category == kLeafCategory) {
       if (*leaf_count < 256) leaves[(*leaf_count)++] = c;
     } else if (IsTransparent(b, c)) {
-      Gather(b, c, leaves, leaf_count, kids, kid_count);
+      if (depth < kMaxWorkNodes) {
+        g_gather_resume[depth++] = w.next;
+        c = w.first_child;
+        continue;
+      }
     } else if (*kid_count < 256) {
       kids[(*kid_count)++] = c;
     }
+    c = w.next;
   }
 }
 
@@ -820,35 +894,39 @@ Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent,
   int32_t kids[256];
   int kid_count = 0;
   Gather(b, n, leaves, &leaf_count, kids, &kid_count);
-  std::sort(leaves, leaves + leaf_count, [&](int32_t x, int32_t y) {
-    return (b.nodes[x].forest & 0x7FFF) < (b.nodes[y].forest & 0x7FFF);
-  });
+  if (leaf_count > 1)
+    std::sort(leaves, leaves + leaf_count, [&](int32_t x, int32_t y) {
+      return (b.nodes[x].forest & 0x7FFF) < (b.nodes[y].forest & 0x7FFF);
+    });
   for (int i = 0; i < leaf_count; ++i) {
     if (i == 0) node.word = static_cast<uint16_t>(t.word_count);
     Status st = AddWord(s, leaves[i], me);
     if (st < 0) return st;
   }
   t.nodes[me].word_count = static_cast<uint8_t>(std::min(leaf_count, 255));
-  int32_t first_of[256];
-  for (int i = 0; i < kid_count; ++i) first_of[i] = b.nodes[kids[i]].pad;
   // In a question the wh-word stands first in English, the subject first in
   // Korean: the verb of a question clause takes its subject first.
   uint16_t parent_node = b.nodes[n].parent;
-  if (category == ic::kVerb && parent_node != kNone &&
-      b.nodes[parent_node].category == ic::kQuestion)
-    for (int i = 0; i < kid_count; ++i)
-      if (b.nodes[kids[i]].category == ic::kSubject) first_of[i] = -1;
-  // A stable insertion sort: the lists are short, and a library stable sort
-  // would take a buffer from the heap for every node of every tree.
-  int order[256];
+  const bool subject_first = category == ic::kVerb && parent_node != kNone &&
+                             b.nodes[parent_node].category == ic::kQuestion;
+  // The children by their first reading, in a stable insertion sort: the
+  // lists are short, and a library stable sort would take a buffer from the
+  // heap for every node of every tree.
+  struct Kid {
+    int32_t first;
+    int32_t node;
+  };
+  Kid order[256];
   for (int i = 0; i < kid_count; ++i) {
+    const WorkNode& w = b.nodes[kids[i]];
+    const int32_t first = subject_first && w.category == ic::kSubject ? -1 : w.pad;
     int j = i;
-    for (; j > 0 && first_of[order[j - 1]] > first_of[i]; --j) order[j] = order[j - 1];
-    order[j] = i;
+    for (; j > 0 && order[j - 1].first > first; --j) order[j] = order[j - 1];
+    order[j] = {first, kids[i]};
   }
   int32_t previous = -1;
   for (int k = 0; k < kid_count; ++k) {
-    int32_t kid = kids[order[k]];
+    int32_t kid = order[k].node;
     if (b.nodes[kid].category == ic::kSilent) {
       int32_t sl[256];
       int slc = 0;
@@ -900,8 +978,7 @@ Status Serialize(Builder* b, BuiltTree* t, int32_t linked_leaves) {
   for (int32_t i = 0; i < b->choice_count; ++i) {
     int32_t n = b->choices[i].node;
     while (n != kNone && s.work_to_tree[n] < 0) n = b->nodes[n].parent;
-    b->choices[i].pad = 0;
-    b->choices[i].node = n == kNone ? 0 : static_cast<uint16_t>(s.work_to_tree[n]);
+    g_choice_tree_node[i] = n == kNone ? 0 : static_cast<uint16_t>(s.work_to_tree[n]);
   }
   return status::kOk;
 }
@@ -934,29 +1011,52 @@ void OrIntoWords(BuiltTree* t, int32_t node, uint32_t bits, int16_t start, int16
   }
 }
 
+// What a word of reading |reading| starts with, whatever the tree.
+Status ReadWordStart(const Builder& b, int32_t reading, WordStart* out) {
+  const Reading& r = b.readings[reading];
+  WordCandidates scratch;
+  const WordCandidates* cands = nullptr;
+  Status st = CachedWordCandidates(b.readings, reading, &scratch, &cands);
+  if (st < 0) return st;
+  *out = WordStart{};
+  out->candidate_mask = FullCandidateMask(cands->count);
+  out->entry = cands->count > 0 ? cands->sections.readings[r.readingIndex].frame_rep : 0;
+  out->features =
+      cands->count > 0 ? EntryFeatureBits(cands->sections.readings[r.readingIndex]) : 0;
+  auto code = static_cast<uint16_t>(r.posCode);
+  int variant = (code >> 4) & 7;
+  if (code < 0x4000 && variant == 5) out->features |= 0x10000;
+  if (code < 0x4000 && (variant == 4 || variant == 6))
+    out->adjective_bits = variant == 4 ? 0x2000 : 0x4000;
+  return status::kOk;
+}
+
 // The words' first feature bits: their reading's own sense, the variant marks.
 Status InitialWordBits(const Builder& b, BuiltTree* t) {
   for (int32_t w = 0; w < t->word_count; ++w) {
     SerializedWord& word = t->words[w];
-    const Reading& r = b.readings[word.reading];
-    WordCandidates scratch;
-    const WordCandidates* cands = nullptr;
-    Status st = CachedWordCandidates(b.readings, word.reading, &scratch, &cands);
-    if (st < 0) return st;
-    word.candidate_mask = FullCandidateMask(cands->count);
-    word.entry =
-        cands->count > 0 ? cands->sections.readings[r.readingIndex].frame_rep : 0;
-    word.features =
-        cands->count > 0 ? EntryFeatureBits(cands->sections.readings[r.readingIndex]) : 0;
-    auto code = static_cast<uint16_t>(r.posCode);
-    int variant = (code >> 4) & 7;
-    if (code < 0x4000 && variant == 5) word.features |= 0x10000;
-    if (code < 0x4000 && (variant == 4 || variant == 6)) {
+    const int32_t r = word.reading;
+    WordStart read;
+    const WordStart* start = &read;
+    if (g_word_start_cache_on && r < b.reading_count && g_word_start_known[r]) {
+      start = &g_word_start[r];
+    } else {
+      Status st = ReadWordStart(b, r, &read);
+      if (st < 0) return st;
+      if (g_word_start_cache_on && r < b.reading_count) {
+        g_word_start[r] = read;
+        g_word_start_known[r] = true;
+      }
+    }
+    word.candidate_mask = start->candidate_mask;
+    word.entry = start->entry;
+    word.features = start->features;
+    if (start->adjective_bits != 0) {
       int32_t n = t->word_node[w];
       while (n != kSerializedNone && t->internal[n] == ic::kCoordination)
         n = t->nodes[n].parent;
       if (n != kSerializedNone && t->internal[n] == ic::kAdjective)
-        word.features |= variant == 4 ? 0x2000 : 0x4000;
+        word.features |= start->adjective_bits;
     }
   }
   return status::kOk;
@@ -968,7 +1068,8 @@ void ApplyRuleFeatures(const Builder& b, const ParseForest& f, BuiltTree* t) {
     const Choice& c = b.choices[i];
     uint32_t bits = rules.rules[f.alternatives[c.alternative].rule].features;
     if (bits == 0) continue;
-    OrIntoWords(t, c.node, bits, b.edge_start[c.edge], b.edge_end[c.edge], b.readings, 0);
+    OrIntoWords(t, g_choice_tree_node[i], bits, b.edge_start[c.edge], b.edge_end[c.edge],
+                b.readings, 0);
   }
 }
 
@@ -978,8 +1079,8 @@ void TakeSentenceType(Builder* b, const ParseForest& f) {
   const GrammarRuleTables& rules = Rules();
   const GrammarCodeTables& codes = Codes();
   for (int32_t i = 0; i < b->choice_count; ++i) {
+    if (g_choice_tree_node[i] != 0) continue;
     const Choice& c = b->choices[i];
-    if (c.node != 0) continue;
     const ForestAlternative& alt = f.alternatives[c.alternative];
     if (alt.rule == 0 && !f.fragments && i == 0 && b->choice_count > 1) continue;
     const RuleRow& rule = rules.rules[alt.rule];
@@ -1084,8 +1185,10 @@ void NormalizeCoordination(Builder* b) {
       if (b->nodes[c].category == ic::kCoordination) ++parts;
     if (parts >= 2 && b->nodes[parent].category == ic::kCoordination &&
         b->nodes[parent].parent != kNone && !HoldsWord(*b, parent)) {
+      Touch(b, parent);
       b->nodes[parent].category = kUnset;
     } else if (parts == 1 || b->nodes[parent].category == ic::kCoordination) {
+      Touch(b, n);
       b->nodes[n].category = kUnset;
     }
   }
@@ -1294,15 +1397,16 @@ int32_t WriteFitKey(const BuiltTree& t) {
   return size;
 }
 
+// A polynomial over the key's 64-bit words (an odd multiplier, so that keys
+// that differ in one word never meet); the keys are compared whole anyway.
 uint64_t HashFitKey(int32_t size) {
   uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(size);
   for (int32_t i = 0; i < size; i += 8) {
     uint64_t v = 0;
     std::memcpy(&v, g_fit_key + i, 8);
-    h = (h ^ v) * 0xFF51AFD7ED558CCDull;
-    h ^= h >> 32;
+    h = (h + v) * 0xFF51AFD7ED558CCDull;
   }
-  return h;
+  return h ^ (h >> 29);
 }
 
 FitMemo* FindFitMemo(uint64_t hash, int32_t size) {
@@ -1343,15 +1447,9 @@ Status LowestTreeFit(const Builder& b, const BuiltTree& t, int32_t* fit) {
 // Evaluates the tree just built and keeps it when it is good enough.
 Status EvaluateTree(Builder* b, const ParseForest& f) {
   DissolveMarkers(b);
-  int32_t phrase_nodes = 0;
-  int32_t linked_leaves = 0;
-  for (int32_t n = 0; n < b->node_count; ++n) {
-    if (b->nodes[n].category != kLeafCategory) {
-      ++phrase_nodes;
-    } else if (b->nodes[n].parent != kNone) {
-      ++linked_leaves;
-    }
-  }
+  // Every word leaf hangs in the tree (see Builder::leaf_count).
+  const int32_t phrase_nodes = b->node_count - b->leaf_count;
+  const int32_t linked_leaves = b->leaf_count;
   if (phrase_nodes > kSerializedMaxNodes) return kInnerTooManyNodes;
   NormalizeCoordination(b);
   ComputeFirstReading(b, 0, 0);
@@ -1383,8 +1481,11 @@ Status EvaluateTree(Builder* b, const ParseForest& f) {
   // them are never below 0: once the penalty, the fit of the words chosen
   // and the least that the other words can add put the tree above the
   // threshold, no choice can bring it back into the kept list.
+  // Only a node with coordinated parts adds to it: most trees have none.
   bool refused = false;
-  int32_t penalty = CoordinationPenalty(*t, 0, 0, f.fragments, &refused);
+  int32_t penalty = 0;
+  if (std::memchr(t->internal, ic::kCoordination, t->node_count) != nullptr)
+    penalty = CoordinationPenalty(*t, 0, 0, f.fragments, &refused);
   int32_t lowest = 0;
   st = LowestTreeFit(*b, *t, &lowest);
   if (st < 0) return st;
@@ -1461,6 +1562,7 @@ Status BuildTrees(Builder* b, const ParseForest& f) {
   ResetCandidateCache();
   ResetEntryChoiceMemo();
   std::memset(g_lowest_fit_known, 0, sizeof g_lowest_fit_known);
+  std::memset(g_word_start_known, 0, sizeof g_word_start_known);
   g_fit_memo_count = 0;
   g_fit_keys_used = 0;
   g_fit_repeats = 0;
@@ -1473,16 +1575,25 @@ Status BuildTrees(Builder* b, const ParseForest& f) {
     if (st < 0) return st;
     st = PollTranStopNow();
     if (st < 0) return st;
-    // The evaluation rewrites the working tree and the choices' nodes: the
-    // tree as built is kept for the next one.
+    // The evaluation rewrites links and categories of the working tree: the
+    // nodes it changes are put back, so that the next tree resumes from the
+    // tree as built.  (It rewrites every node's first reading too, which only
+    // the evaluation reads, after writing it.)
     const int32_t node_count = b->node_count;
-    std::memcpy(g_nodes_built, b->nodes, sizeof(WorkNode) * node_count);
-    std::memcpy(g_choices_built, b->choices, sizeof(Choice) * b->choice_count);
     b->log_nodes_below = 0;
+    b->evaluating = true;
+    b->eval_undo_count = 0;
+    if (++g_eval_round == 0) {
+      std::memset(g_eval_stamp, 0, sizeof g_eval_stamp);
+      g_eval_round = 1;
+    }
     st = EvaluateTree(b, f);
+    b->evaluating = false;
     b->node_count = node_count;
-    std::memcpy(b->nodes, g_nodes_built, sizeof(WorkNode) * node_count);
-    std::memcpy(b->choices, g_choices_built, sizeof(Choice) * b->choice_count);
+    while (b->eval_undo_count > 0) {
+      const NodeUndo& u = g_eval_undo[--b->eval_undo_count];
+      b->nodes[u.node] = u.old;
+    }
     if (st != kInnerRefused) {
       if (st < 0) return st;
       ++b->evaluated;
@@ -1535,6 +1646,7 @@ Status InitParseBuilder(const char* feature_path) {
   b.edge_start = static_cast<int16_t*>(WorkArenaAlloc(sizeof(int16_t) * kForestMaxEdges));
   b.edge_end = static_cast<int16_t*>(WorkArenaAlloc(sizeof(int16_t) * kForestMaxEdges));
   b.marks = g_marks;
+  b.markers = g_markers;
   b.node_undo = g_node_undo;
   b.pending_undo = g_pending_undo;
   ResetWorkArenaC();
@@ -1584,5 +1696,7 @@ void SetTreeResumption(bool on) { g_resume_trees = on; }
 void SetFitMemo(bool on) { g_fit_memo_on = on; }
 
 void SetFitLimit(bool on) { g_fit_limit_on = on; }
+
+void SetWordStartCache(bool on) { g_word_start_cache_on = on; }
 
 BuildCounts LastBuildCounts() { return g_counts; }

@@ -57,6 +57,11 @@ void SetFitMemo(bool on);
 // Both give the same trees; the tests compare them.
 void SetFitLimit(bool on);
 
+// Whether a word's first entry, candidate mask and feature bits are read once
+// per reading of the sentence (the default) or again for every tree.  Both
+// give the same trees; the tests compare them.
+void SetWordStartCache(bool on);
+
 // What the last BuildParseStructure did (for the benchmark and tests).
 struct BuildCounts {
   int32_t trees_built;

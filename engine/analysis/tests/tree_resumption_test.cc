@@ -4,8 +4,9 @@
 // over the development sets and the licence texts, with the built dictionary,
 // every serialized parse (all fields, the ten best and the best alone) is
 // compared between the two ways.  The same holds for the memo of the trees
-// already scored in the sentence, and for giving up the entry choice of a
-// tree that can no longer be kept.
+// already scored in the sentence, for giving up the entry choice of a tree
+// that can no longer be kept, and for reading each word's first entry and
+// bits once per reading of the sentence.
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,15 @@ TEST(TreeResumption, HopelessTreesGiveUpWithoutChangingTheKept) {
   BuildCounts sum = ExpectSameTreesWithAndWithout(&SetFitLimit, &many_trees);
   // The comparison exercises the giving up: many trees end that way.
   EXPECT_GT(sum.fits_given_up * 10, sum.trees_built);
+}
+
+// A word's first entry, mask and bits, read once per reading of the
+// sentence, are those that reading them for every tree gives: the sentence
+// before leaves none of its own behind (its readings are numbered alike).
+TEST(TreeResumption, WordStartsReadOncePerSentenceGiveTheTreesOfReadingThemEachTime) {
+  int many_trees = 0;
+  ExpectSameTreesWithAndWithout(&SetWordStartCache, &many_trees);
+  EXPECT_GT(many_trees, 200);
 }
 
 }  // namespace
