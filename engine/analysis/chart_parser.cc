@@ -1,6 +1,7 @@
 #include "engine/analysis/chart_parser.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -1440,6 +1441,39 @@ Status BuildFragments(Parser* p) {
   return status::kOk;
 }
 
+#ifdef VELL_CHART_DUMP
+// The whole chart of every parse, appended to the file that the environment's
+// VELL_CHART_DUMP names: built only with -DVELL_CHART_DUMP, to show that a
+// change to the parser leaves its edges, alternatives, their order and
+// scores as they were (diff the files of two builds).
+void DumpChart(const Parser& p) {
+  static FILE* out = nullptr;
+  if (out == nullptr) {
+    const char* path = std::getenv("VELL_CHART_DUMP");
+    if (path == nullptr || (out = std::fopen(path, "a")) == nullptr) return;
+  }
+  std::fprintf(out, "chart %d groups %d edges %d alternatives %d children%s\n",
+               p.group_count, p.edge_count, p.alternative_count, p.child_count,
+               p.fragments ? " fragments" : "");
+  for (int32_t e = 0; e < p.edge_count; ++e) {
+    const ChartEdge& edge = p.edges[e];
+    std::fprintf(out, "e%d c%d a%d end%d f%d:", e, edge.category, edge.agreement, edge.end,
+                 edge.flags);
+    for (uint16_t a = edge.first_alternative; a != kNoAlternative;
+         a = p.alternatives[a].next) {
+      const ChartAlternative& alt = p.alternatives[a];
+      std::fprintf(out, " [%d r%d s%d", a, alt.rule, alt.score);
+      const ChartChild* c = p.children + alt.first_child;
+      for (int i = 0; i < ChildCountOf(p, a); ++i)
+        std::fprintf(out, " %x/%d/%d", c[i].node, c[i].element, c[i].agreement);
+      std::fputc(']', out);
+    }
+    std::fputc('\n', out);
+  }
+  std::fflush(out);
+}
+#endif
+
 // ---- Forest extraction --------------------------------------------------------
 
 struct Collector {
@@ -1690,6 +1724,9 @@ Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_cou
   if (st != status::kOk && st != status::kBusyTimeout && st != status::kStopped)
     st = BuildFragments(p);
   g_counts = {p->group_count, p->edge_count, p->alternative_count, p->child_count};
+#ifdef VELL_CHART_DUMP
+  DumpChart(*p);
+#endif
   if (st < 0) return MapStatus(st);
   g_used_fragments = p->fragments;
   st = CollectParses(p);
