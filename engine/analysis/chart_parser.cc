@@ -1457,8 +1457,8 @@ void DumpChart(const Parser& p) {
                p.fragments ? " fragments" : "");
   for (int32_t e = 0; e < p.edge_count; ++e) {
     const ChartEdge& edge = p.edges[e];
-    std::fprintf(out, "e%d c%d a%d end%d f%d:", e, edge.category, edge.agreement, edge.end,
-                 edge.flags);
+    std::fprintf(out, "e%d c%d a%d end%d f%d:", e, edge.category, edge.agreement,
+                 edge.end, edge.flags);
     for (uint16_t a = edge.first_alternative; a != kNoAlternative;
          a = p.alternatives[a].next) {
       const ChartAlternative& alt = p.alternatives[a];
