@@ -139,8 +139,6 @@ constexpr int kPhraseSlots = 256;
 constexpr int kIndexedCategories = 1024;
 // Rules are u16 rows.
 constexpr int kMaxRuleRows = 0x10000;
-// Heads of the chains of the alternatives' hash (a power of 2).
-constexpr int kMatchHashSlots = 0x10000;
 // What a rule's second element needs (Parser::second_need): anything (no
 // second element, a marker, or a category that the index does not hold), or
 // a phrase category (this bit and the row); else a word category row.
@@ -244,20 +242,24 @@ struct Parser {
   uint16_t next_user[kChartMaxAlternatives];
   int16_t alternative_edge[kChartMaxAlternatives];
   int16_t user_edges[kChartMaxAlternatives];
-  // The alternatives by their edge, rule and children, so that a match
-  // equal to an alternative of its edge finds it without a scan of the
-  // edge's alternatives: chains from a hashed head (stamped with the
-  // parse's turn, so it never needs clearing) through next_same_match.
-  uint16_t match_head[kMatchHashSlots];
-  uint32_t match_stamp[kMatchHashSlots];
-  uint16_t next_same_match[kChartMaxAlternatives];
-  uint32_t match_turn = 0;
+  // A match equal to an alternative of its edge (same rule, same children)
+  // can only come from the ApplyRule that made that alternative: the first
+  // child is the rule's first constituent, and each reading and each edge
+  // tries each of its rules once.  Within one ApplyRule, two matches are
+  // equal only when the rule has a marker (a taken run and a skipped one may
+  // leave the same children); without one they differ where their searches
+  // part.  So a match is looked for among the alternatives made since
+  // |match_first_alternative|, and only for a rule with a marker.
+  int32_t match_first_alternative = 0;
+  bool match_may_repeat = false;
   // Per rule, what its second element needs where the first constituent
   // ends (kSecondAnything, a word category row, or kSecondPhrase with a
   // phrase category), so that the rules of a constituent are sifted
-  // without reading their elements; derived from the rules of load
+  // without reading their elements; and whether it has a marker (see
+  // match_may_repeat); both derived from the rules of load
   // |second_generation|.
   int16_t second_need[kMaxRuleRows];
+  bool rule_has_marker[kMaxRuleRows];
   uint32_t second_generation = 0;
 };
 
@@ -752,31 +754,13 @@ void IndexUser(Parser* p, int32_t e, int32_t a, const ChartChild* children, int 
   p->first_user[first] = static_cast<uint16_t>(a);
 }
 
-// The hash slot of a match of rule |rule| with |children| for edge |edge|.
-uint32_t MatchSlot(int32_t edge, int rule, const ChartChild* children, int n) {
-  uint32_t h = static_cast<uint32_t>(edge) * 0x9E3779B1u ^ static_cast<uint32_t>(rule);
-  for (int i = 0; i < n; ++i) {
-    uint32_t c = static_cast<uint32_t>(children[i].node) << 16 |
-                 static_cast<uint32_t>(children[i].element) << 8 | children[i].agreement;
-    h = (h ^ c) * 0x01000193u;
-  }
-  return (h ^ h >> 16) & (kMatchHashSlots - 1);
-}
-
-// Enters alternative |a| of edge |e| into the hash of matches.
-void IndexMatch(Parser* p, uint32_t slot, int32_t a) {
-  p->next_same_match[a] =
-      p->match_stamp[slot] == p->match_turn ? p->match_head[slot] : kNoAlternative;
-  p->match_head[slot] = static_cast<uint16_t>(a);
-  p->match_stamp[slot] = p->match_turn;
-}
-
 // The alternative of edge |e| with rule |rule| and the same children; -1
-// when there is none (an edge holds each such match once).
-int32_t FindMatch(const Parser& p, uint32_t slot, int32_t e, int rule,
-                  const ChartChild* children, int n) {
-  if (p.match_stamp[slot] != p.match_turn) return -1;
-  for (uint16_t a = p.match_head[slot]; a != kNoAlternative; a = p.next_same_match[a])
+// when there is none (an edge holds each such match once).  Only the
+// current ApplyRule can have made it (Parser::match_first_alternative).
+int32_t FindMatch(const Parser& p, int32_t e, int rule, const ChartChild* children,
+                  int n) {
+  if (!p.match_may_repeat) return -1;
+  for (int32_t a = p.match_first_alternative; a < p.alternative_count; ++a)
     if (p.alternative_edge[a] == e && p.alternatives[a].rule == rule &&
         SameChildren(p, a, children, n))
       return a;
@@ -803,14 +787,12 @@ Status AddEdge(Parser* p, int group, int category, int agreement, int end, int f
     ++p->groups[group].edge_count;
     IndexEdge(p, group, e);
     IndexUser(p, e, a, children, n);
-    IndexMatch(p, MatchSlot(e, rule, children, n), a);
     return status::kOk;
   }
   ChartEdge& edge = p->edges[found];
   edge.flags |= static_cast<int16_t>(flags);
   int old_best = BestScore(*p, found);
-  const uint32_t slot = MatchSlot(found, rule, children, n);
-  int32_t same = FindMatch(*p, slot, found, rule, children, n);
+  int32_t same = FindMatch(*p, found, rule, children, n);
   if (same >= 0) {
     if (score >= p->alternatives[same].score) return status::kOk;
     Unlink(p, found, same);
@@ -822,7 +804,6 @@ Status AddEdge(Parser* p, int group, int category, int agreement, int end, int f
     if (st < 0) return st;
     InsertByScore(p, found, a);
     IndexUser(p, found, a, children, n);
-    IndexMatch(p, slot, a);
   }
   int new_best = BestScore(*p, found);
   if (found < p->agenda && new_best < old_best)
@@ -1150,6 +1131,8 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
   }
   if (end - 1 > 0 && !LastGroupFlagsPass(*p, first.flags, end)) return status::kOk;
 
+  p->match_first_alternative = p->alternative_count;
+  p->match_may_repeat = p->rule_has_marker[rule_index];
   p->stack_size = 0;
   p->stack[p->stack_size++] = {0,
                                is_reading ? kEntryReading : kEntryEdge,
@@ -1254,7 +1237,7 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
   }
 }
 
-// Derives second_need from the rules as loaded.
+// Derives second_need and rule_has_marker from the rules as loaded.
 void KeySecondElements(Parser* p) {
   const GrammarRuleTables& rules = Rules();
   const int count = std::min(rules.rule_count, kMaxRuleRows);
@@ -1273,6 +1256,10 @@ void KeySecondElements(Parser* p) {
       }
     }
     p->second_need[r] = need;
+    bool marker = false;
+    for (int i = 0; i < rule.element_count && !marker; ++i)
+      marker = (rules.elements[rule.first_element + i].category & kElementMarker) != 0;
+    p->rule_has_marker[r] = marker;
   }
   p->second_generation = rules.generation;
 }
@@ -1313,7 +1300,6 @@ Status BuildChart(Parser* p) {
   p->edge_count = 0;
   p->alternative_count = 0;
   p->child_count = 0;
-  NextStamp(&p->match_turn, p->match_stamp, kMatchHashSlots);
   p->agenda = 0;
   for (int g = 0; g < p->group_count; ++g) {
     p->groups[g].first_edge = 0;
