@@ -680,7 +680,8 @@ Status NewAlternative(Parser* p, int rule, int32_t score, const ChartChild* chil
   int32_t a = p->alternative_count++;
   p->alternatives[a] = {kNoAlternative, static_cast<uint16_t>(p->child_count),
                         static_cast<uint16_t>(rule), static_cast<uint16_t>(score)};
-  std::memcpy(p->children + p->child_count, children, sizeof(ChartChild) * n);
+  if (children != p->children + p->child_count)
+    std::memcpy(p->children + p->child_count, children, sizeof(ChartChild) * n);
   p->child_count += n;
   *out = a;
   return status::kOk;
@@ -857,6 +858,12 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
   int acc6 = 0;
   int flags = 0;
   int n = 0;
+  // The children go where a new alternative keeps them, behind the used
+  // children, when the table has room for the most a match can have; a
+  // match that is dropped or repeats an alternative leaves them unused.
+  ChartChild* children = p->child_count + kMaxMatchChildren <= kChartMaxChildren
+                             ? p->children + p->child_count
+                             : p->match_children;
   // Open empty children of taken runs: (child index, marker element).
   int open_child[kMaxStack];
   int open_target[kMaxStack];
@@ -876,12 +883,12 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
           open_child[open] = n;
           open_target[open] = m.element;
           ++open;
-          p->match_children[n++] = {kEmptyChild, m.element, 0};
+          children[n++] = {kEmptyChild, m.element, 0};
         }
       } else if (open > 0 && open_target[open - 1] == target) {
         --open;
-        p->match_children[open_child[open]].element = m.element;
-        p->match_children[open_child[open]].agreement = static_cast<uint8_t>(n);
+        children[open_child[open]].element = m.element;
+        children[open_child[open]].agreement = static_cast<uint8_t>(n);
       }
       continue;
     }
@@ -912,11 +919,11 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
     if (n >= kMaxMatchChildren) return kInnerTooManyChildren;
     uint16_t node = m.kind == kEntryReading ? static_cast<uint16_t>(m.node | kReadingNode)
                                             : static_cast<uint16_t>(m.node);
-    p->match_children[n++] = {node, m.element, agreement};
+    children[n++] = {node, m.element, agreement};
   }
   while (open > 0) {
     --open;
-    p->match_children[open_child[open]].agreement = static_cast<uint8_t>(n);
+    children[open_child[open]].agreement = static_cast<uint8_t>(n);
   }
   if (score < 0) score = 0;
   int final_value = 0;
@@ -935,7 +942,7 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
   }
   if (end > 0 && (p->groups[end - 1].end_flags & 0x02)) flags |= kEdgeEndsAtMark;
   return AddEdge(p, start, rule.result, agreement, end, flags, rule_index, score,
-                 p->match_children, n);
+                 children, n);
 }
 
 // ---- Matching ------------------------------------------------------------------
