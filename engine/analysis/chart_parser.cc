@@ -139,11 +139,14 @@ constexpr int kPhraseSlots = 256;
 constexpr int kIndexedCategories = 1024;
 // Rules are u16 rows.
 constexpr int kMaxRuleRows = 0x10000;
-// What a rule's second element needs (Parser::second_need): anything (no
-// second element, a marker, or a category that the index does not hold), or
-// a phrase category (this bit and the row); else a word category row.
-constexpr int16_t kSecondAnything = -1;
-constexpr int16_t kSecondPhrase = 0x4000;
+// What a rule needs right behind its first constituent (Parser::next_need):
+// a word category row, or a phrase category (this bit and the row); a rule
+// with more than kMaxNextNeeds of them, or that may end there, or whose
+// element there is a category that the index does not hold, is marked
+// kNextAnything.
+constexpr int16_t kNextPhrase = 0x4000;
+constexpr int kMaxNextNeeds = 4;
+constexpr int8_t kNextAnything = -1;
 struct SpanSlot {
   uint32_t stamp;  // the group's turn that wrote it
   int16_t edge;    // the first of the chain through next_of_span
@@ -252,15 +255,17 @@ struct Parser {
   // |match_first_alternative|, and only for a rule with a marker.
   int32_t match_first_alternative = 0;
   bool match_may_repeat = false;
-  // Per rule, what its second element needs where the first constituent
-  // ends (kSecondAnything, a word category row, or kSecondPhrase with a
-  // phrase category), so that the rules of a constituent are sifted
-  // without reading their elements; and whether it has a marker (see
-  // match_may_repeat); both derived from the rules of load
-  // |second_generation|.
-  int16_t second_need[kMaxRuleRows];
+  // Per rule, the categories of the elements that may match first where
+  // the first constituent ends (the second element, or, through markers,
+  // the elements that a run or a jump leads to), so that the rules of a
+  // constituent are sifted without reading their elements: next_need_count
+  // of them in next_need, or kNextAnything; and whether the rule has a
+  // marker (see match_may_repeat).  Derived from the rules of load
+  // |next_generation|.
+  int8_t next_need_count[kMaxRuleRows];
+  int16_t next_need[kMaxRuleRows][kMaxNextNeeds];
   bool rule_has_marker[kMaxRuleRows];
-  uint32_t second_generation = 0;
+  uint32_t next_generation = 0;
 };
 
 Parser g_parser;
@@ -1119,7 +1124,7 @@ bool MayMatchAt(const Parser& p, const RuleElementRow& el, int group) {
 
 // Matches rule |rule_index| with its first element filled by |node| (a
 // reading or an edge) from |start| to |end|, once ApplyRules has found that
-// its second element may match at |end|.
+// it may match more at |end| (NextMayMatch).
 Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int start,
                  int end, uint8_t agreement) {
   const GrammarRuleTables& rules = Rules();
@@ -1244,54 +1249,94 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
   }
 }
 
-// Derives second_need and rule_has_marker from the rules as loaded.
-void KeySecondElements(Parser* p) {
+// Finds what rule |r| needs right behind its first constituent: the
+// elements that ApplyRule may try there before it has matched anything
+// more, following every marker both ways (a superset of what the search
+// reaches, so that the sift never drops a rule that could match).
+void KeyNextNeeds(Parser* p, int r) {
+  const GrammarRuleTables& rules = Rules();
+  const RuleRow& rule = rules.rules[r];
+  const RuleElementRow* elements = rules.elements + rule.first_element;
+  int8_t count = 0;
+  bool seen[256] = {};
+  int work[2 * 256 + 1];
+  int pending = 0;
+  work[pending++] = 1;
+  while (pending > 0 && count != kNextAnything) {
+    const int e = work[--pending];
+    if (e >= rule.element_count) {
+      count = kNextAnything;  // the rule may end there
+      break;
+    }
+    if (seen[e]) continue;
+    seen[e] = true;
+    const RuleElementRow& el = elements[e];
+    const uint16_t c = el.category;
+    int16_t need = -1;
+    if (c & kElementMarker) {
+      work[pending++] = c & 0xFF;
+      if (el.cost_code != kPlainJump) work[pending++] = e + 1;
+      continue;
+    }
+    if (c & kElementWord) {
+      if (CategoryIndexed(c & kElementRowMask))
+        need = static_cast<int16_t>(c & kElementRowMask);
+    } else if (c < kPhraseSlots) {
+      need = static_cast<int16_t>(kNextPhrase | c);
+    }
+    if (need < 0 || count == kMaxNextNeeds) {
+      count = kNextAnything;
+      break;
+    }
+    p->next_need[r][count++] = need;
+  }
+  p->next_need_count[r] = count;
+}
+
+// Derives next_need and rule_has_marker from the rules as loaded.
+void KeyNextElements(Parser* p) {
   const GrammarRuleTables& rules = Rules();
   const int count = std::min(rules.rule_count, kMaxRuleRows);
   for (int r = 0; r < count; ++r) {
     const RuleRow& rule = rules.rules[r];
-    int16_t need = kSecondAnything;
-    if (rule.element_count > 1) {
-      const uint16_t c = rules.elements[rule.first_element + 1].category;
-      if (c & kElementMarker) {
-        need = kSecondAnything;
-      } else if (c & kElementWord) {
-        const int row = c & kElementRowMask;
-        if (CategoryIndexed(row)) need = static_cast<int16_t>(row);
-      } else if (c < kPhraseSlots) {
-        need = static_cast<int16_t>(kSecondPhrase | c);
-      }
-    }
-    p->second_need[r] = need;
+    KeyNextNeeds(p, r);
     bool marker = false;
     for (int i = 0; i < rule.element_count && !marker; ++i)
       marker = (rules.elements[rule.first_element + i].category & kElementMarker) != 0;
     p->rule_has_marker[r] = marker;
   }
-  p->second_generation = rules.generation;
+  p->next_generation = rules.generation;
 }
 
-// Whether the second element of rule |r| may find something at |end|, as
-// MayMatchAt says: a group before the last that holds nothing of the needed
-// category fails at once.
-bool SecondMayMatch(const Parser& p, int r, int end) {
-  const int16_t need = p.second_need[r];
-  if (need == kSecondAnything || end >= p.group_count - 1) {
+// Whether rule |r| may match anything more at |end|.  In the last group or
+// behind it an element may be matched by nothing, so only the second
+// element is asked, as MayMatchAt says; before it, the rule fails at once
+// when the group holds nothing of any category that it needs there.
+bool NextMayMatch(const Parser& p, int r, int end) {
+  const int count = p.next_need_count[r];
+  if (count == kNextAnything || end >= p.group_count - 1) {
     const GrammarRuleTables& rules = Rules();
     const RuleRow& rule = rules.rules[r];
     return rule.element_count <= 1 ||
            MayMatchAt(p, rules.elements[rule.first_element + 1], end);
   }
-  if (need & kSecondPhrase) return p.category_head[end][need & 0xFF] >= 0;
-  return (p.categories_present[end][need / 64] >> (need % 64) & 1) != 0;
+  for (int i = 0; i < count; ++i) {
+    const int16_t need = p.next_need[r][i];
+    if (need & kNextPhrase) {
+      if (p.category_head[end][need & 0xFF] >= 0) return true;
+    } else if ((p.categories_present[end][need / 64] >> (need % 64) & 1) != 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 Status ApplyRules(Parser* p, int first_rule, int rule_count, bool is_reading,
                   int32_t node, int start, int end, uint8_t agreement) {
   for (int r = first_rule + rule_count - 1; r >= first_rule; --r) {
-    // Most rules fail at once on their second element: nothing of its
-    // category begins where the first constituent ends.
-    if (!SecondMayMatch(*p, r, end)) continue;
+    // Most rules fail at once behind their first constituent: nothing of
+    // the categories that they need there begins where it ends.
+    if (!NextMayMatch(*p, r, end)) continue;
     Status st = ApplyRule(p, r, is_reading, node, start, end, agreement);
     if (st < 0) return st;
   }
@@ -1704,7 +1749,7 @@ Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_cou
   p->limit_rule_cost = ParserLimit(1);
   p->limit_reading_cost = ParserLimit(2);
   FindGrammarRows(p);
-  if (p->second_generation != Rules().generation) KeySecondElements(p);
+  if (p->next_generation != Rules().generation) KeyNextElements(p);
   if (reading_count > kChartMaxReadings) return MapStatus(kInnerTooManyReadings);
   OrderReadings(reinterpret_cast<Reading*>(readings->base), reading_count);
   Status st = BuildGroups(p, p->input, reading_count);
