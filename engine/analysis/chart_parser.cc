@@ -139,14 +139,19 @@ constexpr int kPhraseSlots = 256;
 constexpr int kIndexedCategories = 1024;
 // Rules are u16 rows.
 constexpr int kMaxRuleRows = 0x10000;
-// What a rule needs right behind its first constituent (Parser::next_need):
-// a word category row, or a phrase category (this bit and the row); a rule
-// with more than kMaxNextNeeds of them, or that may end there, or whose
-// element there is a category that the index does not hold, is marked
-// kNextAnything.
-constexpr int16_t kNextPhrase = 0x4000;
+// The bits of a group's categories (Parser::categories_present): the word
+// categories of its readings, then the phrase categories of its edges.
+constexpr int kPresentBits = kIndexedCategories + kPhraseSlots;
+// What a rule needs right behind its first constituent (Parser::next_needs):
+// categories as bits of categories_present; a rule with more than
+// kMaxNextNeeds of them, or that may end there, or whose element there is a
+// category that the index does not hold, is marked kNextAnything.
 constexpr int kMaxNextNeeds = 4;
 constexpr int8_t kNextAnything = -1;
+struct NextNeeds {
+  int8_t count;
+  int16_t bits[kMaxNextNeeds];
+};
 struct SpanSlot {
   uint32_t stamp;  // the group's turn that wrote it
   int16_t edge;    // the first of the chain through next_of_span
@@ -220,10 +225,11 @@ struct Parser {
   int16_t next_of_span[kChartMaxEdges];
   uint32_t span_stamp = 0;
   // The reading index: per group, which word categories its readings have
-  // (rows below kIndexedCategories), and per reading the next reading of
-  // its group with the same category, so that a rule element of a word
+  // (rows below kIndexedCategories; behind them, set as its edges are made,
+  // the phrase categories of its edges), and per reading the next reading
+  // of its group with the same category, so that a rule element of a word
   // category finds its readings without a scan of the group.
-  uint64_t categories_present[kChartMaxGroups][kIndexedCategories / 64];
+  uint64_t categories_present[kChartMaxGroups][kPresentBits / 64];
   int16_t next_same_category[kChartMaxReadings];
   // Per rule (R3 row), whether the rule flags, the mode's rule class and the
   // long-sentence cost bound let it apply in this parse at all, found at
@@ -258,12 +264,10 @@ struct Parser {
   // Per rule, the categories of the elements that may match first where
   // the first constituent ends (the second element, or, through markers,
   // the elements that a run or a jump leads to), so that the rules of a
-  // constituent are sifted without reading their elements: next_need_count
-  // of them in next_need, or kNextAnything; and whether the rule has a
-  // marker (see match_may_repeat).  Derived from the rules of load
-  // |next_generation|.
-  int8_t next_need_count[kMaxRuleRows];
-  int16_t next_need[kMaxRuleRows][kMaxNextNeeds];
+  // constituent are sifted without reading their elements; and whether the
+  // rule has a marker (see match_may_repeat).  Derived from the rules of
+  // load |next_generation|.
+  NextNeeds next_needs[kMaxRuleRows];
   bool rule_has_marker[kMaxRuleRows];
   uint32_t next_generation = 0;
 };
@@ -710,6 +714,8 @@ Status NewEdge(Parser* p, int category, int agreement, int end, int flags, bool 
 // Starts the index of group |group|, the one about to be filled.
 void StartGroupIndex(Parser* p, int group) {
   std::fill(p->category_head[group], p->category_head[group] + kPhraseSlots, -1);
+  std::fill(p->categories_present[group] + kIndexedCategories / 64,
+            p->categories_present[group] + kPresentBits / 64, 0);
   std::fill(p->category_tail, p->category_tail + kPhraseSlots, -1);
   if (++p->span_stamp == 0) {
     for (SpanSlot& slot : p->span_slots) slot.stamp = 0;
@@ -729,6 +735,8 @@ void IndexEdge(Parser* p, int group, int32_t e) {
   p->next_of_category[e] = -1;
   if (p->category_tail[category] < 0) {
     p->category_head[group][category] = index;
+    const int bit = kIndexedCategories + category;
+    p->categories_present[group][bit / 64] |= 1ull << (bit % 64);
   } else {
     p->next_of_category[p->category_tail[category]] = index;
   }
@@ -1257,6 +1265,7 @@ void KeyNextNeeds(Parser* p, int r) {
   const GrammarRuleTables& rules = Rules();
   const RuleRow& rule = rules.rules[r];
   const RuleElementRow* elements = rules.elements + rule.first_element;
+  NextNeeds& needs = p->next_needs[r];
   int8_t count = 0;
   bool seen[256] = {};
   int work[2 * 256 + 1];
@@ -1272,7 +1281,7 @@ void KeyNextNeeds(Parser* p, int r) {
     seen[e] = true;
     const RuleElementRow& el = elements[e];
     const uint16_t c = el.category;
-    int16_t need = -1;
+    int need = -1;
     if (c & kElementMarker) {
       work[pending++] = c & 0xFF;
       if (el.cost_code != kPlainJump) work[pending++] = e + 1;
@@ -1282,18 +1291,18 @@ void KeyNextNeeds(Parser* p, int r) {
       if (CategoryIndexed(c & kElementRowMask))
         need = static_cast<int16_t>(c & kElementRowMask);
     } else if (c < kPhraseSlots) {
-      need = static_cast<int16_t>(kNextPhrase | c);
+      need = kIndexedCategories + c;
     }
     if (need < 0 || count == kMaxNextNeeds) {
       count = kNextAnything;
       break;
     }
-    p->next_need[r][count++] = need;
+    needs.bits[count++] = static_cast<int16_t>(need);
   }
-  p->next_need_count[r] = count;
+  needs.count = count;
 }
 
-// Derives next_need and rule_has_marker from the rules as loaded.
+// Derives next_needs and rule_has_marker from the rules as loaded.
 void KeyNextElements(Parser* p) {
   const GrammarRuleTables& rules = Rules();
   const int count = std::min(rules.rule_count, kMaxRuleRows);
@@ -1313,20 +1322,17 @@ void KeyNextElements(Parser* p) {
 // element is asked, as MayMatchAt says; before it, the rule fails at once
 // when the group holds nothing of any category that it needs there.
 bool NextMayMatch(const Parser& p, int r, int end) {
-  const int count = p.next_need_count[r];
-  if (count == kNextAnything || end >= p.group_count - 1) {
+  const NextNeeds& needs = p.next_needs[r];
+  if (needs.count == kNextAnything || end >= p.group_count - 1) {
     const GrammarRuleTables& rules = Rules();
     const RuleRow& rule = rules.rules[r];
     return rule.element_count <= 1 ||
            MayMatchAt(p, rules.elements[rule.first_element + 1], end);
   }
-  for (int i = 0; i < count; ++i) {
-    const int16_t need = p.next_need[r][i];
-    if (need & kNextPhrase) {
-      if (p.category_head[end][need & 0xFF] >= 0) return true;
-    } else if ((p.categories_present[end][need / 64] >> (need % 64) & 1) != 0) {
-      return true;
-    }
+  const uint64_t* present = p.categories_present[end];
+  for (int i = 0; i < needs.count; ++i) {
+    const int bit = needs.bits[i];
+    if ((present[bit / 64] >> (bit % 64) & 1) != 0) return true;
   }
   return false;
 }
