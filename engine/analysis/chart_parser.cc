@@ -805,7 +805,9 @@ Status AddEdge(Parser* p, int group, int category, int agreement, int end, int f
   }
   ChartEdge& edge = p->edges[found];
   edge.flags |= static_cast<int16_t>(flags);
-  int old_best = BestScore(*p, found);
+  // Only an edge that was already extended passes an improvement on.
+  const bool extended = found < p->agenda;
+  const int old_best = extended ? BestScore(*p, found) : 0;
   int32_t same = FindMatch(*p, found, rule, children, n);
   if (same >= 0) {
     if (score >= p->alternatives[same].score) return status::kOk;
@@ -819,9 +821,9 @@ Status AddEdge(Parser* p, int group, int category, int agreement, int end, int f
     InsertByScore(p, found, a);
     IndexUser(p, found, a, children, n);
   }
-  int new_best = BestScore(*p, found);
-  if (found < p->agenda && new_best < old_best)
-    PassOnImprovement(p, group, found, old_best - new_best);
+  if (!extended) return status::kOk;
+  const int new_best = BestScore(*p, found);
+  if (new_best < old_best) PassOnImprovement(p, group, found, old_best - new_best);
   return status::kOk;
 }
 
