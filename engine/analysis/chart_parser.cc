@@ -1,6 +1,7 @@
 #include "engine/analysis/chart_parser.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -138,13 +139,19 @@ constexpr int kPhraseSlots = 256;
 constexpr int kIndexedCategories = 1024;
 // Rules are u16 rows.
 constexpr int kMaxRuleRows = 0x10000;
-// Heads of the chains of the alternatives' hash (a power of 2).
-constexpr int kMatchHashSlots = 0x10000;
-// What a rule's second element needs (Parser::second_need): anything (no
-// second element, a marker, or a category that the index does not hold), or
-// a phrase category (this bit and the row); else a word category row.
-constexpr int16_t kSecondAnything = -1;
-constexpr int16_t kSecondPhrase = 0x4000;
+// The bits of a group's categories (Parser::categories_present): the word
+// categories of its readings, then the phrase categories of its edges.
+constexpr int kPresentBits = kIndexedCategories + kPhraseSlots;
+// What a rule needs right behind its first constituent (Parser::next_needs):
+// categories as bits of categories_present; a rule with more than
+// kMaxNextNeeds of them, or that may end there, or whose element there is a
+// category that the index does not hold, is marked kNextAnything.
+constexpr int kMaxNextNeeds = 4;
+constexpr int8_t kNextAnything = -1;
+struct NextNeeds {
+  int8_t count;
+  int16_t bits[kMaxNextNeeds];
+};
 struct SpanSlot {
   uint32_t stamp;  // the group's turn that wrote it
   int16_t edge;    // the first of the chain through next_of_span
@@ -218,10 +225,11 @@ struct Parser {
   int16_t next_of_span[kChartMaxEdges];
   uint32_t span_stamp = 0;
   // The reading index: per group, which word categories its readings have
-  // (rows below kIndexedCategories), and per reading the next reading of
-  // its group with the same category, so that a rule element of a word
+  // (rows below kIndexedCategories; behind them, set as its edges are made,
+  // the phrase categories of its edges), and per reading the next reading
+  // of its group with the same category, so that a rule element of a word
   // category finds its readings without a scan of the group.
-  uint64_t categories_present[kChartMaxGroups][kIndexedCategories / 64];
+  uint64_t categories_present[kChartMaxGroups][kPresentBits / 64];
   int16_t next_same_category[kChartMaxReadings];
   // Per rule (R3 row), whether the rule flags, the mode's rule class and the
   // long-sentence cost bound let it apply in this parse at all, found at
@@ -243,21 +251,25 @@ struct Parser {
   uint16_t next_user[kChartMaxAlternatives];
   int16_t alternative_edge[kChartMaxAlternatives];
   int16_t user_edges[kChartMaxAlternatives];
-  // The alternatives by their edge, rule and children, so that a match
-  // equal to an alternative of its edge finds it without a scan of the
-  // edge's alternatives: chains from a hashed head (stamped with the
-  // parse's turn, so it never needs clearing) through next_same_match.
-  uint16_t match_head[kMatchHashSlots];
-  uint32_t match_stamp[kMatchHashSlots];
-  uint16_t next_same_match[kChartMaxAlternatives];
-  uint32_t match_turn = 0;
-  // Per rule, what its second element needs where the first constituent
-  // ends (kSecondAnything, a word category row, or kSecondPhrase with a
-  // phrase category), so that the rules of a constituent are sifted
-  // without reading their elements; derived from the rules of load
-  // |second_generation|.
-  int16_t second_need[kMaxRuleRows];
-  uint32_t second_generation = 0;
+  // A match equal to an alternative of its edge (same rule, same children)
+  // can only come from the ApplyRule that made that alternative: the first
+  // child is the rule's first constituent, and each reading and each edge
+  // tries each of its rules once.  Within one ApplyRule, two matches are
+  // equal only when the rule has a marker (a taken run and a skipped one may
+  // leave the same children); without one they differ where their searches
+  // part.  So a match is looked for among the alternatives made since
+  // |match_first_alternative|, and only for a rule with a marker.
+  int32_t match_first_alternative = 0;
+  bool match_may_repeat = false;
+  // Per rule, the categories of the elements that may match first where
+  // the first constituent ends (the second element, or, through markers,
+  // the elements that a run or a jump leads to), so that the rules of a
+  // constituent are sifted without reading their elements; and whether the
+  // rule has a marker (see match_may_repeat).  Derived from the rules of
+  // load |next_generation|.
+  NextNeeds next_needs[kMaxRuleRows];
+  bool rule_has_marker[kMaxRuleRows];
+  uint32_t next_generation = 0;
 };
 
 Parser g_parser;
@@ -677,7 +689,8 @@ Status NewAlternative(Parser* p, int rule, int32_t score, const ChartChild* chil
   int32_t a = p->alternative_count++;
   p->alternatives[a] = {kNoAlternative, static_cast<uint16_t>(p->child_count),
                         static_cast<uint16_t>(rule), static_cast<uint16_t>(score)};
-  std::memcpy(p->children + p->child_count, children, sizeof(ChartChild) * n);
+  if (children != p->children + p->child_count)
+    std::memcpy(p->children + p->child_count, children, sizeof(ChartChild) * n);
   p->child_count += n;
   *out = a;
   return status::kOk;
@@ -701,6 +714,8 @@ Status NewEdge(Parser* p, int category, int agreement, int end, int flags, bool 
 // Starts the index of group |group|, the one about to be filled.
 void StartGroupIndex(Parser* p, int group) {
   std::fill(p->category_head[group], p->category_head[group] + kPhraseSlots, -1);
+  std::fill(p->categories_present[group] + kIndexedCategories / 64,
+            p->categories_present[group] + kPresentBits / 64, 0);
   std::fill(p->category_tail, p->category_tail + kPhraseSlots, -1);
   if (++p->span_stamp == 0) {
     for (SpanSlot& slot : p->span_slots) slot.stamp = 0;
@@ -720,6 +735,8 @@ void IndexEdge(Parser* p, int group, int32_t e) {
   p->next_of_category[e] = -1;
   if (p->category_tail[category] < 0) {
     p->category_head[group][category] = index;
+    const int bit = kIndexedCategories + category;
+    p->categories_present[group][bit / 64] |= 1ull << (bit % 64);
   } else {
     p->next_of_category[p->category_tail[category]] = index;
   }
@@ -751,31 +768,13 @@ void IndexUser(Parser* p, int32_t e, int32_t a, const ChartChild* children, int 
   p->first_user[first] = static_cast<uint16_t>(a);
 }
 
-// The hash slot of a match of rule |rule| with |children| for edge |edge|.
-uint32_t MatchSlot(int32_t edge, int rule, const ChartChild* children, int n) {
-  uint32_t h = static_cast<uint32_t>(edge) * 0x9E3779B1u ^ static_cast<uint32_t>(rule);
-  for (int i = 0; i < n; ++i) {
-    uint32_t c = static_cast<uint32_t>(children[i].node) << 16 |
-                 static_cast<uint32_t>(children[i].element) << 8 | children[i].agreement;
-    h = (h ^ c) * 0x01000193u;
-  }
-  return (h ^ h >> 16) & (kMatchHashSlots - 1);
-}
-
-// Enters alternative |a| of edge |e| into the hash of matches.
-void IndexMatch(Parser* p, uint32_t slot, int32_t a) {
-  p->next_same_match[a] =
-      p->match_stamp[slot] == p->match_turn ? p->match_head[slot] : kNoAlternative;
-  p->match_head[slot] = static_cast<uint16_t>(a);
-  p->match_stamp[slot] = p->match_turn;
-}
-
 // The alternative of edge |e| with rule |rule| and the same children; -1
-// when there is none (an edge holds each such match once).
-int32_t FindMatch(const Parser& p, uint32_t slot, int32_t e, int rule,
-                  const ChartChild* children, int n) {
-  if (p.match_stamp[slot] != p.match_turn) return -1;
-  for (uint16_t a = p.match_head[slot]; a != kNoAlternative; a = p.next_same_match[a])
+// when there is none (an edge holds each such match once).  Only the
+// current ApplyRule can have made it (Parser::match_first_alternative).
+int32_t FindMatch(const Parser& p, int32_t e, int rule, const ChartChild* children,
+                  int n) {
+  if (!p.match_may_repeat) return -1;
+  for (int32_t a = p.match_first_alternative; a < p.alternative_count; ++a)
     if (p.alternative_edge[a] == e && p.alternatives[a].rule == rule &&
         SameChildren(p, a, children, n))
       return a;
@@ -802,14 +801,14 @@ Status AddEdge(Parser* p, int group, int category, int agreement, int end, int f
     ++p->groups[group].edge_count;
     IndexEdge(p, group, e);
     IndexUser(p, e, a, children, n);
-    IndexMatch(p, MatchSlot(e, rule, children, n), a);
     return status::kOk;
   }
   ChartEdge& edge = p->edges[found];
   edge.flags |= static_cast<int16_t>(flags);
-  int old_best = BestScore(*p, found);
-  const uint32_t slot = MatchSlot(found, rule, children, n);
-  int32_t same = FindMatch(*p, slot, found, rule, children, n);
+  // Only an edge that was already extended passes an improvement on.
+  const bool extended = found < p->agenda;
+  const int old_best = extended ? BestScore(*p, found) : 0;
+  int32_t same = FindMatch(*p, found, rule, children, n);
   if (same >= 0) {
     if (score >= p->alternatives[same].score) return status::kOk;
     Unlink(p, found, same);
@@ -821,11 +820,10 @@ Status AddEdge(Parser* p, int group, int category, int agreement, int end, int f
     if (st < 0) return st;
     InsertByScore(p, found, a);
     IndexUser(p, found, a, children, n);
-    IndexMatch(p, slot, a);
   }
-  int new_best = BestScore(*p, found);
-  if (found < p->agenda && new_best < old_best)
-    PassOnImprovement(p, group, found, old_best - new_best);
+  if (!extended) return status::kOk;
+  const int new_best = BestScore(*p, found);
+  if (new_best < old_best) PassOnImprovement(p, group, found, old_best - new_best);
   return status::kOk;
 }
 
@@ -875,6 +873,12 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
   int acc6 = 0;
   int flags = 0;
   int n = 0;
+  // The children go where a new alternative keeps them, behind the used
+  // children, when the table has room for the most a match can have; a
+  // match that is dropped or repeats an alternative leaves them unused.
+  ChartChild* children = p->child_count + kMaxMatchChildren <= kChartMaxChildren
+                             ? p->children + p->child_count
+                             : p->match_children;
   // Open empty children of taken runs: (child index, marker element).
   int open_child[kMaxStack];
   int open_target[kMaxStack];
@@ -894,12 +898,12 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
           open_child[open] = n;
           open_target[open] = m.element;
           ++open;
-          p->match_children[n++] = {kEmptyChild, m.element, 0};
+          children[n++] = {kEmptyChild, m.element, 0};
         }
       } else if (open > 0 && open_target[open - 1] == target) {
         --open;
-        p->match_children[open_child[open]].element = m.element;
-        p->match_children[open_child[open]].agreement = static_cast<uint8_t>(n);
+        children[open_child[open]].element = m.element;
+        children[open_child[open]].agreement = static_cast<uint8_t>(n);
       }
       continue;
     }
@@ -930,11 +934,11 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
     if (n >= kMaxMatchChildren) return kInnerTooManyChildren;
     uint16_t node = m.kind == kEntryReading ? static_cast<uint16_t>(m.node | kReadingNode)
                                             : static_cast<uint16_t>(m.node);
-    p->match_children[n++] = {node, m.element, agreement};
+    children[n++] = {node, m.element, agreement};
   }
   while (open > 0) {
     --open;
-    p->match_children[open_child[open]].agreement = static_cast<uint8_t>(n);
+    children[open_child[open]].agreement = static_cast<uint8_t>(n);
   }
   if (score < 0) score = 0;
   int final_value = 0;
@@ -953,7 +957,7 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
   }
   if (end > 0 && (p->groups[end - 1].end_flags & 0x02)) flags |= kEdgeEndsAtMark;
   return AddEdge(p, start, rule.result, agreement, end, flags, rule_index, score,
-                 p->match_children, n);
+                 children, n);
 }
 
 // ---- Matching ------------------------------------------------------------------
@@ -1130,7 +1134,7 @@ bool MayMatchAt(const Parser& p, const RuleElementRow& el, int group) {
 
 // Matches rule |rule_index| with its first element filled by |node| (a
 // reading or an edge) from |start| to |end|, once ApplyRules has found that
-// its second element may match at |end|.
+// it may match more at |end| (NextMayMatch).
 Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int start,
                  int end, uint8_t agreement) {
   const GrammarRuleTables& rules = Rules();
@@ -1149,6 +1153,8 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
   }
   if (end - 1 > 0 && !LastGroupFlagsPass(*p, first.flags, end)) return status::kOk;
 
+  p->match_first_alternative = p->alternative_count;
+  p->match_may_repeat = p->rule_has_marker[rule_index];
   p->stack_size = 0;
   p->stack[p->stack_size++] = {0,
                                is_reading ? kEntryReading : kEntryEdge,
@@ -1253,50 +1259,92 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
   }
 }
 
-// Derives second_need from the rules as loaded.
-void KeySecondElements(Parser* p) {
+// Finds what rule |r| needs right behind its first constituent: the
+// elements that ApplyRule may try there before it has matched anything
+// more, following every marker both ways (a superset of what the search
+// reaches, so that the sift never drops a rule that could match).
+void KeyNextNeeds(Parser* p, int r) {
+  const GrammarRuleTables& rules = Rules();
+  const RuleRow& rule = rules.rules[r];
+  const RuleElementRow* elements = rules.elements + rule.first_element;
+  NextNeeds& needs = p->next_needs[r];
+  int8_t count = 0;
+  bool seen[256] = {};
+  int work[2 * 256 + 1];
+  int pending = 0;
+  work[pending++] = 1;
+  while (pending > 0 && count != kNextAnything) {
+    const int e = work[--pending];
+    if (e >= rule.element_count) {
+      count = kNextAnything;  // the rule may end there
+      break;
+    }
+    if (seen[e]) continue;
+    seen[e] = true;
+    const RuleElementRow& el = elements[e];
+    const uint16_t c = el.category;
+    int need = -1;
+    if (c & kElementMarker) {
+      work[pending++] = c & 0xFF;
+      if (el.cost_code != kPlainJump) work[pending++] = e + 1;
+      continue;
+    }
+    if (c & kElementWord) {
+      if (CategoryIndexed(c & kElementRowMask))
+        need = static_cast<int16_t>(c & kElementRowMask);
+    } else if (c < kPhraseSlots) {
+      need = kIndexedCategories + c;
+    }
+    if (need < 0 || count == kMaxNextNeeds) {
+      count = kNextAnything;
+      break;
+    }
+    needs.bits[count++] = static_cast<int16_t>(need);
+  }
+  needs.count = count;
+}
+
+// Derives next_needs and rule_has_marker from the rules as loaded.
+void KeyNextElements(Parser* p) {
   const GrammarRuleTables& rules = Rules();
   const int count = std::min(rules.rule_count, kMaxRuleRows);
   for (int r = 0; r < count; ++r) {
     const RuleRow& rule = rules.rules[r];
-    int16_t need = kSecondAnything;
-    if (rule.element_count > 1) {
-      const uint16_t c = rules.elements[rule.first_element + 1].category;
-      if (c & kElementMarker) {
-        need = kSecondAnything;
-      } else if (c & kElementWord) {
-        const int row = c & kElementRowMask;
-        if (CategoryIndexed(row)) need = static_cast<int16_t>(row);
-      } else if (c < kPhraseSlots) {
-        need = static_cast<int16_t>(kSecondPhrase | c);
-      }
-    }
-    p->second_need[r] = need;
+    KeyNextNeeds(p, r);
+    bool marker = false;
+    for (int i = 0; i < rule.element_count && !marker; ++i)
+      marker = (rules.elements[rule.first_element + i].category & kElementMarker) != 0;
+    p->rule_has_marker[r] = marker;
   }
-  p->second_generation = rules.generation;
+  p->next_generation = rules.generation;
 }
 
-// Whether the second element of rule |r| may find something at |end|, as
-// MayMatchAt says: a group before the last that holds nothing of the needed
-// category fails at once.
-bool SecondMayMatch(const Parser& p, int r, int end) {
-  const int16_t need = p.second_need[r];
-  if (need == kSecondAnything || end >= p.group_count - 1) {
+// Whether rule |r| may match anything more at |end|.  In the last group or
+// behind it an element may be matched by nothing, so only the second
+// element is asked, as MayMatchAt says; before it, the rule fails at once
+// when the group holds nothing of any category that it needs there.
+bool NextMayMatch(const Parser& p, int r, int end) {
+  const NextNeeds& needs = p.next_needs[r];
+  if (needs.count == kNextAnything || end >= p.group_count - 1) {
     const GrammarRuleTables& rules = Rules();
     const RuleRow& rule = rules.rules[r];
     return rule.element_count <= 1 ||
            MayMatchAt(p, rules.elements[rule.first_element + 1], end);
   }
-  if (need & kSecondPhrase) return p.category_head[end][need & 0xFF] >= 0;
-  return (p.categories_present[end][need / 64] >> (need % 64) & 1) != 0;
+  const uint64_t* present = p.categories_present[end];
+  for (int i = 0; i < needs.count; ++i) {
+    const int bit = needs.bits[i];
+    if ((present[bit / 64] >> (bit % 64) & 1) != 0) return true;
+  }
+  return false;
 }
 
 Status ApplyRules(Parser* p, int first_rule, int rule_count, bool is_reading,
                   int32_t node, int start, int end, uint8_t agreement) {
   for (int r = first_rule + rule_count - 1; r >= first_rule; --r) {
-    // Most rules fail at once on their second element: nothing of its
-    // category begins where the first constituent ends.
-    if (!SecondMayMatch(*p, r, end)) continue;
+    // Most rules fail at once behind their first constituent: nothing of
+    // the categories that they need there begins where it ends.
+    if (!NextMayMatch(*p, r, end)) continue;
     Status st = ApplyRule(p, r, is_reading, node, start, end, agreement);
     if (st < 0) return st;
   }
@@ -1312,7 +1360,6 @@ Status BuildChart(Parser* p) {
   p->edge_count = 0;
   p->alternative_count = 0;
   p->child_count = 0;
-  NextStamp(&p->match_turn, p->match_stamp, kMatchHashSlots);
   p->agenda = 0;
   for (int g = 0; g < p->group_count; ++g) {
     p->groups[g].first_edge = 0;
@@ -1439,6 +1486,39 @@ Status BuildFragments(Parser* p) {
   p->fragments = true;
   return status::kOk;
 }
+
+#ifdef VELL_CHART_DUMP
+// The whole chart of every parse, appended to the file that the environment's
+// VELL_CHART_DUMP names: built only with -DVELL_CHART_DUMP, to show that a
+// change to the parser leaves its edges, alternatives, their order and
+// scores as they were (diff the files of two builds).
+void DumpChart(const Parser& p) {
+  static FILE* out = nullptr;
+  if (out == nullptr) {
+    const char* path = std::getenv("VELL_CHART_DUMP");
+    if (path == nullptr || (out = std::fopen(path, "a")) == nullptr) return;
+  }
+  std::fprintf(out, "chart %d groups %d edges %d alternatives %d children%s\n",
+               p.group_count, p.edge_count, p.alternative_count, p.child_count,
+               p.fragments ? " fragments" : "");
+  for (int32_t e = 0; e < p.edge_count; ++e) {
+    const ChartEdge& edge = p.edges[e];
+    std::fprintf(out, "e%d c%d a%d end%d f%d:", e, edge.category, edge.agreement,
+                 edge.end, edge.flags);
+    for (uint16_t a = edge.first_alternative; a != kNoAlternative;
+         a = p.alternatives[a].next) {
+      const ChartAlternative& alt = p.alternatives[a];
+      std::fprintf(out, " [%d r%d s%d", a, alt.rule, alt.score);
+      const ChartChild* c = p.children + alt.first_child;
+      for (int i = 0; i < ChildCountOf(p, a); ++i)
+        std::fprintf(out, " %x/%d/%d", c[i].node, c[i].element, c[i].agreement);
+      std::fputc(']', out);
+    }
+    std::fputc('\n', out);
+  }
+  std::fflush(out);
+}
+#endif
 
 // ---- Forest extraction --------------------------------------------------------
 
@@ -1677,7 +1757,7 @@ Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_cou
   p->limit_rule_cost = ParserLimit(1);
   p->limit_reading_cost = ParserLimit(2);
   FindGrammarRows(p);
-  if (p->second_generation != Rules().generation) KeySecondElements(p);
+  if (p->next_generation != Rules().generation) KeyNextElements(p);
   if (reading_count > kChartMaxReadings) return MapStatus(kInnerTooManyReadings);
   OrderReadings(reinterpret_cast<Reading*>(readings->base), reading_count);
   Status st = BuildGroups(p, p->input, reading_count);
@@ -1690,6 +1770,9 @@ Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_cou
   if (st != status::kOk && st != status::kBusyTimeout && st != status::kStopped)
     st = BuildFragments(p);
   g_counts = {p->group_count, p->edge_count, p->alternative_count, p->child_count};
+#ifdef VELL_CHART_DUMP
+  DumpChart(*p);
+#endif
   if (st < 0) return MapStatus(st);
   g_used_fragments = p->fragments;
   st = CollectParses(p);

@@ -157,6 +157,49 @@ TEST_F(ChartParser, NoAnalysisGivesTheFragmentsWithTheirPenalty) {
   EXPECT_EQ(3, root.child_count);
 }
 
+// A rule with an optional run finds the same match twice where the run
+// may be taken with nothing in it ("Preamble", "covered work" as titles):
+// the edge keeps that match once.
+TEST_F(ChartParser, AMatchFoundTwiceIsKeptOnce) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> tags;
+    int16_t mode;
+  } cases[] = {
+      {"noun as a title", {" nous"}, kParseModeTitle},
+      {"adjective and noun as a title", {" adj", " nous"}, kParseModeTitle},
+      {"sentence",
+       {" ar4", " nous", " vt1s", " ar4", " nous", " per"},
+       kParseModeSentence},
+  };
+  for (const Case& c : cases) {
+    HandReadings h;
+    for (const char* tag : c.tags) h.Add(tag, 3);
+    ASSERT_EQ(0, Parse(&h, c.mode)) << c.name;
+    const ParseForest& f = TheParseForest();
+    for (int e = 0; e < f.edge_count; ++e) {
+      int first = f.edges[e];
+      int last = first;
+      while (f.alternatives[last].more) ++last;
+      for (int a = first; a <= last; ++a)
+        for (int b = a + 1; b <= last; ++b) {
+          const ForestAlternative& x = f.alternatives[a];
+          const ForestAlternative& y = f.alternatives[b];
+          if (x.rule != y.rule || x.child_count != y.child_count) continue;
+          bool same = true;
+          for (int k = 0; k < x.child_count && same; ++k) {
+            const ForestChild& cx = f.children[x.first_child + k];
+            const ForestChild& cy = f.children[y.first_child + k];
+            same = cx.node == cy.node && cx.role == cy.role &&
+                   cx.weight_agreement == cy.weight_agreement;
+          }
+          EXPECT_FALSE(same) << c.name << ": edge " << e << " alternatives " << a
+                             << " and " << b;
+        }
+    }
+  }
+}
+
 TEST_F(ChartParser, AParseModeWithoutATopPhraseAlwaysFragments) {
   HandReadings h;
   Sentence(&h);
