@@ -20,9 +20,11 @@ namespace tree_walk_detail {
 
 inline constexpr int32_t kMaxWalkDepth = kMaxTreeNodes + 8;
 
+// |n| is a node: the callers test it, so that a missing child or group
+// costs no call.
 template <typename Visit>
 void ChildrenFirst(int16_t n, Visit& visit, GroupVisit groups, int32_t depth) {
-  if (!IsNode(n) || depth > kMaxWalkDepth) return;
+  if (depth > kMaxWalkDepth) return;
   // A walk takes at most as many siblings as the table has nodes, so a
   // visit that leaves the links in a circle ends the walk instead of holding it.
   int32_t steps = 0;
@@ -31,15 +33,21 @@ void ChildrenFirst(int16_t n, Visit& visit, GroupVisit groups, int32_t depth) {
     ChildrenFirst(c, visit, groups, depth + 1);
     c = next;
   }
-  if (groups == GroupVisit::kVisit) ChildrenFirst(GroupOf(n), visit, groups, depth + 1);
+  if (groups == GroupVisit::kVisit) {
+    int16_t group = GroupOf(n);  // a node or kNoNode
+    if (group != kNoNode) ChildrenFirst(group, visit, groups, depth + 1);
+  }
   visit(n);
 }
 
 template <typename Visit>
 void PreOrder(int16_t n, Visit& visit, GroupVisit groups, int32_t depth) {
-  if (!IsNode(n) || depth > kMaxWalkDepth) return;
+  if (depth > kMaxWalkDepth) return;
   visit(n);
-  if (groups == GroupVisit::kVisit) PreOrder(GroupOf(n), visit, groups, depth + 1);
+  if (groups == GroupVisit::kVisit) {
+    int16_t group = GroupOf(n);
+    if (group != kNoNode) PreOrder(group, visit, groups, depth + 1);
+  }
   int32_t steps = 0;
   for (int16_t c = Node(n).child; IsNode(c) && steps < kMaxTreeNodes; ++steps) {
     int16_t next = Node(c).next;
@@ -53,12 +61,12 @@ void PreOrder(int16_t n, Visit& visit, GroupVisit groups, int32_t depth) {
 template <typename Visit>
 void WalkChildrenFirst(int16_t root, Visit visit,
                        GroupVisit groups = GroupVisit::kVisit) {
-  tree_walk_detail::ChildrenFirst(root, visit, groups, 0);
+  if (IsNode(root)) tree_walk_detail::ChildrenFirst(root, visit, groups, 0);
 }
 
 template <typename Visit>
 void WalkPreOrder(int16_t root, Visit visit, GroupVisit groups = GroupVisit::kVisit) {
-  tree_walk_detail::PreOrder(root, visit, groups, 0);
+  if (IsNode(root)) tree_walk_detail::PreOrder(root, visit, groups, 0);
 }
 
 // True when |letter| is one of |letters|.
