@@ -977,11 +977,10 @@ enum class TimeMark { kNone, kLast, kNext, kThis, kEvery };
 
 TimeMark TimeMarkOf(int16_t c) {
   if (!IsOneOf(CatOf(c), "TA")) return TimeMark::kNone;
-  std::string e = LowerEnglish(c);
-  if (e == "last" || e == "past" || e == "previous") return TimeMark::kLast;
-  if (e == "next" || e == "coming") return TimeMark::kNext;
-  if (e == "this") return TimeMark::kThis;
-  if (e == "every" || e == "each") return TimeMark::kEvery;
+  if (LowerIsOneOf(c, {"last", "past", "previous"})) return TimeMark::kLast;
+  if (LowerIsOneOf(c, {"next", "coming"})) return TimeMark::kNext;
+  if (LowerIsOneOf(c, {"this"})) return TimeMark::kThis;
+  if (LowerIsOneOf(c, {"every", "each"})) return TimeMark::kEvery;
   return TimeMark::kNone;
 }
 

@@ -311,11 +311,15 @@ int FindParticleRow(int16_t x, int16_t p) {
   if (role == 'M' && RoleClassOf(p) == 'N' && w != nullptr && w->tag != nullptr &&
       w->tag[0] == 'r')
     role = 'V';
+  // The rows are tried in order against the same four letters.
+  uint8_t parent_role = RoleOf(p);
+  uint8_t parent_class = RoleClassOf(p);
+  uint8_t role_class = RoleClassOf(x);
   for (int i = 0; i < static_cast<int>(std::size(kParticles)); ++i) {
     const ParticleRow& row = kParticles[i];
-    if (!Matches(row.parent_role, RoleOf(p)) ||
-        !Matches(row.parent_class, RoleClassOf(p)) || !Matches(row.role, role) ||
-        !Matches(row.role_class, RoleClassOf(x))) {
+    if (!Matches(row.parent_role, parent_role) ||
+        !Matches(row.parent_class, parent_class) || !Matches(row.role, role) ||
+        !Matches(row.role_class, role_class)) {
       continue;
     }
     if (row.next_role != kAny &&
