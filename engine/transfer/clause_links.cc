@@ -2541,7 +2541,8 @@ void SayChangesOfState() {
 
 void LinkClauses(int32_t mode) {
   WalkChildrenFirst(0, [mode](int16_t n) { LinkClause(n, mode); });
-  WalkChildrenFirst(0, SayParticipleDone);
-  WalkChildrenFirst(0, NameAdjectiveHead);
-  if ((mode & kModePolite) == 0) WalkChildrenFirst(0, NameHearerPlainly);
+  WalkChildrenFirst(0, [](int16_t n) { SayParticipleDone(n); });
+  WalkChildrenFirst(0, [](int16_t n) { NameAdjectiveHead(n); });
+  if ((mode & kModePolite) == 0)
+    WalkChildrenFirst(0, [](int16_t n) { NameHearerPlainly(n); });
 }

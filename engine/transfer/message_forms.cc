@@ -316,14 +316,16 @@ void ShapeNumberedStep() {
 // it a root of its own under the sentence's.
 void ShapeNounMessages() {
   ShapeNumberedStep();
-  WalkPreOrder(0, ShapeNounMessage);
+  WalkPreOrder(0, [](int16_t n) { ShapeNounMessage(n); });
 }
 
 // What can or cannot be done to a thing is said of the doing, with the thing
 // as its object: "The file cannot be opened." 파일을 열 수 없다, "Options can
 // be given twice." 옵션을 두 번 줄 수 있다.  A passive that names its doer
 // ("by the user") stays passive.
-void ActivateAbilityPassives() { WalkPreOrder(0, ActivateAbilityPassive); }
+void ActivateAbilityPassives() {
+  WalkPreOrder(0, [](int16_t n) { ActivateAbilityPassive(n); });
+}
 
 // A message that says what was not done, with no subject, says that it could
 // not be done: "Did not find the file." 파일을 찾지 못했다.
@@ -335,4 +337,6 @@ void SayFailures() {
   });
 }
 
-void ShapeReducedRelatives() { WalkPreOrder(0, ShapeReducedRelative); }
+void ShapeReducedRelatives() {
+  WalkPreOrder(0, [](int16_t n) { ShapeReducedRelative(n); });
+}

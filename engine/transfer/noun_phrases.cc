@@ -1204,14 +1204,14 @@ bool WordIs(const TreeWord* w, const char* name) {
 }
 
 void ShapeTimeAdverbials() {
-  WalkChildrenFirst(0, ShapeTimeAdverbial);
-  WalkChildrenFirst(0, ChooseTimeParticle);
+  WalkChildrenFirst(0, [](int16_t n) { ShapeTimeAdverbial(n); });
+  WalkChildrenFirst(0, [](int16_t n) { ChooseTimeParticle(n); });
 }
 
 void ShapeDegreeWords() {
-  WalkChildrenFirst(0, ShapeDegreeWord);
-  WalkChildrenFirst(0, ShapeAttributiveNew);
-  WalkChildrenFirst(0, GatherCopulaModifiers);
+  WalkChildrenFirst(0, [](int16_t n) { ShapeDegreeWord(n); });
+  WalkChildrenFirst(0, [](int16_t n) { ShapeAttributiveNew(n); });
+  WalkChildrenFirst(0, [](int16_t n) { GatherCopulaModifiers(n); });
 }
 
 // "more than a hundred houses", "less than an hour": the amount is what the
@@ -1360,14 +1360,14 @@ void ShapeFloor(int16_t n) {
 }
 
 void ShapeCountedNouns() {
-  WalkChildrenFirst(0, ShapeAge);
-  WalkChildrenFirst(0, ShapeFloor);
-  WalkChildrenFirst(0, ShapeHowMany);
-  WalkChildrenFirst(0, ShapeCountedNoun);
-  WalkChildrenFirst(0, ShapeOneTimeUnit);
-  WalkChildrenFirst(0, ShapeSpelledTime);
-  WalkChildrenFirst(0, ShapeQuantityOf);
-  WalkChildrenFirst(0, ShapeMoreThan);
+  WalkChildrenFirst(0, [](int16_t n) { ShapeAge(n); });
+  WalkChildrenFirst(0, [](int16_t n) { ShapeFloor(n); });
+  WalkChildrenFirst(0, [](int16_t n) { ShapeHowMany(n); });
+  WalkChildrenFirst(0, [](int16_t n) { ShapeCountedNoun(n); });
+  WalkChildrenFirst(0, [](int16_t n) { ShapeOneTimeUnit(n); });
+  WalkChildrenFirst(0, [](int16_t n) { ShapeSpelledTime(n); });
+  WalkChildrenFirst(0, [](int16_t n) { ShapeQuantityOf(n); });
+  WalkChildrenFirst(0, [](int16_t n) { ShapeMoreThan(n); });
 }
 
 bool TakesPluralMark(int16_t n) {
@@ -1419,10 +1419,10 @@ void HangPlaceOnTheWay(int16_t n) {
 }
 
 void ChoosePrepositionParticles() {
-  WalkChildrenFirst(0, HangPlaceOnTheWay);
-  WalkChildrenFirst(0, ChoosePrepositionParticle);
-  WalkChildrenFirst(0, AttachPrepositionToAdverb);
-  WalkChildrenFirst(0, ChoosePlaceAdverbParticle);
+  WalkChildrenFirst(0, [](int16_t n) { HangPlaceOnTheWay(n); });
+  WalkChildrenFirst(0, [](int16_t n) { ChoosePrepositionParticle(n); });
+  WalkChildrenFirst(0, [](int16_t n) { AttachPrepositionToAdverb(n); });
+  WalkChildrenFirst(0, [](int16_t n) { ChoosePlaceAdverbParticle(n); });
 }
 
 // --- Joined modifiers of one noun ---------------------------------------------

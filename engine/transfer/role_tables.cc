@@ -557,7 +557,9 @@ void AssignParticle(int16_t x) {
 
 }  // namespace
 
-void ConvertRoles() { WalkChildrenFirst(0, ConvertNode); }
+void ConvertRoles() {
+  WalkChildrenFirst(0, [](int16_t n) { ConvertNode(n); });
+}
 
 namespace {
 
@@ -580,8 +582,8 @@ void PassParticleBehindAside(int16_t x) {
 }  // namespace
 
 void AssignParticles() {
-  WalkChildrenFirst(0, AssignParticle);
-  WalkChildrenFirst(0, PassParticleBehindAside);
+  WalkChildrenFirst(0, [](int16_t n) { AssignParticle(n); });
+  WalkChildrenFirst(0, [](int16_t n) { PassParticleBehindAside(n); });
 }
 
 // Software reports what has become of a thing in one short clause: its
