@@ -262,6 +262,7 @@ bool SpecialLexer::Word(SpecialToken* t) {
   int32_t length = 0;
   int32_t token = 0;
   for (const char* prefix : kNamePrefixes) {
+    if (prefix[0] != p[0]) continue;  // most words begin with none of them
     auto n = static_cast<int32_t>(std::strlen(prefix));
     if (std::strncmp(p, prefix, n) != 0) continue;
     int32_t word = CapitalisedWordLength(p + n);
