@@ -34,8 +34,20 @@ std::string Lower(const char* text) {
 }
 
 bool LowerIsOneOf(int16_t n, std::initializer_list<const char*> words) {
-  for (const char* w : words)
-    if (LowerEnglishIs(n, w)) return true;
+  // The node's English is found once, and a word whose first letter differs
+  // from its first, lower-cased, is passed over.
+  const char* english = NodeEnglish(n);
+  char first = english[0];
+  if (first >= 'A' && first <= 'Z') first = static_cast<char>(first - 'A' + 'a');
+  for (const char* w : words) {
+    if (w[0] != first) continue;
+    for (const char *e = english, *l = w;; ++e, ++l) {
+      char c = *e;
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != *l) break;
+      if (c == '\0') return true;
+    }
+  }
   return false;
 }
 
