@@ -11,7 +11,11 @@
 
 namespace {
 
-bool IsSyntaxByte(char c) { return std::strchr("{}\\;:", c) != nullptr && c != '\0'; }
+// One of { } \ ; : (compared in place: it is asked for every byte of every
+// argument).
+bool IsSyntaxByte(char c) {
+  return c == '{' || c == '}' || c == '\\' || c == ';' || c == ':';
+}
 
 void PutEscaped(const char* text, size_t length, BoundedWriter* w) {
   for (size_t i = 0; i < length;) {
