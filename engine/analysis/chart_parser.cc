@@ -121,16 +121,19 @@ static_assert(sizeof(ChartAlternative) * kChartMaxAlternatives == 0x60000);
 static_assert(sizeof(ChartChild) * kChartMaxChildren == 0x40000);
 
 // One entry of the match stack.
-enum EntryKind : uint8_t { kEntryJump, kEntryRun, kEntryReading, kEntryEdge };
+// No byte-wide member: a store to one may alias anything, and the matching
+// loops would reload the parser's fields after every push.
+enum EntryKind : uint16_t { kEntryJump, kEntryRun, kEntryReading, kEntryEdge };
 struct MatchEntry {
-  uint8_t element;
+  uint16_t element;
   EntryKind kind;
-  bool taken;  // a run marker whose run is being matched
   int16_t group;
   int16_t end;
   int32_t node;  // reading or edge index
-  uint8_t agreement;
+  uint16_t agreement;
+  bool taken;  // a run marker whose run is being matched
 };
+static_assert(sizeof(MatchEntry) == 16);
 
 // Phrase categories are the u8 of an edge.
 constexpr int kPhraseSlots = 256;
@@ -847,7 +850,9 @@ bool LaterShares(const Parser& p, const ChartReading& r, int32_t edge, int depth
   return false;
 }
 
-bool FeatureCheckPasses(const Parser& p, int position) {
+// Kept out of MakeEdge: few readings ask for it, and inlined it left the
+// stack walk too few registers (its loop spilled the score and the counter).
+[[gnu::noinline]] bool FeatureCheckPasses(const Parser& p, int position) {
   const ChartReading& r = p.readings[p.stack[position].node];
   for (int k = position + 1; k < p.stack_size; ++k) {
     const MatchEntry& later = p.stack[k];
@@ -883,26 +888,33 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
   int open_child[kMaxStack];
   int open_target[kMaxStack];
   int open = 0;
-  for (int k = 0; k < p->stack_size; ++k) {
-    const MatchEntry& m = p->stack[k];
+  // The children are bytes, whose stores may alias the parser: what the
+  // loop reads of it is read once.
+  const MatchEntry* const stack = p->stack;
+  const int stack_size = p->stack_size;
+  const ChartReading* const readings = p->readings;
+  const ChartEdge* const edges = p->edges;
+  const ChartAlternative* const alternatives = p->alternatives;
+  for (int k = 0; k < stack_size; ++k) {
+    const MatchEntry& m = stack[k];
     const RuleElementRow& el = elements[m.element];
     if (m.kind == kEntryRun || m.kind == kEntryJump) {
       int target = el.category & 0xFF;
       if (m.kind == kEntryRun && m.taken) {
         int run = codes.costs[el.cost_code & 0x1F].cost;
         score += (el.cost_code & 0x80) ? -run : run;
-        if (k > 0 && p->stack[k - 1].kind != kEntryReading &&
-            p->stack[k - 1].kind != kEntryEdge &&
-            (elements[p->stack[k - 1].element].category & 0xFF) == m.element) {
+        if (k > 0 && stack[k - 1].kind != kEntryReading &&
+            stack[k - 1].kind != kEntryEdge &&
+            (elements[stack[k - 1].element].category & 0xFF) == m.element) {
           if (n >= kMaxMatchChildren) return kInnerTooManyChildren;
           open_child[open] = n;
           open_target[open] = m.element;
           ++open;
-          children[n++] = {kEmptyChild, m.element, 0};
+          children[n++] = {kEmptyChild, static_cast<uint8_t>(m.element), 0};
         }
       } else if (open > 0 && open_target[open - 1] == target) {
         --open;
-        children[open_child[open]].element = m.element;
+        children[open_child[open]].element = static_cast<uint8_t>(m.element);
         children[open_child[open]].agreement = static_cast<uint8_t>(n);
       }
       continue;
@@ -910,14 +922,15 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
     int32_t cost = 0;
     uint8_t agreement = m.agreement;
     if (m.kind == kEntryReading) {
-      const ChartReading& r = p->readings[m.node];
+      const ChartReading& r = readings[m.node];
       if ((r.category_flags & kCatCollectsCodes) && !FeatureCheckPasses(*p, k))
         return status::kOk;
       cost = r.cost;
       if (r.category_flags & kCatMayBeEmpty) flags |= kEdgeHasEmptyable;
     } else {
-      cost = BestScore(*p, m.node);
-      flags |= p->edges[m.node].flags & kEdgeHasEmptyable;
+      const ChartEdge& edge = edges[m.node];
+      cost = alternatives[edge.first_alternative].score;
+      flags |= edge.flags & kEdgeHasEmptyable;
     }
     score += (cost * (el.cost_code & 0x1F) + 3) / 4;
     if (score > kMaxMatchScore) return status::kOk;
@@ -934,7 +947,7 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
     if (n >= kMaxMatchChildren) return kInnerTooManyChildren;
     uint16_t node = m.kind == kEntryReading ? static_cast<uint16_t>(m.node | kReadingNode)
                                             : static_cast<uint16_t>(m.node);
-    children[n++] = {node, m.element, agreement};
+    children[n++] = {node, static_cast<uint8_t>(m.element), agreement};
   }
   while (open > 0) {
     --open;
@@ -1158,11 +1171,11 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
   p->stack_size = 0;
   p->stack[p->stack_size++] = {0,
                                is_reading ? kEntryReading : kEntryEdge,
-                               false,
                                static_cast<int16_t>(start),
                                static_cast<int16_t>(end),
                                node,
-                               static_cast<uint8_t>(agreement)};
+                               static_cast<uint8_t>(agreement),
+                               false};
   int element = 1;
   int group = end;
   const int count = rule.element_count;
@@ -1188,11 +1201,11 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
         bool run = el.cost_code != kPlainJump;
         p->stack[p->stack_size++] = {static_cast<uint8_t>(element),
                                      run ? kEntryRun : kEntryJump,
-                                     false,
                                      static_cast<int16_t>(group),
                                      static_cast<int16_t>(group),
                                      0,
-                                     0};
+                                     0,
+                                     false};
         element = el.category & 0xFF;
         // A jump back that makes no progress would loop for ever.
         if (element <= p->stack[p->stack_size - 1].element) {
@@ -1215,10 +1228,13 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
           if (p->stack_size >= kMaxStack) return kInnerStackFull;
           bool word = (el.category & kElementWord) != 0;
           int c_end = CandidateEnd(*p, el, c);
-          p->stack[p->stack_size++] = {
-              static_cast<uint8_t>(element), word ? kEntryReading : kEntryEdge, false,
-              static_cast<int16_t>(group),   static_cast<int16_t>(c_end),       c,
-              CandidateAgreement(*p, el, c)};
+          p->stack[p->stack_size++] = {static_cast<uint8_t>(element),
+                                       word ? kEntryReading : kEntryEdge,
+                                       static_cast<int16_t>(group),
+                                       static_cast<int16_t>(c_end),
+                                       c,
+                                       CandidateAgreement(*p, el, c),
+                                       false};
           ++element;
           group = c_end;
         } else if (MayBeNothing(*p, el, group)) {
