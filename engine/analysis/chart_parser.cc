@@ -990,7 +990,7 @@ bool WordFlagsPass(const Parser& p, uint8_t element_flags, int group) {
 }
 
 bool LastGroupFlagsPass(const Parser& p, uint8_t element_flags, int end) {
-  if (end - 1 <= 0) return true;
+  if ((element_flags & 0x0C) == 0 || end - 1 <= 0) return true;
   uint8_t wf = p.groups[end - 1].word_flags;
   if ((element_flags & 0x0C) == 4 && !(wf & 0x08)) return false;
   if ((element_flags & 0x0C) == 8 && (wf & 0x08)) return false;
@@ -998,6 +998,7 @@ bool LastGroupFlagsPass(const Parser& p, uint8_t element_flags, int end) {
 }
 
 bool EdgeFlagsPass(uint8_t element_flags, const ChartEdge& e) {
+  if ((element_flags & 0x30) == 0) return true;
   if ((element_flags & 0x20) && !(e.flags & kEdgeEndsAtMark)) return false;
   if (e.end - 1 > 0 && (element_flags & 0x10) && (e.flags & kEdgeHasEmptyable))
     return false;
@@ -1168,50 +1169,60 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
 
   p->match_first_alternative = p->alternative_count;
   p->match_may_repeat = p->rule_has_marker[rule_index];
-  p->stack_size = 0;
-  p->stack[p->stack_size++] = {0,
-                               is_reading ? kEntryReading : kEntryEdge,
-                               static_cast<int16_t>(start),
-                               static_cast<int16_t>(end),
-                               node,
-                               static_cast<uint8_t>(agreement),
-                               false};
+  // The search keeps its stack depth and step count in locals, written back
+  // where it leaves and where MakeEdge reads the stack.
+  MatchEntry* const stack = p->stack;
+  int sp = 0;
+  uint32_t steps = p->steps;
+  const auto leave = [&](Status st) {
+    p->stack_size = sp;
+    p->steps = steps;
+    return st;
+  };
+  stack[sp++] = {0,
+                 is_reading ? kEntryReading : kEntryEdge,
+                 static_cast<int16_t>(start),
+                 static_cast<int16_t>(end),
+                 node,
+                 static_cast<uint8_t>(agreement),
+                 false};
   int element = 1;
   int group = end;
   const int count = rule.element_count;
   while (true) {
     // A long search that completes no match still hears a stop request.
-    if ((++p->steps & 0xFFF) == 0) {
+    if ((++steps & 0xFFF) == 0) {
       Status st = PollTranStopNow();
-      if (st < 0) return st;
+      if (st < 0) return leave(st);
     }
     bool backtrack = false;
     if (element >= count) {
       if (EndAccepted(*p, rule, group)) {
+        p->stack_size = sp;
         Status st = MakeEdge(p, rule_index, start, group);
-        if (st < 0) return st;
+        if (st < 0) return leave(st);
         st = PollTranStopSometimes();
-        if (st < 0) return st;
+        if (st < 0) return leave(st);
       }
       backtrack = true;
     } else {
       const RuleElementRow& el = elements[element];
       if (el.category & kElementMarker) {
-        if (p->stack_size >= kMaxStack) return kInnerStackFull;
+        if (sp >= kMaxStack) return leave(kInnerStackFull);
         bool run = el.cost_code != kPlainJump;
-        p->stack[p->stack_size++] = {static_cast<uint8_t>(element),
-                                     run ? kEntryRun : kEntryJump,
-                                     static_cast<int16_t>(group),
-                                     static_cast<int16_t>(group),
-                                     0,
-                                     0,
-                                     false};
+        stack[sp++] = {static_cast<uint8_t>(element),
+                       run ? kEntryRun : kEntryJump,
+                       static_cast<int16_t>(group),
+                       static_cast<int16_t>(group),
+                       0,
+                       0,
+                       false};
         element = el.category & 0xFF;
         // A jump back that makes no progress would loop for ever.
-        if (element <= p->stack[p->stack_size - 1].element) {
+        if (element <= stack[sp - 1].element) {
           bool progress = false;
-          for (int k = p->stack_size - 2; k >= 0; --k) {
-            const MatchEntry& m = p->stack[k];
+          for (int k = sp - 2; k >= 0; --k) {
+            const MatchEntry& m = stack[k];
             if (m.element == element && (m.kind == kEntryRun || m.kind == kEntryJump)) {
               progress = m.group != group;
               break;
@@ -1225,16 +1236,16 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
         if ((el.flags & 0x03) == 0 || WordFlagsPass(*p, el.flags, group))
           c = NextCandidate(*p, el, group, -1);
         if (c >= 0) {
-          if (p->stack_size >= kMaxStack) return kInnerStackFull;
+          if (sp >= kMaxStack) return leave(kInnerStackFull);
           bool word = (el.category & kElementWord) != 0;
           int c_end = CandidateEnd(*p, el, c);
-          p->stack[p->stack_size++] = {static_cast<uint8_t>(element),
-                                       word ? kEntryReading : kEntryEdge,
-                                       static_cast<int16_t>(group),
-                                       static_cast<int16_t>(c_end),
-                                       c,
-                                       CandidateAgreement(*p, el, c),
-                                       false};
+          stack[sp++] = {static_cast<uint8_t>(element),
+                         word ? kEntryReading : kEntryEdge,
+                         static_cast<int16_t>(group),
+                         static_cast<int16_t>(c_end),
+                         c,
+                         CandidateAgreement(*p, el, c),
+                         false};
           ++element;
           group = c_end;
         } else if (MayBeNothing(*p, el, group)) {
@@ -1247,8 +1258,8 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
     if (!backtrack) continue;
     // Backtrack to the latest entry with another choice.
     bool resumed = false;
-    while (p->stack_size > 1 && !resumed) {
-      MatchEntry& top = p->stack[p->stack_size - 1];
+    while (sp > 1 && !resumed) {
+      MatchEntry& top = stack[sp - 1];
       if (top.kind == kEntryRun && !top.taken) {
         top.taken = true;
         element = top.element + 1;
@@ -1265,13 +1276,13 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
           group = top.end;
           resumed = true;
         } else {
-          --p->stack_size;
+          --sp;
         }
       } else {
-        --p->stack_size;
+        --sp;
       }
     }
-    if (!resumed) return status::kOk;
+    if (!resumed) return leave(status::kOk);
   }
 }
 
