@@ -153,7 +153,7 @@ constexpr int kMaxNextNeeds = 4;
 constexpr int8_t kNextAnything = -1;
 struct NextNeeds {
   int8_t count;
-  int16_t bits[kMaxNextNeeds];
+  uint16_t bits[kMaxNextNeeds];
 };
 struct SpanSlot {
   uint32_t stamp;  // the group's turn that wrote it
@@ -1326,7 +1326,7 @@ void KeyNextNeeds(Parser* p, int r) {
       count = kNextAnything;
       break;
     }
-    needs.bits[count++] = static_cast<int16_t>(need);
+    needs.bits[count++] = static_cast<uint16_t>(need);
   }
   needs.count = count;
 }
@@ -1350,17 +1350,19 @@ void KeyNextElements(Parser* p) {
 // behind it an element may be matched by nothing, so only the second
 // element is asked, as MayMatchAt says; before it, the rule fails at once
 // when the group holds nothing of any category that it needs there.
-bool NextMayMatch(const Parser& p, int r, int end) {
+// |near_end| is end >= p.group_count - 1 and |present| the categories of
+// group |end| (unread when near_end), both fixed for a constituent's rules.
+bool NextMayMatch(const Parser& p, int r, int end, bool near_end,
+                  const uint64_t* present) {
   const NextNeeds& needs = p.next_needs[r];
-  if (needs.count == kNextAnything || end >= p.group_count - 1) {
+  if (needs.count == kNextAnything || near_end) {
     const GrammarRuleTables& rules = Rules();
     const RuleRow& rule = rules.rules[r];
     return rule.element_count <= 1 ||
            MayMatchAt(p, rules.elements[rule.first_element + 1], end);
   }
-  const uint64_t* present = p.categories_present[end];
   for (int i = 0; i < needs.count; ++i) {
-    const int bit = needs.bits[i];
+    const unsigned bit = needs.bits[i];
     if ((present[bit / 64] >> (bit % 64) & 1) != 0) return true;
   }
   return false;
@@ -1368,10 +1370,12 @@ bool NextMayMatch(const Parser& p, int r, int end) {
 
 Status ApplyRules(Parser* p, int first_rule, int rule_count, bool is_reading,
                   int32_t node, int start, int end, uint8_t agreement) {
+  const bool near_end = end >= p->group_count - 1;
+  const uint64_t* const present = near_end ? nullptr : p->categories_present[end];
   for (int r = first_rule + rule_count - 1; r >= first_rule; --r) {
     // Most rules fail at once behind their first constituent: nothing of
     // the categories that they need there begins where it ends.
-    if (!NextMayMatch(*p, r, end)) continue;
+    if (!NextMayMatch(*p, r, end, near_end, present)) continue;
     Status st = ApplyRule(p, r, is_reading, node, start, end, agreement);
     if (st < 0) return st;
   }
