@@ -121,16 +121,19 @@ static_assert(sizeof(ChartAlternative) * kChartMaxAlternatives == 0x60000);
 static_assert(sizeof(ChartChild) * kChartMaxChildren == 0x40000);
 
 // One entry of the match stack.
-enum EntryKind : uint8_t { kEntryJump, kEntryRun, kEntryReading, kEntryEdge };
+// No byte-wide member: a store to one may alias anything, and the matching
+// loops would reload the parser's fields after every push.
+enum EntryKind : uint16_t { kEntryJump, kEntryRun, kEntryReading, kEntryEdge };
 struct MatchEntry {
-  uint8_t element;
+  uint16_t element;
   EntryKind kind;
-  bool taken;  // a run marker whose run is being matched
   int16_t group;
   int16_t end;
   int32_t node;  // reading or edge index
-  uint8_t agreement;
+  uint16_t agreement;
+  bool taken;  // a run marker whose run is being matched
 };
+static_assert(sizeof(MatchEntry) == 16);
 
 // Phrase categories are the u8 of an edge.
 constexpr int kPhraseSlots = 256;
@@ -150,7 +153,7 @@ constexpr int kMaxNextNeeds = 4;
 constexpr int8_t kNextAnything = -1;
 struct NextNeeds {
   int8_t count;
-  int16_t bits[kMaxNextNeeds];
+  uint16_t bits[kMaxNextNeeds];
 };
 struct SpanSlot {
   uint32_t stamp;  // the group's turn that wrote it
@@ -847,7 +850,9 @@ bool LaterShares(const Parser& p, const ChartReading& r, int32_t edge, int depth
   return false;
 }
 
-bool FeatureCheckPasses(const Parser& p, int position) {
+// Kept out of MakeEdge: few readings ask for it, and inlined it left the
+// stack walk too few registers (its loop spilled the score and the counter).
+[[gnu::noinline]] bool FeatureCheckPasses(const Parser& p, int position) {
   const ChartReading& r = p.readings[p.stack[position].node];
   for (int k = position + 1; k < p.stack_size; ++k) {
     const MatchEntry& later = p.stack[k];
@@ -883,26 +888,33 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
   int open_child[kMaxStack];
   int open_target[kMaxStack];
   int open = 0;
-  for (int k = 0; k < p->stack_size; ++k) {
-    const MatchEntry& m = p->stack[k];
+  // The children are bytes, whose stores may alias the parser: what the
+  // loop reads of it is read once.
+  const MatchEntry* const stack = p->stack;
+  const int stack_size = p->stack_size;
+  const ChartReading* const readings = p->readings;
+  const ChartEdge* const edges = p->edges;
+  const ChartAlternative* const alternatives = p->alternatives;
+  for (int k = 0; k < stack_size; ++k) {
+    const MatchEntry& m = stack[k];
     const RuleElementRow& el = elements[m.element];
     if (m.kind == kEntryRun || m.kind == kEntryJump) {
       int target = el.category & 0xFF;
       if (m.kind == kEntryRun && m.taken) {
         int run = codes.costs[el.cost_code & 0x1F].cost;
         score += (el.cost_code & 0x80) ? -run : run;
-        if (k > 0 && p->stack[k - 1].kind != kEntryReading &&
-            p->stack[k - 1].kind != kEntryEdge &&
-            (elements[p->stack[k - 1].element].category & 0xFF) == m.element) {
+        if (k > 0 && stack[k - 1].kind != kEntryReading &&
+            stack[k - 1].kind != kEntryEdge &&
+            (elements[stack[k - 1].element].category & 0xFF) == m.element) {
           if (n >= kMaxMatchChildren) return kInnerTooManyChildren;
           open_child[open] = n;
           open_target[open] = m.element;
           ++open;
-          children[n++] = {kEmptyChild, m.element, 0};
+          children[n++] = {kEmptyChild, static_cast<uint8_t>(m.element), 0};
         }
       } else if (open > 0 && open_target[open - 1] == target) {
         --open;
-        children[open_child[open]].element = m.element;
+        children[open_child[open]].element = static_cast<uint8_t>(m.element);
         children[open_child[open]].agreement = static_cast<uint8_t>(n);
       }
       continue;
@@ -910,14 +922,15 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
     int32_t cost = 0;
     uint8_t agreement = m.agreement;
     if (m.kind == kEntryReading) {
-      const ChartReading& r = p->readings[m.node];
+      const ChartReading& r = readings[m.node];
       if ((r.category_flags & kCatCollectsCodes) && !FeatureCheckPasses(*p, k))
         return status::kOk;
       cost = r.cost;
       if (r.category_flags & kCatMayBeEmpty) flags |= kEdgeHasEmptyable;
     } else {
-      cost = BestScore(*p, m.node);
-      flags |= p->edges[m.node].flags & kEdgeHasEmptyable;
+      const ChartEdge& edge = edges[m.node];
+      cost = alternatives[edge.first_alternative].score;
+      flags |= edge.flags & kEdgeHasEmptyable;
     }
     score += (cost * (el.cost_code & 0x1F) + 3) / 4;
     if (score > kMaxMatchScore) return status::kOk;
@@ -934,7 +947,7 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
     if (n >= kMaxMatchChildren) return kInnerTooManyChildren;
     uint16_t node = m.kind == kEntryReading ? static_cast<uint16_t>(m.node | kReadingNode)
                                             : static_cast<uint16_t>(m.node);
-    children[n++] = {node, m.element, agreement};
+    children[n++] = {node, static_cast<uint8_t>(m.element), agreement};
   }
   while (open > 0) {
     --open;
@@ -977,7 +990,7 @@ bool WordFlagsPass(const Parser& p, uint8_t element_flags, int group) {
 }
 
 bool LastGroupFlagsPass(const Parser& p, uint8_t element_flags, int end) {
-  if (end - 1 <= 0) return true;
+  if ((element_flags & 0x0C) == 0 || end - 1 <= 0) return true;
   uint8_t wf = p.groups[end - 1].word_flags;
   if ((element_flags & 0x0C) == 4 && !(wf & 0x08)) return false;
   if ((element_flags & 0x0C) == 8 && (wf & 0x08)) return false;
@@ -985,6 +998,7 @@ bool LastGroupFlagsPass(const Parser& p, uint8_t element_flags, int end) {
 }
 
 bool EdgeFlagsPass(uint8_t element_flags, const ChartEdge& e) {
+  if ((element_flags & 0x30) == 0) return true;
   if ((element_flags & 0x20) && !(e.flags & kEdgeEndsAtMark)) return false;
   if (e.end - 1 > 0 && (element_flags & 0x10) && (e.flags & kEdgeHasEmptyable))
     return false;
@@ -1155,50 +1169,60 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
 
   p->match_first_alternative = p->alternative_count;
   p->match_may_repeat = p->rule_has_marker[rule_index];
-  p->stack_size = 0;
-  p->stack[p->stack_size++] = {0,
-                               is_reading ? kEntryReading : kEntryEdge,
-                               false,
-                               static_cast<int16_t>(start),
-                               static_cast<int16_t>(end),
-                               node,
-                               static_cast<uint8_t>(agreement)};
+  // The search keeps its stack depth and step count in locals, written back
+  // where it leaves and where MakeEdge reads the stack.
+  MatchEntry* const stack = p->stack;
+  int sp = 0;
+  uint32_t steps = p->steps;
+  const auto leave = [&](Status st) {
+    p->stack_size = sp;
+    p->steps = steps;
+    return st;
+  };
+  stack[sp++] = {0,
+                 is_reading ? kEntryReading : kEntryEdge,
+                 static_cast<int16_t>(start),
+                 static_cast<int16_t>(end),
+                 node,
+                 static_cast<uint8_t>(agreement),
+                 false};
   int element = 1;
   int group = end;
   const int count = rule.element_count;
   while (true) {
     // A long search that completes no match still hears a stop request.
-    if ((++p->steps & 0xFFF) == 0) {
+    if ((++steps & 0xFFF) == 0) {
       Status st = PollTranStopNow();
-      if (st < 0) return st;
+      if (st < 0) return leave(st);
     }
     bool backtrack = false;
     if (element >= count) {
       if (EndAccepted(*p, rule, group)) {
+        p->stack_size = sp;
         Status st = MakeEdge(p, rule_index, start, group);
-        if (st < 0) return st;
+        if (st < 0) return leave(st);
         st = PollTranStopSometimes();
-        if (st < 0) return st;
+        if (st < 0) return leave(st);
       }
       backtrack = true;
     } else {
       const RuleElementRow& el = elements[element];
       if (el.category & kElementMarker) {
-        if (p->stack_size >= kMaxStack) return kInnerStackFull;
+        if (sp >= kMaxStack) return leave(kInnerStackFull);
         bool run = el.cost_code != kPlainJump;
-        p->stack[p->stack_size++] = {static_cast<uint8_t>(element),
-                                     run ? kEntryRun : kEntryJump,
-                                     false,
-                                     static_cast<int16_t>(group),
-                                     static_cast<int16_t>(group),
-                                     0,
-                                     0};
+        stack[sp++] = {static_cast<uint8_t>(element),
+                       run ? kEntryRun : kEntryJump,
+                       static_cast<int16_t>(group),
+                       static_cast<int16_t>(group),
+                       0,
+                       0,
+                       false};
         element = el.category & 0xFF;
         // A jump back that makes no progress would loop for ever.
-        if (element <= p->stack[p->stack_size - 1].element) {
+        if (element <= stack[sp - 1].element) {
           bool progress = false;
-          for (int k = p->stack_size - 2; k >= 0; --k) {
-            const MatchEntry& m = p->stack[k];
+          for (int k = sp - 2; k >= 0; --k) {
+            const MatchEntry& m = stack[k];
             if (m.element == element && (m.kind == kEntryRun || m.kind == kEntryJump)) {
               progress = m.group != group;
               break;
@@ -1212,13 +1236,16 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
         if ((el.flags & 0x03) == 0 || WordFlagsPass(*p, el.flags, group))
           c = NextCandidate(*p, el, group, -1);
         if (c >= 0) {
-          if (p->stack_size >= kMaxStack) return kInnerStackFull;
+          if (sp >= kMaxStack) return leave(kInnerStackFull);
           bool word = (el.category & kElementWord) != 0;
           int c_end = CandidateEnd(*p, el, c);
-          p->stack[p->stack_size++] = {
-              static_cast<uint8_t>(element), word ? kEntryReading : kEntryEdge, false,
-              static_cast<int16_t>(group),   static_cast<int16_t>(c_end),       c,
-              CandidateAgreement(*p, el, c)};
+          stack[sp++] = {static_cast<uint8_t>(element),
+                         word ? kEntryReading : kEntryEdge,
+                         static_cast<int16_t>(group),
+                         static_cast<int16_t>(c_end),
+                         c,
+                         CandidateAgreement(*p, el, c),
+                         false};
           ++element;
           group = c_end;
         } else if (MayBeNothing(*p, el, group)) {
@@ -1231,8 +1258,8 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
     if (!backtrack) continue;
     // Backtrack to the latest entry with another choice.
     bool resumed = false;
-    while (p->stack_size > 1 && !resumed) {
-      MatchEntry& top = p->stack[p->stack_size - 1];
+    while (sp > 1 && !resumed) {
+      MatchEntry& top = stack[sp - 1];
       if (top.kind == kEntryRun && !top.taken) {
         top.taken = true;
         element = top.element + 1;
@@ -1249,13 +1276,13 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
           group = top.end;
           resumed = true;
         } else {
-          --p->stack_size;
+          --sp;
         }
       } else {
-        --p->stack_size;
+        --sp;
       }
     }
-    if (!resumed) return status::kOk;
+    if (!resumed) return leave(status::kOk);
   }
 }
 
@@ -1299,7 +1326,7 @@ void KeyNextNeeds(Parser* p, int r) {
       count = kNextAnything;
       break;
     }
-    needs.bits[count++] = static_cast<int16_t>(need);
+    needs.bits[count++] = static_cast<uint16_t>(need);
   }
   needs.count = count;
 }
@@ -1323,17 +1350,19 @@ void KeyNextElements(Parser* p) {
 // behind it an element may be matched by nothing, so only the second
 // element is asked, as MayMatchAt says; before it, the rule fails at once
 // when the group holds nothing of any category that it needs there.
-bool NextMayMatch(const Parser& p, int r, int end) {
+// |near_end| is end >= p.group_count - 1 and |present| the categories of
+// group |end| (unread when near_end), both fixed for a constituent's rules.
+bool NextMayMatch(const Parser& p, int r, int end, bool near_end,
+                  const uint64_t* present) {
   const NextNeeds& needs = p.next_needs[r];
-  if (needs.count == kNextAnything || end >= p.group_count - 1) {
+  if (needs.count == kNextAnything || near_end) {
     const GrammarRuleTables& rules = Rules();
     const RuleRow& rule = rules.rules[r];
     return rule.element_count <= 1 ||
            MayMatchAt(p, rules.elements[rule.first_element + 1], end);
   }
-  const uint64_t* present = p.categories_present[end];
   for (int i = 0; i < needs.count; ++i) {
-    const int bit = needs.bits[i];
+    const unsigned bit = needs.bits[i];
     if ((present[bit / 64] >> (bit % 64) & 1) != 0) return true;
   }
   return false;
@@ -1341,10 +1370,12 @@ bool NextMayMatch(const Parser& p, int r, int end) {
 
 Status ApplyRules(Parser* p, int first_rule, int rule_count, bool is_reading,
                   int32_t node, int start, int end, uint8_t agreement) {
+  const bool near_end = end >= p->group_count - 1;
+  const uint64_t* const present = near_end ? nullptr : p->categories_present[end];
   for (int r = first_rule + rule_count - 1; r >= first_rule; --r) {
     // Most rules fail at once behind their first constituent: nothing of
     // the categories that they need there begins where it ends.
-    if (!NextMayMatch(*p, r, end)) continue;
+    if (!NextMayMatch(*p, r, end, near_end, present)) continue;
     Status st = ApplyRule(p, r, is_reading, node, start, end, agreement);
     if (st < 0) return st;
   }
