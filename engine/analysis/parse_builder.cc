@@ -1109,11 +1109,8 @@ int32_t ChildOfCategory(const BuiltTree& t, int32_t n, uint8_t category) {
   return -1;
 }
 
-// Feature bits flow bottom-up.
-void PropagateFeatures(BuiltTree* t, int32_t n, int depth) {
-  if (depth > 128) return;
-  for (uint16_t c = t->nodes[n].child; c != kSerializedNone; c = t->nodes[c].next)
-    PropagateFeatures(t, c, depth + 1);
+// Feature bits flow bottom-up into node |n| from its children (done).
+void PropagateNodeFeatures(BuiltTree* t, int32_t n) {
   SerializedNode& node = t->nodes[n];
   uint8_t category = t->internal[n];
   if (category == ic::kGroup) return;
@@ -1140,6 +1137,27 @@ void PropagateFeatures(BuiltTree* t, int32_t n, int depth) {
     }
   }
   node.features |= bits;
+}
+
+// Depth of each serialized node, for a tree deep enough to need it.
+uint8_t g_node_depth[kSerializedMaxNodes];
+
+// Feature bits flow bottom-up, to nodes no deeper than 128 (the root at 0).
+// The nodes are in pre-order, every node's subtree after it: from the last
+// node back, each node's children are done before it.
+void PropagateFeatures(BuiltTree* t) {
+  constexpr int kMaxDepth = 128;
+  if (t->node_count <= kMaxDepth + 1) {
+    for (int32_t n = t->node_count - 1; n >= 0; --n) PropagateNodeFeatures(t, n);
+    return;
+  }
+  g_node_depth[0] = 0;
+  for (int32_t n = 1; n < t->node_count; ++n) {
+    const int d = g_node_depth[t->nodes[n].parent];
+    g_node_depth[n] = static_cast<uint8_t>(d > kMaxDepth ? d : d + 1);
+  }
+  for (int32_t n = t->node_count - 1; n >= 0; --n)
+    if (g_node_depth[n] <= kMaxDepth) PropagateNodeFeatures(t, n);
 }
 
 // A relative word (feature 0x08) marks its clause's verb and the verb of the
@@ -1495,7 +1513,7 @@ Status EvaluateTree(Builder* b, const ParseForest& f) {
   if (limited && lowest > limit.most) {
     st = kFitOverLimit;
   } else {
-    PropagateFeatures(t, 0, 0);
+    PropagateFeatures(t);
     MarkRelativeClauses(t);
     st = ChooseEntries(t, TreeReadings{b->readings, b->reading_count}, &fit,
                        limited ? &limit : nullptr);
