@@ -822,10 +822,20 @@ struct Serializer {
 // nests no deeper than it has nodes).
 uint16_t g_gather_resume[kMaxWorkNodes];
 
+// A node child by its first reading (-1 for the subject that goes first).
+struct Kid {
+  int32_t first;
+  int32_t node;
+};
+
 // The leaves and the node children of |n|, looking through transparent nodes
-// (depth first, in the order of the children).
-void Gather(const Builder& b, int32_t n, int32_t* leaves, int* leaf_count, int32_t* kids,
-            int* kid_count) {
+// (depth first, in the order of the children).  The children go into
+// |kids| (when given) by their first reading, in a stable insertion sort: the
+// lists are short, and a library stable sort would take a buffer from the
+// heap for every node of every tree.  With |subject_first| a subject child
+// goes first.
+void Gather(const Builder& b, int32_t n, int32_t* leaves, int* leaf_count, Kid* kids,
+            int* kid_count, bool subject_first) {
   int depth = 0;
   uint16_t c = b.nodes[n].first_child;
   while (true) {
@@ -843,8 +853,11 @@ void Gather(const Builder& b, int32_t n, int32_t* leaves, int* leaf_count, int32
         c = w.first_child;
         continue;
       }
-    } else if (*kid_count < 256) {
-      kids[(*kid_count)++] = c;
+    } else if (kids != nullptr && *kid_count < 256) {
+      const int32_t first = subject_first && w.category == ic::kSubject ? -1 : w.pad;
+      int j = (*kid_count)++;
+      for (; j > 0 && kids[j - 1].first > first; --j) kids[j] = kids[j - 1];
+      kids[j] = {first, c};
     }
     c = w.next;
   }
@@ -889,11 +902,16 @@ Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent,
   node.category = category < codes.output_category_count
                       ? codes.output_categories[category].category
                       : static_cast<uint8_t>('?');
+  // In a question the wh-word stands first in English, the subject first in
+  // Korean: the verb of a question clause takes its subject first.
+  uint16_t parent_node = b.nodes[n].parent;
+  const bool subject_first = category == ic::kVerb && parent_node != kNone &&
+                             b.nodes[parent_node].category == ic::kQuestion;
   int32_t leaves[256];
   int leaf_count = 0;
-  int32_t kids[256];
+  Kid order[256];
   int kid_count = 0;
-  Gather(b, n, leaves, &leaf_count, kids, &kid_count);
+  Gather(b, n, leaves, &leaf_count, order, &kid_count, subject_first);
   if (leaf_count > 1)
     std::sort(leaves, leaves + leaf_count, [&](int32_t x, int32_t y) {
       return (b.nodes[x].forest & 0x7FFF) < (b.nodes[y].forest & 0x7FFF);
@@ -904,37 +922,12 @@ Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent,
     if (st < 0) return st;
   }
   t.nodes[me].word_count = static_cast<uint8_t>(std::min(leaf_count, 255));
-  // In a question the wh-word stands first in English, the subject first in
-  // Korean: the verb of a question clause takes its subject first.
-  uint16_t parent_node = b.nodes[n].parent;
-  const bool subject_first = category == ic::kVerb && parent_node != kNone &&
-                             b.nodes[parent_node].category == ic::kQuestion;
-  // The children by their first reading, in a stable insertion sort: the
-  // lists are short, and a library stable sort would take a buffer from the
-  // heap for every node of every tree.
-  struct Kid {
-    int32_t first;
-    int32_t node;
-  };
-  Kid order[256];
-  for (int i = 0; i < kid_count; ++i) {
-    const WorkNode& w = b.nodes[kids[i]];
-    const int32_t first = subject_first && w.category == ic::kSubject ? -1 : w.pad;
-    int j = i;
-    for (; j > 0 && order[j - 1].first > first; --j) order[j] = order[j - 1];
-    order[j] = {first, kids[i]};
-  }
   int32_t previous = -1;
   for (int k = 0; k < kid_count; ++k) {
     int32_t kid = order[k].node;
     if (b.nodes[kid].category == ic::kSilent) {
-      int32_t sl[256];
-      int slc = 0;
-      int32_t sk[256];
-      int skc = 0;
-      Gather(b, kid, sl, &slc, sk, &skc);
-      for (int i = 0; i < slc && *silent_count < 256; ++i)
-        silent[(*silent_count)++] = sl[i];
+      // Its words go after the rest, 256 at most.
+      Gather(b, kid, silent, silent_count, nullptr, nullptr, false);
       continue;
     }
     int32_t child = 0;
