@@ -1168,9 +1168,9 @@ int32_t LowestOfWord(const FitLimit& limit, const SerializedWord& word,
   return word.reading < rd.count ? limit.lowest[word.reading] : 0;
 }
 
-Status Walk(BuiltTree* t, const TreeReadings& rd, int32_t n, Buckets* buckets,
-            int32_t* score, FitLimit* limit, int depth) {
-  if (depth > 128) return status::kOk;
+// Chooses the entry of node |n|'s word, if it chooses one.
+Status WalkNode(BuiltTree* t, const TreeReadings& rd, int32_t n, Buckets* buckets,
+                int32_t* score, FitLimit* limit) {
   uint8_t c = t->internal[n];
   if (c != 0 && c != ic::kTransparent && c != ic::kGroup && c != ic::kCoordination &&
       t->nodes[n].word_count > 0) {
@@ -1192,8 +1192,29 @@ Status Walk(BuiltTree* t, const TreeReadings& rd, int32_t n, Buckets* buckets,
     if (limit != nullptr)
       limit->rest -= LowestOfWord(*limit, t->words[t->nodes[n].word], rd);
   }
-  for (uint16_t k = t->nodes[n].child; k != kSerializedNone; k = t->nodes[k].next) {
-    Status st = Walk(t, rd, k, buckets, score, limit, depth + 1);
+  return status::kOk;
+}
+
+// Depth of each node, for a tree deep enough to need it.
+uint8_t g_walk_depth[kSerializedMaxNodes];
+
+// Chooses the words' entries in pre-order, to nodes no deeper than 128 (the
+// root at 0); the nodes are in pre-order already.  Stops at the first node
+// that fails or goes over the limit.
+Status Walk(BuiltTree* t, const TreeReadings& rd, Buckets* buckets, int32_t* score,
+            FitLimit* limit) {
+  constexpr int kMaxDepth = 128;
+  const bool deep = t->node_count > kMaxDepth + 1;
+  if (deep) {
+    g_walk_depth[0] = 0;
+    for (int32_t n = 1; n < t->node_count; ++n) {
+      const int d = g_walk_depth[t->nodes[n].parent];
+      g_walk_depth[n] = static_cast<uint8_t>(d > kMaxDepth ? d : d + 1);
+    }
+  }
+  for (int32_t n = 0; n < t->node_count; ++n) {
+    if (deep && g_walk_depth[n] > kMaxDepth) continue;
+    Status st = WalkNode(t, rd, n, buckets, score, limit);
     if (st != status::kOk) return st;
   }
   return status::kOk;
@@ -1864,7 +1885,7 @@ Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* sco
                      FitLimit* limit) {
   *score = 0;
   if (tree->node_count == 0) return status::kOk;
-  Status st = Walk(tree, readings, 0, &g_buckets, score, limit, 0);
+  Status st = Walk(tree, readings, &g_buckets, score, limit);
   if (st != status::kOk) return st;
   *score += AdverbialNounCost(*tree, readings);
   *score += BareNounComplementCost(*tree, readings);
