@@ -215,7 +215,7 @@ bool g_fit_memo_on = true;
 bool g_fit_limit_on = true;
 int32_t g_fits_given_up = 0;  // trees of the sentence whose entry choice gave up
 int32_t g_fit_repeats = 0;    // trees of the sentence found in the memo
-alignas(8) uint8_t g_fit_key[kMaxFitKeySize + 8];
+alignas(8) uint8_t g_fit_key[kMaxFitKeySize + 32];
 BuildCounts g_counts = {};
 // The least fit of a word of each reading of the sentence (LowestEntryFit),
 // found when a tree first has such a word.
@@ -1404,19 +1404,29 @@ int32_t WriteFitKey(const BuiltTree& t) {
   std::memcpy(at, t.word_node, sizeof(uint16_t) * t.word_count);
   at += sizeof(uint16_t) * t.word_count;
   const auto size = static_cast<int32_t>(at - g_fit_key);
-  std::memset(at, 0, 8);  // the hash reads whole words
+  std::memset(at, 0, 32);  // the hash reads whole blocks of four words
   return size;
 }
 
-// A polynomial over the key's 64-bit words (an odd multiplier, so that keys
-// that differ in one word never meet); the keys are compared whole anyway.
+// Four polynomials over the key's 64-bit words, each over every fourth word
+// (an odd multiplier, so that keys that differ in one word never meet), so
+// that the multiplications do not wait for each other; the keys are compared
+// whole anyway.
 uint64_t HashFitKey(int32_t size) {
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(size);
-  for (int32_t i = 0; i < size; i += 8) {
-    uint64_t v = 0;
-    std::memcpy(&v, g_fit_key + i, 8);
-    h = (h + v) * 0xFF51AFD7ED558CCDull;
+  constexpr uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
+  uint64_t h0 = 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(size);
+  uint64_t h1 = 0;
+  uint64_t h2 = 0;
+  uint64_t h3 = 0;
+  for (int32_t i = 0; i < size; i += 32) {
+    uint64_t v[4];
+    std::memcpy(v, g_fit_key + i, 32);
+    h0 = (h0 + v[0]) * kMultiplier;
+    h1 = (h1 + v[1]) * kMultiplier;
+    h2 = (h2 + v[2]) * kMultiplier;
+    h3 = (h3 + v[3]) * kMultiplier;
   }
+  uint64_t h = ((h0 * kMultiplier + h1) * kMultiplier + h2) * kMultiplier + h3;
   return h ^ (h >> 29);
 }
 
