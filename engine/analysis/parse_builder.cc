@@ -215,7 +215,7 @@ bool g_fit_memo_on = true;
 bool g_fit_limit_on = true;
 int32_t g_fits_given_up = 0;  // trees of the sentence whose entry choice gave up
 int32_t g_fit_repeats = 0;    // trees of the sentence found in the memo
-alignas(8) uint8_t g_fit_key[kMaxFitKeySize + 8];
+alignas(8) uint8_t g_fit_key[kMaxFitKeySize + 32];
 BuildCounts g_counts = {};
 // The least fit of a word of each reading of the sentence (LowestEntryFit),
 // found when a tree first has such a word.
@@ -822,10 +822,20 @@ struct Serializer {
 // nests no deeper than it has nodes).
 uint16_t g_gather_resume[kMaxWorkNodes];
 
+// A node child by its first reading (-1 for the subject that goes first).
+struct Kid {
+  int32_t first;
+  int32_t node;
+};
+
 // The leaves and the node children of |n|, looking through transparent nodes
-// (depth first, in the order of the children).
-void Gather(const Builder& b, int32_t n, int32_t* leaves, int* leaf_count, int32_t* kids,
-            int* kid_count) {
+// (depth first, in the order of the children).  The children go into
+// |kids| (when given) by their first reading, in a stable insertion sort: the
+// lists are short, and a library stable sort would take a buffer from the
+// heap for every node of every tree.  With |subject_first| a subject child
+// goes first.
+void Gather(const Builder& b, int32_t n, int32_t* leaves, int* leaf_count, Kid* kids,
+            int* kid_count, bool subject_first) {
   int depth = 0;
   uint16_t c = b.nodes[n].first_child;
   while (true) {
@@ -843,8 +853,11 @@ void Gather(const Builder& b, int32_t n, int32_t* leaves, int* leaf_count, int32
         c = w.first_child;
         continue;
       }
-    } else if (*kid_count < 256) {
-      kids[(*kid_count)++] = c;
+    } else if (kids != nullptr && *kid_count < 256) {
+      const int32_t first = subject_first && w.category == ic::kSubject ? -1 : w.pad;
+      int j = (*kid_count)++;
+      for (; j > 0 && kids[j - 1].first > first; --j) kids[j] = kids[j - 1];
+      kids[j] = {first, c};
     }
     c = w.next;
   }
@@ -889,11 +902,16 @@ Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent,
   node.category = category < codes.output_category_count
                       ? codes.output_categories[category].category
                       : static_cast<uint8_t>('?');
+  // In a question the wh-word stands first in English, the subject first in
+  // Korean: the verb of a question clause takes its subject first.
+  uint16_t parent_node = b.nodes[n].parent;
+  const bool subject_first = category == ic::kVerb && parent_node != kNone &&
+                             b.nodes[parent_node].category == ic::kQuestion;
   int32_t leaves[256];
   int leaf_count = 0;
-  int32_t kids[256];
+  Kid order[256];
   int kid_count = 0;
-  Gather(b, n, leaves, &leaf_count, kids, &kid_count);
+  Gather(b, n, leaves, &leaf_count, order, &kid_count, subject_first);
   if (leaf_count > 1)
     std::sort(leaves, leaves + leaf_count, [&](int32_t x, int32_t y) {
       return (b.nodes[x].forest & 0x7FFF) < (b.nodes[y].forest & 0x7FFF);
@@ -904,37 +922,12 @@ Status SerializeNode(Serializer* s, int32_t n, int32_t parent, int32_t* silent,
     if (st < 0) return st;
   }
   t.nodes[me].word_count = static_cast<uint8_t>(std::min(leaf_count, 255));
-  // In a question the wh-word stands first in English, the subject first in
-  // Korean: the verb of a question clause takes its subject first.
-  uint16_t parent_node = b.nodes[n].parent;
-  const bool subject_first = category == ic::kVerb && parent_node != kNone &&
-                             b.nodes[parent_node].category == ic::kQuestion;
-  // The children by their first reading, in a stable insertion sort: the
-  // lists are short, and a library stable sort would take a buffer from the
-  // heap for every node of every tree.
-  struct Kid {
-    int32_t first;
-    int32_t node;
-  };
-  Kid order[256];
-  for (int i = 0; i < kid_count; ++i) {
-    const WorkNode& w = b.nodes[kids[i]];
-    const int32_t first = subject_first && w.category == ic::kSubject ? -1 : w.pad;
-    int j = i;
-    for (; j > 0 && order[j - 1].first > first; --j) order[j] = order[j - 1];
-    order[j] = {first, kids[i]};
-  }
   int32_t previous = -1;
   for (int k = 0; k < kid_count; ++k) {
     int32_t kid = order[k].node;
     if (b.nodes[kid].category == ic::kSilent) {
-      int32_t sl[256];
-      int slc = 0;
-      int32_t sk[256];
-      int skc = 0;
-      Gather(b, kid, sl, &slc, sk, &skc);
-      for (int i = 0; i < slc && *silent_count < 256; ++i)
-        silent[(*silent_count)++] = sl[i];
+      // Its words go after the rest, 256 at most.
+      Gather(b, kid, silent, silent_count, nullptr, nullptr, false);
       continue;
     }
     int32_t child = 0;
@@ -1109,11 +1102,8 @@ int32_t ChildOfCategory(const BuiltTree& t, int32_t n, uint8_t category) {
   return -1;
 }
 
-// Feature bits flow bottom-up.
-void PropagateFeatures(BuiltTree* t, int32_t n, int depth) {
-  if (depth > 128) return;
-  for (uint16_t c = t->nodes[n].child; c != kSerializedNone; c = t->nodes[c].next)
-    PropagateFeatures(t, c, depth + 1);
+// Feature bits flow bottom-up into node |n| from its children (done).
+void PropagateNodeFeatures(BuiltTree* t, int32_t n) {
   SerializedNode& node = t->nodes[n];
   uint8_t category = t->internal[n];
   if (category == ic::kGroup) return;
@@ -1140,6 +1130,27 @@ void PropagateFeatures(BuiltTree* t, int32_t n, int depth) {
     }
   }
   node.features |= bits;
+}
+
+// Depth of each serialized node, for a tree deep enough to need it.
+uint8_t g_node_depth[kSerializedMaxNodes];
+
+// Feature bits flow bottom-up, to nodes no deeper than 128 (the root at 0).
+// The nodes are in pre-order, every node's subtree after it: from the last
+// node back, each node's children are done before it.
+void PropagateFeatures(BuiltTree* t) {
+  constexpr int kMaxDepth = 128;
+  if (t->node_count <= kMaxDepth + 1) {
+    for (int32_t n = t->node_count - 1; n >= 0; --n) PropagateNodeFeatures(t, n);
+    return;
+  }
+  g_node_depth[0] = 0;
+  for (int32_t n = 1; n < t->node_count; ++n) {
+    const int d = g_node_depth[t->nodes[n].parent];
+    g_node_depth[n] = static_cast<uint8_t>(d > kMaxDepth ? d : d + 1);
+  }
+  for (int32_t n = t->node_count - 1; n >= 0; --n)
+    if (g_node_depth[n] <= kMaxDepth) PropagateNodeFeatures(t, n);
 }
 
 // A relative word (feature 0x08) marks its clause's verb and the verb of the
@@ -1393,19 +1404,29 @@ int32_t WriteFitKey(const BuiltTree& t) {
   std::memcpy(at, t.word_node, sizeof(uint16_t) * t.word_count);
   at += sizeof(uint16_t) * t.word_count;
   const auto size = static_cast<int32_t>(at - g_fit_key);
-  std::memset(at, 0, 8);  // the hash reads whole words
+  std::memset(at, 0, 32);  // the hash reads whole blocks of four words
   return size;
 }
 
-// A polynomial over the key's 64-bit words (an odd multiplier, so that keys
-// that differ in one word never meet); the keys are compared whole anyway.
+// Four polynomials over the key's 64-bit words, each over every fourth word
+// (an odd multiplier, so that keys that differ in one word never meet), so
+// that the multiplications do not wait for each other; the keys are compared
+// whole anyway.
 uint64_t HashFitKey(int32_t size) {
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(size);
-  for (int32_t i = 0; i < size; i += 8) {
-    uint64_t v = 0;
-    std::memcpy(&v, g_fit_key + i, 8);
-    h = (h + v) * 0xFF51AFD7ED558CCDull;
+  constexpr uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
+  uint64_t h0 = 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(size);
+  uint64_t h1 = 0;
+  uint64_t h2 = 0;
+  uint64_t h3 = 0;
+  for (int32_t i = 0; i < size; i += 32) {
+    uint64_t v[4];
+    std::memcpy(v, g_fit_key + i, 32);
+    h0 = (h0 + v[0]) * kMultiplier;
+    h1 = (h1 + v[1]) * kMultiplier;
+    h2 = (h2 + v[2]) * kMultiplier;
+    h3 = (h3 + v[3]) * kMultiplier;
   }
+  uint64_t h = ((h0 * kMultiplier + h1) * kMultiplier + h2) * kMultiplier + h3;
   return h ^ (h >> 29);
 }
 
@@ -1495,7 +1516,7 @@ Status EvaluateTree(Builder* b, const ParseForest& f) {
   if (limited && lowest > limit.most) {
     st = kFitOverLimit;
   } else {
-    PropagateFeatures(t, 0, 0);
+    PropagateFeatures(t);
     MarkRelativeClauses(t);
     st = ChooseEntries(t, TreeReadings{b->readings, b->reading_count}, &fit,
                        limited ? &limit : nullptr);

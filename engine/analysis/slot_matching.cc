@@ -766,6 +766,25 @@ int32_t g_entry_slots_used = 0;
 bool g_entry_memo_on = true;
 EntryMemoCounts g_entry_counts = {};
 
+// Per reading of the sentence (while |stamp| is the sentence's): whether any
+// of its candidates has a frame, and, for a word without, its last choice
+// with what the choice read (the mask, the node's bits, controlled and
+// gapped): the same word mostly meets the same in tree after tree.
+struct ReadingChoice {
+  uint32_t stamp;
+  bool framed;
+  bool known;  // |choice| holds a frameless choice for the inputs below
+  uint8_t controlled_gapped;
+  uint32_t mask;
+  uint32_t node_bits;
+  int32_t fit;
+  uint32_t candidate_mask;
+  uint16_t entry;
+  bool by_fit;
+};
+constexpr int32_t kReadingChoicesKept = 2048;
+ReadingChoice g_reading_choice[kReadingChoicesKept];
+
 // A word's reading for the key, 0 for none.
 uint64_t WordReadingKey(const BuiltTree& t, int16_t word) {
   return word < 0 ? 0 : t.words[word].reading + 1u;
@@ -1058,9 +1077,21 @@ Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t 
   // Without a frame among the candidates no filler counts: every candidate
   // leaves the same fillers without a place.  With the memo off every word
   // is matched against its buckets in full.
+  ReadingChoice* kept = g_entry_memo_on && word.reading < kReadingChoicesKept
+                            ? &g_reading_choice[word.reading]
+                            : nullptr;
   bool framed = !g_entry_memo_on;
-  for (int i = 0; i < cands.count && !framed; ++i)
-    framed = s.readings[cands.entries[i]].item_count > 0;
+  if (kept != nullptr && kept->stamp == g_entry_stamp) {
+    framed = kept->framed;
+  } else {
+    for (int i = 0; i < cands.count && !framed; ++i)
+      framed = s.readings[cands.entries[i]].item_count > 0;
+    if (kept != nullptr) {
+      kept->stamp = g_entry_stamp;
+      kept->framed = framed;
+      kept->known = false;
+    }
+  }
   if (framed) {
     st = FillBuckets(*t, n, buckets);
     if (st < 0) return st;
@@ -1080,7 +1111,27 @@ Status ChooseWordEntry(BuiltTree* t, const TreeReadings& rd, int32_t n, int32_t 
                 TakesInfinitive(*t, rd, t->nodes[parent].parent);
   if (!framed) {
     EntryChoice choice;
-    ChooseFramelessEntry(cands, own, word, node_bits, controlled, gapped, &choice);
+    const uint8_t cg = static_cast<uint8_t>((controlled ? 1 : 0) | (gapped ? 2 : 0));
+    if (kept != nullptr && kept->known && kept->mask == word.candidate_mask &&
+        kept->node_bits == node_bits && kept->controlled_gapped == cg) {
+      choice.fit = kept->fit;
+      choice.candidate_mask = kept->candidate_mask;
+      choice.entry = kept->entry;
+      choice.by_fit = kept->by_fit;
+      choice.slot_count = 0;
+    } else {
+      ChooseFramelessEntry(cands, own, word, node_bits, controlled, gapped, &choice);
+      if (kept != nullptr) {
+        kept->known = true;
+        kept->controlled_gapped = cg;
+        kept->mask = word.candidate_mask;
+        kept->node_bits = node_bits;
+        kept->fit = choice.fit;
+        kept->candidate_mask = choice.candidate_mask;
+        kept->entry = choice.entry;
+        kept->by_fit = choice.by_fit;
+      }
+    }
     return WriteEntryChoice(t, s, own, w, *buckets, choice, nullptr, score);
   }
   uint64_t key[kMaxKeyWords];
@@ -1117,9 +1168,9 @@ int32_t LowestOfWord(const FitLimit& limit, const SerializedWord& word,
   return word.reading < rd.count ? limit.lowest[word.reading] : 0;
 }
 
-Status Walk(BuiltTree* t, const TreeReadings& rd, int32_t n, Buckets* buckets,
-            int32_t* score, FitLimit* limit, int depth) {
-  if (depth > 128) return status::kOk;
+// Chooses the entry of node |n|'s word, if it chooses one.
+Status WalkNode(BuiltTree* t, const TreeReadings& rd, int32_t n, Buckets* buckets,
+                int32_t* score, FitLimit* limit) {
   uint8_t c = t->internal[n];
   if (c != 0 && c != ic::kTransparent && c != ic::kGroup && c != ic::kCoordination &&
       t->nodes[n].word_count > 0) {
@@ -1141,8 +1192,29 @@ Status Walk(BuiltTree* t, const TreeReadings& rd, int32_t n, Buckets* buckets,
     if (limit != nullptr)
       limit->rest -= LowestOfWord(*limit, t->words[t->nodes[n].word], rd);
   }
-  for (uint16_t k = t->nodes[n].child; k != kSerializedNone; k = t->nodes[k].next) {
-    Status st = Walk(t, rd, k, buckets, score, limit, depth + 1);
+  return status::kOk;
+}
+
+// Depth of each node, for a tree deep enough to need it.
+uint8_t g_walk_depth[kSerializedMaxNodes];
+
+// Chooses the words' entries in pre-order, to nodes no deeper than 128 (the
+// root at 0); the nodes are in pre-order already.  Stops at the first node
+// that fails or goes over the limit.
+Status Walk(BuiltTree* t, const TreeReadings& rd, Buckets* buckets, int32_t* score,
+            FitLimit* limit) {
+  constexpr int kMaxDepth = 128;
+  const bool deep = t->node_count > kMaxDepth + 1;
+  if (deep) {
+    g_walk_depth[0] = 0;
+    for (int32_t n = 1; n < t->node_count; ++n) {
+      const int d = g_walk_depth[t->nodes[n].parent];
+      g_walk_depth[n] = static_cast<uint8_t>(d > kMaxDepth ? d : d + 1);
+    }
+  }
+  for (int32_t n = 0; n < t->node_count; ++n) {
+    if (deep && g_walk_depth[n] > kMaxDepth) continue;
+    Status st = WalkNode(t, rd, n, buckets, score, limit);
     if (st != status::kOk) return st;
   }
   return status::kOk;
@@ -1813,7 +1885,7 @@ Status ChooseEntries(BuiltTree* tree, const TreeReadings& readings, int32_t* sco
                      FitLimit* limit) {
   *score = 0;
   if (tree->node_count == 0) return status::kOk;
-  Status st = Walk(tree, readings, 0, &g_buckets, score, limit, 0);
+  Status st = Walk(tree, readings, &g_buckets, score, limit);
   if (st != status::kOk) return st;
   *score += AdverbialNounCost(*tree, readings);
   *score += BareNounComplementCost(*tree, readings);
@@ -1882,6 +1954,7 @@ void ResetEntryChoiceMemo() {
   g_entry_counts = {};
   if (++g_entry_stamp == 0) {
     std::fill(g_entry_table_stamp, g_entry_table_stamp + kEntryMemoTable, 0u);
+    for (ReadingChoice& r : g_reading_choice) r.stamp = 0;
     g_entry_stamp = 1;
   }
 }
