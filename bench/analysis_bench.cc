@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/licence_sentences.h"
 #include "engine/analysis/chart_parser.h"
 #include "engine/analysis/parse_builder.h"
 #include "engine/control/engine_control.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr const char* kTexts[] = {"GPL-3", "Apache-2.0", "MPL-2.0", "GFDL-1.3"};
 constexpr size_t kMaxSentence = 2048;
 
 struct Sentence {
@@ -51,35 +51,10 @@ int64_t CountWords(const std::string& s) {
 
 std::vector<Sentence> ReadSentences() {
   std::vector<Sentence> out;
-  for (const char* name : kTexts) {
-    std::ifstream in(std::string("/usr/share/common-licenses/") + name);
-    std::stringstream whole;
-    whole << in.rdbuf();
-    std::string text;
-    for (char c : whole.str()) {
-      if (static_cast<unsigned char>(c) >= 0x80) continue;  // the texts are ASCII
-      bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
-      if (blank) {
-        if (!text.empty() && text.back() != ' ') text += ' ';
-      } else {
-        text += c;
-      }
-    }
-    std::string sentence;
-    for (size_t i = 0; i < text.size(); ++i) {
-      sentence += text[i];
-      bool end = (text[i] == '.' || text[i] == '?' || text[i] == '!' || text[i] == ';' ||
-                  text[i] == ':') &&
-                 (i + 1 == text.size() || text[i + 1] == ' ');
-      if (end || sentence.size() >= kMaxSentence) {
-        size_t first = sentence.find_first_not_of(' ');
-        if (first != std::string::npos) {
-          std::string s = sentence.substr(first);
-          out.push_back({s, CountWords(s)});
-        }
-        sentence.clear();
-      }
-    }
+  for (std::string& s :
+       LicenceSentences({"GPL-3", "Apache-2.0", "MPL-2.0", "GFDL-1.3"}, kMaxSentence)) {
+    int64_t words = CountWords(s);
+    out.push_back({std::move(s), words});
   }
   return out;
 }

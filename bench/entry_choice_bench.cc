@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/licence_sentences.h"
 #include "engine/analysis/chart_parser.h"
 #include "engine/analysis/parse_builder.h"
 #include "engine/analysis/slot_matching.h"
@@ -28,43 +29,11 @@
 
 namespace {
 
-constexpr const char* kTexts[] = {"GPL-3", "Apache-2.0", "MPL-2.0"};
 constexpr size_t kMaxSentence = 2048;
 
-std::vector<std::string> ReadSentences() {
-  std::vector<std::string> out;
-  for (const char* name : kTexts) {
-    std::ifstream in(std::string("/usr/share/common-licenses/") + name);
-    std::stringstream whole;
-    whole << in.rdbuf();
-    std::string text;
-    for (char c : whole.str()) {
-      if (static_cast<unsigned char>(c) >= 0x80) continue;  // the texts are ASCII
-      bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
-      if (blank) {
-        if (!text.empty() && text.back() != ' ') text += ' ';
-      } else {
-        text += c;
-      }
-    }
-    std::string sentence;
-    for (size_t i = 0; i < text.size(); ++i) {
-      sentence += text[i];
-      bool end = (text[i] == '.' || text[i] == '?' || text[i] == '!' || text[i] == ';' ||
-                  text[i] == ':') &&
-                 (i + 1 == text.size() || text[i + 1] == ' ');
-      if (end || sentence.size() >= kMaxSentence) {
-        size_t first = sentence.find_first_not_of(' ');
-        if (first != std::string::npos) out.push_back(sentence.substr(first));
-        sentence.clear();
-      }
-    }
-  }
-  return out;
-}
-
 void BM_BuildTreesEntryMemo(benchmark::State& state) {
-  static const std::vector<std::string> sentences = ReadSentences();
+  static const std::vector<std::string> sentences =
+      LicenceSentences({"GPL-3", "Apache-2.0", "MPL-2.0"}, kMaxSentence);
   const bool memo = state.range(0) != 0;
   if (EngineInit(VELL_DATA_DIR) != 0) {
     state.SkipWithError("the engine cannot start on the built dictionary folder");

@@ -21,6 +21,7 @@
 #include "engine/analysis/parse_builder.h"
 #include "engine/analysis/parse_printing.h"
 #include "engine/analysis/slot_matching.h"
+#include "engine/analysis/tests/parse_sets.h"
 #include "engine/analysis/word_entries.h"
 #include "engine/control/engine_entry.h"
 #include "lexicon/grammar/grammar_codes.h"
@@ -32,33 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Analysis(const std::string& cp949, int count) {
-  PrintOptions options;
-  options.serialized = true;
-  options.count = count;
-  std::string out;
-  PrintAnalysis(cp949.c_str(), options, &out);
-  return out;
-}
-
-// The sentences of both sets and a quarter of the longer licence lines.
-std::vector<std::string> Sentences() {
-  std::vector<std::string> sentences;
-  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv",
-                              &sentences);
-  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv",
-                              &sentences);
-  int n = 0;
-  for (const fs::path& p : test_files::LicenceFiles()) {
-    std::ifstream in(p);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (std::count(line.begin(), line.end(), ' ') < 8) continue;
-      if (++n % 4 == 0) sentences.push_back(line);
-    }
-  }
-  return sentences;
-}
+using parse_sets::SerializedParses;
 
 class EntryChoiceMemo : public testing::Test {
  protected:
@@ -70,7 +45,7 @@ class EntryChoiceMemo : public testing::Test {
 };
 
 TEST_F(EntryChoiceMemo, GivesTheParsesOfChoosingEveryWordAfresh) {
-  std::vector<std::string> sentences = Sentences();
+  std::vector<std::string> sentences = parse_sets::SetAndLicenceSentences();
   ASSERT_GT(sentences.size(), 600u);
   int64_t chosen = 0;
   int64_t repeated = 0;
@@ -79,10 +54,10 @@ TEST_F(EntryChoiceMemo, GivesTheParsesOfChoosingEveryWordAfresh) {
     if (!text_encoding::Utf8ToCp949(sentence, &cp949).ok) continue;
     for (int count : {1, kMaxParseTrees}) {
       SetEntryChoiceMemo(false);
-      std::string without = Analysis(cp949, count);
+      std::string without = SerializedParses(cp949, count);
       BuildCounts built = LastBuildCounts();
       SetEntryChoiceMemo(true);
-      std::string with = Analysis(cp949, count);
+      std::string with = SerializedParses(cp949, count);
       BuildCounts counts = LastBuildCounts();
       EntryMemoCounts memo = LastEntryMemoCounts();
       ASSERT_EQ(without, with) << sentence << " (" << count << " wanted)";
@@ -138,9 +113,9 @@ TEST_F(EntryChoiceMemo, AWordInOtherSurroundingsChoosesAgain) {
   for (const Row& row : rows) {
     std::string cp949 = text_encoding::Cp949(row.english);
     SetEntryChoiceMemo(false);
-    std::string without = Analysis(cp949, kMaxParseTrees);
+    std::string without = SerializedParses(cp949, kMaxParseTrees);
     SetEntryChoiceMemo(true);
-    std::string with = Analysis(cp949, kMaxParseTrees);
+    std::string with = SerializedParses(cp949, kMaxParseTrees);
     EXPECT_EQ(without, with) << row.english;
     EXPECT_GT(LastEntryMemoCounts().repeated, 0) << row.english;
     EXPECT_GE(WordChoices(with, row.word, row.tag).size(), 2u) << row.english;

@@ -19,6 +19,7 @@
 
 #include "engine/analysis/parse_builder.h"
 #include "engine/analysis/parse_printing.h"
+#include "engine/analysis/tests/parse_sets.h"
 #include "engine/control/engine_entry.h"
 #include "platform/tests/test_files.h"
 #include "platform/text_encoding.h"
@@ -27,44 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The longer lines of the licence texts (the ones with many parses).
-void AddLicenceLines(std::vector<std::string>* out) {
-  int n = 0;
-  for (const fs::path& p : test_files::LicenceFiles()) {
-    std::ifstream in(p);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (std::count(line.begin(), line.end(), ' ') < 8) continue;
-      if (++n % 4 == 0) out->push_back(line);  // a quarter of them is plenty
-    }
-  }
-}
-
-std::string Analysis(const std::string& cp949, int count) {
-  PrintOptions options;
-  options.serialized = true;
-  options.count = count;
-  std::string out;
-  PrintAnalysis(cp949.c_str(), options, &out);
-  return out;
-}
-
-// The sentences of both sets and a quarter of the longer licence lines.
-std::vector<std::string> Sentences() {
-  std::vector<std::string> sentences;
-  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv",
-                              &sentences);
-  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv",
-                              &sentences);
-  AddLicenceLines(&sentences);
-  return sentences;
-}
+using parse_sets::SerializedParses;
 
 // Every sentence analysed with |set| off and then on (the ten best and the
 // best alone) gives the same serialized parses and the same counts of trees
 // built and kept.  Returns the counts of the runs with |set| on, summed.
 BuildCounts ExpectSameTreesWithAndWithout(void (*set)(bool), int* many_trees) {
-  std::vector<std::string> sentences = Sentences();
+  std::vector<std::string> sentences = parse_sets::SetAndLicenceSentences();
   EXPECT_GT(sentences.size(), 600u);
   BuildCounts sum = {};
   EXPECT_EQ(0, EngInit(VELL_DATA_DIR));
@@ -73,10 +43,10 @@ BuildCounts ExpectSameTreesWithAndWithout(void (*set)(bool), int* many_trees) {
     if (!text_encoding::Utf8ToCp949(sentence, &cp949).ok) continue;
     for (int count : {1, kMaxParseTrees}) {
       set(false);
-      std::string without = Analysis(cp949, count);
+      std::string without = SerializedParses(cp949, count);
       BuildCounts built = LastBuildCounts();
       set(true);
-      std::string with = Analysis(cp949, count);
+      std::string with = SerializedParses(cp949, count);
       BuildCounts counts = LastBuildCounts();
       EXPECT_EQ(without, with) << sentence << " (" << count << " wanted)";
       EXPECT_EQ(built.trees_built, counts.trees_built) << sentence;
