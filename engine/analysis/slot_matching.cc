@@ -12,6 +12,11 @@ namespace {
 
 namespace ic = internal_category;
 
+// The word category (grammar table 1's row) of reading |r|.
+int ReadingCategory(const Reading& r) {
+  return static_cast<uint16_t>(r.posCode) >> kPosCategoryShift;
+}
+
 constexpr Status kInnerSlotsFull = -5;
 constexpr Status kInnerBucketsFull = -6;
 
@@ -701,9 +706,7 @@ bool TakesInfinitive(const BuiltTree& t, const TreeReadings& rd, int32_t n) {
   int16_t w = n >= 0 && n < t.node_count ? FirstWord(t, n) : -1;
   if (w < 0 || w >= t.word_count || t.words[w].reading >= rd.count) return false;
   char name[kPosNameSize] = {};
-  PosCodeName(
-      static_cast<uint16_t>(rd.readings[t.words[w].reading].posCode) >> kPosCategoryShift,
-      name);
+  PosCodeName(ReadingCategory(rd.readings[t.words[w].reading]), name);
   return std::strncmp(name, "adt", 3) == 0;
 }
 
@@ -1339,7 +1342,7 @@ int32_t BeMannerAdverbCost(const BuiltTree& t, const TreeReadings& rd) {
     uint16_t vw = t.nodes[v].word;
     if (vw >= t.word_count || t.words[vw].reading >= rd.count) continue;
     const Reading& verb = rd.readings[t.words[vw].reading];
-    int row = (static_cast<uint16_t>(verb.posCode) >> kPosCategoryShift) & ~7;
+    int row = ReadingCategory(verb) & ~7;
     if (row != kBeVerbRow || !ReadsAsBe(rd, verb)) continue;
     // The last adverbial after the verb ("is fast", "is very fast"); none
     // when the verb has a complement or an object.
@@ -1424,8 +1427,7 @@ bool PlainInversion(const BuiltTree& t, const TreeReadings& rd, int32_t clause) 
   int32_t subject = verb < 0 ? -1 : ChildOf(t, verb, {ic::kSubject});
   int16_t w = FirstWord(t, subject);
   if (w < 0 || t.words[w].reading >= rd.count) return false;
-  int category =
-      static_cast<uint16_t>(rd.readings[t.words[w].reading].posCode) >> kPosCategoryShift;
+  int category = ReadingCategory(rd.readings[t.words[w].reading]);
   if ((category & ~7) == kPronounCategory) return true;
   return ChildOf(t, subject, {kDeterminer}) >= 0;
 }
@@ -1458,8 +1460,7 @@ constexpr int kDayFromNowCategory = 0x880;
 int FirstWordCategory(const BuiltTree& t, const TreeReadings& rd, int32_t n) {
   int16_t w = FirstWord(t, n);
   if (w < 0 || t.words[w].reading >= rd.count) return -1;
-  return static_cast<uint16_t>(rd.readings[t.words[w].reading].posCode) >>
-         kPosCategoryShift;
+  return ReadingCategory(rd.readings[t.words[w].reading]);
 }
 
 bool IsDayFromNow(const BuiltTree& t, const TreeReadings& rd, int32_t n) {
@@ -1523,8 +1524,7 @@ int32_t PerfectGerundCost(const BuiltTree& t, const TreeReadings& rd) {
     uint16_t w = t.nodes[verb].word;
     if (w == kSerializedEmptyWord || w >= t.word_count || t.words[w].reading >= rd.count)
       continue;
-    int category = static_cast<uint16_t>(rd.readings[t.words[w].reading].posCode) >>
-                   kPosCategoryShift;
+    int category = ReadingCategory(rd.readings[t.words[w].reading]);
     if ((category & ~7) != kIntransitiveParticiple) continue;
     // A gerund hangs in a node of its own under the complement's.
     int16_t first = FirstWord(t, n);
@@ -1585,7 +1585,7 @@ bool IntroducedByWhoseOrPreposition(const BuiltTree& t, const TreeReadings& rd,
     if (t.word_node[w] != kSerializedNone || t.words[w].reading >= rd.count) continue;
     const Reading& r = rd.readings[t.words[w].reading];
     if (r.start < noun_start || r.start >= clause_start) continue;
-    int category = static_cast<uint16_t>(r.posCode) >> kPosCategoryShift;
+    int category = ReadingCategory(r);
     if (category == kWhoseCategory ||
         (category >= kFirstPrepositionCategory && category <= kLastPrepositionCategory))
       return true;
@@ -1644,7 +1644,7 @@ int32_t ModalNounCost(const BuiltTree& t, const TreeReadings& rd) {
     uint16_t node = t.word_node[w];
     if (node == kSerializedNone || t.words[w].reading >= rd.count) continue;
     const Reading& word = rd.readings[t.words[w].reading];
-    int category = static_cast<uint16_t>(word.posCode) >> kPosCategoryShift;
+    int category = ReadingCategory(word);
     if (category < kFirstNounCategory || category > kLastNounCategory) continue;
     if (t.nodes[node].word != static_cast<uint16_t>(w)) continue;  // not the head
     if (!HasChildIn(t, node, {kDeterminer, kNumeral}) && ReadsAsModal(rd, word))
@@ -1678,7 +1678,7 @@ bool NounReadsInNumber(const TreeReadings& rd, const Reading& word, int number) 
   if (number == kPluralVariant) return (TokenReadings(rd, word) & kTokenPluralNoun) != 0;
   for (int32_t i = 0; i < rd.count; ++i) {
     const Reading& r = rd.readings[i];
-    int category = static_cast<uint16_t>(r.posCode) >> kPosCategoryShift;
+    int category = ReadingCategory(r);
     if (r.start == word.start && r.length == word.length &&
         category >= kFirstNounCategory && category <= kLastCommonNounCategory &&
         (category & 7) == number)
@@ -1693,16 +1693,14 @@ int32_t DisagreementCost(const BuiltTree& t, const TreeReadings& rd) {
     if (t.internal[v] != ic::kVerb || t.nodes[v].word_count == 0) continue;
     uint16_t vw = t.nodes[v].word;
     if (vw >= t.word_count || t.words[vw].reading >= rd.count) continue;
-    int verb = static_cast<uint16_t>(rd.readings[t.words[vw].reading].posCode) >>
-               kPosCategoryShift;
+    int verb = ReadingCategory(rd.readings[t.words[vw].reading]);
     if (verb < kFirstFiniteCategory || verb > kLastFiniteCategory) continue;
     int verb_form = verb & 7;
     if (verb_form != kSingularVariant && verb_form != kPluralVariant) continue;
     int32_t subject = ChildOf(t, v, {ic::kSubject});
     int16_t sw = FirstWord(t, subject);
     if (sw < 0 || t.words[sw].reading >= rd.count) continue;
-    int noun = static_cast<uint16_t>(rd.readings[t.words[sw].reading].posCode) >>
-               kPosCategoryShift;
+    int noun = ReadingCategory(rd.readings[t.words[sw].reading]);
     if (noun < kFirstNounCategory || noun > kLastCommonNounCategory) continue;
     int number = noun & 7;
     bool disagree = (number == kSingularVariant && verb_form == kPluralVariant) ||
@@ -1731,7 +1729,7 @@ uint8_t ScanTokenReadings(const TreeReadings& rd, const Reading& word) {
   for (int32_t i = 0; i < rd.count; ++i) {
     const Reading& r = rd.readings[i];
     if (r.start != word.start || r.length != word.length) continue;
-    int category = static_cast<uint16_t>(r.posCode) >> kPosCategoryShift;
+    int category = ReadingCategory(r);
     if (category == kBeCategory || category == kBePastCategory) bits |= kTokenBe;
     if (IsAdjectivePos(r.posCode)) bits |= kTokenAdjective;
     if ((category & ~7) >= kFirstPresentParticiple &&
@@ -1775,7 +1773,7 @@ int32_t LetterBeforeNounCost(const BuiltTree& t, const TreeReadings& rd) {
     int16_t w = FirstWord(t, n);
     if (w < 0 || t.words[w].reading >= rd.count) continue;
     const Reading& word = rd.readings[t.words[w].reading];
-    int category = static_cast<uint16_t>(word.posCode) >> kPosCategoryShift;
+    int category = ReadingCategory(word);
     if (category >= kFirstNounCategory && category <= kLastNounCategory &&
         ReadsAsArticle(rd, word))
       cost += kLetterBeforeNounCost;
