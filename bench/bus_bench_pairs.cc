@@ -208,8 +208,12 @@ void Pairs(benchmark::State& state, const RoundTrip& round_trip) {
   state.counters["ratio"] = Quantile(ratios, 0.5);
   state.counters["ratio_q1"] = Quantile(ratios, 0.25);
   state.counters["ratio_q3"] = Quantile(ratios, 0.75);
-  if (server_start >= 0 && server_end >= 0 && pairs > 0)
-    state.counters["server_cpu_us"] = (server_end - server_start) * 1e-3 / pairs;
+  if (server_start >= 0 && server_end >= 0 && pairs > 0) {
+    const double server_cpu_us = (server_end - server_start) * 1e-3 / pairs;
+    state.counters["server_cpu_us"] = server_cpu_us;
+    // What a call costs the server against what the engine alone costs.
+    state.counters["server_cpu_x"] = server_cpu_us / Quantile(engine_us, 0.5);
+  }
   if (faults_start >= 0 && faults_end >= 0 && pairs > 0)
     state.counters["server_faults"] = (faults_end - faults_start) / pairs;
 }

@@ -24,8 +24,10 @@
 #   ratio_q1, ratio_q3  the quartiles of those ratios: half the pairs lie
 #              between them;
 #   engine_us, trip_us  the medians of the two times in microseconds;
-#   server_cpu_us  vellsrv's CPU time per pair, all its threads (the road's
-#              linger after an answer included);
+#   server_cpu_us  vellsrv's CPU time per pair, all its threads: what one
+#              call costs the server, to set beside engine_us (the engine's
+#              own CPU for the sentence);
+#   server_cpu_x  server_cpu_us over engine_us;
 #   server_faults  vellsrv's page faults per pair.
 # The ratio is the figure to compare: the two halves of a pair meet the same
 # load.  On a machine whose other cores are busy with builds (a load over the
@@ -34,12 +36,10 @@
 # says.  Compare builds by their ratios in the same run, round by round, never
 # by times from different runs.
 # Keep ENGINE_CPU off the server's core (the client's core is right: its
-# thread only waits while the engine half runs).  After each answer the
-# road's thread looks for the next call for a while (PeerListener's linger)
-# and, on the server's core, takes turns with the engine half, which then
-# runs up to twice as long and flatters the ratio.  On a machine whose
-# engine_us moves from round to round, the rounds with the lowest engine_us
-# are the ones the load left alone.
+# thread only waits while the engine half runs), so that the two halves of a
+# pair do not take turns on one core.  On a machine whose engine_us moves
+# from round to round, the rounds with the lowest engine_us are the ones the
+# load left alone.
 # The round trip is within 1.5 times the engine when the ratio is under 1.5.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Shows that a change leaves the translations as they were: the translation
-# of every sentence of the development and technical sets and of the licence texts of
+# of every sentence of the three development sets and of the licence texts of
 # /usr/share/common-licenses by two builds, compared line by line.
 #
 #   bench/compare_translations.sh BEFORE_BUILD AFTER_BUILD
@@ -22,10 +22,11 @@ for side in before after; do
   [ -x "$dump" ] || { echo "no $dump" >&2; exit 2; }
   "$dump" "$build/data/dict" --dev data/testset/dev.tsv >"$work/dev-$side"
   "$dump" "$build/data/dict" --dev data/testset/tech.tsv >"$work/tech-$side"
+  "$dump" "$build/data/dict" --dev data/testset/docs.tsv >"$work/docs-$side"
   # shellcheck disable=SC2086
   "$dump" "$build/data/dict" --text $licences >"$work/licences-$side"
 done
-for set in dev tech licences; do
+for set in dev tech docs licences; do
   lines=$(wc -l <"$work/$set-after")
   if diff "$work/$set-before" "$work/$set-after" >"$work/$set-diff"; then
     echo "$set: $lines translations, all the same"

@@ -32,6 +32,13 @@
 # vell_fuzzer(<name> SOURCE <file> [DEPS <targets...>])
 #   A libFuzzer target, only when VELL_FUZZ is on.  A target that opens the
 #   built dictionary folder finds it through VELL_DATA_DIR.
+#
+# vell_fuzz_seeds(<name> [DEPS <targets...>] [SUBDIRS <folders...>])
+#   The seed program of a top folder (only when VELL_FUZZ is on): every
+#   fuzz/seeds_*.cc of the calling folder and of each of its SUBDIRS, one of
+#   which has the main (see platform/fuzz_seeds.h).  scripts/test.sh runs it
+#   into build/<preset>/fuzz-seeds before the fuzz targets.  It finds fixtures
+#   through VELL_SOURCE_DIR and VELL_DATA_DIR.
 
 # The Qt headers that most of the client's files include.
 set(VELL_QT_HEADERS
@@ -247,4 +254,22 @@ function(vell_fuzzer name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_property(GLOBAL APPEND PROPERTY VELL_FUZZERS ${name})
+endfunction()
+
+function(vell_fuzz_seeds name)
+  if(NOT VELL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
+  set(srcs "")
+  foreach(dir "." ${ARG_SUBDIRS})
+    file(GLOB dir_srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/fuzz/seeds_*.cc")
+    list(APPEND srcs ${dir_srcs})
+  endforeach()
+  add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_compile_definitions(${name} PRIVATE
+    VELL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VELL_DATA_DIR="${PROJECT_BINARY_DIR}/data/dict")
 endfunction()

@@ -15,7 +15,8 @@ add_custom_command(
 add_custom_target(feature_data ALL
   DEPENDS "${VELL_FEATURE_FILE}" "${VELL_FEATURE_FILE}a" "${VELL_FEATURE_FILE}m")
 
-vell_data_needed_by(feature_data engine_tests lexicon_tests tools_tests fuzz_translate_simple
+vell_data_needed_by(feature_data lexicon_fuzz_seeds)
+vell_data_needed_by(feature_data engine_tests engine_fuzz_seeds lexicon_tests tools_tests fuzz_translate_simple
                     fuzz_unit_state fuzz_chart_parser fuzz_transfer)
 
 install(FILES "${VELL_FEATURE_FILE}" "${VELL_FEATURE_FILE}a" "${VELL_FEATURE_FILE}m"

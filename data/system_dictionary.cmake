@@ -27,7 +27,7 @@ add_custom_target(system_dictionary_data ALL
           "${VELL_SYS_DICT_BASE}.dkp")
 add_dependencies(system_dictionary_data grammar_data feature_data)
 
-vell_data_needed_by(system_dictionary_data engine_tests lexicon_tests tools_tests
+vell_data_needed_by(system_dictionary_data engine_tests engine_fuzz_seeds lexicon_tests tools_tests
                     fuzz_translate_simple fuzz_unit_state fuzz_chart_parser fuzz_transfer)
 
 install(FILES "${VELL_SYS_DICT_RECORDS}" "${VELL_SYS_DICT_BASE}.dky"

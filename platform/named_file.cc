@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <random>
 
+#include "platform/regular_file.h"
+
 namespace named_file {
 namespace {
 
@@ -67,11 +69,12 @@ int OpenForReading(const char* path, Origin origin, Error* error, int64_t* size,
     *error = Error::kNotAbsolute;
     return -1;
   }
-  int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  if (origin == Origin::kCaller) flags |= O_NOFOLLOW;
+  const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   // A pipe or a device opens at once with O_NONBLOCK; fstat then refuses it
-  // before a byte is read.
-  int fd = ::open(path, flags);
+  // before a byte is read.  A caller's name is followed through no link,
+  // at its end or on its way.
+  int fd = origin == Origin::kCaller ? regular_file::OpenWithoutLinks(path, flags)
+                                     : ::open(path, flags);
   if (fd < 0) {
     *error = FromErrno(errno, Error::kReadFailed);
     return -1;
@@ -91,6 +94,29 @@ int OpenForReading(const char* path, Origin origin, Error* error, int64_t* size,
   int status_flags = ::fcntl(fd, F_GETFL);
   if (status_flags >= 0) ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK);
   if (size != nullptr) *size = info.st_size;
+  return fd;
+}
+
+int OpenOwnFile(const char* path, int flags, Error* error, mode_t create_mode) {
+  *error = Error::kNone;
+  if (Empty(path)) {
+    *error = Error::kNotFound;
+    return -1;
+  }
+  int fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, create_mode);
+  if (fd < 0) {
+    *error = FromErrno(errno, (flags & O_ACCMODE) == O_RDONLY ? Error::kReadFailed
+                                                              : Error::kWriteFailed);
+    return -1;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    *error = Error::kNotRegular;
+    ::close(fd);
+    return -1;
+  }
+  int status_flags = ::fcntl(fd, F_GETFL);
+  if (status_flags >= 0) ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK);
   return fd;
 }
 
@@ -139,6 +165,8 @@ Error CheckWriteTarget(const char* path, Origin origin, mode_t* mode) {
   if (mode != nullptr) *mode = 0;
   if (Empty(path)) return Error::kNotFound;
   if (origin == Origin::kCaller && path[0] != '/') return Error::kNotAbsolute;
+  if (origin == Origin::kCaller && !regular_file::FoldersWithoutLinks(path))
+    return FromErrno(errno, Error::kWriteFailed);
   struct stat info;
   if (::lstat(path, &info) != 0) {
     // Nothing there: a new file, in a folder that must exist.

@@ -8,12 +8,12 @@
 //     a pipe, a device, a socket or a folder is refused at once;
 //   - takes a file up to a size cap (kMaxBytes), refused with kTooLarge;
 //   - a name from another program (Origin::kCaller) must be absolute and is
-//     never followed through a symbolic link; a person's own name may be a
-//     link to a regular file.
+//     never followed through a symbolic link, at its end or at any folder on
+//     its way; a person's own name may be a link to a regular file.
 // Writing
 //   - the name must be nothing yet, or a regular file (never a link, a
 //     pipe, a device or a folder: these are refused, never replaced);
-//   - a caller's name must be absolute;
+//   - a caller's name must be absolute, with no link among its folders;
 //   - the bytes go to a new file beside the target, renamed onto it when
 //     complete; an existing file keeps its permission bits.
 
@@ -62,6 +62,13 @@ int OpenForReading(const char* path, Origin origin, Error* error, int64_t* size 
 // The same as a buffered stream ("rb"); nullptr on failure.
 std::FILE* OpenStreamForReading(const char* path, Origin origin, Error* error,
                                 int64_t max_bytes = kMaxBytes);
+
+// A file of the person's own folders that the program opens by itself (a
+// dictionary, a word list, a rule file) with the open(2) |flags| it needs
+// (O_RDONLY, O_RDWR, O_WRONLY | O_APPEND, with O_CREAT and |create_mode|):
+// never blocks, a regular file only, links followed as for Origin::kUser.
+// A blocking descriptor, or -1 with |*error| set.
+int OpenOwnFile(const char* path, int flags, Error* error, mode_t create_mode = 0666);
 
 // The whole file into |bytes| (emptied on failure).
 Error ReadWhole(const char* path, Origin origin, std::string* bytes,

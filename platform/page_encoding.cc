@@ -159,13 +159,29 @@ std::string Utf8ToCp949KeepingAll(std::string_view utf8) {
   std::string out;
   iconv_t cd = OpenIconv("CP949", "UTF-8");
   if (!cd) return out;
-  Run(cd, utf8, false, &out,
-      [](const unsigned char* p, size_t left, std::string* instead) {
-        size_t length = 1;
-        int32_t cp = DecodeUtf8(p, left, &length);
-        *instead = cp < 0 ? kReplacementReference : "&#" + std::to_string(cp) + ";";
-        return cp < 0 ? size_t{1} : length;
-      });
+  const auto keep_bad = [](const unsigned char* p, size_t left, std::string* instead) {
+    size_t length = 1;
+    int32_t cp = DecodeUtf8(p, left, &length);
+    *instead = cp < 0 ? kReplacementReference : "&#" + std::to_string(cp) + ";";
+    return cp < 0 ? size_t{1} : length;
+  };
+  // glibc's iconv passes over the tag characters (U+E0000 to U+E007F), as
+  // Unicode allows a conversion to do, where this one keeps every
+  // character: each is written as its reference between the runs that
+  // iconv converts.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+  size_t from = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if (bytes[i] != 0xF3) continue;
+    size_t length = 1;
+    const int32_t cp = DecodeUtf8(bytes + i, utf8.size() - i, &length);
+    if (cp < 0xE0000 || cp > 0xE007F) continue;
+    Run(cd, utf8.substr(from, i - from), false, &out, keep_bad);
+    out += "&#" + std::to_string(cp) + ";";
+    i += length - 1;
+    from = i + 1;
+  }
+  Run(cd, utf8.substr(from), false, &out, keep_bad);
   iconv_close(cd);
   return out;
 }

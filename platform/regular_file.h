@@ -16,6 +16,8 @@
 #ifndef VELL_PLATFORM_REGULAR_FILE_H_
 #define VELL_PLATFORM_REGULAR_FILE_H_
 
+#include <sys/types.h>
+
 #include <cstdio>
 
 namespace regular_file {
@@ -39,6 +41,29 @@ std::FILE* CreateNewStream(const char* path);
 // Whether anything has the name: a file of any kind, or a link, even a
 // dangling one.
 bool Exists(const char* path);
+
+// Names a client gives (a dictionary, an edit file, a text to write) are
+// never followed through a symbolic link anywhere on their way, not only at
+// their last component: each folder of the name is opened in turn without
+// following a link, and the file in the last one.  A relative name is
+// walked from the working folder.  errno ELOOP when a folder on the way is
+// a link.
+
+// open(2) of |path| with |flags| (O_NOFOLLOW is added) through folders
+// opened without following links; -1 on failure.
+int OpenWithoutLinks(const char* path, int flags, mode_t mode = 0);
+
+// Open, CreateNew, OpenStream and CreateNewStream of a client's name, so
+// walked.
+int OpenNamed(const char* path, Access access);
+int CreateNewNamed(const char* path);
+std::FILE* OpenNamedStream(const char* path, Access access);
+std::FILE* CreateNewNamedStream(const char* path);
+
+// Whether no folder on the way to |path| is a symbolic link (the last
+// component is not looked at).  False, with errno set, when one is or a
+// folder cannot be looked at.
+bool FoldersWithoutLinks(const char* path);
 
 }  // namespace regular_file
 

@@ -2,7 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -268,7 +271,114 @@ char32_t DecodeUtf8(std::string_view in, size_t* length) {
   return code;
 }
 
+// Whether CP949 holds a character, learnt from iconv as the conversions
+// meet characters, for the whole process: a run of text is split before a
+// character known to be lacking, so that iconv is not asked again about it.
+// Asking costs an iconv call that fails, and glibc's converter from UTF-8
+// first decodes a whole block ahead of the character it fails on.
+enum : unsigned char { kUnknown = 0, kHeld = 1, kLacking = 2 };
+std::atomic<unsigned char> g_utf8_known[0x10000];
+std::atomic<unsigned char> g_cp949_known[0x10000];  // by lead << 8 | trail
+
+bool KnownLacking(std::atomic<unsigned char>* table, uint32_t index) {
+  return table[index].load(std::memory_order_relaxed) == kLacking;
+}
+void LearnLacking(std::atomic<unsigned char>* table, uint32_t index) {
+  table[index].store(kLacking, std::memory_order_relaxed);
+}
+
+// Grows |buffer| so that |*dst| has room for |need| more bytes.
+void Reserve(std::string* buffer, char** dst, size_t* dst_left, size_t need) {
+  while (*dst_left < need) {
+    const size_t used = buffer->size() - *dst_left;
+    buffer->resize(buffer->size() * 2 + need);
+    *dst = buffer->data() + used;
+    *dst_left = buffer->size() - used;
+  }
+}
+
+// Output for the conversions that never fail: iconv runs convert straight
+// into it, and the replacements of what they could not convert go between.
+class Output {
+ public:
+  explicit Output(size_t hint) : buffer_(hint + 16, '\0') {
+    dst_ = buffer_.data();
+    left_ = buffer_.size();
+  }
+  void Append(std::string_view bytes) {
+    if (bytes.empty()) return;  // a fold to nothing (its data may be null)
+    Reserve(&buffer_, &dst_, &left_, bytes.size());
+    std::memcpy(dst_, bytes.data(), bytes.size());
+    dst_ += bytes.size();
+    left_ -= bytes.size();
+  }
+  // Converts |run| with |cd| in one call, more only where the buffer is full
+  // or a character fails; |*failed_at| is the offset of such a character in
+  // |run| (run.size() when all of it converted).
+  void Convert(iconv_t cd, std::string_view run, size_t* failed_at) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(run.data());
+    size_t src_left = run.size();
+    // Either way a character grows by half at most (two CP949 bytes, three
+    // of UTF-8); iconv asks for more when a fold does not fit.
+    Reserve(&buffer_, &dst_, &left_, run.size() + run.size() / 2 + 16);
+    while (src_left > 0) {
+      if (iconv(cd, &src, &src_left, &dst_, &left_) != static_cast<size_t>(-1)) break;
+      if (errno == E2BIG) {
+        Reserve(&buffer_, &dst_, &left_, src_left + src_left / 2 + 16);
+        continue;
+      }
+      break;
+    }
+    *failed_at = run.size() - src_left;
+  }
+  std::string Take() {
+    buffer_.resize(buffer_.size() - left_);
+    return std::move(buffer_);
+  }
+
+ private:
+  std::string buffer_;
+  char* dst_ = nullptr;
+  size_t left_ = 0;
+};
+
+// Converts |run| through |cd| into |out|, a run of ASCII copied as it is.
+// At each character iconv refuses, |refused| is given the rest of the run
+// from that character: it writes what stands for the character and gives
+// the bytes it covers.
+template <class Refused>
+void ConvertRun(Output& out, iconv_t cd, std::string_view run, bool ascii,
+                Refused refused) {
+  if (ascii) {
+    out.Append(run);
+    return;
+  }
+  while (!run.empty()) {
+    size_t failed_at = 0;
+    out.Convert(cd, run, &failed_at);
+    if (failed_at >= run.size()) return;
+    run.remove_prefix(failed_at);
+    run.remove_prefix(std::min(run.size(), refused(run)));
+  }
+}
+
 }  // namespace
+
+bool IsUtf8(std::string_view bytes) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length = 0;
+    DecodeUtf8(bytes.substr(i), &length);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
 
 FoldedText Utf8ToCp949Folding(std::string_view utf8) {
   FoldedText result;
@@ -277,49 +387,142 @@ FoldedText Utf8ToCp949Folding(std::string_view utf8) {
     result.lost = static_cast<int>(utf8.size());
     return result;
   }
-  std::string buffer(utf8.size() * 2 + 16, '\0');
-  char* src = const_cast<char*>(utf8.data());
-  size_t src_left = utf8.size();
-  char* dst = buffer.data();
-  size_t dst_left = buffer.size();
-  auto append = [&](std::string_view bytes) {
-    while (dst_left < bytes.size()) {
-      const size_t used = buffer.size() - dst_left;
-      buffer.resize(buffer.size() * 2);
-      dst = buffer.data() + used;
-      dst_left = buffer.size() - used;
-    }
-    for (char c : bytes) *dst++ = c;
-    dst_left -= bytes.size();
-  };
-  while (src_left > 0) {
-    if (iconv(cd, &src, &src_left, &dst, &dst_left) != static_cast<size_t>(-1)) break;
-    if (errno == E2BIG) {
-      const size_t used = buffer.size() - dst_left;
-      buffer.resize(buffer.size() * 2);
-      dst = buffer.data() + used;
-      dst_left = buffer.size() - used;
-      continue;
-    }
-    // A character CP949 lacks, or bytes that are not UTF-8.
-    size_t length = 0;
-    const char32_t code = DecodeUtf8(std::string_view(src, src_left), &length);
+  Output out(utf8.size() + utf8.size() / 2);
+  // A character CP949 lacks: its fold, else the mark.
+  auto replace = [&](char32_t code, size_t length) {
     std::string_view fold;
     if (length > 0 && FoldOf(code, &fold)) {
-      append(fold);
+      out.Append(fold);
       ++result.folded;
     } else {
-      append(kLostMark);
+      out.Append(kLostMark);
       ++result.lost;
     }
-    const size_t skip = length > 0 ? length : 1;
-    src += skip;
-    src_left -= skip;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  };
+  // Valid UTF-8 of characters not known to be lacking: ASCII alone is
+  // copied, anything else goes to iconv in one call, and again after each
+  // character iconv refuses (which is then known for the next time).
+  auto flush = [&](std::string_view run, bool ascii) {
+    ConvertRun(out, cd, run, ascii, [&](std::string_view rest) {
+      size_t length = 0;
+      const char32_t code = DecodeUtf8(rest, &length);
+      if (length > 0 && code < 0x10000) LearnLacking(g_utf8_known, code);
+      replace(code, length);
+      return length > 0 ? length : size_t{1};
+    });
+  };
+  // Text that CP949 holds throughout, the usual case, goes in one call;
+  // from the first character iconv refuses on, the rest is split into runs.
+  size_t i = 0;
+  out.Convert(cd, utf8, &i);
+  size_t run_start = i;
+  bool ascii = true;
+  while (i < utf8.size()) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length = 0;
+    const char32_t code = DecodeUtf8(utf8.substr(i), &length);
+    // CP949 holds nothing beyond the first plane.
+    if (length > 0 && code < 0x10000 && !KnownLacking(g_utf8_known, code)) {
+      ascii = false;
+      i += length;
+      continue;
+    }
+    flush(utf8.substr(run_start, i - run_start), ascii);
+    replace(code, length);
+    i += length > 0 ? length : 1;
+    run_start = i;
+    ascii = true;
   }
+  flush(utf8.substr(run_start), ascii);
   ThreadConverters().Release(cd);
-  result.cp949.assign(buffer.data(), buffer.size() - dst_left);
+  result.cp949 = out.Take();
   return result;
+}
+
+namespace {
+
+// The byte pairs CP949 may form: a lead byte 0x81-0xFE and a trail byte;
+// the leads up to 0xC6 take the extension's trails (letters and 0x81 on),
+// the others only 0xA1-0xFE.  A pair of this shape may still be one that
+// CP949 leaves unassigned: iconv tells.
+bool Cp949PairShape(unsigned char lead, unsigned char trail) {
+  if (lead < 0x81 || lead > 0xFE) return false;
+  if (lead <= 0xC6 &&
+      ((trail >= 0x41 && trail <= 0x5A) || (trail >= 0x61 && trail <= 0x7A) ||
+       (trail >= 0x81 && trail <= 0xA0)))
+    return true;
+  return trail >= 0xA1 && trail <= 0xFE;
+}
+
+constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
+
+}  // namespace
+
+std::string Cp949ToUtf8Lossy(std::string_view cp949, int* lost) {
+  int bad = 0;
+  iconv_t cd = ThreadConverters().Get("CP949", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    if (lost != nullptr) *lost = static_cast<int>(cp949.size());
+    return std::string();
+  }
+  Output out(cp949.size() + cp949.size() / 2);
+  auto flush = [&](std::string_view run, bool ascii) {
+    ConvertRun(out, cd, run, ascii, [&](std::string_view rest) {
+      // A pair of CP949's shape that it leaves unassigned: one character
+      // lost, both bytes, as every scanner of the text steps over them.
+      const auto lead = static_cast<unsigned char>(rest[0]);
+      size_t skip = 1;
+      if (rest.size() > 1) {
+        const auto trail = static_cast<unsigned char>(rest[1]);
+        if (Cp949PairShape(lead, trail)) {
+          LearnLacking(g_cp949_known, static_cast<uint32_t>(lead) << 8 | trail);
+          skip = 2;
+        }
+      }
+      out.Append(kReplacement);
+      ++bad;
+      return skip;
+    });
+  };
+  size_t i = 0;
+  out.Convert(cd, cp949, &i);
+  size_t run_start = i;
+  bool ascii = true;
+  while (i < cp949.size()) {
+    const auto lead = static_cast<unsigned char>(cp949[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    if (i + 1 < cp949.size()) {
+      const auto trail = static_cast<unsigned char>(cp949[i + 1]);
+      if (Cp949PairShape(lead, trail) &&
+          !KnownLacking(g_cp949_known, static_cast<uint32_t>(lead) << 8 | trail)) {
+        ascii = false;
+        i += 2;
+        continue;
+      }
+      flush(cp949.substr(run_start, i - run_start), ascii);
+      out.Append(kReplacement);
+      ++bad;
+      // A known unassigned pair goes whole; a byte that begins no pair alone.
+      i += Cp949PairShape(lead, trail) ? 2 : 1;
+    } else {
+      flush(cp949.substr(run_start, i - run_start), ascii);
+      out.Append(kReplacement);  // a lead byte cut off at the end
+      ++bad;
+      i += 1;
+    }
+    run_start = i;
+    ascii = true;
+  }
+  flush(cp949.substr(run_start), ascii);
+  ThreadConverters().Release(cd);
+  if (lost != nullptr) *lost = bad;
+  return out.Take();
 }
 
 std::string FoldPunctuationForEngine(std::string_view cp949) {

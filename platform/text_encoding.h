@@ -40,7 +40,19 @@ struct FoldedText {
   int folded = 0;  // characters replaced by their fold
   int lost = 0;    // characters replaced by kLostMark
 };
+// Linear in the text, with few iconv calls: plain ASCII is copied, every
+// other run of valid UTF-8 is converted in one call.
 FoldedText Utf8ToCp949Folding(std::string_view utf8);
+
+// Whether |bytes| are UTF-8 throughout (no overlong forms, no surrogates);
+// one pass, no iconv.
+bool IsUtf8(std::string_view bytes);
+
+// CP949 text from outside the program (a file, the server, a caller, the
+// clipboard) in UTF-8 for a person to see.  Never fails: a byte that begins
+// no CP949 character, or a pair CP949 leaves unassigned, becomes U+FFFD, and
+// |*lost| (when given) counts them.  Linear, like the folding.
+std::string Cp949ToUtf8Lossy(std::string_view cp949, int* lost = nullptr);
 
 // The typographic punctuation of CP949 text as the engine reads it, in
 // ASCII: curly quotes and apostrophes, primes and the ideographic space;
@@ -54,10 +66,13 @@ std::string FoldPunctuationForEngine(std::string_view cp949);
 
 // For literals typed in UTF-8 in the source: the CP949 bytes of |utf8|.
 // The text is the program's own, so a failure is a programming error and
-// aborts with a message naming the text.
+// aborts with a message naming the text.  Never for text from outside (a
+// file, a dialog, the clipboard, the server, a caller): that goes through
+// Utf8ToCp949Folding or Utf8ToCp949.
 std::string Cp949(std::string_view utf8);
 
-// The reverse, for tests and diagnostics; aborts on invalid input likewise.
+// The reverse, for the program's own text, tests and diagnostics; aborts on
+// invalid input likewise.  Outside text goes through Cp949ToUtf8Lossy.
 std::string Utf8(std::string_view cp949);
 
 }  // namespace text_encoding

@@ -7,7 +7,8 @@
 # asan     one Clang build with AddressSanitizer + UndefinedBehaviorSanitizer
 #          and libFuzzer's coverage: every program, every unit and integration
 #          test (the quality tests included) and the quality figures
-# fuzz     each libFuzzer target of that same build for a short bounded run
+# fuzz     the seed programs of that same build (<folder>_fuzz_seeds) write the
+#          seed inputs, then each libFuzzer target runs for a short bounded run
 #          (FUZZ_SECONDS, 10 by default), as many at a time as there are jobs;
 #          an input over FUZZ_INPUT_TIMEOUT seconds (20 by default) is a hang
 # tsan     the threaded server tests under ThreadSanitizer (only what they link)
@@ -46,7 +47,7 @@ run_ctest() {
 }
 
 # One fuzz target of build/$1 for its bounded run over its corpus and the
-# seeds that the tests wrote; its last lines are printed when it ends.
+# seeds that the seed programs wrote; its last lines are printed when it ends.
 fuzz_one() {
   local dir=$1 target=$2 seconds=$3
   local name corpus seeds log status
@@ -70,6 +71,18 @@ fuzz_one() {
 }
 export -f fuzz_one
 
+# Every seed program of build/$1 (<folder>_fuzz_seeds) writes the seed
+# inputs of its folder's fuzz targets into build/$1/fuzz-seeds.
+write_seeds() {
+  local dir=build/$1 program
+  for program in $(find "$dir" -type f -executable -name '*_fuzz_seeds' -not -path '*/CMakeFiles/*' | sort); do
+    "$program" "$dir/fuzz-seeds" || {
+      echo "seed program $program failed" >&2
+      return 1
+    }
+  done
+}
+
 run_fuzzers() {
   local dir=build/$1 targets
   targets=$(find "$dir" -type f -executable -name 'fuzz_*' -not -path '*/CMakeFiles/*' | sort)
@@ -82,11 +95,12 @@ run_fuzzers() {
 
 print_quality() {
   # The translation-quality figures of the development set and the licence
-  # texts, as the tests dev_set_floor, tech_set_floor and licence_coverage_floor (which hold
-  # their floor) wrote them in this run's CTest log.
+  # texts, as the tests dev_set_floor, tech_set_floor, docs_set_floor and
+  # licence_coverage_floor (which hold their floor) wrote them in this run's
+  # CTest log.
   echo "=== quality figures"
   awk '
-    /^[0-9]+\/[0-9]+ Test: (dev_set_floor|tech_set_floor|licence_coverage_floor)$/ { name = $3; next }
+    /^[0-9]+\/[0-9]+ Test: (dev_set_floor|tech_set_floor|docs_set_floor|licence_coverage_floor)$/ { name = $3; next }
     name != "" && $0 == "Output:" { getline; printing = 1; print "== " name; next }
     printing && $0 == "<end of output>" { printing = 0; name = ""; next }
     printing { print }
@@ -119,6 +133,7 @@ for stage in "${stages[@]}"; do
       # The fuzz targets are part of the asan build; built here when the
       # asan stage did not run before.
       build asan
+      write_seeds asan
       run_fuzzers asan
       ;;
     *)

@@ -33,6 +33,9 @@ struct ClientSession {
   uint64_t serial = 0;
   // The command id of this session's last queued request; 0 = none.
   int32_t last_command_id = 0;
+  // This client's busy time-out (milliseconds, within the server's bounds):
+  // the engine's while it serves this client.
+  int32_t busy_timeout_ms = 0;
 };
 
 #endif  // VELL_SERVER_CLIENT_SESSION_H_

@@ -16,6 +16,7 @@
 #include "lexicon/store/keyed_store.h"
 #include "lexicon/store/keyed_store_keys.h"
 #include "platform/little_endian.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -55,6 +56,9 @@ class TextOutput {
   bool Open(const char* text_file) {
     if (text_file == nullptr || text_file[0] == '\0') return false;
     target_ = text_file;
+    // The client's name is followed through no link: not at its end (lstat
+    // below) nor at a folder on its way.
+    if (!regular_file::FoldersWithoutLinks(text_file)) return false;
     struct stat info;
     bool exists = ::lstat(text_file, &info) == 0;
     if (exists && !S_ISREG(info.st_mode)) return false;

@@ -11,7 +11,7 @@ using server_core_internal::Capacity;
 using server_core_internal::CopyBytes;
 
 ServerCore::ServerCore(Engine& engine, CompletionSink& sink, ServerOptions options)
-    : sink_(sink), layer_(engine), control_(options.clock) {
+    : sink_(sink), clock_(options.clock), layer_(engine), control_(options.clock) {
   for (int i = 0; i < kMaxSessions; ++i) sessions_[i].id = i + 1;
   InstallServerHooks(&control_);
   if (options.start_worker) CreateTranThread();
@@ -57,7 +57,11 @@ int32_t ServerCore::EngineFree() const {
 int32_t ServerCore::Switch(int32_t id) {
   if (!IsOpen(id)) return status::kBadArgument;
   if (layer_.lock_flag() && id != current_client_) return status::kEngineBusy;
-  if (control_.IsBusyTimedOut(static_cast<int64_t>(control_.timeout()) + kBusyGraceMs)) {
+  // A busy engine is given up once its owner's time-out and the grace have
+  // passed since the last activity; for any other client also once an answer
+  // of the queue has waited too long to be fetched, however active its owner.
+  if (control_.IsBusyTimedOut(static_cast<int64_t>(control_.timeout()) + kBusyGraceMs) ||
+      (id != current_client_ && QueuedAnswerOverdue())) {
     control_.SetRunning(false);
   }
   // A request given up after the time-out may still have the worker inside
@@ -72,6 +76,7 @@ int32_t ServerCore::Switch(int32_t id) {
     if (current_client_ != 0) SaveState(Slot(current_client_));
     current_client_ = id;
     layer_.set_current_session(id);
+    control_.SetTimeout(Slot(id).busy_timeout_ms);
     int32_t result = RestoreState(Slot(id));
     if (result < 0) return result;
   }
@@ -156,8 +161,9 @@ int32_t ServerCore::Init(const char* dict_folder, int32_t busy_timeout_ms,
   session.saved_info = std::make_unique<uint8_t[]>(kUnitInfoBytes);
   session.serial = ++next_serial_;
   session.last_command_id = 0;
+  session.busy_timeout_ms =
+      std::clamp(busy_timeout_ms, kMinBusyTimeoutMs, kMaxBusyTimeoutMs);
   ++in_use_count_;
-  if (busy_timeout_ms != control_.timeout()) control_.SetTimeout(busy_timeout_ms);
   *window_in_id_out = session.id;
 
   if (in_use_count_ > 1) return status::kOk;
@@ -175,6 +181,7 @@ int32_t ServerCore::Init(const char* dict_folder, int32_t busy_timeout_ms,
   }
   current_client_ = session.id;
   layer_.set_current_session(session.id);
+  control_.SetTimeout(session.busy_timeout_ms);
   return result;
 }
 
@@ -315,7 +322,8 @@ void ServerCore::DeliverCompletions() {
   std::lock_guard<std::mutex> in_order(deliver_mu_);
   std::deque<CompletionNotice> ready;
   {
-    std::lock_guard<std::mutex> call_lock(call_mu_);
+    // Not call_mu_: the worker delivers too, and End holds that while it
+    // waits for the worker.
     std::lock_guard<std::mutex> lock(mu_);
     for (const QueuedNotice& notice : notices_) {
       if (!IsLive(notice.id, notice.serial)) continue;

@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -40,6 +41,20 @@
 inline constexpr int kMaxSessions = 128;
 // GetInfo answers through the session's own buffer up to this string length.
 inline constexpr int kGetInfoInlineLimit = 1024;
+// The bounds of a client's busy time-out, in milliseconds: Init takes a
+// value below kMinBusyTimeoutMs (0 and negative ones included) as
+// kMinBusyTimeoutMs, and one above kMaxBusyTimeoutMs as kMaxBusyTimeoutMs.
+// Each session keeps its own; the engine runs under the time-out of the
+// client it serves, so no client's value reaches another's translations,
+// and none keeps the engine from the others for longer than
+// kMaxBusyTimeoutMs + kBusyGraceMs.
+inline constexpr int32_t kMinBusyTimeoutMs = 1000;
+inline constexpr int32_t kMaxBusyTimeoutMs = 300000;
+// An answer of QueueTranslation keeps the other clients out at most this
+// long after it came in, whatever its owner does meanwhile: then the next
+// call of another client drops the owner's answers (its GetTranResult then
+// answers kNoResultForSession) and takes the engine.
+inline constexpr int64_t kQueuedAnswerWaitMs = 10000;
 // Init's answer when every slot is taken.
 inline constexpr int32_t kNoFreeSession = 1;
 // GetTranData's answer to a session that has no result to fetch.
@@ -69,7 +84,8 @@ class ServerCore {
   // every queued request then ends with status::kTranNotStarted.
   bool worker_started() const { return worker_started_; }
 
-  // The busy time-out of every session, which each Init may replace.
+  // The busy time-out in force: that of the client the engine serves (or
+  // served last).
   int32_t busy_timeout_ms() const { return control_.timeout(); }
 
   // Hands every queued notice whose session is still open, with a window, to
@@ -184,8 +200,9 @@ class ServerCore {
   // 63: opens a session.  *window_in_id_out brings the client's window number
   // (0 = none) and takes back the new id.  kNoFreeSession when all 128 are
   // open.  The first session starts the engine from dict_folder; a failed
-  // start closes the session again.  busy_timeout_ms becomes the busy
-  // time-out of every session.
+  // start closes the session again.  busy_timeout_ms, within the bounds
+  // above, becomes this session's busy time-out, the engine's whenever it
+  // serves this client; the other sessions keep theirs.
   int32_t Init(const char* dict_folder, int32_t busy_timeout_ms,
                int32_t* window_in_id_out);
   int32_t GetDictCode(int32_t id, int32_t* a, std::span<char> b);  // 64
@@ -225,12 +242,16 @@ class ServerCore {
   // 75: the answer of the caller's oldest request of QueueTranslation: its
   // text (*size its length with the NUL) and its information (*info_size
   // bytes, *info_result the status of taking it, and the target table).
+  // *taken says whether the answer was given, and so is gone from the queue:
+  // then the result is the translation's own status, whatever it is (a
+  // failed translation may fail with any code, the ones below included).
+  // Otherwise nothing was taken and the result is the refusal:
   // kNoResultForSession when there is none or the caller is not current,
-  // kEngineBusy while it is not in yet, kNoRoom (nothing taken, the sizes
-  // set) when |out| or |info| is too short.
+  // kEngineBusy while it is not in yet, kNoRoom (the sizes set) when |out|
+  // or |info| is too short, kBadArgument for an id not open.
   int32_t GetTranResult(int32_t id, int32_t* size, std::span<char> out,
                         int32_t* info_result, int32_t* info_size, std::span<uint8_t> info,
-                        SegmentBytes& info_segments);
+                        SegmentBytes& info_segments, bool* taken);
 
   // How many sessions are open.
   int32_t open_sessions();
@@ -238,6 +259,11 @@ class ServerCore {
   // Waits until the worker has no request queued or running.  For tools and
   // tests that need every call to have run its course before the next.
   void WaitForWorker();
+
+  // Tests only: |hook| runs on the worker each time it has queued a notice,
+  // before it hands the notice over, with no lock of the server held (a
+  // test holds the worker there, between two queued sentences).
+  void SetBeforeWorkerDelivery(std::function<void()> hook);
 
   // True while the worker has a request queued or running.  Any thread; it
   // takes only the state's lock (never a call's), so it does not wait for a
@@ -276,6 +302,9 @@ class ServerCore {
   QueuedTranslation* OldestHeld();
   bool QueuePending() const;
   bool QueueHolds(int32_t id) const;
+  // Nothing of the queue runs or waits to run, and its oldest answer has
+  // waited to be fetched longer than kQueuedAnswerWaitMs.
+  bool QueuedAnswerOverdue() const;
   // Frees the slots whose answers are in (nobody will fetch them).
   void DropQueuedAnswers();
   // Runs one slot of the queue on the worker; called with |lock| held.
@@ -286,13 +315,17 @@ class ServerCore {
   void WorkerNotified(std::unique_lock<std::mutex>& lock);
 
   CompletionSink& sink_;
+  TranStopControl::Clock clock_;
   SessionLayer layer_;
   TranStopControl control_;
 
   // call_mu_ makes the calls one at a time (also across End's wait for the
   // worker); mu_ guards everything below against the worker.  deliver_mu_
   // keeps the notices in their order from the queue to the sink when
-  // several threads deliver; it is taken before the other two.
+  // several threads deliver; it is taken before mu_.  The worker never takes
+  // call_mu_ (nor does anything it runs): End holds it while it waits for
+  // the worker to leave the engine, which the worker could not do while
+  // waiting for it.
   std::mutex call_mu_;
   std::mutex mu_;
   std::mutex deliver_mu_;
@@ -321,6 +354,7 @@ class ServerCore {
   std::unique_ptr<char[]> save_text_{new char[kTranBufferBytes]()};
   LearnOutBytes restore_learn_out_{};
 
+  std::function<void()> before_worker_delivery_;
   bool worker_started_ = false;
   bool shutdown_ = false;
   std::thread worker_;

@@ -55,6 +55,8 @@ struct QueuedTranslation {
   // Order of arrival: the worker runs, and the client fetches, the lowest
   // first.
   uint64_t order = 0;
+  // When the answer came in (the server's clock), while it is kDone.
+  int64_t done_at = 0;
 };
 
 #endif  // VELL_SERVER_TRAN_REQUEST_H_

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <system_error>
+#include <utility>
 
 #include "server/server_core.h"
 #include "server/server_core_internal.h"
@@ -87,7 +89,9 @@ void ServerCore::TranThreadProc() {
 }
 
 void ServerCore::WorkerNotified(std::unique_lock<std::mutex>& lock) {
+  std::function<void()> hook = before_worker_delivery_;
   lock.unlock();
+  if (hook) hook();
   if (sink_.DeliversFromWorker()) {
     DeliverCompletions();
   } else {
@@ -137,6 +141,7 @@ void ServerCore::RunQueued(QueuedTranslation& slot, std::unique_lock<std::mutex>
   // An answer nobody can fetch frees its slot at once.
   request.state = IsLive(request.owner_id, request.owner_serial) ? TranState::kDone
                                                                  : TranState::kIdle;
+  slot.done_at = clock_();
   if (QueueHolds(request.owner_id)) {
     // The engine's stop check clears the busy state; the queue keeps it
     // until its answers are fetched.
@@ -153,6 +158,11 @@ void ServerCore::RunQueued(QueuedTranslation& slot, std::unique_lock<std::mutex>
 void ServerCore::WaitForWorker() {
   std::unique_lock<std::mutex> lock(mu_);
   idle_cv_.wait(lock, [this] { return !request_.pending() && !QueuePending(); });
+}
+
+void ServerCore::SetBeforeWorkerDelivery(std::function<void()> hook) {
+  std::lock_guard<std::mutex> lock(mu_);
+  before_worker_delivery_ = std::move(hook);
 }
 
 bool ServerCore::WorkerHasWork() {
@@ -180,6 +190,16 @@ bool ServerCore::QueueHolds(int32_t id) const {
   for (const QueuedTranslation& slot : queue_) {
     if (slot.request.state != TranState::kIdle && slot.request.owner_id == id &&
         slot.request.owner_serial == sessions_[id - 1].serial)
+      return true;
+  }
+  return false;
+}
+
+bool ServerCore::QueuedAnswerOverdue() const {
+  if (QueuePending()) return false;
+  for (const QueuedTranslation& slot : queue_) {
+    if (slot.request.state == TranState::kDone &&
+        clock_() - slot.done_at > kQueuedAnswerWaitMs)
       return true;
   }
   return false;
@@ -246,7 +266,9 @@ int32_t ServerCore::QueueTranslation(int32_t id, int32_t unit_type, const char* 
 
 int32_t ServerCore::GetTranResult(int32_t id, int32_t* size, std::span<char> out,
                                   int32_t* info_result, int32_t* info_size,
-                                  std::span<uint8_t> info, SegmentBytes& info_segments) {
+                                  std::span<uint8_t> info, SegmentBytes& info_segments,
+                                  bool* taken) {
+  *taken = false;
   Call call(*this);
   if (!IsOpen(id)) return status::kBadArgument;
   if (id != current_client_ || !QueueHolds(id)) return kNoResultForSession;
@@ -266,6 +288,7 @@ int32_t ServerCore::GetTranResult(int32_t id, int32_t* size, std::span<char> out
   info_segments = slot.info_segments;
   *info_result = slot.info_result;
   request.state = TranState::kIdle;
+  *taken = true;
   if (!QueueHolds(id)) {
     control_.SetRunning(false);
     queue_stopped_ = false;

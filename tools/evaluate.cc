@@ -2,7 +2,7 @@
 //
 //   evaluate DICT_FOLDER --dev FILE [--floor FILE] [--figures NAME] [--mode STRING]
 //            [--no-spell] [--show] [--unknown N] [--rejects N]
-//   evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N]
+//   evaluate DICT_FOLDER --text FILE... [--floor FILE] [--figures NAME] [--max-unknown N]
 //            [--lookup-only] [--no-spell] [--show] [--unknown N] [--rejects N]
 //            [--unknown-context FILE]
 //
@@ -23,7 +23,8 @@
 //
 // --text translates plain texts (cut into sentences by the engine's sentence
 // splitter, as the client does) and prints the word coverage and the Hunspell share of
-// the output. With --floor, the figure "coverage" of the floor file is a minimum; with
+// the output. With --floor, the figure "coverage" of the floor file is a minimum, and
+// with --figures NAME too the share of full parses "NAME-full-parses"; with
 // --max-unknown N, more than N words without a dictionary reading make the
 // exit status 1 (the list of words that the dictionary must hold is checked
 // with --max-unknown 0).  --lookup-only cuts the texts into sentences and
@@ -47,7 +48,13 @@
 // sentence that did not parse whole, on a line "fragments: SENTENCE", and under
 // it each nested piece of it that did not ("  piece: PIECE"), and on the error
 // stream every sentence that the engine refused, with its status and length.
-// --no-spell leaves Hunspell out.  Exit status 2 for a usage or file error.
+// --tree-cap N measures the parse builder with another cap on the trees it
+// evaluates for a sentence (0: none; engine/analysis/parse_builder.h).
+// --no-spell leaves Hunspell out.
+// Every translation is checked for a dictionary pattern's slot ("~" beside a
+// Hangul syllable or alone: 어떤 ~도 없는), which must never reach the output:
+// each one found is printed on a line "placeholder: ..." and makes the exit
+// status 1, whatever the floors say.  Exit status 2 for a usage or file error.
 
 #include <sys/resource.h>
 
@@ -59,8 +66,10 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/analysis/parse_builder.h"
 #include "tools/evaluation/chrf.h"
 #include "tools/evaluation/engine_run.h"
 #include "tools/evaluation/spell_check.h"
@@ -82,6 +91,7 @@ struct Options {
   int rejects = 0;
   int64_t max_unknown = -1;
   std::string mode = "C";
+  int tree_cap = kDefaultEvaluatedTreeCap;
 };
 
 [[noreturn]] void Usage(const std::string& message) {
@@ -90,7 +100,8 @@ struct Options {
       stderr,
       "usage: evaluate DICT_FOLDER --dev FILE [--floor FILE] [--figures NAME] "
       "[--mode STRING] [--no-spell] [--show] [--unknown N] [--rejects N]\n"
-      "       evaluate DICT_FOLDER --text FILE... [--floor FILE] [--max-unknown N] "
+      "       evaluate DICT_FOLDER --text FILE... [--floor FILE] [--figures NAME] "
+      "[--max-unknown N] "
       "[--lookup-only] [--no-spell] [--show] [--unknown N] [--rejects N] "
       "[--unknown-context FILE]\n");
   std::exit(2);
@@ -126,6 +137,8 @@ Options ParseOptions(int argc, char** argv) {
       o.rejects = std::atoi(value().c_str());
     } else if (a == "--mode") {
       o.mode = value();
+    } else if (a == "--tree-cap") {
+      o.tree_cap = std::atoi(value().c_str());
     } else if (a == "--max-unknown") {
       o.max_unknown = std::atoll(value().c_str());
     } else if (a == "--text") {
@@ -264,6 +277,14 @@ int CheckFloor(const std::string& path,
   return status;
 }
 
+// A translation that shows a dictionary pattern's slot ("~") is a fault
+// whatever the figures say: 1 when there was one.
+int ReportPlaceholders(int64_t count) {
+  if (count == 0) return 0;
+  std::printf("translations with a placeholder: %lld\n", static_cast<long long>(count));
+  return 1;
+}
+
 int RunDev(const Options& o, EngineRun* engine, const SpellCheck* speller) {
   std::istringstream in(ReadFile(o.dev));
   std::string line;
@@ -271,6 +292,7 @@ int RunDev(const Options& o, EngineRun* engine, const SpellCheck* speller) {
   Totals totals;
   SpellCounts out_spell, ref_spell;
   int number = 0, pairs = 0;
+  int64_t placeholders = 0;
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -291,6 +313,11 @@ int RunDev(const Options& o, EngineRun* engine, const SpellCheck* speller) {
     if (o.show)
       std::printf("%d: %s\n   = %s\n   ~ %s\n", number, english.c_str(),
                   record.output.c_str(), reference.c_str());
+    if (utf8_text::HasPlaceholder(record.output)) {
+      std::printf("placeholder: %s:%d: %s\n   = %s\n", o.dev.c_str(), number,
+                  english.c_str(), record.output.c_str());
+      ++placeholders;
+    }
     chrf::AddSentence(record.output, reference, &counts);
     totals.Add(record);
     if (speller != nullptr) {
@@ -310,9 +337,13 @@ int RunDev(const Options& o, EngineRun* engine, const SpellCheck* speller) {
     PrintRejects(out_spell, o.rejects, &ref_spell);
   }
   PrintUnknown(totals, o.unknown);
-  if (o.floor.empty()) return 0;
+  int status = ReportPlaceholders(placeholders);
+  if (o.floor.empty()) return status;
   std::string prefix = o.figures.empty() ? "" : o.figures + "-";
-  return CheckFloor(o.floor, {{prefix + "chrF", score}, {prefix + "full-parses", full}});
+  if (CheckFloor(o.floor, {{prefix + "chrF", score}, {prefix + "full-parses", full}}) !=
+      0)
+    status = 1;
+  return status;
 }
 
 int RunTexts(const Options& o, EngineRun* engine, const SpellCheck* speller) {
@@ -320,6 +351,7 @@ int RunTexts(const Options& o, EngineRun* engine, const SpellCheck* speller) {
   SpellCounts spell;
   int64_t sentences = 0;
   int64_t refused = 0;
+  int64_t placeholders = 0;
   std::ofstream context;
   if (!o.unknown_context.empty()) {
     context.open(o.unknown_context, std::ios::binary);
@@ -340,6 +372,11 @@ int RunTexts(const Options& o, EngineRun* engine, const SpellCheck* speller) {
         continue;
       }
       ++sentences;
+      if (!o.lookup_only && utf8_text::HasPlaceholder(record.output)) {
+        std::printf("placeholder: %s: %s\n   = %s\n", path.c_str(), sentence.c_str(),
+                    record.output.c_str());
+        ++placeholders;
+      }
       totals.Add(record);
       if (speller != nullptr) spell.Add(*speller, record.output);
       if (context.is_open()) {
@@ -379,13 +416,21 @@ int RunTexts(const Options& o, EngineRun* engine, const SpellCheck* speller) {
     PrintRejects(spell, o.rejects, nullptr);
   }
   PrintUnknown(totals, o.unknown);
-  int status = 0;
+  int status = ReportPlaceholders(placeholders);
   if (o.max_unknown >= 0 && totals.unknown_words > o.max_unknown) {
     std::printf("more than %lld words without a dictionary reading\n",
                 static_cast<long long>(o.max_unknown));
     status = 1;
   }
-  if (!o.floor.empty() && CheckFloor(o.floor, {{"coverage", coverage}}) != 0) status = 1;
+  if (!o.floor.empty()) {
+    std::vector<std::pair<std::string, double>> figures = {{"coverage", coverage}};
+    // A named text's share of full parses ("licence-full-parses"); a look-up
+    // alone parses nothing.
+    if (!o.figures.empty() && !o.lookup_only)
+      figures.push_back(
+          {o.figures + "-full-parses", Percent(totals.full_parses, totals.sentences)});
+    if (CheckFloor(o.floor, figures) != 0) status = 1;
+  }
   return status;
 }
 
@@ -403,6 +448,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine.SetLookUpOnly(o.lookup_only);
+  SetEvaluatedTreeCap(o.tree_cap);
   std::printf("engine start: %.1f ms\n",
               std::chrono::duration<double, std::milli>(t1 - t0).count());
   SpellCheck speller;

@@ -14,12 +14,15 @@ enum AppCommand : int {
   kCommandMruLast = 57631,
   kCommandAbout = 57664,
   kCommandExit = 57665,
+  // The help commands: the guide's contents, its finder, how to use it, the
+  // help of what is under the pointer (Shift+F1), the help of the window in
+  // front (F1) and the default help.
   kCommandHelpIndex = 57666,
-  kCommandContextHelp = 57667,
+  kCommandHelpFinder = 57667,
   kCommandHelpUsing = 57668,
-  kCommandHelp = 57669,
-  kCommandDefaultHelp = 57670,
-  kCommandHelpFinder = 57671,
+  kCommandContextHelp = 57669,
+  kCommandHelp = 57670,
+  kCommandDefaultHelp = 57671,
   // Completions of the translation server for the document view.
   kCommandSentenceDone = 32788,
   kCommandNextSentence = 32789,
@@ -37,6 +40,13 @@ enum AppCommand : int {
   kCommandTranslatePassive = 32910,
   kCommandTranslateImperative = 32911,
   kCommandToggleWebBar = 32886,
+  // The web translation's commands that start work (CSurfCmd): the look-up
+  // of the word selected in another window, the page in the browser (with
+  // the cache, and anew), the selection of another window.
+  kCommandWebDictionary = 32862,
+  kCommandWebPage = 32863,
+  kCommandWebSelection = 32865,
+  kCommandWebPageForced = 32880,
   kCommandSetup = 32771,
   // Printing, batch translation and text files of the view.
   kCommandPrint = 57607,

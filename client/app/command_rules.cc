@@ -2,7 +2,13 @@
 
 #include "client/app/app_commands.h"
 #include "client/app/translation_run.h"
+#include "client/app/web/surf_cmd.h"
 #include "client/app/word_commands.h"
+
+static_assert(kCommandWebDictionary == surf_command::kDictionary);
+static_assert(kCommandWebPage == surf_command::kPage);
+static_assert(kCommandWebSelection == surf_command::kSelection);
+static_assert(kCommandWebPageForced == surf_command::kPageForced);
 
 namespace {
 
@@ -21,6 +27,8 @@ bool CanFindNext(int, const CommandState& s) {
 }
 bool CanSave(int, const CommandState& s) { return s.canStart() && s.modified; }
 bool CanCheck(int, const CommandState& s) { return s.canStart() && s.checker; }
+// The web commands that start work need a browser too.
+bool CanStartWeb(int, const CommandState& s) { return s.canStart() && s.browser; }
 // The word commands: their own rules over the edit window's selection.
 bool WordRule(int command, const CommandState& s) {
   return word_commands::WordCommandEnabled(command, s.canStart(), s.editSelection);
@@ -82,6 +90,12 @@ constexpr struct {
     {kCommandTranslateImperative, kCommandTranslateImperative, CanStart},
     {kCommandStopTranslation, kCommandStopTranslation, WhileTranslating},
     {kCommandToggleWebBar, kCommandToggleWebBar, CanStart},
+    // Web translation.
+    {kCommandWebDictionary, kCommandWebDictionary, CanStartWeb},
+    {kCommandWebPage, kCommandWebPage, CanStartWeb},
+    {kCommandWebSelection, kCommandWebSelection, CanStartWeb},
+    {kCommandWebPageForced, kCommandWebPageForced, CanStartWeb},
+    {kCommandPrintSetup, kCommandPrintSetup, WhenIdle},
     // Files.
     {kCommandNew, kCommandNew, WhenIdle},
     {kCommandOpen, kCommandOpen, CanStart},

@@ -38,6 +38,8 @@ struct CommandState {
   uint16_t editSelection = 0;
   // The grammar checker started.
   bool checker = false;
+  // A browser is chosen (BROWSER/TYPE other than 2, none).
+  bool browser = false;
 
   bool idle() const { return run == 0; }
   // The translation commands can start: idle, no run holds the server and

@@ -333,9 +333,47 @@ CBwin::CBwin(CAppSettings& settings, std::function<void(int)> command,
   setAttribute(Qt::WA_ShowWithoutActivating);
   logo_timer_->setObjectName(QStringLiteral("LogoTimer"));
   QObject::connect(logo_timer_, &QTimer::timeout, this, [this] { NextFrame(); });
+  // The program's dialogs come and go: the bar keeps out of their way.
+  if (QCoreApplication::instance() != nullptr)
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
-CBwin::~CBwin() = default;
+CBwin::~CBwin() {
+  if (QCoreApplication::instance() != nullptr)
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool CBwin::eventFilter(QObject* watched, QEvent* event) {
+  if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) &&
+      watched != this && watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    // Looked at once the dialog is in (or out of) the modal stack.
+    if (widget->isWindow() && widget->isModal())
+      QTimer::singleShot(0, this, [this] { FollowModalDialogs(); });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void CBwin::FollowModalDialogs() {
+  const bool dialog = QApplication::activeModalWidget() != nullptr;
+  if (dialog && !hidden_for_dialog_ && isVisible()) {
+    hidden_for_dialog_ = true;
+    QWidget::setVisible(false);
+  } else if (!dialog && hidden_for_dialog_) {
+    hidden_for_dialog_ = false;
+    QWidget::setVisible(true);
+  }
+}
+
+void CBwin::setVisible(bool visible) {
+  if (visible && QApplication::activeModalWidget() != nullptr) {
+    // Shown when the dialog closes.
+    hidden_for_dialog_ = true;
+    return;
+  }
+  hidden_for_dialog_ = false;
+  QWidget::setVisible(visible);
+}
 
 bool CBwin::CreateBar() {
   int mask = settings_.button_bar;

@@ -10,6 +10,10 @@
 // kept in BROWSER/BTNX and BTNY.  A right click on the bar turns it between
 // a row and a column (the caption's double click of a mini frame).
 //
+// The bar stays on top of the browser but never covers the program's own
+// modal dialogs: while one is open the bar is out of sight, and it comes
+// back when the last one closes (if it was to be shown).
+//
 // CUrlDropTarget takes web addresses, news references and text dropped from
 // the browser: an http (or https) address starts the page command 32870, a
 // "news:" reference 32871, text 32872; anything else is refused, and so is
@@ -151,8 +155,13 @@ class CBwin : public QWidget {
   QTimer* logo_timer() { return logo_timer_; }
   // The logo's next frame (the timer's tick).
   void NextFrame();
+  // Whether the bar is out of sight for a modal dialog of the program.
+  bool hidden_for_dialog() const { return hidden_for_dialog_; }
+
+  void setVisible(bool visible) override;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -160,11 +169,14 @@ class CBwin : public QWidget {
 
  private:
   int ShownCount() const;
+  // Hides the bar while a modal dialog is open, shows it again after.
+  void FollowModalDialogs();
   bool vertical() const { return (mask_ & bar_mask::kVertical) != 0; }
 
   CAppSettings& settings_;
   int mask_ = -1;
   bool closing_ = false;
+  bool hidden_for_dialog_ = false;
   std::array<CBitmapButtonWnd*, 5> buttons_{};
   CBitmapButtonWnd* stop_ = nullptr;
   CUrlDropTarget* drop_target_;

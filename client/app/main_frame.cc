@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -17,7 +18,9 @@
 
 #include "client/app/app_commands.h"
 #include "client/app/command_rules.h"
+#include "client/app/edition.h"
 #include "client/app/popup_menu.h"
+#include "client/app/status_panes.h"
 #include "client/app/vorn_texts.h"
 #include "client/core/messages.h"
 
@@ -40,7 +43,7 @@ CMainFrame::CMainFrame(CVellDoc& doc, CAppSettings& settings, bool patent_mode,
   connect(&doc_, &CVellDoc::titleChanged, this, &CMainFrame::UpdateTitle);
   connect(tool_bar_, &CMainToolBar::minimizeRequested, this, &QWidget::showMinimized);
   UpdateTitle();
-  SetMessageWindow(this, VornText(vorn_text::kAppTitle));
+  SetMessageWindow(this, edition::AppTitle());
   SetMessageStatusBar(statusBar());
 }
 
@@ -223,6 +226,7 @@ void CMainFrame::BuildMenus() {
       AddCommand(kCommandPrint, QStringLiteral("인쇄(&P)..."), QKeySequence::Print));
   file->addAction(AddCommand(kCommandPrintDirect, QStringLiteral("바로 인쇄(&D)")));
   file->addAction(AddCommand(kCommandPrintPreview, QStringLiteral("인쇄 미리 보기(&V)")));
+  file->addAction(AddCommand(kCommandPrintSetup, QStringLiteral("페이지 설정(&U)...")));
   file_menu_ = file;
   exit_separator_ = file->addSeparator();
   file->addAction(AddCommand(kCommandExit, QStringLiteral("끝내기(&X)")));
@@ -246,47 +250,122 @@ void CMainFrame::BuildMenus() {
   dictionary->addAction(
       AddCommand(kCommandSearchUnknownWords, QStringLiteral("미등록어 검색(&U)")));
   QMenu* help = menuBar()->addMenu(QStringLiteral("도움말(&H)"));
+  help->addAction(AddCommand(kCommandHelpIndex, QStringLiteral("도움말 목차(&C)")));
+  help->addAction(AddCommand(kCommandHelpUsing, QStringLiteral("도움말 사용법(&U)")));
+  help->addSeparator();
   help->addAction(AddCommand(kCommandAbout, QStringLiteral("Orvane EK 정보(&A)...")));
+  // F1: the guide at the section of the main window; Shift+F1 the same.
+  addAction(
+      AddCommand(kCommandHelp, QStringLiteral("도움말"), QKeySequence::HelpContents));
+  addAction(AddCommand(kCommandContextHelp, QStringLiteral("도움말"),
+                       QKeySequence(Qt::SHIFT | Qt::Key_F1)));
 
   action(kCommandNew)->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+  action(kCommandOpen)->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+  action(kCommandSave)->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  action(kCommandChangeWord)
+      ->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
   action(kCommandAbout)->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
   action(kCommandNew)->setToolTip(QStringLiteral("새 문서"));
   action(kCommandAbout)->setToolTip(QStringLiteral("Orvane EK 정보"));
-  tool_bar_->addAction(action(kCommandNew));
-  tool_bar_->addAction(action(kCommandAbout));
-  tool_bar_->addSeparator();
-  tool_bar_->addAction(action(kCommandUndo));
-  tool_bar_->addAction(action(kCommandFind));
-  tool_bar_->addSeparator();
-  tool_bar_->addAction(action(kCommandTranslateSentence));
-  tool_bar_->addAction(action(kCommandTranslateToEnd));
-  tool_bar_->addAction(action(kCommandStopTranslation));
-  // The logo stands at the right end of the bar.
+  // The logo stands at the right end of the bar, after the buttons that
+  // the DISPLAY settings choose.
   auto* spacer = new QWidget(tool_bar_);
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  tool_bar_->addWidget(spacer);
+  tool_bar_end_ = tool_bar_->addWidget(spacer);
   tool_bar_->addWidget(tool_bar_->logo());
+  ApplyToolBarSettings(settings_.bar_buttons, true);
+  // The tool bar shown or hidden from the Tools menu, and kept.
+  QAction* bar_item = tool_bar_->toggleViewAction();
+  bar_item->setText(QStringLiteral("도구 모음(&B)"));
+  tools->addSeparator();
+  tools->addAction(bar_item);
+  connect(bar_item, &QAction::triggered, this, [this](bool shown) {
+    settings_.bar_display = shown ? 1 : 0;
+    settings_.SaveToolBarSettings();
+  });
   // The selection and the clipboard may have changed since the last look.
   for (QMenu* menu : menuBar()->findChildren<QMenu*>())
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
 }
 
+namespace {
+
+// The tool bar's buttons by their number in DISPLAY/BARBUTTONn; the
+// numbers shown by default (7 to 10, 15 to 18, 20 and 23) make the file,
+// translation and word commands of everyday work.
+constexpr int kToolBarCommands[kToolBarButtons] = {
+    kCommandCut,                       // 0
+    kCommandCopy,                      // 1
+    kCommandPaste,                     // 2
+    kCommandPrintPreview,              // 3
+    kCommandPrint,                     // 4
+    kCommandDesignatePhrase,           // 5
+    kCommandReleasePhrase,             // 6
+    kCommandNew,                       // 7
+    kCommandOpen,                      // 8
+    kCommandSave,                      // 9
+    kCommandUndo,                      // 10
+    kCommandReplace,                   // 11
+    kCommandGoTo,                      // 12
+    kCommandLockSentence,              // 13
+    kCommandUnlockSentence,            // 14
+    kCommandFind,                      // 15
+    kCommandTranslateSentence,         // 16
+    kCommandTranslateToEnd,            // 17
+    kCommandStopTranslation,           // 18
+    kCommandAlternateInterpretations,  // 19
+    kCommandChangeWord,                // 20
+    kCommandChangePartOfSpeech,        // 21
+    kCommandDictionaryLookUp,          // 22
+    kCommandAbout,                     // 23
+    kCommandSpellCheck,                // 24
+};
+
+}  // namespace
+
+int CMainFrame::ToolBarCommand(int number) {
+  return number >= 0 && number < kToolBarButtons ? kToolBarCommands[number] : 0;
+}
+
+void CMainFrame::ApplyToolBarSettings(const std::array<int32_t, kToolBarButtons>& buttons,
+                                      bool shown) {
+  // The command buttons go; the spacer and the logo stay.
+  for (QAction* item : tool_bar_->actions()) {
+    if (item == tool_bar_end_) break;
+    tool_bar_->removeAction(item);
+  }
+  for (int n = 0; n < kToolBarButtons; ++n) {
+    if (buttons[static_cast<size_t>(n)] == 0) continue;
+    QAction* item = action(ToolBarCommand(n));
+    if (item == nullptr) continue;
+    // A button's text and tip are its command without the menu's key and
+    // dots.
+    const QString plain =
+        item->text()
+            .remove(QRegularExpression(QStringLiteral("\\(&.\\)|&|\\.\\.\\.")))
+            .trimmed();
+    item->setIconText(plain);
+    if (item->toolTip().contains(QLatin1Char('&')) ||
+        item->toolTip().contains(QLatin1Char('(')))
+      item->setToolTip(plain);
+    tool_bar_->insertAction(tool_bar_end_, item);
+  }
+  tool_bar_->setVisible(shown);
+}
+
 void CMainFrame::BuildStatusBar() {
   statusBar()->setObjectName(QStringLiteral("statusbar59393"));
   statusBar()->showMessage(QString::fromUtf8(kReady));
-  // The input-mode and lock-key panes: shown as the frame's panes, unlit.
-  for (const char* indicator : {"KANA", "CAP", "NUM", "SCRL"}) {
-    auto* pane = new QLabel(QLatin1String(indicator), this);
-    pane->setEnabled(false);
-    pane->setFrameShape(QFrame::StyledPanel);
-    statusBar()->addPermanentWidget(pane);
-  }
+  // The input-mode and lock-key panes, as far as the program's events tell
+  // them (status_panes.h).
+  new StatusPanes(statusBar());
 }
 
 void CMainFrame::UpdateTitle() {
   // A changed document is marked in front of its name.
   QString title = (doc_.modified() ? QStringLiteral("*") : QString()) + doc_.Title() +
-                  QStringLiteral(" - ") + VornText(vorn_text::kAppTitle);
+                  QStringLiteral(" - ") + edition::AppTitle();
   if (patent_mode_) title += VornText(vorn_text::kPatentSuffix);
   setWindowTitle(title);
 }
@@ -328,18 +407,27 @@ bool CMainFrame::IsMainWndEnabled() const {
   return isEnabled() && QApplication::activeModalWidget() == nullptr;
 }
 
-void CMainFrame::ApplyPlacement(const WindowPlacement& placement) {
+QRect CMainFrame::DefaultGeometry(const QRect& available) {
+  // Three quarters of the screen each way, at least 800 x 560 where the
+  // screen has room for it, centred.
+  const QSize size(
+      std::min(available.width(), std::max(available.width() * 3 / 4, 800)),
+      std::min(available.height(), std::max(available.height() * 3 / 4, 560)));
+  QRect rect(QPoint(0, 0), size);
+  rect.moveCenter(available.center());
+  return rect;
+}
+
+void CMainFrame::ApplyPlacement(const WindowPlacement& placement, bool stored) {
   QRect normal = placement.normal;
   // A place on a screen that is no longer there gives way to the default.
   bool on_screen = false;
   for (QScreen* screen : QGuiApplication::screens())
     on_screen |= screen->availableGeometry().intersects(normal);
-  if (!on_screen || normal.width() < 100 || normal.height() < 80) {
+  if (!stored || !on_screen || normal.width() < 100 || normal.height() < 80) {
     QScreen* screen = QGuiApplication::primaryScreen();
-    QSize size =
-        screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
-    normal = QRect(QPoint(50, 50), QSize(std::max(size.width() / 2 - 50, 400),
-                                         std::max(size.height() / 2 - 50, 300)));
+    normal = DefaultGeometry(screen != nullptr ? screen->availableGeometry()
+                                               : QRect(0, 0, 1024, 768));
   }
   setGeometry(normal);
   if (placement.show_command == kShowMaximized) setWindowState(Qt::WindowMaximized);

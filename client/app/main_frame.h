@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <array>
 #include <functional>
 
 #include "client/app/main_toolbar.h"
@@ -51,8 +52,13 @@ class CMainFrame : public QMainWindow {
     handler_ = std::move(handler);
   }
 
-  // The window's place, read and applied; and as it is now.
-  void ApplyPlacement(const WindowPlacement& placement);
+  // The window's place, read and applied; and as it is now.  Without a
+  // stored place (|stored| false) the window takes DefaultGeometry.
+  void ApplyPlacement(const WindowPlacement& placement, bool stored = true);
+  // The first window's place on a screen whose free area is |available|:
+  // three quarters of it each way (at least 800 x 560 where there is room),
+  // centred.
+  static QRect DefaultGeometry(const QRect& available);
   WindowPlacement CurrentPlacement() const;
   // Whether no modal dialog stands in front of the window.
   bool IsMainWndEnabled() const;
@@ -63,6 +69,12 @@ class CMainFrame : public QMainWindow {
   // Enables every command with a rule (command_rules.h) by the view's
   // state; the menus ask again each time they open.
   void UpdateCommandStates();
+  // The tool bar by the DISPLAY settings: the buttons whose BARBUTTONn is
+  // set, in their numbers' order, and the bar shown or hidden.
+  void ApplyToolBarSettings(const std::array<int32_t, kToolBarButtons>& buttons,
+                            bool shown);
+  // The command of tool bar button |number| (0 to 24), or 0.
+  static int ToolBarCommand(int number);
   // Removes the claim translation command (outside patent mode).
   void RemoveClaimCommand();
   // Whether a close during a run asks the user first (the window's own
@@ -98,6 +110,7 @@ class CMainFrame : public QMainWindow {
   CAppSettings& settings_;
   bool patent_mode_;
   CMainToolBar* tool_bar_;
+  QAction* tool_bar_end_ = nullptr;  // the spacer before the logo
   CVellView* view_;
   QHash<int, QAction*> actions_;
   std::function<bool(int)> handler_;

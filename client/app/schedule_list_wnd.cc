@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -23,6 +24,7 @@
 #include "client/app/vell_view.h"
 #include "client/app/web/schedule_cmd.h"
 #include "client/core/app_settings.h"
+#include "client/core/help_guide.h"
 #include "client/core/messages.h"
 #include "client/core/settings_store.h"
 
@@ -75,6 +77,12 @@ CUpdateSetDlg::CUpdateSetDlg(ScheduleEntry& entry, CScheduleCmd& schedule,
   form->addRow(QStringLiteral("제목"), title_);
   cache_only_ = new QCheckBox(QStringLiteral("인터넷 번역의 캐쉬만을 대상으로 함"), this);
   cache_only_->setChecked(entry.cache_only != 0);
+  // No browser cache is read here: every page is fetched from the web.  The
+  // flag stays as stored, for the list it came from.
+  cache_only_->setEnabled(false);
+  cache_only_->setToolTip(
+      QStringLiteral("이 프로그램은 브라우저의 캐시를 읽지 않으므로, 예약한 페이지는 "
+                     "언제나 웹에서 새로 가져옵니다."));
 
   kinds_[0] = new QRadioButton(QStringLiteral("일 단위"), this);
   kinds_[1] = new QRadioButton(QStringLiteral("주 단위"), this);
@@ -139,6 +147,11 @@ CUpdateSetDlg::CUpdateSetDlg(ScheduleEntry& entry, CScheduleCmd& schedule,
       new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QPushButton* help =
+      buttons->addButton(QStringLiteral("도움말(&H)"), QDialogButtonBox::HelpRole);
+  help->setObjectName(QStringLiteral("button57670"));
+  connect(help, &QPushButton::clicked, this,
+          [] { help_guide::OpenHelp(QLatin1String(help_guide::kSchedule)); });
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(cache_only_);
@@ -211,13 +224,15 @@ CScheduleListWnd::CScheduleListWnd(CScheduleCmd& schedule, QWidget* parent)
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   list_->header()->setSectionsClickable(true);
   for (int i = 0; i < kColumns; ++i) {
-    list_->setColumnWidth(i, ReadSettingInt(section::kSchedule, Key("ColumnWidth", i),
-                                            kDefaultColumnWidth));
+    list_->setColumnWidth(
+        i, ReadSettingInt(section::kSchedule, Key("ColumnWidth", i), kDefaultColumnWidth,
+                          0, kMaxScreenCoordinate));
   }
   if (ReadSettingInt(section::kSchedule, "WindowPlacement0", -1) != -1) {
     int edges[4];
     for (int i = 0; i < 4; ++i)
-      edges[i] = ReadSettingInt(section::kSchedule, Key("WindowPlacement", i), 0);
+      edges[i] = ReadSettingInt(section::kSchedule, Key("WindowPlacement", i), 0,
+                                -kMaxScreenCoordinate, kMaxScreenCoordinate);
     setGeometry(QRect(QPoint(edges[0], edges[1]), QPoint(edges[2], edges[3])));
   } else {
     resize(640, 280);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "client/app/edition.h"
 #include "client/app/float_bar.h"
 #include "client/app/vorn_texts.h"
 #include "client/core/engine_errors.h"
@@ -50,7 +51,7 @@ CAboutDlg::CAboutDlg(Transrv* server, bool patent_mode, QWidget* parent)
       version_(new QLabel(this)),
       server_version_(new QLabel(this)) {
   setObjectName(QStringLiteral("dialog100"));
-  QString title = VornText(vorn_text::kAppTitle);
+  QString title = edition::AppTitle();
   if (patent_mode) title += VornText(vorn_text::kPatentSuffix);
   setWindowTitle(title + QStringLiteral(" 정보"));
   title_->setText(title);
@@ -83,9 +84,7 @@ QString CAboutDlg::ServerVersion(Transrv* server) {
     int32_t id = MapEngineError(result, nullptr);
     return id != 0 ? MessageById(id) : QString::number(result);
   }
-  std::string utf8;
-  if (!text_encoding::Cp949ToUtf8(text, &utf8).ok) return QString::fromLatin1(text);
-  return QString::fromStdString(utf8);
+  return QString::fromStdString(text_encoding::Cp949ToUtf8Lossy(text));
 }
 
 // The go-to dialog.
@@ -201,31 +200,4 @@ void CBitmapButtonWnd::changeEvent(QEvent* event) {
   if (event->type() == QEvent::PaletteChange && !names_[0].isEmpty())
     LoadBitmaps(names_[0], names_[1], names_[2], names_[3]);
   QAbstractButton::changeEvent(event);
-}
-
-// The edit field with its menu.
-
-CPopupMenuWnd::CPopupMenuWnd(MenuSource menu_source, QWidget* parent)
-    : QLineEdit(parent), menu_source_(std::move(menu_source)) {
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Base, Qt::white);
-  setPalette(palette);
-}
-
-QMenu* CPopupMenuWnd::BuildMenu() {
-  QMenu* menu = menu_source_ ? menu_source_(this) : nullptr;
-  if (menu == nullptr) return nullptr;
-  for (QAction* action : menu->actions()) {
-    if (action->data().toInt() == kSelectionCommand)
-      action->setEnabled(hasSelectedText());
-  }
-  return menu;
-}
-
-void CPopupMenuWnd::contextMenuEvent(QContextMenuEvent* event) {
-  QMenu* menu = BuildMenu();
-  if (menu == nullptr) return;
-  QAction* chosen = menu->exec(event->globalPos());
-  if (chosen != nullptr) emit commandChosen(chosen->data().toInt());
-  delete menu;
 }

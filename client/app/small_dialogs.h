@@ -1,6 +1,7 @@
 // The main program's small windows: the about box, the go-to dialog, the
-// print selection dialog, the picture button of the floating bar and the
-// edit field with a right-click menu of the dictionary dialogs.
+// print selection dialog and the picture button of the floating bar.  (The
+// dictionary reference dialog's result window carries its own right-click
+// menu.)
 
 #ifndef VELL_CLIENT_APP_SMALL_DIALOGS_H_
 #define VELL_CLIENT_APP_SMALL_DIALOGS_H_
@@ -14,7 +15,6 @@
 #include <functional>
 
 class QLabel;
-class QMenu;
 class QRadioButton;
 class QSpinBox;
 class Transrv;
@@ -113,30 +113,6 @@ class CBitmapButtonWnd : public QAbstractButton {
  private:
   std::array<QString, 4> names_;
   std::array<QPixmap, 4> bitmaps_;
-};
-
-// An edit field whose right-click menu comes from |menu_source|; the
-// command 1005 of the menu is enabled only while text is selected, and a
-// chosen command goes to commandChosen.
-class CPopupMenuWnd : public QLineEdit {
-  Q_OBJECT
-
- public:
-  static constexpr int kSelectionCommand = 1005;
-  using MenuSource = std::function<QMenu*(QWidget* parent)>;
-  CPopupMenuWnd(MenuSource menu_source, QWidget* parent = nullptr);
-
-  // The menu as it would show now (the caller owns it).
-  QMenu* BuildMenu();
-
- signals:
-  void commandChosen(int command);
-
- protected:
-  void contextMenuEvent(QContextMenuEvent* event) override;
-
- private:
-  MenuSource menu_source_;
 };
 
 #endif  // VELL_CLIENT_APP_SMALL_DIALOGS_H_

@@ -10,6 +10,7 @@
 
 #include "client/app/app_commands.h"
 #include "client/app/command_rules.h"
+#include "client/app/edition.h"
 #include "client/app/translation_run.h"
 #include "client/app/vell_view.h"
 #include "client/core/app_settings.h"
@@ -241,7 +242,7 @@ void CTextPane::mouseReleaseEvent(QMouseEvent* event) {
   QMenu menu(this);
   CommandState state = view_ != nullptr ? view_->GetCommandState() : CommandState{};
   state.popup = PopupStateAt(position);
-  BuildPopupMenu(&menu, state.popup, false);
+  BuildPopupMenu(&menu, state.popup, edition::SchoolEdition());
   // The popup follows the view's rules like the menus.
   for (QAction* action : menu.actions()) {
     if (!action->isSeparator())

@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QProcess>
 #include <QScreen>
+#include <QSettings>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
@@ -20,8 +21,11 @@
 #include "client/app/app_commands.h"
 #include "client/app/automation/document_automation.h"
 #include "client/app/automation/page_hooks.h"
+#include "client/app/edition.h"
 #include "client/app/float_bar.h"
+#include "client/app/help_commands.h"
 #include "client/app/main_frame.h"
+#include "client/app/print/page_setup.h"
 #include "client/app/qt_translations.h"
 #include "client/app/schedule_list_wnd.h"
 #include "client/app/setup/setup_sheet.h"
@@ -43,6 +47,7 @@
 #include "client/core/transrv.h"
 #include "client/editor/widget/edit_settings.h"
 #include "client/grammar/grammar_checker.h"
+#include "client/web/net/browser_link.h"
 #include "client/web/page_splitter.h"
 #include "opener/art/product_art.h"
 
@@ -188,7 +193,15 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
       OnAppExit(false);
     }
   }
-  if (!command_line_.automation) frame_->show();
+  // A browser to work with: the window waits minimised while the user
+  // works in the browser (not with "qr", which leaves the web aside).
+  if (!command_line_.automation) {
+    if (!command_line_.no_web && theSettings.browser_type != browser_kind::kNone) {
+      frame_->showMinimized();
+    } else {
+      frame_->show();
+    }
+  }
   // Started: a second start may hand over to this one from now on.
   if (instance_->locked()) instance_->Serve(bus_);
   exit_status_ = 0;
@@ -210,8 +223,20 @@ bool CVellApp::OpenServerSession() {
 void CVellApp::LoadSettings() {
   QScreen* screen = QGuiApplication::primaryScreen();
   QSize screen_size = screen != nullptr ? screen->size() : QSize(1024, 768);
-  frame_->ApplyPlacement(theSettings.LoadMainWndPlacement(screen_size));
+  // Without a kept place the first window takes a share of the screen.
+  const bool placed = !store_
+                           .ReadString(QLatin1String(section::kCoordinate),
+                                       QStringLiteral("MAINWNDPLACE"), QString())
+                           .isEmpty();
+  frame_->ApplyPlacement(theSettings.LoadMainWndPlacement(screen_size), placed);
   theSettings.LoadToolBarSettings();
+  // The tool bar as DISPLAY has it; shown until BARDISP says otherwise.
+  const bool bar_kept = !store_
+                             .ReadString(QLatin1String(section::kDisplay),
+                                         QStringLiteral("BARDISP"), QString())
+                             .isEmpty();
+  frame_->ApplyToolBarSettings(theSettings.bar_buttons,
+                               !bar_kept || theSettings.bar_display != 0);
   theSettings.LoadSpellSettings();
   theSettings.ApplySpellSettings(false);
   theSettings.LoadFontColorSettings();
@@ -266,8 +291,16 @@ bool CVellApp::OnCommand(int command) {
     case kCommandSetup:
       OnSetup();
       return true;
+    case kCommandPrintSetup:
+      if (frame_ != nullptr && !frame_->view()->IsTranslating())
+        OnFilePrintSetup(frame_.get());
+      return true;
     default:
       break;
+  }
+  if (IsHelpCommand(command)) {
+    OnHelpCommand(command, QString());
+    return true;
   }
   if (command >= kCommandMruFirst && command <= kCommandMruLast) {
     // A recent file that no longer opens leaves the list.
@@ -431,7 +464,27 @@ int RunVorn(int argc, char** argv) {
   QCoreApplication::setOrganizationName(QLatin1String(kSettingsOrganization));
   QCoreApplication::setApplicationName(QLatin1String(kSettingsApplication));
   QApplication::setQuitOnLastWindowClosed(false);
-  SettingsStore store;
+  // The edition, from the standard edition's settings; the school edition
+  // keeps its own settings and data under its own name.
+  {
+    const SettingsStore standard;
+    edition::SetSchoolEdition(edition::ReadSchoolEdition(standard));
+  }
+  QCoreApplication::setApplicationName(edition::ApplicationName());
+  std::unique_ptr<SettingsStore> store_owned;
+  if (edition::SchoolEdition()) {
+    const QString organization = QLatin1String(kSettingsOrganization);
+    store_owned = std::make_unique<SettingsStore>(
+        QSettings(QSettings::IniFormat, QSettings::UserScope, organization,
+                  edition::ApplicationName())
+            .fileName(),
+        QSettings(QSettings::IniFormat, QSettings::SystemScope, organization,
+                  edition::ApplicationName())
+            .fileName());
+  } else {
+    store_owned = std::make_unique<SettingsStore>();
+  }
+  SettingsStore& store = *store_owned;
   CVellApp vell(QDBusConnection::sessionBus(), QCoreApplication::applicationDirPath(),
                 store);
   CloseOnSignals(vell);

@@ -24,8 +24,14 @@
 // 10. the main window becomes the server's client window: completions reach
 //     it as commands; the page writer translates through the server; the
 //     automation object "OrvaneEK.Document" goes on the bus at /Document;
-// 11. the main window shows, and the instance answers a second start.
-// Started for automation the main window stays hidden.
+// 11. the main window shows, minimised when a browser is chosen
+//     (BROWSER/TYPE other than 2) unless "qr" leaves the web aside, and the
+//     instance answers a second start.
+// Started for automation the main window stays hidden, and neither the
+// browser link, the web command target (CSurfCmd), the floating bar nor the
+// schedule is made.
+// The edition (edition.h) is known before all this: the school edition has
+// its own name and settings.
 //
 // Exit (ExitInstance): the session ends (Transrv), the floating bar's shown
 // flag is written (SYSTEM/DISPBWIN), the instance lock is released.

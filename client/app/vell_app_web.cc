@@ -20,6 +20,7 @@
 #include "client/app/float_bar.h"
 #include "client/app/main_frame.h"
 #include "client/app/schedule_list_wnd.h"
+#include "client/app/setup/setup_pages.h"
 #include "client/app/small_dialogs.h"
 #include "client/app/vell_app.h"
 #include "client/app/vell_doc.h"
@@ -138,19 +139,31 @@ CScheduleListWnd* CVellApp::ShowScheduleList() {
 }
 
 void CVellApp::StartWebTranslation() {
-  browser_ = MakeBrowserLink(theSettings.browser_type);
-  surf_ = std::make_unique<CSurfCmd>(*automation_host_, theSettings, browser_.get());
   CMainFrame* frame = frame_.get();
-  surf_->save_modified = [frame] { return frame->view()->SaveModified(); };
-  surf_->ask_login = [frame](const QString& host, const QString& realm, QString* user,
-                             QString* password) {
-    return AskLogin(frame, host, realm, user, password);
-  };
+  // Started for automation: no browser link and no CSurfCmd (nor the bar
+  // and the schedule below); TranHtml translates pages without them.
+  if (!command_line_.automation) {
+    browser_ = MakeBrowserLink(theSettings.browser_type);
+    surf_ = std::make_unique<CSurfCmd>(*automation_host_, theSettings, browser_.get());
+    surf_->save_modified = [frame] { return frame->view()->SaveModified(); };
+    surf_->ask_login = [frame](const QString& host, const QString& realm, QString* user,
+                               QString* password) {
+      return AskLogin(frame, host, realm, user, password);
+    };
+  }
   SettingsHooks& hooks = theSettings.hooks();
   hooks.browser_exists = [](int32_t type) {
     if (type == browser_kind::kChromium)
       return QFileInfo(ChromiumProgram()).isExecutable();
     return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+  };
+  // A browser chosen on the setup sheet serves the next page command; it
+  // starts then.
+  hooks.browser_changed = [this] {
+    if (surf_ != nullptr) surf_->set_browser(nullptr);
+    if (browser_ != nullptr) browser_->Close();
+    browser_ = MakeBrowserLink(theSettings.browser_type);
+    if (surf_ != nullptr) surf_->set_browser(browser_.get());
   };
   hooks.start_browser_link = [this](int32_t, int32_t) {
     if (surf_ != nullptr) surf_->set_browser(nullptr);
@@ -162,7 +175,10 @@ void CVellApp::StartWebTranslation() {
 
   StartButtonBarAndSchedule();
 
-  QMenu* web = frame_->menuBar()->addMenu(QStringLiteral("웹(&W)"));
+  // The web menu stands before the help menu, the last of the bar.
+  auto* web = new QMenu(QStringLiteral("웹(&W)"), frame_->menuBar());
+  const QList<QAction*> menus = frame_->menuBar()->actions();
+  frame_->menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), web);
   const struct {
     int command;
     const char* text;
@@ -175,9 +191,14 @@ void CVellApp::StartWebTranslation() {
   };
   for (const auto& item : items) {
     int command = item.command;
-    web->addAction(QString::fromUtf8(item.text), frame,
-                   [frame, command] { frame->OnCommand(command); });
+    QAction* action = web->addAction(QString::fromUtf8(item.text), frame,
+                                     [frame, command] { frame->OnCommand(command); });
+    // Enabled by the command rules, as every command that starts work.
+    action->setData(command);
+    frame_->RegisterCommandAction(command, action);
   }
+  connect(web, &QMenu::aboutToShow, frame, &CMainFrame::UpdateCommandStates);
+  frame_->UpdateCommandStates();
   web->addSeparator();
   const struct {
     int command;
@@ -282,12 +303,16 @@ void CVellApp::StartButtonBarAndSchedule() {
   CSurfCmd* surf = surf_.get();
   schedule_ = std::make_unique<CScheduleCmd>(
       store_, surf->CacheDir(),
-      [surf](const QString& url, int32_t) {
-        return surf->FetchAndTranslatePage(url, false);
+      [surf](const QString& url, int32_t, Reach reach) {
+        return surf->FetchAndTranslatePage(url, false, reach);
       },
       hooks);
   surf_->cache_file_deleted = [this](const QString& file) {
     if (schedule_ != nullptr) schedule_->ClearResultsForFile(file);
+  };
+  // The environment page's cache button.
+  CEnvPage::cache_cleaned() = [this] {
+    if (schedule_ != nullptr) schedule_->OnCacheCleaned();
   };
   schedule_->StartScheduleTimer(1);
 }
@@ -296,6 +321,7 @@ void CVellApp::EndWebTranslation() {
   // The bar's place is kept; then the bar goes, and the two command targets.
   if (bar_ != nullptr) bar_->SavePosition();
   theSettings.hooks().floating_bar_shown = nullptr;
+  CEnvPage::cache_cleaned() = nullptr;
   bar_.reset();
   delete schedule_list_;
   schedule_.reset();
@@ -305,4 +331,5 @@ void CVellApp::EndWebTranslation() {
   browser_.reset();
   theSettings.hooks().browser_exists = nullptr;
   theSettings.hooks().start_browser_link = nullptr;
+  theSettings.hooks().browser_changed = nullptr;
 }

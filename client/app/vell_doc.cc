@@ -79,12 +79,20 @@ bool CVellDoc::OnOpenDocument(const QString& path, int kind) {
   if (read < 0) return false;
   current_kind_ = kind;
   read_from_ = path;
-  emit fileOpened(path);
+  if (opens_recorded_) emit fileOpened(path);
   const QFileInfo info(path);
   modified_ = false;
   SetPath(kind == kFileKindEdp ? path
                                : info.dir().filePath(info.completeBaseName() + ".edp"));
   return true;
+}
+
+void CVellDoc::RestoreState(const QString& path, const QString& read_from, int kind,
+                            bool modified) {
+  read_from_ = read_from;
+  current_kind_ = kind;
+  modified_ = modified;
+  SetPath(path);
 }
 
 namespace {

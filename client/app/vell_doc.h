@@ -49,6 +49,14 @@ class CVellDoc : public QObject {
   // Opens |path| as a file of |kind| (0: by its extension) in place of the
   // document; false after its message.
   bool OnOpenDocument(const QString& path, int kind);
+  // Files opened while this is false are the program's work (a batch's
+  // inputs), not the user's: they do not reach the recent-file list.
+  void set_opens_recorded(bool recorded) { opens_recorded_ = recorded; }
+  // Puts back what a document was (its name, the file it came from, its
+  // kind and whether it changed) after its text was read back.
+  void RestoreState(const QString& path, const QString& read_from, int kind,
+                    bool modified);
+
   // Saves the document as a translation document at |path|; an existing
   // file there that the document was not read from is replaced only when
   // the user says so.
@@ -72,6 +80,7 @@ class CVellDoc : public QObject {
   CTextPane* pane_ = nullptr;
   bool modified_ = false;
   int current_kind_ = 0;
+  bool opens_recorded_ = true;
 };
 
 #endif  // VELL_CLIENT_APP_VELL_DOC_H_

@@ -79,9 +79,8 @@ QString SelectedStretch(CTextPane* pane) {
                               range.lastCell - range.firstCell + 1u, &cells,
                               range.firstSide) < 0)
     return QString();
-  std::string utf8;
-  if (!text_encoding::Cp949ToUtf8(cells.CellStringToText(), &utf8).ok) return QString();
-  return QString::fromStdString(utf8);
+  return QString::fromStdString(
+      text_encoding::Cp949ToUtf8Lossy(cells.CellStringToText()));
 }
 
 }  // namespace
@@ -129,6 +128,7 @@ CVellView::CVellView(CVellDoc& doc, QWidget* parent)
   words_->post_command = [this](int command) { OnCommand(command); };
   words_->set_busy = [this](bool busy) { SetTranslating(busy); };
   words_->show_dictionary = [this](const QString& word) { ShowDicBrowseDlg(word); };
+  words_->part_of_speech_found = [this](int part) { SetRegistrationPos(part); };
   catalog_ = std::make_unique<CDicCatalog>();
   if (!theSettings.dict_folder().isEmpty())
     catalog_->Open(QFile::encodeName(theSettings.dict_folder() + QStringLiteral("/sys"))
@@ -191,6 +191,7 @@ CommandState CVellView::GetCommandState() const {
       batch_running_ || spell_check_ != nullptr || IsScheduledTranslationRunning();
   state.editSelection = pane_->GetSelectionKind();
   state.checker = checker_ != nullptr && checker_->started();
+  state.browser = theSettings.browser_type != 2;
   return state;
 }
 
@@ -657,9 +658,8 @@ QString CVellView::WordAtCaret() const {
   if (pane_->store().CopyCells(caret.sentence, first, last - first + 1u, &cells,
                                caret.side) < 0)
     return QString();
-  std::string utf8;
-  if (!text_encoding::Cp949ToUtf8(cells.CellStringToText(), &utf8).ok) return QString();
-  return QString::fromStdString(utf8).trimmed();
+  return QString::fromStdString(text_encoding::Cp949ToUtf8Lossy(cells.CellStringToText()))
+      .trimmed();
 }
 
 void CVellView::SetGrammarChecker(grammar::GrammarChecker* checker) {

@@ -53,7 +53,8 @@ void CVellView::ShowDicReferDlg(const QString& given) {
   QString word = given;
   const QByteArray requested = TakeDictionaryRequestText();
   if (word.isEmpty() && !requested.isEmpty())
-    word = QString::fromStdString(text_encoding::Utf8(requested.toStdString()));
+    word =
+        QString::fromStdString(text_encoding::Cp949ToUtf8Lossy(requested.toStdString()));
   if (word.isEmpty()) word = WordAtCaret();
   if (refer_dlg_ == nullptr) {
     refer_dlg_ = new CDicReferDlg(theSettings.server(), pane_->font(), this);
@@ -126,7 +127,7 @@ void CVellView::SearchUnknownWords() {
           text.substr(static_cast<size_t>(position), static_cast<size_t>(length));
       pane_->SetSelection(TextPosition{n, static_cast<uint16_t>(2 * first - 1), 0},
                           TextPosition{n, static_cast<uint16_t>(2 * end - 1), 0}, 1);
-      const QString shown = QString::fromStdString(text_encoding::Utf8(word));
+      const QString shown = QString::fromStdString(text_encoding::Cp949ToUtf8Lossy(word));
       CUnregSearchDlg dialog(shown, this);
       if (dialog.exec() != QDialog::Accepted) return;
       int32_t next = position + length;

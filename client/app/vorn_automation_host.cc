@@ -75,6 +75,10 @@ CTextPane* VornAutomationHost::pane() const {
 
 bool VornAutomationHost::HasTextPane() const { return pane() != nullptr; }
 
+void VornAutomationHost::ClearSentenceMark() {
+  if (CTextPane* edit = pane()) edit->ClearSentenceMark();
+}
+
 bool VornAutomationHost::TranslationText(QByteArray* text) {
   CTextPane* edit = pane();
   std::string out;
@@ -150,9 +154,8 @@ void VornAutomationHost::RestoreCaret() {
 
 void VornAutomationHost::ShowReturnItem(const QByteArray& caption) {
   RemoveReturnItem();
-  std::string utf8;
-  if (!text_encoding::Cp949ToUtf8(caption.toStdString(), &utf8).ok) utf8 = "?";
-  return_item_ = frame_.menuBar()->addAction(QString::fromStdString(utf8));
+  return_item_ = frame_.menuBar()->addAction(
+      QString::fromStdString(text_encoding::Cp949ToUtf8Lossy(caption.toStdString())));
   return_item_->setData(document_automation::kReturnCommand);
   QPointer<CMainFrame> frame(&frame_);
   QObject::connect(return_item_, &QAction::triggered, &frame_, [frame] {

@@ -26,7 +26,7 @@ class VornAutomationHost : public AutomationHost {
   void CloseDialogs() override;
   bool HasView() const override;
   bool HasTextPane() const override;
-  void ClearSentenceMark() override {}
+  void ClearSentenceMark() override;
   void SetDictionaryRequest(const QByteArray& word) override {
     dictionary_request_ = word;
     SetDictionaryRequestText(word);

@@ -48,8 +48,9 @@ constexpr MessageText kWordTexts[] = {
 };
 
 // The part-of-speech names in the order they are tried, with their class.
-// The server names the verb classes "돈사", "자돈사" and "타돈사"; both
-// spellings are known.
+// The server names the verb classes "동사", "자동사" and "타동사"; a grammar
+// file of an earlier build spells them "돈사", "자돈사" and "타돈사", which
+// are known too (and shown in the right spelling).
 constexpr struct {
   const char* name;
   int part_class;
@@ -87,6 +88,12 @@ int PartOfSpeechClass(const QString& text) {
   return -1;
 }
 
+QString PartOfSpeechShown(const QString& text) {
+  QString shown = text;
+  shown.replace(QStringLiteral("돈사"), QStringLiteral("동사"));
+  return shown;
+}
+
 QStringList SplitTexts(const char* buffer, int32_t size) {
   QStringList texts;
   int32_t at = 0;
@@ -96,8 +103,8 @@ QStringList SplitTexts(const char* buffer, int32_t size) {
                             ? static_cast<int32_t>(static_cast<const char*>(nul) - buffer)
                             : size;
     if (end == at && nul != nullptr && at + 1 >= size) break;
-    texts << QString::fromStdString(
-        text_encoding::Utf8(std::string(buffer + at, static_cast<size_t>(end - at))));
+    texts << QString::fromStdString(text_encoding::Cp949ToUtf8Lossy(
+        std::string(buffer + at, static_cast<size_t>(end - at))));
     at = end + 1;
   }
   return texts;
@@ -295,8 +302,9 @@ bool WordCommands::ShowCorrespondence() {
     source_length_ = table[3];
     if (source_at_ >= 0 && source_length_ > 0 &&
         static_cast<size_t>(source_at_ + source_length_) <= stored.source.size()) {
-      source_word_ = QString::fromStdString(text_encoding::Utf8(stored.source.substr(
-          static_cast<size_t>(source_at_), static_cast<size_t>(source_length_))));
+      source_word_ =
+          QString::fromStdString(text_encoding::Cp949ToUtf8Lossy(stored.source.substr(
+              static_cast<size_t>(source_at_), static_cast<size_t>(source_length_))));
     }
     // The highlight counts the leading blanks that the server never saw.
     for (int i = 0; i < source_ranges; ++i)
@@ -315,8 +323,10 @@ bool WordCommands::ShowCorrespondence() {
   }
   const QStringList names = SplitTexts(parts.data(), std::min(size, kTextBytes));
   part_count_ = static_cast<int>(names.size());
-  const QString name = names.isEmpty() ? QString() : WithoutLearntMark(names.first());
+  const QString name =
+      names.isEmpty() ? QString() : PartOfSpeechShown(WithoutLearntMark(names.first()));
   class_ = PartOfSpeechClass(name);
+  if (part_of_speech_found) part_of_speech_found(class_);
   SetStatusTextById(kCorrespondedAs, {name});
   return true;
 }
@@ -352,6 +362,8 @@ bool WordCommands::FetchList(bool parts_of_speech, QStringList* texts, bool* lea
     return false;
   }
   *texts = SplitTexts(out.data(), std::min(size, kWordListBytes));
+  if (parts_of_speech)
+    for (QString& text : *texts) text = PartOfSpeechShown(text);
   if (texts->isEmpty()) {
     pane_.Beep();
     SetStatusTextById(parts_of_speech ? kNoPartsOfSpeech : kNoEquivalents);
@@ -502,7 +514,8 @@ bool WordCommands::TakeResult(uint32_t n, const std::vector<uint8_t>& source_seg
 }
 
 void WordCommands::DropLearnt() {
-  const std::string word = text_encoding::Cp949(source_word_.toStdString());
+  const std::string word =
+      text_encoding::Utf8ToCp949Folding(source_word_.toStdString()).cp949;
   const Status dropped =
       word.empty() ? status::kBadArgument : server_->DelLearn(word.c_str());
   if (dropped < 0) {

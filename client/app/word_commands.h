@@ -66,6 +66,10 @@ inline constexpr int32_t kMaxCandidates = 10;
 // decides.
 int PartOfSpeechClass(const QString& text);
 
+// A part-of-speech name as the user reads it: the verb classes spelt
+// "돈사" by earlier grammar files are shown as "동사" ("자돈사" 자동사 ...).
+QString PartOfSpeechShown(const QString& text);
+
 // The NUL-terminated texts of the first |size| bytes of |buffer| (CP949),
 // in UTF-8.
 QStringList SplitTexts(const char* buffer, int32_t size);
@@ -120,6 +124,9 @@ class WordCommands : public QObject {
   std::function<void(bool)> set_busy;
   // Opens the dictionary browser on a word.
   std::function<void(const QString&)> show_dictionary;
+  // The correspondence found the part-of-speech class of its word (-1 for
+  // a name of no class): the registration dialog preselects it.
+  std::function<void(int)> part_of_speech_found;
 
  private:
   struct Stored;

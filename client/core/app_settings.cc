@@ -5,11 +5,14 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
+#include <algorithm>
+#include <climits>
 
 #include "client/core/engine_errors.h"
 #include "client/core/message_texts.h"
 #include "client/core/messages.h"
 #include "client/core/settings_store.h"
+#include "client/core/setup/setup_values.h"
 #include "client/core/transrv.h"
 #include "platform/little_endian.h"
 #include "platform/text_encoding.h"
@@ -27,12 +30,16 @@ constexpr int kDefaultBarButtons[] = {7, 8, 9, 10, 15, 16, 17, 18, 20, 23};
 
 QString S(const char* text) { return QString::fromUtf8(text); }
 
-// Integer settings read and written as a group: section, key, field, default.
+// Integer settings read and written as a group: section, key, field,
+// default, and the range a value read is held to (the whole of int for a
+// flag or a mask, which nothing computes with).
 struct IntSetting {
   const char* section;
   const char* key;
   int32_t CAppSettings::*field;
   int32_t fallback;
+  int32_t low = INT32_MIN;
+  int32_t high = INT32_MAX;
 };
 
 constexpr IntSetting kModeFlags[] = {
@@ -46,8 +53,10 @@ constexpr IntSetting kModeFlags[] = {
 
 constexpr IntSetting kButtonBarKeys[] = {
     {section::kBrowser, "BUTTON", &CAppSettings::button_bar, 0},
-    {section::kBrowser, "BTNX", &CAppSettings::button_x, 0},
-    {section::kBrowser, "BTNY", &CAppSettings::button_y, 0},
+    {section::kBrowser, "BTNX", &CAppSettings::button_x, 0, -kMaxScreenCoordinate,
+     kMaxScreenCoordinate},
+    {section::kBrowser, "BTNY", &CAppSettings::button_y, 0, -kMaxScreenCoordinate,
+     kMaxScreenCoordinate},
     {section::kBrowser, "BUTTONKEEP", &CAppSettings::button_keep, 1},
     {section::kBrowser, "BDICFUNC", &CAppSettings::button_dict_function, 0},
 };
@@ -58,22 +67,26 @@ constexpr IntSetting kWebTranKeys[] = {
     {section::kBrowser, "NewBrws", &CAppSettings::web_new_browser, 1},
     {section::kBrowser, "AddOrg", &CAppSettings::web_add_original, 0},
     {section::kBrowser, "UseTranCache", &CAppSettings::use_tran_cache, 1},
-    {section::kBrowser, "TranCacheSize", &CAppSettings::tran_cache_size, 5},
-    {section::kBrowser, "TranCacheDay", &CAppSettings::tran_cache_days, 2},
+    {section::kBrowser, "TranCacheSize", &CAppSettings::tran_cache_size, 5,
+     setup::kCacheMin, setup::kCacheMax},
+    {section::kBrowser, "TranCacheDay", &CAppSettings::tran_cache_days, 2,
+     setup::kCacheMin, setup::kCacheMax},
     {section::kBrowser, "ClrLoad", &CAppSettings::clear_on_load, 1},
     {section::kBrowser, "AutoTran", &CAppSettings::auto_translate, 1},
     {section::kBrowser, "RefCut", &CAppSettings::ref_cut, 0},
 };
 
 constexpr IntSetting kCacheLimitKeys[] = {
-    {section::kBrowser, "DiskFree", &CAppSettings::disk_free, 20},
+    {section::kBrowser, "DiskFree", &CAppSettings::disk_free, 20, setup::kDiskFreeMin,
+     setup::kDiskFreeMax},
     {section::kBrowser, "TranCacheMask", &CAppSettings::tran_cache_mask, 65535},
 };
 
 template <size_t N>
 void LoadInts(CAppSettings& settings, const IntSetting (&keys)[N]) {
   for (const IntSetting& k : keys)
-    settings.*k.field = settings.store().ReadInt(k.section, k.key, k.fallback);
+    settings.*k.field =
+        settings.store().ReadInt(k.section, k.key, k.fallback, k.low, k.high);
 }
 
 template <size_t N>
@@ -84,6 +97,19 @@ void SaveInts(CAppSettings& settings, const IntSetting (&keys)[N]) {
 }
 
 QByteArray PathBytes(const QString& path) { return QFile::encodeName(path); }
+
+// A dictionary path sent to the server, which follows a symbolic link
+// nowhere on a client's name: the person's own folders go by their real
+// path (a link among them, a home folder that is a link say, resolved here,
+// on the person's side).  The last component is sent as it is, and a
+// relative path too.
+QByteArray ServerPathBytes(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isAbsolute() || info.fileName().isEmpty()) return PathBytes(path);
+  const QString folder = QFileInfo(info.path()).canonicalFilePath();
+  if (folder.isEmpty()) return PathBytes(path);
+  return PathBytes(folder + QLatin1Char('/') + info.fileName());
+}
 
 }  // namespace
 
@@ -123,6 +149,8 @@ bool ParsePlacement(const QString& text, WindowPlacement* placement) {
     v[i] = parts[i].trimmed().toLongLong(&ok, 10);
     if (!ok || v[i] < INT32_MIN || v[i] > INT32_MAX) return false;
   }
+  for (int i = 2; i < 10; ++i)
+    v[i] = std::clamp<int64_t>(v[i], -kMaxScreenCoordinate, kMaxScreenCoordinate);
   if (v[0] < 0 || v[1] < 0 || v[8] < v[6] || v[9] < v[7]) return false;
   placement->flags = static_cast<uint32_t>(v[0]);
   placement->show_command = static_cast<uint32_t>(v[1]);
@@ -208,12 +236,14 @@ void CAppSettings::SaveMainWndPlacement(const WindowPlacement& placement) {
 }
 
 QRect CAppSettings::LoadWindowRect(const QString& prefix, const QRect& fallback) const {
-  int left = store().ReadInt(section::kCoordinate, prefix + "_LEFT", fallback.left());
-  int top = store().ReadInt(section::kCoordinate, prefix + "_TOP", fallback.top());
-  int right = store().ReadInt(section::kCoordinate, prefix + "_RIGHT",
-                              fallback.left() + fallback.width());
-  int bottom = store().ReadInt(section::kCoordinate, prefix + "_BOTTOM",
-                               fallback.top() + fallback.height());
+  auto read = [&](const char* edge, int value) {
+    return store().ReadInt(section::kCoordinate, prefix + edge, value,
+                           -kMaxScreenCoordinate, kMaxScreenCoordinate);
+  };
+  const int left = read("_LEFT", fallback.left());
+  const int top = read("_TOP", fallback.top());
+  const int right = read("_RIGHT", fallback.left() + fallback.width());
+  const int bottom = read("_BOTTOM", fallback.top() + fallback.height());
   if (right < left || bottom < top) return fallback;
   return QRect(QPoint(left, top), QSize(right - left, bottom - top));
 }
@@ -281,8 +311,8 @@ bool ParseEditFont(const QString& text, EditFontSetting* font) {
   }
   const QString face = text.mid(at).trimmed();
   if (face.isEmpty()) return false;
-  font->height = numbers[0];
-  font->weight = numbers[4];
+  font->height = std::clamp(numbers[0], -kMaxFontPixels, kMaxFontPixels);
+  font->weight = std::clamp(numbers[4], 0, kMaxFontWeight);
   font->face = face;
   return true;
 }
@@ -338,7 +368,9 @@ bool CAppSettings::ApplyModeSettings(bool write) {
 
 void CAppSettings::LoadSpellSettings() {
   spell = store().ReadInt(section::kSpell, "SPELL", 0);
-  spell_level = store().ReadInt(section::kSpell, "LEVEL", 0);
+  // Repeated words, articles and capitals are checked unless the user asks
+  // for spelling only.
+  spell_level = store().ReadInt(section::kSpell, "LEVEL", kDefaultSpellLevel);
 }
 
 void CAppSettings::ApplySpellSettings(bool write) {
@@ -399,7 +431,7 @@ CAppSettings::DictListString CAppSettings::BuildDictList(bool with_learn,
                                                          QList<QString>* declined) {
   DictListString built;
   if (with_learn) {
-    built.list += "\tL" + PathBytes(learn_dict);
+    built.list += "\tL" + ServerPathBytes(learn_dict);
     built.items.append(-1);
   }
   for (int i = 0; i < dict_list.size() && dict_list[i].kind != kDictEnd; ++i) {
@@ -419,15 +451,15 @@ CAppSettings::DictListString CAppSettings::BuildDictList(bool with_learn,
             continue;
           }
         }
-        item = "W" + PathBytes(file);
+        item = "W" + ServerPathBytes(file);
         break;
       }
       case kDictUser:
       case kDictOldUser:
-        item = "U" + PathBytes(entry.path);
+        item = "U" + ServerPathBytes(entry.path);
         break;
       case kDictTechnical:
-        item = "O" + PathBytes(entry.path);
+        item = "O" + ServerPathBytes(entry.path);
         break;
       default:  // kDictUnsent and unknown kinds are not sent
         continue;
@@ -481,7 +513,7 @@ int32_t CAppSettings::GetDictFileKind(const QString& path) {
   bool exists = QFileInfo(path).exists();
   if (!exists) return kDictUnsent;
   if (server_ == nullptr) return 0;
-  Status answer = server_->GetDicKind(PathBytes(path));
+  Status answer = server_->GetDicKind(ServerPathBytes(path));
   switch (answer) {
     case 0:
       return 0;
@@ -505,8 +537,9 @@ void CAppSettings::LoadBrowserSettings() {
   browser_type = store().ReadInt(section::kBrowser, "TYPE", 2);
   ns_path = store().ReadString(section::kBrowser, "NSPATH", QString());
   ie_path = store().ReadString(section::kBrowser, "IEPATH", QString());
-  load_time_out = store().ReadInt(section::kSystem, "LoadTimeOut", 0);
-  load_check_time = store().ReadInt(section::kSystem, "LoadChkTime", 0);
+  load_time_out = store().ReadInt(section::kSystem, "LoadTimeOut", 0, 0, kMaxLoadSeconds);
+  load_check_time =
+      store().ReadInt(section::kSystem, "LoadChkTime", 0, 0, kMaxLoadSeconds);
 }
 
 void CAppSettings::ApplyBrowserSettings(bool write) {

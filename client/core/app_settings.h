@@ -94,8 +94,18 @@ inline constexpr uint32_t kShowNormal = 1;
 inline constexpr uint32_t kShowMinimized = 2;
 inline constexpr uint32_t kShowMaximized = 3;
 
+// Bounds of the integer settings the program computes with, so that a value
+// written by hand at the edge of int (2147483647) can overflow nothing: a
+// screen coordinate either way, a page's load time-out and check interval in
+// seconds, the edit font's height in pixels and its weight.
+inline constexpr int32_t kMaxScreenCoordinate = 1 << 20;
+inline constexpr int32_t kMaxLoadSeconds = 3600;
+inline constexpr int32_t kMaxFontPixels = 1000;
+inline constexpr int32_t kMaxFontWeight = 1000;
+
 // The text form of a placement, "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d"; false when
-// |text| is not one.
+// |text| is not one.  The positions and the rectangle are held to
+// kMaxScreenCoordinate either way.
 QString PlacementText(const WindowPlacement& placement);
 bool ParsePlacement(const QString& text, WindowPlacement* placement);
 
@@ -127,6 +137,9 @@ struct SettingsHooks {
   std::function<bool(int32_t type)> browser_exists;
   // Start the browser link; false when it cannot.
   std::function<bool(int32_t load_time_out, int32_t load_check_time)> start_browser_link;
+  // The setup sheet chose another browser (BROWSER TYPE or its program):
+  // the next page command uses it.
+  std::function<void()> browser_changed;
   // Hide or show the floating bar around a change of browser.
   std::function<void(bool shown)> floating_bar_shown;
   // The floating bar's settings (BUTTON, BUTTONKEEP, BDICFUNC) changed: lay
@@ -207,7 +220,9 @@ class CAppSettings {
   void LoadSpellSettings();
   void ApplySpellSettings(bool write);
   int32_t spell = 0;
-  int32_t spell_level = 0;
+  // 0 spelling only, 1 spelling and grammar, 2 every rule.
+  static constexpr int32_t kDefaultSpellLevel = 1;
+  int32_t spell_level = kDefaultSpellLevel;
   // Set when the grammar checker must be started (again) by the next apply.
   bool grammar_restart = true;
 

@@ -26,6 +26,14 @@ bool TakeValue(const QVariant& value, QByteArray* out) {
   return true;
 }
 
+// GetTranResult's status as the caller takes it.  The server sends the
+// target table back with every answer it gave, and with nothing else: a
+// fetch without it took nothing, and its "no answer" (1) is no translation
+// (an empty text taken for one would overwrite a sentence's).
+Status FetchStatus(Status result, const QByteArray& segments) {
+  return result >= 0 && segments.isEmpty() ? status::kNotTranslated : result;
+}
+
 // Whether |values| are of |shape|: 'i' an int, 'a' a byte array, each.
 bool Shaped(const QVariantList& values, const char* shape) {
   qsizetype i = 0;
@@ -77,9 +85,12 @@ void BusTranslationServer::TakeDirectRoad() {
     return;
   connect(peer.get(), &PeerRoad::completion, this,
           [this](int window, int command_id) { emit completion(window, command_id); });
-  // The server closed the road: the sessions on it are gone with it.
+  // The server closed the road: the sessions on it are gone with it.  Told
+  // through the event loop: the road finds out while it reads, which may be
+  // inside a batch's look at its replies, and those who hear of the loss
+  // finish and destroy that batch.
   connect(peer.get(), &PeerRoad::disconnected, this,
-          &BusTranslationServer::OnUnregistered);
+          &BusTranslationServer::OnUnregistered, Qt::QueuedConnection);
   peer_ = std::move(peer);
 }
 
@@ -238,8 +249,10 @@ Status BusTranslationServer::GetTranResult(int32_t id, int32_t out_capacity,
                                            QByteArray* out, Status* info_result,
                                            int32_t* info_size, QByteArray* info,
                                            QByteArray* segments) {
-  return Call("GetTranResult", {id, out_capacity, info_capacity}, size, out, info_result,
-              info_size, info, segments);
+  segments->clear();
+  return FetchStatus(Call("GetTranResult", {id, out_capacity, info_capacity}, size, out,
+                          info_result, info_size, info, segments),
+                     *segments);
 }
 
 Status BusTranslationServer::GetEquiv(int32_t id, int32_t selector, int32_t position,
@@ -389,6 +402,7 @@ class BusTranslationServer::BusBatch : public PendingBatch {
         TakeValue(v[4], &c.info_size);
         TakeValue(v[5], &c.info);
         TakeValue(v[6], &c.segments);
+        c.result = FetchStatus(c.result, c.segments);
       } else if (v.size() == 4) {
         TakeValue(v[3], &c.segments);
       }

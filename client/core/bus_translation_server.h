@@ -82,6 +82,10 @@ class BusTranslationServer : public QObject, public TranslationServer {
   Status QueueTranslation(int32_t id, int32_t unit_type, const QByteArray& text,
                           const QByteArray& segments, int32_t info_room,
                           int32_t command_id) override;
+  // An answer the server gave comes with its target table, whatever its
+  // status; a fetch that took nothing comes without one, and its status is
+  // never 0 or more (the server's "no answer" comes as
+  // status::kNotTranslated).  The same for a batch's GetTranResult.
   Status GetTranResult(int32_t id, int32_t out_capacity, int32_t info_capacity,
                        int32_t* size, QByteArray* out, Status* info_result,
                        int32_t* info_size, QByteArray* info,

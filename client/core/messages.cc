@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 
 #include "client/core/engine_errors.h"
 #include "client/core/message_texts.h"
@@ -110,6 +111,7 @@ class BoxPresenter : public MessagePresenter {
   }
 
   void SetStatus(const QString& text) override {
+    last_status = text;
     if (status_bar.isNull()) return;
     status_bar->showMessage(text);
     status_bar->repaint();
@@ -118,6 +120,9 @@ class BoxPresenter : public MessagePresenter {
   QPointer<QWidget> window;
   QPointer<QStatusBar> status_bar;
   QString title;
+  // The program's last message, which a menu's or a button's tip only
+  // covers while the pointer is on it.
+  QString last_status;
 };
 
 BoxPresenter& DefaultPresenter() {
@@ -210,8 +215,41 @@ void SetMessageWindow(QWidget* window, const QString& title) {
   DefaultPresenter().title = title;
 }
 
+namespace {
+
+// The main window clears its status bar when the pointer leaves a menu item
+// or a tool button that has a tip: the end of a long translation run
+// ("... 번역했습니다") vanished so once the pointer crossed the tool bar.  The
+// program's last message comes back in place of the empty tip.
+class StatusTipKeeper : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::StatusTip) {
+      BoxPresenter& presenter = DefaultPresenter();
+      if (static_cast<QStatusTipEvent*>(event)->tip().isEmpty() &&
+          !presenter.last_status.isEmpty() && !presenter.status_bar.isNull()) {
+        presenter.status_bar->showMessage(presenter.last_status);
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
 void SetMessageStatusBar(QStatusBar* status_bar) {
   DefaultPresenter().status_bar = status_bar;
+  DefaultPresenter().last_status.clear();
+  if (status_bar == nullptr || status_bar->window() == nullptr) return;
+  QWidget* window = status_bar->window();
+  static const QString kKeeperName = QStringLiteral("StatusTipKeeper");
+  if (window->findChild<QObject*>(kKeeperName, Qt::FindDirectChildrenOnly) != nullptr)
+    return;
+  auto* keeper = new StatusTipKeeper(window);
+  keeper->setObjectName(kKeeperName);
+  window->installEventFilter(keeper);
 }
 
 void ShowMessageById(int32_t id, MessageArgs args) {

@@ -1,6 +1,13 @@
 #include "client/core/settings_store.h"
 
+#include <unistd.h>
+
+#include <QFile>
+#include <QStandardPaths>
 #include <QStringList>
+#include <algorithm>
+
+#include "platform/named_file.h"
 
 namespace {
 
@@ -16,23 +23,49 @@ QString AsText(const QVariant& value) {
 
 SettingsStore* g_store = nullptr;
 
+// The two files of the program, where QSettings would look for them by its
+// scopes; named here so that each is checked before QSettings opens it.
+QString ProgramFile(const QString& folder) {
+  return folder + QLatin1Char('/') + QLatin1String(kSettingsOrganization) +
+         QLatin1Char('/') + QLatin1String(kSettingsApplication) + QLatin1String(".ini");
+}
+
+QString UserSettingsFile() {
+  return ProgramFile(
+      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+QString SystemSettingsFile() {
+  QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+  QString first = dirs.section(QLatin1Char(':'), 0, 0);
+  if (first.isEmpty()) first = QStringLiteral("/etc/xdg");
+  return ProgramFile(first);
+}
+
+// QSettings over |file| when the file may be read: nothing there yet or a
+// regular file under the cap.  A pipe, a device, a folder or a file far too
+// large is never opened (QSettings would block on a pipe for ever, or read
+// without end): the settings are then held in memory for this run, and
+// Sync() reports that they could not be written.
+std::unique_ptr<QSettings> CheckedSettings(const QString& file) {
+  named_file::Error error = named_file::Error::kNone;
+  const int fd = named_file::OpenForReading(QFile::encodeName(file).constData(),
+                                            named_file::Origin::kUser, &error, nullptr,
+                                            kMaxSettingsFileBytes);
+  if (fd >= 0) ::close(fd);
+  const bool usable =
+      error == named_file::Error::kNone || error == named_file::Error::kNotFound;
+  return std::make_unique<QSettings>(usable ? file : QString(), QSettings::IniFormat);
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore()
-    : user_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                        QLatin1String(kSettingsOrganization),
-                                        QLatin1String(kSettingsApplication))),
-      system_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::SystemScope,
-                                          QLatin1String(kSettingsOrganization),
-                                          QLatin1String(kSettingsApplication))) {
-  user_->setFallbacksEnabled(false);
-  system_->setFallbacksEnabled(false);
-}
+    : SettingsStore(UserSettingsFile(), SystemSettingsFile()) {}
 
 SettingsStore::SettingsStore(const QString& user_file, const QString& system_file)
-    : user_(std::make_unique<QSettings>(user_file, QSettings::IniFormat)) {
-  if (!system_file.isEmpty())
-    system_ = std::make_unique<QSettings>(system_file, QSettings::IniFormat);
+    : user_(CheckedSettings(user_file)) {
+  if (!system_file.isEmpty()) system_ = CheckedSettings(system_file);
 }
 
 SettingsStore::~SettingsStore() { user_->sync(); }
@@ -48,6 +81,11 @@ int32_t SettingsStore::ReadInt(const QString& section, const QString& key,
     if (ok) return number;
   }
   return fallback;
+}
+
+int32_t SettingsStore::ReadInt(const QString& section, const QString& key,
+                               int32_t fallback, int32_t low, int32_t high) const {
+  return std::clamp(ReadInt(section, key, fallback), low, high);
 }
 
 QString SettingsStore::ReadString(const QString& section, const QString& key,
@@ -90,6 +128,11 @@ SettingsStore& AppSettingsStore() {
 
 int32_t ReadSettingInt(const QString& section, const QString& key, int32_t fallback) {
   return AppSettingsStore().ReadInt(section, key, fallback);
+}
+
+int32_t ReadSettingInt(const QString& section, const QString& key, int32_t fallback,
+                       int32_t low, int32_t high) {
+  return AppSettingsStore().ReadInt(section, key, fallback, low, high);
 }
 
 QString ReadSettingString(const QString& section, const QString& key,

@@ -20,6 +20,9 @@
 
 inline constexpr char kSettingsOrganization[] = "Orvane";
 inline constexpr char kSettingsApplication[] = "Orvane EK";
+// A settings file larger than this is not read (nor replaced): a few
+// hundred keys take some kilobytes.
+inline constexpr int64_t kMaxSettingsFileBytes = int64_t{4} << 20;
 
 class SettingsStore {
  public:
@@ -31,6 +34,10 @@ class SettingsStore {
 
   // An integer that is not written as a number counts as missing.
   int32_t ReadInt(const QString& section, const QString& key, int32_t fallback) const;
+  // The same held to [low, high]: a value outside comes back as the nearer
+  // bound, so that what is computed from it cannot overflow.
+  int32_t ReadInt(const QString& section, const QString& key, int32_t fallback,
+                  int32_t low, int32_t high) const;
   QString ReadString(const QString& section, const QString& key,
                      const QString& fallback) const;
   void WriteInt(const QString& section, const QString& key, int32_t value);
@@ -46,11 +53,18 @@ class SettingsStore {
   std::unique_ptr<QSettings> system_;
 };
 
+// Each file is opened only when it may be read (nothing there, or a regular
+// file of at most kMaxSettingsFileBytes): under a pipe, a device, a folder
+// or a file too large, the store holds its values in memory for the run and
+// Sync() answers false.
+
 // The program's store; not owned, outlives its use.  nullptr: the default.
 void SetAppSettingsStore(SettingsStore* store);
 SettingsStore& AppSettingsStore();
 
 int32_t ReadSettingInt(const QString& section, const QString& key, int32_t fallback);
+int32_t ReadSettingInt(const QString& section, const QString& key, int32_t fallback,
+                       int32_t low, int32_t high);
 QString ReadSettingString(const QString& section, const QString& key,
                           const QString& fallback);
 

@@ -121,26 +121,24 @@ int CheckLoop::CheckOneSentence() {
         edited_text_.clear();
         break;
       case kTooManyErrors:
-        host_->ShowMessage("この文は多量のエラーを含んでいるので、処理できません。",
-                           false);
+        host_->ShowMessage("이 문장은 오류가 너무 많아서 처리할 수 없습니다.", false);
         break;
       case kSkipped:
-        host_->ShowMessage("この文はスキップします。", false);
+        host_->ShowMessage("이 문장은 건너뜁니다.", false);
         break;
       case kMemoryShort:
-        host_->ShowMessage("メモリが不足したため、この文の処理をスキップします。", false);
+        host_->ShowMessage("메모리가 부족하여 이 문장은 건너뜁니다.", false);
         break;
       case kGrammarImpossible:
-        host_->ShowMessage(
-            "この文に対して文法チェックをすることができませんでした。スペルチェ"
-            "ックのみを行ないます。",
-            false);
+        host_->ShowMessage("이 문장은 문법을 검사할 수 없었습니다. 철자만 검사합니다.",
+                           false);
         break;
       case kNothingToShow:
         break;
       default: {
-        char text[64];
-        std::snprintf(text, sizeof text, "Return code %d received from GCS()", r);
+        char text[128];
+        std::snprintf(text, sizeof text,
+                      "검사 라이브러리가 알 수 없는 결과 %d을(를) 돌려주었습니다.", r);
         host_->ShowMessage(text, false);
         result = r;
         break;
@@ -192,8 +190,8 @@ void CheckLoop::ShowErrors() {
         current_error_->rule_number, user);
     bool end_walk = false;
     if (pr != kDone) {
-      char text[64];
-      std::snprintf(text, sizeof text, "Gprofile() エラー : %d", pr);
+      char text[128];
+      std::snprintf(text, sizeof text, "규칙 상태를 읽을 수 없습니다. 오류 : %d", pr);
       host_->ShowMessage(text, true);
       end_walk = true;
     } else if (status == kRuleOn || status == kRuleOffLongTerm) {

@@ -7,6 +7,9 @@
 #include <iterator>
 #include <string>
 
+#include "client/grammar/grammar_library.h"
+#include "platform/named_file.h"
+
 namespace grammar {
 namespace {
 
@@ -17,22 +20,18 @@ std::string Format(const char* pattern, const std::string& value) {
   return out;
 }
 
-const char kUserRulesRest[] = ".  All user rule files may \nnot have been loaded.";
+const char kUserRulesRest[] = ".  사용자 규칙 파일이 모두 읽히지 않았을 수 있습니다.";
 
-// Copies the small text file |from| to |to| (a new file, never through a
-// link); false when it cannot.
+// Copies the small text file |from| to |to| (a new file renamed into place,
+// never written through a link); false when it cannot.  Both go through the
+// checked road, so that a pipe under either name never holds the start.
 bool CopyFile(const std::string& from, const std::string& to) {
-  std::ifstream in(from, std::ios::binary);
-  if (!in) return false;
-  const std::string text((std::istreambuf_iterator<char>(in)),
-                         std::istreambuf_iterator<char>());
-  const std::string temp = to + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out.flush()) return false;
-  }
-  return std::rename(temp.c_str(), to.c_str()) == 0;
+  std::string text;
+  if (named_file::ReadWhole(from.c_str(), named_file::Origin::kUser, &text,
+                            kMaxRuleFileBytes) != named_file::Error::kNone)
+    return false;
+  return named_file::WriteWhole(to.c_str(), named_file::Origin::kUser, text) ==
+         named_file::Error::kNone;
 }
 
 }  // namespace
@@ -73,7 +72,7 @@ int GrammarChecker::StartGrammarCheck(const std::string& common_folder, int leve
 
 bool GrammarChecker::LoadDatabase() {
   if (access(main_file_.c_str(), F_OK) != 0) {
-    ui_->ShowMessage(Format("データファイル %s が、存在しません", main_file_), true);
+    ui_->ShowMessage(Format("데이터 파일 %s 이(가) 없습니다.", main_file_), true);
     return false;
   }
   const bool same = database_loaded_ && current_database_ == kDatabaseId;
@@ -119,42 +118,42 @@ bool GrammarChecker::InitialiseLibrary(uint8_t mode) {
     case kReadyAgain:
       break;
     case kBadUserRules:
-      ui_->ShowMessage(
-          Format("無効なユーザー規則ファイル : %s", failing) + kUserRulesRest, true);
+      ui_->ShowMessage(Format("잘못된 사용자 규칙 파일 : %s", failing) + kUserRulesRest,
+                       true);
       break;
     case kBadParameters:
-      ui_->ShowMessage("Bad parameters in Ginit()\n", true);
+      ui_->ShowMessage("검사 라이브러리의 초기화 인수가 잘못되었습니다.\n", true);
       return false;
     case kReadError:
-      ui_->ShowMessage("Read error on file \n" + failing, true);
+      ui_->ShowMessage("파일을 읽는 중에 오류가 발생했습니다.\n" + failing, true);
       return false;
     case kSeekError:
-      ui_->ShowMessage("Seek error on file \n" + failing, true);
+      ui_->ShowMessage("파일의 위치를 찾는 중에 오류가 발생했습니다.\n" + failing, true);
       return false;
     case kOpenError:
-      ui_->ShowMessage("Unable to open file \n" + failing, true);
+      ui_->ShowMessage("파일을 열 수 없습니다.\n" + failing, true);
       return false;
     case kBadDatabase:
       ui_->ShowMessage(
-          Format("%s は無効なデータベースファイルなので初期化できません。ロード済"
-                 "みのユーザー規則はすべて取り消されました。",
+          Format("%s 은(는) 유효한 데이터베이스 파일이 아니므로 초기화할 수 없습니다. "
+                 "읽어 들인 사용자 규칙은 모두 취소되었습니다.",
                  FileName(0)),
           true);
       return false;
     case kNoTableMemory:
-      ui_->ShowMessage(std::string("Unable to allocate RAM for GCS system's tables\n") +
-                           (failing.empty() ? "" : "for " + failing + kUserRulesRest),
+      ui_->ShowMessage(std::string("검사기의 표를 위한 메모리를 할당할 수 없습니다.\n") +
+                           (failing.empty() ? "" : "파일 : " + failing + kUserRulesRest),
                        true);
       return false;
     case kInUse:
-      ui_->ShowMessage("GCS DLL is in use\n", true);
+      ui_->ShowMessage("검사 라이브러리를 다른 곳에서 사용하고 있습니다.\n", true);
       return false;
     case kAlreadyInitialised:
-      ui_->ShowMessage("GCS は、すでに初期化されています", true);
+      ui_->ShowMessage("검사 라이브러리는 이미 초기화되어 있습니다.", true);
       return false;
     default: {
-      char text[64];
-      std::snprintf(text, sizeof text, "未知の GCS 初期化エラー = %d", r);
+      char text[128];
+      std::snprintf(text, sizeof text, "알 수 없는 검사기 초기화 오류 = %d", r);
       ui_->ShowMessage(text, true);
       return false;
     }
@@ -165,7 +164,7 @@ bool GrammarChecker::InitialiseLibrary(uint8_t mode) {
     int32_t count = 0;
     const int dr = library_.Gdesc(1, 0, 0, &d, &count, 0, *user_);
     if (dr != kDone && dr != kDescriptionShared) {
-      ui_->ShowMessage("Gdesc() 呼出しに失敗しました", true);
+      ui_->ShowMessage("규칙 설명을 읽을 수 없습니다.", true);
       return false;
     }
     description_ = d;

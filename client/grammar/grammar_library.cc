@@ -1,5 +1,6 @@
 #include "client/grammar/grammar_library.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <hunspell/hunspell.hxx>
 
@@ -9,6 +10,8 @@
 #include <sstream>
 
 #include "client/grammar/grammar_rules.h"
+#include "platform/named_file.h"
+#include "platform/text_encoding.h"
 
 namespace grammar {
 namespace {
@@ -21,28 +24,25 @@ struct RuleText {
   const char* explanation;
 };
 
+// The texts are the program's own, typed in UTF-8; the library hands them
+// out in CP949 like every other text it gives.
 const RuleText kRules[] = {
-    {kTypeSpelling, kRuleMisspelled, "Misspelled word",
-     "The word is not in the dictionary.",
-     "The spelling dictionary and your personal word list do not hold this "
-     "word.\rChoose a suggestion, edit the word, or add it to your personal "
-     "word list when it is right."},
-    {kTypeWordUse, kRuleRepeatedWord, "Repeated word", "The word is repeated.",
-     "The same word stands twice in a row, as in \"the the\".\rDelete one of "
-     "them."},
-    {kTypeWordUse, kRuleArticle, "A or an",
-     "Use \"an\" before a vowel sound and \"a\" before a consonant sound.",
-     "The article follows the sound, not the letter:\r\ta apple\tan apple\r"
+    {kTypeSpelling, kRuleMisspelled, "철자 오류", "사전에 없는 단어입니다.",
+     "철자 사전에도 개인 사전에도 없는 단어입니다.\r후보에서 고르거나 "
+     "단어를 고치십시오. 맞는 단어이면 개인 사전에 추가하십시오."},
+    {kTypeWordUse, kRuleRepeatedWord, "단어 반복", "같은 단어가 두 번 이어집니다.",
+     "\"the the\"처럼 같은 단어가 잇달아 두 번 나옵니다.\r하나를 지우십시오."},
+    {kTypeWordUse, kRuleArticle, "a와 an",
+     "모음 소리 앞에는 \"an\", 자음 소리 앞에는 \"a\"를 씁니다.",
+     "관사는 글자가 아니라 소리를 따릅니다.\r\ta apple\tan apple\r"
      "\tan book\ta book\r\ta hour\tan hour\r\tan user\ta user"},
-    {kTypeCapitals, kRuleSentenceCapital, "Sentence capital",
-     "A sentence starts with a capital letter.",
-     "Capitalise the first word of the sentence."},
-    {kTypePunctuation, kRuleSpaceBefore, "Space before punctuation",
-     "No space goes before this punctuation mark.",
-     "Commas, semicolons, colons, question and exclamation marks and "
-     "periods follow the word directly."},
-    {kTypePunctuation, kRuleDoubleSpace, "Double space", "Two spaces between words.",
-     "One space separates two words."},
+    {kTypeCapitals, kRuleSentenceCapital, "문장의 첫 글자", "문장은 대문자로 시작합니다.",
+     "문장의 첫 단어를 대문자로 시작하십시오."},
+    {kTypePunctuation, kRuleSpaceBefore, "문장 부호 앞의 공백",
+     "이 문장 부호 앞에는 공백을 두지 않습니다.",
+     "쉼표, 세미콜론, 콜론, 물음표, 느낌표와 마침표는 앞 단어에 붙여 씁니다."},
+    {kTypePunctuation, kRuleDoubleSpace, "이중 공백",
+     "단어 사이에 공백이 두 개 있습니다.", "단어 사이에는 공백을 하나만 둡니다."},
 };
 
 const RuleText* FindRule(uint8_t type, uint8_t number) {
@@ -65,7 +65,68 @@ std::string Trim(std::string s) {
   return s;
 }
 
+bool IsAscii(const std::string& s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
 }  // namespace
+
+size_t EditDistance(std::string_view a, std::string_view b) {
+  // Insertions, deletions, substitutions and swaps of two neighbours each
+  // count one; letters are compared without regard to case.
+  const size_t n = a.size();
+  const size_t m = b.size();
+  std::vector<std::vector<size_t>> d(n + 1, std::vector<size_t>(m + 1, 0));
+  for (size_t i = 0; i <= n; ++i) d[i][0] = i;
+  for (size_t j = 0; j <= m; ++j) d[0][j] = j;
+  for (size_t i = 1; i <= n; ++i) {
+    for (size_t j = 1; j <= m; ++j) {
+      const bool same = LowerAscii(a[i - 1]) == LowerAscii(b[j - 1]);
+      d[i][j] =
+          std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same ? 0 : 1)});
+      if (i > 1 && j > 1 && LowerAscii(a[i - 1]) == LowerAscii(b[j - 2]) &&
+          LowerAscii(a[i - 2]) == LowerAscii(b[j - 1])) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[n][m];
+}
+
+std::vector<std::string> OrderedSuggestions(Hunspell& speller, const std::string& word) {
+  std::vector<std::string> merged;
+  auto add = [&merged](const std::string& s) {
+    // Suggestions come in the dictionary's encoding (UTF-8); only the ASCII
+    // ones are kept, as the document's text is CP949.
+    if (IsAscii(s) && std::find(merged.begin(), merged.end(), s) == merged.end())
+      merged.push_back(s);
+  };
+  // A word capitalised at the head of a sentence ("Teh") gets Hunspell's
+  // names first ("Te", "Th", "Eh"); the suggestions for its small form
+  // ("the") are the words meant far more often: they come first, given
+  // their capital back.
+  const bool capitalised = word.size() > 1 && word[0] >= 'A' && word[0] <= 'Z' &&
+                           std::none_of(word.begin() + 1, word.end(),
+                                        [](char c) { return c >= 'A' && c <= 'Z'; });
+  if (capitalised) {
+    std::string small = word;
+    small[0] = LowerAscii(small[0]);
+    for (std::string s : speller.suggest(small)) {
+      if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 32);
+      add(s);
+    }
+  }
+  for (const std::string& s : speller.suggest(word)) add(s);
+  // Nearest first; among equals, Hunspell's own order (which weighs how
+  // common and how alike the words are) stands.
+  std::stable_sort(merged.begin(), merged.end(),
+                   [&word](const std::string& x, const std::string& y) {
+                     return EditDistance(word, x) < EditDistance(word, y);
+                   });
+  return merged;
+}
 
 GrammarLibrary::GrammarLibrary() = default;
 GrammarLibrary::~GrammarLibrary() = default;
@@ -79,11 +140,15 @@ int GrammarLibrary::Ginit(uint8_t mode, InitRecord& init, UserBlock& user) {
   }
   if (mode != 1 || init.files.empty()) return kBadParameters;
   if (initialised_) return kAlreadyInitialised;
-  std::ifstream main_file(init.files[0]);
-  if (!main_file) {
+  // Every file here is read through the checked road: a pipe or a device
+  // under a name is refused at once instead of holding the start.
+  std::string main_bytes;
+  if (named_file::ReadWhole(init.files[0].c_str(), named_file::Origin::kUser, &main_bytes,
+                            kMaxRuleFileBytes) != named_file::Error::kNone) {
     init.failing_file = 0;
     return kOpenError;
   }
+  std::istringstream main_file(main_bytes);
   std::string base;
   if (!std::getline(main_file, base) || Trim(base).empty()) {
     init.failing_file = 0;
@@ -93,14 +158,22 @@ int GrammarLibrary::Ginit(uint8_t mode, InitRecord& init, UserBlock& user) {
   if (base[0] != '/') base = Folder(init.files[0]) + base;
   const std::string aff = base + ".aff";
   const std::string dic = base + ".dic";
-  if (access(aff.c_str(), R_OK) != 0 || access(dic.c_str(), R_OK) != 0) {
-    return kBadDatabase;
+  // Hunspell opens the two itself: they must be regular files first.
+  for (const std::string* file : {&aff, &dic}) {
+    named_file::Error error = named_file::Error::kNone;
+    const int fd =
+        named_file::OpenForReading(file->c_str(), named_file::Origin::kUser, &error);
+    if (fd < 0) return kBadDatabase;
+    ::close(fd);
   }
   speller_ = std::make_unique<Hunspell>(aff.c_str(), dic.c_str());
   // The long-term rule states; a missing file means every rule on.
   profile_path_ = init.second_data_file;
   long_term_off_.clear();
-  std::ifstream profile(profile_path_);
+  std::string profile_bytes;
+  named_file::ReadWhole(profile_path_.c_str(), named_file::Origin::kUser, &profile_bytes,
+                        kMaxRuleFileBytes);
+  std::istringstream profile(profile_bytes);
   std::string line;
   while (std::getline(profile, line)) {
     std::istringstream in(line);
@@ -114,15 +187,15 @@ int GrammarLibrary::Ginit(uint8_t mode, InitRecord& init, UserBlock& user) {
   }
   run_off_.clear();
   description_ = RuleFileDescription();
-  description_.types = {{kTypeSpelling, "Spelling"},
-                        {kTypeWordUse, "Word use"},
-                        {kTypeCapitals, "Capitals"},
-                        {kTypePunctuation, "Punctuation"}};
+  description_.types = {{kTypeSpelling, text_encoding::Cp949("철자")},
+                        {kTypeWordUse, text_encoding::Cp949("단어 사용")},
+                        {kTypeCapitals, text_encoding::Cp949("대문자")},
+                        {kTypePunctuation, text_encoding::Cp949("문장 부호")}};
   for (const RuleText& r : kRules) {
     RuleEntry e;
     e.type = r.type;
     e.number = r.number;
-    e.name = r.name;
+    e.name = text_encoding::Cp949(r.name);
     description_.rules.push_back(e);
   }
   check_mode_ = init.check_mode;
@@ -233,13 +306,13 @@ int GrammarLibrary::Gmessage(int operation, const ErrorRecord& error,
   switch (message.kind) {
     case kMessageError:
     case kMessageMemberShort:
-      message.short_text = rule->message;
+      message.short_text = text_encoding::Cp949(rule->message);
       break;
     case kMessageMemberLong:
       break;
     case kMessageExplanation:
-      message.short_text = rule->name;
-      message.explanation = rule->explanation;
+      message.short_text = text_encoding::Cp949(rule->name);
+      message.explanation = text_encoding::Cp949(rule->explanation);
       break;
     default:
       return kBadParameters;
@@ -351,13 +424,7 @@ int GrammarLibrary::SpellingAlternatives(std::string_view word,
   switch (source) {
     case 0:
       if (!speller_ || !JudgeableWord(word)) return kDone;
-      for (const std::string& s : speller_->suggest(w)) {
-        // Suggestions come in the dictionary's encoding (UTF-8); only the
-        // ASCII ones are kept, as the document's text is CP949.
-        if (std::all_of(s.begin(), s.end(), [](char c) { return (c & 0x80) == 0; })) {
-          list->push_back(s);
-        }
-      }
+      *list = OrderedSuggestions(*speller_, w);
       return list->empty() ? kDone : kAlternativesComplete;
     case 1:
       if (personal_open_ && personal_words_.count(w) != 0) {
@@ -380,13 +447,21 @@ int GrammarLibrary::PersonalDictionary(int operation, PersonalDictionaryRecord& 
     if (personal_open_ && record.path == personal_path_) return kDone;
     personal_path_ = record.path;
     personal_words_.clear();
-    std::ifstream in(personal_path_);
+    std::string bytes;
+    const named_file::Error error = named_file::ReadWhole(
+        personal_path_.c_str(), named_file::Origin::kUser, &bytes, kMaxPersonalListBytes);
+    // No list yet is an empty one; a list that cannot be read is not used.
+    if (error != named_file::Error::kNone && error != named_file::Error::kNotFound) {
+      personal_open_ = false;
+      return kOpenError;
+    }
+    std::istringstream in(bytes);
     std::string line;
-    while (std::getline(in, line)) {
+    while (std::getline(in, line) &&
+           personal_words_.size() < static_cast<size_t>(kMaxPersonalWords)) {
       line = Trim(line);
       if (line.empty() || line.size() > kMaxPersonalWordBytes) continue;
-      personal_words_.insert(line);
-      if (speller_) speller_->add(line);
+      if (personal_words_.insert(line).second && speller_) speller_->add(line);
     }
     personal_open_ = true;
     return kDone;
@@ -398,9 +473,16 @@ int GrammarLibrary::PersonalDictionary(int operation, PersonalDictionaryRecord& 
     return kBadParameters;
   }
   if (personal_words_.count(word) != 0) return kDone;
-  std::ofstream out(personal_path_, std::ios::app);
-  out << word << '\n';
-  if (!out.flush()) return kOpenError;
+  // Appended to a regular file only (a new one when there is none yet).
+  named_file::Error error = named_file::Error::kNone;
+  const int fd = named_file::OpenOwnFile(personal_path_.c_str(),
+                                         O_WRONLY | O_APPEND | O_CREAT, &error);
+  if (fd < 0) return kOpenError;
+  const std::string added = word + '\n';
+  const bool written =
+      ::write(fd, added.data(), added.size()) == static_cast<ssize_t>(added.size());
+  ::close(fd);
+  if (!written) return kOpenError;
   personal_words_.insert(word);
   if (speller_) speller_->add(word);
   return kDone;

@@ -63,6 +63,14 @@ inline constexpr uint16_t kOffsetListEnd = 1000;
 // The longest sentence Gcs reads; a longer one is skipped (kSkipped).
 inline constexpr int kMaxSentenceBytes = 3519;
 inline constexpr int kMaxPersonalWordBytes = 45;
+// The personal word list is a person's own: a list larger than this is not
+// read (a file grown by mistake, or a link to a device, would hold the
+// program's start for minutes), and words after the first kMaxPersonalWords
+// are passed over.
+inline constexpr int64_t kMaxPersonalListBytes = int64_t{1} << 20;
+inline constexpr int kMaxPersonalWords = 20000;
+// The main data file and the rule states are a few lines.
+inline constexpr int64_t kMaxRuleFileBytes = int64_t{1} << 20;
 
 // Check flags of Gcs.
 inline constexpr uint32_t kCheckAll = 1;
@@ -176,6 +184,16 @@ struct PersonalDictionaryRecord {
   bool opened_flag = false;
   std::string word;  // the word to add
 };
+
+// The edit distance of |a| and |b| (insertions, deletions, substitutions
+// and swaps of neighbours, letters without regard to case).
+size_t EditDistance(std::string_view a, std::string_view b);
+
+// Hunspell's suggestions for |word| (ASCII ones only), nearest first by
+// EditDistance and in Hunspell's order among equals; a capitalised word
+// also takes the suggestions of its small form, capitalised, ahead of the
+// names Hunspell finds for it.
+std::vector<std::string> OrderedSuggestions(Hunspell& speller, const std::string& word);
 
 class GrammarLibrary {
  public:

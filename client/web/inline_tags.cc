@@ -100,6 +100,47 @@ size_t CharBoundary(std::string_view text, size_t pos) {
   return std::min(i, text.size());
 }
 
+// The outer markup ends where the first word begins and starts after the
+// last one; but a start tag before the first word whose end tag stands among
+// the words ("<tt>deflateInit()</tt> will ...") encloses words, and so does
+// an end tag after the last word whose start tag stands among them ("1. <a
+// href=...>Introduction</a>").  Such a tag belongs to the sentence, with
+// the markup between it and the words: kept outside, its partner would stand
+// alone at the place where the words begin or end, and the translation would
+// have no words to put it around.
+void KeepPartnersInside(const std::vector<Token>& tokens, size_t* first, size_t* last) {
+  auto name_of = [&](size_t i, bool* end_tag) {
+    bool self_closing = false;
+    std::string name = tokens[i].tag
+                           ? SingleTagName(tokens[i].text, end_tag, &self_closing)
+                           : std::string();
+    return self_closing ? std::string() : name;
+  };
+  auto inside_has = [&](const std::string& name, bool end_tag) {
+    for (size_t k = *first; k < *last; ++k) {
+      bool is_end = false;
+      if (name_of(k, &is_end) == name && is_end == end_tag) return true;
+    }
+    return false;
+  };
+  for (size_t i = 0; i < *first; ++i) {
+    bool end_tag = false;
+    std::string name = name_of(i, &end_tag);
+    if (!name.empty() && !end_tag && inside_has(name, true)) {
+      *first = i;
+      break;
+    }
+  }
+  for (size_t i = tokens.size(); i > *last; --i) {
+    bool end_tag = false;
+    std::string name = name_of(i - 1, &end_tag);
+    if (!name.empty() && end_tag && inside_has(name, false)) {
+      *last = i;
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 int32_t ExtractInlineTags(std::string_view sentence, std::string* plain,
@@ -115,6 +156,7 @@ int32_t ExtractInlineTags(std::string_view sentence, std::string* plain,
   while (first < tokens.size() && IsOuter(tokens[first])) ++first;
   size_t last = tokens.size();
   while (last > first && IsOuter(tokens[last - 1])) --last;
+  KeepPartnersInside(tokens, &first, &last);
   for (size_t i = 0; i < first; ++i) markup->lead.append(tokens[i].text);
   for (size_t i = last; i < tokens.size(); ++i) markup->trail.append(tokens[i].text);
 
@@ -206,7 +248,41 @@ std::string_view InlineTagClosing(const InlineTagTable& table, int32_t i) {
   return tab == std::string_view::npos ? std::string_view() : text.substr(tab + 1);
 }
 
-void InlineTagsToSegments(const InlineTagTable& table, uint8_t* segments) {
+namespace {
+
+bool IsWordByte(char c) {
+  return dbcs::IsLeadByte(c) || ascii::IsAlnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// The last byte of the segment that stands for a tag without a partner at
+// |open|: the word there (after the blanks), so that the engine reads the
+// word whole inside its sentence and says where it went; a single byte,
+// which split a word in two ("a ND"), only where no word follows.
+int16_t LoneTagLast(std::string_view plain, int16_t open) {
+  size_t at = static_cast<size_t>(std::max<int16_t>(open, 0));
+  while (at < plain.size() && plain[at] == ' ') ++at;
+  if (at >= plain.size() || !IsWordByte(plain[at])) return open;
+  while (at < plain.size() && IsWordByte(plain[at]))
+    at += dbcs::IsLeadByte(plain[at]) ? 2 : 1;
+  return static_cast<int16_t>(std::min(at, plain.size()) - 1);
+}
+
+// The last byte of a pair's segment: the last it encloses, less the colons,
+// semicolons and commas that end it, which the sentence needs as its own
+// marks ("<b>Note:</b> the file ..." is a label before a clause only when
+// the colon is the sentence's; the tag then closes before the colon).
+int16_t PairLast(std::string_view plain, int16_t open, int16_t close) {
+  int16_t last = close;
+  while (last > open && static_cast<size_t>(last) < plain.size() &&
+         std::strchr(":;,", plain[last]) != nullptr)
+    --last;
+  return last;
+}
+
+}  // namespace
+
+void InlineTagsToSegments(const InlineTagTable& table, std::string_view plain,
+                          uint8_t* segments) {
   std::memset(segments, 0, kSegmentTableBytes);
   int16_t count = std::min<int16_t>(table.count, kMaxSegments);
   little_endian::StoreI16(segments, count);
@@ -215,7 +291,8 @@ void InlineTagsToSegments(const InlineTagTable& table, uint8_t* segments) {
     uint8_t* record = segments + 2 + 6 * i;
     little_endian::StoreI16(record, kTagSegmentKind);
     little_endian::StoreI16(record + 2, e.open);
-    little_endian::StoreI16(record + 4, e.close >= 0 ? e.close : e.open);
+    little_endian::StoreI16(record + 4, e.close >= 0 ? PairLast(plain, e.open, e.close)
+                                                     : LoneTagLast(plain, e.open));
   }
 }
 

@@ -86,8 +86,11 @@ std::string_view InlineTagOpening(const InlineTagTable& table, int32_t i);
 std::string_view InlineTagClosing(const InlineTagTable& table, int32_t i);
 char InlineTagKind(const InlineTagTable& table, int32_t i);
 
-// The table as a segment list, one record of kind 5 per entry.
-void InlineTagsToSegments(const InlineTagTable& table, uint8_t* segments);
+// The table as a segment list over |plain|, one record of kind 5 per entry:
+// a pair over the words it encloses (without a colon, semicolon or comma at
+// their end), a tag without a partner over the word that follows it.
+void InlineTagsToSegments(const InlineTagTable& table, std::string_view plain,
+                          uint8_t* segments);
 
 // Takes the positions of a returned segment list: false, and the table
 // unchanged, when its count differs from the table's.

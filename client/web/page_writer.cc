@@ -378,7 +378,7 @@ class PageJob {
       PageSentence& sentence = sentences.emplace_back();
       sentence.mode = p.mode;
       sentence.text = std::move(p.plain);
-      InlineTagsToSegments(p.table, sentence.segments.data());
+      InlineTagsToSegments(p.table, sentence.text, sentence.segments.data());
     }
     if (!sentences.empty()) g_hooks.announce(std::move(sentences));
   }
@@ -431,7 +431,7 @@ class PageJob {
                  std::string* translation) {
     if (!g_hooks.translate || !g_hooks.fetch_positions) return false;
     uint8_t segments[inline_tags::kSegmentTableBytes];
-    InlineTagsToSegments(*table, segments);
+    InlineTagsToSegments(*table, plain, segments);
     char out[kTranslationBytes + 1] = {};
     int32_t length = kTranslationBytes;
     int32_t status = g_hooks.translate(mode, plain.c_str(), &length, out, segments);

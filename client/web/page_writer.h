@@ -43,8 +43,8 @@ inline constexpr size_t kSegmentBytes = 1024;
 inline constexpr int32_t kTranslationBytes = 1024;
 inline constexpr int32_t kWorkBytes = 65536;
 
-// The page writer's translation of a stopped page.
-inline constexpr char kStopLineUtf8[] = "※ユーザの要請により中断しました！\n";
+// The line that ends a page whose translation the user stopped.
+inline constexpr char kStopLineUtf8[] = "※사용자의 요청으로 번역을 중단했습니다.\n";
 
 }  // namespace page_writer
 

@@ -1,7 +1,9 @@
 #include "client/web/translation_cache.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <algorithm>
@@ -10,8 +12,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <system_error>
 #include <vector>
+
+#include "platform/named_file.h"
 
 namespace fs = std::filesystem;
 
@@ -22,16 +27,76 @@ bool IsHex(std::string_view text) {
                      [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
-std::time_t WriteTime(const fs::path& path, std::error_code& error) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0) {
-    error = std::error_code(errno, std::generic_category());
-    return 0;
+// Absolute: the record is read as a name no link may stand at.
+std::string RecordPath(const std::string& folder) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(fs::path(folder), error);
+  if (error) absolute = fs::path(folder);
+  return (absolute / tran_cache::kRecordName).string();
+}
+
+// The names in the record of |folder|: each a cache file's name, without
+// folder.  A record that cannot be read names nothing.
+std::set<std::string> ReadRecord(const std::string& folder) {
+  std::set<std::string> names;
+  std::string bytes;
+  if (named_file::ReadWhole(RecordPath(folder).c_str(), named_file::Origin::kCaller,
+                            &bytes,
+                            tran_cache::kMaxRecordBytes) != named_file::Error::kNone) {
+    return names;
   }
-  return info.st_mtime;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string name = bytes.substr(start, end - start);
+    if (IsCacheFileName(name)) names.insert(name);
+    start = end + 1;
+  }
+  return names;
+}
+
+// Replaces the record of |folder| by |names|.
+bool WriteRecord(const std::string& folder, const std::set<std::string>& names) {
+  std::string bytes;
+  for (const std::string& name : names) bytes += name + "\n";
+  return named_file::WriteWhole(RecordPath(folder).c_str(), named_file::Origin::kUser,
+                                bytes) == named_file::Error::kNone;
+}
+
+// |name| in |folder| when it is a regular file (never a link), with its
+// size and last-write time.
+bool RegularFile(const std::string& folder, const std::string& name, uintmax_t* size,
+                 std::time_t* time) {
+  struct stat info;
+  if (::lstat((fs::path(folder) / name).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return false;
+  if (size != nullptr) *size = static_cast<uintmax_t>(info.st_size);
+  if (time != nullptr) *time = info.st_mtime;
+  return true;
 }
 
 }  // namespace
+
+bool RecordCacheFile(const std::string& folder, std::string_view name) {
+  if (!IsCacheFileName(name)) return false;
+  int fd =
+      ::open(RecordPath(folder).c_str(),
+             O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+  if (fd < 0) return false;
+  struct stat info;
+  std::string line = std::string(name) + "\n";
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  ok = ::close(fd) == 0 && ok;
+  return ok;
+}
+
+bool IsRecordedCacheFile(const std::string& folder, std::string_view name) {
+  std::string wanted(name);
+  return ReadRecord(folder).count(wanted) != 0 &&
+         RegularFile(folder, wanted, nullptr, nullptr);
+}
 
 uint32_t PageCrc32(uint32_t running, std::string_view bytes) {
   for (unsigned char byte : bytes) {
@@ -65,18 +130,17 @@ std::string FindCachedPage(const std::string& folder, const std::string& wanted,
   if (wanted.size() < 8) return std::string();
   std::string crc = wanted.substr(0, 8);
   uint32_t m = cache_mask & 0xFFFFu;
-  std::error_code error;
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    std::string name = entry.path().filename().string();
+  // The record is in order: the first one on a tie is fixed, whatever the
+  // folder's order.
+  for (const std::string& name : ReadRecord(folder)) {
     if (name.size() == 12 + 4 && name.compare(0, 8, crc) == 0 &&
         name.compare(12, 4, tran_cache::kPageExtension) == 0 &&
-        IsHex(name.substr(8, 4)) && name != wanted) {
+        IsHex(name.substr(8, 4)) && name != wanted &&
+        RegularFile(folder, name, nullptr, nullptr)) {
       names.push_back(name);
     }
   }
-  // The first one on a tie: a fixed order, whatever the folder's.
-  std::sort(names.begin(), names.end());
   std::string best;
   int best_score = 0;
   for (const std::string& name : names) {
@@ -118,23 +182,20 @@ bool IsCacheFileName(std::string_view name) {
 void TrimCache(const std::string& folder, int64_t limit_mb, int64_t days, std::time_t now,
                const std::function<void(const std::string&)>& deleted) {
   struct CacheFile {
-    fs::path path;
+    std::string name;
     uintmax_t size;
     std::time_t time;
   };
-  std::error_code error;
+  std::set<std::string> recorded = ReadRecord(folder);
+  std::set<std::string> kept;
   std::vector<CacheFile> files;
   uintmax_t total = 0;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    if (!entry.is_regular_file(error) ||
-        !IsCacheFileName(entry.path().filename().string())) {
-      continue;
-    }
-    std::error_code e;
-    CacheFile file{entry.path(), entry.file_size(e), WriteTime(entry.path(), e)};
-    if (e) continue;
+  for (const std::string& name : recorded) {
+    CacheFile file{name, 0, 0};
+    if (!RegularFile(folder, name, &file.size, &file.time)) continue;
     total += file.size;
     files.push_back(file);
+    kept.insert(name);
   }
   std::stable_sort(
       files.begin(), files.end(),
@@ -144,28 +205,29 @@ void TrimCache(const std::string& folder, int64_t limit_mb, int64_t days, std::t
   for (const CacheFile& file : files) {
     if (total < limit) break;
     if (file.time >= cut_off) continue;
-    std::error_code e;
-    if (fs::remove(file.path, e)) {
+    std::string path = (fs::path(folder) / file.name).string();
+    if (::unlink(path.c_str()) == 0) {
       total -= file.size;
-      if (deleted) deleted(file.path.string());
+      kept.erase(file.name);
+      if (deleted) deleted(path);
     }
   }
+  // Names of files that are gone (or were never regular files) leave it.
+  if (kept != recorded) WriteRecord(folder, kept);
 }
 
 int CleanCacheDir(const std::string& folder) {
-  std::error_code error;
-  std::vector<fs::path> doomed;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    if (entry.is_regular_file(error) &&
-        IsCacheFileName(entry.path().filename().string())) {
-      doomed.push_back(entry.path());
+  std::set<std::string> kept;
+  int count = 0;
+  for (const std::string& name : ReadRecord(folder)) {
+    if (!RegularFile(folder, name, nullptr, nullptr)) continue;
+    if (::unlink((fs::path(folder) / name).c_str()) == 0) {
+      ++count;
+    } else {
+      kept.insert(name);
     }
   }
-  int count = 0;
-  for (const fs::path& path : doomed) {
-    std::error_code e;
-    if (fs::remove(path, e)) ++count;
-  }
+  WriteRecord(folder, kept);
   return count;
 }
 
@@ -177,11 +239,41 @@ std::string MakeCacheFileName(const std::string& folder, std::string_view prefix
   for (unsigned i = 0; i < 0x10000u; ++i) {
     char number[8];
     std::snprintf(number, sizeof number, "%04x", (start + i) & 0xFFFFu);
-    fs::path path = fs::path(folder) / (head + number + "." + tail);
-    std::error_code error;
-    if (!fs::exists(path, error) && !error) return path.string();
+    std::string name = head + number + "." + tail;
+    std::string path = (fs::path(folder) / name).string();
+    // O_EXCL with O_CREAT never follows a link, dangling or not.
+    int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return std::string();
+    }
+    ::close(fd);
+    if (!RecordCacheFile(folder, name)) {
+      ::unlink(path.c_str());
+      return std::string();
+    }
+    return path;
   }
   return std::string();
+}
+
+bool WriteWorkFile(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info;
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  size_t done = 0;
+  while (ok && done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0)
+      ok = false;
+    else
+      done += static_cast<size_t>(n);
+  }
+  ok = ::close(fd) == 0 && ok;
+  return ok;
 }
 
 bool HasFreeDiskSpace(const std::string& folder, int64_t limit_mb) {

@@ -758,6 +758,65 @@ void AddCodeSpans(const char* text, int32_t length, SegmentTable* table) {
   }
 }
 
+// ---- Lines of shell scripts quoted in a text ---------------------------------
+
+// A line of a shell script that a text quotes (a maintainer script's lines in
+// a policy document, a README's set-up steps): its syntax tells it, never its
+// words alone.
+//   - a test that opens a condition or a loop: "if [ ...", "elif test ...",
+//     "while [[ ...", "if ! ...";
+//   - a line that ends a condition's or a loop's head: "...; then", "...; do";
+//   - a keyword of the shell alone: "then", "else", "fi", "do", "done",
+//     "esac";
+//   - "set" with options only: "set -e", "set -eu", "set +x";
+//   - "export NAME=value".
+// "If the file is missing, then ..." and "Set the option" are prose: they
+// have none of those shapes.
+bool ShellLine(const char* text, int32_t length, Span* span) {
+  int32_t p = 0, last = 0;
+  Trim(text, length, &p, &last);
+  if (p >= length) return false;
+  constexpr int32_t kRoom = 8;
+  Token tokens[kRoom];
+  int32_t n = Tokens(text, p, last + 1, tokens, kRoom);
+  auto at = [&](int32_t i) { return text + tokens[i].start; };
+  auto size = [&](int32_t i) { return tokens[i].end - tokens[i].start; };
+  auto is = [&](int32_t i, std::string_view word) {
+    return i < std::min(n, kRoom) && SameText(at(i), size(i), word);
+  };
+  bool shell = false;
+  if (n == 1) {
+    for (std::string_view keyword : {"then", "else", "fi", "do", "done", "esac"})
+      shell = shell || is(0, keyword);
+  } else if (n >= 2) {
+    bool opens = is(0, "if") || is(0, "elif") || is(0, "while") || is(0, "until");
+    shell = opens && (is(1, "[") || is(1, "[[") || is(1, "test") || is(1, "!"));
+    // The head of a condition or a loop, its keyword after a semicolon.
+    bool head_ends = false;
+    for (std::string_view tail : {"; then", "; do", ";then", ";do"}) {
+      auto t = static_cast<int32_t>(tail.size());
+      head_ends =
+          head_ends || (last + 1 - p > t && SameText(text + last + 1 - t, t, tail));
+    }
+    if (head_ends && (opens || is(0, "for") || is(0, "case"))) shell = true;
+    if (is(0, "set") && n <= kRoom) {
+      bool options = true;
+      for (int32_t i = 1; i < n && options; ++i)
+        options = size(i) >= 2 && (at(i)[0] == '-' || at(i)[0] == '+') &&
+                  ascii::IsLetter(at(i)[1]);
+      shell = options;
+    }
+    if (is(0, "export") && n == 2) {
+      const char* equals =
+          static_cast<const char*>(std::memchr(at(1), '=', static_cast<size_t>(size(1))));
+      shell = equals != nullptr && equals > at(1);
+    }
+  }
+  if (!shell) return false;
+  *span = {p, last};
+  return true;
+}
+
 // ---- Rows of character tables and the names that heads of GNU change-log
 // entries give in brackets.
 
@@ -996,7 +1055,8 @@ int32_t AddLiteralSegments(const char* text, SegmentTable* table) {
   Span span;
   if (ByLine(text, length, &span) || DatedHead(text, length, &span) ||
       CreditLine(text, length, &span) || ShortLogHead(text, length, &span) ||
-      PackageHead(text, length, &span) || CodePointRows(text, length, &span)) {
+      PackageHead(text, length, &span) || CodePointRows(text, length, &span) ||
+      ShellLine(text, length, &span)) {
     Append(table, span);
     return table->count - before;
   }

@@ -38,9 +38,9 @@ constexpr int kMaxPending = 256;
 constexpr int kMaxChoices = 512;
 constexpr int32_t kTreeArenaBytes = 0x25000;
 constexpr int32_t kInitialBound = 9999;
-// Trees evaluated for one sentence at most: the best come first, and the
-// enumeration stops here even when the bound still lets alternatives in.
-constexpr int kMaxEvaluatedTrees = 64;
+// Trees evaluated for one sentence at most (parse_builder.h says why);
+// SetEvaluatedTreeCap changes it for a measurement.
+int g_evaluated_tree_cap = kDefaultEvaluatedTreeCap;
 
 constexpr uint8_t kUnset = 0xFE;
 constexpr uint8_t kLeafCategory = 0xFF;
@@ -199,7 +199,7 @@ struct FitMemo {
   bool refused;
   bool partial;  // the tree was given up half chosen: |fit| is only its least
 };
-constexpr int32_t kMaxFitMemos = kMaxEvaluatedTrees;
+constexpr int32_t kMaxFitMemos = 64;
 constexpr int32_t kFitKeyBytes = 0x40000;
 // A tree's key: its counts, nodes, internal categories, words (without the
 // number of their working leaf, which nothing after the building reads) and
@@ -1620,7 +1620,7 @@ Status BuildTrees(Builder* b, const ParseForest& f) {
       ++b->evaluated;
       UpdateBound(b);
     }
-    if (b->evaluated >= kMaxEvaluatedTrees) break;
+    if (g_evaluated_tree_cap > 0 && b->evaluated >= g_evaluated_tree_cap) break;
     if (!NextChoices(b, f)) break;
   }
   return status::kOk;
@@ -1717,6 +1717,8 @@ void SetTreeResumption(bool on) { g_resume_trees = on; }
 void SetFitMemo(bool on) { g_fit_memo_on = on; }
 
 void SetFitLimit(bool on) { g_fit_limit_on = on; }
+
+void SetEvaluatedTreeCap(int cap) { g_evaluated_tree_cap = cap; }
 
 void SetWordStartCache(bool on) { g_word_start_cache_on = on; }
 

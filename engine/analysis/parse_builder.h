@@ -25,6 +25,27 @@
 
 inline constexpr int32_t kMaxParseTrees = 10;
 
+// The enumeration stops after this many trees have been evaluated (entries
+// chosen and scored), even when the bound still lets further alternatives
+// in.  The bound alone does not keep long sentences in time: measured over
+// the development sets and the licence texts (evaluate --tree-cap), the
+// licences took 1.4 s of CPU with the cap at 64 and 607 s without one,
+// where 47 sentences still ran into the busy time-out (-3000) and the full
+// parses of the rest rose by less than half a point (72.9 % to 73.4 %); the
+// development sets' chrF and full parses were the same with and without it
+// (dev 64.41, tech 62.03), and a cap of 16 lost 0.3 chrF on both.  The best
+// trees come first, so a late tree rarely wins.  With the licence rules the
+// grammar grew, and the engine fell 6-7 % behind its speed on the licence
+// texts; the cap came down from 64 to 48, which gives most of that back
+// (paired runs against the build before those rules: 1.3-3.3 % slower) at
+// the same licence full parses (81.5 %), dev 66.42 against 66.36, tech and
+// docs within 0.01.  A cap of 40 was as fast as before but lost trees that
+// win: "She has been working here for ten years." came out 일해 이었다.
+inline constexpr int kDefaultEvaluatedTreeCap = 48;
+// Sets that cap; 0 or less evaluates every tree the bound admits.  For
+// measurements and tests.
+void SetEvaluatedTreeCap(int cap);
+
 // Loads the semantic hierarchy beside |feature_path| (a missing hierarchy is
 // no error: entry choice then runs without it), allocates the parse forest
 // and takes the working arrays from the work arenas.  0, status::kNoMemory,

@@ -6,7 +6,9 @@
 #include "engine/analysis/semantic_hierarchy.h"
 #include "engine/analysis/word_entries.h"
 #include "lexicon/base/symbol_table.h"
+#include "lexicon/entries/entry_templates.h"
 #include "lexicon/grammar/grammar_codes.h"
+#include "lexicon/lookup/token_span.h"
 
 namespace {
 
@@ -1786,11 +1788,13 @@ int32_t LetterBeforeNounCost(const BuiltTree& t, const TreeReadings& rd) {
 // every sense is marked so (filesystem, stdin) is a word of computing only,
 // and a sentence with such a word is a technical one; so is a sentence with
 // a word whose sense of computing comes first and is chosen (file: 파일,
-// before 서류철).  In a technical
+// before 서류철), and one that holds a token of code.  In a technical
 // sentence each word takes the computing sense among the senses that share
 // its chosen frame (or, for a sense without frames, among the others without
 // them: a noun's senses differ by their features); elsewhere the sense that
-// fits best, the first of equals.
+// fits best, the first of equals.  Senses of licensing (LICENSING: work,
+// 저작물 beside 일) are taken the same way in a sentence of a licence's
+// terms (license, licensee, copyright), which no token of code makes.
 bool MarkedSense(const DictRecordSections& s, const DictReading& e, int16_t mark) {
   for (int k = 0; k < e.code_count; ++k)
     if (s.codes[e.first_code + k] == mark) return true;
@@ -1831,21 +1835,52 @@ bool SameSlots(const DictRecordSections& s, const DictReading& a, const DictRead
   return true;
 }
 
-Status PreferComputingSenses(BuiltTree* t, const TreeReadings& rd) {
-  auto mark = static_cast<int16_t>(SymbolToCode("COMPUTING"));
+// A token that passes through as code ("debian/rules", "ffi_prep_cif",
+// "deflate()", "-lz"): the look-up made its reading from the token itself, as
+// a name.  A sentence that holds one speaks of software.
+bool IsCodeLiteral(const Reading& r) {
+  return r.sourceKind == kSourceSynthesized && (r.flags & kTokenProperName) != 0;
+}
+
+// A program's name that the dictionary knows (category nams) written as a
+// command is typed, in small letters and digits only: gzip, tar, dpkg.
+// Names of places and languages share the category but have capitals.
+bool IsCommandName(const Reading& r, const DictRecordSections& s) {
+  char name[kPosNameSize] = {};
+  PosCodeName(ReadingCategory(r), name);
+  const char* headword = DictRecordText(s, 0);
+  if (std::strcmp(name, "nams") != 0 || headword == nullptr || std::strlen(headword) < 2)
+    return false;
+  for (const char* p = headword; *p != '\0'; ++p) {
+    if (!((*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9'))) return false;
+  }
+  return true;
+}
+
+Status PreferFieldSenses(BuiltTree* t, const TreeReadings& rd, const char* field,
+                         bool code_makes_it) {
+  auto mark = static_cast<int16_t>(SymbolToCode(field));
   if (mark <= 0) return status::kOk;
-  // Only a word with a sense of computing makes the sentence technical.
+  // Only a word with a sense of the field makes the sentence one of it.
   if (!SentenceHasMarkedSense(rd.readings, rd.count, mark)) return status::kOk;
   bool technical = false;
   for (int32_t w = 0; w < t->word_count && !technical; ++w) {
     const SerializedWord& word = t->words[w];
     if (word.reading == kSerializedEmptyWord || word.reading >= rd.count) continue;
+    if (code_makes_it && IsCodeLiteral(rd.readings[word.reading])) {
+      technical = true;
+      break;
+    }
     WordCandidates scratch;
     const WordCandidates* c = nullptr;
     Status st = CachedWordCandidates(rd.readings, word.reading, &scratch, &c);
     if (st < 0) return st;
     if (c->count == 0) continue;
     const DictRecordSections& s = c->sections;
+    if (code_makes_it && IsCommandName(rd.readings[word.reading], s)) {
+      technical = true;
+      break;
+    }
     bool chosen_marked = word.entry < s.record->readingCount &&
                          MarkedSense(s, s.readings[word.entry], mark);
     technical = ComputingOnly(*c, mark) || chosen_marked;
@@ -1963,7 +1998,9 @@ EntryMemoCounts LastEntryMemoCounts() { return g_entry_counts; }
 
 Status TakeComputingSenses(BuiltTree* tree, const TreeReadings& readings) {
   if (tree->node_count == 0) return status::kOk;
-  return PreferComputingSenses(tree, readings);
+  Status st = PreferFieldSenses(tree, readings, "COMPUTING", true);
+  if (st < 0) return st;
+  return PreferFieldSenses(tree, readings, "LICENSING", false);
 }
 
 void NodeRole(const BuiltTree& tree, int32_t node, char* role, char* role_class) {

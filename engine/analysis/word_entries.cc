@@ -75,21 +75,26 @@ void FreeCandidateCache() {
 
 namespace {
 
-// SentenceHasMarkedSense's answer for the sentence and the code it was
-// asked for (0: not asked yet).
-int16_t g_marked_by = 0;
-bool g_marked = false;
+// SentenceHasMarkedSense's answers for the sentence and the codes they were
+// asked for (0: not asked yet): one for each field of senses.
+constexpr int kMarkMemos = 2;
+int16_t g_marked_by[kMarkMemos] = {};
+bool g_marked[kMarkMemos] = {};
 
 }  // namespace
 
 void ResetCandidateCache() {
   if (g_cached != nullptr) std::fill(g_cached, g_cached + kCachedReadings, false);
-  g_marked_by = 0;
+  std::fill(g_marked_by, g_marked_by + kMarkMemos, int16_t{0});
 }
 
 bool SentenceHasMarkedSense(const Reading* readings, int32_t count, int16_t mark) {
   if (g_cached == nullptr) return true;
-  if (mark != 0 && g_marked_by == mark) return g_marked;
+  int memo = 0;
+  for (int i = 0; i < kMarkMemos; ++i) {
+    if (mark != 0 && g_marked_by[i] == mark) return g_marked[i];
+    if (g_marked_by[i] == 0 && g_marked_by[memo] != 0) memo = i;
+  }
   bool marked = false;
   for (int32_t i = 0; i < count && !marked; ++i) {
     WordCandidates scratch;
@@ -106,8 +111,8 @@ bool SentenceHasMarkedSense(const Reading* readings, int32_t count, int16_t mark
         marked = s.codes[e.first_code + k] == mark;
     }
   }
-  g_marked_by = mark;
-  g_marked = marked;
+  g_marked_by[memo] = mark;
+  g_marked[memo] = marked;
   return marked;
 }
 

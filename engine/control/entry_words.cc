@@ -181,10 +181,7 @@ Status EngSetHinShi(int32_t word, int32_t choice) {
   const UnitTable& t = Units();
   for (int32_t k = 0; k < t.header.unit_count; ++k) {
     int32_t start = RangeStartOf(k);
-    if (start < 0 || (t.units[k].flags & kUnitHasResult) == 0) continue;
-    UnitView view;
-    if (BuildUnitView(k, &view) < 0) continue;
-    CacheUnitEdits(&view.result, start);
+    if (start >= 0) UnitWordCheck(k, start);  // a unit without a result has none
   }
   Status s = UnitSetHinShi(unit, item, choice, g_learn_mode, range_start);
   if (s < 0) return s;

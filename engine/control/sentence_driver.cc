@@ -25,6 +25,7 @@ namespace {
 constexpr int32_t kReadingSize = sizeof(Reading);
 constexpr int32_t kParseModeOne = 1;
 constexpr int32_t kUnitTypeNumbers = 3;
+constexpr int32_t kHeadingParses = 4;
 
 uint8_t* g_reading_buffer = nullptr;
 uint8_t* g_parse_buffer = nullptr;
@@ -47,6 +48,8 @@ char g_work_copy[kTextBufferSize];
 UnitRange g_ranges[kMaxRanges];
 int32_t g_range_count = 0;
 int32_t g_type3 = 0;
+// The text that TranslateText translates opens with a list's bullet.
+bool g_list_item = false;
 
 // The caller's segments and, beside them, the spans of the text that pass
 // through as they stand (sign-off lines, bug references).
@@ -54,6 +57,98 @@ SegmentTable WithLiteralSegments(const char* text, const SegmentTable& table) {
   SegmentTable with = table;
   AddLiteralSegments(text, &with);
   return with;
+}
+
+// The serialized parse at |p| (its header: node, word and slot counts and the
+// score, uint16 each; node 0 the root, its category at byte 12): its size, 0
+// when it does not fit in |room|.
+struct ParseRecord {
+  int32_t size;
+  uint16_t score;
+  uint8_t root_category;
+};
+
+uint16_t U16At(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+ParseRecord ReadParseRecord(const uint8_t* p, int32_t room) {
+  if (room < kParseHeaderBytes) return {0, 0, 0};
+  int32_t nodes = U16At(p), words = U16At(p + 2), slots = U16At(p + 4);
+  int32_t size = kParseHeaderBytes + nodes * kParseNodeBytes + words * kParseWordBytes +
+                 slots * kParseSlotBytes;
+  if (nodes == 0 || size > room) return {0, 0, 0};
+  return {size, U16At(p + 6), p[kParseHeaderBytes + 12]};
+}
+
+// A heading is a noun phrase where it can be one: among the |count| parses
+// of the buffer, the first whose root is a noun phrase and whose score is
+// close to the best's goes first ("Trigger names": 트리거 이름, not an order
+// to trigger names).  A heading that only a verb phrase reads keeps it.
+// Whether the first parse is now a noun phrase.
+bool PreferNounPhrase(int32_t count) {
+  constexpr int32_t kHeadingNounMargin = 4;
+  static uint8_t moved[kParseBufferSize];
+  int32_t offset = 0;
+  int32_t best = 0;
+  for (int32_t k = 0; k < count; ++k) {
+    ParseRecord r = ReadParseRecord(g_parse_buffer + offset, kParseBufferSize - offset);
+    if (r.size == 0) return false;
+    if (k == 0) {
+      if (r.root_category == 'N') return true;
+      best = r.score;
+    } else if (r.score > best + kHeadingNounMargin) {
+      return false;
+    } else if (r.root_category == 'N') {
+      // The noun phrase's record moves in front of the ones before it.
+      std::memcpy(moved, g_parse_buffer + offset, static_cast<size_t>(r.size));
+      std::memmove(g_parse_buffer + r.size, g_parse_buffer, static_cast<size_t>(offset));
+      std::memcpy(g_parse_buffer, moved, static_cast<size_t>(r.size));
+      return true;
+    }
+    offset += r.size;
+  }
+  return false;
+}
+
+// A piece that reads as a whole sentence: it opens with a capital and ends
+// in a sentence's final mark.
+bool ReadsAsSentence(const char* text) {
+  int32_t length = static_cast<int32_t>(strnlen(text, kTextBufferSize));
+  while (length > 0 && text[length - 1] == ' ') --length;
+  return length > 1 && text[0] >= 'A' && text[0] <= 'Z' &&
+         std::strchr(".!?", text[length - 1]) != nullptr;
+}
+
+// A list's label: two or three words that open with a capital and close
+// with one period.
+bool ReadsAsListLabel(const char* text) {
+  int32_t length = static_cast<int32_t>(strnlen(text, kTextBufferSize));
+  while (length > 0 && text[length - 1] == ' ') --length;
+  if (length < 3 || text[0] < 'A' || text[0] > 'Z' || text[length - 1] != '.' ||
+      text[length - 2] == '.')
+    return false;
+  int32_t words = 1;
+  for (int32_t i = 0; i < length; ++i)
+    if (text[i] == ' ') ++words;
+  return words >= 2 && words <= 3;
+}
+
+// A line that reads as a heading or a label: a few words that open with a
+// capital and end without the final punctuation of a sentence ("Installing
+// ccache", "Known Problems").  A line that opens with a small letter goes on
+// from the line before it.
+bool ReadsAsHeading(const char* text) {
+  int32_t length = static_cast<int32_t>(strnlen(text, kTextBufferSize));
+  while (length > 0 && text[length - 1] == ' ') --length;
+  if (length == 0 || text[0] < 'A' || text[0] > 'Z') return false;
+  int32_t words = 1;
+  for (int32_t i = 0; i < length; ++i)
+    if (text[i] == ' ') ++words;
+  if (std::strchr(".!?:;,)\"'", text[length - 1]) != nullptr) return false;
+  return words <= 6;
 }
 
 }  // namespace
@@ -101,6 +196,7 @@ Status TranslateText(const char* text, int32_t unit_type, int32_t count,
   if (s < 0) return s;
   int32_t lookup_flags = GetLookUpFlags();
   int32_t option_word = GetOptionWord();
+  g_list_item = ListBulletLength(text, static_cast<int32_t>(length)) > 0;
   if (unit_type == 1 || unit_type == kUnitTypeParseModeOne) {
     lookup_flags |= kLookUpFoldEvery;
   }
@@ -134,13 +230,46 @@ Status TranslateSentence(SentenceResult* view, int32_t count) {
     int32_t parse_mode = view->header.unit_type == kUnitTypeParseModeOne
                              ? kParseModeOne
                              : view->header.unit_type;
+    int32_t option_word = view->option_word;
+    int32_t lookup_flags = view->lookup_flags;
+    // A bracketed or quoted piece that is a whole sentence ("(NB: Triggers
+    // are intended for events.)") is read by the piece's own rules first,
+    // which take a statement with its period whole; where they find only
+    // fragments, it is parsed as a sentence, so that a label before it stays
+    // in front (the piece's fragments put it last).
+    const bool piece_as_sentence =
+        parse_mode == kParseModePiece && ReadsAsSentence(view->text);
+    // A heading is parsed as a title, its words looked up as a title's are
+    // (Title Case: "Known Problems"), and a noun phrase among its parses
+    // goes first (PreferNounPhrase).
     n = std::min(count, kMaxCandidates);
-    if (n > 0) {
-      Status a = AnalyzeSentence(view->text, n, parse_mode, view->lookup_flags,
-                                 view->option_word);
+    if (n > 0 && parse_mode == kParseModeSentence && ReadsAsHeading(view->text)) {
+      Status a = AnalyzeSentence(view->text, std::max(n, kHeadingParses), kParseModeOne,
+                                 lookup_flags | kLookUpFoldEvery, view->option_word);
+      if (a > 0) PreferNounPhrase(a);
+      option_word |= kModeHeading;
+      n = std::min(n, a);
+    } else if (n > 0 && parse_mode == kParseModeSentence && g_list_item &&
+               ReadsAsListLabel(view->text)) {
+      // A list's label ("* File triggers.") is a heading when a noun phrase
+      // reads it; else it is the sentence it says ("* Run make.").
+      Status a = AnalyzeSentence(view->text, std::max(n, kHeadingParses), kParseModeOne,
+                                 lookup_flags | kLookUpFoldEvery, view->option_word);
+      if (a > 0 && PreferNounPhrase(a)) {
+        option_word |= kModeHeading;
+      } else {
+        a = AnalyzeSentence(view->text, n, parse_mode, lookup_flags, view->option_word);
+      }
+      n = std::min(n, a);
+    } else if (n > 0) {
+      Status a =
+          AnalyzeSentence(view->text, n, parse_mode, lookup_flags, view->option_word);
+      if (piece_as_sentence && (a == 0 || (a > 0 && ChartUsedFragments())))
+        a = AnalyzeSentence(view->text, n, kParseModeSentence, lookup_flags,
+                            view->option_word);
       n = std::min(n, a);
     }
-    if (n > 0) n = GenerateCandidates(view, n, view->option_word);
+    if (n > 0) n = GenerateCandidates(view, n, option_word);
   }
   if (n <= 0) {
     Status s = MakeFallbackResult(view, view->text);

@@ -46,6 +46,9 @@ struct GenerationTexts {
   std::string subject;  // 이
   std::string na, nae, nugu, nu;
   std::string list_separator;  // ∥
+  // The genitive particle, and the adnominal ending after which it is not
+  // said: a clause that already ends in its modifier form ("사용하는")
+  // takes no 의 before its noun.
   std::string no_particle, no_mark;
   std::string closing_brackets;
   std::string ji, doe;
@@ -69,8 +72,8 @@ const GenerationTexts& Texts() {
                                         Cp949("누구"),
                                         Cp949("누"),
                                         Cp949("∥"),
-                                        Cp949("궻"),
-                                        Cp949("귡"),
+                                        Cp949("의"),
+                                        Cp949("는"),
                                         Cp949("）〕〉＞》」』】≫］｝"),
                                         Cp949("지"),
                                         Cp949("되"),
@@ -826,7 +829,8 @@ Status GenerateSentence(SentenceResult* r, int32_t option_word) {
   for (int32_t i = 0; i < tree.nodeCount; ++i)
     g_tails[i] = NodeTail{false, false, -1, -1};
   r->header.item_count = 0;
-  if (head >= 0) tree.outputWords[head].particleClass = r->header.sentence_form;
+  if (head >= 0 && !tree.namesAction)
+    tree.outputWords[head].particleClass = r->header.sentence_form;
   r->root_word = head;
   WalkOutputTree(r, 0, 0);
   FinishOutputWords(r, 0, 0);

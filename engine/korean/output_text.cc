@@ -6,6 +6,7 @@
 
 #include "engine/korean/korean_text.h"
 #include "engine/text/input_segmentation.h"
+#include "lexicon/base/width_map.h"
 #include "lexicon/lookup/code_tokens.h"
 #include "lexicon/numbers/number_text_render.h"
 #include "platform/dbcs.h"
@@ -81,15 +82,18 @@ bool EndsSentence(const char* p) {
   return IsAscii(p, ".?!") || InSet(p, Sets().sentence_end);
 }
 bool IsOpening(const char* p) { return IsAscii(p, "([{") || InSet(p, Sets().opening); }
-bool IsFullWidthAlnum(const char* p) {
-  if (!korean_text::IsDoubleByte(p)) return false;
-  unsigned code =
-      (static_cast<unsigned char>(p[0]) << 8) | static_cast<unsigned char>(p[1]);
-  return code >= 0xA3B0 && code <= 0xA3FA;
-}
 bool IsLatinOrDigit(const char* p) {
   auto c = static_cast<unsigned char>(p[0]);
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+// A full-width letter or digit ("０" .. "ｚ"), told by its ASCII form; all
+// of them have the lead byte 0xA3, the only one looked up.
+bool IsFullWidthAlnum(const char* p) {
+  if (static_cast<unsigned char>(p[0]) != 0xA3 || !korean_text::IsDoubleByte(p))
+    return false;
+  const char ascii =
+      FullToHalfWidth(static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1]));
+  return IsLatinOrDigit(&ascii);
 }
 // An option name as programs spell it: "-v", "--all".
 bool IsOptionName(const char* p) {

@@ -541,7 +541,8 @@ void InflectMarkerOrPu(const Stem& s, int form, uint8_t data_byte) {
 // initial with ㅘ (오 -> 와, 보 -> 봐): true, or false with the bytes unchanged
 // when the syllable is not one.
 bool ContractOToWa(char* syllable) {
-  std::string utf8 = text_encoding::Utf8(std::string_view(syllable, 2));
+  // Dictionary text: a pair that is not CP949 is no syllable (U+FFFD).
+  std::string utf8 = text_encoding::Cp949ToUtf8Lossy(std::string_view(syllable, 2));
   if (utf8.size() != 3) return false;
   auto byte = [&](size_t i) { return static_cast<unsigned char>(utf8[i]); };
   char32_t c = ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);

@@ -1,5 +1,7 @@
 #include "engine/text/line_classify.h"
 
+#include <cstring>
+
 #include "engine/text/split_char_class.h"
 #include "engine/text/split_rules.h"
 #include "platform/ascii.h"
@@ -44,9 +46,24 @@ struct LineShape {
   bool first_word_lower = false;
   bool first_word_heading = false;  // capitalised or a number
   bool ends_with_stop = false;
-  bool ends_with_mark = false;  // . ! : ; ? or a double-byte stop or mark
-  bool inner_stop = false;      // a word that ends a sentence ("Hello." "Why?")
+  bool ends_with_mark = false;        // . ! : ; ? or a double-byte stop or mark
+  bool inner_stop = false;            // a word that ends a sentence ("Hello." "Why?")
+  bool ends_in_joining_word = false;  // the last word is "the", "of", "or" ...
 };
+
+// Lower-case words that join a phrase to what follows them: a line that ends
+// in one ("... for a Combined Work means the") runs on into the next line and
+// is no heading, however many of its words are capitalised.
+bool IsJoiningWord(const char* begin, const char* end) {
+  static constexpr const char* kWords[] = {"a",    "an",  "the",  "of",   "or",  "and",
+                                           "to",   "for", "with", "by",   "as",  "at",
+                                           "from", "in",  "that", "this", "any", "its"};
+  size_t n = static_cast<size_t>(end - begin);
+  for (const char* w : kWords) {
+    if (std::strlen(w) == n && std::memcmp(w, begin, n) == 0) return true;
+  }
+  return false;
+}
 
 // One word from |p|: counts it into |shape| and gives its end.
 const char* ScanWord(const char* p, bool first, LineShape* shape) {
@@ -67,6 +84,7 @@ const char* ScanWord(const char* p, bool first, LineShape* shape) {
     p += CharLength(p, c);
   }
   if (letters > 0 && capitals == letters) ++shape->all_capitals;
+  shape->ends_in_joining_word = kind == kLower && IsJoiningWord(begin, p);
   if (kind == kUpper || kind == kWideUpper) {
     ++shape->capitalised;
   } else if (IsDigitClass(kind)) {
@@ -124,10 +142,11 @@ LineShape ShapeOf(const char* text) {
 }
 
 // Only capitalised words, or mostly capitalised words and numbers with at most
-// one long lower-case word, and no stop at the end; a long line in capitals
-// alone is prose.
+// one long lower-case word, and no stop or joining word at the end; a long line
+// in capitals alone is prose.
 bool IsTitle(const LineShape& s) {
-  if (!s.letters || s.ends_with_stop || s.inner_stop || !s.first_word_heading)
+  if (!s.letters || s.ends_with_stop || s.inner_stop || !s.first_word_heading ||
+      s.ends_in_joining_word)
     return false;
   if (s.lower == 0)
     return s.capitalised > 0 &&

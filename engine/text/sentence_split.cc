@@ -43,15 +43,61 @@ bool IsClosingMark(int32_t c) {
   return c == kApostrophe || c == kDoubleQuote || IsClosing(c) || IsWideClosing(c);
 }
 
-// The first text character of the line after |eol| (past its blanks and its
-// indentation code), or |eol| itself at the end of the text.
+bool FramedLine(const char* text, const char* eol, const char** inner,
+                const char** inner_end);
+
+// The first text character of the line after |eol| (past its blanks, its
+// indentation code and the frame of a box drawn in asterisks), or |eol|
+// itself at the end of the text.
 const char* NextLineText(const char* eol) {
   if (*eol == '\0') return eol;
   const char* p = eol + 1;
   while (CharClassAt(p) == kBlank) ++p;
   if (CharClassAt(p) != kEnd && !dbcs::IsLeadByte(*p)) ++p;
   while (CharClassAt(p) == kBlank) ++p;
+  if (*p == '*') {
+    const char* e = p;
+    while (*e != '\0' && *e != '\n') ++e;
+    const char* inner = nullptr;
+    const char* inner_end = nullptr;
+    if (FramedLine(p, e, &inner, &inner_end)) return inner == inner_end ? e : inner;
+  }
   return p;
+}
+
+// True when a word of [p, eol) starts with a lower-case letter.
+bool HasLowerWord(const char* p, const char* eol) {
+  bool word_start = true;
+  for (; p < eol; ++p) {
+    int32_t c = CharClassAt(p);
+    if (word_start && c == kLower) return true;
+    word_start = c == kBlank || c == kDoubleQuote || c == kApostrophe;
+    if (dbcs::IsLeadByte(*p) && p + 1 < eol) ++p;
+  }
+  return false;
+}
+
+// The longest text of a line framed in asterisks that is read as such.
+constexpr size_t kLongestFramedLine = 200;
+
+// True when [text, eol) is "*", a blank, text or nothing, a blank and "*" (a
+// line of a box drawn in asterisks); |inner| and |inner_end| bound its text
+// without the frame and the blanks inside it.
+bool FramedLine(const char* text, const char* eol, const char** inner,
+                const char** inner_end) {
+  const char* end = eol;
+  while (end > text && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  if (end - text < 3 || text[0] != '*' || end[-1] != '*') return false;
+  if (text[1] != ' ' && text[1] != '\t') return false;
+  if (end[-2] != ' ' && end[-2] != '\t') return false;
+  const char* b = text + 1;
+  const char* e = end - 1;
+  while (b < e && (*b == ' ' || *b == '\t')) ++b;
+  while (e > b && (e[-1] == ' ' || e[-1] == '\t')) --e;
+  if (static_cast<size_t>(e - b) > kLongestFramedLine) return false;
+  *inner = b;
+  *inner_end = e;
+  return true;
 }
 
 class Splitter {
@@ -78,7 +124,8 @@ class Splitter {
  private:
   // ---- Input lines ---------------------------------------------------------
 
-  void ProcessLine(const char* line, const char* eol) {
+  void ProcessLine(const char* line, const char* line_end) {
+    const char* eol = line_end;
     const char* p = line;
     while (p < eol && CharClassAt(p) == kBlank) ++p;
     bool empty = p == eol;
@@ -88,15 +135,38 @@ class Splitter {
       ApplyIndentation(code < '0' ? 0 : code - '0');
     }
     const char* text = p;
-    uint32_t flags = empty ? kLineNewBlock : ClassifyLine(g_levels[g_level_index], text);
+    // A line of a box drawn in asterisks ("*  text of the box   *"): its
+    // text is read without the frame, so that the box's sentences run on over
+    // its lines; a line of the frame alone is an empty line.
+    char framed[kLongestFramedLine + 1];
+    const char* inner_end = eol;
+    if (!empty && FramedLine(text, eol, &text, &inner_end)) {
+      auto n = static_cast<size_t>(inner_end - text);
+      empty = n == 0;
+      if (empty) text = eol;
+      std::memcpy(framed, text, n);
+      framed[n] = '\0';
+    }
+    uint32_t flags =
+        empty ? kLineNewBlock
+              : ClassifyLine(g_levels[g_level_index], inner_end == eol ? text : framed);
+    eol = empty ? eol : inner_end;
+    // A capitalised line with lower-case words that the next line continues
+    // in lower case ('To "Preserve the Title"' / 'of such a section ...') is
+    // the start of a sentence, not a heading.
+    if ((flags & kLineTitle) && HasLowerWord(text, eol) &&
+        CharClassAt(NextLineText(eol)) == kLower)
+      flags &= ~kLineTitle;
 
     // The pending piece ends with the previous input line.
     uint32_t previous_flags = line_flags_;
     if (!empty &&
-        (TableLine(text, eol, previous_flags) || MarkupLine(text, eol, previous_flags))) {
+        (TableLine(text, eol, previous_flags) || MarkupLine(text, eol, previous_flags) ||
+         FieldLine(text, eol, previous_flags))) {
       line_flags_ = flags;
       return;
     }
+    previous_field_ = false;
     if (flags & (kLineNewBlock | kLineNoLetters | kLineTitle)) FinishLine(previous_flags);
     line_flags_ = flags;
     if (flags & kLineNewBlock) para_ = 'P';
@@ -127,7 +197,7 @@ class Splitter {
       }
     }
     CopyText(text, eol, flags);
-    EndOfInputLine(eol, flags);
+    EndOfInputLine(line_end, flags);
     previous_list_ = list;
     // A list item whose text runs on over more lines is still the list: the
     // next bullet opens the next item.  (A number that ends a line, "2.",
@@ -180,6 +250,49 @@ class Splitter {
     previous_list_ = false;
     item_runs_on_ = false;
     return true;
+  }
+
+  // A line of a header of fields ("Status: recommendation, stable",
+  // "Version: 1.0"): a name, a colon and a short value, among lines of the
+  // same shape or alone before an empty line.  A piece of its own, so that
+  // the next field is never read as the value's last words; a line of that
+  // shape inside a paragraph ("Note: see the" before "manual.") stays in it.
+  bool FieldLine(const char* text, const char* eol, uint32_t previous_flags) {
+    if (!IsFieldLine(text, eol)) return false;
+    const char* next = NextLineText(eol);
+    const char* next_eol = next;
+    while (*next_eol != '\0' && *next_eol != '\n') ++next_eol;
+    if (!previous_field_ && next != next_eol && !IsFieldLine(next, next_eol))
+      return false;
+    FinishLine(previous_flags);
+    type_ = ' ';
+    const char* end = eol;
+    while (end > text && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r')) --end;
+    Put(text, static_cast<size_t>(end - text));
+    FinishLine(0);
+    previous_list_ = false;
+    item_runs_on_ = false;
+    previous_field_ = true;
+    return true;
+  }
+
+  // A capitalised name of letters, digits and hyphens, a colon and a blank,
+  // then one to four words that end in no period.
+  static bool IsFieldLine(const char* text, const char* eol) {
+    const char* p = text;
+    if (p >= eol || *p < 'A' || *p > 'Z') return false;
+    while (p < eol && (ascii::IsAlnum(*p) || *p == '-')) ++p;
+    if (p + 2 > eol || p[0] != ':' || (p[1] != ' ' && p[1] != '\t')) return false;
+    const char* end = eol;
+    while (end > p && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r')) --end;
+    int32_t words = 0;
+    bool in_word = false;
+    for (const char* q = p + 1; q < end; ++q) {
+      bool blank = *q == ' ' || *q == '\t';
+      if (!blank && !in_word) ++words;
+      in_word = !blank;
+    }
+    return words >= 1 && words <= 4 && end[-1] != '.';
   }
 
   void ApplyIndentation(int32_t level) {
@@ -557,7 +670,8 @@ class Splitter {
   bool line_open_ = false;
   size_t line_begin_ = 0;  // the type letter of the open line
   char type_ = ' ';
-  char para_ = 'P';  // a text starts a paragraph
+  bool previous_field_ = false;  // the line before was a field line
+  char para_ = 'P';              // a text starts a paragraph
 
   uint32_t line_flags_ = 0;  // of the input line being read
   bool previous_list_ = false;
@@ -601,10 +715,7 @@ int32_t SplitSentences(char* text, int32_t size, int32_t* out_length) {
   if (std::strlen(text) > sentence_split::kLongInput) {
     if (!g_fail_next_allocation) owned.reset(new (std::nothrow) char[capacity]);
     g_fail_next_allocation = false;
-    if (!owned) {
-      text[0] = '\0';
-      return status::kNoMemory;
-    }
+    if (!owned) return status::kNoMemory;
     work = owned.get();
   } else {
     capacity = std::min(capacity, sentence_split::kWorkBufferSize);

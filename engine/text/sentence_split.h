@@ -31,9 +31,11 @@
 //     NUL included (at most size).  Texts of up to 2048 bytes are worked in a
 //     fixed buffer of 4096 bytes (the output is then at most 4096 bytes);
 //     longer ones in a buffer of |size| bytes allocated for the call.
-//   - status::kNoMemory when that buffer cannot be allocated,
-//     status::kBadArgument for a size below 1: the text is left empty (when
-//     it can be) and *out_length is 0.
+//   - status::kNoMemory when that buffer cannot be allocated: the text is
+//     left as it was (a caller that retries, or shows the text unsplit, loses
+//     nothing) and *out_length is 0;
+//   - status::kBadArgument for a size below 1: nothing is written but
+//     *out_length, which is 0.
 int32_t SplitSentences(char* text, int32_t size, int32_t* out_length);
 
 namespace sentence_split {

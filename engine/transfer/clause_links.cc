@@ -1348,7 +1348,8 @@ void LinkNegativeNoun(int16_t n, int16_t v) {
 // behind it, when it is a particle that takes one; else empty.
 std::string FocusedParticle(const char* korean, const char* particle) {
   if (korean == nullptr) return "";
-  std::string text = text_encoding::Utf8(korean);
+  // Dictionary text: bytes that are not CP949 match no particle.
+  std::string text = text_encoding::Cp949ToUtf8Lossy(korean);
   std::string fixed = !text.empty() && text[0] == '!' ? "!" : "";
   text.erase(0, fixed.size());
   if (text == "에 대하여" || text == "에 대해") text = "에 대해서";
@@ -1457,10 +1458,25 @@ void LinkOwnNegative(int16_t v) {
     Node(no).cat = kSilentCat;
 }
 
+// "any" before the subject of a statement that is not denied speaks of
+// every one of them (Any attempt ... is void: 모든 시도는 무효이다); in a
+// condition or a question it stays 어떤 (if any part ...).
+void SayAnySubjectAsEvery(int16_t v) {
+  if (CatOf(ParentOf(v)) != '1') return;
+  int16_t any = FindChild(FindChild(v, 'S'), 'T');
+  if (!IsNode(any) || LowerEnglish(any) != "any") return;
+  TreeWord* w = WordRecord(any);
+  int16_t text = AddNodeText(text_encoding::Cp949("모든").c_str());
+  if (w != nullptr && text >= 0) w->text = const_cast<char*>(NodeText(text));
+}
+
 // "any" before a subject or object of a denied verb: the noun takes 도 as
 // under "no" (어떤 권리도 부여하지 않는다).
 void MarkAnyUnderNegation(int16_t v) {
-  if (!IsNegated(v)) return;
+  if (!IsNegated(v)) {
+    SayAnySubjectAsEvery(v);
+    return;
+  }
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if (!IsOneOf(CatOf(c), "SO")) continue;
     int16_t any = FindChild(c, 'T');
@@ -2539,10 +2555,86 @@ void SayChangesOfState() {
   });
 }
 
+namespace {
+
+// A "no" that no clause denied: the noun phrase it stands before says the
+// absence itself.  Under a predicate it says without what (이유 없이: for
+// no reason), under a noun what lacks it (공백 없는 이름), and standing alone
+// or in brackets that there is none (공백 없음).  No determiner "no" keeps its
+// dictionary word, which says nothing without the clause it belongs to.
+void SayLeftoverNo(int16_t no) {
+  if (CatOf(no) != 'T' || LowerEnglish(no) != "no" || WordOf(no) < 0) return;
+  if (KoreanOf(no) == WordTextUtf8OrEmpty(Texts().any.c_str()))
+    return;  // 어떤 X도 ... 않다
+  int16_t noun = ParentOf(no);
+  Node(no).cat = kSilentCat;
+  if (!IsNode(noun)) return;
+  int16_t head = ParentOf(noun);
+  bool raised = IsNode(Node(noun).raisedFrom);
+  const char* said = "!  없음";
+  if (raised && IsOneOf(RoleOf(head), "VGM") && WordOf(head) >= 0) {
+    said = "!  없이";
+  } else if (raised && IsNounCat(CatOf(head))) {
+    said = "!  없는";
+  }
+  Node(noun).particle = AddParticleText(text_encoding::Cp949(said).c_str());
+}
+
+}  // namespace
+
 void LinkClauses(int32_t mode) {
   WalkChildrenFirst(0, [mode](int16_t n) { LinkClause(n, mode); });
+  WalkChildrenFirst(0, [](int16_t n) { SayLeftoverNo(n); });
   WalkChildrenFirst(0, [](int16_t n) { SayParticipleDone(n); });
   WalkChildrenFirst(0, [](int16_t n) { NameAdjectiveHead(n); });
   if ((mode & kModePolite) == 0)
     WalkChildrenFirst(0, [](int16_t n) { NameHearerPlainly(n); });
+}
+
+namespace {
+
+// The predicate that a heading's verb phrase ends in: the verb under the root
+// (a gerund or a bare verb phrase: "Installing ccache") or under an order
+// that the root holds ("Open File"), without a subject of its own.
+int16_t HeadingPredicate() {
+  int16_t v = 0;
+  if (CatOf(v) == '3') v = FindChild(v, 'V');
+  if (!IsNode(v) || CatOf(v) != 'V') return kNoNode;
+  if (WordOf(v) < 0 && !IsNode(GroupOf(v))) return kNoNode;
+  if (IsNode(FindChild(v, 'S'))) return kNoNode;
+  return v;
+}
+
+}  // namespace
+
+void NameHeadingActions() {
+  int16_t v = HeadingPredicate();
+  if (!IsNode(v)) return;
+  DropModal(v);
+  // Neither an order (0x4) nor polite (0x10): the noun form has no register.
+  ForEachPredicateWord(v, [](TreeWord& w) { w.features &= ~0x14u; });
+  ClearNodeFeatures(v, 0x10);
+  SetEnding(v, '1', text_encoding::Cp949("기"));
+  Tree().namesAction = true;
+}
+
+// A description that opens with "whether" and says nothing else ("Whether
+// the item is visible.", as the help of an option or a property says it)
+// names what it asks: 항목이 보이는지 여부.  The parse reads such a line as a
+// statement with "whether" before it, which said the statement (인지 항목이
+// 보인다).
+void NameWhetherDescriptions() {
+  if (CatOf(0) != '1') return;
+  int16_t whether = FirstChildOf(0);
+  if (!IsNode(whether) || LowerEnglish(whether) != "whether") return;
+  int16_t v = FindChild(0, 'V');
+  int16_t subject = FindChild(v, 'S');
+  if (!IsNode(v) || !IsNode(subject)) return;
+  Node(whether).cat = kSilentCat;
+  // Inside what is asked the subject is no topic: 사용자가, never 사용자는.
+  Node(subject).particle = AddParticleText(Texts().subject.c_str());
+  ForEachPredicateWord(v, [](TreeWord& w) { w.features &= ~0x14u; });
+  ClearNodeFeatures(v, 0x10);
+  SetEnding(v, 'T', text_encoding::Cp949("지 여부"));
+  Tree().namesAction = true;
 }

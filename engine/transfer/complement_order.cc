@@ -70,6 +70,50 @@ void SortBySlots(int16_t h, int16_t start) {
   }
 }
 
+// An adverb of manner or of repetition: -ly words other than those of time
+// and focus, and a few plain ones.  Korean says it right before the verb.
+bool IsMannerAdverb(int16_t n) {
+  if (CatOf(n) != 'D' || IsNode(FirstChildOf(n)) || WordOf(n) < 0) return false;
+  const std::string english = LowerEnglish(n);
+  for (const char* plain : {"again", "well", "fast", "hard", "together", "alone"}) {
+    if (english == plain) return true;
+  }
+  for (const char* other :
+       {"only",       "early",     "daily",      "weekly",     "monthly",
+        "yearly",     "likely",    "hourly",     "nightly",    "currently",
+        "recently",   "usually",   "finally",    "actually",   "really",
+        "probably",   "certainly", "generally",  "normally",   "typically",
+        "originally", "initially", "previously", "eventually", "immediately",
+        "simply",     "mainly",    "mostly",     "especially", "particularly",
+        "exactly",    "nearly",    "fully",      "partly",     "largely",
+        "apply",      "reply",     "supply"}) {
+    if (english == other) return false;
+  }
+  return english.size() > 4 && english.compare(english.size() - 2, 2, "ly") == 0;
+}
+
+// An adverb of manner said after its verb's object in English ("mark your
+// changes clearly", "read the license carefully") stays after the object in
+// Korean, right before the verb (변경 사항을 명확하게 표시하다): the slot
+// fillers that came before it in English are put back before it.
+void KeepMannerAdverbsAfterObjects(int16_t h) {
+  const int16_t own = NodeWordPos(h);
+  for (int16_t d = FirstChildOf(h); IsNode(d);) {
+    int16_t next = NextOf(d);
+    const int16_t at = NodeWordPos(d);
+    if (at > own && IsMannerAdverb(d)) {
+      int16_t last_filler = kNoNode;
+      for (int16_t m = next; IsNode(m); m = NextOf(m)) {
+        if (!IsSubjectLike(m) && NodeWordPos(m) > own && NodeWordPos(m) < at &&
+            SlotNumber(h, m) >= 0)
+          last_filler = m;
+      }
+      if (IsNode(last_filler)) MoveBehind(d, h, last_filler);
+    }
+    d = next;
+  }
+}
+
 struct OrderTexts {
   std::string dash;
 };
@@ -194,6 +238,7 @@ void MoveComplements(int16_t h, ComplementMode mode) {
   if (CatOf(b) == 'D' && ParentOf(b) == h) MoveBehind(b, h, kAttachLast);
   int16_t start = IsNode(a) && ParentOf(a) == h ? NextOf(a) : FirstChildOf(h);
   SortBySlots(h, start);
+  KeepMannerAdverbsAfterObjects(h);
   for (const char* letters : {"6H", "L"}) {
     int16_t moving[kMaxTreeNodes];
     int32_t count = 0;

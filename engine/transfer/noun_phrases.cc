@@ -20,6 +20,34 @@
 
 namespace {
 
+// Whether noun |n| is said with "any", before it or before a noun of its
+// own ("any warranty", "warranty of any kind"); not inside a clause of its.
+bool SaysAny(int16_t n, int32_t depth = 0) {
+  if (!IsNode(n) || depth > 3) return false;
+  if (CatOf(n) == 'T') return LowerEnglish(n) == "any";
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) >= '1' && CatOf(c) <= '9') continue;
+    if (SaysAny(c, depth + 1)) return true;
+  }
+  return false;
+}
+
+// A verb of going together, whose "with" names a partner, not a tool: link
+// with, come with, work with, share with, compare with.
+bool Associates(int16_t verb) {
+  const std::string english = LowerEnglish(verb);
+  for (const char* stem :
+       {"link",     "come",       "came",  "work",   "ship",     "interact", "communicat",
+        "combin",   "integrat",   "merg",  "compar", "conflict", "shar",     "associat",
+        "connect",  "bundl",      "go",    "went",   "compatib", "interfer", "deal",
+        "cooperat", "collaborat", "agree", "play",   "stay",     "live"}) {
+    if (english.compare(0, std::strlen(stem), stem) == 0) return true;
+  }
+  return false;
+}
+
+constexpr uint8_t kSilentNodeCat = 'B';  // a node spoken nowhere
+
 using text_encoding::Cp949;
 
 // The word type of adjectives and their degrees (2 더, 3 가장).
@@ -831,8 +859,17 @@ void ChoosePrepositionParticle(int16_t n) {
   }
   bool under_noun =
       !under_predicate && (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS"));
-  if (LowerIsOneOf(raised, {"without"}) && (under_predicate || under_noun)) {
-    // 합의 없이 끝나다, 설탕 없는 커피.
+  // "with no X" is "without X": 인수 없이 실행하다, 항목 없는 목록.
+  int16_t no = DeterminerOf(n);
+  bool with_no = LowerIsOneOf(raised, {"with"}) && IsNode(no) && LowerEnglish(no) == "no";
+  if ((LowerIsOneOf(raised, {"without"}) || with_no) && (under_predicate || under_noun)) {
+    // 합의 없이 끝나다, 설탕 없는 커피; without any of it, not even some:
+    // 어떤 보증도 없이, 어떤 종류의 보증도 없이.
+    if (with_no) Node(no).cat = kSilentNodeCat;
+    if (!with_no && SaysAny(n)) {
+      SetNodeParticle(n, under_predicate ? "!도 없이" : "!도 없는");
+      return;
+    }
     SetNodeParticle(n, under_predicate ? "!  없이" : "!  없는");
     return;
   }
@@ -843,9 +880,13 @@ void ChoosePrepositionParticle(int16_t n) {
     return;
   }
   if (!under_predicate) return;
+  const TreeWord* tool = WordRecord(n);
+  const bool program = tool != nullptr && !Associates(head) &&
+                       (std::strcmp(tool->tag, "nams") == 0 || WordIs(tool, "COMPUTING"));
   if (LowerIsOneOf(raised, {"with"}) && SlotNumber(head, n) < 0 &&
-      WordIs(WordRecord(n), "THING")) {
-    // A tool one does it with: 칼로 빵을 자르다.
+      (WordIs(tool, "THING") || program)) {
+    // A tool one does it with: 칼로 빵을 자르다; a program too: sudo로
+    // 실행하다, gzip으로 압축하다.
     SetNodeParticle(n, "!으로");
     return;
   }
@@ -1441,8 +1482,6 @@ void ChoosePrepositionParticles() {
 
 namespace {
 
-constexpr uint8_t kSilentNodeCat = 'B';  // a node spoken nowhere
-
 // "both" of a joined pair says what Korean leaves to the pair itself.
 void SilenceBoth(int16_t n) {
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
@@ -1542,7 +1581,7 @@ bool CoordinatorAfter(const char* word, int16_t after) {
 void SilenceCorrelatives() {
   WalkChildrenFirst(0, [](int16_t n) {
     if (IsNode(FirstChildOf(n)) || WordOf(n) < 0) return;
-    bool either = LowerIsOneOf(n, {"either"}) && IsOneOf(CatOf(n), "DET");
+    bool either = LowerIsOneOf(n, {"either"}) && IsOneOf(CatOf(n), "DETS");
     bool both = LowerIsOneOf(n, {"both"}) && IsOneOf(CatOf(n), "DE");
     if ((!either && !both) || !CoordinatorAfter(either ? "or" : "and", NodeWordPos(n)))
       return;

@@ -22,6 +22,9 @@
 inline constexpr int32_t kModePlacing = 0x2;  // clauses split off, complements placed
 inline constexpr int32_t kModeNoImperative = 0x4;
 inline constexpr int32_t kModePolite = 0x8;
+// The sentence is a heading or a label, parsed as a title: its verb phrase
+// names the action.
+inline constexpr int32_t kModeHeading = 0x100;
 
 // Transfers the parse at |parse| (|bytes| readable) into |view|: the bytes of
 // the serialized parse consumed, or -1 when it cannot be loaded.

@@ -273,6 +273,74 @@ void FillElidedVerbs() {
       GroupVisit::kSkip);
 }
 
+// --- PastOfBareForms
+// ---------------------------------------------------------------
+
+// A subject of the third person singular, with which a present verb would
+// end in -s: a singular noun, a name, he, she, it.
+bool IsThirdPersonSingular(int16_t s) {
+  if (!IsNode(s) || FindChild(s, '*') != kNoNode) return false;
+  const TreeWord* w = WordRecord(s);
+  if (w == nullptr) return false;
+  if (TagIs(w->tag, "nam")) return true;
+  if (TagIs(w->tag, "nou")) return w->tag[3] != '\0' && w->tag[3] != 'p';
+  if (!TagIs(w->tag, "prn")) return false;
+  const std::string english = LowerEnglish(s);
+  return english == "he" || english == "she" || english == "it";
+}
+
+// A verb spelt the same in the present and the past (read, put, cut, set)
+// with no modal or auxiliary before it: the parse took the plain present on
+// equal terms with the past.  With a subject of the third person singular
+// the present would end in -s, so it is the past ("He cut the bread": 잘랐다);
+// in a relative clause with its own subject it tells of something done
+// ("the book that I read": 내가 읽은 책).
+void PastOfBareForms() {
+  constexpr uint32_t kPastNodeBit = 0x10000;
+  WalkChildrenFirst(0, [](int16_t v) {
+    if (CatOf(v) != 'V') return;
+    const TreeWord* w = WordRecord(v);
+    if (w == nullptr || !w->pastToo || HasNodeBits(v, kPastNodeBit)) return;
+    int16_t subject = FindChild(v, 'S');
+    if (subject == kNoNode || FindChild(v, 'X') != kNoNode) return;
+    int16_t clause = ParentOf(v);
+    bool relative = CatOf(clause) == '8';
+    if (!relative && !IsThirdPersonSingular(subject)) return;
+    Node(v).features |= kPastNodeBit;
+    if (relative || CatOf(clause) == '1') Node(clause).features |= kPastNodeBit;
+  });
+}
+
+// --- ComparativeOfBe
+// ---------------------------------------------------------------
+
+// "be" with a comparative and a than-phrase states a comparison: the
+// comparative that the parse read as an adverb of a "be" of place (is better
+// than: 잘 있다) is the comparative adjective, the verb its copula (이 책은 저
+// 책보다 더 좋다).
+void ComparativeOfBe() {
+  WalkChildrenFirst(0, [](int16_t v) {
+    if (CatOf(v) != 'V' || HasNodeBits(v, 0x200) || FindChild(v, 'C') != kNoNode) return;
+    const std::string be = LowerEnglish(v);
+    if (be != "is" && be != "are" && be != "was" && be != "were" && be != "be" &&
+        be != "am")
+      return;
+    int16_t than = kNoNode;
+    int16_t adverb = kNoNode;
+    for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+      if (CatOf(c) == 'P' && LowerEnglish(c) == "than") than = c;
+      const TreeWord* w = WordRecord(c);
+      if (CatOf(c) == 'D' && w != nullptr && w->comparativeAdjective >= 0) adverb = c;
+    }
+    if (!IsNode(than) || !IsNode(adverb)) return;
+    TreeWord* w = WordRecord(adverb);
+    w->text = const_cast<char*>(NodeText(w->comparativeAdjective));
+    w->conjClass = w->comparativeClass;
+    Node(adverb).cat = 'C';
+    Node(v).features |= 0x200;
+  });
+}
+
 // --- 5. ExpandCoordinations ----------------------------------------------------
 
 // Room for |count| more nodes.
@@ -884,6 +952,10 @@ void SetVerbFeatures(int32_t mode) {
     if ((mode & kModeNoImperative) != 0 && (node_bits & 0x400000) != 0 &&
         !OrderSaysPlease(n))
       w->features &= ~0x4u;
+    // A passive is never an order: a clause read as an order whose verb is
+    // passive ("Be warned that ...") says what is done, never a polite order
+    // of the passive (경고되어 주세요).
+    if ((node_bits & 0x400000) != 0 && (node_bits & 0x2000) != 0) w->features &= ~0x4u;
     if ((node_bits & 0x400) != 0 && (node_bits & 0x40000) != 0) w->features |= 0x100;
     if ((node_bits & 0x1000) != 0 && (node_bits & 0x4) != 0 && (node_bits & 0xC00) == 0) {
       w->features |= 0x20;
@@ -1177,6 +1249,8 @@ void ShareCoordinationFeatures() {
 
 void RunTransferPasses(int32_t mode) {
   ResolveOpenCategories();
+  PastOfBareForms();
+  ComparativeOfBe();
   SilenceCorrelatives();
   RaiseWordFeatures();
   ShiftFocusFeatures();
@@ -1229,4 +1303,6 @@ void RunTransferPasses(int32_t mode) {
   LinkClauses(mode);
   if ((mode & kModeNoImperative) != 0) DescribeOrders(please);
   SayLastingStates();
+  if ((mode & kModeHeading) != 0) NameHeadingActions();
+  NameWhetherDescriptions();
 }

@@ -45,6 +45,14 @@ void SayFailures();
 // 의하여 만들어지는 파일 (message_forms.cc).
 void ShapeReducedRelatives();
 
+// A heading's verb phrase names the action (ccache 설치하기, 파일 열기): the
+// predicate of a heading without a subject of its own takes the noun form
+// -기, neither an order nor a statement.
+void NameHeadingActions();
+// A line that opens with "whether" and says nothing else names what it asks
+// (항목이 보이는지 여부).
+void NameWhetherDescriptions();
+
 // Whether |conj_class| is an ending type of the adjectives that say a state
 // (하얗다, 깨끗하다, 행복하다), which say how a thing is made with -게.
 inline bool IsStateType(uint8_t conj_class) {

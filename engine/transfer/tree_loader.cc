@@ -80,6 +80,61 @@ const char* TokenLetters(const char* sentence, const Reading& r, const char* kor
   return offset >= 0 ? NodeText(offset) : nullptr;
 }
 
+// The first other reading of |r|'s token among |readings| whose tag name
+// (as PosCodeName writes it) |wanted| accepts, copied into |*found|; false
+// when there is none.
+template <typename Wanted>
+bool FindReadingOfTheSameToken(const Reading& r, const SentenceReadings& readings,
+                               Wanted wanted, Reading* found) {
+  for (int32_t i = 0; i < readings.count; ++i) {
+    std::memcpy(found, readings.list->base + i * sizeof(Reading), sizeof *found);
+    if (found->start != r.start || found->length != r.length) continue;
+    char tag[6] = {};
+    PosCodeName(static_cast<uint16_t>(found->posCode) >> 4, tag);
+    if (wanted(tag)) return true;
+  }
+  return false;
+}
+
+// Whether the token of reading |r| (tag |tag|, a plain present form such as
+// "vt1p") has a past reading of the same verb class among |readings|
+// ("vt1c"): a verb whose past is spelt as its base.
+bool HasPastReadingToo(const Reading& r, const char* tag,
+                       const SentenceReadings& readings) {
+  size_t length = std::strlen(tag);
+  if (length != 4 || tag[3] != 'p' || tag[0] != 'v') return false;
+  Reading past;
+  return FindReadingOfTheSameToken(
+      r, readings,
+      [tag](const char* other) {
+        return std::strncmp(other, tag, 3) == 0 && other[3] == 'c' && other[4] == '\0';
+      },
+      &past);
+}
+
+// For a comparative adverb (tag "av6"), the comparative adjective that the
+// look-up read the same token as ("adk"): its Korean copied into the node
+// texts and its conjugation class.
+void FindComparativeAdjective(const Reading& r, const char* tag,
+                              const SentenceReadings& readings, TreeWord* word) {
+  if (std::strcmp(tag, "av6") != 0) return;
+  Reading other;
+  if (!FindReadingOfTheSameToken(
+          r, readings, [](const char* t) { return std::strcmp(t, "adk") == 0; }, &other))
+    return;
+  DictRecord* record = nullptr;
+  DictRecordSections sections;
+  if (GetDictRecord(other.sourceKind, other.recordRef, &record) < 0 ||
+      record == nullptr || SplitDictRecord(record, &sections) < 0 ||
+      other.readingIndex >= record->readingCount)
+    return;
+  const DictReading& entry = sections.readings[other.readingIndex];
+  const char* text = DictRecordText(sections, entry.translation);
+  if (text == nullptr) return;
+  word->comparativeAdjective = AddNodeText(text);
+  word->comparativeClass = entry.conj_class;
+}
+
 void LoadWord(const SentenceResult& result, const uint8_t* serialized,
               const SentenceReadings& readings, TreeWord* word) {
   uint16_t reading_number = U16(serialized);
@@ -88,6 +143,7 @@ void LoadWord(const SentenceResult& result, const uint8_t* serialized,
   uint32_t bits = static_cast<uint32_t>(LoadI32(serialized + 8));
   *word = TreeWord{};
   word->first = word->last = word->slots = word->attach = -1;
+  word->comparativeAdjective = -1;
   if (reading_number == kNoReading || entry_number == kNoReading ||
       readings.list == nullptr || reading_number >= readings.count) {
     return;
@@ -100,6 +156,7 @@ void LoadWord(const SentenceResult& result, const uint8_t* serialized,
   word->slotClass = static_cast<uint8_t>((code >> 4) & 7);
   word->wordType = code >= kSpecialCodeBase ? static_cast<uint8_t>(code >> 13) : 0;
   PosCodeName(code >> 4, word->tag);
+  word->pastToo = HasPastReadingToo(r, word->tag, readings);
   word->category = static_cast<int16_t>(code >> 4);
   word->form = static_cast<int16_t>(r.flags);
   word->source = r.sourceKind;
@@ -156,6 +213,7 @@ void LoadWord(const SentenceResult& result, const uint8_t* serialized,
     }
   }
   word->extraFeatures = bits | (static_cast<uint32_t>(entry.attr2) & kLowFeatureBits);
+  FindComparativeAdjective(r, word->tag, readings, word);
 }
 
 // Every node below the root is reached once, and every child names its

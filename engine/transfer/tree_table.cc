@@ -166,6 +166,7 @@ void ResetTree() {
   g_tree.particle[0] = '\0';
   g_tree.nodesRefused = 0;
   g_tree.handedOver = false;
+  g_tree.namesAction = false;
 }
 
 void InitTreeNode(TreeNode* node, int16_t index, uint8_t cat) {

@@ -97,6 +97,14 @@ struct TreeWord {
   uint8_t entryStyle;     // ending code of the entry
   uint8_t readingSource;  // the reading's own source kind
   int16_t category;       // category number of the reading's code
+  // A plain present form that the look-up also read as the past of the same
+  // verb (read, put, set): the parse chose between the two on equal terms.
+  bool pastToo;
+  // A comparative adverb that the look-up also read as the comparative
+  // adjective (better, faster): that adjective's Korean, kept in the node
+  // texts (-1 none), and its conjugation class.
+  int16_t comparativeAdjective;
+  uint8_t comparativeClass;
 };
 
 // What generation reads of a word; filled at hand-over.
@@ -163,6 +171,9 @@ struct TransferTree {
   // After the hand-over every missing link is -1 and a group copy's group is
   // named by its groupLink.
   bool handedOver;
+  // The head word keeps the form a pass gave it rather than the unit's
+  // sentence form: a heading that names an action (ccache 설치하기).
+  bool namesAction;
 };
 
 TransferTree& Tree();

@@ -7,6 +7,7 @@
 #include "engine/control/sentence_driver.h"
 #include "engine/generation/word_text.h"
 #include "engine/units/candidate_store.h"
+#include "engine/units/edited_word_cache.h"
 #include "engine/units/nested_units.h"
 #include "engine/units/word_spans.h"
 #include "engine/words/pos_choices.h"
@@ -598,6 +599,13 @@ Status UnitGetHinShi(int32_t unit, int32_t item, char* out, int32_t* size,
                      int32_t* learnable) {
   return ReadUnitView(unit, [&](SentenceResult* r) {
     return ListPosChoices(r, item, out, size, learnable);
+  });
+}
+
+Status UnitWordCheck(int32_t unit, int32_t range_start) {
+  return ReadUnitView(unit, [&](SentenceResult* r) {
+    CacheUnitEdits(r, range_start);
+    return status::kOk;
   });
 }
 

@@ -162,6 +162,11 @@ Status UnitGetHinShi(int32_t unit, int32_t item, char* out, int32_t* size,
                      int32_t* learnable);
 Status UnitSetHinShi(int32_t unit, int32_t item, int32_t choice, int32_t learn_mode,
                      int32_t range_start);
+// Records the edits of |unit|'s words in the edited-word cache
+// (engine/units/edited_word_cache.h), at |range_start| + each word's position,
+// so that the next translation of the text keeps every choice the user made.
+// 0, or status::kBadArgument for a unit without a result.
+Status UnitWordCheck(int32_t unit, int32_t range_start);
 
 // Descends from the word at |position| of |unit| into nested units (of any type
 // but 4) while the word found is one; fills |spans| in the coordinates of

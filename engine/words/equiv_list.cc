@@ -142,13 +142,6 @@ int32_t HasEquivCode(int32_t code) {
   return 0;
 }
 
-int32_t HasEquivClass(int32_t source_class) {
-  for (int32_t i = 0; i < g_count; ++i) {
-    if (g_entries[i].source_class == source_class) return 1;
-  }
-  return 0;
-}
-
 int32_t GetEquivCount() { return g_count; }
 
 void SetEquivCount(int32_t n) {

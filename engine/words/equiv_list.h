@@ -51,8 +51,8 @@ const EquivEntry* EquivItem(int32_t n);
 int32_t EquivItemNoLearn(int32_t n);
 // 1 when an entry of |source_class| has exactly |text|; else 0.
 int32_t HasEquivText(const char* text, int32_t source_class);
+// 1 when an entry has the code |code|; else 0.
 int32_t HasEquivCode(int32_t code);
-int32_t HasEquivClass(int32_t source_class);
 int32_t GetEquivCount();
 // Cuts the list to |n| entries (n not above the count).
 void SetEquivCount(int32_t n);

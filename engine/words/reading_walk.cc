@@ -39,9 +39,10 @@ struct ListingTexts {
   std::string unregistered;                 // 이 단어는 미등록입니다．
   std::string open, close;                  // 《 》
   std::string heading_open, heading_close;  // 【 】
-  std::string verb;                         // 돈사
-  std::string intransitive;                 // 자돈사
-  std::string transitive;                   // 타돈사
+  std::string verb;                         // 동사
+  std::string old_verb;                     // 돈사, in grammar files of earlier builds
+  std::string intransitive;                 // 자동사
+  std::string transitive;                   // 타동사
 };
 
 const ListingTexts& Texts() {
@@ -51,9 +52,10 @@ const ListingTexts& Texts() {
                                      Cp949("》"),
                                      Cp949("【"),
                                      Cp949("】"),
+                                     Cp949("동사"),
                                      Cp949("돈사"),
-                                     Cp949("자돈사"),
-                                     Cp949("타돈사")};
+                                     Cp949("자동사"),
+                                     Cp949("타동사")};
   return texts;
 }
 
@@ -81,7 +83,7 @@ std::string PosLabel(const WalkedReading& w) {
   char name[kWordClassNameSize] = "";
   WordClassName(category, name, sizeof name);
   const ListingTexts& t = Texts();
-  if (w.source_kind == kSourceSysDict && t.verb == name) {
+  if (w.source_kind == kSourceSysDict && (t.verb == name || t.old_verb == name)) {
     char pos[kPosNameSize] = "";
     PosCodeName(category, pos);
     if (pos[1] == 'i') return t.intransitive;

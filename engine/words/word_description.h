@@ -24,6 +24,11 @@ struct VerbPattern {
   const char* labels[3];  // UTF-8; null when the pattern has fewer
   const char* slots[3];   // two letters each; null when fewer
 };
+// One row for each known pattern code: 42.  The table was once given as 47
+// rows, of which only 43 codes were named and one ("ads") twice: a row is
+// found by its code, first row first, so a second "ads" row could never be
+// reached, and the unnamed rows' codes and labels are not known.  A category
+// whose code has no row prints no complement frame.
 inline constexpr int32_t kVerbPatternCount = 42;
 const VerbPattern* VerbPatternTable();
 

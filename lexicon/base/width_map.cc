@@ -7,10 +7,8 @@ namespace {
 
 // Letters and digits: 0xA380 + the ASCII code.
 constexpr unsigned char kFullWidthLead = 0xA3;
-constexpr uint16_t kFullWidthOffset = 0xA380;
 
-// The codes read as one punctuation character, the first of them the code
-// that HalfToFullWidth writes; unused places are 0.
+// The codes read as one punctuation character; unused places are 0.
 struct PunctuationCodes {
   char ascii;
   uint16_t codes[3];
@@ -69,14 +67,6 @@ char FullToHalfWidth(unsigned char lead, unsigned char trail) {
     for (uint16_t c : p.codes) {
       if (c != 0 && c == code) return p.ascii;
     }
-  }
-  return 0;
-}
-
-uint16_t HalfToFullWidth(unsigned char c) {
-  if (IsDigit(c) || IsLetter(c)) return static_cast<uint16_t>(kFullWidthOffset + c);
-  for (const auto& p : kPunctuation) {
-    if (p.ascii == static_cast<char>(c)) return p.codes[0];
   }
   return 0;
 }

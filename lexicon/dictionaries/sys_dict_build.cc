@@ -123,6 +123,15 @@ void ReadLine(Builder* b, int32_t number, std::string_view utf8) {
                    " names a subclass or category that the grammar does not know");
     return;
   }
+  // The engine fills no slot of a pattern: a translation such as "어떤 ~도
+  // 없는" would reach the output with its "~".  ("~" is one byte in CP949,
+  // never part of a double-byte character.)
+  if (std::strchr(w->parsed.translation, '~') != nullptr) {
+    b->Problem(number, status::kBadArgument,
+               "the translation " + Shown(w->parsed.translation) +
+                   " holds \"~\": the engine fills no slot of a pattern");
+    return;
+  }
   b->by_headword[w->parsed.headword].push_back(b->lines.size());
   b->lines.push_back({number, std::move(text), before});
 }

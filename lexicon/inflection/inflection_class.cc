@@ -111,21 +111,6 @@ bool ValidClass(int class_index) {
   return class_index >= 0 && class_index < kInflectionClassCount;
 }
 
-// The ending a stem of the class takes back: the stem ending of the first row
-// with the class's letter, searching the tables in order; empty for class 0 and
-// for a letter without a row.
-const std::string& StemEndingOf(int class_index) {
-  static const std::string kNone;
-  if (class_index == 0) return kNone;
-  char letter = kInflectionClassLetters[class_index];
-  for (const ClassEndingTable& table : Built().tables) {
-    for (int i = 0; i < table.count; ++i) {
-      if (table.rows[i].letter == letter) return table.rows[i].stem_ending;
-    }
-  }
-  return kNone;
-}
-
 // Byte offsets where the last one, two and three characters of |text| begin,
 // counting only a trailing run of two-byte characters: starts[k - 1] is the
 // start of the last k characters, or -1 when the run is shorter than k.
@@ -151,18 +136,6 @@ int LookUpEnding(const ClassEndingTable& table, const char* ending) {
     if (table.rows[i].ending == ending) return ClassIndexOfLetter(table.rows[i].letter);
   }
   return -1;
-}
-
-bool EndsWith(const char* text, size_t length, const std::string& ending) {
-  return length >= ending.size() &&
-         std::memcmp(text + length - ending.size(), ending.data(), ending.size()) == 0;
-}
-
-Status CopyOut(const char* text, size_t length, char* out, size_t capacity) {
-  if (length + 1 > capacity) return status::kTextTooLong;
-  std::memmove(out, text, length);
-  out[length] = '\0';
-  return status::kOk;
 }
 
 }  // namespace
@@ -202,30 +175,6 @@ Status ClassFromEnding(const char* translation, int pos_number, int* class_index
       break;
     }
   }
-  return status::kOk;
-}
-
-Status StemOfWord(const char* word, int class_index, char* out, size_t capacity) {
-  if (!ValidClass(class_index)) return status::kEntryBadKoreanForm;
-  size_t length = std::strlen(word);
-  const std::string& ending = StemEndingOf(class_index);
-  if (ending.empty()) return CopyOut(word, length, out, capacity);
-  if (!EndsWith(word, length, ending) ||
-      !dbcs::IsCharStart(word, length - ending.size())) {
-    Status copied = CopyOut(word, length, out, capacity);
-    return copied != status::kOk ? copied : status::kEntryBadKoreanForm;
-  }
-  return CopyOut(word, length - ending.size(), out, capacity);
-}
-
-Status WordFromStem(const char* stem, int class_index, char* out, size_t capacity) {
-  if (!ValidClass(class_index)) return status::kEntryBadKoreanFormText;
-  size_t length = std::strlen(stem);
-  const std::string& ending = StemEndingOf(class_index);
-  if (length + ending.size() + 1 > capacity) return status::kTextTooLong;
-  std::memmove(out, stem, length);
-  std::memcpy(out + length, ending.data(), ending.size());
-  out[length + ending.size()] = '\0';
   return status::kOk;
 }
 

@@ -55,18 +55,6 @@ Status ClassLetterOf(int class_index, char* letter);
 // speech gives class 0.  Always 0.
 Status ClassFromEnding(const char* translation, int pos_number, int* class_index);
 
-// The stem that a reading of class |class_index| stores for |word|: the word
-// without its class's stem ending.  Class 0 and classes without an ending keep
-// the word whole.  status::kEntryBadKoreanForm for an index outside the letters,
-// and for a word that does not end in its class's ending (|out| then holds the
-// word whole: storing a stem the ending would not restore would change the
-// translation); status::kTextTooLong when |capacity| cannot hold the result.
-Status StemOfWord(const char* word, int class_index, char* out, size_t capacity);
-// The stem with its class's ending put back (nothing for class 0 or a class
-// without an ending).  status::kEntryBadKoreanFormText for an index outside the
-// letters; status::kTextTooLong when |capacity| cannot hold the result.
-Status WordFromStem(const char* stem, int class_index, char* out, size_t capacity);
-
 // Conjugation-form letters of case frames, in index order.
 inline constexpr char kConjFormLetters[] = "ZMLWYBOSTKRCPFAN";
 inline constexpr int kConjFormCount = 16;

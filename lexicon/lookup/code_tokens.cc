@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "lexicon/base/case_mode.h"
@@ -13,6 +15,7 @@
 #include "lexicon/lookup/part_lookup.h"
 #include "lexicon/lookup/reading.h"
 #include "lexicon/lookup/reading_runs.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -776,6 +779,74 @@ FirstWord NounKorean(const Reading* readings, Status count, char* out, size_t si
   return found;
 }
 
+// Units that a count before a hyphen joins into a modifier: "64-bit
+// machines" (64비트 기계), "8-byte alignment".
+constexpr std::string_view kCountedUnits[][2] = {
+    {"bit", "비트"},       {"byte", "바이트"}, {"core", "코어"}, {"digit", "자리"},
+    {"character", "문자"}, {"line", "줄"},     {"column", "열"}, {"way", "방향"}};
+
+// The reading of the whole token made from one entry template filled with
+// |korean|; the span then covers the token.  The readings added, or a status.
+Status WholeTokenReading(const char* entry, const char* korean, const char* token,
+                         int32_t n, TokenSpan* span, ReadingList* list) {
+  EntryTextBatch batch;
+  batch.Add(entry, {korean});
+  Status added = batch.Compile(list, kSourceSynthesized, token, n, span->start, n,
+                               static_cast<uint16_t>(span->flags | kTokenSynthesized), 0);
+  if (added <= 0) return added;
+  span->firstLength = span->length;
+  span->longestLength = span->length;
+  return added;
+}
+
+// The modifier of a count and a unit joined by a hyphen ("64-bit": 64비트),
+// appended to |list|; 0 when |token| is no such compound.
+Status CountedUnitReadings(const char* token, int32_t n, int32_t hyphen, TokenSpan* span,
+                           ReadingList* list) {
+  if (hyphen > 6) return 0;
+  for (int32_t i = 0; i < hyphen; ++i)
+    if (!IsDigit(token[i])) return 0;
+  std::string_view unit(token + hyphen + 1, static_cast<size_t>(n - hyphen - 1));
+  for (const auto& [english, korean] : kCountedUnits) {
+    if (unit != english) continue;
+    std::string text(token, static_cast<size_t>(hyphen));
+    text += text_encoding::Cp949(std::string(korean));
+    return WholeTokenReading(" adj::::AX{%s}", text.c_str(), token, n, span, list);
+  }
+  return 0;
+}
+
+// Two nouns joined by a hyphen that no dictionary holds as one word
+// ("system-update tasks", "master-files"): the compound noun that Korean says
+// with both nouns (시스템 업데이트 작업), each in its sense of computing when it
+// has one.  0 when either part is no noun of the dictionaries.
+Status JoinedNounReadings(const char* token, int32_t n, int32_t hyphen, TokenSpan* span,
+                          ReadingList* list) {
+  for (int32_t i = 0; i < n; ++i)
+    if (i != hyphen && !IsLetter(token[i])) return 0;
+  if (hyphen < 2 || n - hyphen - 1 < 2) return 0;
+  // A prefix of meaning is read as one ("cross-compiler": 교차 컴파일러,
+  // "self-check": 자체 검사).
+  std::string first_part(token, static_cast<size_t>(hyphen));
+  for (char& c : first_part) c = IsCapital(c) ? static_cast<char>(c + 32) : c;
+  for (const WordPrefix& prefix : kMeaningPrefixes)
+    if (first_part == prefix.prefix) return 0;
+  char first[64];
+  char second[64];
+  ReadingList readings;
+  Status count = ScratchReadings(token, hyphen, *span, &readings);
+  if (count <= 0 || NounKorean(reinterpret_cast<const Reading*>(readings.base), count,
+                               first, sizeof first) != FirstWord::kNoun)
+    return 0;
+  ReadingList more;
+  count = ScratchReadings(token + hyphen + 1, n - hyphen - 1, *span, &more);
+  if (count <= 0 || NounKorean(reinterpret_cast<const Reading*>(more.base), count, second,
+                               sizeof second) != FirstWord::kNoun)
+    return 0;
+  std::string text = std::string(first) + " " + second;
+  return WholeTokenReading(" nouc:::: {%s}", text.c_str(), token, n, span, list);
+}
+
 }  // namespace
 
 Status SuffixCompoundReadings(const char* text, TokenSpan* span, ReadingList* list) {
@@ -787,7 +858,12 @@ Status SuffixCompoundReadings(const char* text, TokenSpan* span, ReadingList* li
   while (hyphen > 0 && token[hyphen] != '-') --hyphen;
   if (hyphen <= 0 || token[hyphen - 1] == '-') return 0;
   int32_t row = CompoundSuffixRow(token + hyphen + 1, n - hyphen - 1);
-  if (row < 0) return 0;
+  if (row < 0) {
+    if (DictionaryHolds(token, n, *span)) return 0;
+    Status counted = CountedUnitReadings(token, n, hyphen, span, list);
+    if (counted != 0) return counted;
+    return JoinedNounReadings(token, n, hyphen, span, list);
+  }
   for (int32_t i = 0; i < hyphen; ++i)
     if (!IsCodeByte(token[i])) return 0;
   if (!IsLetter(token[0]) && !IsDigit(token[0])) return 0;
@@ -816,14 +892,7 @@ Status SuffixCompoundReadings(const char* text, TokenSpan* span, ReadingList* li
   // a capital begins a sentence.
   bool name = IsCapital(token[0]) && first != FirstWord::kNoun;
   const TemplateList& entry = CompoundEntry(static_cast<size_t>(row), name);
-  EntryTextBatch batch;
-  batch.Add(entry[0], {korean});
-  Status added = batch.Compile(list, kSourceSynthesized, token, n, span->start, n,
-                               static_cast<uint16_t>(span->flags | kTokenSynthesized), 0);
-  if (added <= 0) return added;
-  span->firstLength = span->length;
-  span->longestLength = span->length;
-  return added;
+  return WholeTokenReading(entry[0], korean, token, n, span, list);
 }
 
 Status OpenPluralReadings(const char* text, TokenSpan* span, ReadingList* list) {

@@ -764,6 +764,38 @@ int32_t TokenLength(const char* text, int32_t position, int32_t end, QuoteState 
   return p - position;
 }
 
+bool WrittenInCapitals(const char* text, int32_t start, int32_t end) {
+  int32_t capitals = 0;
+  int32_t p = start;
+  while (p < end && text[p] != '\0') {
+    while (p < end && IsSpaceByte(static_cast<unsigned char>(text[p]))) ++p;
+    int32_t q = p;
+    while (q < end && text[q] != '\0' &&
+           !IsSpaceByte(static_cast<unsigned char>(text[q])))
+      ++q;
+    // The token without the punctuation around it.
+    int32_t a = p, b = q;
+    while (a < b && !IsAsciiAlnum(static_cast<unsigned char>(text[a]))) ++a;
+    while (b > a && !IsAsciiAlnum(static_cast<unsigned char>(text[b - 1]))) --b;
+    int32_t upper = 0, lower = 0;
+    bool code = false;
+    for (int32_t i = a; i < b; ++i) {
+      unsigned char c = static_cast<unsigned char>(text[i]);
+      if (c >= 'A' && c <= 'Z') {
+        ++upper;
+      } else if (c >= 'a' && c <= 'z') {
+        ++lower;
+      } else if (c != '\'' && c != '-') {
+        code = true;  // a digit, '_', '/', '.', a double-byte character...
+      }
+    }
+    if (!code && lower > 0) return false;
+    if (!code && upper >= 2) ++capitals;
+    p = q;
+  }
+  return capitals >= 2;
+}
+
 Status LookUpSentence(const char* text, void* readingBuffer, int32_t bufferBytes,
                       int16_t* inOutStart, int16_t* inOutLength, int32_t mode,
                       int32_t firstWord) {
@@ -788,7 +820,7 @@ Status LookUpSentence(const char* text, void* readingBuffer, int32_t bufferBytes
   pass.text = text;
   pass.marked = marked;
   pass.end = end;
-  pass.mode = mode;
+  pass.mode = WrittenInCapitals(text, start, end) ? (mode | kModeFoldAll) : mode;
   pass.quotes = 0;
   InitReadingList(&pass.list, readingBuffer, static_cast<uint32_t>(bufferBytes));
   ResetSpan(&pass);

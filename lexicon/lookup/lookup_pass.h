@@ -47,6 +47,16 @@ Status LookUpSentence(const char* text, void* readingBuffer, int32_t bufferBytes
                       int16_t* inOutStart, int16_t* inOutLength, int32_t mode,
                       int32_t firstWord);
 
+// Whether the sentence from |start| to |end| is written in capitals (a heading
+// such as "TRANSITION PLAN", a licence's "THE SOFTWARE IS PROVIDED AS IS"): at
+// least two of its words are capitals of two letters or more, and none holds
+// a small letter.  Single letters ("A", "I") and tokens with a digit, an
+// underscore, a slash or a dot inside (code, paths) count neither way.
+// LookUpSentence reads such a sentence with every letter folded, as its
+// lower-case words; acronyms and names keep their own entries, which the
+// folded look-up finds as well.
+bool WrittenInCapitals(const char* text, int32_t start, int32_t end);
+
 // The extent of the token at |position| (the text ends at |end| or at a NUL):
 // a run of more than 4 equal bytes that are neither letters, digits nor a
 // double-byte character; else up to white space or a trailing recognizer,

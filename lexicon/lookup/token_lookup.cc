@@ -1,6 +1,7 @@
 #include "lexicon/lookup/token_lookup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "lexicon/base/case_mode.h"
@@ -253,11 +254,14 @@ void SetTokenCaseMode(const TokenSpan& span, int32_t mode) {
 
 // A small "a" standing alone before a comma, a semicolon, a closing bracket
 // or the end ("[a, b]", "a, b or c", "(a)") is the letter: no article stands
-// there.  Read as the article, it was said as nothing.
+// there.  Read as the article, it was said as nothing.  A span cut short
+// where a nested unit opens (a page's inline element, "a <b>very</b> good
+// program") has not reached the end: the word there follows the article.
 Status ListLetterReadings(const char* text, TokenSpan* span, ReadingList* list) {
   if (span->length != 1 || text[span->start] != 'a') return 0;
   int32_t p = span->start + 1;
   while (p < span->end && text[p] == ' ') ++p;
+  if (p == span->end && std::isalnum(static_cast<unsigned char>(text[p]))) return 0;
   char next = p < span->end ? text[p] : '\0';
   if (next != '\0' && std::strchr(",;)]}", next) == nullptr) return 0;
   static const char* const kLetter[] = {" nouc:::: {%s}"};

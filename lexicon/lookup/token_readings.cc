@@ -1,6 +1,5 @@
 #include "lexicon/lookup/token_readings.h"
 
-#include <climits>
 #include <cstring>
 
 #include "lexicon/dictionaries/dict_record_cache.h"
@@ -17,8 +16,6 @@ constexpr uint32_t kReadingBytes = sizeof(DictReading);
 DictFeatureItem g_items[kMaxDictRecordItems];
 int16_t g_codes[kMaxDictRecordItems];
 char g_texts[kMaxDictRecordBody + 1];
-
-int32_t g_span_limit = INT_MAX;
 
 int32_t RoundUp4(int32_t n) { return (n + 3) & ~3; }
 
@@ -162,9 +159,3 @@ Status AddTokenReadings(ReadingList* list, int32_t sourceKind, const char* spanT
   }
   return appended;
 }
-
-int SpanWithinLimit(SpanRange span) {
-  return static_cast<int32_t>(span.start) + span.length <= g_span_limit ? 1 : 0;
-}
-
-void SetSpanLimit(int32_t limit) { g_span_limit = limit; }

@@ -51,14 +51,4 @@ Status AddTokenReadings(ReadingList* list, int32_t sourceKind, const char* spanT
                         int32_t sourceValue, const char* const* entryTexts,
                         int32_t entryCount, uint32_t filterFlags);
 
-// A span of the sentence, as the look-up's filters see it.
-struct SpanRange {
-  int16_t start;
-  int16_t length;
-};
-// 1 when start + length does not pass the current look-up limit, else 0.
-int SpanWithinLimit(SpanRange span);
-// Sets the look-up limit (a byte offset of the sentence).
-void SetSpanLimit(int32_t limit);
-
 #endif  // VELL_LEXICON_LOOKUP_TOKEN_READINGS_H_

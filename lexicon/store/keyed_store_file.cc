@@ -12,12 +12,14 @@ void* g_write_hook_context = nullptr;
 
 std::FILE* OpenStoreFile(const char* path, OpenMode mode) {
   switch (mode) {
+    // Clients name these files (user and learning dictionaries, edit
+    // files): never followed through a link anywhere on the name.
     case OpenMode::kRead:
-      return regular_file::OpenStream(path, regular_file::Access::kRead);
+      return regular_file::OpenNamedStream(path, regular_file::Access::kRead);
     case OpenMode::kUpdate:
-      return regular_file::OpenStream(path, regular_file::Access::kReadWrite);
+      return regular_file::OpenNamedStream(path, regular_file::Access::kReadWrite);
     case OpenMode::kCreate:
-      return regular_file::CreateNewStream(path);
+      return regular_file::CreateNewNamedStream(path);
   }
   return nullptr;
 }

@@ -27,6 +27,8 @@ class NamedFileTest : public ::testing::Test {
     fs::create_symlink(Outside("victim"), Path("link"));
     fs::create_symlink(Path("nothing"), Path("dangling"));
     fs::create_symlink("/dev/zero", Path("zero"));
+    // A folder link in the middle of a name, to the folder outside.
+    fs::create_directory_symlink(outside_.path(), Path("outdir"));
     // A sparse file one byte over the cap: no disk is spent on it.
     test_files::WriteFile(Path("huge"), "");
     fs::resize_file(Path("huge"), static_cast<uintmax_t>(named_file::kMaxBytes) + 1);
@@ -73,6 +75,7 @@ TEST_F(NamedFileTest, ReadRefusesWhatIsNoRegularFileAtOnce) {
       {"dangling", Origin::kCaller, Error::kLink},
       {"dangling", Origin::kUser, Error::kNotFound},
       {"link", Origin::kCaller, Error::kLink},
+      {"outdir/victim", Origin::kCaller, Error::kLink},
       {"nothing", Origin::kUser, Error::kNotFound},
       {"./relative.txt", Origin::kCaller, Error::kNotAbsolute},
       {"huge", Origin::kCaller, Error::kTooLarge},
@@ -114,6 +117,8 @@ TEST_F(NamedFileTest, WriteRefusesEveryNameThatIsNoRegularFile) {
       {"link", Origin::kUser, Error::kLink},
       {"link", Origin::kCaller, Error::kLink},
       {"dangling", Origin::kCaller, Error::kLink},
+      {"outdir/victim", Origin::kCaller, Error::kLink},
+      {"outdir/new.txt", Origin::kCaller, Error::kLink},
       {"zero", Origin::kUser, Error::kLink},
       {"relative.txt", Origin::kCaller, Error::kNotAbsolute},
       {"no-folder/out.txt", Origin::kCaller, Error::kNotFound},

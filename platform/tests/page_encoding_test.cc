@@ -113,6 +113,10 @@ TEST(PageEncoding, CharactersCp949LacksBecomeReferences) {
   // Thai ko kai and an emoji have no CP949 form; a stray byte is no UTF-8.
   std::string cp949 = Utf8ToCp949KeepingAll("한 \xE0\xB8\x81 \xF0\x9F\x98\x80 \xFF!");
   EXPECT_EQ(Cp949("한") + " &#3585; &#128512; &#65533;!", cp949);
+  // The tag characters, which iconv would pass over, are kept too.
+  EXPECT_EQ(Cp949("한") + "&#917504;a&#917631;",
+            Utf8ToCp949KeepingAll("한\xF3\xA0\x80\x80"
+                                  "a\xF3\xA0\x81\xBF"));
 }
 
 TEST(PageEncoding, Cp949BackToUtf8ReplacesWhatIsNotCp949) {

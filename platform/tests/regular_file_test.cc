@@ -89,3 +89,49 @@ TEST_F(RegularFileTest, ExistsSeesLinksAndPipesToo) {
 }
 
 }  // namespace
+
+// A client's name is followed through no link on its way: a folder link in
+// the middle of the name is refused (ELOOP) for reading, update, a new file
+// and the check alone, while the same file by its real name opens.
+TEST_F(RegularFileTest, ClientNamesAreFollowedThroughNoFolderLink) {
+  namespace fs = std::filesystem;
+  fs::create_directories(Path("real/inner"));
+  test_files::WriteFile(Path("real/inner/dict.udc"), "bytes");
+  fs::create_directory_symlink(Path("real"), Path("via"));
+  fs::create_directory_symlink(Path("real/inner"), Path("real/shortcut"));
+  struct Case {
+    std::string path;
+    bool opens;
+  };
+  const Case cases[] = {
+      {Path("real/inner/dict.udc"), true},
+      {Path("real//inner/./dict.udc"), true},
+      {Path("via/inner/dict.udc"), false},
+      {Path("real/shortcut/dict.udc"), false},
+      {Path("real/inner/../inner/dict.udc"), true},
+      {Path("link"), false},  // a link at the end, as before
+  };
+  for (const Case& c : cases) {
+    const char* path = c.path.c_str();
+    errno = 0;
+    for (auto access : {regular_file::Access::kRead, regular_file::Access::kReadWrite}) {
+      const int fd = regular_file::OpenNamed(path, access);
+      EXPECT_EQ(c.opens, fd >= 0) << c.path;
+      if (fd >= 0) ::close(fd);
+    }
+    if (!c.opens && c.path != Path("link")) {
+      EXPECT_EQ(ELOOP, errno) << c.path;
+      EXPECT_FALSE(regular_file::FoldersWithoutLinks(path)) << c.path;
+      const std::string fresh = c.path.substr(0, c.path.rfind('/')) + "/fresh.udc";
+      EXPECT_EQ(-1, regular_file::CreateNewNamed(fresh.c_str())) << fresh;
+      EXPECT_FALSE(fs::exists(Path("real/inner/fresh.udc"))) << fresh;
+    } else if (c.opens) {
+      EXPECT_TRUE(regular_file::FoldersWithoutLinks(path)) << c.path;
+    }
+  }
+  // The plain road still follows folder links: the person's own names.
+  const int fd =
+      regular_file::Open(Path("via/inner/dict.udc").c_str(), regular_file::Access::kRead);
+  EXPECT_GE(fd, 0);
+  if (fd >= 0) ::close(fd);
+}

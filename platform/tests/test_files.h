@@ -1,5 +1,6 @@
-// Files for the tests of every folder: whole files in and out, a fresh
-// folder per test, and the folders of the fuzz targets' seed inputs.
+// Files for the tests of every folder: whole files in and out, and a fresh
+// folder per test.  (The fuzz targets' seed inputs are written by the seed
+// programs, see platform/fuzz_seeds.h.)
 
 #ifndef VELL_PLATFORM_TESTS_TEST_FILES_H_
 #define VELL_PLATFORM_TESTS_TEST_FILES_H_
@@ -44,16 +45,6 @@ inline int RunCommand(const std::string& command, std::string* output) {
 // Writes |bytes| as the whole file; a test failure when it cannot be written.
 inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
   EXPECT_TRUE(file_bytes::Write(path.string(), bytes)) << "cannot write " << path;
-}
-
-// The folder that a fuzz target's seed inputs are written to, made when it is
-// missing: ${VELL_BINARY_DIR}/fuzz-seeds/<fuzzer>, which scripts/test.sh hands
-// to the target.
-inline std::filesystem::path FuzzSeedFolder(const char* fuzzer) {
-  std::filesystem::path folder =
-      std::filesystem::path(VELL_BINARY_DIR) / "fuzz-seeds" / fuzzer;
-  std::filesystem::create_directories(folder);
-  return folder;
 }
 
 // A fresh folder under the temporary folder for the running test, named after

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,6 +157,73 @@ TEST(TextEncoding, FoldingLongTextGrowsItsBuffer) {
   EXPECT_EQ(3000, folded.folded);
   EXPECT_EQ(3000, folded.lost);
   EXPECT_EQ(3000u * 3u, folded.cp949.size());
+}
+
+// Outside CP949 text shown to a person: what is not CP949 becomes U+FFFD,
+// one mark for a byte that begins no character or for a whole pair that
+// CP949 leaves unassigned, and everything else is kept.
+TEST(TextEncoding, LossyCp949ToUtf8MarksWhatIsNotCp949) {
+  struct Case {
+    std::string cp949;
+    std::string want;
+    int lost;
+  };
+  const Case cases[] = {
+      {"pen\x80", "pen\uFFFD", 1},
+      {"\xB0\xA1 ok", "가 ok", 0},
+      // Windows-1252: an accented letter before a blank, the euro sign.
+      {"caf\xE9 \x80 5", "caf\uFFFD \uFFFD 5", 2},
+      {"a\xB0", "a\uFFFD", 1},  // a lead byte cut off at the end
+      {"\xFF\xFFx", "\uFFFD\uFFFDx", 2},
+      {"\xC9\xA1z\xC6\x53", "\uFFFDz\uFFFD", 2},  // unassigned pairs, each one mark
+      {"\xC6\x52\x81\x41", "힣갂", 0},            // the extension's letter trails
+      {std::string("a\0b", 3), std::string("a\0b", 3), 0},
+      {"", "", 0},
+  };
+  for (const Case& c : cases) {
+    // Twice: the second time the unassigned pairs are known before iconv.
+    for (int pass = 0; pass < 2; ++pass) {
+      int lost = -1;
+      EXPECT_EQ(c.want, text_encoding::Cp949ToUtf8Lossy(c.cp949, &lost)) << c.cp949;
+      EXPECT_EQ(c.lost, lost) << c.cp949;
+    }
+  }
+}
+
+// The conversions that never fail give for a long text what they give for
+// its pieces, whatever mix of ASCII, held, lacking and broken characters it
+// holds; and a valid text comes out as the strict conversion gives it.
+TEST(TextEncoding, LossyConversionsOfLongTextEqualThoseOfTheirPieces) {
+  const std::string utf8_pieces[] = {"plain ",         "한국어 ",    "caf\u00e9 ",
+                                     "\U0001F600",     "\xE9t\xE9 ", "\u0e01",
+                                     "\u201cq\u201d ", "\xC3"};
+  const std::string cp949_pieces[] = {"plain ",   "\xB0\xA1", "\x80",
+                                      "\xC9\xA1", "\xE9 ",    "\xA1\xB0"};
+  std::string utf8;
+  std::string folded_by_piece;
+  int lost_by_piece = 0;
+  std::string cp949;
+  std::string shown_by_piece;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string& u = utf8_pieces[(i * 7) % std::size(utf8_pieces)];
+    utf8 += u;
+    const text_encoding::FoldedText f = text_encoding::Utf8ToCp949Folding(u);
+    folded_by_piece += f.cp949;
+    lost_by_piece += f.lost;
+    const std::string& c = cp949_pieces[(i * 5) % std::size(cp949_pieces)];
+    cp949 += c;
+    shown_by_piece += text_encoding::Cp949ToUtf8Lossy(c);
+  }
+  const text_encoding::FoldedText whole = text_encoding::Utf8ToCp949Folding(utf8);
+  EXPECT_EQ(folded_by_piece, whole.cp949);
+  EXPECT_EQ(lost_by_piece, whole.lost);
+  EXPECT_EQ(shown_by_piece, text_encoding::Cp949ToUtf8Lossy(cp949));
+
+  std::string strict;
+  const std::string korean = text_encoding::Cp949("한국어 text \u201cquoted\u201d 똠");
+  ASSERT_TRUE(Cp949ToUtf8(korean, &strict).ok);
+  EXPECT_EQ(strict, text_encoding::Cp949ToUtf8Lossy(korean));
+  EXPECT_EQ(korean, text_encoding::Utf8ToCp949Folding(strict).cp949);
 }
 
 // The engine reads ASCII punctuation; the text keeps its length and each

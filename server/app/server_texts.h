@@ -13,9 +13,15 @@ inline constexpr char kSetModeError[] = "TS_setmode error!";
 inline constexpr char kTranslateSimpleError[] = "TS_translatesimple error!";
 // What the test command puts between a text and its translation.
 inline constexpr char kTestSeparator[] = "------";
-// The dictionary list and the mode of the test command, the dictionary
-// folder standing for %1.
-inline constexpr char kTestDictList[] = "\tW%1/DICT/ユーザ\tS\tL%1/DICT/学習";
+// The dictionary list and the mode of the test command: the user
+// dictionary for %1 and the learning dictionary for %2, both in the folder
+// DICT of the dictionary folder under the names below.  Dictionaries kept
+// under the names of earlier versions are read where they are.
+inline constexpr char kTestDictList[] = "\tW%1\tS\tL%2";
+inline constexpr char kTestUserDict[] = "user";
+inline constexpr char kTestLearnDict[] = "learn";
+inline constexpr char kOldTestUserDict[] = "ユーザ";
+inline constexpr char kOldTestLearnDict[] = "学習";
 inline constexpr char kTestMode[] = "WPIK/0000000000000000000000060";
 // In place of the failed start of the automation library.
 inline constexpr char kNoSessionBus[] = "세션 버스에 연결할 수 없습니다.";

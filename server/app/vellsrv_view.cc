@@ -1,5 +1,6 @@
 #include "server/app/vellsrv_view.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <memory>
@@ -43,12 +44,23 @@ void CVellsrvView::EndSession() {
   emit sessionsChanged();
 }
 
+QString TestDictPath(const QString& dict_folder, const char* name, const char* old_name) {
+  const QDir folder(dict_folder + QStringLiteral("/DICT"));
+  const QString old = QString::fromUtf8(old_name);
+  if (!folder
+           .entryList({old, old + QStringLiteral(".*")},
+                      QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)
+           .isEmpty())
+    return folder.filePath(old);
+  return folder.filePath(QString::fromUtf8(name));
+}
+
 bool CVellsrvView::PrepareFirstUse() {
   if (session_ == 0) {
     int32_t window_in_id_out = 0;  // no window: the view translates in the call
     int32_t before = core_.open_sessions();
     int32_t result = core_.Init(QFile::encodeName(dict_folder_).constData(),
-                                core_.busy_timeout_ms(), &window_in_id_out);
+                                TranStopControl::kDefaultTimeoutMs, &window_in_id_out);
     if (core_.open_sessions() > before) {
       session_ = window_in_id_out;
       owners_.Add(session_, SessionOwners::Local());
@@ -62,7 +74,11 @@ bool CVellsrvView::PrepareFirstUse() {
   core_.Lock(session_);
   core_.UnLock(session_);
   QByteArray list =
-      QFile::encodeName(QString::fromUtf8(server_texts::kTestDictList).arg(dict_folder_));
+      QFile::encodeName(QString::fromUtf8(server_texts::kTestDictList)
+                            .arg(TestDictPath(dict_folder_, server_texts::kTestUserDict,
+                                              server_texts::kOldTestUserDict),
+                                 TestDictPath(dict_folder_, server_texts::kTestLearnDict,
+                                              server_texts::kOldTestLearnDict)));
   // A dictionary that cannot be opened is told, and the test goes on: the
   // engine translates without the user's dictionaries.
   if (core_.SetDictName(session_, list.constData(), 1) < 0) {

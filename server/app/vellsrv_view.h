@@ -17,6 +17,11 @@
 #include "server/dbus/session_owners.h"
 #include "server/server_core.h"
 
+// The test command's dictionary |name| in the folder DICT of |dict_folder|;
+// one that an earlier version kept there as |old_name| (a file of that base
+// name, or a folder) is used in its place.
+QString TestDictPath(const QString& dict_folder, const char* name, const char* old_name);
+
 class CVellsrvView : public QPlainTextEdit {
   Q_OBJECT
 

@@ -526,11 +526,14 @@ int32_t GetTranResult(DocumentCall& c) {
   int32_t info_result = 0;
   int32_t info_size = 0;
   SegmentBytes segments{};
+  bool taken = false;
   int32_t result = c.core.GetTranResult(
       id, &size, out, &info_result, &info_size,
-      std::span<uint8_t>(reinterpret_cast<uint8_t*>(info.data()), info.size()), segments);
-  bool taken = result != status::kNoRoom && result != status::kEngineBusy &&
-               result != status::kBadArgument && result != kNoResultForSession;
+      std::span<uint8_t>(reinterpret_cast<uint8_t*>(info.data()), info.size()), segments,
+      &taken);
+  // The target table comes back with every answer taken, and only then: a
+  // caller tells a refused fetch (the answer stays) from a translation that
+  // failed with a code a refusal also has.
   auto written = [](const auto& buffer, int32_t count) {
     size_t length = std::min(static_cast<size_t>(std::max(count, 0)), buffer.size());
     return QByteArray(buffer.data(), static_cast<qsizetype>(length));

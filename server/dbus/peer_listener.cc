@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -64,8 +65,9 @@ class PeerListener::Road {
   bool Start() {
     if (wake_ < 0) return false;
     dbus_server_set_new_connection_function(server_, &Road::Accept, this, nullptr);
-    if (!dbus_server_set_watch_functions(server_, &Road::AddWatch, &Road::RemoveWatch,
-                                         &Road::ToggleWatch, this, nullptr) ||
+    if (!dbus_server_set_watch_functions(server_, &Road::AddServerWatch,
+                                         &Road::RemoveServerWatch,
+                                         &Road::ToggleServerWatch, this, nullptr) ||
         !dbus_server_set_timeout_functions(server_, &Road::AddTimeout,
                                            &Road::RemoveTimeout, nullptr, this, nullptr))
       return false;
@@ -100,15 +102,31 @@ class PeerListener::Road {
  private:
   using Clock = std::chrono::steady_clock;
 
-  // One direct connection: the caller's name, whether it has closed, and
-  // until when it may take to authenticate.
+  // How long the listening socket is left alone after accept failed.
+  static constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+
+  // One direct connection: the caller's name, when it was accepted or made
+  // its last call, until when it may take to authenticate, and whether its
+  // calls are left unread while it has replies to take.
   struct Peer {
     Road* road;
     DBusConnection* connection;
     QString name;
+    Clock::time_point quiet_since;
     Clock::time_point auth_deadline;
     bool authenticated = false;
     bool closed = false;
+    bool held = false;
+    // Whether it held a session after its last Init or End (only its own
+    // calls open or end its sessions).
+    bool holds_session = false;
+  };
+
+  // A socket libdbus wants watched: a connection's (peer), or the listening
+  // socket's (no peer).
+  struct Watched {
+    DBusWatch* watch;
+    Peer* peer;
   };
 
   void Wake() {
@@ -119,65 +137,84 @@ class PeerListener::Road {
 
   bool OnLoopThread() const { return std::this_thread::get_id() == loop_id_; }
 
-  // The worker has finished and told its client: the client's next call
-  // (the one that fetches the answer) is on its way.  Any thread.
-  void WarmUp() {
-    warm_.store(true);
-    if (!OnLoopThread()) Wake();
+  bool HoldsSession(const Peer& peer) const {
+    return peer.authenticated && listener_.object_.owners().HasSessions(peer.name);
   }
 
-  // Closes the connections that are past their time to authenticate; the
-  // milliseconds until the next of the others' deadlines, or -1 (none).
-  int CloseUnauthenticated(Clock::time_point now) {
-    int wait_ms = -1;
+  // Closes the connections past their time to authenticate and those that
+  // hold no session and have been quiet too long; the milliseconds until the
+  // next of the others' deadlines, or -1 (none).
+  int CloseOverdue(Clock::time_point now) {
+    const auto idle = std::chrono::milliseconds(listener_.idle_timeout_ms_.load());
+    Clock::time_point next = Clock::time_point::max();
     for (Peer& peer : peers_) {
-      if (peer.authenticated || peer.closed) continue;
-      if (dbus_connection_get_is_authenticated(peer.connection)) {
+      if (peer.closed) continue;
+      if (!peer.authenticated && dbus_connection_get_is_authenticated(peer.connection)) {
         peer.authenticated = true;
+      }
+      if (!peer.authenticated) {
+        if (now >= peer.auth_deadline) {
+          peer.closed = true;  // Sweep closes it
+          continue;
+        }
+        next = std::min(next, peer.auth_deadline);
         continue;
       }
-      if (now >= peer.auth_deadline) {
-        peer.closed = true;  // Sweep closes it
-        continue;
+      if (now - peer.quiet_since >= idle) {
+        if (!HoldsSession(peer)) {
+          peer.closed = true;
+          continue;
+        }
+        // A session's holder is looked at again after another while.
+        peer.quiet_since = now;
       }
-      auto left = std::chrono::ceil<std::chrono::milliseconds>(peer.auth_deadline - now);
-      int ms = static_cast<int>(left.count());
-      if (wait_ms < 0 || ms < wait_ms) wait_ms = ms;
+      next = std::min(next, peer.quiet_since + idle);
     }
-    return wait_ms;
+    if (now < accept_paused_until_) next = std::min(next, accept_paused_until_);
+    if (next == Clock::time_point::max()) return -1;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(next - now);
+    return static_cast<int>(std::clamp<int64_t>(left.count(), 0, INT32_MAX));
+  }
+
+  // True while |peer| has more replies unread than the bound.
+  bool OverReplyBound(const Peer& peer) const {
+    return static_cast<int64_t>(dbus_connection_get_outgoing_size(peer.connection)) >
+           listener_.reply_bound_.load();
   }
 
   void Run() {
     loop_id_ = std::this_thread::get_id();
     std::vector<pollfd> fds;
-    std::vector<DBusWatch*> polled;
-    auto linger_end = Clock::time_point::min();
+    std::vector<Watched> polled;
     for (;;) {
+      const Clock::time_point now = Clock::now();
+      const int wait_ms = CloseOverdue(now);
+      Sweep();
+      for (Peer& peer : peers_) peer.held = OverReplyBound(peer);
+      const bool accepting = now >= accept_paused_until_;
       {
         std::lock_guard<std::mutex> lock(mu_);
         if (stop_) break;
         fds.assign(1, pollfd{wake_, POLLIN, 0});
-        polled.assign(1, nullptr);
-        for (DBusWatch* watch : watches_) {
-          if (!dbus_watch_get_enabled(watch)) continue;
-          unsigned flags = dbus_watch_get_flags(watch);
+        polled.assign(1, Watched{nullptr, nullptr});
+        for (const Watched& watched : watches_) {
+          if (!dbus_watch_get_enabled(watched.watch)) continue;
+          if (watched.peer == nullptr && !accepting) continue;
+          unsigned flags = dbus_watch_get_flags(watched.watch);
+          // A held connection's calls wait in its socket; its end and its
+          // errors are still heard (poll tells them whatever is asked).
+          if (watched.peer != nullptr && watched.peer->held)
+            flags &= ~DBUS_WATCH_READABLE;
           short events = 0;
           if (flags & DBUS_WATCH_READABLE) events |= POLLIN;
           if (flags & DBUS_WATCH_WRITABLE) events |= POLLOUT;
-          fds.push_back(pollfd{dbus_watch_get_unix_fd(watch), events, 0});
-          polled.push_back(watch);
+          fds.push_back(pollfd{dbus_watch_get_unix_fd(watched.watch), events, 0});
+          polled.push_back(watched);
         }
       }
-      // Right after an answer the loop looks again without sleeping, until
-      // the linger is over, unless the worker has the engine: the two would
-      // take turns on the core.  Otherwise it sleeps until a socket speaks
-      // or a connection's time to authenticate runs out.
-      const Clock::time_point now = Clock::now();
-      const int auth_wait_ms = CloseUnauthenticated(now);
-      Sweep();
-      const bool lingering =
-          now < linger_end && !listener_.object_.core().WorkerHasWork();
-      int ready = ::poll(fds.data(), fds.size(), lingering ? 0 : auth_wait_ms);
+      // Sleeps until a socket speaks, another thread wakes it, or a deadline
+      // comes.
+      int ready = ::poll(fds.data(), fds.size(), wait_ms);
       if (ready < 0 && errno != EINTR) break;
       if (ready <= 0) continue;
       if (fds[0].revents & POLLIN) {
@@ -190,7 +227,8 @@ class PeerListener::Road {
         {
           // A watch that an earlier one's handling removed is gone.
           std::lock_guard<std::mutex> lock(mu_);
-          if (std::find(watches_.begin(), watches_.end(), polled[i]) == watches_.end())
+          if (std::none_of(watches_.begin(), watches_.end(),
+                           [&](const Watched& w) { return w.watch == polled[i].watch; }))
             continue;
         }
         unsigned flags = 0;
@@ -198,17 +236,15 @@ class PeerListener::Road {
         if (fds[i].revents & POLLOUT) flags |= DBUS_WATCH_WRITABLE;
         if (fds[i].revents & POLLERR) flags |= DBUS_WATCH_ERROR;
         if (fds[i].revents & POLLHUP) flags |= DBUS_WATCH_HANGUP;
-        dbus_watch_handle(polled[i], flags);
+        const bool listening = polled[i].peer == nullptr;
+        accepted_ = false;
+        dbus_watch_handle(polled[i].watch, flags);
+        // The socket said a client waits, and none was taken: accept failed
+        // (no descriptor left, most likely), and would fail again at once.
+        if (listening && (flags & DBUS_WATCH_READABLE) && !accepted_)
+          accept_paused_until_ = Clock::now() + kAcceptPause;
       }
-      answered_ = false;
-      for (Peer& peer : peers_) {
-        while (dbus_connection_dispatch(peer.connection) == DBUS_DISPATCH_DATA_REMAINS) {
-        }
-      }
-      if (warm_.exchange(false) || answered_) {
-        linger_end =
-            Clock::now() + std::chrono::microseconds(listener_.linger_us_.load());
-      }
+      for (Peer& peer : peers_) Dispatch(peer);
       Sweep();
       bool close_server = false;
       {
@@ -224,6 +260,18 @@ class PeerListener::Road {
     }
     Sweep();
     CloseServer();
+  }
+
+  // Answers the calls |peer|'s connection has read, until its unread
+  // replies pass the bound.
+  void Dispatch(Peer& peer) {
+    while (!peer.closed) {
+      if (OverReplyBound(peer)) {
+        peer.held = true;
+        return;
+      }
+      if (dbus_connection_dispatch(peer.connection) != DBUS_DISPATCH_DATA_REMAINS) return;
+    }
   }
 
   // The socket goes (without mu_: libdbus takes its watch back).
@@ -261,45 +309,66 @@ class PeerListener::Road {
     }
   }
 
+  // Room for one more connection: true when there is, after closing the
+  // connection quiet longest of those that hold no session when the road is
+  // full; false when every connection holds a session.
+  bool MakeRoom() {
+    const int limit = std::max(1, listener_.max_connections_.load());
+    int kept = 0;
+    Peer* quietest = nullptr;
+    for (Peer& peer : peers_) {
+      if (peer.closed) continue;
+      ++kept;
+      if (peer.holds_session) continue;
+      if (quietest == nullptr || peer.quiet_since < quietest->quiet_since)
+        quietest = &peer;
+    }
+    if (kept < limit) return true;
+    if (quietest == nullptr) return false;
+    quietest->closed = true;  // Sweep closes it
+    return true;
+  }
+
   static void Accept(DBusServer*, DBusConnection* connection, void* self) {
     auto* road = static_cast<Road*>(self);
+    road->accepted_ = true;
+    // Refused: libdbus closes a connection that nobody took a reference to.
+    if (!road->MakeRoom()) return;
     dbus_connection_ref(connection);
     dbus_connection_set_unix_user_function(connection, SameUser, nullptr, nullptr);
     dbus_connection_set_allow_anonymous(connection, FALSE);
     dbus_connection_set_exit_on_disconnect(connection, FALSE);
+    const Clock::time_point now = Clock::now();
     Peer& peer = road->peers_.emplace_back(
         Peer{road, connection,
-             DocumentBusObject::PeerPrefix() + QString::number(++road->serial_),
-             Clock::now() +
-                 std::chrono::milliseconds(road->listener_.auth_timeout_ms_.load())});
+             DocumentBusObject::PeerPrefix() + QString::number(++road->serial_), now,
+             now + std::chrono::milliseconds(road->listener_.auth_timeout_ms_.load())});
+    ++road->listener_.connections_;
     dbus_connection_add_filter(connection, &Road::Filter, &peer, nullptr);
     dbus_connection_set_wakeup_main_function(connection, &Road::WakeMain, road, nullptr);
-    if (!dbus_connection_set_watch_functions(connection, &Road::AddWatch,
-                                             &Road::RemoveWatch, &Road::ToggleWatch, road,
-                                             nullptr) ||
+    if (!dbus_connection_set_watch_functions(connection, &Road::AddPeerWatch,
+                                             &Road::RemovePeerWatch,
+                                             &Road::TogglePeerWatch, &peer, nullptr) ||
         !dbus_connection_set_timeout_functions(connection, &Road::AddTimeout,
                                                &Road::RemoveTimeout, nullptr, road,
                                                nullptr)) {
       peer.closed = true;
       return;
     }
-    ++road->listener_.connections_;
     // The notices of this connection's sessions go to it, from whatever
     // thread finishes them (libdbus sends from any thread and wakes the
     // loop to write what the socket did not take at once).
-    road->listener_.object_.AddPeer(
-        peer.name, [road, connection](int window, int command_id) {
-          DBusMessage* signal = dbus_message_new_signal(kDocumentPath, kDocumentInterface,
-                                                        kCompletionSignal);
-          if (signal == nullptr) return;
-          dbus_int32_t w = window;
-          dbus_int32_t c = command_id;
-          if (dbus_message_append_args(signal, DBUS_TYPE_INT32, &w, DBUS_TYPE_INT32, &c,
-                                       DBUS_TYPE_INVALID))
-            dbus_connection_send(connection, signal, nullptr);
-          dbus_message_unref(signal);
-          road->WarmUp();
-        });
+    road->listener_.object_.AddPeer(peer.name, [connection](int window, int command_id) {
+      DBusMessage* signal =
+          dbus_message_new_signal(kDocumentPath, kDocumentInterface, kCompletionSignal);
+      if (signal == nullptr) return;
+      dbus_int32_t w = window;
+      dbus_int32_t c = command_id;
+      if (dbus_message_append_args(signal, DBUS_TYPE_INT32, &w, DBUS_TYPE_INT32, &c,
+                                   DBUS_TYPE_INVALID))
+        dbus_connection_send(connection, signal, nullptr);
+      dbus_message_unref(signal);
+    });
   }
 
   static DBusHandlerResult Filter(DBusConnection* connection, DBusMessage* message,
@@ -311,13 +380,19 @@ class PeerListener::Road {
     }
     if (dbus_message_get_type(message) != DBUS_MESSAGE_TYPE_METHOD_CALL)
       return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+    // Only an authenticated connection's calls are read.
+    peer->authenticated = true;
     peer->road->Answer(connection, message, peer->name);
+    peer->quiet_since = Clock::now();
+    const char* member = dbus_message_get_member(message);
+    if (member != nullptr &&
+        (std::strcmp(member, "Init") == 0 || std::strcmp(member, "End") == 0))
+      peer->holds_session = peer->road->HoldsSession(*peer);
     return DBUS_HANDLER_RESULT_HANDLED;
   }
 
   // Answers one call here, on the thread that read it.
   void Answer(DBusConnection* connection, DBusMessage* message, const QString& caller) {
-    answered_ = true;
     const bool wants_reply = !dbus_message_get_no_reply(message);
     auto send = [&](DBusMessage* reply) {
       if (reply == nullptr) return;
@@ -358,31 +433,48 @@ class PeerListener::Road {
     });
   }
 
-  static dbus_bool_t AddWatch(DBusWatch* watch, void* self) {
-    auto* road = static_cast<Road*>(self);
+  // The listening socket's watches are given the road, a connection's its
+  // peer.
+  static dbus_bool_t AddServerWatch(DBusWatch* watch, void* self) {
+    return static_cast<Road*>(self)->Watch(watch, nullptr);
+  }
+  static dbus_bool_t AddPeerWatch(DBusWatch* watch, void* data) {
+    auto* peer = static_cast<Peer*>(data);
+    return peer->road->Watch(watch, peer);
+  }
+  static void RemoveServerWatch(DBusWatch* watch, void* self) {
+    static_cast<Road*>(self)->Unwatch(watch);
+  }
+  static void RemovePeerWatch(DBusWatch* watch, void* data) {
+    static_cast<Peer*>(data)->road->Unwatch(watch);
+  }
+  static void ToggleServerWatch(DBusWatch*, void* self) {
+    static_cast<Road*>(self)->WakeFromElsewhere();
+  }
+  static void TogglePeerWatch(DBusWatch*, void* data) {
+    static_cast<Peer*>(data)->road->WakeFromElsewhere();
+  }
+  static void WakeMain(void* self) { static_cast<Road*>(self)->WakeFromElsewhere(); }
+
+  dbus_bool_t Watch(DBusWatch* watch, Peer* peer) {
     {
-      std::lock_guard<std::mutex> lock(road->mu_);
-      road->watches_.push_back(watch);
+      std::lock_guard<std::mutex> lock(mu_);
+      watches_.push_back(Watched{watch, peer});
     }
-    if (!road->OnLoopThread()) road->Wake();
+    WakeFromElsewhere();
     return TRUE;
   }
 
-  static void RemoveWatch(DBusWatch* watch, void* self) {
-    auto* road = static_cast<Road*>(self);
-    std::lock_guard<std::mutex> lock(road->mu_);
-    road->watches_.erase(std::remove(road->watches_.begin(), road->watches_.end(), watch),
-                         road->watches_.end());
+  void Unwatch(DBusWatch* watch) {
+    std::lock_guard<std::mutex> lock(mu_);
+    watches_.erase(std::remove_if(watches_.begin(), watches_.end(),
+                                  [&](const Watched& w) { return w.watch == watch; }),
+                   watches_.end());
   }
 
-  static void ToggleWatch(DBusWatch*, void* self) {
-    auto* road = static_cast<Road*>(self);
-    if (!road->OnLoopThread()) road->Wake();
-  }
-
-  static void WakeMain(void* self) {
-    auto* road = static_cast<Road*>(self);
-    if (!road->OnLoopThread()) road->Wake();
+  // Another thread changed what the loop watches: the loop looks again.
+  void WakeFromElsewhere() {
+    if (!OnLoopThread()) Wake();
   }
 
   // No call of the server's waits for a reply: libdbus's time-outs (of
@@ -400,12 +492,14 @@ class PeerListener::Road {
   bool stop_ = false;
   bool stop_listening_ = false;
   bool listening_closed_ = false;
-  std::vector<DBusWatch*> watches_;
-  // The loop thread's own: the connections and the count of names given.
+  std::vector<Watched> watches_;
+  // The loop thread's own: the connections, the count of names given,
+  // whether the last look at the listening socket took a connection, and
+  // until when the listening socket is left alone.
   std::list<Peer> peers_;
   int serial_ = 0;
-  bool answered_ = false;
-  std::atomic<bool> warm_{false};
+  bool accepted_ = false;
+  Clock::time_point accept_paused_until_ = Clock::time_point::min();
 };
 
 PeerListener::PeerListener(DocumentBusObject& object, QObject* parent)

@@ -15,16 +15,27 @@
 // socket, answers each call there through the automation object and writes
 // the reply: no hand-over to another thread on the way (libdbus, not Qt's
 // D-Bus, whose connections hand each message over to the thread of their
-// objects).  After an answer the thread keeps looking for the next call for
-// a short while (the linger, SetLinger) before it sleeps, so that a client's
-// next call in a run finds it, and the engine's caches, still awake; an idle
-// server sleeps.  It never lingers while the worker has a request queued or
-// running (the two would share the server's core); when the worker's last
-// request is done and its notice sent, the thread lingers for the call that
-// fetches the answer.
+// objects).  Between calls the thread sleeps in poll until a socket speaks,
+// a deadline below comes, or another thread wakes it (a notice the worker
+// sends): it never polls without sleeping, so an idle server takes no
+// processor time.
 //
-// A connection that has not finished authenticating within a few seconds
-// (SetAuthTimeout) is closed: it would hold its place for good.
+// What a connection may hold is bounded, so that no client, however it
+// behaves, takes the road (or the descriptors) from the others:
+// - A connection that has not finished authenticating within a few seconds
+//   (SetAuthTimeout) is closed.
+// - A connection that holds no session and has made no call for a while
+//   (SetIdleTimeout) is closed; one that holds a session stays.
+// - At most SetMaxConnections connections are kept.  A new one at the limit
+//   takes the place of the one that has been quiet longest among those that
+//   hold no session (an unauthenticated one has made no call at all); when
+//   every connection holds a session, the new one is refused.  The limit is
+//   above the number of sessions, so a new client always finds a place.
+// - While the replies a connection has not read add up to more than
+//   SetReplyBound bytes, its calls are not read (its socket fills and its
+//   client waits); reading resumes once it has taken its replies.
+// - When accept fails (no descriptor left), the socket is left alone for a
+//   moment instead of being asked again at once.
 
 #ifndef VELL_SERVER_DBUS_PEER_LISTENER_H_
 #define VELL_SERVER_DBUS_PEER_LISTENER_H_
@@ -33,6 +44,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 class DocumentBusObject;
@@ -64,15 +76,25 @@ class PeerListener : public QObject {
   // Direct connections served now.
   int connections() const { return connections_.load(); }
 
-  // How long, in microseconds, the road's thread looks for the next call
-  // after an answer before it sleeps (0: it sleeps at once).  Any thread.
-  void SetLinger(int microseconds) { linger_us_.store(microseconds); }
-  static constexpr int kDefaultLingerUs = 300;
-
   // How long, in milliseconds, a new connection has to authenticate before
   // it is closed.  Any thread; counts for connections accepted after it.
   void SetAuthTimeout(int milliseconds) { auth_timeout_ms_.store(milliseconds); }
   static constexpr int kDefaultAuthTimeoutMs = 5000;
+
+  // How long, in milliseconds, a connection that holds no session may stay
+  // without a call before it is closed.  Any thread.
+  void SetIdleTimeout(int milliseconds) { idle_timeout_ms_.store(milliseconds); }
+  static constexpr int kDefaultIdleTimeoutMs = 60000;
+
+  // How many connections are kept at most, authenticated or not (above the
+  // 128 sessions).  Any thread; counts from the next connection accepted.
+  void SetMaxConnections(int count) { max_connections_.store(count); }
+  static constexpr int kDefaultMaxConnections = 256;
+
+  // How many bytes of replies one connection may leave unread before its
+  // calls are no longer read (one reply may pass it).  Any thread.
+  void SetReplyBound(int64_t bytes) { reply_bound_.store(bytes); }
+  static constexpr int64_t kDefaultReplyBound = int64_t{8} << 20;
 
  signals:
   // A direct connection closed and its sessions ended (emitted on the road's
@@ -87,8 +109,10 @@ class PeerListener : public QObject {
   QByteArray address_;
   QString socket_path_;
   std::atomic<int> connections_{0};
-  std::atomic<int> linger_us_{kDefaultLingerUs};
   std::atomic<int> auth_timeout_ms_{kDefaultAuthTimeoutMs};
+  std::atomic<int> idle_timeout_ms_{kDefaultIdleTimeoutMs};
+  std::atomic<int> max_connections_{kDefaultMaxConnections};
+  std::atomic<int64_t> reply_bound_{kDefaultReplyBound};
 };
 
 #endif  // VELL_SERVER_DBUS_PEER_LISTENER_H_

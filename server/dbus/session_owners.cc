@@ -24,6 +24,10 @@ QString SessionOwners::OwnerOf(int32_t id) const {
 
 bool SessionOwners::Has(int32_t id) const { return table_.Has(id); }
 
+bool SessionOwners::HasSessions(const QString& owner) const {
+  return table_.HasSessions(owner.toStdString());
+}
+
 void SessionOwners::Add(int32_t id, const QString& owner) {
   bool first_session = table_.Add(id, owner.toStdString());
   if (!first_session || !IsBusName(owner)) return;

@@ -35,6 +35,8 @@ class SessionOwners : public QObject {
   // Empty when the session has no owner (it is not open).
   QString OwnerOf(int32_t id) const;
   bool Has(int32_t id) const;
+  // True while owner has a session open.
+  bool HasSessions(const QString& owner) const;
 
   // Records a new session.  A bus owner is watched from now on: when it is
   // already gone, or leaves later, ownerLeft reports its sessions.  An owner

@@ -124,12 +124,6 @@ class Harness {
     SegmentBytes segments{};
     server_->TranslateSimple(keeper_, 1, "A.", &size, out, segments, 0);
     server_->UnLock(keeper_);
-    // An input's Init may have changed the time-out of every session.
-    if (server_->busy_timeout_ms() != kTimeoutMs) {
-      int32_t window = 0;
-      server_->Init(nullptr, kTimeoutMs, &window);
-      server_->End(window);
-    }
     RestoreSnapshot();
   }
 
@@ -656,7 +650,8 @@ class Harness {
         std::vector<char> out = sized(in.Capacity());
         std::vector<char> info = sized(in.Capacity());
         SegmentBytes info_segments{};
-        sv.GetTranResult(id, &a, out, &b, &c, bytes_of(info), info_segments);
+        bool taken = false;
+        sv.GetTranResult(id, &a, out, &b, &c, bytes_of(info), info_segments, &taken);
         break;
       }
       default:

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -32,6 +33,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lexicon/base/status.h"
@@ -297,6 +299,57 @@ TEST_F(BusTest, QueuedSentencesSignalInTheirOrderAndAnswerInKorean) {
   EXPECT_EQ(0, b_->Call("End", b));
 }
 
+// A translation that fails with a code a refused fetch also gives (a segment
+// table whose count is 0xffff: -1001) is an answer taken, told by its target
+// table: the next fetch gives the next sentence, in Korean.
+TEST_F(BusTest, AFailedQueuedTranslationIsToldFromARefusedFetch) {
+  int32_t a = a_->Open(11);
+  a_->completions.clear();
+  QByteArray bad_table(200, '\0');
+  bad_table[0] = '\xff';
+  bad_table[1] = '\xff';
+  int command = 300;
+  for (const QByteArray& table : {bad_table, QByteArray(200, '\0')}) {
+    QDBusReply<int> queued = a_->proxy->QueueTranslation(a, 1, QByteArray("I love you."),
+                                                         table, 65536, command++);
+    ASSERT_TRUE(queued.isValid()) << qPrintable(queued.error().message());
+    ASSERT_EQ(0, queued.value());
+  }
+  while (a_->completions.count() < 2) ASSERT_TRUE(a_->completions.wait(kSignalWaitMs));
+
+  struct Fetched {
+    int32_t result = INT32_MIN;
+    QByteArray text;
+    QByteArray segments;
+  };
+  auto fetch = [&] {
+    Fetched fetched;
+    int32_t size = 0;
+    int32_t info_result = 0;
+    int32_t info_size = 0;
+    QByteArray info;
+    QDBusReply<int> reply =
+        a_->proxy->GetTranResult(a, kCapacity, 65536, size, fetched.text, info_result,
+                                 info_size, info, fetched.segments);
+    EXPECT_TRUE(reply.isValid()) << qPrintable(reply.error().message());
+    if (reply.isValid()) fetched.result = reply.value();
+    return fetched;
+  };
+  Fetched failed = fetch();
+  EXPECT_EQ(status::kBadArgument, failed.result);
+  EXPECT_EQ(200, failed.segments.size());
+  Fetched next = fetch();
+  EXPECT_EQ(0, next.result);
+  EXPECT_EQ(200, next.segments.size());
+  std::string utf8;
+  ASSERT_TRUE(text_encoding::Cp949ToUtf8(next.text.constData(), &utf8).ok);
+  EXPECT_EQ("나는 너를 사랑한다.", utf8);
+  Fetched none = fetch();
+  EXPECT_EQ(1, none.result);
+  EXPECT_TRUE(none.segments.isEmpty());
+  EXPECT_EQ(0, a_->Call("End", a));
+}
+
 // A session answers only the connection that opened it.
 TEST_F(BusTest, ACallNamingTheOtherConnectionsSessionIsRefused) {
   int32_t a = a_->Open(11);
@@ -310,6 +363,32 @@ TEST_F(BusTest, ACallNamingTheOtherConnectionsSessionIsRefused) {
   EXPECT_EQ(0, a_->Translate(a, kSentence, 0, &out));
   EXPECT_EQ(0, a_->Call("End", a));
   EXPECT_EQ(0, b_->Call("End", b));
+}
+
+// Another client's busy time-out is its own: after its Init with 1, 0 or
+// -1 ms, this client's sentences still come back in Korean, before and after
+// the other has gone.
+TEST_F(BusTest, AnotherClientsBusyTimeoutLeavesThisClientsTranslationsAlone) {
+  int32_t a = a_->Open(11);
+  auto translates_into_korean = [&] {
+    QByteArray out;
+    EXPECT_EQ(0, a_->Translate(a, kSentence, 0, &out));
+    std::string utf8;
+    EXPECT_TRUE(text_encoding::Cp949ToUtf8(out.constData(), &utf8).ok);
+    EXPECT_TRUE(QString::fromStdString(utf8).contains(QRegularExpression("\\p{Hangul}")))
+        << utf8;
+  };
+  for (int32_t timeout : {1, 0, -1}) {
+    SCOPED_TRACE(timeout);
+    int32_t b = 0;
+    QDBusReply<int> init = b_->proxy->Init(QByteArray(), timeout, 22, b);
+    ASSERT_TRUE(init.isValid()) << qPrintable(init.error().message());
+    ASSERT_EQ(0, init.value());
+    translates_into_korean();
+    EXPECT_EQ(0, b_->Call("End", b));
+    translates_into_korean();
+  }
+  EXPECT_EQ(0, a_->Call("End", a));
 }
 
 // A connection that leaves the bus ends its sessions: its lock goes, and its
@@ -479,7 +558,7 @@ TEST_F(BusTest, CorrectionsChangeTheNextTranslationAndOutliveTheServer) {
   int32_t runs = user.WordAt(8);
   WordList kinds = user.GetHinShi(runs);
   EXPECT_EQ(3, kinds.value);
-  EXPECT_EQ((std::vector<std::string>{"자돈사", "타돈사", "명사"}), kinds.texts);
+  EXPECT_EQ((std::vector<std::string>{"자동사", "타동사", "명사"}), kinds.texts);
   ASSERT_EQ(0, user.client.proxy->SetHinShi(user.id, runs, 1).value());
   EXPECT_EQ("개는 빨리 실행한다.", user.Current());
 
@@ -637,6 +716,139 @@ TEST_F(BusTest, TheDirectRoadsSessionsAreItsOwnAndEndWithIt) {
   EXPECT_EQ(d, a_->Open(11));  // the freed id
   EXPECT_EQ(0, a_->Call("End", d));
   EXPECT_EQ(0, b_->Call("End", b));
+}
+
+// A socket connected to the direct road at |socket|; -1 when it cannot be.
+int ConnectToRoad(const std::string& socket) {
+  sockaddr_un where{};
+  where.sun_family = AF_UNIX;
+  if (socket.size() >= sizeof where.sun_path) return -1;
+  std::memcpy(where.sun_path, socket.data(), socket.size());
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Authenticates |fd| as this user (EXTERNAL) and begins, saying nothing
+// more; true when the server said OK.
+bool AuthenticateByHand(int fd) {
+  std::string hex;
+  for (unsigned char c : std::to_string(::geteuid())) {
+    static const char kDigits[] = "0123456789abcdef";
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 15];
+  }
+  const std::string hello = std::string(1, '\0') + "AUTH EXTERNAL " + hex + "\r\n";
+  if (::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL) !=
+      static_cast<ssize_t>(hello.size()))
+    return false;
+  std::string line;
+  while (line.find("\r\n") == std::string::npos) {
+    pollfd watched{fd, POLLIN, 0};
+    if (::poll(&watched, 1, kSignalWaitMs) <= 0) return false;
+    char buffer[256];
+    ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+    if (got <= 0) return false;
+    line.append(buffer, static_cast<size_t>(got));
+  }
+  return line.rfind("OK ", 0) == 0 && ::send(fd, "BEGIN\r\n", 7, MSG_NOSIGNAL) == 7;
+}
+
+// The soft and hard limits on open descriptors of process |pid|, as
+// /proc/PID/limits gives them ("unlimited" is -1).
+std::pair<long long, long long> DescriptorLimits(uint pid) {
+  QFile file(QStringLiteral("/proc/%1/limits").arg(pid));
+  if (!file.open(QIODevice::ReadOnly)) return {0, 0};
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (!line.startsWith("Max open files")) continue;
+    QList<QByteArray> fields = line.mid(14).simplified().split(' ');
+    if (fields.size() < 2) break;
+    auto value = [](const QByteArray& field) {
+      return field == "unlimited" ? -1LL : field.toLongLong();
+    };
+    return {value(fields[0]), value(fields[1])};
+  }
+  return {0, 0};
+}
+
+// More connections than the descriptors a server has by default: silent
+// ones, ones that stop halfway through authenticating, and authenticated
+// ones that never call.  The server holds them to its cap, the client whose
+// session was open before goes on, and a new client gets its Korean at once
+// (run_bus_test.sh starts the bus with a soft limit of 1024, which the
+// server raises).
+TEST_F(BusTest, TheDirectRoadServesANewClientAfterAFloodOfConnections) {
+  constexpr int kFlood = 1100;
+  rlimit limit{};
+  ASSERT_EQ(0, ::getrlimit(RLIMIT_NOFILE, &limit));
+  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < kFlood + 256)
+    GTEST_SKIP() << "the hard limit on descriptors is " << limit.rlim_max;
+  rlimit raised = limit;
+  raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? kFlood + 1024 : limit.rlim_max;
+  ASSERT_EQ(0, ::setrlimit(RLIMIT_NOFILE, &raised));
+
+  QDBusReply<uint> pid = a_->connection.interface()->servicePid(kVellsrvService);
+  ASSERT_TRUE(pid.isValid());
+  auto [soft, hard] = DescriptorLimits(pid.value());
+  EXPECT_EQ(hard, soft);
+
+  QByteArray address = DirectAddress(*a_);
+  std::string socket = peer_socket::PrivateSocketOf(address.toStdString());
+  Client before("direct-before-flood", address);
+  int32_t id = before.Open(61);
+  ASSERT_GT(id, 0);
+
+  std::vector<int> flood;
+  for (int i = 0; i < kFlood; ++i) {
+    int fd = ConnectToRoad(socket);
+    ASSERT_GE(fd, 0) << i << ": " << std::strerror(errno);
+    flood.push_back(fd);
+    if (i % 3 == 1) {
+      const char started[] = "\0AUTH EXTERNAL\r\n";
+      ASSERT_EQ(static_cast<ssize_t>(sizeof started - 1),
+                ::send(fd, started, sizeof started - 1, MSG_NOSIGNAL));
+    } else if (i % 3 == 2) {
+      // An early one may be closed already to make room for the later.
+      bool authenticated = AuthenticateByHand(fd);
+      if (i > kFlood - 100) {
+        ASSERT_TRUE(authenticated) << i;
+      }
+    }
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  Client fresh("direct-after-flood", address);
+  ASSERT_TRUE(fresh.connection.isConnected());
+  int32_t fresh_id = fresh.Open(62);
+  ASSERT_GT(fresh_id, 0);
+  QByteArray out;
+  ASSERT_EQ(0, fresh.Translate(fresh_id, "I love you.", 0, &out));
+  std::string utf8;
+  ASSERT_TRUE(text_encoding::Cp949ToUtf8(out.constData(), &utf8).ok);
+  EXPECT_EQ("나는 너를 사랑한다.", utf8);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+
+  // The server holds no more descriptors than its cap allows (the first of
+  // the flood were closed to make room).
+  const int server_fds =
+      static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(pid.value()))
+                           .entryList(QDir::System)
+                           .size());
+  EXPECT_LT(server_fds, 512);
+  pollfd first{flood[0], POLLIN, 0};
+  EXPECT_EQ(1, ::poll(&first, 1, kSignalWaitMs));
+
+  ASSERT_EQ(0, before.Translate(id, "I love you.", 0, &out));
+  ASSERT_TRUE(text_encoding::Cp949ToUtf8(out.constData(), &utf8).ok);
+  EXPECT_EQ("나는 너를 사랑한다.", utf8);
+  for (int fd : flood) ::close(fd);
+  EXPECT_EQ(0, before.Call("End", id));
+  EXPECT_EQ(0, fresh.Call("End", fresh_id));
+  ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 // While the server owns its name, another one started for automation ends.

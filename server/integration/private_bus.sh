@@ -52,3 +52,15 @@ end_left_behind() {
   done
   return $failed
 }
+
+# Fails when LOG holds a sanitizer's report, and then prints the reports'
+# first lines again after the whole log, where a shortened CI log still
+# shows them.
+report_sanitizer_faults() {
+  local log=$1
+  grep -qE "AddressSanitizer|LeakSanitizer|runtime error:|ThreadSanitizer" "$log" || return 0
+  echo "a sanitizer reported a fault:"
+  grep -m 4 -A 30 -E "ERROR: (Address|Leak|Thread)Sanitizer|WARNING: ThreadSanitizer|runtime error:" \
+    "$log" | head -n 120
+  return 1
+}

@@ -27,6 +27,10 @@ runtime=$(mktemp -d /tmp/vellsrv-runtime.XXXXXX) || exit 1
 chmod 700 "$runtime"
 trap 'rm -rf "$runtime"' EXIT
 ln -s "$runtime" "$work/runtime"
+# The server starts with the soft limit on descriptors that most sessions
+# give (1024) and raises it itself; the flood test relies on that.
+hard=$(ulimit -Hn)
+if [ "$hard" = unlimited ] || [ "$hard" -ge 1024 ]; then ulimit -Sn 1024; fi
 # The output goes to a file, never to a pipe that the server could hold open.
 export VELL_TEST_WORK="$work" VELL_VELLSRV="$vellsrv" XDG_RUNTIME_DIR="$runtime"
 timeout -k 5 150 dbus-run-session --config-file="$work/bus.conf" -- "$client" "$@" \
@@ -35,9 +39,6 @@ status=$?
 
 end_left_behind "$work" "$work/run.log" server || status=1
 cat "$work/run.log"
-if grep -qE "AddressSanitizer|LeakSanitizer|runtime error:|ThreadSanitizer" "$work/run.log"; then
-  echo "a sanitizer reported a fault"
-  status=1
-fi
+report_sanitizer_faults "$work/run.log" || status=1
 [ $status -eq 124 ] && echo "the bus test ran out of time"
 exit $status

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
@@ -61,18 +62,48 @@ TEST_F(SessionsTest, The129thInitIsRefusedAndAFreedLowestIdIsReused) {
   EXPECT_EQ(0, engine_.CountCalls("EngEnd"));
 }
 
-TEST_F(SessionsTest, LaterSessionsShareTheFirstFolderAndSetTheTimeoutForAll) {
-  int32_t a = Open(0, "/first/");
+TEST_F(SessionsTest, LaterSessionsShareTheFirstFolder) {
+  Open(0, "/first/");
   int32_t window = 0;
   ASSERT_EQ(0, server_->Init("/second", 5000, &window));
   EXPECT_EQ(std::vector<std::string>{"EngInit(/first)"}, engine_.calls());
+}
 
-  // The engine's time-out is now the second client's, from the last activity.
-  ASSERT_EQ(0, TranslateNow(a, "dog"));
-  g_fake_now += 5000;
-  EXPECT_EQ(kTranGoOn, CheckTranStop(0));
-  g_fake_now += 1;
-  EXPECT_EQ(kTranTimedOut, CheckTranStop(0));
+// The engine runs under the busy time-out of the client it serves, counted
+// from the last activity; another client's Init, with a time-out however
+// small or large, changes nothing of it, and a time-out out of bounds is
+// taken at the nearer bound.
+TEST_F(SessionsTest, EachClientsBusyTimeoutIsItsOwnWithinBounds) {
+  struct Case {
+    int32_t asked;
+    int32_t used;
+  };
+  for (const Case& c : {Case{1, kMinBusyTimeoutMs}, Case{0, kMinBusyTimeoutMs},
+                        Case{-1, kMinBusyTimeoutMs}, Case{INT32_MIN, kMinBusyTimeoutMs},
+                        Case{5000, 5000}, Case{INT32_MAX, kMaxBusyTimeoutMs}}) {
+    SCOPED_TRACE(c.asked);
+    int32_t a = Open();
+    int32_t window = 0;
+    ASSERT_EQ(0, server_->Init(nullptr, c.asked, &window));
+    int32_t b = window;
+    auto expect_timeout = [](int32_t ms) {
+      g_fake_now += ms;
+      EXPECT_EQ(kTranGoOn, CheckTranStop(0)) << ms;
+      g_fake_now += 1;
+      EXPECT_EQ(kTranTimedOut, CheckTranStop(0)) << ms;
+    };
+    ASSERT_EQ(0, TranslateNow(a, "dog"));
+    expect_timeout(kTimeoutMs);
+    ASSERT_EQ(0, TranslateNow(b, "dog"));
+    expect_timeout(c.used);
+    ASSERT_EQ(0, TranslateNow(a, "dog"));
+    expect_timeout(kTimeoutMs);
+    // And after the other has gone.
+    ASSERT_EQ(0, server_->End(b));
+    ASSERT_EQ(0, TranslateNow(a, "dog"));
+    expect_timeout(kTimeoutMs);
+    ASSERT_EQ(0, server_->End(a));
+  }
 }
 
 TEST_F(SessionsTest, EndChecksItsIdAndStopsTheEngineWithTheLastLiveSession) {

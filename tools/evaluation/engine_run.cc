@@ -23,6 +23,11 @@ TextRecord* g_record = nullptr;
 bool g_sentence_full = false;
 bool g_lookup_only = false;
 std::string g_sentence;  // CP949, the sentence being analysed
+// False from a sentence's look-up until its parse is built: a look-up of the
+// same text before then is the engine reading it a second way (a heading,
+// a bracketed sentence), not another sentence.
+bool g_built = true;
+bool g_again = false;  // the text being analysed is such a second reading
 
 bool IsLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
@@ -84,11 +89,16 @@ Status WatchLookUp(const char* text, void* buffer, int32_t buffer_bytes, int16_t
   Status n = EngineAnalysisStages().look_up_sentence(text, buffer, buffer_bytes, start,
                                                      length, lookup_flags, first_word);
   if (g_record != nullptr && from == 0) {
-    ++g_record->sentences;
+    std::string sentence(text, static_cast<size_t>(std::max(end, 0)));
+    sentence.resize(strnlen(sentence.c_str(), sentence.size()));
     g_sentence_full = false;
-    g_sentence.assign(text, static_cast<size_t>(std::max(end, 0)));
-    g_sentence.resize(strnlen(g_sentence.c_str(), g_sentence.size()));
-    CountWords(text, end, static_cast<const Reading*>(buffer), n > 0 ? n : 0);
+    g_again = !g_built && sentence == g_sentence;
+    if (!g_again) {
+      ++g_record->sentences;
+      g_sentence = std::move(sentence);
+      CountWords(text, end, static_cast<const Reading*>(buffer), n > 0 ? n : 0);
+    }
+    g_built = false;
   }
   // Looking up only: "no reading" ends the analysis, the engine falls back.
   if (g_lookup_only && n > 0) return 0;
@@ -101,9 +111,12 @@ Status WatchParse(int16_t parse_mode, ReadingList* readings, int32_t reading_cou
                                                 rule_switch);
   g_sentence_full = s >= 0 && !ChartUsedFragments();
   std::string utf8;
-  if (g_record != nullptr && !g_sentence_full &&
-      text_encoding::Cp949ToUtf8(g_sentence, &utf8).ok)
-    g_record->fragments.push_back(utf8);
+  if (g_record == nullptr || !text_encoding::Cp949ToUtf8(g_sentence, &utf8).ok) return s;
+  std::vector<std::string>& fragments = g_record->fragments;
+  // A second reading of the same text replaces the first one's verdict.
+  const bool again = g_again && !fragments.empty() && fragments.back() == utf8;
+  if (g_sentence_full && again) fragments.pop_back();
+  if (!g_sentence_full && !again) fragments.push_back(utf8);
   return s;
 }
 
@@ -113,6 +126,7 @@ Status WatchBuild(int32_t wanted, ReadingList* readings, int32_t reading_count,
                                                           buffer, size);
   if (g_record != nullptr && n > 0 && g_sentence_full) ++g_record->full_parses;
   g_sentence_full = false;
+  g_built = true;
   return n;
 }
 

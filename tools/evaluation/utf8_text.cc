@@ -97,4 +97,16 @@ std::vector<std::string> HangulWords(std::string_view utf8) {
   return words;
 }
 
+bool HasPlaceholder(std::string_view utf8) {
+  std::u32string text = CodePoints(utf8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != U'~') continue;
+    char32_t before = i > 0 ? text[i - 1] : U' ';
+    char32_t after = i + 1 < text.size() ? text[i + 1] : U' ';
+    if (IsHangulSyllable(before) || IsHangulSyllable(after)) return true;
+    if (IsSpace(before) && IsSpace(after)) return true;
+  }
+  return false;
+}
+
 }  // namespace utf8_text

@@ -27,6 +27,12 @@ bool IsHangulSyllable(char32_t c);
 // the word "학교에".
 std::vector<std::string> HangulWords(std::string_view utf8);
 
+// Whether a translation holds a "~" that stands for a word of a dictionary
+// text's pattern (어떤 ~도 없는, 자식~) rather than a sign the source gave:
+// a "~" beside a Hangul syllable or alone between blanks.  A home folder
+// ("~/bin", "~user") and a range between numbers ("10~20") are not one.
+bool HasPlaceholder(std::string_view utf8);
+
 }  // namespace utf8_text
 
 #endif  // VELL_TOOLS_EVALUATION_UTF8_TEXT_H_

@@ -94,6 +94,16 @@ TEST_F(SysDictBuilderTool, NamesEveryBadLineAndLeavesNoDictionary) {
   EXPECT_FALSE(AnyWritten());
 }
 
+TEST_F(SysDictBuilderTool, RefusesATranslationWithAPatternSlot) {
+  // Nothing fills the "~": it would reach the output as it stands.
+  Write("entries.txt", "book(n,*):책\nno(a: dno):어떤 ~도 없는\n");
+  EXPECT_EQ(1, Run("entries.txt"));
+  EXPECT_NE(std::string::npos,
+            output_.find("entries.txt:2: the translation \"어떤 ~도 없는\""))
+      << output_;
+  EXPECT_FALSE(AnyWritten());
+}
+
 TEST_F(SysDictBuilderTool, NamesALineThatIsNotCp949Text) {
   Write("entries.txt", "book(n,*):책\nbad:\xF0\x9F\x98\x80\n");
   EXPECT_EQ(1, Run("entries.txt"));

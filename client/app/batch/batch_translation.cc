@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 
@@ -97,6 +98,24 @@ bool BatchTranslation::Run(QStringList files, const QString& folder, int forms) 
   written_.clear();
   results_.clear();
 
+  // The user's document goes aside for the batch and comes back after it,
+  // unsaved changes and all; the batch's files stay out of the recent list.
+  QTemporaryDir aside;
+  const QString saved_path = view_.doc().path();
+  const QString saved_from = view_.doc().read_from();
+  const int saved_kind = view_.doc().current_kind();
+  const bool saved_modified = view_.doc().modified();
+  const TextPosition saved_caret = view_.text_pane()->CaretPosition();
+  CTextPane& pane = *view_.text_pane();
+  const bool has_document = pane.store().GetSentenceCount() > 1 ||
+                            !pane.GetSentenceText(1, 0).empty() ||
+                            !pane.GetSentenceText(1, 1).empty() || !saved_path.isEmpty();
+  const QString aside_file =
+      aside.isValid() ? aside.filePath(QStringLiteral("document.edp")) : QString();
+  if (has_document && (aside_file.isEmpty() || pane.SaveTranDoc(aside_file) < 0))
+    return false;  // the document is never lost: no batch (the user was told)
+  view_.doc().set_opens_recorded(false);
+
   delete progress_;
   progress_ = new CBatchTransDlg(
       [this] {
@@ -114,7 +133,14 @@ bool BatchTranslation::Run(QStringList files, const QString& folder, int forms) 
   }
   progress_->hide();
   view_.set_batch_running(false);
+  view_.doc().set_opens_recorded(true);
   view_.doc().OnNewDocument();
+  if (has_document) {
+    if (pane.LoadTranDoc(aside_file, 0) >= 0) {
+      view_.doc().RestoreState(saved_path, saved_from, saved_kind, saved_modified);
+      pane.MoveCaretTo(saved_caret.sentence, 0, saved_caret.side);
+    }
+  }
   ShowInfoById(batch::kBatchDone);
   return true;
 }

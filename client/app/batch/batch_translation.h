@@ -48,7 +48,8 @@ class BatchTranslation : public QObject {
   static QStringList OutputPaths(const QString& file, const QString& folder, int forms);
 
   // Runs the batch; false when the user cancelled before it began.  The
-  // document is emptied at the end.
+  // user's document is put aside meanwhile and is back at the end as it
+  // was, its unsaved changes included.
   bool Run(QStringList files, const QString& folder, int forms);
 
   // The results of the last Run, by input file in the order translated.

@@ -22,6 +22,8 @@
 #include "client/app/batch/batch_translation.h"
 #include "client/app/integration/bus_test_support.h"
 #include "client/app/integration/workbench_session.h"
+#include "client/app/text_pane.h"
+#include "client/app/translation_run.h"
 #include "client/app/vell_doc.h"
 #include "client/app/vell_view.h"
 #include "client/core/app_settings.h"
@@ -142,6 +144,47 @@ TEST_F(BatchBusTest, AStopInTheMiddleLeavesFinishedFilesWholeAndTheRestAbsent) {
   ASSERT_TRUE(again.Run({files_.last()}, out, batch::kFormTranslation));
   EXPECT_EQ(BatchTranslation::kWritten, again.results().value(0).second);
   EXPECT_GE(Hangul(ReadAll(out + "/" + Name(kFiles - 1, "_k.txt"))), 4);
+}
+
+// The user's document, translated in part and not saved, is back after a
+// batch as it was: its name, its Korean, its unsaved state; and the batch's
+// files never reach the recent-file list.
+TEST_F(BatchBusTest, TheUsersDocumentIsBackAfterTheBatchWithItsChanges) {
+  const QString mine = Work() + "/mine.txt";
+  {
+    QFile file(mine);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(kSentences[1]) + "\n\n" + kSentences[2] + "\n\n");
+  }
+  ASSERT_TRUE(doc_.OnOpenDocument(mine, 0));
+  CTextPane& pane = *view_->text_pane();
+  pane.MoveCaretTo(1, 0, 0);
+  view_->OnCommand(kCommandTranslateSentence);
+  ASSERT_TRUE(bus_test::WaitFor([this] { return !view_->run().running(); }, 120000));
+  const std::string korean = pane.GetSentenceText(1, 1);
+  ASSERT_FALSE(korean.empty());
+  ASSERT_TRUE(doc_.modified());
+  const QString title = doc_.Title();
+
+  QStringList recorded;
+  QObject::connect(&doc_, &CVellDoc::fileOpened,
+                   [&](const QString& path) { recorded << path; });
+  const QString out = Out("batch-mine");
+  ASSERT_TRUE(QDir().mkpath(out));
+  messages_.answers = {MessageAnswer::kNo};  // not saved first
+  BatchTranslation batch(*view_);
+  ASSERT_TRUE(batch.Run(files_.mid(0, 2), out, batch::kFormTranslation));
+  EXPECT_EQ(BatchTranslation::kWritten, batch.results().value(1).second);
+  EXPECT_TRUE(recorded.isEmpty()) << recorded.join(' ').toStdString();
+
+  EXPECT_EQ(title.toStdString(), doc_.Title().toStdString());
+  EXPECT_EQ("mine.edp", doc_.Title().toStdString());
+  EXPECT_TRUE(doc_.modified());
+  EXPECT_EQ(mine.toStdString(), doc_.read_from().toStdString());
+  ASSERT_EQ(2u, pane.store().GetSentenceCount());
+  EXPECT_EQ(korean, pane.GetSentenceText(1, 1));
+  EXPECT_EQ(kSentences[2], pane.GetSentenceText(2, 0));
+  EXPECT_TRUE(pane.GetSentenceText(2, 1).empty());
 }
 
 }  // namespace

@@ -14,12 +14,14 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -30,6 +32,31 @@ inline constexpr char kVornService[] = "OrvaneEK.Document";
 inline constexpr char kVornPath[] = "/Document";
 inline constexpr char kVornInterface[] = "OrvaneEK.Document";
 inline constexpr char kServerService[] = "VavOvaZA.Document.k";
+
+// Counts the Hangul syllables of a text.
+inline int Hangul(const QString& text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(), [](QChar c) {
+    return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3;
+  }));
+}
+
+// Calls |method| of vorn's automation object with |args|, waiting at most
+// |timeout_ms| for the reply.
+inline QDBusMessage CallVorn(QDBusConnection& bus, const char* method,
+                             const QVariantList& args, int timeout_ms) {
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kVornService, kVornPath, kVornInterface, method);
+  call.setArguments(args);
+  return bus.call(call, QDBus::Block, timeout_ms);
+}
+
+// The integer at |at| of a reply (the status first), or 9999, a value no
+// method answers, when the call failed or timed out.
+inline int ReplyStatus(const QDBusMessage& reply, int at = 0) {
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() <= at)
+    return 9999;
+  return reply.arguments().at(at).toInt();
+}
 
 inline QString Work() { return QString::fromLocal8Bit(qgetenv("VELL_TEST_WORK")); }
 

@@ -38,9 +38,6 @@ status=$?
 
 end_left_behind "$work" "$work/run.log" server vorn || status=1
 cat "$work/run.log"
-if grep -qE "AddressSanitizer|LeakSanitizer|runtime error:" "$work/run.log"; then
-  echo "a sanitizer reported a fault"
-  status=1
-fi
+report_sanitizer_faults "$work/run.log" || status=1
 [ $status -eq 124 ] && echo "the vorn bus test ran out of time"
 exit $status

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
@@ -54,8 +55,10 @@
 #include "client/core/settings_store.h"
 #include "client/core/tests/message_recorder.h"
 #include "client/core/transrv.h"
+#include "client/dictionary/dialogs/dic_regist_dlg.h"
 #include "client/dictionary/dialogs/learn_list_dlg.h"
 #include "client/dictionary/dialogs/separate_trans_dlg.h"
+#include "client/dictionary/entries/regist_entry.h"
 #include "client/editor/tests/editor_fixtures.h"
 #include "client/editor/widget/find_dialog.h"
 #include "platform/text_encoding.h"
@@ -767,10 +770,10 @@ TEST_F(WordCommandTest, APartOfSpeechChosenReanalysesAndRegistrationTakesTheWord
   EXPECT_EQ(1, view_->word_commands().part_of_speech_class());
   // The part-of-speech command follows once the first has ended.
   PickFromDialog<CLearnListDlg>(view_.get(), &parts, [](const QStringList& rows) {
-    return rows.indexOf(QStringLiteral("타돈사"));
+    return rows.indexOf(QStringLiteral("타동사"));
   });
   ASSERT_TRUE(RunUntil([&] { return !parts.isEmpty(); }, kStartMs));
-  EXPECT_EQ(QStringList({"자돈사", "타돈사", "명사", "((번역어 변경))"}), parts);
+  EXPECT_EQ(QStringList({"자동사", "타동사", "명사", "((번역어 변경))"}), parts);
   ASSERT_TRUE(RunUntil(
       [&] { return Translation(1) == QStringLiteral("개는 빨리 실행한다."); }, kStartMs));
   EXPECT_EQ(1, pane().store().GetSentenceFlags(1) & 1);
@@ -784,6 +787,41 @@ TEST_F(WordCommandTest, APartOfSpeechChosenReanalysesAndRegistrationTakesTheWord
   view_->OnCommand(kCommandChangeWord);
   EXPECT_EQ("bank", pane().GetSelectedText(0));
   EXPECT_EQ(QStringLiteral("그는 은행에 갔다."), Translation(2));
+}
+
+// Registration from the word list: the dialog opens on the word with the
+// part of speech its correspondence found (a verb for "runs"), and the next
+// correspondence moves it (a noun for "dog").
+TEST_F(WordCommandTest, RegistrationFromTheWordListTakesThePartOfSpeechFound) {
+  theSettings.mode_use_learn = 0;
+  const bool writable = theSettings.has_writable_dict;
+  theSettings.has_writable_dict = true;
+  ASSERT_EQ(1, pane().LoadText("The dog runs fast.", 0));
+  ASSERT_NO_FATAL_FAILURE(TranslateSentence(1));
+  const struct {
+    uint32_t cell;
+    int pos;
+  } cases[] = {{10, regist::kVerb}, {6, regist::kNoun}};
+  for (const auto& c : cases) {
+    QStringList words;
+    PickFromDialog<CLearnListDlg>(view_.get(), &words, [](const QStringList& rows) {
+      return rows.indexOf(QStringLiteral("((사전 등록))"));
+    });
+    int pos = -2;
+    AnswerWhenShown(
+        view_.get(),
+        [] { return qobject_cast<CDicRegistDlg*>(QApplication::activeModalWidget()); },
+        [&pos](CDicRegistDlg* dialog) {
+          pos = dialog->pos_list()->currentIndex();
+          dialog->reject();
+        });
+    pane().MoveCaretTo(1, c.cell, 0);
+    view_->OnCommand(kCommandChangeWord);
+    ASSERT_TRUE(RunUntil([&] { return pos != -2; }, kStartMs))
+        << words.join("|").toStdString();
+    EXPECT_EQ(c.pos, pos) << c.cell;
+  }
+  theSettings.has_writable_dict = writable;
 }
 
 // Another reading of a whole sentence: the server's candidates in the list,

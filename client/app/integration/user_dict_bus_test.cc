@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QDBusConnection>
 #include <QDBusReply>
+#include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,6 +31,7 @@
 #include "client/app/app_commands.h"
 #include "client/app/integration/bus_test_support.h"
 #include "client/app/integration/workbench_session.h"
+#include "client/app/setup/setup_sheet.h"
 #include "client/app/text_pane.h"
 #include "client/app/translation_run.h"
 #include "client/app/vell_doc.h"
@@ -211,6 +214,68 @@ TEST_F(UserDictBusTest, ARegisteredVerbIsTranslatedEditedDeletedAndKeptAcrossRes
   EXPECT_FALSE(Translate().contains(QStringLiteral("처리")));
 }
 
+// A user without a dictionary of their own: 사전 등록 offers the setup
+// sheet, whose open button takes the name of a new dictionary; the server
+// makes it, the word goes into it and the next translation uses it.
+TEST_F(UserDictBusTest, ADictionaryMadeOnTheSetupSheetTakesTheWord) {
+  theSettings.dict_list = {{QStringLiteral("기본어 사전"), kDictBase},
+                           {QString(), kDictEnd}};
+  ASSERT_TRUE(theSettings.ApplyDictSettings(false, 0));
+  ASSERT_FALSE(theSettings.has_writable_dict);
+  const QString made = Work() + QStringLiteral("/made-here.udc");
+  QFile::remove(made);
+  messages_.boxes.clear();
+
+  // The program's answer to the posted setup command.
+  QObject::connect(view_.get(), &CVellView::commandPosted, view_.get(), [this](int c) {
+    if (c == kCommandSetup) ApplySetupSheet(view_.get());
+  });
+  bool opened = false;
+  bool named = false;
+  bool accepted = false;
+  QTimer driver;
+  driver.setInterval(20);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+      if (named) return;
+      named = true;
+      files->selectFile(Work() + QStringLiteral("/made-here"));
+      QTimer::singleShot(0, files, [files] { static_cast<QDialog*>(files)->accept(); });
+    } else if (auto* sheet = qobject_cast<CSetupSheet*>(modal)) {
+      if (!opened) {
+        opened = true;
+        EXPECT_EQ(setup::kDictPage, sheet->current_page());
+        auto* open = sheet->findChild<QPushButton*>(QStringLiteral("c1005"));
+        ASSERT_NE(nullptr, open);
+        QTimer::singleShot(0, open, [open] { open->click(); });
+      } else if (named && !accepted) {
+        accepted = true;
+        QTimer::singleShot(0, sheet, [sheet] { sheet->ok_button()->click(); });
+      }
+    }
+  });
+  driver.start();
+  view_->RegisterWord(QString());  // no dictionary: "yes" to the setup
+  driver.stop();
+  ASSERT_TRUE(accepted) << messages_.boxes.join("\n").toStdString();
+  EXPECT_TRUE(theSettings.has_writable_dict);
+  EXPECT_TRUE(QFile::exists(made)) << "the server made the dictionary";
+  EXPECT_EQ(made, theSettings.dict_list.value(0).path);
+
+  WhenShown<CDicRegistDlg>(view_.get(), [](CDicRegistDlg* d) {
+    d->pos_list()->setCurrentIndex(regist::kVerb);
+    d->word_field()->setText(QStringLiteral("frobnicate"));
+    emit d->word_field()->editingFinished();
+    Type(d->translation_field(), QStringLiteral("조작하다"));
+    QTest::mouseClick(d->register_button(), Qt::LeftButton);
+  });
+  messages_.boxes.clear();
+  view_->RegisterWord(QString());
+  EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join("\n").toStdString();
+  EXPECT_EQ(QStringLiteral("그들은 데이터를 조작했다."), Translate());
+}
+
 TEST_F(UserDictBusTest, BadEntriesAreRefusedAndNothingIsWritten) {
   struct Bad {
     const char* translation;
@@ -259,7 +324,7 @@ TEST_F(UserDictBusTest, AnUnknownWordIsCorrectedInTheTextAndTheSearchGoesOn) {
   });
   view_->OnCommand(kCommandSearchUnknownWords);
   EXPECT_EQ(QStringList{QStringLiteral("sleeeps")}, offered);
-  EXPECT_EQ(QStringList{QStringLiteral("i 마지막까지 미지어 검색을 했습니다.")},
+  EXPECT_EQ(QStringList{QStringLiteral("i 마지막까지 미등록어 검색을 했습니다.")},
             messages_.boxes);
   EXPECT_EQ("The cat sleeps.", text_encoding::Utf8(editor_fixtures::SideText(
                                    view_->text_pane()->store(), 1, 0)));

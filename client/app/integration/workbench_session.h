@@ -40,13 +40,6 @@ inline constexpr const char* kSentences[] = {
 };
 inline constexpr int kSentenceCount = static_cast<int>(std::size(kSentences));
 
-// Counts the Hangul syllables of a text.
-inline int Hangul(const QString& text) {
-  return static_cast<int>(std::count_if(text.begin(), text.end(), [](QChar c) {
-    return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3;
-  }));
-}
-
 // Opens the session into |transrv| (the server is started by its bus name);
 // |boxes| are the messages shown so far, for the failure's text.  Call it
 // through ASSERT_NO_FATAL_FAILURE.

@@ -30,9 +30,28 @@ constexpr int kUnitPixels = 13;
 constexpr int kKoreanGap = 18;
 
 QString Text(std::string_view cp949) {
-  std::string utf8;
-  text_encoding::Cp949ToUtf8(cp949, &utf8);
-  return QString::fromStdString(utf8);
+  return QString::fromStdString(text_encoding::Cp949ToUtf8Lossy(cp949));
+}
+
+// Draws |text| at |x| on the baseline |y| word by word, its blanks left as
+// gaps.  A font may give the blank the glyph of control characters too
+// (NanumGothicCoding does, for U+0001), and Qt's PDF writer names a glyph in
+// the text layer by the first character that has it: a blank drawn would
+// read as U+0001, and a reader of the file would find no word spaces.  A gap
+// between words is what PDF readers take for a space.
+void DrawWords(QPainter& painter, int x, int y, const QString& text) {
+  const QFontMetricsF metrics(painter.font(), painter.device());
+  qsizetype start = 0;
+  while (start < text.size()) {
+    while (start < text.size() && text.at(start).isSpace()) ++start;
+    qsizetype end = start;
+    while (end < text.size() && !text.at(end).isSpace()) ++end;
+    if (end > start) {
+      const qreal left = start > 0 ? metrics.horizontalAdvance(text.left(start)) : 0;
+      painter.drawText(QPointF(x + left, y), text.mid(start, end - start));
+    }
+    start = end;
+  }
 }
 
 double ScreenDpiY() {
@@ -93,12 +112,17 @@ int DocumentPrint::Begin(const QPaintDevice& device, const QRect& drawRect, int 
   const double scaleX = device.logicalDpiX() / ScreenDpiX();
   unit_ = static_cast<int>(kUnitPixels * scaleY);
 
-  const int margin = ReadSettingInt(section::kPrint, QStringLiteral("MARGIN"), 5);
+  // Margins held to the page, a percentage to 0-50.
+  const int margin = ReadSettingInt(section::kPrint, QStringLiteral("MARGIN"), 5, 0, 50);
   const int fallback = drawRect.width() / 100 * margin;
-  const int left = ReadSettingInt(section::kPrint, QStringLiteral("LEFT"), fallback);
-  const int top = ReadSettingInt(section::kPrint, QStringLiteral("TOP"), fallback);
-  const int right = ReadSettingInt(section::kPrint, QStringLiteral("RIGHT"), fallback);
-  const int bottom = ReadSettingInt(section::kPrint, QStringLiteral("BOTTOM"), fallback);
+  auto edge = [&](const char* key) {
+    return ReadSettingInt(section::kPrint, QLatin1String(key), fallback, 0,
+                          kMaxScreenCoordinate);
+  };
+  const int left = edge("LEFT");
+  const int top = edge("TOP");
+  const int right = edge("RIGHT");
+  const int bottom = edge("BOTTOM");
   margin_rect_ = drawRect.adjusted(left, top, -right, -bottom);
 
   // The edit window's font at the same size on paper.  Its face draws
@@ -163,9 +187,9 @@ void DocumentPrint::PrintPage(QPainter& painter, int page) {
   painter.setFont(footer_font_);
   const QFontMetrics footer(footer_font_, painter.device());
   const int footTop = margin_rect_.bottom() - 2 * unit_;
-  const QString number = QStringLiteral("Page: %1/%2").arg(page).arg(page_count());
+  const QString number = QString::fromUtf8("%1/%2쪽").arg(page).arg(page_count());
   painter.setPen(QPen(Qt::black, 0));
-  painter.drawText(margin_rect_.left(), footTop + footer.ascent(), number);
+  DrawWords(painter, margin_rect_.left(), footTop + footer.ascent(), number);
   const QDateTime time = time_.isValid() ? time_ : QDateTime::currentDateTime();
   const QLocale locale = QLocale::system();
   const QString when = locale.toString(time.date(), QLocale::ShortFormat) +
@@ -174,7 +198,7 @@ void DocumentPrint::PrintPage(QPainter& painter, int page) {
   const int whenWidth = footer.horizontalAdvance(when);
   if (footer.horizontalAdvance(number) + 2 * footer.averageCharWidth() + whenWidth <=
       margin_rect_.width())
-    painter.drawText(margin_rect_.right() - whenWidth, footTop + footer.ascent(), when);
+    DrawWords(painter, margin_rect_.right() - whenWidth, footTop + footer.ascent(), when);
   // Between the last line's foot (unit / 2 above the text area's bottom) and
   // the page number.
   const int ruleY = footTop - unit_ / 4;
@@ -212,8 +236,8 @@ void DocumentPrint::PrintPage(QPainter& painter, int page) {
         unit = print_layout::PrintUnit{};
       e = k = 0;
       if (mode_ == kModeBoth)
-        painter.drawText(margin_rect_.left(), y + ascent_,
-                         QString::asprintf("%4ld", static_cast<long>(line.sentence)));
+        DrawWords(painter, margin_rect_.left(), y + ascent_,
+                  QString::asprintf("%4ld", static_cast<long>(line.sentence)));
     }
     const int shift =
         mode_ != kModeBoth && (unit.layout & print_layout::kLayoutListItem) ? indent : 0;
@@ -221,13 +245,13 @@ void DocumentPrint::PrintPage(QPainter& painter, int page) {
     const std::string_view korean(unit.korean);
     if (line.english > 0 && e < english.size()) {
       const auto piece = english.substr(e, static_cast<size_t>(line.english));
-      painter.drawText(englishX + shift, y + ascent_,
-                       Text(print_layout::WithoutLineBreak(piece)));
+      DrawWords(painter, englishX + shift, y + ascent_,
+                Text(print_layout::WithoutLineBreak(piece)));
     }
     if (line.korean > 0 && k < korean.size()) {
       const auto piece = korean.substr(k, static_cast<size_t>(line.korean));
-      painter.drawText(koreanX + shift, y + ascent_,
-                       Text(print_layout::WithoutLineBreak(piece)));
+      DrawWords(painter, koreanX + shift, y + ascent_,
+                Text(print_layout::WithoutLineBreak(piece)));
     }
     e += static_cast<size_t>(std::max(line.english, 0));
     k += static_cast<size_t>(std::max(line.korean, 0));

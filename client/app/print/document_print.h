@@ -5,7 +5,7 @@
 // section, the edit window's font rescaled to the device) and paginates the
 // chosen sentences (print_layout.h); PrintPage draws one page: its lines in
 // one or two columns, in the two-side form the sentence numbers and the
-// rules between the columns, and at the foot "Page: n/m" with the date and
+// rules between the columns, and at the foot "n/m쪽" with the date and
 // time.  Units are the device's pixels; "unit" is 13 screen pixels on the
 // device, the step of the margins around the text area.
 

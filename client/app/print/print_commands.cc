@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "client/app/print/document_print.h"
+#include "client/app/print/page_setup.h"
 #include "client/app/text_pane.h"
 #include "client/app/vell_view.h"
 #include "client/core/messages.h"
@@ -108,6 +109,7 @@ int PrintDocumentToPdf(CTextPane& pane, const PrintRequest& request,
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(path);
+  ApplyPageSetup(printer);
   return PrintDocumentOn(pane, printer, request);
 }
 
@@ -115,6 +117,7 @@ void OnFilePrint(CTextPane& pane, bool direct) {
   PrintRequest request;
   if (!AskPrintRequest(pane, &request)) return;
   QPrinter printer(QPrinter::HighResolution);
+  ApplyPageSetup(printer);
   if (direct) {
     if (QPrinterInfo::defaultPrinter().isNull()) {
       AddPrintTexts();
@@ -142,6 +145,7 @@ void OnFilePrintPreview(CTextPane& pane) {
   PrintRequest request;
   if (!AskPrintRequest(pane, &request)) return;
   QPrinter printer(QPrinter::HighResolution);
+  ApplyPageSetup(printer);
   QPrintPreviewDialog preview(&printer, pane.window());
   preview.setWindowTitle(QStringLiteral("인쇄 미리 보기"));
   QObject::connect(

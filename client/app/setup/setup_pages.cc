@@ -104,7 +104,32 @@ CModePage::CModePage(SetupSheetModel& model, QWidget* parent)
   layout->addWidget(Check(1007, "명령문을 평서문으로 번역하기(&I)", &v.meirei));
   layout->addWidget(Check(1013, "높임말로 번역하기(&J)", &v.desumasu));
   layout->addWidget(Check(1047, "학습 사전을 사용하여 번역하기 (&G)", &v.use_learn));
+  // The level the spelling check starts at (SPELL/LEVEL).
+  auto* spelling = new QGroupBox(T("맞춤법 검사"), this);
+  auto* spelling_layout = new QVBoxLayout(spelling);
+  levels_[0] = new QRadioButton(T("철자만 검사(&P)"), spelling);
+  levels_[1] = new QRadioButton(
+      T("철자와 문법 검사: 반복된 단어, a와 an, 문장의 첫 대문자 등(&M)"), spelling);
+  for (QRadioButton* level : levels_) spelling_layout->addWidget(level);
+  Named(levels_[0], 1201);
+  Named(levels_[1], 1202);
+  layout->addWidget(spelling);
   layout->addStretch();
+}
+
+void CModePage::Fill() {
+  FillChecks();
+  levels_[model_.spell.level == 0 ? 0 : 1]->setChecked(true);
+}
+
+void CModePage::Read() {
+  ReadChecks();
+  // A stored level of every rule (2) stays while the second box is on.
+  if (levels_[0]->isChecked()) {
+    model_.spell.level = 0;
+  } else if (model_.spell.level == 0) {
+    model_.spell.level = 1;
+  }
 }
 
 // CDicPage.
@@ -153,10 +178,23 @@ CDicPage::CDicPage(SetupSheetModel& model, QWidget* parent)
   grid->addLayout(buttons, 2, 0, 1, 2);
 
   choose_file = [this] {
-    const QString folder = ReadSettingString(
+    QString folder = ReadSettingString(
         section::kDir, QLatin1String(kDictDialogPrefix) + "DIR", QString());
-    const QString path = QFileDialog::getOpenFileName(this, T("사전 열기"), folder,
-                                                      T("사용자 사전 (*.udc)"));
+    if (folder.isEmpty()) folder = model_.settings().data_folder();
+    // A name of a file that is not there yet is taken too: opening it is
+    // how a new user dictionary is made (the page asks first).
+    QFileDialog dialog(this, T("사전 열기"), folder, T("사용자 사전 (*.udc)"));
+    dialog.setObjectName(QStringLiteral("DictFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);  // some refuse new names
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("udc"));
+    dialog.setLabelText(QFileDialog::Accept, T("열기"));
+    dialog.setLabelText(QFileDialog::FileName, T("사전 이름(새 사전은 새 이름):"));
+    const QString path =
+        dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+            ? dialog.selectedFiles().first()
+            : QString();
     if (!path.isEmpty()) {
       SettingsStore& store = AppSettingsStore();
       store.WriteString(section::kDir, QLatin1String(kDictDialogPrefix) + "DIR",
@@ -403,8 +441,14 @@ CEnvPage::CEnvPage(SetupSheetModel& model, QWidget* parent)
   connect(ref_str_, &QLineEdit::editingFinished, this, &CEnvPage::CheckRefStrField);
   connect(clean, &QPushButton::clicked, this, [this] {
     const int deleted = setup::CleanTranslationCache(model_.settings());
+    if (cache_cleaned()) cache_cleaned()();
     SetStatusText(T("캐쉬 파일 %d개를 삭제했습니다."), {deleted});
   });
+}
+
+std::function<void()>& CEnvPage::cache_cleaned() {
+  static std::function<void()> hook;
+  return hook;
 }
 
 void CEnvPage::CheckRefStrField() {

@@ -79,8 +79,14 @@ class CModePage : public CSetupPage {
   Q_OBJECT
  public:
   CModePage(SetupSheetModel& model, QWidget* parent = nullptr);
-  void Fill() override { FillChecks(); }
-  void Read() override { ReadChecks(); }
+  void Fill() override;
+  void Read() override;
+  // The spelling check's level: spelling only, or spelling and grammar.
+  QRadioButton* spelling_only() { return levels_[0]; }
+  QRadioButton* spelling_and_grammar() { return levels_[1]; }
+
+ private:
+  QRadioButton* levels_[2] = {};
 };
 
 // "사전": the dictionaries the server uses besides its own.
@@ -145,6 +151,9 @@ class CEnvPage : public CSetupPage {
   // The quote characters' field was left: a text the model refuses is
   // answered with its message and replaced by the stored one.
   void CheckRefStrField();
+  // Called after the cache button emptied the cache folder: the program
+  // resets every schedule's result there (the translations are gone).
+  static std::function<void()>& cache_cleaned();
 
  private:
   QSpinBox* cache_size_;

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "client/core/help_guide.h"
 #include "client/core/messages.h"
 #include "client/core/setup/setup_texts.h"
 
@@ -36,6 +37,15 @@ CSetupSheet::CSetupSheet(CAppSettings& settings, QWidget* parent, int start_page
   defaults_ = box->addButton(QStringLiteral("기본값(&A)"), QDialogButtonBox::ResetRole);
   cancel_ = box->addButton(QStringLiteral("취소"), QDialogButtonBox::RejectRole);
   ok_->setDefault(true);
+  // The guide's section of the settings, or of the user dictionaries.
+  QPushButton* help =
+      box->addButton(QStringLiteral("도움말(&H)"), QDialogButtonBox::HelpRole);
+  help->setObjectName(QStringLiteral("button57670"));
+  connect(help, &QPushButton::clicked, this, [this] {
+    help_guide::OpenHelp(QLatin1String(current_page() == setup::kDictPage
+                                           ? help_guide::kUserDictionary
+                                           : help_guide::kSettings));
+  });
   connect(box, &QDialogButtonBox::accepted, this, &CSetupSheet::accept);
   connect(box, &QDialogButtonBox::rejected, this, &CSetupSheet::reject);
   connect(defaults_, &QPushButton::clicked, this, &CSetupSheet::OnDefaults);

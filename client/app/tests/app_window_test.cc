@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -179,6 +180,28 @@ TEST_F(FrameTest, MessagesGoToTheStatusPane) {
             frame_->statusBar()->currentMessage());
 }
 
+// A tip covers the program's message only while the pointer is on its
+// item: leaving a tool button or a menu item brings the message back (the
+// end of a long run once vanished so).
+TEST_F(FrameTest, TheLastMessageComesBackWhenATipEnds) {
+  SetStatusTextById(41091);
+  const QString message = frame_->statusBar()->currentMessage();
+  ASSERT_FALSE(message.isEmpty());
+  QWidget* button =
+      frame_->tool_bar()->widgetForAction(frame_->action(kCommandTranslateToEnd));
+  ASSERT_NE(nullptr, button);
+  QWidget* over[] = {button, frame_->menuBar()};
+  for (QWidget* widget : over) {
+    QStatusTipEvent enter(QStringLiteral("마지막 문장까지 번역"));
+    QApplication::sendEvent(widget, &enter);
+    EXPECT_EQ(QStringLiteral("마지막 문장까지 번역"),
+              frame_->statusBar()->currentMessage());
+    QStatusTipEvent leave{QString()};
+    QApplication::sendEvent(widget, &leave);
+    EXPECT_EQ(message, frame_->statusBar()->currentMessage());
+  }
+}
+
 // While a translation runs the logo moves, frame after frame, never back to
 // frame 0; clicking it tells "레테" and minimises the window.
 TEST_F(FrameTest, TheLogoAnimatesAndAClickMinimises) {
@@ -326,7 +349,7 @@ TEST(SmallDialogsTest, GoToAndPrintRange) {
   EXPECT_EQ(5, print.first());
 }
 
-TEST(SmallDialogsTest, PictureButtonAndPopupMenu) {
+TEST(SmallDialogsTest, PictureButton) {
   App();
   CBitmapButtonWnd::SetBitmapSource([](const QString& name) {
     if (name == "missing") return QPixmap();
@@ -341,20 +364,6 @@ TEST(SmallDialogsTest, PictureButtonAndPopupMenu) {
   button.setDown(true);
   EXPECT_EQ(QColor(Qt::green), button.CurrentBitmap().toImage().pixelColor(1, 1));
   EXPECT_FALSE(button.LoadBitmaps("UPU", "missing"));
-
-  CPopupMenuWnd edit([](QWidget* parent) {
-    auto* menu = new QMenu(parent);
-    menu->addAction(QStringLiteral("복사"))->setData(CPopupMenuWnd::kSelectionCommand);
-    menu->addAction(QStringLiteral("모두 선택"))->setData(1006);
-    return menu;
-  });
-  edit.setText(QStringLiteral("dictionary"));
-  std::unique_ptr<QMenu> menu(edit.BuildMenu());
-  EXPECT_FALSE(menu->actions()[0]->isEnabled());
-  EXPECT_TRUE(menu->actions()[1]->isEnabled());
-  edit.setSelection(0, 4);
-  menu.reset(edit.BuildMenu());
-  EXPECT_TRUE(menu->actions()[0]->isEnabled());
 }
 
 TEST_F(FrameTest, AutomationPutsTextIntoThePaneAndGetsTheTranslationBack) {
@@ -373,6 +382,11 @@ TEST_F(FrameTest, AutomationPutsTextIntoThePaneAndGetsTheTranslationBack) {
             automation.TranStart(0, "The cat sleeps. The dog barks.", true, true, false));
   CTextPane& pane = *frame_->view()->text_pane();
   ASSERT_EQ(pane.store().GetSentenceCount(), 2u);
+  // A page run clears the pane's sentence mark through the host.
+  pane.SetSentenceMark(2);
+  ASSERT_EQ(2u, pane.sentenceMark());
+  host.ClearSentenceMark();
+  EXPECT_EQ(0u, pane.sentenceMark());
   // The return item stands in the menu bar and reaches the return command.
   QAction* item = nullptr;
   for (QAction* action : frame_->menuBar()->actions())

@@ -19,6 +19,7 @@
 #include "client/app/app_commands.h"
 #include "client/app/main_frame.h"
 #include "client/app/popup_menu.h"
+#include "client/app/tests/frame_fixture.h"
 #include "client/app/text_pane.h"
 #include "client/app/vell_view.h"
 #include "client/core/app_settings.h"
@@ -36,29 +37,7 @@ namespace {
 
 using text_encoding::Cp949;
 
-class DictionaryCommandTest : public ::testing::Test {
- protected:
-  // The program's settings are global: the test puts them back as they were.
-  void SetUp() override {
-    saved_ = std::make_unique<CAppSettings>(theSettings);
-    store_ = std::make_unique<SettingsStore>(dir_.filePath("user.ini"), QString());
-    store_->WriteString(section::kSystem, "SYSTEM", dir_.path());
-    store_->WriteString(section::kSystem, "DictDir", QStringLiteral(VELL_DATA_DIR));
-    theSettings.set_store(store_.get());
-    ASSERT_TRUE(theSettings.InitAppFolders(dir_.path()));
-    frame_ = std::make_unique<CMainFrame>(doc_, theSettings, false);
-  }
-  void TearDown() override {
-    frame_.reset();
-    theSettings = *saved_;
-  }
-
-  std::unique_ptr<CAppSettings> saved_;
-  QTemporaryDir dir_;
-  std::unique_ptr<SettingsStore> store_;
-  CVellDoc doc_;
-  std::unique_ptr<CMainFrame> frame_;
-};
+class DictionaryCommandTest : public FrameFixture {};
 
 TEST_F(DictionaryCommandTest, BrowserLooksUpTheSelectedWord) {
   CVellView* view = frame_->view();

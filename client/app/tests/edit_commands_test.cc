@@ -373,6 +373,26 @@ TEST_F(EditCommandsTest, TheSelectionIsTheFindTextAndF3FindsTheNext) {
 }
 
 // The keys work in both columns, through the Edit menu's actions.
+// Typing into a sentence can be undone from the menu: 원 상태로 is enabled
+// after the keys, also once the caret has gone on to another sentence, and
+// takes the typing back.
+TEST_F(EditCommandsTest, TypingEnablesUndoAndUndoTakesItBack) {
+  for (uint16_t side : {0, 1}) {
+    SCOPED_TRACE(side);
+    pane().setFocus();
+    pane().MoveCaretTo(1, 99, side);
+    EXPECT_FALSE(view->IsCommandEnabled(kCommandUndo));
+    QTest::keyClicks(&pane(), QStringLiteral(" ok"));
+    EXPECT_NE(Document(), kDocument);
+    Key(Qt::Key_Down);
+    EXPECT_TRUE(view->IsCommandEnabled(kCommandUndo));
+    EXPECT_TRUE(frame->action(kCommandUndo)->isEnabled());
+    frame->action(kCommandUndo)->trigger();
+    EXPECT_EQ(Document(), kDocument);
+    EXPECT_FALSE(view->IsCommandEnabled(kCommandUndo));
+  }
+}
+
 TEST_F(EditCommandsTest, TheKeysOfTheEditMenuWorkInBothColumns) {
   QMenu* edit = nullptr;
   for (QAction* a : frame->menuBar()->actions()) {

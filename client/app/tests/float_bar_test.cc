@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDropEvent>
@@ -23,6 +24,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <functional>
+#include <memory>
 
 #include "client/app/main_frame.h"
 #include "client/app/schedule_list_wnd.h"
@@ -215,6 +218,66 @@ TEST_F(FloatBarTest, ButtonsPostTheirCommandsAndCloseHidesTheBar) {
   EXPECT_EQ(QList<int>{32886}, commands_);
 }
 
+// The bar stays above the browser, never above the program's own modal
+// dialogs (the about box, the schedule's update dialog, a message): it is
+// out of sight while one is open and back when the last one closes; a
+// window that is not modal leaves it where it is.
+TEST_F(FloatBarTest, TheBarKeepsOutOfTheWayOfModalDialogs) {
+  MakeBar(0x1F);
+  bar_->show();
+  ASSERT_TRUE(bar_->isVisible());
+  struct Case {
+    const char* name;
+    std::function<QDialog*()> make;
+  } cases[] = {
+      {"about box", [] { return new CAboutDlg(nullptr, false); }},
+      {"dialog opened with open()",
+       [] {
+         auto* dialog = new QDialog;
+         dialog->setWindowModality(Qt::WindowModal);
+         return dialog;
+       }},
+      {"application-modal dialog",
+       [] {
+         auto* dialog = new QDialog;
+         dialog->setModal(true);
+         return dialog;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QDialog> dialog(c.make());
+    bool hidden_meanwhile = false;
+    QTimer::singleShot(50, dialog.get(), [&] {
+      hidden_meanwhile = !bar_->isVisible();
+      // A show asked for while the dialog is open waits for its end.
+      bar_->show();
+      EXPECT_FALSE(bar_->isVisible());
+      dialog->accept();
+    });
+    dialog->exec();
+    QApplication::processEvents();
+    EXPECT_TRUE(hidden_meanwhile);
+    EXPECT_TRUE(bar_->isVisible());
+  }
+  // Hidden by the user while a dialog is open: it stays hidden after.
+  {
+    QDialog dialog;
+    QTimer::singleShot(50, &dialog, [&] {
+      bar_->hide();
+      dialog.accept();
+    });
+    dialog.exec();
+    QApplication::processEvents();
+    EXPECT_FALSE(bar_->isVisible());
+  }
+  bar_->show();
+  QWidget window;
+  window.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(bar_->isVisible()) << "a window that is not modal";
+}
+
 TEST_F(FloatBarTest, TheBarStaysOnTheScreenAndKeepsItsPlace) {
   MakeBar(0x1F);
   QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -371,7 +434,7 @@ class ScheduleListTest : public ::testing::Test {
     SetAppSettingsStore(store_.get());
     schedule_ = std::make_unique<CScheduleCmd>(
         *store_, dir_.filePath("cache"),
-        [](const QString&, int32_t) { return PageResult{}; }, ScheduleHooks{},
+        [](const QString&, int32_t, Reach) { return PageResult{}; }, ScheduleHooks{},
         [] { return std::time_t{1800000000}; });
   }
   void TearDown() override { SetAppSettingsStore(nullptr); }

@@ -302,6 +302,47 @@ TEST_F(SpellCheckTest, MenuItemFollowsTheChecker) {
   EXPECT_EQ(recorder_.boxes, QStringList{"i 점검이 정상적으로 종료했습니다."});
 }
 
+// A new user's settings (no SPELL section): the check finds the repeated
+// word, the wrong article and the small letter that starts a sentence, and
+// tells each in Korean, as the dialog's buttons are.
+TEST_F(SpellCheckTest, DefaultSettingsFindRepeatsArticlesAndCapitalsInKorean) {
+  QTemporaryDir data;
+  theSettings.LoadSpellSettings();
+  grammar::GrammarChecker checker(&ui_);
+  std::string common = folder_.Common();
+  common.pop_back();
+  ASSERT_TRUE(spell_check::ApplyGrammarSettings(checker, true, theSettings.spell_level,
+                                                QString::fromStdString(common),
+                                                data.path()));
+  view()->SetGrammarChecker(&checker);
+  // A small letter after a period may go on the sentence ("e.g. the"): the
+  // sentence without its capital stands on a line of its own.
+  ASSERT_EQ(2, pane().LoadText(Cp949("The the cat ate a apple.\n\nthe dog sat."), 0));
+  pane().MoveCaretTo(1, 1, 0);
+  std::vector<std::string> messages;
+  QStringList buttons;
+  auto record = [&](CheckDialog& d) {
+    messages.push_back(d.message_box()->toPlainText().toStdString());
+    if (buttons.isEmpty()) {
+      for (QPushButton* b : {d.explain_button(), d.part_of_speech_button(),
+                             d.rule_status_button(), d.skip_sentence_button()})
+        buttons << b->text();
+    }
+    d.skip_button()->click();
+  };
+  Check({record, record, record});
+  view()->SetGrammarChecker(nullptr);
+  EXPECT_EQ(Words(), (std::vector<std::string>{" the", "a", "the"}));
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "같은 단어가 두 번 이어집니다.",
+                          "모음 소리 앞에는 \"an\", 자음 소리 앞에는 \"a\"를 씁니다.",
+                          "문장은 대문자로 시작합니다.",
+                      }));
+  EXPECT_EQ(buttons, (QStringList{QStringLiteral("설명(&E)"), QStringLiteral("품사(&O)"),
+                                  QStringLiteral("규칙 상태(&R)"),
+                                  QStringLiteral("문장 건너뛰기(&K)")}));
+}
+
 // The spelling settings start the checker the first time they are applied
 // and set its level after (level 0: spelling only).
 TEST_F(SpellCheckTest, SettingsStartTheCheckerThenSetItsLevel) {

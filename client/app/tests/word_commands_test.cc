@@ -24,6 +24,7 @@
 namespace {
 
 using word_commands::PartOfSpeechClass;
+using word_commands::PartOfSpeechShown;
 using word_commands::SplitTexts;
 using word_commands::WithoutLearntMark;
 using word_commands::WordCommandEnabled;
@@ -56,6 +57,25 @@ TEST(WordCommandRules, ALearntMarkGoesWithTheCharacterBeforeIt) {
   for (const auto& c : cases)
     EXPECT_EQ(QString::fromUtf8(c.shown), WithoutLearntMark(QString::fromUtf8(c.text)))
         << c.text;
+}
+
+// Earlier grammar files misspell the verb classes; the user reads them
+// right, and other names as they are.
+TEST(WordCommandRules, VerbClassesAreShownInTheirRightSpelling) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"돈사", "동사"},     {"자돈사", "자동사"}, {"타돈사", "타동사"},
+      {"조돈사", "조동사"}, {"타동사", "타동사"}, {"명사", "명사"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QString::fromUtf8(c.shown), PartOfSpeechShown(QString::fromUtf8(c.text)))
+        << c.text;
+    EXPECT_EQ(PartOfSpeechClass(QString::fromUtf8(c.text)),
+              PartOfSpeechClass(QString::fromUtf8(c.shown)))
+        << c.text;
+  }
 }
 
 TEST(WordCommandRules, AListIsItsTextsUpToTheSizeGiven) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "client/web/page_links.h"
 #include "client/web/translation_cache.h"
 #include "client/web/url_parts.h"
+#include "platform/file_bytes.h"
 
 namespace {
 
@@ -294,12 +296,43 @@ bool CScheduleCmd::AppendEntry(std::unique_ptr<ScheduleEntry> entry) {
   return true;
 }
 
+QString ScheduleAddressOf(const QString& url, const QString& cache_dir) {
+  const QUrl shown(url);
+  if (!shown.isLocalFile() || cache_dir.isEmpty()) return url;
+  const QFileInfo file(shown.toLocalFile());
+  const QString folder = QDir(cache_dir).canonicalPath();
+  if (folder.isEmpty() || file.canonicalFilePath().isEmpty() ||
+      QFileInfo(file.canonicalFilePath()).absolutePath() != folder) {
+    return url;
+  }
+  // The page writer puts the source address in the head of every page.
+  QFile page(file.canonicalFilePath());
+  if (!page.open(QIODevice::ReadOnly)) return url;
+  const QString head = QString::fromUtf8(page.read(16384));
+  static const QLatin1String kBase("<BASE HREF=\"");
+  const qsizetype at = head.indexOf(kBase, 0, Qt::CaseInsensitive);
+  if (at < 0) return url;
+  const qsizetype from = at + kBase.size();
+  const qsizetype end = head.indexOf(QLatin1Char('"'), from);
+  if (end < 0) return url;
+  QString source = head.mid(from, end - from);
+  source.replace(QLatin1String("&quot;"), QLatin1String("\""))
+      .replace(QLatin1String("&lt;"), QLatin1String("<"))
+      .replace(QLatin1String("&gt;"), QLatin1String(">"))
+      .replace(QLatin1String("&amp;"), QLatin1String("&"));
+  const QUrl address(source);
+  if (!address.isValid() || (address.scheme() != QLatin1String("http") &&
+                             address.scheme() != QLatin1String("https")))
+    return url;
+  return source;
+}
+
 void CScheduleCmd::AddCurrentPageToSchedule() {
   if (hooks_.main_enabled && !hooks_.main_enabled()) return;
   if (hooks_.bar_enabled) hooks_.bar_enabled(false);
   BrowserPage page;
   if (hooks_.current_page && hooks_.current_page(&page)) {
-    AddScheduleEntry(page.url, page.title);
+    AddScheduleEntry(ScheduleAddressOf(page.url, cache_dir_), page.title);
   } else if (hooks_.restart_browser) {
     hooks_.restart_browser();
   }
@@ -326,12 +359,15 @@ void CScheduleCmd::OnScheduleTimer() {
   // A copy: a run may change the list (the list window is live meanwhile).
   std::vector<ScheduleEntry*> list;
   for (const auto& entry : entries_) list.push_back(entry.get());
+  // Nobody waits at the screen for a timed run: it puts up no box.
+  unattended_ = true;
   for (ScheduleEntry* entry : list) {
     bool alive = std::any_of(entries_.begin(), entries_.end(),
                              [entry](const auto& e) { return e.get() == entry; });
     if (!alive || entry->kind == schedule_kind::kManual) continue;
     if (IsScheduleDue(*entry)) OnTime(entry);
   }
+  unattended_ = false;
 }
 
 bool CScheduleCmd::IsScheduleDue(ScheduleEntry& entry) {
@@ -360,7 +396,12 @@ void CScheduleCmd::OnTime(ScheduleEntry* entry) {
   if (hooks_.closing && hooks_.closing()) return;
   RunningFlag running;
   if (!hooks_.browser_ready || !hooks_.browser_ready()) {
-    ShowMessageById(schedule_message::kNoBrowser);
+    if (unattended_) {
+      WriteScheduleLog(log_path_, clock_(), QStringLiteral("OnTime no browser %s "),
+                       {entry->url});
+    } else {
+      ShowMessageById(schedule_message::kNoBrowser);
+    }
     return;
   }
   WriteScheduleLog(log_path_, clock_(), QStringLiteral("OnTime %s "), {entry->url});
@@ -376,7 +417,7 @@ bool CScheduleCmd::RunSchedule(ScheduleEntry& entry) {
   entry.output.clear();
   ClearLevels();
   bool ok = false;
-  PageResult page = translate_(url, entry.cache_only);
+  PageResult page = translate_(url, entry.cache_only, Reach::kUser);
   if (page.status == surf_status::kDone) {
     auto top = std::make_unique<LinkPage>();
     top->url = url;
@@ -428,6 +469,7 @@ int CScheduleCmd::TranOnePage(LinkPage& page, const std::vector<std::string>& li
                               int32_t cache_only) {
   UrlParts base;
   SplitUrl(page.base.toStdString(), &base);
+  Reach reach = LinksReachOf(page.url.toStdString());
   int result = surf_status::kDone;
   for (const std::string& link : links) {
     UrlParts parts;
@@ -435,9 +477,6 @@ int CScheduleCmd::TranOnePage(LinkPage& page, const std::vector<std::string>& li
     bool web = IsWebScheme(parts.scheme);
     if (!web && parts.scheme != url_scheme::kFile && parts.scheme != url_scheme::kNone)
       continue;
-    // A local file is followed only from a local page: a web page never
-    // makes the run read the user's files.
-    if (parts.scheme == url_scheme::kFile && base.scheme != url_scheme::kFile) continue;
     // A link that only names a place in this page is no other page.
     if (parts.scheme == url_scheme::kNone && parts.host.empty() && parts.path.empty())
       continue;
@@ -452,9 +491,13 @@ int CScheduleCmd::TranOnePage(LinkPage& page, const std::vector<std::string>& li
     } else {
       absolute = JoinUrl(page.base, written);
     }
+    // Where the page came from decides, not its base reference: a page from
+    // the network leads over http and https only, whatever its base says; a
+    // local page the user scheduled may lead to local files too.
+    if (!MayFetch(absolute.toStdString(), reach)) continue;
     WriteScheduleLog(log_path_, clock_(), QStringLiteral("TranURLs::TranOnePage %s "),
                      {absolute});
-    PageResult fetched = translate_(absolute, cache_only);
+    PageResult fetched = translate_(absolute, cache_only, reach);
     result = fetched.status;
     if (result == surf_status::kStopped) return result;
     if (result != surf_status::kDone) {
@@ -479,8 +522,10 @@ void CScheduleCmd::RewriteLinkLevels(uint32_t selection) {
       std::string temp = MakeCacheFileName(folder, "~cnv", "tmp", clock_());
       if (temp.empty()) continue;
       std::string translated = Local(page->translated);
-      bool ok = RewritePageLinks(
-          translated, selection, temp, [&targets](const std::string& value, uint32_t) {
+      std::string text;
+      bool ok = file_bytes::Read(translated, &text);
+      std::string rewritten = RewriteLinksInText(
+          text, selection, [&targets](const std::string& value, uint32_t) {
             for (const LinkTarget& target : targets) {
               if (QString::fromStdString(target.link)
                       .compare(QString::fromStdString(value), Qt::CaseInsensitive) == 0) {
@@ -493,6 +538,7 @@ void CScheduleCmd::RewriteLinkLevels(uint32_t selection) {
             return value;
           });
       // The rewritten copy takes the translation's place.
+      ok = ok && WriteWorkFile(temp, rewritten);
       if (!ok || std::rename(temp.c_str(), translated.c_str()) != 0)
         std::remove(temp.c_str());
     }
@@ -508,6 +554,12 @@ void CScheduleCmd::ClearResults() {
     entry->output.clear();
     SetScheduleResult(*entry, schedule_state::kNotTranslated);
   }
+}
+
+void CScheduleCmd::OnCacheCleaned() {
+  ClearResults();
+  if (hooks_.list_repaint) hooks_.list_repaint();
+  if (!changed_) SaveSchedules();
 }
 
 void CScheduleCmd::ClearResultsForFile(const QString& file) {

@@ -33,6 +33,7 @@
 
 #include "client/app/web/surf_cmd.h"
 #include "client/core/messages.h"
+#include "client/web/link_reach.h"
 
 class QTimer;
 class SettingsStore;
@@ -139,9 +140,17 @@ struct ScheduleHooks {
   std::function<void()> list_repaint;
 };
 
-// Translates one page: its address and the entry's cache-only flag.
+// Translates one page: its address, the entry's cache-only flag, and who
+// named the address (Reach::kUser for the entry's own, the reach of the
+// page it was found in for a link: client/web/link_reach.h).
 using SchedulePageTranslator =
-    std::function<PageResult(const QString& url, int32_t cache_only)>;
+    std::function<PageResult(const QString& url, int32_t cache_only, Reach reach)>;
+
+// The address a schedule takes for the page |url| that the browser shows:
+// a translated page of the cache folder |cache_dir| is scheduled by the
+// address it was translated from (its <BASE HREF>); any other page by its
+// own address.
+QString ScheduleAddressOf(const QString& url, const QString& cache_dir);
 
 class CScheduleCmd {
  public:
@@ -178,11 +187,17 @@ class CScheduleCmd {
   bool timer_running() const;
   void OnScheduleTimer();
   bool IsScheduleDue(ScheduleEntry& entry);
-  // Runs one schedule now; its result text says how it went.
+  // Runs one schedule now; its result text says how it went.  A timed run
+  // is unattended: a browser that cannot be reached is logged, not put up
+  // in a box (40495 comes only for a run the user asked for).
   void OnTime(ScheduleEntry* entry);
 
   // The cache was emptied, or |file| was trimmed from it.
   void ClearResults();
+  // The user emptied the cache (the setup sheet's cache button): every
+  // result is reset, the list window repainted, and the list saved unless
+  // it holds edits not yet saved (they are asked about when it closes).
+  void OnCacheCleaned();
   void ClearResultsForFile(const QString& file);
 
   // The stored result texts: state 2 "미번역", else the outcome with the
@@ -217,6 +232,8 @@ class CScheduleCmd {
   std::vector<std::unique_ptr<ScheduleEntry>> entries_;
   std::unique_ptr<QTimer> timer_;
   bool changed_ = false;
+  // Within a timed run: no message box (the run is unattended).
+  bool unattended_ = false;
   QString log_path_;
 };
 

@@ -15,7 +15,9 @@
 #include "client/core/app_settings.h"
 #include "client/core/message_texts.h"
 #include "client/core/messages.h"
+#include "client/core/safe_files.h"
 #include "client/core/settings_store.h"
+#include "client/web/link_reach.h"
 #include "client/web/mime_text.h"
 #include "client/web/page_links.h"
 #include "client/web/page_scanner.h"
@@ -36,6 +38,9 @@ constexpr MessageText kSurfTexts[] = {
     {40506, "페이지를 번역할 수 없었습니다. (%d)\n%s"},
     {40507, "뉴스 기사를 가져올 수 없습니다.\n%s\n%s"},
     {40508, "브라우저에서 페이지를 알 수 없습니다."},
+    {40509,
+     "브라우저를 시작했습니다.\n브라우저에서 번역할 페이지를 연 다음 "
+     "페이지 번역을 다시 선택해 주십시오."},
 };
 
 // Page-scan flags of a page run: body text and inline formatting.
@@ -60,8 +65,14 @@ QString FetchFailureText(const FetchResult& result) {
       return QStringLiteral("페이지가 너무 큽니다.");
     case FetchStatus::kRedirects:
       return QStringLiteral("다른 주소로의 전송이 너무 많습니다.");
-    case FetchStatus::kNetworkError:
+    case FetchStatus::kIncomplete:
+      return QStringLiteral("페이지를 끝까지 받지 못했습니다.");
     case FetchStatus::kFileError:
+      if (result.file_error != named_file::Error::kNone)
+        return safe_files::ErrorText(result.file_error,
+                                     QUrl(result.final_url).toLocalFile());
+      return result.error;
+    case FetchStatus::kNetworkError:
       return result.error;
   }
   return QString();
@@ -88,7 +99,8 @@ bool CSurfCmd::OnCommand(int command) {
   switch (command) {
     case surf_command::kPage:
     case surf_command::kPageForced:
-      if (settings_.browser_type != 2) {
+      // Nothing starts while the view is busy (a run, a check, a page).
+      if (settings_.browser_type != 2 && host_.CanStartCommand()) {
         TranCurrentPage(QString(), command == surf_command::kPageForced);
       }
       return true;
@@ -96,7 +108,8 @@ bool CSurfCmd::OnCommand(int command) {
       stop_ = 1;
       return true;
     case surf_command::kDictionary:
-      if (settings_.browser_type != 2) LookUpForegroundSelection();
+      if (settings_.browser_type != 2 && host_.CanStartCommand())
+        LookUpForegroundSelection();
       return true;
     case surf_command::kSelection:
       if (settings_.browser_type != 2) TranslateForegroundSelection();
@@ -207,7 +220,12 @@ int CSurfCmd::TranCurrentPage(const QString& address, bool force) {
   if (url.isEmpty()) {
     // A browser started now shows no page yet: the command ends there.
     if (browser_ != nullptr && !browser_->IsRunning()) {
-      browser_->Start();
+      // The user is told what to do next.
+      if (browser_->Start()) {
+        ShowInfoById(surf_message::kBrowserStarted);
+      } else {
+        ShowMessageById(message_id::kBrowserUnusable);
+      }
       return -1;
     }
     BrowserPage page;
@@ -228,7 +246,8 @@ int CSurfCmd::TranCurrentPage(const QString& address, bool force) {
   return result.status;
 }
 
-PageResult CSurfCmd::FetchAndTranslatePage(const QString& url, bool use_cache) {
+PageResult CSurfCmd::FetchAndTranslatePage(const QString& url, bool use_cache,
+                                           Reach reach) {
   PageResult result;
   QString folder = CacheDir();
   if (!HasFreeDiskSpace(Local(folder), settings_.disk_free)) {
@@ -236,16 +255,25 @@ PageResult CSurfCmd::FetchAndTranslatePage(const QString& url, bool use_cache) {
     result.status = surf_status::kNoDisk;
     return result;
   }
-  QString source = QFile::decodeName(QByteArray::fromStdString(
-      MakeCacheFileName(Local(folder), tran_cache::kFetchedPrefix, "htm", now())));
   std::string fragment;
   QString address =
       QString::fromStdString(UrlWithoutFragment(url.toStdString(), &fragment));
   result.fragment = QString::fromStdString(fragment);
+  QString source = QFile::decodeName(QByteArray::fromStdString(
+      MakeCacheFileName(Local(folder), tran_cache::kFetchedPrefix, "htm", now())));
+  if (source.isEmpty()) {
+    Report(surf_message::kFetchFailed,
+           {safe_files::ErrorText(named_file::Error::kWriteFailed, folder), address});
+    result.status = surf_status::kFetchFailed;
+    return result;
+  }
 
   ++fetch_count_;
-  FetchResult fetched = FetchPage(address, source, fetch_limits, ask_login);
+  // Unattended work asks nobody: a page behind a login fails.
+  FetchResult fetched =
+      FetchPage(address, source, fetch_limits, quiet_ ? LoginPrompt() : ask_login, reach);
   if (fetched.status != FetchStatus::kOk) {
+    QFile::remove(source);
     Report(surf_message::kFetchFailed, {FetchFailureText(fetched), address});
     result.status = surf_status::kFetchFailed;
     return result;
@@ -260,7 +288,7 @@ PageResult CSurfCmd::FetchAndTranslatePage(const QString& url, bool use_cache) {
   result.output = QFile::decodeName(QByteArray::fromStdString(exact));
   result.cache_hit = true;
   result.status = surf_status::kDone;
-  if (use_cache && QFile::exists(result.output)) {
+  if (use_cache && IsRecordedCacheFile(Local(folder), name)) {
     // The exact translation.
   } else if (std::string other;
              use_cache &&
@@ -281,6 +309,9 @@ PageResult CSurfCmd::FetchAndTranslatePage(const QString& url, bool use_cache) {
       // A stopped page is not the page's translation.
       QFile::remove(result.output);
       result.status = surf_status::kStopped;
+    } else {
+      BlankFramesOf(address, result.output);
+      RecordCacheFile(Local(folder), name);
     }
   }
   QFile::remove(source);
@@ -322,28 +353,83 @@ void CSurfCmd::Report(int32_t id, MessageArgs args) const {
   if (!quiet_) ShowMessageById(id, args);
 }
 
+bool CSurfCmd::ReplacePage(const QString& output, std::string_view text) {
+  std::string temp = MakeCacheFileName(Local(CacheDir()), "x", "tmp", now());
+  if (temp.empty()) return false;
+  if (WriteWorkFile(temp, text) && std::rename(temp.c_str(), Local(output).c_str()) == 0)
+    return true;
+  std::remove(temp.c_str());
+  return false;
+}
+
+void CSurfCmd::BlankFramesOf(const QString& url, const QString& output) {
+  std::string page;
+  if (!file_bytes::Read(Local(output), &page)) return;
+  std::string blanked = BlankForbiddenFrames(url.toStdString(), page);
+  // A page from the network is shown from a local file: its policy keeps
+  // what its scripts load off the user's files too.  Its frames that
+  // TranslateFrames points at their local translations stay allowed.
+  if (LinksReachOf(url.toStdString()) == Reach::kRemotePage) {
+    const bool local_frames = !FramesToFollow(url.toStdString(), blanked).empty();
+    blanked = AddLocalCopyPolicy(blanked, local_frames);
+  }
+  if (blanked != page) ReplacePage(output, blanked);
+}
+
 void CSurfCmd::TranslateFrames(const QString& url, const QString& output) {
-  std::vector<std::string> frames;
-  if (ExtractPageLinks(Local(output), page_links::kFrames, &frames) <= 0) return;
+  std::string page;
+  if (!file_bytes::Read(Local(output), &page)) return;
+  // Only the frames this page may lead to: over http and https, or local
+  // files when the page is one.
+  std::vector<FrameLink> frames = FramesToFollow(url.toStdString(), page);
+  if (frames.empty()) return;
+  Reach reach = LinksReachOf(url.toStdString());
   bool use_cache = settings_.use_tran_cache != 0;
   std::map<std::string, std::string> translated;
-  for (const std::string& frame : frames) {
-    QString address = QUrl(url).resolved(QUrl(QString::fromStdString(frame))).toString();
-    PageResult page = FetchAndTranslatePage(address, use_cache);
-    if (page.status != surf_status::kDone) continue;
-    translated[frame] = QUrl::fromLocalFile(page.output).toString().toStdString() +
-                        page.fragment.toStdString();
+  for (const FrameLink& frame : frames) {
+    PageResult result =
+        FetchAndTranslatePage(QString::fromStdString(frame.address), use_cache, reach);
+    if (result.status != surf_status::kDone) continue;
+    translated[frame.written] =
+        QUrl::fromLocalFile(result.output).toString().toStdString() +
+        result.fragment.toStdString();
   }
   if (translated.empty()) return;
-  QString rewritten = output + QStringLiteral(".tmp");
-  bool ok = RewritePageLinks(Local(output), page_links::kFrames, Local(rewritten),
-                             [&translated](const std::string& value, uint32_t) {
-                               auto it = translated.find(value);
-                               return it == translated.end() ? value : it->second;
-                             });
-  if (!ok || std::rename(Local(rewritten).c_str(), Local(output).c_str()) != 0) {
-    QFile::remove(rewritten);
+  std::string rewritten = RewriteLinksInText(
+      page, page_links::kFrames, [&translated](const std::string& value, uint32_t) {
+        auto it = translated.find(value);
+        return it == translated.end() ? value : it->second;
+      });
+  ReplacePage(output, rewritten);
+}
+
+std::string StripArticleQuotes(std::string_view text, std::string_view set) {
+  // The page library's stripping reads lines opened by a class code: each
+  // line gets one for it, and loses it again after.
+  std::string coded;
+  coded.reserve(text.size() + text.size() / 16 + 1);
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t eol = text.find('\n', at);
+    const size_t end = eol == std::string_view::npos ? text.size() : eol;
+    coded.push_back('0');
+    coded.append(text.substr(at, end - at));
+    if (eol != std::string_view::npos) coded.push_back('\n');
+    at = end + 1;
   }
+  const std::string stripped = StripQuotePrefix(coded, set);
+  std::string plain;
+  plain.reserve(stripped.size());
+  bool line_start = true;
+  for (char c : stripped) {
+    if (line_start && c != '\n') {
+      line_start = false;
+      continue;  // the class code
+    }
+    plain.push_back(c);
+    line_start = c == '\n';
+  }
+  return plain;
 }
 
 bool CSurfCmd::TranNewsArticle(const QString& reference) {
@@ -375,14 +461,20 @@ bool CSurfCmd::TranNewsArticle(const QString& reference) {
   }
   std::string folder = Local(CacheDir());
   std::string in = MakeCacheFileName(folder, tran_cache::kArticlePrefix, "htm", now());
-  bool ok = file_bytes::Write(in, article.toStdString());
   std::string out =
       MakeCacheFileName(folder, tran_cache::kArticleTextPrefix, "txt", now());
-  ok = ok && ParseMimeMessage(in, out);
+  bool ok = !in.empty() && !out.empty() && WriteWorkFile(in, article.toStdString());
+  if (ok) {
+    std::string text = MimeMessageToText(article.toStdString());
+    // "인용 삭제": the quote marks of RefStr leave the lines of the article.
+    if (settings_.ref_cut != 0 && !settings_.ref_str.isEmpty())
+      text = StripArticleQuotes(text, settings_.ref_str.toStdString());
+    ok = WriteWorkFile(out, text);
+  }
   ok = ok &&
        PasteAndTranslate(QString(), QFile::decodeName(QByteArray::fromStdString(out)));
-  std::remove(in.c_str());
-  std::remove(out.c_str());
+  if (!in.empty()) std::remove(in.c_str());
+  if (!out.empty()) std::remove(out.c_str());
   return ok;
 }
 

@@ -5,8 +5,12 @@
 // the same page run as the automation's TranHtml when it is missing, and has
 // the browser show the translated page.  The frames of a translated
 // frameset are translated too and its frame sources pointed at their
-// translations.  A dropped news reference is fetched over NNTP and its text
-// loaded into the editor; dropped text goes into the editor as it is.
+// translations: over http and https for a page from the network, local
+// files too for a local page the user opened (client/web/link_reach.h); a
+// frame the page may not lead to is pointed at a blank page, so that the
+// translation shown from the cache loads nothing the page itself could not.  A dropped
+// news reference is fetched over NNTP and its text loaded into the editor; dropped text
+// goes into the editor as it is.
 //
 // Failures end the command with a message and leave nothing in the cache: a
 // page that cannot be fetched (40503, with the reason: the server's status,
@@ -23,6 +27,8 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "client/app/automation/page_runner.h"
 #include "client/core/messages.h"
@@ -65,6 +71,8 @@ inline constexpr int32_t kNotAPage = 40505;
 inline constexpr int32_t kNotTranslated = 40506;
 inline constexpr int32_t kNoArticle = 40507;
 inline constexpr int32_t kNoBrowserPage = 40508;
+// The browser was started by the page command: it shows no page yet.
+inline constexpr int32_t kBrowserStarted = 40509;
 }  // namespace surf_message
 
 struct PageResult {
@@ -97,7 +105,10 @@ class CSurfCmd {
   // The page command: |url| empty asks the browser for its page; |force|
   // translates anew.  The status of the page, or -1 when there was none.
   int TranCurrentPage(const QString& url, bool force);
-  PageResult FetchAndTranslatePage(const QString& url, bool use_cache);
+  // |reach|: who named |url| (client/web/link_reach.h); a page's frames and
+  // links lead over http and https only, unless the page is a local file.
+  PageResult FetchAndTranslatePage(const QString& url, bool use_cache,
+                                   Reach reach = Reach::kUser);
   // The news command with a "news:" address: the article's text into the
   // editor.  False (after its message) when no article came.
   bool TranNewsArticle(const QString& reference);
@@ -127,8 +138,9 @@ class CSurfCmd {
   std::function<void(int)> progress;
   // Hears of each file that trimming deletes from the cache.
   std::function<void(const QString&)> cache_file_deleted;
-  // Unattended work (a scheduled run): failures are not put up as boxes;
-  // the caller reports them.
+  // Unattended work (a scheduled run): failures are not put up as boxes
+  // (the caller reports them), and no login is asked for: a page that
+  // wants one fails.
   void set_quiet(bool quiet) { quiet_ = quiet; }
   // A new run of page translations: the stop command is forgotten.
   void ClearStop() { stop_ = 0; }
@@ -141,6 +153,12 @@ class CSurfCmd {
   // Translates the frames that |output| (the page at |url|) holds and
   // points its frame sources at their translations.
   void TranslateFrames(const QString& url, const QString& output);
+  // Points the frames of |output| (the translation of the page at |url|)
+  // that the page may not lead to at a blank page: shown from the cache, a
+  // page from the network would otherwise load the user's files in them.
+  void BlankFramesOf(const QString& url, const QString& output);
+  // Puts |text| in place of the page |output| through a new work file.
+  bool ReplacePage(const QString& output, std::string_view text);
   int32_t TranPageFile(const QString& url, const QString& source, const QString& output,
                        const QByteArray& http_charset);
   static int32_t PageProgress(int32_t percent, void* self);
@@ -160,5 +178,10 @@ class CSurfCmd {
 
 // The reason of a failed fetch as the message shows it.
 QString FetchFailureText(const FetchResult& result);
+
+// A news article's text with the quote marks of |set| (BROWSER/RefStr) cut
+// from the start of its lines, as StripQuotePrefix cuts them: "> a" and
+// "JD> a" become " a"; a line whose first blank comes first is kept.
+std::string StripArticleQuotes(std::string_view text, std::string_view set);
 
 #endif  // VELL_CLIENT_APP_WEB_SURF_CMD_H_

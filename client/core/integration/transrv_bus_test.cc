@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QThread>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -97,7 +98,10 @@ TEST_P(TransrvBusTest, TheQueueOfTwoAndBatchesAnswerInKorean) {
   EXPECT_EQ(kDocumentCommand, completed[0][1].toInt());
 
   transrv->BeginFetchQueued(&second, kRoom);
-  ASSERT_TRUE(answered.count() > 0 || answered.wait(kSignalWaitMs));
+  // An answer that is in before Begin returns is not told (the caller asks
+  // FetchReady, as the run does); a busy machine's scheduling decides which.
+  const bool ready_at_once = transrv->FetchReady();
+  ASSERT_TRUE(ready_at_once || answered.count() > 0 || answered.wait(kSignalWaitMs));
   EXPECT_TRUE(transrv->FetchReady());
   char out[4096] = {};
   int32_t size = sizeof out;
@@ -122,6 +126,16 @@ TEST_P(TransrvBusTest, TheQueueOfTwoAndBatchesAnswerInKorean) {
   EXPECT_EQ(0, exchange.data);
   ASSERT_TRUE(text_encoding::Cp949ToUtf8(out, &utf8).ok);
   EXPECT_EQ("우리는 도서관에서 책을 읽는다.", utf8);
+
+  // Nothing left to fetch: the refused fetch is no translation (an empty one
+  // would overwrite the run's sentence), and the text stays as it was.
+  std::strcpy(out, "kept");
+  size = sizeof out;
+  info_size = kRoom;
+  exchange =
+      transrv->FetchQueuedAndQueue(&size, out, &info_size, info, info_segments, nullptr);
+  EXPECT_LT(exchange.data, 0);
+  EXPECT_STREQ("kept", out);
 
   char outs[2][4096] = {};
   uint8_t infos[2][kRoom] = {};

@@ -4,6 +4,7 @@
 
 SetupSheetModel::SetupSheetModel(CAppSettings& settings)
     : mode(setup::ModeValues::From(settings)),
+      spell(setup::SpellValues::From(settings)),
       browser(setup::BrowserValues::From(settings)),
       env(setup::EnvValues::From(settings)),
       font_color(setup::FontColorValues::From(settings)),
@@ -52,8 +53,12 @@ bool SetupSheetModel::Apply() {
   SettingsHooks& hooks = s.hooks();
   bool ok = true;
   if (shown(setup::kBrowserPage)) {
+    const bool browser_changed = browser.type != s.browser_type ||
+                                 browser.ns_path != s.ns_path ||
+                                 browser.ie_path != s.ie_path;
     browser.StoreInto(&s);
     s.ApplyBrowserSettings(true);
+    if (browser_changed && hooks.browser_changed) hooks.browser_changed();
     s.SaveButtonBarSettings();
     if (hooks.button_bar_changed) hooks.button_bar_changed();
   }
@@ -73,6 +78,11 @@ bool SetupSheetModel::Apply() {
   if (shown(setup::kModePage)) {
     mode.StoreInto(&s);
     ok &= s.ApplyModeSettings(true);
+    // The checker takes a new level at once.
+    if (spell.level != s.spell_level) {
+      spell.StoreInto(&s);
+      s.ApplySpellSettings(true);
+    }
   }
   return ok;
 }

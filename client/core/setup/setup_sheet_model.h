@@ -47,6 +47,7 @@ class SetupSheetModel {
   void Cancel();
 
   setup::ModeValues mode;
+  setup::SpellValues spell;
   setup::BrowserValues browser;
   setup::EnvValues env;
   setup::FontColorValues font_color;

@@ -48,6 +48,12 @@ void ModeValues::StoreInto(CAppSettings* s) const {
   s->mode_use_learn = Flag(use_learn);
 }
 
+SpellValues SpellValues::From(const CAppSettings& s) { return {s.spell_level}; }
+
+void SpellValues::StoreInto(CAppSettings* s) const {
+  s->spell_level = std::clamp(level, 0, 2);
+}
+
 // Browser and floating bar.
 
 int32_t CloseBrowserWithProgram() { return g_close_browser; }

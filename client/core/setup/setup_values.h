@@ -54,6 +54,16 @@ struct ModeValues {
   bool operator==(const ModeValues&) const = default;
 };
 
+// The spelling check's level (section SPELL), on the modes' page: 0
+// spelling only, 1 spelling and grammar, 2 every rule (no control chooses
+// it; a stored 2 is kept unless another level is chosen).
+struct SpellValues {
+  int32_t level = CAppSettings::kDefaultSpellLevel;
+  static SpellValues From(const CAppSettings& settings);
+  void StoreInto(CAppSettings* settings) const;
+  bool operator==(const SpellValues&) const = default;
+};
+
 // Bits of the floating bar's mask (BROWSER/BUTTON).
 inline constexpr int32_t kButtonPage = 0x01;
 inline constexpr int32_t kButtonSelection = 0x02;

@@ -1,16 +1,22 @@
 #include "client/core/app_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "client/core/settings_store.h"
 #include "client/core/tests/fake_translation_server.h"
 #include "client/core/tests/message_recorder.h"
 #include "client/core/transrv.h"
+#include "platform/tests/bounded_child.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -18,10 +24,19 @@ namespace {
 // Nothing of the tests lands in the person's own folders.
 const bool kTestPaths = (QStandardPaths::setTestModeEnabled(true), true);
 
+// Qt keeps a settings file's contents between stores while its size and
+// modification time stay the same, so each write here moves the time on: two
+// cases of one length written within the file system's time step are still
+// read apart.
 void WriteFile(const QString& path, const QByteArray& bytes) {
+  static int writes = 0;
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(path);
   file.write(bytes);
+  file.flush();
+  const QDateTime stamp =
+      QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC).addSecs(++writes);
+  ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
 }
 
 QByteArray ReadFile(const QString& path) {
@@ -157,6 +172,106 @@ TEST_F(SettingsTest, MainWindowPlacementRoundTrips) {
   }
 }
 
+// Values written by hand at the edges of int reach the program held to their
+// ranges, read from the INI file as at a start, so that nothing computed from
+// them (a time-out in milliseconds, a window's right edge, a font's pixel
+// size) can overflow.
+TEST_F(SettingsTest, ValuesAtTheEdgesOfIntAreHeldToTheirRanges) {
+  struct Case {
+    const char* ini;
+    std::function<int64_t(CAppSettings&)> read;
+    int64_t want;
+  };
+  const auto browser = [](CAppSettings& s) { s.LoadBrowserSettings(); };
+  const auto web = [](CAppSettings& s) { s.LoadWebTranSettings(); };
+  const auto cache = [](CAppSettings& s) { s.LoadCacheLimitSettings(); };
+  const auto bar = [](CAppSettings& s) { s.LoadButtonBarSettings(); };
+  const auto rect = [](CAppSettings& s) { return s.LoadWindowRect("MIRTO", QRect()); };
+  const auto placement = [](CAppSettings& s) {
+    return s.LoadMainWndPlacement(QSize(1600, 1000));
+  };
+  const Case cases[] = {
+      {"[SYSTEM]\nLoadTimeOut=2147483647\n",
+       [&](CAppSettings& s) { return browser(s), s.load_time_out; }, kMaxLoadSeconds},
+      {"[SYSTEM]\nLoadTimeOut=-2147483648\n",
+       [&](CAppSettings& s) { return browser(s), s.load_time_out; }, 0},
+      {"[SYSTEM]\nLoadChkTime=2147483647\n",
+       [&](CAppSettings& s) { return browser(s), s.load_check_time; }, kMaxLoadSeconds},
+      {"[SYSTEM]\nLoadTimeOut=30\n",
+       [&](CAppSettings& s) { return browser(s), s.load_time_out; }, 30},
+      {"[BROWSER]\nBTNX=2147483647\n",
+       [&](CAppSettings& s) { return bar(s), s.button_x; }, kMaxScreenCoordinate},
+      {"[BROWSER]\nBTNY=-2147483648\n",
+       [&](CAppSettings& s) { return bar(s), s.button_y; }, -kMaxScreenCoordinate},
+      {"[BROWSER]\nTranCacheSize=2147483647\n",
+       [&](CAppSettings& s) { return web(s), s.tran_cache_size; }, 100},
+      {"[BROWSER]\nTranCacheDay=-2147483648\n",
+       [&](CAppSettings& s) { return web(s), s.tran_cache_days; }, 1},
+      {"[BROWSER]\nDiskFree=2147483647\n",
+       [&](CAppSettings& s) { return cache(s), s.disk_free; }, 999},
+      {"[CORDINATE]\nMIRTO_LEFT=-2147483648\nMIRTO_RIGHT=2147483647\nMIRTO_TOP=0\n"
+       "MIRTO_BOTTOM=10\n",
+       [&](CAppSettings& s) { return int64_t{rect(s).width()}; },
+       2 * kMaxScreenCoordinate},
+      {"[CORDINATE]\nMIRTO_LEFT=-2147483648\nMIRTO_RIGHT=2147483647\nMIRTO_TOP=0\n"
+       "MIRTO_BOTTOM=10\n",
+       [&](CAppSettings& s) { return int64_t{rect(s).right()}; },
+       kMaxScreenCoordinate - 1},
+      {"[CORDINATE]\nMAINWNDPLACE=\"1,1,0,0,0,0,-2147483648,-2147483648,2147483647,"
+       "2147483647\"\n",
+       [&](CAppSettings& s) { return int64_t{placement(s).normal.right()}; },
+       kMaxScreenCoordinate - 1},
+      {"[CORDINATE]\nMAINWNDPLACE=\"1,1,2147483647,-2147483648,0,0,10,10,20,20\"\n",
+       [&](CAppSettings& s) { return int64_t{placement(s).min_position.x()}; },
+       kMaxScreenCoordinate},
+      {"[FONT]\nszFont=\"-2147483648,0,0,0,2147483647,0,0,0,0,0,Sans\"\n",
+       [&](CAppSettings& s) {
+         EditFontSetting font;
+         EXPECT_TRUE(ParseEditFont(s.store().ReadString("FONT", "szFont", ""), &font));
+         return int64_t{font.height} * 10000 + font.weight;
+       },
+       int64_t{-kMaxFontPixels} * 10000 + kMaxFontWeight},
+  };
+  for (const Case& c : cases) {
+    WriteFile(user_file_, c.ini);
+    Store();
+    EXPECT_EQ(c.want, c.read(settings_)) << c.ini;
+  }
+}
+
+// A settings file that is a pipe, a link to /dev/zero, a folder or far too
+// large is never opened: the program starts on the defaults (in a child held
+// to 20 s and 256 MB more memory), keeps its values for the run, and
+// reports that it could not write them; the file stays as it was.
+TEST_F(SettingsTest, AHostileSettingsFileIsNeverOpened) {
+  namespace fs = std::filesystem;
+  enum Kind { kPipe, kZero, kFolder, kHuge };
+  for (Kind kind : {kPipe, kZero, kFolder, kHuge}) {
+    const std::string path = QFile::encodeName(user_file_).toStdString();
+    fs::remove_all(path);
+    if (kind == kPipe) ASSERT_EQ(0, ::mkfifo(path.c_str(), 0600));
+    if (kind == kZero) fs::create_symlink("/dev/zero", path);
+    if (kind == kFolder) fs::create_directory(path);
+    if (kind == kHuge) {
+      WriteFile(user_file_, "[MODE]\nUp=1\n");
+      fs::resize_file(path, static_cast<uintmax_t>(kMaxSettingsFileBytes) + 1);
+    }
+    const std::string result = bounded_child::Run(
+        [&] {
+          SettingsStore& store = Store();
+          settings_.LoadModeSettings();
+          if (settings_.mode_up != 0 || store.ReadInt("MODE", "Up", 7) != 7) return 1;
+          store.WriteInt("MODE", "Up", 1);
+          if (store.ReadInt("MODE", "Up", 7) != 1) return 2;
+          return store.Sync() ? 3 : 0;
+        },
+        20, 256);
+    EXPECT_EQ("exit 0", result) << "kind " << kind;
+    EXPECT_EQ(kind == kPipe, fs::is_fifo(fs::symlink_status(path))) << kind;
+    EXPECT_EQ(kind == kZero, fs::is_symlink(fs::symlink_status(path))) << kind;
+  }
+}
+
 class DictSettingsTest : public SettingsTest {
  protected:
   DictSettingsTest() : transrv_(server_) {
@@ -244,6 +359,25 @@ TEST_F(DictSettingsTest, ARefusalNamesTheItemThatWasSent) {
   EXPECT_EQ("\tL" + Path("learn") + "\tS", server_.dict_lists.back());
   EXPECT_TRUE(messages_.boxes[0].contains(dir_.filePath("b")));
   EXPECT_EQ(kDictUnsent, settings_.dict_list[0].kind);
+}
+
+// The server follows no link on a client's name: the person's own folders
+// reach it by their real path, a folder link among them resolved by vorn.
+TEST_F(DictSettingsTest, DictionariesReachTheServerByTheirRealFolders) {
+  QDir().mkpath(dir_.filePath("real"));
+  WriteFile(dir_.filePath("real/mine.udc"), "x");
+  ASSERT_TRUE(QFile::link(dir_.filePath("real"), dir_.filePath("via")));
+  Store().WriteString("DICT", "LearnDic", dir_.filePath("via/learn"));
+  List({{dir_.filePath("via/mine"), kDictWritable},
+        {dir_.filePath("via/other"), kDictUser},
+        {QString::fromUtf8("기본어 사전"), kDictBase}});
+  ASSERT_TRUE(settings_.ApplyDictSettings(false, 0));
+  const QByteArray real =
+      QFile::encodeName(QFileInfo(dir_.filePath("real")).canonicalFilePath());
+  EXPECT_EQ("\tL" + real + "/learn\tW" + real + "/mine.udc\tU" + real + "/other\tS",
+            server_.dict_lists.back());
+  // The settings keep the person's own names.
+  EXPECT_EQ(dir_.filePath("via/mine"), settings_.dict_list[0].path);
 }
 
 // "a.UDC" in the settings and "a.udc" on disk are one dictionary: no

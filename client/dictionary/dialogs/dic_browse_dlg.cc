@@ -1,5 +1,8 @@
 #include "client/dictionary/dialogs/dic_browse_dlg.h"
 
+#include "client/core/help_guide.h"
+#include "client/dictionary/dialogs/help_button.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -24,9 +27,7 @@ constexpr char kSearchFailed[] = "영한/한영 사전 검색에 실패했습니
 constexpr char kPlacePrefix[] = "MIRTO";
 
 QString FromCp949(const std::string& cp949) {
-  std::string utf8;
-  if (!text_encoding::Cp949ToUtf8(cp949, &utf8).ok) return QString::fromLatin1(cp949);
-  return QString::fromStdString(utf8);
+  return QString::fromStdString(text_encoding::Cp949ToUtf8Lossy(cp949));
 }
 
 }  // namespace
@@ -40,7 +41,7 @@ CDicBrowseDlg::CDicBrowseDlg(CDicCatalog* catalog, const QFont& font, QWidget* p
       next_(new QPushButton(QStringLiteral("다음 ▶(&N)"), this)),
       result_(new QPlainTextEdit(this)) {
   setObjectName(QStringLiteral("dialog162"));
-  setWindowTitle(QStringLiteral("한영 사전"));
+  setWindowTitle(QStringLiteral("영한 사전"));
   setModal(false);
   word_->setObjectName(QStringLiteral("field1033"));
   word_->setEditable(true);
@@ -62,6 +63,7 @@ CDicBrowseDlg::CDicBrowseDlg(CDicCatalog* catalog, const QFont& font, QWidget* p
   row->addWidget(search_);
   row->addWidget(prev_);
   row->addWidget(next_);
+  row->addWidget(MakeHelpButton(this, help_guide::kDictionaryBrowser));
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addWidget(result_, 1);

@@ -1,4 +1,4 @@
-// CDicBrowseDlg: the modeless dictionary browser (dialog 162, "한영 사전").
+// CDicBrowseDlg: the modeless dictionary browser (dialog 162, "영한 사전").
 //
 // A word field (1033) with the words looked up, the buttons to search
 // (1041) and to step to the headword before (1044) and after (1045) the one

@@ -1,5 +1,8 @@
 #include "client/dictionary/dialogs/dic_entry_editor.h"
 
+#include "client/core/help_guide.h"
+#include "client/dictionary/dialogs/help_button.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -76,6 +79,7 @@ CDicEntryEditor::CDicEntryEditor(Transrv* server, const QString& word,
   buttons->addStretch(1);
   buttons->addWidget(ok_);
   buttons->addWidget(cancel_);
+  buttons->addWidget(MakeHelpButton(this, help_guide::kUserDictionary));
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(lines_, 1);
@@ -87,14 +91,14 @@ CDicEntryEditor::CDicEntryEditor(Transrv* server, const QString& word,
   if (server_ != nullptr) {
     std::vector<char> answer(kGetDictBytes);
     int32_t size = kGetDictBytes;
-    const std::string cp949 = text_encoding::Cp949(word.toStdString());
+    const std::string cp949 = text_encoding::Utf8ToCp949Folding(word.toStdString()).cp949;
     const Status got = server_->GetDict(cp949.c_str(), &size, answer.data());
     if (got >= 0 && size > 0 && answer[0] != '\0')
-      text = QString::fromStdString(text_encoding::Utf8(std::string(answer.data())));
+      text = QString::fromStdString(text_encoding::Cp949ToUtf8Lossy(answer.data()));
     else if (got < 0 && got != status::kEntryAbsent)
       Report(got);
   }
-  if (text_encoding::Cp949(text.toStdString()).size() >
+  if (text_encoding::Utf8ToCp949Folding(text.toStdString()).cp949.size() >
       static_cast<size_t>(kMaxTextBytes)) {
     ShowMessageById(dictionary_message::kEntryTooLarge);
     text.clear();
@@ -129,7 +133,7 @@ void CDicEntryEditor::SelectLine(int line) {
 }
 
 void CDicEntryEditor::OnOK() {
-  const std::string word = text_encoding::Cp949(word_.toStdString());
+  const std::string word = text_encoding::Utf8ToCp949Folding(word_.toStdString()).cp949;
   // Each line must reach the server as CP949.
   const QStringList rows = lines_->toPlainText().split(QLatin1Char('\n'));
   std::string text;

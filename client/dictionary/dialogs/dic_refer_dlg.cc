@@ -1,5 +1,8 @@
 #include "client/dictionary/dialogs/dic_refer_dlg.h"
 
+#include "client/core/help_guide.h"
+#include "client/dictionary/dialogs/help_button.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -71,6 +74,7 @@ CDicReferDlg::CDicReferDlg(Transrv* server, const QFont& font, QWidget* parent)
   row->addWidget(refer_);
   row->addWidget(register_);
   row->addWidget(setup_);
+  row->addWidget(MakeHelpButton(this, help_guide::kUserDictionary));
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addWidget(result_, 1);
@@ -128,7 +132,7 @@ void CDicReferDlg::Refer() {
     ShowText(MessageById(dictionary_message::kNotInDictionary));
   } else {
     answer.back() = '\0';
-    QString text = QString::fromStdString(text_encoding::Utf8(answer.data()));
+    QString text = QString::fromStdString(text_encoding::Cp949ToUtf8Lossy(answer.data()));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     ShowText(text);
   }

@@ -1,5 +1,8 @@
 #include "client/dictionary/dialogs/dic_regist_dlg.h"
 
+#include "client/core/help_guide.h"
+#include "client/dictionary/dialogs/help_button.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -51,7 +54,7 @@ constexpr int kFormIds[4] = {1002, 1003, 1005, 1004};
 constexpr int kLabelIds[4] = {1019, 1020, 1022, 1021};
 
 std::string Cp949Of(const QString& text) {
-  return text_encoding::Cp949(text.toStdString());
+  return text_encoding::Utf8ToCp949Folding(text.toStdString()).cp949;
 }
 
 }  // namespace
@@ -104,6 +107,7 @@ CDicRegistDlg::CDicRegistDlg(Transrv* server, QWidget* parent)
   grid->setColumnMinimumWidth(1, 260);
   auto* buttons = new QVBoxLayout;
   for (QPushButton* b : {register_, cancel_, edit_, delete_}) buttons->addWidget(b);
+  buttons->addWidget(MakeHelpButton(this, help_guide::kUserDictionary));
   buttons->addStretch(1);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(grid, 1);
@@ -147,7 +151,7 @@ void CDicRegistDlg::UpdateForms() {
       LookUpIrregularForms(IrregularFormsDatabase(), pos, cp949, &forms) == 0) {
     forms = RegularRegistForms(pos, word);
   } else {
-    for (std::string& form : forms) form = text_encoding::Utf8(form);
+    for (std::string& form : forms) form = text_encoding::Cp949ToUtf8Lossy(form);
   }
   ShowForms(forms);
 }
@@ -184,7 +188,7 @@ bool CDicRegistDlg::BuildEntry(std::string* entry) {
 QString CDicRegistDlg::EntryText() {
   std::string entry;
   if (!BuildEntry(&entry)) return QString();
-  return QString::fromStdString(text_encoding::Utf8(entry));
+  return QString::fromStdString(text_encoding::Cp949ToUtf8Lossy(entry));
 }
 
 void CDicRegistDlg::OnOK() {
@@ -192,7 +196,7 @@ void CDicRegistDlg::OnOK() {
   if (!BuildEntry(&entry)) return;
   if (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) {
     ShowInfoById(dictionary_message::kEntryShown,
-                 {QString::fromStdString(text_encoding::Utf8(entry))});
+                 {QString::fromStdString(text_encoding::Cp949ToUtf8Lossy(entry))});
     return;
   }
   if (server_ == nullptr) {
@@ -244,7 +248,8 @@ void CDicRegistDlg::OnEdit() {
   std::string ignored;
   if (BuildRegistEntry(Fields(), &entry, &ignored) != 0) entry.clear();
   CDicEntryEditor editor(server_, word,
-                         QString::fromStdString(text_encoding::Utf8(entry)), this);
+                         QString::fromStdString(text_encoding::Cp949ToUtf8Lossy(entry)),
+                         this);
   if (editor.exec() == QDialog::Accepted) accept();
 }
 

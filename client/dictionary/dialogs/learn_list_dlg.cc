@@ -1,5 +1,8 @@
 #include "client/dictionary/dialogs/learn_list_dlg.h"
 
+#include "client/core/help_guide.h"
+#include "client/dictionary/dialogs/help_button.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -9,7 +12,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 #include <algorithm>
 
 CLearnListDlg::CLearnListDlg(const QStringList& texts, int count, int first,
@@ -167,10 +169,4 @@ void CLearnListDlg::OnDictionary() {
   emit dictionaryRequested(word);
 }
 
-void CLearnListDlg::OnHelp() {
-  QWhatsThis::showText(
-      help_->mapToGlobal(QPoint(0, help_->height())),
-      QStringLiteral("목록에서 번역어를 고르면 문장이 그 번역어로 다시 만들어집니다. "
-                     "'학습'을 켜 두면 다음 번역에서도 그 번역어를 씁니다."),
-      help_);
-}
+void CLearnListDlg::OnHelp() { help_guide::OpenHelp(help_guide::kCorrectWord); }

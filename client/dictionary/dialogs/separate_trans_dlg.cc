@@ -1,5 +1,8 @@
 #include "client/dictionary/dialogs/separate_trans_dlg.h"
 
+#include "client/core/help_guide.h"
+#include "client/dictionary/dialogs/help_button.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,8 +68,7 @@ CSeparateTransDlg::CSeparateTransDlg(const QByteArray& items, int16_t count,
   list_->setWordWrap(true);
   list_->setUniformItemSizes(false);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* help = new QPushButton(QStringLiteral("도움말(&H)"), this);
-  help->setEnabled(false);
+  QPushButton* help = MakeHelpButton(this, help_guide::kCorrectWord);
   ok_->setDefault(true);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(label_);
@@ -102,7 +104,8 @@ bool CSeparateTransDlg::Prepare() {
   for (int n = 0; n < count_ && at < end; ++n) {
     const char* nul = static_cast<const char*>(std::memchr(at, '\0', end - at));
     const char* stop = nul != nullptr ? nul : end;
-    list_->addItem(QString::fromStdString(text_encoding::Utf8(std::string(at, stop))));
+    list_->addItem(QString::fromStdString(text_encoding::Cp949ToUtf8Lossy(
+        std::string_view(at, static_cast<size_t>(stop - at)))));
     at = stop + 1;
   }
   if (list_->count() == 0) return false;

@@ -1,5 +1,8 @@
 #include "client/dictionary/dialogs/unreg_search_dlg.h"
 
+#include "client/core/help_guide.h"
+#include "client/dictionary/dialogs/help_button.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +19,7 @@ CUnregSearchDlg::CUnregSearchDlg(const QString& word, QWidget* parent)
       replace_(new QPushButton(QStringLiteral("변경(&R)"), this)),
       cancel_(new QPushButton(QStringLiteral("취소"), this)) {
   setObjectName(QStringLiteral("dialog153"));
-  setWindowTitle(QStringLiteral("미지어 검색"));
+  setWindowTitle(QStringLiteral("미등록어 검색"));
   field_->setObjectName(QStringLiteral("field1075"));
   next_->setObjectName(QStringLiteral("button57672"));
   next_->setDefault(true);
@@ -25,13 +28,14 @@ CUnregSearchDlg::CUnregSearchDlg(const QString& word, QWidget* parent)
   replace_->setEnabled(false);
   cancel_->setObjectName(QStringLiteral("button2"));
 
-  auto* label = new QLabel(QStringLiteral("미지어(&U) :"), this);
+  auto* label = new QLabel(QStringLiteral("미등록어(&U) :"), this);
   label->setBuddy(field_);
   auto* row = new QHBoxLayout;
   row->addWidget(label);
   row->addWidget(field_, 1);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {next_, register_, replace_, cancel_}) buttons->addWidget(b);
+  buttons->addWidget(MakeHelpButton(this, help_guide::kUnknownWords));
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addLayout(buttons);

@@ -1,5 +1,5 @@
 // CUnregSearchDlg: one unknown word of the text and what to do with it
-// (dialog 153, "미지어 검색"): find the next one, register it, or replace it
+// (dialog 153, "미등록어 검색"): find the next one, register it, or replace it
 // in the text by the word as edited in the field; "변경" is enabled only while
 // the field differs from the unknown word.
 

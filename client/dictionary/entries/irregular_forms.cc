@@ -1,7 +1,10 @@
 #include "client/dictionary/entries/irregular_forms.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/named_file.h"
 
 namespace {
 
@@ -68,7 +71,9 @@ int32_t CDicDatabase::LookUp(const std::string& word, char letter,
 
 int32_t CDicDatabase::ReadLine(const std::string& key, size_t room, std::string* answer) {
   if (DictDbOpenFile(index_path_, "r", 0, 0, 0) < 0) return dictdb::kOpenFailed;
-  std::FILE* data = std::fopen(data_path_.c_str(), "rb");
+  named_file::Error error = named_file::Error::kNone;
+  std::FILE* data = named_file::OpenStreamForReading(
+      data_path_.c_str(), named_file::Origin::kUser, &error, INT64_MAX);
   if (data == nullptr) {
     DictDbClose();
     return dictdb::kOpenFailed;

@@ -125,7 +125,7 @@ RegistForms RegularRegistForms(int pos, const std::string& word) {
     }
   }
   auto keep = [&](size_t i, const std::string& form) {
-    if (!form.empty()) forms[i] = text_encoding::Utf8(form + particle);
+    if (!form.empty()) forms[i] = text_encoding::Cp949ToUtf8Lossy(form + particle);
   };
   switch (pos) {
     case regist::kVerb:
@@ -251,7 +251,14 @@ int32_t BuildRegistEntry(const RegistFields& fields, std::string* entry,
   }
   line += translation;
   if (fields.pos == regist::kVerb) line += VerbTail(translation);
-  std::string cp949 = text_encoding::Cp949(line);
+  // The forms proposed from the word can hold what CP949 lacks only when the
+  // word did; the line is checked all the same.
+  std::string cp949;
+  const text_encoding::Result converted = text_encoding::Utf8ToCp949(line, &cp949);
+  if (!converted.ok) {
+    *argument = CharAt(line, converted.error_offset);
+    return regist::kMsgNotCp949;
+  }
   if (cp949.size() >= regist::kEntryBytes) return regist::kMsgEntryTooLong;
   *entry = std::move(cp949);
   return 0;

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/named_file.h"
+
 namespace {
 
 using namespace dictdb;
@@ -89,12 +91,16 @@ bool DictDbStream::Open(const std::string& path, const char* mode) {
   const char* rest = mode + (writable ? 2 : 1);
   long capacity = 0;
   if (std::sscanf(rest, "%ld", &capacity) != 1) capacity = 0;
-  int fd = ::open(path.c_str(),
-                  create   ? O_RDWR | O_CREAT
-                  : update ? O_RDWR
-                           : O_RDONLY,
-                  0644);
-  if (fd < 0 && update) fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0644);
+  // A pipe or a device under the name never blocks the program: only a
+  // regular file is opened.
+  named_file::Error error = named_file::Error::kNone;
+  int fd = named_file::OpenOwnFile(path.c_str(),
+                                   create   ? O_RDWR | O_CREAT
+                                   : update ? O_RDWR
+                                            : O_RDONLY,
+                                   &error, 0644);
+  if (fd < 0 && update && error == named_file::Error::kNotFound)
+    fd = named_file::OpenOwnFile(path.c_str(), O_RDWR | O_CREAT, &error, 0644);
   if (fd < 0) return false;
   // Writers keep other writers out; readers deny nothing.
   if (writable && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {

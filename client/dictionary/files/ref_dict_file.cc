@@ -1,6 +1,8 @@
 #include "client/dictionary/files/ref_dict_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <new>
 
 #include "client/dictionary/files/ref_dict_keys.h"
+#include "platform/named_file.h"
 
 namespace refdict {
 
@@ -19,6 +22,20 @@ bool IsFieldCode(uint8_t code) {
 }  // namespace refdict
 
 namespace {
+
+// The data file in |mode| ("wb", "r+b" or "rb"), a regular file only: a
+// pipe or a device under the name never blocks the program.
+std::FILE* OpenDataFile(const std::string& path, const char* mode) {
+  const int flags = mode[0] == 'w'   ? O_RDWR | O_CREAT | O_TRUNC
+                    : mode[1] == '+' ? O_RDWR
+                                     : O_RDONLY;
+  named_file::Error error = named_file::Error::kNone;
+  const int fd = named_file::OpenOwnFile(path.c_str(), flags, &error, 0644);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, flags == O_RDONLY ? "rb" : "r+b");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
 
 using namespace refdict;
 
@@ -192,7 +209,7 @@ int32_t RefDictFile::OpenRefDict(const std::string& base, int mode) {
   }
   int32_t st = DictDbOpenFile(base + index_extension_, index_mode, 0, 0, 0);
   if (st < 0) return Keep(st);
-  data_ = std::fopen((base + data_extension_).c_str(), data_mode);
+  data_ = OpenDataFile(base + data_extension_, data_mode);
   if (data_ == nullptr) {
     DictDbClose();
     return Keep(kDataOpenFailed);

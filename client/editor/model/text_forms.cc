@@ -1,9 +1,6 @@
 #include "client/editor/model/text_forms.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -13,7 +10,7 @@
 #include "client/editor/model/text_buf.h"
 #include "client/editor/model/text_store.h"
 #include "client/editor/model/work_file.h"
-#include "engine/text/sentence_split.h"
+#include "client/web/page_splitter.h"
 #include "platform/dbcs.h"
 #include "platform/text_encoding.h"
 #include "platform/text_lines.h"
@@ -27,41 +24,7 @@ constexpr uint16_t kNoWorkValue = 0xFFFF;
 constexpr uint16_t kTextWorkValue = 1;
 constexpr size_t kTextPiece = 32000;
 
-// Converts with iconv; |onBad| is called for an input sequence |to| cannot
-// take (or that is not valid |from|), which is then skipped by |skip| bytes.
-template <typename OnBad>
-void Convert(const char* to, const char* from, std::string_view in, std::string* out,
-             size_t (*skip)(std::string_view rest), OnBad onBad) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return;
-  char* src = const_cast<char*>(in.data());
-  size_t left = in.size();
-  std::vector<char> buffer(4096);
-  while (left > 0) {
-    char* dst = buffer.data();
-    size_t room = buffer.size();
-    const size_t rc = iconv(cd, &src, &left, &dst, &room);
-    out->append(buffer.data(), static_cast<size_t>(dst - buffer.data()));
-    if (rc != static_cast<size_t>(-1)) break;
-    if (errno == E2BIG) continue;
-    const size_t n =
-        std::min(left, std::max<size_t>(skip(std::string_view(src, left)), 1));
-    onBad(out);
-    src += n;
-    left -= n;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  }
-  iconv_close(cd);
-}
-
-size_t OneByte(std::string_view) { return 1; }
-
-bool ValidUtf8(std::string_view bytes) {
-  bool ok = true;
-  std::string ignored;
-  Convert("UTF-8", "UTF-8", bytes, &ignored, OneByte, [&](std::string*) { ok = false; });
-  return ok;
-}
+bool ValidUtf8(std::string_view bytes) { return text_encoding::IsUtf8(bytes); }
 
 using text_lines::Lines;
 
@@ -164,10 +127,7 @@ DecodedText DecodeTextFile(std::string_view bytes) {
 }
 
 std::string EncodeTextFile(std::string_view cp949) {
-  std::string utf8;
-  Convert("UTF-8", "CP949", cp949, &utf8, OneByte,
-          [](std::string* out) { out->append("\xEF\xBF\xBD"); });
-  return utf8;
+  return text_encoding::Cp949ToUtf8Lossy(cp949);
 }
 
 LoadReport LoadBilingual(TextStore* store, std::string_view text, uint32_t after,
@@ -245,8 +205,9 @@ LoadReport LoadText(TextStore* store, std::string_view text, uint32_t after) {
     inserter.Stop(kNotText);
     return inserter.Finish();
   }
+  // vorn's own rules, whatever rules the process installed last.
   int32_t ignored = 0;
-  SplitSentences(nullptr, 0, &ignored);
+  vorn_split::SplitSentences(nullptr, 0, &ignored);
   const std::vector<std::string_view> lines = Lines(text);
   size_t k = 0;
   bool more = true;
@@ -265,15 +226,11 @@ LoadReport LoadText(TextStore* store, std::string_view text, uint32_t after) {
       piece.append(line);
       piece.push_back('\n');
     }
-    std::string buffer = piece;
-    const int32_t capacity = static_cast<int32_t>(piece.size() * 2 + 4096);
-    buffer.resize(static_cast<size_t>(capacity));
-    int32_t length = 0;
-    if (SplitSentences(buffer.data(), capacity, &length) < 0) {
+    std::string buffer;
+    if (!vorn_split::SplitSentenceLines(piece, &buffer)) {
       inserter.Stop(kEditorLimit);
       break;
     }
-    buffer.resize(static_cast<size_t>(std::max(length - 1, 0)));
     for (std::string_view out : Lines(buffer)) {
       if (out.size() < 3) continue;
       uint16_t flags = 0;

@@ -8,6 +8,8 @@
 
 #include "client/editor/model/editor_model.h"
 #include "client/editor/tests/editor_fixtures.h"
+#include "client/web/page_splitter.h"
+#include "engine/text/split_rules.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -104,6 +106,24 @@ TEST(TextFormsTest, TextIsSplitIntoSentencesAndJoinedBackByParagraph) {
       0);
   ASSERT_EQ(model.store.ReplaceSentenceCells(2, editor_fixtures::Cells("ok"), 1, 1), 0);
   EXPECT_EQ(SideText(model.store, 1, 1, 2), Cp949("고양이") + "ok\n\n");
+}
+
+// Text is split by vorn's own rules whichever rules the process installed
+// last: the server's (as a fresh process has them) or vorn's (after a page
+// was split).  Under vorn's rules a quote after a question mark keeps the
+// sentence end; under the server's the sentence would go on.
+TEST(TextFormsTest, TextIsSplitByVornsRulesWhateverRulesWereInstalled) {
+  const SplitRules* installed[] = {&kEngineSplitRules, &vorn_split::kRules,
+                                   &kEngineSplitRules};
+  for (const SplitRules* rules : installed) {
+    SetSplitRules(*rules);
+    EditorModel model(kBilingual, 7002);
+    ASSERT_EQ(LoadText(&model.store, "He asked \"why?\" and left.\n", 0).message,
+              kReadDone);
+    EXPECT_EQ(Document(model.store),
+              (std::vector<std::string>{"He asked \"why?\"|", "and left.|"}))
+        << (rules == &kEngineSplitRules ? "after the server's rules" : "after vorn's");
+  }
 }
 
 TEST(TextFormsTest, PlainTextFilesAreUtf8) {

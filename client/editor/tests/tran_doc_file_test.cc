@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/editor/fuzz/tran_doc_records.h"
 #include "client/editor/model/editor_model.h"
 #include "client/editor/model/editor_status.h"
 #include "client/editor/model/marked_spans.h"
@@ -175,7 +176,6 @@ TEST_F(TranDocTest, SavesLoadsAndSavesAgainByteForByte) {
   const std::string again = SaveToBytes(&second, Path("again.edp"));
   EXPECT_EQ(again.size(), saved.size());
   EXPECT_TRUE(again == saved) << "the second save differs";
-  test_files::WriteFile(test_files::FuzzSeedFolder("fuzz_tran_doc") / "page.edp", saved);
 }
 
 // A range of sentences saves as a document of its own: the sentences from
@@ -227,7 +227,6 @@ TEST_F(TranDocTest, HeaderAndRecordLayout) {
   EXPECT_EQ(U32(none, 80), 9u);  // dictionary settings
   EXPECT_EQ(U32(none, 84), 203u);
   EXPECT_EQ(U16(none, 120), 1);  // an empty chunk index is still present
-  test_files::WriteFile(test_files::FuzzSeedFolder("fuzz_tran_doc") / "empty.edp", none);
 
   Model one(kStoreBilingual | kStorePairedSides, 2);
   ASSERT_EQ(one.store.InsertSentencePair(0, Cells("abc"), Cells(""), nullptr, 0, 0), 0);
@@ -251,32 +250,8 @@ TEST_F(TranDocTest, HeaderAndRecordLayout) {
             0);
 }
 
-// A file of one record, its parts given raw.
-std::string OneRecordFile(uint8_t format, const std::string& record) {
-  TranDocHeader h;
-  h.format = format;
-  h.marker = 1;
-  h.infoSize = 4;
-  h.headChunk = h.tailChunk = 0xFFFF;
-  h.firstRecord = tran_doc::kHeaderBytes;
-  h.recordCount = 1;
-  h.recordBytes = static_cast<uint32_t>(record.size());
-  std::string bytes(tran_doc::kHeaderBytes, '\0');
-  EncodeTranDocHeader(h, reinterpret_cast<uint8_t*>(bytes.data()));
-  return bytes + record;
-}
-
-std::string Record(uint32_t length, uint32_t data, uint16_t source, uint16_t translation,
-                   uint16_t spans, const std::string& rest) {
-  std::string r(16, '\0');
-  auto* p = reinterpret_cast<uint8_t*>(r.data());
-  little_endian::StoreI32(p, static_cast<int32_t>(length));
-  little_endian::StoreI32(p + 4, static_cast<int32_t>(data));
-  little_endian::StoreI16(p + 10, static_cast<int16_t>(source));
-  little_endian::StoreI16(p + 12, static_cast<int16_t>(translation));
-  little_endian::StoreI16(p + 14, static_cast<int16_t>(spans));
-  return r + rest;
-}
+using tran_doc_records::OneRecordFile;
+using tran_doc_records::Record;
 
 TEST_F(TranDocTest, ReadsTheOlderLayoutWithoutSpansOrData) {
   // Format 2: the word at 14 is no length, and the data block is passed over.
@@ -285,8 +260,6 @@ TEST_F(TranDocTest, ReadsTheOlderLayoutWithoutSpansOrData) {
                                     info + std::string("ab\0xy\0", 6) + "DATA!!");
   const std::string file = OneRecordFile(2, record);
   test_files::WriteFile(Path("old.edp"), file);
-  test_files::WriteFile(test_files::FuzzSeedFolder("fuzz_tran_doc") / "format2.edp",
-                        file);
   std::unique_ptr<TranDocFile> handle(NewTranDocFile());
   ASSERT_EQ(TranDocOpen(handle.get(), Path("old.edp").c_str()), 1);
   auto sentence = std::make_unique<TranDocSentence>();

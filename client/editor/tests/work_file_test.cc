@@ -185,14 +185,4 @@ TEST(WorkFileTest, ChunksFromAFileAreCheckedAgainstThePool) {
   EXPECT_EQ(std::memcmp(wf->pool.bytes, "abc\0ef", 6), 0);
 }
 
-TEST(WorkFileTest, WritesFuzzSeeds) {
-  const std::filesystem::path folder = test_files::FuzzSeedFolder("fuzz_work_file");
-  const std::vector<work_file_fuzz::Chunk> chunks = {{0, 6}, {6, 3}, {9, 4}};
-  test_files::WriteFile(folder / "three_chunks",
-                        work_file_fuzz::JoinInput(chunks, 0, 2, "<html><p></p>",
-                                                  {{"data", "spans"}, {"", "s"}}));
-  test_files::WriteFile(folder / "bad_chunk",
-                        work_file_fuzz::JoinInput({{5, 100}}, 0, 0, "abc", {{"x", ""}}));
-}
-
 }  // namespace

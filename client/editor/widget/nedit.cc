@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -48,6 +50,12 @@ constexpr MessageText kEditTexts[] = {
     {40015, "읽기 중에 텍스트 이외의 데이터를 발견했습니다. \n읽기를 중지 합니다 "},
     {40017, "텍스트 읽기 중에 문장 수가 9,999 문을 넘었습니다. "},
     {40019, "텍스트 읽기 중에 편집기 제한값을 넘었습니다. "},
+    {40014,
+     "작업 파일을 만들 수 없습니다. \n문장의 번역 정보와 페이지의 태그는 보관되지 "
+     "않습니다. "},
+    {40016, "붙이기 중에 문장 수가 9,999 문을 넘었습니다. "},
+    {40018, "붙이기 중에 편집기 제한 값을 넘었습니다. "},
+    {40021, "복사시 체크 에러\n%ld : %ld"},
     {40023, "최대 문장 수를 넘었습니다. \n더 이상 문장을 삽입할 수 없습니다. "},
     {40024,
      "이 문장 결합을 수행하면 HTML태그 정보가 잃게 됩니다. \n계속 수행하시겟습니까? "},
@@ -163,6 +171,12 @@ void NEdit::ResetDocument(int mode) {
   layout_.reset();
   model_ = std::make_unique<EditorModel>(
       static_cast<uint16_t>(style_ & (kStoreKindMask | kStorePairedSides)), number);
+  // Without its work file the window still edits text; it keeps no
+  // translation data or page markup.  Told once.
+  if (model_->work == nullptr && !workFileWarned_) {
+    workFileWarned_ = true;
+    ShowMessageById(40014);
+  }
   layout_ = std::make_unique<ScreenLayout>(
       static_cast<LayoutWindow*>(this), &model_->store,
       static_cast<uint16_t>(style_ & 0x00FF), 8, static_cast<int16_t>(charWidth_),
@@ -244,6 +258,10 @@ const QCursor& NEdit::SentenceCursor() {
 // Loading and saving.
 
 void NEdit::InsertFromLoad(int read, int message, int cut) {
+  // Text taken from the clipboard stops at the same limits with the paste's
+  // own words.
+  if (pasting_ && message == text_forms::kTooManySentences) message = 40016;
+  if (pasting_ && message == text_forms::kEditorLimit) message = 40018;
   QString text;
   if (message == text_forms::kReadDone) {
     text = FormatMessage(QString::fromUtf8(kSentencesRead), {read});
@@ -603,7 +621,8 @@ bool NEdit::InsertCharacter(Cell cell, bool control) {
     ShowStatus(40031, caret.sentence);
     return false;
   }
-  store.CommitEditSentence();
+  // The sentence stays in the store's edit cache: its typing can be undone
+  // until another sentence is edited.
   layout_->SetCaret(caret.sentence, static_cast<uint16_t>(2 * (k + 1)), caret.side);
   if (k + 1 > static_cast<uint32_t>(SideLength(caret.sentence, caret.side)))
     layout_->SetCaret(
@@ -755,9 +774,11 @@ int NEdit::Undo() {
     ShowStatus(40064);
     return -1;
   }
-  const uint32_t sentence =
-      range.firstSentence != 0 ? range.firstSentence : range.lastSentence;
-  MoveCaretTo(sentence, range.firstCell, range.firstSide);
+  // An undone cell edit names only its sentence and side, in the last place.
+  const bool first = range.firstSentence != 0;
+  const uint32_t sentence = first ? range.firstSentence : range.lastSentence;
+  MoveCaretTo(sentence, first ? range.firstCell : 0u,
+              first ? range.firstSide : range.lastSide);
   ShowStatus(40060);
   AfterEdit(sentence, true);
   return 0;
@@ -785,14 +806,24 @@ int NEdit::Copy() {
   } else {
     copyKind = range.kind == 17 ? 0 : range.kind == 18 ? 1 : 2;
     const uint32_t last = std::min(range.lastSentence, store.GetSentenceCount());
+    long long needed = 1;
     for (uint32_t n = range.firstSentence; n <= last; ++n) {
       for (uint16_t side = 0; side <= 1; ++side) {
         if ((side == 0 && copyKind == 1) || (side == 1 && copyKind == 0)) continue;
+        needed += std::max(store.GetSentenceByteLength(n, 1, side), 0) + 2;
         CellString cells;
         if (store.GetSentenceCells(n, &cells, side) >= 0)
           text += cells.CellStringToText();
         text += "\r\n";
       }
+    }
+    // A side whose text came out shorter than its cells (a cell that reads
+    // as the end of the text) is told with both sizes; the copy goes on.
+    const auto written = static_cast<long long>(text.size()) + 1;
+    if (written != needed) {
+      QApplication::restoreOverrideCursor();
+      ShowInfoById(40021, {needed, written});
+      QApplication::setOverrideCursor(Qt::WaitCursor);
     }
   }
   QApplication::restoreOverrideCursor();
@@ -836,7 +867,9 @@ int NEdit::LoadFromClipboard(int mode) {
   const std::string cp949 =
       text_forms::DecodeTextFile(std::string_view(utf8.constData(), utf8.size())).cp949;
   const uint32_t after = mode == 1 ? 0 : model_->store.GetSentenceCount();
+  pasting_ = true;
   const int read = LoadText(cp949, after);
+  pasting_ = false;
   if (mode != 1 && read > 0) MoveCaretTo(after + 1, 0, 0);
   return read;
 }
@@ -879,12 +912,14 @@ int NEdit::Paste() {
   if (lines || sideBytes + text.size() >= kMaxPasteSideBytes) {
     layout_->ClearSelection();
     int read = 0;
+    pasting_ = true;
     if (copyKind == 2)
       read = LoadBilingual(text, caret.sentence, 2);
     else if (copyKind == 0 || copyKind == 1)
       read = LoadLines(text, caret.sentence, caret.side);
     else
       read = LoadText(text, caret.sentence);
+    pasting_ = false;
     if (read <= 0) return -1;
     return 40063;
   }
@@ -1243,7 +1278,6 @@ void NEdit::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
           if (store.DeleteCell(caret.sentence, cell - 1, caret.side) < 0) {
             Beep();
           } else {
-            store.CommitEditSentence();
             layout_->SetCaret(caret.sentence,
                               static_cast<uint16_t>(cell == 2 ? 1 : 2 * (cell - 1)),
                               caret.side);
@@ -1257,7 +1291,6 @@ void NEdit::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
           if (store.DeleteCell(caret.sentence, cell, caret.side) < 0) {
             Beep();
           } else {
-            store.CommitEditSentence();
             AfterEdit(caret.sentence, false);
           }
         } else if (caret.sentence < store.GetSentenceCount()) {
@@ -1350,35 +1383,151 @@ void NEdit::keyPressEvent(QKeyEvent* event) {
                                   Qt::Key_Up,        Qt::Key_Down};
   if (std::find(std::begin(kEditKeys), std::end(kEditKeys), key) != std::end(kEditKeys)) {
     OnKeyDown(key, modifiers);
+    TellInputMethod();
     return;
   }
   const QString text = event->text();
   if (!text.isEmpty() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) &&
       text.at(0).unicode() >= 0x20) {
     InsertTypedText(text);
+    TellInputMethod();
     return;
   }
   if (!text.isEmpty() && text == QStringLiteral(" ") &&
       (modifiers & Qt::ControlModifier)) {
     InsertCharacter(kBlankCell, true);
+    TellInputMethod();
     return;
   }
   QAbstractScrollArea::keyPressEvent(event);
 }
 
+// Input methods.  What the input method has finished goes into the document
+// as typed text (one edit of the sentence, within its limits); what it is
+// still composing is only drawn at the caret, underlined.
+
+namespace {
+
+// Grid columns of a composed text: one for an ASCII character, two for any
+// other, as the cells it will become take.
+int TextColumns(const QString& text) {
+  int columns = 0;
+  for (QChar c : text) {
+    if (c.isLowSurrogate()) continue;
+    columns += c.unicode() < 0x80 ? 1 : 2;
+  }
+  return columns;
+}
+
+}  // namespace
+
+QString NEdit::SideTextBefore(uint32_t sentence, uint16_t side, uint32_t cells,
+                              QString* whole) {
+  CellString line;
+  QString before;
+  if (whole) whole->clear();
+  if (model_->store.GetSentenceCells(sentence, &line, side) < 0) return before;
+  for (uint32_t p = 1; p <= line.Length(); ++p) {
+    const QString one = CellText(line.CellAt(p));
+    if (p <= cells) before += one;
+    if (whole) *whole += one;
+  }
+  return before;
+}
+
 void NEdit::inputMethodEvent(QInputMethodEvent* event) {
+  if (event->replacementLength() > 0) ReplaceAroundCaret(event);
   if (!event->commitString().isEmpty()) InsertTypedText(event->commitString());
+  preedit_ = event->preeditString();
+  preeditCursor_ = static_cast<int>(preedit_.size());
+  for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+    if (attribute.type == QInputMethodEvent::Cursor)
+      preeditCursor_ = std::clamp(attribute.start, 0, static_cast<int>(preedit_.size()));
+  }
   event->accept();
+  viewport()->update();
+  TellInputMethod();
+}
+
+// The input method takes back text it committed before (a syllable it
+// converts again): the stretch around the caret it names, in UTF-16 units of
+// the surrounding text, is deleted when it falls on whole cells of the
+// caret's sentence side.
+void NEdit::ReplaceAroundCaret(const QInputMethodEvent* event) {
+  const TextPosition caret = CaretPosition();
+  const uint32_t caretCell = (caret.column + 1u) / 2u;
+  CellString line;
+  if (model_->store.GetSentenceCells(caret.sentence, &line, caret.side) < 0) return;
+  const int from =
+      static_cast<int>(
+          SideTextBefore(caret.sentence, caret.side, caretCell - 1, nullptr).size()) +
+      event->replacementStart();
+  const int to = from + event->replacementLength();
+  uint32_t first = 0;
+  uint32_t last = 0;
+  int offset = 0;
+  for (uint32_t p = 1; p <= line.Length(); ++p) {
+    if (offset == from) first = p;
+    offset += static_cast<int>(CellText(line.CellAt(p)).size());
+    if (offset == to && first != 0) last = p;
+  }
+  if (first == 0 || last < first) return;
+  if (model_->store.DeleteCells(caret.sentence, first, last - first + 1, caret.side) <
+      0) {
+    Beep();
+    return;
+  }
+  layout_->SetCaret(caret.sentence, static_cast<uint16_t>(first <= 1 ? 1 : 2 * first),
+                    caret.side);
+  anchor_ = CaretPosition();
+  AfterEdit(caret.sentence, false);
+}
+
+QRect NEdit::InputCaretRect() {
+  QRect caret = CaretRect();
+  if (caret.isEmpty()) return caret;
+  caret.translate(TextColumns(preedit_.left(preeditCursor_)) * charWidth_, 0);
+  return caret.translated(viewport()->pos());
+}
+
+void NEdit::TellInputMethod() {
+  if (!hasFocus()) return;
+  const QRect caret = InputCaretRect();
+  if (caret == imeCaret_) return;
+  imeCaret_ = caret;
+  QGuiApplication::inputMethod()->update(Qt::ImQueryInput | Qt::ImFont);
 }
 
 QVariant NEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+  auto* self = const_cast<NEdit*>(this);
+  const TextPosition caret = CaretPosition();
+  const uint32_t cell = (caret.column + 1u) / 2u;
   switch (query) {
     case Qt::ImCursorRectangle:
-      return const_cast<NEdit*>(this)->CaretRect();
+    case Qt::ImAnchorRectangle:
+      return self->InputCaretRect();
     case Qt::ImFont:
       return font_;
     case Qt::ImEnabled:
       return true;
+    case Qt::ImSurroundingText: {
+      QString whole;
+      self->SideTextBefore(caret.sentence, caret.side, 0, &whole);
+      return whole;
+    }
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition:
+      return static_cast<int>(
+          self->SideTextBefore(caret.sentence, caret.side, cell - 1, nullptr).size());
+    case Qt::ImCurrentSelection: {
+      const BlockRange& range = layout_->selection();
+      if (range.kind != 1 && range.kind != 2) return QString();
+      std::string utf8;
+      text_encoding::Cp949ToUtf8(GetSelectedText(range.firstSide), &utf8);
+      return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    }
+    case Qt::ImHints:
+      return static_cast<int>(Qt::ImhMultiLine);
     default:
       return QAbstractScrollArea::inputMethodQuery(query);
   }
@@ -1485,6 +1634,9 @@ bool NEdit::SentencesLocked(uint32_t first, uint32_t last) const {
 
 void NEdit::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
+  // A composition in progress is finished where it stands before the caret
+  // moves away from it.
+  if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->commit();
   setFocus(Qt::MouseFocusReason);
   if (const uint32_t locked = LockColumnSentence(event->position().toPoint())) {
     dragKind_ = 1;
@@ -1581,6 +1733,7 @@ void NEdit::mouseReleaseEvent(QMouseEvent* event) {
   lockArmed_ = false;
   if (toggle) ToggleLock(lockSentence_, -1);
   viewport()->update();
+  TellInputMethod();
 }
 
 void NEdit::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -1626,7 +1779,10 @@ void NEdit::UpdateScrollBar() {
   updatingScrollBar_ = false;
 }
 
-void NEdit::scrollContentsBy(int, int) { viewport()->update(); }
+void NEdit::scrollContentsBy(int, int) {
+  viewport()->update();
+  TellInputMethod();
+}
 
 void NEdit::EnsureCaretVisible() {
   const TextPosition caret = CaretPosition();
@@ -1693,11 +1849,16 @@ void NEdit::resizeEvent(QResizeEvent* event) {
 
 void NEdit::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
+  imeCaret_ = QRect();
   viewport()->update();
+  TellInputMethod();
 }
 
 void NEdit::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
+  // The input method finishes or drops its composition as the focus leaves.
+  preedit_.clear();
+  preeditCursor_ = 0;
   viewport()->update();
 }
 
@@ -1832,7 +1993,35 @@ void NEdit::paintEvent(QPaintEvent* event) {
     }
   }
   if (hasFocus()) {
-    const QRect caret = CaretRect();
+    QRect caret = CaretRect();
+    if (!caret.isEmpty() && !preedit_.isEmpty()) {
+      PaintComposition(painter, caret);
+      caret.translate(TextColumns(preedit_.left(preeditCursor_)) * charWidth_, 0);
+    }
     if (!caret.isEmpty()) painter.fillRect(caret, PaletteColor(edit_colors::kWindowText));
+    // The caret may have moved without a key or a click (a translation run,
+    // a command): the input method follows it.
+    TellInputMethod();
   }
+}
+
+// The composition at the caret, on the grid like the cells it will become,
+// over the text after the caret, and underlined.
+void NEdit::PaintComposition(QPainter& painter, const QRect& caret) {
+  const int width = TextColumns(preedit_) * charWidth_;
+  const int y = caret.top();
+  painter.fillRect(QRect(caret.left(), y, width, lineHeight_),
+                   PaletteColor(edit_colors::kWindow));
+  painter.setPen(PaletteColor(edit_colors::kWindowText));
+  int x = caret.left();
+  for (qsizetype i = 0; i < preedit_.size();) {
+    const qsizetype units =
+        preedit_.at(i).isHighSurrogate() && i + 1 < preedit_.size() ? 2 : 1;
+    const QString one = preedit_.mid(i, units);
+    i += units;
+    painter.drawText(x, y + ascent_, one);
+    x += TextColumns(one) * charWidth_;
+  }
+  painter.drawLine(caret.left(), y + lineHeight_ - 1, caret.left() + width - 1,
+                   y + lineHeight_ - 1);
 }

@@ -3,7 +3,14 @@
 // kinds, its translation beside it, wrapped by the ScreenLayout; the window
 // holds the caret and the block selection, turns keys, committed input-method
 // text and the mouse into edits of its TextStore, and reads and writes the
-// plain-text forms of the document.
+// plain-text forms of the document.  An input method's composition is drawn
+// at the caret until it is committed, and the input method is told where
+// the caret is whenever it moves.
+//
+// Typed and deleted characters stay in the store's edit cache of their
+// sentence (TextStore::BeginEditSentence): the whole edit of that sentence
+// can be undone until another sentence is edited, a block or whole
+// sentences change, or the document is saved or read.
 //
 // Text is drawn on a grid of character columns in a fixed-pitch font: a
 // single-byte character takes one column, a double-byte one (Hangul) two,
@@ -263,6 +270,15 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   const QFont& editFont() const { return font_; }
   // The caret's rectangle in viewport coordinates (empty when not shown).
   QRect CaretRect();
+  // Where the input method's caret stands, in the window's coordinates:
+  // the caret moved on by the composed text before the input method's
+  // cursor.  The composition is drawn at the caret and is not in the
+  // document.
+  QRect InputCaretRect();
+  const QString& composition() const { return preedit_; }
+  // What the input method asks: the caret rectangle, the font, the caret's
+  // sentence side as the surrounding text and the caret in it.
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   // Where a viewport point falls: its sentence, cell and side; false when
   // outside the text areas.  |numberColumn| is set for the number column.
   bool PointToCell(const QPoint& point, TextPosition* position, bool* numberColumn);
@@ -295,7 +311,6 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
-  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -322,6 +337,14 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   // The sentence whose lock cell holds |point|; 0 outside the lock column.
   uint32_t LockColumnSentence(const QPoint& point) const;
   void PaintLock(QPainter& painter, int y, bool highlighted);
+  void PaintComposition(QPainter& painter, const QRect& caret);
+  // Tells the input method where the caret is when it moved.
+  void TellInputMethod();
+  void ReplaceAroundCaret(const QInputMethodEvent* event);
+  // The text of the first |cells| cells of a sentence side, and in *whole
+  // the whole side (UTF-16, as the input method counts).
+  QString SideTextBefore(uint32_t sentence, uint16_t side, uint32_t cells,
+                         QString* whole);
   void StopAutoScroll();
   QString CellText(Cell cell);
   void PaintSide(QPainter& painter, int row, uint32_t sentence, uint16_t side, int y,
@@ -361,6 +384,15 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   QTimer* autoScroll_;
   bool updatingScrollBar_ = false;
   QHash<Cell, QString> glyphs_;
+  // Set while clipboard text is loaded, whose limits have their own words.
+  bool pasting_ = false;
+  bool workFileWarned_ = false;
+  // The input method's composition, drawn at the caret and not yet in the
+  // document, and the input method's cursor inside it.
+  QString preedit_;
+  int preeditCursor_ = 0;
+  // The caret rectangle the input method was last told.
+  QRect imeCaret_;
   TextFinder finder_;
   QPointer<CFindDialog> findDialog_;
 };

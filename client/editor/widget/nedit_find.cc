@@ -11,7 +11,7 @@ using namespace text_finder;
 namespace {
 
 QString Utf8Text(const std::string& cp949) {
-  return QString::fromStdString(text_encoding::Utf8(cp949));
+  return QString::fromStdString(text_encoding::Cp949ToUtf8Lossy(cp949));
 }
 
 std::string Cp949Text(const QString& text) {

@@ -27,11 +27,7 @@ namespace grammar {
 namespace {
 
 QString FromCp949(const std::string& text) {
-  std::string utf8;
-  if (!text_encoding::Cp949ToUtf8(text, &utf8).ok) {
-    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
-  }
-  return QString::fromStdString(utf8);
+  return QString::fromStdString(text_encoding::Cp949ToUtf8Lossy(text));
 }
 
 // CP949 bytes of a QString; a character CP949 cannot hold becomes "?".
@@ -123,20 +119,19 @@ std::vector<std::string> CandidatesFor(CheckLoop& loop) {
 
 namespace {
 
-// A short text joined to the texts of the members before it: "The word is
-// repeated." and "Use an." give "The word is repeated and use an."
+// A short text joined to the texts of the members before it, each a
+// sentence of its own: "같은 단어가 두 번 이어집니다." and "모음 소리 앞에는
+// ..." stand one after the other.
 void JoinMemberText(std::string* text, const std::string& next) {
   if (next.empty()) return;
   if (text->empty()) {
     *text = next;
     return;
   }
-  while (!text->empty() && (text->back() == '.' || text->back() == ' ')) text->pop_back();
-  *text += " and ";
-  std::string rest = next;
-  if (static_cast<unsigned char>(rest[0]) < 0x80)
-    rest[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(rest[0])));
-  *text += rest;
+  while (!text->empty() && text->back() == ' ') text->pop_back();
+  if (!text->empty() && text->back() != '.') *text += '.';
+  *text += ' ';
+  *text += next;
 }
 
 std::string JoinChoice(const std::vector<std::string>& parts) {
@@ -278,10 +273,10 @@ CheckDialog::CheckDialog(CheckLoop& loop, QWidget* parent)
   personal_ = button("무시(&P)");
   undo_ = button("실행 취소(&U)");
   stop_ = button("중지(&T)");
-  explain_ = button("&Explain");
-  part_of_speech_ = button("Part &of Speech");
-  rule_status_ = button("&Rule Status");
-  skip_sentence_ = button("S&kip Sentence");
+  explain_ = button("설명(&E)");
+  part_of_speech_ = button("품사(&O)");
+  rule_status_ = button("규칙 상태(&R)");
+  skip_sentence_ = button("문장 건너뛰기(&K)");
 
   grid->addWidget(sentence_label, 0, 0);
   grid->addWidget(sentence_, 1, 0, 1, 2);
@@ -303,7 +298,7 @@ CheckDialog::CheckDialog(CheckLoop& loop, QWidget* parent)
     group_layout->addWidget(alternative_buttons_[n], 2 * n, 0, Qt::AlignTop);
     group_layout->addWidget(alternative_boxes_[n], 2 * n, 1);
     if (n < 2) {
-      or_labels_[n] = new QLabel(QStringLiteral("OR"), group_);
+      or_labels_[n] = new QLabel(QStringLiteral("또는"), group_);
       or_labels_[n]->setFont(bold);
       group_layout->addWidget(or_labels_[n], 2 * n + 1, 1);
     }
@@ -436,7 +431,7 @@ void CheckDialog::SelectSpan() {
 void CheckDialog::OnEdited() {
   if (filling_ || hand_edited_) return;
   hand_edited_ = true;
-  replace_->setText(QStringLiteral("編集(&A)"));
+  replace_->setText(QStringLiteral("편집(&A)"));
   replace_->setEnabled(true);
   candidates_->clear();
   candidates_->setEnabled(false);
@@ -474,7 +469,7 @@ void CheckDialog::OnReplace(bool everywhere) {
       if (!loop_.ChangeAll(candidate)) {
         // The caller kept its text: the finding stays on show.
         if (loop_.change_refused()) return;
-        Fail(QStringLiteral("GlobalLock() によるメモリ割当てに失敗しました"));
+        Fail(QStringLiteral("메모리를 할당할 수 없습니다."));
       }
       done(kDialogDone);
       return;
@@ -485,8 +480,7 @@ void CheckDialog::OnReplace(bool everywhere) {
     }
   }
   if (edited != loop_.sentence() && !loop_.TakeOverEditedSentence(edited)) {
-    if (!loop_.change_refused())
-      Fail(QStringLiteral("GlobalLock() によるメモリ割当てに失敗しました"));
+    if (!loop_.change_refused()) Fail(QStringLiteral("메모리를 할당할 수 없습니다."));
     return;
   }
   done(kDialogDone);
@@ -496,8 +490,7 @@ void CheckDialog::OnDelete() {
   std::string edited = loop_.sentence();
   edited.erase(span_start_, span_length_);
   if (!loop_.TakeOverEditedSentence(edited)) {
-    if (!loop_.change_refused())
-      Fail(QStringLiteral("GlobalLock() によるメモリ割当てに失敗しました"));
+    if (!loop_.change_refused()) Fail(QStringLiteral("메모리를 할당할 수 없습니다."));
     return;
   }
   done(kDialogDone);
@@ -512,11 +505,9 @@ void CheckDialog::OnPersonal() {
     record.opened_flag = false;
     const int r = lib.PersonalDictionary(1, record, user);
     if (r != kDone) {
-      Fail(r == 1
-               ? QStringLiteral("Insufficient memory to initialize Personal Dictionary")
-           : r == kNotImplemented
-               ? QStringLiteral("Personal Dictionary Not Implemented.")
-               : QStringLiteral("Unable to initialize Personal Dictionary"));
+      Fail(r == 1 ? QStringLiteral("메모리가 부족하여 개인 사전을 열 수 없습니다.")
+           : r == kNotImplemented ? QStringLiteral("개인 사전을 쓸 수 없습니다.")
+                                  : QStringLiteral("개인 사전을 열 수 없습니다."));
       return;
     }
     checker.set_personal_open(true);
@@ -524,7 +515,8 @@ void CheckDialog::OnPersonal() {
   const ErrorRecord& e = ActiveError();
   record.word = loop_.sentence().substr(e.start, e.length);
   if (lib.PersonalDictionary(2, record, user) != kDone) {
-    loop_.host().ShowMessage("個人用辞書への単語の追加中にエラーが発生しました", true);
+    loop_.host().ShowMessage("개인 사전에 단어를 추가하는 중에 오류가 발생했습니다.",
+                             true);
   }
   done(kDialogFailed);
 }
@@ -543,7 +535,7 @@ void CheckDialog::OnExplain() {
   UserBlock& user = loop_.checker().user();
   const int r = lib.Gmessage(1, e, message, user);
   if (r != kDone) {
-    Fail(QStringLiteral("Gmessage() error %1").arg(r));
+    Fail(QStringLiteral("오류 설명을 읽을 수 없습니다. 오류 : %1").arg(r));
     return;
   }
   QString text;
@@ -567,7 +559,7 @@ void CheckDialog::OnExplain() {
 }
 
 void CheckDialog::OnPartOfSpeech() {
-  QMessageBox::information(this, QStringLiteral("Part of Speech"),
+  QMessageBox::information(this, QStringLiteral("품사"),
                            FromCp949(loop_.part_of_speech()));
 }
 
@@ -671,7 +663,7 @@ void TextEditCheckHost::ShowMessage(const std::string& text, bool app_title) {
   messages.push_back(text);
   if (show_boxes) {
     QMessageBox::critical(
-        owner_, app_title ? QString::fromUtf8(kCheckerTitle) : QStringLiteral("Error"),
+        owner_, app_title ? QString::fromUtf8(kCheckerTitle) : QStringLiteral("오류"),
         QString::fromStdString(text));
   }
 }

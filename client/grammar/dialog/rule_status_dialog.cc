@@ -8,15 +8,25 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "platform/text_encoding.h"
+
 namespace grammar {
 namespace {
 
 inline constexpr int kMaxRuleNameChars = 30;
 
 std::string ProfileError(int result) {
-  char text[64];
-  std::snprintf(text, sizeof text, "Gprofile() エラー : %d", result);
+  char text[128];
+  std::snprintf(text, sizeof text, "규칙 상태를 읽을 수 없습니다. 오류 : %d", result);
   return text;
+}
+
+// The library's texts are CP949.
+QString FromCp949(const std::string& text) {
+  std::string utf8;
+  if (!text_encoding::Cp949ToUtf8(text, &utf8).ok)
+    return QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+  return QString::fromStdString(utf8);
 }
 
 }  // namespace
@@ -52,7 +62,7 @@ RuleStatusDialog::RuleStatusDialog(GrammarChecker& checker, const ErrorRecord& e
   // The type's name from the rule file's description.
   if (const RuleFileDescription* file = checker_.description()) {
     for (const auto& [type, name] : file->types) {
-      if (type == error_.rule_type) type_->setText(QString::fromStdString(name));
+      if (type == error_.rule_type) type_->setText(FromCp949(name));
     }
   }
   // The rule's own description: its name and its two states.
@@ -61,12 +71,12 @@ RuleStatusDialog::RuleStatusDialog(GrammarChecker& checker, const ErrorRecord& e
   const int dr = lib.Gdesc(1, error_.rule_type, error_.rule_file, &rule, &count,
                            error_.rule_number, user);
   if ((dr != kDone && dr != kDescriptionShared) || rule == nullptr) {
-    host_.ShowMessage("Gdesc() 呼出しに失敗しました", true);
+    host_.ShowMessage("규칙 설명을 읽을 수 없습니다.", true);
     return;
   }
   for (const RuleEntry& e : rule->rules) {
     if (e.type != error_.rule_type || e.number != error_.rule_number) continue;
-    name_->setText(QString::fromStdString(e.name).left(kMaxRuleNameChars));
+    name_->setText(FromCp949(e.name).left(kMaxRuleNameChars));
     status_->setText(QStringLiteral("%1  %2").arg(e.status[0]).arg(e.status[1]));
   }
   lib.Gdesc(2, error_.rule_type, error_.rule_file, &rule, nullptr, error_.rule_number,

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "client/grammar/tests/checker_fixture.h"
+#include "platform/tests/bounded_child.h"
 
 namespace grammar {
 namespace {
@@ -185,9 +189,9 @@ TEST_F(CheckLoopTest, EdgeStretches) {
   for (int i = 0; i < kMaxErrors + 1; ++i) many += "zqx ";
   host_ = Host();
   EXPECT_EQ(Run(many + ". Teh end."), kDone);
-  EXPECT_EQ(host_.messages,
-            (std::vector<std::string>{
-                "この文は多量のエラーを含んでいるので、処理できません。"}));
+  EXPECT_EQ(
+      host_.messages,
+      (std::vector<std::string>{"이 문장은 오류가 너무 많아서 처리할 수 없습니다."}));
   EXPECT_EQ(host_.shown, (std::vector<std::string>{"Teh"}));
 }
 
@@ -284,6 +288,103 @@ TEST(CheckerStartup, MissingFilesAndLevels) {
   EXPECT_FALSE(checker.started());
 }
 
+// Hostile files in the person's folders at the checker's start: a pipe (a
+// read would block for ever), a link to /dev/zero (a read without end), a
+// folder, a file far over its cap.  Each start ends at once, in a child held
+// to 20 s and 256 MB more memory (each loads the spelling dictionary, about
+// half a second under the sanitizers); the personal list and the rule states are
+// then passed over (the checker starts), a hostile main data file fails the
+// start as a missing one does.
+TEST(CheckerStartup, HostileFilesInThePersonsFoldersNeverHoldTheStart) {
+  namespace fs = std::filesystem;
+  enum Kind { kPipe, kZero, kFolder, kHuge };
+  struct Case {
+    const char* file;
+    Kind kind;
+    int want;  // the start's result
+  };
+  const Case cases[] = {
+      {"personal.dic", kPipe, 0},      {"personal.dic", kZero, 0},
+      {"personal.dic", kFolder, 0},    {"personal.dic", kHuge, 0},
+      {"grammar-rules.dat", kPipe, 0}, {"grammar-rules.dat", kHuge, 0},
+      {"sys/gen3mjpa.dat", kPipe, -2}, {"sys/gen3mjpa.dat", kZero, -2},
+  };
+  for (const Case& c : cases) {
+    CheckerFolder folder;
+    const std::string path = folder.Path(c.file);
+    fs::remove(path);
+    switch (c.kind) {
+      case kPipe:
+        ASSERT_EQ(0, ::mkfifo(path.c_str(), 0600));
+        break;
+      case kZero:
+        fs::create_symlink("/dev/zero", path);
+        break;
+      case kFolder:
+        fs::create_directory(path);
+        break;
+      case kHuge: {
+        // 2,000,000 personal words; the other files far over their cap.
+        std::ofstream out(path);
+        if (std::string(c.file) == "personal.dic") {
+          std::string words;
+          words.reserve(2000000 * 12);
+          for (int i = 0; i < 2000000; ++i) words += "word" + std::to_string(i) + '\n';
+          out << words;
+        } else {
+          out << "/usr/share/hunspell/en_US\n";
+          out.close();
+          fs::resize_file(path, uintmax_t{64} << 20);
+        }
+        break;
+      }
+    }
+    const std::string result = bounded_child::Run(
+        [&] {
+          Ui ui;
+          GrammarChecker checker(&ui);
+          const int started = checker.StartGrammarCheck(folder.Common(), 1, 109,
+                                                        folder.Path("personal.dic"),
+                                                        folder.Path("grammar-rules.dat"));
+          return started == c.want ? 0 : 100 + started;
+        },
+        20, 256);
+    EXPECT_EQ("exit 0", result) << c.file << " kind " << c.kind;
+  }
+}
+
+// A personal list under its cap with more words than are kept: the first
+// kMaxPersonalWords count, the rest are passed over.
+TEST(CheckerStartup, PersonalWordsPastTheCapArePassedOver) {
+  // Words of letters alone ("Zqvaaaa", "Zqvaaab", ...), which no dictionary holds.
+  auto word = [](int i) {
+    std::string w = "Zqv";
+    for (int k = 0; k < 4; ++k, i /= 26) w += static_cast<char>('a' + i % 26);
+    return w;
+  };
+  CheckerFolder folder;
+  {
+    std::ofstream out(folder.Path("personal.dic"));
+    for (int i = 0; i <= kMaxPersonalWords; ++i) out << word(i) << '\n';
+  }
+  Ui ui;
+  GrammarChecker checker(&ui);
+  ASSERT_EQ(
+      0, checker.StartGrammarCheck(folder.Common(), 1, 109, folder.Path("personal.dic"),
+                                   folder.Path("grammar-rules.dat")));
+  auto shown = [&](const std::string& text) {
+    Host host;
+    host.text = text;
+    CheckLoop loop(&checker, &host);
+    loop.CheckTextGrammar(host.text, 0, static_cast<int32_t>(text.size()), false);
+    return host.shown;
+  };
+  EXPECT_TRUE(shown(word(0) + " is here.").empty());
+  EXPECT_TRUE(shown(word(kMaxPersonalWords - 1) + " is here.").empty());
+  EXPECT_EQ(std::vector<std::string>{word(kMaxPersonalWords)},
+            shown(word(kMaxPersonalWords) + " is here."));
+}
+
 // The long-term rule states kept apart from a read-only second data file:
 // made from it on the first start, written and read there after.
 TEST(CheckerStartup, RuleStatesKeptInTheirOwnFile) {
@@ -329,8 +430,9 @@ TEST(CheckerStartup, BadDictionaryShowsItsMessage) {
   GrammarChecker checker(&ui);
   EXPECT_EQ(checker.StartGrammarCheck(folder.Common(), 1, 109), -2);
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_NE(ui.messages[0].find("sys/gen3mjpa.dat は無効なデータベースファイル"),
-            std::string::npos);
+  EXPECT_NE(
+      ui.messages[0].find("sys/gen3mjpa.dat 은(는) 유효한 데이터베이스 파일이 아니므로"),
+      std::string::npos);
 }
 
 }  // namespace

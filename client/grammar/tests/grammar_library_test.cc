@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "client/grammar/grammar_rules.h"
 #include "client/grammar/tests/checker_fixture.h"
+#include "platform/text_encoding.h"
 
 namespace grammar {
 namespace {
@@ -135,6 +137,90 @@ TEST_F(LibraryTest, SuggestsSpellingsFromTheDictionary) {
   EXPECT_NE(std::find(list.begin(), list.end(), "receive"), list.end());
   EXPECT_EQ(lib_.SpellingAlternatives("zzqxj", &list, &state, 2, user_), kDone);
   EXPECT_TRUE(list.empty());
+}
+
+// The word the writer meant comes first: the nearest by edit distance, and
+// for a capitalised word the common word before Hunspell's names.
+TEST_F(LibraryTest, SuggestionsComeNearestFirst) {
+  const struct {
+    const char* word;
+    const char* first;
+  } cases[] = {
+      {"Teh", "The"},         {"teh", "the"},           {"Thier", "Their"},
+      {"recieve", "receive"}, {"Recieve", "Receive"},   {"becuase", "because"},
+      {"wierd", "weird"},     {"langauge", "language"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    std::vector<std::string> list;
+    ASSERT_EQ(lib_.SpellingAlternatives(c.word, &list, nullptr, 0, user_),
+              kAlternativesComplete);
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list[0], c.first);
+    for (size_t i = 1; i < list.size(); ++i)
+      EXPECT_LE(EditDistance(c.word, list[i - 1]), EditDistance(c.word, list[i]))
+          << list[i - 1] << " before " << list[i];
+  }
+}
+
+TEST(EditDistance, CountsEachEditOnceWithoutRegardToCase) {
+  const struct {
+    const char* a;
+    const char* b;
+    size_t distance;
+  } cases[] = {
+      {"Teh", "The", 1},        {"teh", "THE", 1},     {"abc", "abc", 0},
+      {"", "abc", 3},           {"wierd", "weird", 1}, {"adress", "address", 1},
+      {"kitten", "sitting", 3},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(EditDistance(c.a, c.b), c.distance) << c.a << " / " << c.b;
+}
+
+// What the check dialog shows of each rule: its message, name and
+// explanation, in Korean (CP949, as every text of the library).
+TEST_F(LibraryTest, RuleTextsAreKorean) {
+  const struct {
+    uint8_t type;
+    uint8_t number;
+    const char* message;
+    const char* name;
+  } cases[] = {
+      {kTypeSpelling, kRuleMisspelled, "사전에 없는 단어입니다.", "철자 오류"},
+      {kTypeWordUse, kRuleRepeatedWord, "같은 단어가 두 번 이어집니다.", "단어 반복"},
+      {kTypeWordUse, kRuleArticle,
+       "모음 소리 앞에는 \"an\", 자음 소리 앞에는 \"a\"를 씁니다.", "a와 an"},
+      {kTypeCapitals, kRuleSentenceCapital, "문장은 대문자로 시작합니다.",
+       "문장의 첫 글자"},
+      {kTypePunctuation, kRuleSpaceBefore, "이 문장 부호 앞에는 공백을 두지 않습니다.",
+       "문장 부호 앞의 공백"},
+      {kTypePunctuation, kRuleDoubleSpace, "단어 사이에 공백이 두 개 있습니다.",
+       "이중 공백"},
+  };
+  for (const auto& c : cases) {
+    ErrorRecord e;
+    e.rule_type = c.type;
+    e.rule_number = c.number;
+    MessageRecord m;
+    m.kind = kMessageError;
+    ASSERT_EQ(lib_.Gmessage(1, e, m, user_), kDone);
+    EXPECT_EQ(text_encoding::Utf8(m.short_text), c.message);
+    m.kind = kMessageExplanation;
+    ASSERT_EQ(lib_.Gmessage(1, e, m, user_), kDone);
+    EXPECT_EQ(text_encoding::Utf8(m.short_text), c.name);
+    // Hangul in every explanation (the article's table of examples too).
+    const std::string explanation = text_encoding::Utf8(m.explanation);
+    EXPECT_TRUE(std::any_of(explanation.begin(), explanation.end(), [](char ch) {
+      const auto b = static_cast<unsigned char>(ch);
+      return b >= 0xEA && b <= 0xED;  // the lead bytes of the Hangul syllables
+    })) << explanation;
+  }
+  const RuleFileDescription* d = nullptr;
+  ASSERT_EQ(lib_.Gdesc(1, 0, 0, &d, nullptr, 0, user_), kDone);
+  std::vector<std::string> types;
+  for (const auto& [type, name] : d->types) types.push_back(text_encoding::Utf8(name));
+  EXPECT_EQ(types,
+            (std::vector<std::string>{"철자", "단어 사용", "대문자", "문장 부호"}));
 }
 
 TEST_F(LibraryTest, PersonalWordsAreKeptAcrossARestart) {

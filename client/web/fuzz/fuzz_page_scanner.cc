@@ -44,7 +44,7 @@ void ReadQueue(SegmentQueue* queue) {
     if (ExtractInlineTags(segment, &plain, &table, &markup) != inline_tags::kOk) continue;
     Check(table.count <= inline_tags::kMaxEntries);
     uint8_t segments[inline_tags::kSegmentTableBytes];
-    InlineTagsToSegments(table, segments);
+    InlineTagsToSegments(table, plain, segments);
     Check(ReadInlineTagPositions(segments, &table));
     std::string restored = RestoreInlineTags(plain, table, markup);
     std::string expected = RemoveGroupMarks(segment);

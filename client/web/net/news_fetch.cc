@@ -4,32 +4,46 @@
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <string_view>
 
+#include "client/web/news_reply.h"
 #include "client/web/url_parts.h"
 
 namespace {
 
 constexpr int kSliceMs = 20;
+// The socket keeps at most this much unread: the reader takes it from there.
+constexpr qint64 kSocketBufferBytes = 64 * 1024;
 
-// Runs the event loop until |done| or |ms| since |clock| started; false on
-// the time-out or when the socket failed first.
-bool WaitFor(QTcpSocket& socket, const QElapsedTimer& clock, int ms,
+enum class Wait { kDone, kTimeOut, kClosed, kInterrupted };
+
+// Runs the event loop until |done| or |ms| since |clock| started.  A loop
+// that ends without one of its own wake-ups was ended by the program's
+// quitting (a termination signal): the wait ends there too.
+Wait WaitFor(QTcpSocket& socket, const QElapsedTimer& clock, int ms,
              const std::function<bool()>& done) {
   while (!done()) {
-    if (clock.elapsed() >= ms) return false;
+    if (clock.elapsed() >= ms) return Wait::kTimeOut;
     if (socket.state() == QAbstractSocket::UnconnectedState &&
         socket.bytesAvailable() == 0) {
-      return false;
+      return Wait::kClosed;
     }
     QEventLoop loop;
-    QTimer::singleShot(kSliceMs, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+    bool woken = false;
+    auto wake = [&] {
+      woken = true;
+      loop.quit();
+    };
+    QTimer::singleShot(kSliceMs, &loop, wake);
+    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, wake);
+    QObject::connect(&socket, &QTcpSocket::connected, &loop, wake);
+    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, wake);
     loop.exec();
+    if (!woken) return Wait::kInterrupted;
   }
-  return true;
+  return Wait::kDone;
 }
 
 }  // namespace
@@ -55,68 +69,48 @@ bool FetchNewsArticle(const QString& server, int port, const QByteArray& message
   QElapsedTimer clock;
   clock.start();
   QTcpSocket socket;
-  QByteArray received;
+  socket.setReadBufferSize(kSocketBufferBytes);
+  NewsReplyReader reader(static_cast<size_t>(std::max<qint64>(limits.max_bytes, 0)));
   socket.connectToHost(server, static_cast<quint16>(port));
-  auto read_more = [&] {
-    received += socket.readAll();
-    return received.size() > limits.max_bytes;
-  };
-  auto fail = [&](const QString& why) {
-    *error = socket.error() != QAbstractSocket::UnknownSocketError && why.isEmpty()
-                 ? socket.errorString()
-                 : why;
+  auto fail = [&](Wait wait, const QString& why) {
+    if (wait == Wait::kInterrupted) {
+      *error = QStringLiteral("the fetch was interrupted");
+    } else {
+      *error = socket.error() != QAbstractSocket::UnknownSocketError && why.isEmpty()
+                   ? socket.errorString()
+                   : why;
+    }
     socket.abort();
     return false;
   };
-  if (!WaitFor(socket, clock, limits.timeout_ms,
-               [&] { return socket.state() == QAbstractSocket::ConnectedState; })) {
-    return fail(QString());
-  }
-  // The greeting.
-  if (!WaitFor(socket, clock, limits.timeout_ms, [&] {
-        read_more();
-        return received.contains("\r\n");
-      })) {
-    return fail(QStringLiteral("no greeting"));
-  }
-  if (!received.startsWith('2')) return fail(QString::fromLatin1(received.trimmed()));
-  received.clear();
-  socket.write("ARTICLE " + id + "\r\n");
-  bool too_large = false;
-  // The status line, then the article to the line that holds a single '.'.
-  auto ended = [&] {
-    too_large = too_large || read_more();
-    if (too_large) return true;
-    qsizetype line_end = received.indexOf("\r\n");
-    if (line_end < 0) return false;
-    if (!received.startsWith('2')) return true;
-    return received.indexOf("\r\n.\r\n", line_end) >= 0 ||
-           received.mid(line_end + 2).startsWith(".\r\n");
+  Wait wait = WaitFor(socket, clock, limits.timeout_ms,
+                      [&] { return socket.state() == QAbstractSocket::ConnectedState; });
+  if (wait != Wait::kDone) return fail(wait, QString());
+  // Takes what the socket holds; true when |step| has ended.
+  NewsReplyReader::Step step = NewsReplyReader::Step::kMore;
+  auto take = [&](bool greeting) {
+    QByteArray bytes = socket.readAll();
+    std::string_view piece(bytes.constData(), static_cast<size_t>(bytes.size()));
+    step = greeting ? reader.TakeGreeting(piece) : reader.TakeArticle(piece);
+    return step != NewsReplyReader::Step::kMore;
   };
-  if (!WaitFor(socket, clock, limits.timeout_ms, ended)) {
-    return fail(QStringLiteral("the article did not come in time"));
-  }
-  if (too_large) return fail(QStringLiteral("the article is too large"));
-  qsizetype line_end = received.indexOf("\r\n");
-  if (!received.startsWith('2'))
-    return fail(QString::fromLatin1(received.left(line_end)));
-  QByteArray body = received.mid(line_end + 2);
-  qsizetype end = body.startsWith(".\r\n") ? 0 : body.indexOf("\r\n.\r\n") + 2;
-  body.truncate(end);
-  // Dot-stuffing: a line that begins with ".." stands for one that begins with '.'.
-  QByteArray unstuffed;
-  unstuffed.reserve(body.size());
-  for (qsizetype start = 0; start < body.size();) {
-    qsizetype next = body.indexOf("\r\n", start);
-    next = next < 0 ? body.size() : next + 2;
-    QByteArray line = body.mid(start, next - start);
-    if (line.startsWith("..")) line.remove(0, 1);
-    unstuffed += line;
-    start = next;
-  }
+  wait = WaitFor(socket, clock, limits.timeout_ms, [&] { return take(true); });
+  if (wait != Wait::kDone) return fail(wait, QStringLiteral("no greeting"));
+  if (step == NewsReplyReader::Step::kTooLarge)
+    return fail(wait, QStringLiteral("the greeting is too long"));
+  if (step != NewsReplyReader::Step::kDone)
+    return fail(wait, QString::fromLatin1(reader.status_line()));
+  socket.write("ARTICLE " + id + "\r\n");
+  wait = WaitFor(socket, clock, limits.timeout_ms, [&] { return take(false); });
+  if (wait != Wait::kDone)
+    return fail(wait, QStringLiteral("the article did not come in time"));
+  if (step == NewsReplyReader::Step::kTooLarge)
+    return fail(wait, QStringLiteral("the article is too large"));
+  if (step != NewsReplyReader::Step::kDone)
+    return fail(wait, QString::fromLatin1(reader.status_line()));
   socket.write("QUIT\r\n");
   socket.waitForBytesWritten(1000);
   socket.disconnectFromHost();
-  *article = unstuffed;
+  *article = QByteArray::fromStdString(reader.Article());
   return true;
 }

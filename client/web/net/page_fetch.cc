@@ -1,5 +1,8 @@
 #include "client/web/net/page_fetch.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAuthenticator>
 #include <QEventLoop>
 #include <QFile>
@@ -14,26 +17,45 @@
 
 namespace {
 
-FetchResult CopyLocalFile(const QUrl& url, const QString& file, qint64 max_bytes) {
+// Opens |file| for writing from its start, never through a link at its name.
+bool OpenOutput(const QString& file, QFile* out) {
+  int fd = ::open(QFile::encodeName(file).constData(),
+                  O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  if (out->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return true;
+  ::close(fd);
+  return false;
+}
+
+FetchResult CopyLocalFile(const QUrl& url, const QString& file, qint64 max_bytes,
+                          Reach reach) {
   FetchResult result;
   result.final_url = url.toString();
-  QFile in(url.toLocalFile());
-  if (!in.open(QIODevice::ReadOnly)) {
-    result.status = FetchStatus::kFileError;
-    result.error = in.errorString();
-    return result;
-  }
-  if (in.size() > max_bytes) {
+  // A local page's frame is named by the page, not by the user.
+  named_file::Origin origin =
+      reach == Reach::kUser ? named_file::Origin::kUser : named_file::Origin::kCaller;
+  std::string bytes;
+  result.file_error = named_file::ReadWhole(
+      QFile::encodeName(url.toLocalFile()).constData(), origin, &bytes, max_bytes);
+  if (result.file_error == named_file::Error::kTooLarge) {
     result.status = FetchStatus::kTooLarge;
     return result;
   }
-  QByteArray bytes = in.readAll();
+  if (result.file_error != named_file::Error::kNone) {
+    result.status = FetchStatus::kFileError;
+    result.error = QString::fromLatin1(named_file::ErrorName(result.file_error));
+    return result;
+  }
   QFile out(file);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      out.write(bytes) != bytes.size()) {
-    out.remove();
+  if (!OpenOutput(file, &out) ||
+      out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+          static_cast<qint64>(bytes.size())) {
     result.status = FetchStatus::kFileError;
     result.error = out.errorString();
+    if (out.isOpen()) {
+      out.close();
+      QFile::remove(file);
+    }
     return result;
   }
   result.status = FetchStatus::kOk;
@@ -43,19 +65,23 @@ FetchResult CopyLocalFile(const QUrl& url, const QString& file, qint64 max_bytes
 }  // namespace
 
 FetchResult FetchPage(const QString& address, const QString& file,
-                      const FetchLimits& limits, const LoginPrompt& login) {
+                      const FetchLimits& limits, const LoginPrompt& login, Reach reach) {
   FetchResult result;
   QUrl url(address);
   QString scheme = url.scheme().toLower();
-  if (scheme == "file" && url.host().isEmpty() && !url.path().isEmpty()) {
-    return CopyLocalFile(url, file, limits.max_bytes);
+  if (scheme == "file") {
+    if (reach == Reach::kRemotePage || !url.host().isEmpty() || url.path().isEmpty()) {
+      result.status = FetchStatus::kBadUrl;
+      return result;
+    }
+    return CopyLocalFile(url, file, limits.max_bytes, reach);
   }
   if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty()) {
     result.status = FetchStatus::kBadUrl;
     return result;
   }
   QFile out(file);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  if (!OpenOutput(file, &out)) {
     result.status = FetchStatus::kFileError;
     result.error = out.errorString();
     return result;
@@ -111,7 +137,14 @@ FetchResult FetchPage(const QString& address, const QString& file,
   timer.start(limits.timeout_ms);
   if (!reply->isFinished()) loop.exec();
   timer.stop();
-  if (!too_large && !write_failed && !timed_out) {
+  // The loop ended before the reply did: the program is quitting.  What came
+  // so far is no page.
+  bool interrupted = false;
+  if (!reply->isFinished()) {
+    interrupted = true;
+    reply->abort();
+  }
+  if (!too_large && !write_failed && !timed_out && !interrupted) {
     QByteArray rest = reply->readAll();
     received += rest.size();
     if (received > limits.max_bytes)
@@ -130,7 +163,9 @@ FetchResult FetchPage(const QString& address, const QString& file,
   result.error = reply->errorString();
   reply->deleteLater();
 
-  if (timed_out) {
+  if (interrupted) {
+    result.status = FetchStatus::kIncomplete;
+  } else if (timed_out) {
     result.status = FetchStatus::kTimeout;
   } else if (too_large) {
     result.status = FetchStatus::kTooLarge;
@@ -147,6 +182,6 @@ FetchResult FetchPage(const QString& address, const QString& file,
   } else {
     result.status = FetchStatus::kOk;
   }
-  if (result.status != FetchStatus::kOk) out.remove();
+  if (result.status != FetchStatus::kOk) QFile::remove(file);
   return result;
 }

@@ -1,11 +1,16 @@
 // Fetching a page's source into a local file: HTTP and HTTPS over Qt's
 // network access (TLS as the system provides it), a local file for a file:
-// URL.  Bounded: a time-out for the whole fetch, a cap on the page's size,
-// and at most the allowed redirects, never from HTTPS down to HTTP.  The
-// fetch runs on a local event loop, so the program stays responsive.
+// URL when the address is the user's own or comes from a local page
+// (client/web/link_reach.h), read through the checked road
+// (platform/named_file.h: a regular file only, never waiting on a pipe or a
+// device, within the size cap).  Bounded: a time-out for the whole fetch, a
+// cap on the page's size, and at most the allowed redirects, never from
+// HTTPS down to HTTP.  The fetch runs on a local event loop, so the program
+// stays responsive; a fetch whose loop the program's quitting ends is a
+// failure, never a page.
 //
 // The file is written only by a fetch that succeeds; a failed one leaves no
-// file behind.
+// file behind.  It is opened without following a link at its name.
 
 #ifndef VELL_CLIENT_WEB_NET_PAGE_FETCH_H_
 #define VELL_CLIENT_WEB_NET_PAGE_FETCH_H_
@@ -13,6 +18,9 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+
+#include "client/web/link_reach.h"
+#include "platform/named_file.h"
 
 struct FetchLimits {
   int timeout_ms = 100000;
@@ -22,13 +30,14 @@ struct FetchLimits {
 
 enum class FetchStatus {
   kOk,
-  kBadUrl,        // not an http, https or file address
+  kBadUrl,        // not an http or https address, nor a file one it may take
   kHttpError,     // the server answered with a status other than 2xx
   kTimeout,       // no whole answer within the time-out
   kTooLarge,      // the page is larger than the cap
   kRedirects,     // more redirects than allowed, or one to a less safe scheme
   kNetworkError,  // no connection, refused, TLS failure ...
   kFileError,     // the local file could not be read or written
+  kIncomplete,    // the fetch was ended before the whole page came
 };
 
 struct FetchResult {
@@ -37,6 +46,8 @@ struct FetchResult {
   QByteArray charset;   // the Content-Type's charset, lower case; may be empty
   QString final_url;    // after redirects
   QString error;        // a description for the user's message
+  // Why a local page could not be read (kFileError); kNone otherwise.
+  named_file::Error file_error = named_file::Error::kNone;
 };
 
 // Asked when a server wants a login (HTTP 401) for |host| and |realm|: fills
@@ -50,8 +61,9 @@ using LoginPrompt = std::function<bool(const QString& host, const QString& realm
 inline constexpr char kFetchAgent[] = "Quorlin";
 
 // Without |login| a page that wants one fails with its 401.  The time-out
-// does not run while the user answers |login|.
+// does not run while the user answers |login|.  |reach|: who named |url|; a
+// file: address is refused (kBadUrl) for Reach::kRemotePage.
 FetchResult FetchPage(const QString& url, const QString& file, const FetchLimits& limits,
-                      const LoginPrompt& login = {});
+                      const LoginPrompt& login = {}, Reach reach = Reach::kRemotePage);
 
 #endif  // VELL_CLIENT_WEB_NET_PAGE_FETCH_H_

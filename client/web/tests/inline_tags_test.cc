@@ -43,6 +43,41 @@ TEST(InlineTags, PlainTextOuterMarkupAndPairs) {
             RestoreInlineTags(e.plain, e.table, e.markup));
 }
 
+TEST(InlineTags, ATagWhosePartnerIsAmongTheWordsStaysInTheSentence) {
+  struct Case {
+    const char* sentence;
+    const char* plain;
+    const char* lead;
+    const char* trail;
+    int16_t open;
+    int16_t close;
+  } cases[] = {
+      // At the start: the element encloses the first words, not the outer markup.
+      {"\\[<p>\\]\\[<tt>\\]deflateInit()\\[</tt>\\] will allocate memory.",
+       "deflateInit() will allocate memory.", "<p>", "", 0, 12},
+      // At the end: a link that closes the sentence.
+      {"1. \\[<a href=\"#i\">\\]Introduction\\[</a>\\]\\[</dt>\\]", "1. Introduction", "",
+       "</dt>", 3, 14},
+  };
+  for (const Case& c : cases) {
+    Extracted e = Extract(c.sentence);
+    ASSERT_EQ(inline_tags::kOk, e.status) << c.sentence;
+    EXPECT_EQ(c.plain, e.plain);
+    EXPECT_EQ(c.lead, e.markup.lead);
+    EXPECT_EQ(c.trail, e.markup.trail);
+    ASSERT_EQ(1, e.table.count) << c.sentence;
+    EXPECT_EQ(inline_tags::kPairKind, InlineTagKind(e.table, 0));
+    EXPECT_EQ(c.open, e.table.entries[0].open);
+    EXPECT_EQ(c.close, e.table.entries[0].close);
+  }
+  // A pair that encloses the whole sentence stays outside it.
+  Extracted whole = Extract("\\[<b>\\]Warning\\[</b>\\]");
+  EXPECT_EQ("Warning", whole.plain);
+  EXPECT_EQ("<b>", whole.markup.lead);
+  EXPECT_EQ("</b>", whole.markup.trail);
+  EXPECT_EQ(0, whole.table.count);
+}
+
 TEST(InlineTags, ImagesAndEmptyAnchorsKeepAWordInTheirPlace) {
   Extracted e = Extract("A \\[<img src=x>\\] and \\[<a name=t>\\]\\[</a>\\] mark.");
   ASSERT_EQ(inline_tags::kOk, e.status);
@@ -54,7 +89,7 @@ TEST(InlineTags, ImagesAndEmptyAnchorsKeepAWordInTheirPlace) {
             RestoreInlineTags(e.plain, e.table, e.markup));
   // The translation moved the placeholders; the table's positions follow.
   uint8_t segments[inline_tags::kSegmentTableBytes];
-  InlineTagsToSegments(e.table, segments);
+  InlineTagsToSegments(e.table, e.plain, segments);
   std::string korean = Cp949("표 <null> 와 <IMG>.");
   little_endian::StoreI16(segments + 4, 12);  // <IMG>
   little_endian::StoreI16(segments + 6, 16);
@@ -118,7 +153,7 @@ TEST(InlineTags, PositionsOutsideTheTranslationDropNoTag) {
   Extracted e = Extract("A \\[<b>\\]bold\\[</b>\\] and \\[<i>\\]it\\[</i>\\] end.");
   ASSERT_EQ(2, e.table.count);
   uint8_t segments[inline_tags::kSegmentTableBytes];
-  InlineTagsToSegments(e.table, segments);
+  InlineTagsToSegments(e.table, e.plain, segments);
   little_endian::StoreI16(segments + 4, -1);  // a span the translation lost
   little_endian::StoreI16(segments + 6, -1);
   little_endian::StoreI16(segments + 10, 30);  // past the end
@@ -152,11 +187,40 @@ TEST(InlineTags, PlaceholdersPastAShortTranslationComeBackAtItsEnd) {
 TEST(InlineTags, PositionInsideACharacterMovesToItsEnd) {
   Extracted e = Extract("A \\[<b>\\]x\\[</b>\\] b");
   uint8_t segments[inline_tags::kSegmentTableBytes];
-  InlineTagsToSegments(e.table, segments);
+  InlineTagsToSegments(e.table, e.plain, segments);
   little_endian::StoreI16(segments + 4, 1);  // inside 한
   little_endian::StoreI16(segments + 6, 2);
   ASSERT_TRUE(ReadInlineTagPositions(segments, &e.table));
   EXPECT_EQ(Cp949("한<b>글</b>"), RestoreInlineTags(Cp949("한글"), e.table, e.markup));
+}
+
+// A pair's segment spans the words it encloses, less a label's colon; a tag
+// without a partner spans the word after it, so that no word reaches the
+// engine cut in two.
+TEST(InlineTags, EachSegmentSpansWholeWords) {
+  struct Case {
+    const char* sentence;
+    int16_t first;
+    int16_t last;
+  } cases[] = {
+      {"Open the \\[<span>\\]file and read it.", 9, 12},
+      {"Open the file\\[</b>\\] and read it.", 13, 16},
+      {"Open \\[<b>\\]the file\\[</b>\\] now.", 5, 12},
+      {"The end.\\[<span>\\] Next", 8, 12},
+      {"At the end\\[<span>\\].", 10, 10},
+      {"\\[<b>\\]Note:\\[</b>\\] the file is read once.", 0, 3},
+      {"\\[<b>\\]:\\[</b>\\] the file", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    Extracted e = Extract(c.sentence);
+    ASSERT_EQ(inline_tags::kOk, e.status);
+    ASSERT_EQ(1, e.table.count);
+    uint8_t segments[inline_tags::kSegmentTableBytes];
+    InlineTagsToSegments(e.table, e.plain, segments);
+    EXPECT_EQ(c.first, little_endian::LoadI16(segments + 4));
+    EXPECT_EQ(c.last, little_endian::LoadI16(segments + 6));
+  }
 }
 
 TEST(InlineTags, DifferentCountLeavesPositions) {

@@ -175,7 +175,6 @@ TEST(PageScanner, PageKindIsDecidedFromTheFirstBytes) {
 }
 
 TEST(PageScanner, PlainTextLinesCarryTheirIndentation) {
-  SegmentOptions options;
   auto fills =
       Scan("First line\n  indented\tline\n\tafter tab\n\nNext paragraph\r\nend\r");
   ASSERT_EQ(2u, fills.size());
@@ -316,37 +315,6 @@ TEST(PageText, QuotePrefixesAreStripped) {
   EXPECT_EQ("0 quoted\n0|| x\n0plain > no\n",
             StripQuotePrefix("0>> quoted\n0|| x\n0plain > no\n", ">"));
   EXPECT_EQ("0 a\n0 b", StripQuotePrefix("0> a\n0| b", ">|"));
-}
-
-}  // namespace
-
-namespace {
-
-// Seeds for the page scanner's fuzz target: an options byte (bits 0-2 the
-// options A, B, C, bit 3 detection off, bits 4-7 the chunk size), then a page.
-TEST(PageScannerFuzzSeeds, WriteSeeds) {
-  namespace fs = std::filesystem;
-  fs::path dir = test_files::FuzzSeedFolder("fuzz_page_scanner");
-  std::string fixture = test_files::ReadFile(
-      fs::path(VELL_SOURCE_DIR) / "client/web/tests/pages/korean_english.html");
-  const std::string seeds[] = {
-      std::string("\x05") + fixture,
-      std::string("\x37") +
-          Cp949("<meta charset=euc-kr><p>한국어 <b>문장</b>. Next.</p>"),
-      std::string("\xF5") +
-          "<p>a &amp; b &#169; <code>x</code> <img src=y> <a name=z></a>"
-          "<!-- c > d --><script>if (a<b) {}</script><pre> p </pre>",
-      std::string("\x01") + "Plain text\n  indented\tline\n\nNext paragraph.\r\n",
-      std::string("\x05") + "<p>" + std::string(3000, 'w') + " <font face=x>f</font></p>",
-      std::string("\x0D") + "<p>\xFF\xFE\\[ \\] <\x80\xFF<a href=\"x>y\">q</a>",
-  };
-  int n = 0;
-  for (const std::string& seed : seeds) {
-    test_files::WriteFile(dir / ("seed" + std::to_string(n++)), seed);
-  }
-  EXPECT_EQ(static_cast<size_t>(n),
-            static_cast<size_t>(
-                std::distance(fs::directory_iterator(dir), fs::directory_iterator())));
 }
 
 }  // namespace

@@ -223,6 +223,11 @@ TEST_F(PageWriterTest, StopAtFirstSegmentKeepsHeaderAndStopLine) {
   EXPECT_EQ(std::string(kCharsetLine) + "<html>\n<body>\n<p>\n<hr>\n<blink>" +
                 page_writer::kStopLineUtf8 + "</blink>\n",
             result);
+  // The reader of a Korean page is told in Korean, with no kana left.
+  const std::string line = page_writer::kStopLineUtf8;
+  EXPECT_NE(std::string::npos, line.find("중단했습니다"));
+  for (const char* kana : {"\xE3\x81", "\xE3\x82", "\xE3\x83"})
+    EXPECT_EQ(std::string::npos, line.find(kana)) << line;
 }
 
 int32_t Record(int32_t percent, void* seen) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client/web/link_reach.h"
 #include "client/web/page_writer.h"
 #include "client/web/tests/page_fixture.h"
 #include "client/web/tests/server_core_hooks.h"
@@ -63,6 +64,105 @@ TEST(RealServerPage, EverySentenceIsTranslatedAndTheMarkupKept) {
   std::sort(got.begin(), got.end());
   EXPECT_EQ(want, got) << out;
   EXPECT_EQ(std::string::npos, out.find("\\[")) << out;
+}
+
+// Inline elements at the start and the end of a sentence and around a single
+// word, with every page option on (body text, link texts, inline formatting):
+// each keeps its words inside it, and the words of the sentence around it
+// are translated whole.  |inside| is what the element must hold after
+// translation (a literal stays as it is); |absent| is text that must not
+// appear (a word torn at the element's place).
+TEST(RealServerPage, InlineElementsKeepTheirWordsAndTheSentenceAroundThem) {
+  ServerCorePageHooks server(VELL_DATA_DIR);
+  ASSERT_TRUE(server.ok());
+  server.Install();
+  test_files::ScratchFolder folder("real-server-inline");
+  SegmentOptions options;
+  InitSegmentOptions(&options);
+  struct Case {
+    const char* html;
+    const char* inside;  // the element's text in the translation, "" any
+    const char* hangul;  // a word that the translation must hold
+    const char* absent;
+  } cases[] = {
+      // At the start of the sentence.
+      {"<p><tt>deflateInit()</tt> will allocate memory.</p>", "<tt>deflateInit()</tt>",
+       "메모리", " w "},
+      {"<p><b>Note:</b> the file is read once.</p>", "<b>메모</b>:", "파일", "Note"},
+      // At its end.
+      {"<p>The memory is freed by <tt>deflateEnd()</tt>.</p>", "<tt>deflateEnd()</tt>",
+       "메모리", "<tt></tt>"},
+      {"<p>Read the <a href=\"faq.html\">FAQ</a></p>", "<a href=\"faq.html\">FAQ</a>",
+       "읽", "F AQ"},
+      // Around one word.
+      {"<p>This is a <b>very</b> good program.</p>", "", "프로그램", "램 a"},
+      {"<p>I read a <i>long</i> book.</p>", "<i>긴</i>", "책", "a에게"},
+      // A tag without its partner, before a word and after one.
+      {"<p>Open the <span>file and read it.</p>", "<span>", "파일", "file"},
+      {"<p>Open the file</b> and read it.</p>", "</b>", "파일", "a ND"},
+      {"<p>Save the <i>file</i> before you close it.</p>", "", "저장", "<i></i>"},
+      // Link texts of a numbered table of contents, each a sentence of its own.
+      {"<dl><dt>1. <a href=\"#intro\">Introduction</a></dt>\n"
+       "<dt>2. <a href=\"#users\">Users and Groups</a></dt></dl>",
+       "소개</a>", "사용자", "I ntroduction"},
+  };
+  for (const Case& c : cases) {
+    std::string in = folder.Path("in.html");
+    test_files::WriteFile(in,
+                          std::string("<html><body>\n") + c.html + "\n</body></html>\n");
+    std::string out_path = folder.Path("out.html");
+    ASSERT_EQ(1, WritePageOutput(in.c_str(), out_path.c_str(), nullptr, options, nullptr,
+                                 nullptr, 7))
+        << c.html;
+    std::string out = test_files::ReadFile(out_path);
+    if (c.inside[0] != '\0') EXPECT_NE(std::string::npos, out.find(c.inside)) << out;
+    EXPECT_NE(std::string::npos, out.find(c.hangul)) << out;
+    EXPECT_EQ(std::string::npos, out.find(c.absent)) << out;
+    // No element is emptied of its words.
+    for (const char* empty : {"<tt></tt>", "<b></b>", "<i></i>", "\"></a>"})
+      EXPECT_EQ(std::string::npos, out.find(empty)) << out;
+  }
+  EXPECT_EQ(0, server.failures());
+}
+
+// A hostile page from the network, translated as page translation does it
+// (the writer with the page's address, then its sources sealed): Korean, and
+// every source it would load from the local copy leads to the page's server
+// or nowhere.
+TEST(RealServerPage, AHostilePageComesBackInKoreanLoadingNothingLocal) {
+  ServerCorePageHooks server(VELL_DATA_DIR);
+  ASSERT_TRUE(server.ok());
+  server.Install();
+  test_files::ScratchFolder folder("real-server-hostile");
+  test_files::WriteFile(
+      folder.Path("in.html"),
+      "<html><head><title>Garden</title><link rel=stylesheet href=\"file:///x.css\">"
+      "</head><body><p>I love you. The boy reads a book.</p>"
+      "<img src=\"garden.png\"><img src='fi&#x6c;e:///etc/passwd'>"
+      "<iframe src=file:///etc/passwd></iframe><object data=\"/etc/passwd\"></object>"
+      "<script src=\"javascript:alert(1)\"></script></body></html>");
+  SegmentOptions options;
+  InitSegmentOptions(&options);
+  const char* address = "http://h/dir/page.html";
+  ASSERT_EQ(
+      1, WritePageOutput(folder.Path("in.html").c_str(), folder.Path("out.html").c_str(),
+                         address, options, nullptr, nullptr, 5));
+  EXPECT_EQ(0, server.failures());
+  std::string out =
+      BlankForbiddenFrames(address, test_files::ReadFile(folder.Path("out.html")));
+  EXPECT_NE(std::string::npos, out.find("\xEC\x86\x8C\xEB\x85\x84")) << out;  // 소년
+  EXPECT_NE(std::string::npos, out.find("<BASE HREF=\"http://h/dir/page.html\">")) << out;
+  EXPECT_NE(std::string::npos, out.find("<img src=\"http://h/dir/garden.png\">")) << out;
+  EXPECT_NE(std::string::npos, out.find("<object data=\"http://h/etc/passwd\">")) << out;
+  EXPECT_EQ(std::string::npos, out.find("file:")) << out;
+  EXPECT_EQ(std::string::npos, out.find("javascript:")) << out;
+  EXPECT_EQ(4u, [&out] {
+    size_t n = 0;
+    for (size_t at = out.find("\"about:blank\""); at != std::string::npos;
+         at = out.find("\"about:blank\"", at + 1))
+      ++n;
+    return n;
+  }()) << out;
 }
 
 }  // namespace

@@ -93,26 +93,4 @@ TEST(TextEncodings, SegmentOptionMarksAreCp949) {
   EXPECT_EQ(Cp949("＊＠＃＋＝☆★○●◎◇◆□■※"), std::string(options.symbol_marks));
 }
 
-// Seeds for the page encodings' fuzz target: a selector byte (bits 0-2 the
-// charset, 7 the page's own; bits 3-7 the chunk size), then a page.
-TEST(PageEncodingsFuzzSeeds, WriteSeeds) {
-  namespace fs = std::filesystem;
-  fs::path dir = test_files::FuzzSeedFolder("fuzz_page_encodings");
-  const std::string seeds[] = {
-      std::string("\x07") + "<meta charset=utf-8><p>한국어 text 😀 &#65; ก</p>",
-      std::string("\x0F") + Cp949("<meta charset=euc-kr><p>한국어 문장. 똠방각하.</p>"),
-      std::string("\x01") + Cp949("가나다") + "\xFF\x80" + Cp949("라"),
-      std::string("\x17") + std::string("\xFF\xFE<\0p\0>\0\x5C\xD5\0\xD8!\0", 15),
-      std::string("\x07") + "<meta charset=iso-2022-kr>\x1B$)C\x0EGQ19>n\x0F text",
-      std::string("\x00") + "a\xED\x95\xED\x95\x9C\xF4\x90\x80\x80 &#12&#;",
-  };
-  int n = 0;
-  for (const std::string& seed : seeds) {
-    test_files::WriteFile(dir / ("seed" + std::to_string(n++)), seed);
-  }
-  EXPECT_EQ(static_cast<size_t>(n),
-            static_cast<size_t>(
-                std::distance(fs::directory_iterator(dir), fs::directory_iterator())));
-}
-
 }  // namespace

@@ -12,12 +12,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The names in |folder| but the cache's record.
 std::set<std::string> Names(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
+    std::string name = entry.path().filename().string();
+    if (name != tran_cache::kRecordName) names.insert(name);
   }
   return names;
+}
+
+// Writes |bytes| as |name| in |folder| and records it as the cache's.
+void WriteCacheFile(const test_files::ScratchFolder& folder, const std::string& name,
+                    const std::string& bytes) {
+  test_files::WriteFile(folder.Path(name), bytes);
+  ASSERT_TRUE(RecordCacheFile(folder.path().string(), name)) << name;
 }
 
 void SetAge(const std::string& path, std::time_t now, std::time_t seconds) {
@@ -53,7 +62,12 @@ TEST(TranslationCache, FindCachedPageByMask) {
   for (const char* name : {"1234abcd0003.htm", "1234abcd0021.htm", "1234abcd00ff.htm",
                            "1234abcd0003x.htm", "99999999001f.htm"}) {
     test_files::WriteFile(folder.Path(name), "x");
+    RecordCacheFile(folder.path().string(), name);
   }
+  // Not the cache's: a file it never recorded, and a link it did.
+  test_files::WriteFile(folder.Path("1234abcd0001.htm"), "x");
+  fs::create_symlink(folder.Path("1234abcd0003.htm"), folder.Path("1234abcd0020.htm"));
+  RecordCacheFile(folder.path().string(), "1234abcd0020.htm");
   struct Case {
     uint32_t current;
     uint32_t cache_mask;
@@ -91,7 +105,11 @@ TEST(TranslationCache, TrimDeletesOnlyOldCacheFilesOverTheLimit) {
                {"bbbbbbbb0000.htm", 3 * 86400},
                {"cccccccc0000.htm", 3600}};
   for (const File& f : files) {
-    test_files::WriteFile(folder.Path(f.name), mb);
+    if (std::string(f.name) == "notes.txt") {
+      test_files::WriteFile(folder.Path(f.name), mb);
+    } else {
+      WriteCacheFile(folder, f.name, mb);
+    }
     SetAge(folder.Path(f.name), now, f.age);
   }
   std::vector<std::string> told;
@@ -113,15 +131,81 @@ TEST(TranslationCache, TrimDeletesOnlyOldCacheFilesOverTheLimit) {
 TEST(TranslationCache, CleanDeletesOnlyWhatTheCacheWrote) {
   test_files::ScratchFolder folder("cache-clean");
   for (const char* name :
-       {"0123456789ab.htm", "~qre00ff.htm", "~qrib12f.htm", "x0001.tmp", "notes.txt",
-        "0123456789ab.html", "~qre00fg.htm", "y0001.tmp", "README"}) {
+       {"0123456789ab.htm", "~qre00ff.htm", "~qrib12f.htm", "x0001.tmp"})
+    WriteCacheFile(folder, name, "x");
+  // Names the cache would write, that it did not write.
+  for (const char* name : {"0123456789ac.htm", "~qre0100.htm"})
     test_files::WriteFile(folder.Path(name), "x");
+  // Names it never writes: the record takes none of them.
+  for (const char* name :
+       {"notes.txt", "0123456789ab.html", "~qre00fg.htm", "y0001.tmp", "README"}) {
+    test_files::WriteFile(folder.Path(name), "x");
+    EXPECT_FALSE(RecordCacheFile(folder.path().string(), name)) << name;
   }
-  fs::create_directory(folder.path() / "sub");
   EXPECT_EQ(4, CleanCacheDir(folder.path().string()));
-  EXPECT_EQ((std::set<std::string>{"notes.txt", "0123456789ab.html", "~qre00fg.htm",
-                                   "y0001.tmp", "README", "sub"}),
+  fs::create_directory(folder.path() / "sub");
+  std::set<std::string> others = {
+      "notes.txt", "0123456789ab.html", "~qre00fg.htm",    "y0001.tmp", "README",
+      "sub",       "~qre0100.htm",      "0123456789ac.htm"};
+  EXPECT_EQ(others, Names(folder.path()));
+  EXPECT_EQ(0, CleanCacheDir(folder.path().string()));
+  EXPECT_EQ(others, Names(folder.path()));
+}
+
+// A user's file of a cache file's name, and links and folders at recorded
+// names, are never deleted by trimming; names whose files are gone leave the
+// record.
+TEST(TranslationCache, TrimDeletesNothingItDidNotRecord) {
+  test_files::ScratchFolder folder("cache-trim-foreign");
+  test_files::ScratchFolder outside("cache-trim-outside");
+  std::time_t now = std::time(nullptr);
+  std::string old = folder.path().string();
+  test_files::WriteFile(folder.Path("aaaaaaaa0000.htm"), "the user's own page");
+  test_files::WriteFile(folder.Path("~qre0001.htm"), "the user's own work");
+  test_files::WriteFile(outside.Path("target.htm"), "kept");
+  fs::create_symlink(outside.Path("target.htm"), folder.Path("bbbbbbbb0000.htm"));
+  ASSERT_TRUE(RecordCacheFile(old, "bbbbbbbb0000.htm"));
+  fs::create_directory(folder.path() / "cccccccc0000.htm");
+  ASSERT_TRUE(RecordCacheFile(old, "cccccccc0000.htm"));
+  ASSERT_TRUE(RecordCacheFile(old, "dddddddd0000.htm"));  // gone since
+  WriteCacheFile(folder, "eeeeeeee0000.htm", "the cache's own");
+  for (const char* name : {"aaaaaaaa0000.htm", "~qre0001.htm", "eeeeeeee0000.htm"})
+    SetAge(folder.Path(name), now, 100 * 86400);
+  std::vector<std::string> told;
+  TrimCache(old, 0, 1, now, [&told](const std::string& path) { told.push_back(path); });
+  EXPECT_EQ(std::vector<std::string>{folder.Path("eeeeeeee0000.htm")}, told);
+  EXPECT_EQ((std::set<std::string>{"aaaaaaaa0000.htm", "~qre0001.htm", "bbbbbbbb0000.htm",
+                                   "cccccccc0000.htm"}),
             Names(folder.path()));
+  EXPECT_EQ("kept", test_files::ReadFile(outside.Path("target.htm")));
+  // The record keeps nothing of what is gone or is no regular file.
+  EXPECT_EQ("", test_files::ReadFile(folder.Path(tran_cache::kRecordName)));
+}
+
+// Work files are made new: a link planted at a name (dangling or not) is
+// passed over, never written through.
+TEST(TranslationCache, WorkFilesAreNeverOpenedThroughALink) {
+  test_files::ScratchFolder folder("cache-links");
+  test_files::ScratchFolder outside("cache-links-outside");
+  std::string cache = folder.path().string();
+  fs::create_symlink(outside.Path("planted.htm"), folder.Path("~qre1000.htm"));
+  test_files::WriteFile(outside.Path("existing.htm"), "kept");
+  fs::create_symlink(outside.Path("existing.htm"), folder.Path("~qre1001.htm"));
+  std::string made = MakeCacheFileName(cache, tran_cache::kFetchedPrefix, "htm", 0x1000);
+  EXPECT_EQ(folder.Path("~qre1002.htm"), made);
+  EXPECT_TRUE(WriteWorkFile(made, "page"));
+  EXPECT_EQ("page", test_files::ReadFile(made));
+  // Through a link WriteWorkFile writes nothing.
+  EXPECT_FALSE(WriteWorkFile(folder.Path("~qre1000.htm"), "page"));
+  EXPECT_FALSE(WriteWorkFile(folder.Path("~qre1001.htm"), "page"));
+  EXPECT_FALSE(fs::exists(outside.Path("planted.htm")));
+  EXPECT_EQ("kept", test_files::ReadFile(outside.Path("existing.htm")));
+  // The record is no link either: a planted one is refused, not followed.
+  test_files::ScratchFolder other("cache-links-record");
+  fs::create_symlink(outside.Path("record"), other.path() / tran_cache::kRecordName);
+  EXPECT_EQ("", MakeCacheFileName(other.path().string(), "~qre", "htm", 0));
+  EXPECT_FALSE(fs::exists(outside.Path("record")));
+  EXPECT_TRUE(Names(other.path()).empty());
 }
 
 TEST(TranslationCache, FreeNamesAndTouch) {
@@ -130,9 +214,17 @@ TEST(TranslationCache, FreeNamesAndTouch) {
                                         tran_cache::kArticlePrefix, "html", 0x12345);
   EXPECT_EQ(folder.Path("~qri2345.html"), first);
   EXPECT_TRUE(IsCacheFileName("~qri2345.html"));
-  test_files::WriteFile(first, "x");
+  // Made empty and recorded: the next call takes the next name.
+  EXPECT_TRUE(fs::is_regular_file(first));
+  EXPECT_TRUE(IsRecordedCacheFile(folder.path().string(), "~qri2345.html"));
   EXPECT_EQ(folder.Path("~qri2346.html"),
             MakeCacheFileName(folder.path().string(), "~qrin", "html", 0x12345));
+  // A folder named relative to the working folder keeps its record too.
+  fs::path was = fs::current_path();
+  fs::current_path(folder.path());
+  std::string relative = MakeCacheFileName(".", "~qre", "htm", 0x777);
+  EXPECT_TRUE(IsRecordedCacheFile(".", "~qre0777.htm")) << relative;
+  fs::current_path(was);
   // The counter wraps within its four digits.
   EXPECT_EQ(folder.Path("~qre0000.htm"),
             MakeCacheFileName(folder.path().string(), "~qre", "htm", 0x10000));

@@ -112,10 +112,11 @@ TEST_F(CodeTokensInSentences, ANameAtTheHead) {
   ExpectRows(rows, std::size(rows));
 }
 
-// A path that opens with a shell variable is one literal, written whole.
+// A path that opens with a shell variable is one literal, written whole; the
+// sentence speaks of software, and its key is a key of computing (키).
 TEST_F(CodeTokensInSentences, APathAfterAShellVariable) {
   const Row rows[] = {
-      {"The key is stored in $HOME/.ssh.", "열쇠는 $HOME/.ssh에 저장된다."},
+      {"The key is stored in $HOME/.ssh.", "키는 $HOME/.ssh에 저장된다."},
   };
   ExpectRows(rows, std::size(rows));
 }

@@ -71,6 +71,26 @@ TEST(LiteralLines, SpansOfRecords) {
   });
 }
 
+TEST(LiteralLines, SpansOfShellLines) {
+  ExpectSpans({
+      // Lines of a script that a text quotes, whole.
+      {"set -e", {"set -e"}},
+      {"  set -eu", {"set -eu"}},
+      {"if [ \"$1\" = \"configure\" ]; then", {"if [ \"$1\" = \"configure\" ]; then"}},
+      {"elif test -x /usr/bin/foo; then", {"elif test -x /usr/bin/foo; then"}},
+      {"for f in *.omf; do", {"for f in *.omf; do"}},
+      {"fi", {"fi"}},
+      {"done", {"done"}},
+      {"export LANG=C", {"export LANG=C"}},
+      // Prose with the same words: nothing.
+      {"Set the option before the build.", {}},
+      {"If the file is missing, then run the script again.", {}},
+      {"set up the system", {}},
+      {"Export the data to a file.", {}},
+      {"Done.", {}},
+  });
+}
+
 TEST(LiteralLines, SpansOfEntryHeadsMergeNotesAndLabels) {
   ExpectSpans({
       // Entry heads without an address.

@@ -128,7 +128,7 @@ TEST_F(WordChoiceTable, ComputingSensesInTechnicalSentences) {
        "홈 디렉터리에서 새 터미널을 열어라."},
       {"Cut the branch of the tree.", "나무의 가지를 자르라."},
       {"Copy the table to stdout.", "표준 출력에 테이블을 복사하라."},
-      {"She put the key on the table.", "그녀는 탁자 위에 열쇠를 놓는다."},
+      {"She put the key on the table.", "그녀는 탁자 위에 열쇠를 놓았다."},
       // A class of a program, a tree of files, a job of a machine.
       {"Each class writes its record to stdout.",
        "각 클래스는 표준 출력에 레코드를 쓴다."},
@@ -157,7 +157,7 @@ TEST_F(WordChoiceTable, ComputingSensesInTechnicalSentences) {
 TEST_F(WordChoiceTable, ComputingSensesOfSoftwareWords) {
   const Row rows[] = {
       {"The new release fixes many bugs.", "새 릴리스는 많은 버그를 고친다."},
-      {"Run the test again.", "다시 테스트를 실행하라."},
+      {"Run the test again.", "테스트를 다시 실행하라."},
       {"The compiler is running.", "컴파일러가 실행되고 있다."},
       {"The dog is running.", "개가 달리고 있다."},
       {"Print the size in bytes.", "바이트에 크기를 출력하라."},
@@ -181,7 +181,7 @@ TEST_F(WordChoiceTable, ComputingSensesOfSoftwareWords) {
       // a book stays 탁자.
       {"The table has many rows.", "테이블은 많은 행이 있다."},
       {"Each column of the table has a name.", "테이블의 각 열은 이름이 있다."},
-      {"He put the book on the table.", "그는 탁자 위에 책을 놓는다."},
+      {"He put the book on the table.", "그는 탁자 위에 책을 놓았다."},
   };
   ExpectRows(rows, std::size(rows));
   EXPECT_NE(std::string::npos,
@@ -254,7 +254,7 @@ TEST_F(WordChoiceTable, EverydaySensesOutsideTechnicalSentences) {
       {"The library exports three functions to the program.",
        "라이브러리는 프로그램에 함수 세 개를 수출한다."},
       {"Install the library with the package manager.",
-       "패키지 관리자와 함께 라이브러리를 설치하라."},
+       "패키지 관리자로 라이브러리를 설치하라."},
       {"The keyboard and the mouse are on the desk.",
        "키보드와 마우스는 책상 위에 있다."},
       {"Click the left button of the mouse.", "마우스의 왼쪽의 버튼을 클릭하라."},

@@ -281,50 +281,6 @@ TEST_F(TranslateEntries, SearchUnregSkipsWhatIsNotToBeTranslated) {
             EngSearchUnreg(std::string(3000, 'z').c_str(), &position, &length, word));
 }
 
-// Seeds for the fuzz target: a plain text, segments, escapes and quotes.
-TEST(FuzzSeeds, WritesSeedsForTranslateSimple) {
-  namespace fs = std::filesystem;
-  fs::path folder = test_files::FuzzSeedFolder("fuzz_translate_simple");
-  auto segment = [](int kind, int first, int last) {
-    return std::string{static_cast<char>(kind), static_cast<char>(first & 0xFF),
-                       static_cast<char>(first >> 8), static_cast<char>(last & 0xFF),
-                       static_cast<char>(last >> 8)};
-  };
-  std::vector<std::string> seeds = {
-      std::string("\x00\x20\x00", 3) + "The dog ran home.",
-      std::string("\x00\x20\x01", 3) + segment(6, 4, 6) + "The big dog ran.",
-      std::string("\x00\x20\x00", 3) + "He said \"yes (very much)\" and -- well -- left.",
-      std::string("\x02\x20\x00", 3) + "1) Keep \\[this\\] and \\{that\\} apart.",
-      std::string("\x05\x02\x02", 3) + segment(4, 0, 9) + segment(6, 2, 4) +
-          "It's 'Tis '99",
-  };
-  int n = 0;
-  for (const std::string& seed : seeds) {
-    test_files::WriteFile(folder / ("seed" + std::to_string(n++)), seed);
-  }
-  EXPECT_TRUE(fs::exists(folder / "seed0"));
-}
-
-// Seeds for the state fuzz target: records of a few translated texts.
-TEST_F(TranslateEntries, WritesSeedsForTheUnitState) {
-  std::filesystem::path folder = test_files::FuzzSeedFolder("fuzz_unit_state");
-  const char* texts[] = {"The dog ran.", "He said \"the big dog\" ran (very fast) away.",
-                         "1) Push it."};
-  int n = 0;
-  for (const char* text : texts) {
-    char out[256];
-    ASSERT_EQ(0, EngTranslateSimple(n == 2 ? 2 : 0, text, nullptr, sizeof out, out,
-                                    nullptr, nullptr));
-    std::vector<uint8_t> record(kMaxUnitInfo);
-    uint8_t source[200], target[200];
-    Status length = EngGetInfo(record.data(), kMaxUnitInfo, source, target);
-    ASSERT_GT(length, 0);
-    test_files::WriteFile(folder / ("seed" + std::to_string(n++)),
-                          std::string_view(reinterpret_cast<const char*>(record.data()),
-                                           static_cast<size_t>(length)));
-  }
-}
-
 TEST(ShippedEngine, TranslatesIntoKorean) {
   ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
   char out[256];

@@ -306,7 +306,7 @@ TEST_F(EverydayConstructions, CountriesAndLanguagesBeforeANoun) {
 }
 
 // What a thing is changed, set or translated into is said with 으로 after
-// the object (이름을 foo로 바꾸다), never as a place (foo에).
+// the object (이름을 foo로 변경하다), never as a place (foo에).
 TEST_F(EverydayConstructions, WhatAThingBecomes) {
   const Row rows[] = {
       {"She translated the book into Korean.", "그녀는 책을 한국어로 번역했다."},
@@ -315,7 +315,7 @@ TEST_F(EverydayConstructions, WhatAThingBecomes) {
   };
   ExpectRows(rows, std::size(rows));
   const Row orders[] = {
-      {"Change the name to foo.", "이름을 foo로 바꿔"},
+      {"Change the name to foo.", "이름을 foo로 변경"},
       {"Set the value to 5.", "값을 5로 설정"},
   };
   CheckPieces(orders, std::size(orders));

@@ -4,19 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "engine/grammar/fuzz/grammar_image.h"
 #include "engine/grammar/grammar_rules.h"
-#include "engine/grammar/tests/grammar_fixture.h"
 #include "lexicon/base/status.h"
 #include "platform/text_encoding.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace grammar_fixture;
+using namespace grammar_image;
+using test_files::WriteFile;
 
 std::string Cp(const char* utf8) { return text_encoding::Cp949(utf8); }
 
@@ -349,22 +348,6 @@ TEST_F(GrammarFileTest, ReloadReplacesTheTables) {
   EXPECT_EQ(0, FindPosCode("nouc"));
   ASSERT_EQ(0, Load(MakeImage().Bytes()));
   EXPECT_EQ(kNouc, FindPosCode("nouc"));
-}
-
-// Seeds for the grammar-file fuzzer: the fixture and a few damaged variants.
-TEST(GrammarFuzzSeeds, WriteSeeds) {
-  fs::path dir = test_files::FuzzSeedFolder("fuzz_grammar_file");
-  Image g = MakeImage();
-  std::string bytes = g.Bytes();
-  WriteFile(dir / "fixture", bytes);
-  WriteFile(dir / "code-half", bytes.substr(0, g.CodeSize()));
-  Image bad = MakeImage();
-  bad.elements[4].category = kElementMarker | 9;
-  WriteFile(dir / "bad-jump", bad.Bytes());
-  fs::path built = fs::path(VELL_DATA_DIR) / "sys" / "grammar.dat";
-  if (fs::exists(built))
-    fs::copy_file(built, dir / "built", fs::copy_options::overwrite_existing);
-  EXPECT_TRUE(fs::exists(dir / "fixture"));
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(BuiltGrammar, GroupsOfTheWordClasses) {
   // verbs from the verb's class name.
   char name[kWordClassNameSize];
   ASSERT_GT(WordClassName(FindPosCode("vt1p"), name, sizeof(name)), 0);
-  EXPECT_EQ(text_encoding::Cp949("타돈사"), name);
+  EXPECT_EQ(text_encoding::Cp949("타동사"), name);
 }
 
 TEST_F(BuiltGrammar, FinalStopAndParserCategories) {

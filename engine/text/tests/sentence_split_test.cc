@@ -78,6 +78,37 @@ TEST_F(SplitSentencesTest, PiecesTypesAndParagraphs) {
       {"short line", "0Short line here\n0next one.", " PShort line here\n  next one.\n"},
       {"tab", "0Item one\tItem two is here.", " PItem one\n SItem two is here.\n"},
       {"heading", "0Introduction\n0" + kLong + ".", "TPIntroduction\n P" + kLong + ".\n"},
+      {"capitalised line that runs on",
+       "0The \"Minimal Source\" for a Combined Work means the\n0Source of the Work.",
+       " PThe \"Minimal Source\" for a Combined Work means the Source of the Work.\n"},
+      {"capitalised start of a sentence",
+       "0" + kLong +
+           " (such as \"Acknowledgements\",\n"
+           "0\"Dedications\", or \"History\".)  To \"Preserve the Title\"\n"
+           "0of such a section when you modify it means that it stays.",
+       " P" + kLong +
+           " (such as \"Acknowledgements\", \"Dedications\", or \"History\".)\n"
+           "  To \"Preserve the Title\" of such a section when you modify it means that "
+           "it "
+           "stays.\n"},
+      {"heading in capitals before a lower-case line", "0NAME\n4ls - list files",
+       "TPNAME\n Pls - list files\n"},
+      {"box drawn in asterisks",
+       "0****************************************************************\n"
+       "0*                                                              *\n"
+       "0*  The text of the box is long and it runs on over its lines   *\n"
+       "0*  as the text of a paragraph does.  Its risk is with You.     *\n"
+       "0*  Should it fail, you pay for all of the repairs that it needs *\n"
+       "0*  and for nothing else.                                        *\n"
+       "0****************************************************************",
+       "iP****************************************************************\n"
+       " PThe text of the box is long and it runs on over its lines as the text of a "
+       "paragraph does.\n  Its risk is with You.\n"
+       "  Should it fail, you pay for all of the repairs that it needs and for nothing "
+       "else.\n"
+       "iP****************************************************************\n"},
+      {"fields", "0Status: recommendation, stable\n0Version: 1.0\n\n0" + kLong + ".",
+       " PStatus: recommendation, stable\n  Version: 1.0\n P" + kLong + ".\n"},
       {"heading in capitals", "0TERMS OF USE FOR THE TOOLS\n0" + kLong + ".",
        "TPTERMS OF USE FOR THE TOOLS\n P" + kLong + ".\n"},
       {"paragraph in capitals",
@@ -344,13 +375,19 @@ TEST_F(SplitSentencesTest, LongPiecesAreCutAtASoundPlace) {
   EXPECT_EQ(" Pa, b, c\n", SplitText("0a, b, c").text);
 }
 
-TEST_F(SplitSentencesTest, AllocationFailureLeavesTheTextEmpty) {
+// The caller keeps its text when the long input's buffer cannot be had, and
+// the next call splits it as usual.
+TEST_F(SplitSentencesTest, AllocationFailureLeavesTheTextAsItWas) {
   std::string in = "0" + std::string(3000, 'a');
   sentence_split::FailNextAllocationForTesting();
   Split s = SplitText(in, 4000);
   EXPECT_EQ(status::kNoMemory, s.result);
   EXPECT_EQ(0, s.length);
-  EXPECT_EQ("", s.text);
+  EXPECT_EQ(in, s.text);
+  Split again = SplitText(in, 8000);
+  EXPECT_EQ(0, again.result);
+  EXPECT_GT(again.length, 3000);
+  EXPECT_NE(in, again.text);
 }
 
 TEST_F(SplitSentencesTest, BadArgumentsAndUnterminatedText) {
@@ -367,28 +404,6 @@ TEST_F(SplitSentencesTest, BadArgumentsAndUnterminatedText) {
   EXPECT_EQ(1, SplitSentences(full, sizeof full, &length));
   EXPECT_STREQ(" Paaaa\n", full);
   EXPECT_EQ(8, length);
-}
-
-// Seeds for the fuzzer of SplitSentences: its first byte selects the options
-// (bit 0 claim switch, bit 1 reset, bits 2-7 the capacity), the rest is text.
-TEST(SplitSentencesFuzzSeeds, WriteSeeds) {
-  namespace fs = std::filesystem;
-  fs::path dir = test_files::FuzzSeedFolder("fuzz_split_sentences");
-  const std::string seeds[] = {
-      std::string("\xFC") + "0Mrs. Smith came. No. Five left. i.e. A thing.\n0Next one.",
-      std::string("\x01") + "0What is claimed is:\n01. A device.\n02. The device.",
-      std::string("\xFC") + "0%define sepaword%\n0however,\n0|and|\n0but",
-      std::string("\xFC") + "0\\[<b>\\]x\\[</b>\\] y.\\[</A>\\] Z \\| [a] -----\n0 1999",
-      std::string("\x10") + Cp949("0나는 학생입니다. I am a student。「인용」\t끝．"),
-      std::string("\xFE") + "0a\t\t\t\xB0\n\xFF\xFE\\",
-  };
-  int n = 0;
-  for (const std::string& seed : seeds) {
-    test_files::WriteFile(dir / ("seed" + std::to_string(n++)), seed);
-  }
-  EXPECT_EQ(static_cast<size_t>(n),
-            static_cast<size_t>(
-                std::distance(fs::directory_iterator(dir), fs::directory_iterator())));
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
        "팀은 처음으로 선수권 대회를 이겼다."},
       // Without stands apart; with a tool is 로, with people 와 함께.
       {"She drinks coffee without sugar.", "그녀는 설탕 없이 커피를 마신다."},
-      {"He cut the bread with a knife.", "그는 칼로 빵을 자른다."},
+      {"He cut the bread with a knife.", "그는 칼로 빵을 잘랐다."},
       {"She went to the park with her friends.", "그녀는 친구들과 함께 공원에 갔다."},
       // Thousands of people: the people are the head, counted (and so
       // without the plural mark).
@@ -157,7 +157,7 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
 
 TEST_F(NounPhrases, TimeAdverbialsAreKoreanTimeWords) {
   const Row rows[] = {
-      {"We played soccer every evening.", "우리는 매일 저녁 축구를 경기했다."},
+      {"We played soccer every evening.", "우리는 매일 저녁 축구를 했다."},
       // A whole stretch of time says how long (all day was once 모든 날).
       {"The baby slept all day.", "아기는 하루 종일 잤다."},
       {"It snowed all night.", "밤새 눈이 왔다."},

@@ -218,7 +218,7 @@ TEST_F(SoftwareEnglish, RequestsAndSuggestionsKeepTheRegister) {
 // pattern does, with the hearer unsaid: 바꿀 수 있습니다.
 TEST_F(SoftwareEnglish, AdjectivesWithAnInfinitiveArePolite) {
   const Row polite[] = {
-      {"You are able to change the settings.", "설정을 바꿀 수 있습니다."},
+      {"You are able to change the settings.", "설정을 변경할 수 있습니다."},
       {"You are not able to delete the folder.", "폴더를 삭제할 수 없습니다."},
       {"You are free to copy the program.", "프로그램을 자유롭게 복사할 수 있습니다."},
       {"The printer is likely to stop.", "프린터가 멈출 것 같습니다."},
@@ -378,6 +378,19 @@ TEST_F(SoftwareEnglish, NoSuchAndJoinedNounsDenied) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A "no" that no clause denies says the absence with its noun, and never
+// leaves a dictionary pattern in the output: "with no X" is "without X"
+// (before a noun, what lacks it), and what exists with an adjective after it
+// is said with the adjective before it.
+TEST_F(SoftwareEnglish, NoThatNoClauseDenies) {
+  const Row rows[] = {
+      {"Run the program with no arguments.", "인수 없이 프로그램을 실행합니다."},
+      {"There are no files available.", "이용할 수 있는 파일이 없습니다."},
+      {"A list with no entries.", "항목 없는 목록."},
+  };
+  ExpectPoliteRows(rows, std::size(rows));
+}
+
 // What was not found is what could not be found: the finding, with the thing
 // as its object; a finder named keeps the passive (발견되다), and other verbs keep
 // theirs.
@@ -439,7 +452,7 @@ TEST_F(SoftwareEnglish, NumberedStepsAreLabels) {
 TEST_F(SoftwareEnglish, ThroughTakesItsObjectWithAParticle) {
   const Row rows[] = {
       {"He sent the letter through his friend.", "그는 친구를 통하여 편지를 보냈다."},
-      {"He sent the letter through ssh.", "그는 SSH를 통하여 편지를 보냈다."},
+      {"He sent the file through ssh.", "그는 SSH를 통하여 파일을 보냈다."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -675,7 +688,7 @@ TEST_F(SoftwareEnglish, SignedWordsStandApart) {
   const Row rows[] = {
       {"The method returns a char* pointer.", "메서드는 char* 포인터를 반환한다."},
       {"A C++ program reads the file.", "C++ 프로그램이 파일을 읽는다."},
-      {"He learned C++ quickly.", "그는 빨리 C++를 배웠다."},
+      {"He learned C++ quickly.", "그는 C++를 빨리 배웠다."},
       // Code that opens with a sign stands apart from the word before it.
       {"The name is stored in *argv.", "이름은 *argv에 저장된다."},
       {"The test is skipped by #ifdef DEBUG.", "시험은 #ifdef DEBUG로 건너뛰어진다."},

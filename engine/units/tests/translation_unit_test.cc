@@ -1,5 +1,8 @@
 #include "engine/units/translation_unit.h"
 
+#include "engine/units/edited_word_cache.h"
+#include "lexicon/grammar/grammar_codes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -169,6 +172,33 @@ TEST_F(UnitTableTest, AppendingAWordGoesToTheOpenUnitWhileThereIsRoom) {
   Units().header.item_total = kItemCapacity - 1;
   EXPECT_EQ(status::kNoRoom, UnitAppendWord(0, word, slot, &affix));
   EXPECT_EQ(3, U(0).result.item_count);
+}
+
+// The unit's edited words go to the edited-word cache at the range's start
+// plus their position; a word the user did not touch does not.
+TEST_F(UnitTableTest, WordCheckCachesTheUnitsEditedWords) {
+  ASSERT_EQ(0, Add(0, 27));
+  ASSERT_EQ(1, Add(4, 3));
+  ASSERT_EQ(0, LoadGrammarCodes(VELL_DATA_DIR "/sys/grammar"));
+  ClearEditedWords();
+  EXPECT_EQ(status::kBadArgument, UnitWordCheck(0, 100));  // no result yet
+  OpenUnitAtEnd(0);
+  const OutputItem slot = {0, 3, -1, kLinkNone};
+  TranWord chosen_pos = {};
+  chosen_pos.position = 4;
+  chosen_pos.length = 3;
+  chosen_pos.edit_flags = 0x04;
+  chosen_pos.category = static_cast<int16_t>(FindPosCode("nouc"));
+  TranWord untouched = {};
+  untouched.position = 8;
+  untouched.length = 3;
+  ASSERT_EQ(0, UnitAppendWord(0, chosen_pos, slot, nullptr));
+  ASSERT_EQ(0, UnitAppendWord(0, untouched, slot, nullptr));
+  EXPECT_EQ(0, UnitWordCheck(0, 100));
+  EXPECT_EQ(1, EditedWordCount());
+  EXPECT_EQ(0, FindEditedWord(104, 3));
+  EXPECT_EQ(-1, FindEditedWord(108, 3));
+  ClearEditedWords();
 }
 
 }  // namespace

@@ -88,6 +88,7 @@ TEST_F(EquivListTest, AFullListOrPoolRefusesMore) {
   EXPECT_EQ(nullptr, EquivItem(3));
   EXPECT_EQ(nullptr, EquivItem(-1));
   ASSERT_NE(nullptr, EquivItem(2));
+  EXPECT_EQ(std::string(156, 'b'), EquivItem(2)->text);
   EXPECT_EQ(1, HasEquivText(std::string(156, 'b').c_str(), 128));
   EXPECT_EQ(0, HasEquivText(std::string(156, 'b').c_str(), kEquivLearnClass));
 }

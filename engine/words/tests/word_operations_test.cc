@@ -127,7 +127,7 @@ TEST_F(WordOperations, AnotherPartOfSpeechReanalysesTheSentence) {
   int32_t word = WordAt(8);
   Status st = 0;
   std::vector<std::string> list = GetHinShi(word, &st);
-  ASSERT_EQ((std::vector<std::string>{"자돈사", "타돈사", "명사"}), list);
+  ASSERT_EQ((std::vector<std::string>{"자동사", "타동사", "명사"}), list);
   EXPECT_EQ(3, st);
   ASSERT_EQ(0, EngSetHinShi(word, 1));
   EXPECT_EQ("개는 빨리 실행한다.", Current());
@@ -164,10 +164,10 @@ TEST_F(WordOperations, ReferDictListsEverySenseByDictionaryAndPartOfSpeech) {
       "     1. 경기\r\n"
       "     2. 성냥\r\n"
       "     3. 일치\r\n"
-      "match 【타돈사】\r\n"
+      "match 【타동사】\r\n"
       "     1. ∼와 일치하다\r\n"
       "     2. 어울리다\r\n"
-      "match 【자돈사】\r\n"
+      "match 【자동사】\r\n"
       "     1. 일치하다\r\n",
       Utf8(out));
   // Cut at the last whole line that fits.

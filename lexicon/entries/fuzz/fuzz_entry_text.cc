@@ -60,12 +60,6 @@ void Classes(const std::string& translation) {
     ClassFromEnding(translation.c_str(), pos, &cls);
     if (cls < 0 || cls >= kInflectionClassCount) std::abort();
   }
-  for (int cls = 0; cls < kInflectionClassCount; ++cls) {
-    char stem[600], back[600];
-    if (StemOfWord(translation.c_str(), cls, stem, sizeof stem) != 0) continue;
-    if (WordFromStem(stem, cls, back, sizeof back) != 0) std::abort();
-    if (translation != back) std::abort();
-  }
 }
 
 }  // namespace

@@ -43,9 +43,7 @@ TEST(ClassLetters, IndexAndLetter) {
 }
 
 // Every row of every table: its ending has the table's length in two-byte
-// characters, its letter is a class letter, and the ending that its class puts
-// back (the stem ending of the first row of its letter) ends its own ending, so
-// that a translation classed by this row is stored and shown unchanged.
+// characters, its letter is a class letter, and no ending is listed twice.
 TEST(ClassEndingTables, RowsAgreeWithTheirClasses) {
   const ClassEndingTable* tables = ClassEndingTables();
   std::set<std::string> seen[kClassEndingTableCount];
@@ -62,14 +60,6 @@ TEST(ClassEndingTables, RowsAgreeWithTheirClasses) {
       ASSERT_GT(cls, 0) << row.letter;
       EXPECT_TRUE(seen[t].insert(row.ending).second)
           << "duplicate ending " << t << "/" << i;
-
-      char stem[16], back[16];
-      ASSERT_EQ(0, StemOfWord(row.ending.c_str(), cls, stem, sizeof stem))
-          << t << "/" << i;
-      ASSERT_EQ(0, WordFromStem(stem, cls, back, sizeof back));
-      EXPECT_EQ(row.ending, back) << t << "/" << i;
-      EXPECT_LT(std::strlen(stem), row.ending.size())
-          << "nothing stripped " << t << "/" << i;
     }
   }
 }
@@ -121,71 +111,6 @@ TEST(ClassFromEnding, SingleBytesBeforeTheEnding) {
   EXPECT_EQ(Index('K'), ClassOf("12" + Cp("く"), 11));
   // A lead byte cut off by the end of the text ends no character.
   EXPECT_EQ(0, ClassOf(Cp("かく") + "\xB0", 9));
-}
-
-TEST(StemOfWord, RoundTrip) {
-  struct Case {
-    const char* word;  // UTF-8
-    char letter;
-    const char* stem;
-  } cases[] = {
-      {"かく", 'K', "か"},
-      {"たべる", 'I', "たべ"},
-      {"べんきょうする", 'Z', "べんきょう"},
-      {"まわる", 'R', "まわ"},
-      {"くる", 'X', ""},
-      {"たかい", 'A', "たか"},
-      {"먹다", ' ', "먹다"},  // class 0 keeps the word
-      {"먹다", 'P', "먹다"},  // a letter without an ending keeps it too
-  };
-  for (const Case& c : cases) {
-    std::string word = Cp(c.word);
-    char stem[32], back[32];
-    ASSERT_EQ(0, StemOfWord(word.c_str(), Index(c.letter), stem, sizeof stem)) << c.word;
-    EXPECT_EQ(Cp(c.stem), stem) << c.word;
-    ASSERT_EQ(0, WordFromStem(stem, Index(c.letter), back, sizeof back));
-    EXPECT_EQ(word, back) << c.word;
-  }
-}
-
-// A class whose ending the word does not carry is refused: stripping its last
-// character and putting the class's ending back would change the translation.
-TEST(StemOfWord, ClassThatDoesNotFit) {
-  struct Case {
-    std::string word;
-    char letter;
-  } cases[] = {
-      {Cp("먹다"), 'K'},
-      {Cp("たべる"), 'K'},
-      {"eat", 'I'},
-      // The ending's bytes at the end, but not on a character boundary.
-      {"\xB0" + Cp("く"), 'K'},
-  };
-  for (const Case& c : cases) {
-    char stem[32];
-    EXPECT_EQ(status::kEntryBadKoreanForm,
-              StemOfWord(c.word.c_str(), Index(c.letter), stem, sizeof stem))
-        << c.word;
-    EXPECT_EQ(c.word, stem);
-  }
-}
-
-TEST(StemOfWord, IndexAndCapacity) {
-  char out[8];
-  EXPECT_EQ(status::kEntryBadKoreanForm, StemOfWord("x", -1, out, sizeof out));
-  EXPECT_EQ(status::kEntryBadKoreanForm, StemOfWord("x", 27, out, sizeof out));
-  EXPECT_EQ(status::kEntryBadKoreanFormText, WordFromStem("x", 27, out, sizeof out));
-  EXPECT_EQ(status::kEntryBadKoreanFormText, WordFromStem("x", -3, out, sizeof out));
-  EXPECT_EQ(status::kTextTooLong, StemOfWord("12345678", 0, out, sizeof out));
-  EXPECT_EQ(0, StemOfWord("1234567", 0, out, sizeof out));
-  std::string stem = "12345";  // + a two-byte ending = 7 bytes and the NUL
-  EXPECT_EQ(0, WordFromStem(stem.c_str(), Index('K'), out, sizeof out));
-  EXPECT_EQ(stem + Cp("く"), out);
-  EXPECT_EQ(status::kTextTooLong, WordFromStem("123456", Index('K'), out, sizeof out));
-  // The stem may be the output buffer itself.
-  char in_place[8] = "ab";
-  EXPECT_EQ(0, WordFromStem(in_place, Index('K'), in_place, sizeof in_place));
-  EXPECT_EQ("ab" + Cp("く"), in_place);
 }
 
 TEST(ConjFormLetters, IndexAndLetter) {

@@ -19,7 +19,24 @@ namespace {
 using lookup_fixture::LookUpTest;
 using Texts = std::vector<std::string>;
 
-class LookUpPassTest : public LookUpTest {};
+class LookUpPassTest : public LookUpTest {
+ protected:
+  // Loads the symbols with the feature COMPUTING and gives the fixture's
+  // words with a name, a noun with a sense of computing and two plain nouns
+  // beside them, for the tests of words joined by a hyphen.
+  std::vector<std::vector<std::string>> HyphenWords() {
+    FreeSymbolTable();
+    dict_fixture::WriteFile(symbols_,
+                            std::string("COMPUTING 40\n") + dict_fixture::kSymbols);
+    EXPECT_EQ(0, LoadSymbolTable(symbols_.c_str()));
+    auto words = lookup_fixture::FixtureWords();
+    words.push_back({"BSD", " nams:::: {BSD}"});
+    words.push_back({"file", " nouc:::: {서류철}", " nouc:::COMPUTING: {파일}"});
+    words.push_back({"tree", " nouc:::: {나무}"});
+    words.push_back({"licence", " nouc:::: {라이선스}"});
+    return words;
+  }
+};
 
 TEST_F(LookUpPassTest, QuotesAroundAWordAndTheFinalPeriod) {
   ASSERT_EQ(5, LookUp("He said \"yes\"."));
@@ -171,17 +188,9 @@ TEST_F(LookUpPassTest, AnOptionNameIsOneToken) {
 // suffix's.  A compound the dictionary holds, a first word that is no noun and
 // a last word that is no such suffix are read as before.
 TEST_F(LookUpPassTest, AWordAndASuffixLikeWordAreOneAdjective) {
-  FreeSymbolTable();
-  dict_fixture::WriteFile(symbols_,
-                          std::string("COMPUTING 40\n") + dict_fixture::kSymbols);
-  ASSERT_EQ(0, LoadSymbolTable(symbols_.c_str()));
-  auto words = lookup_fixture::FixtureWords();
-  words.push_back({"BSD", " nams:::: {BSD}"});
+  auto words = HyphenWords();
   words.push_back({"Unix", " nams:::: {유닉스}"});
-  words.push_back({"file", " nouc:::: {서류철}", " nouc:::COMPUTING: {파일}"});
-  words.push_back({"tree", " nouc:::: {나무}"});
   words.push_back({"security", " nouc:::: {보안}"});
-  words.push_back({"licence", " nouc:::: {라이선스}"});
   words.push_back({"old", " adj::::AH{오래된}"});
   words.push_back({"style", " nouc:::: {양식}"});
   words.push_back({"user-friendly", " adj::::AZ{사용자 친화적인}"});
@@ -212,6 +221,36 @@ TEST_F(LookUpPassTest, AWordAndASuffixLikeWordAreOneAdjective) {
   ASSERT_EQ(2, LookUp("user-friendly licence"));
   EXPECT_EQ("사용자 친화적", Translation(readings_[0]));
   for (const char* sentence : {"old-style licence", "BSD-licence style"}) {
+    SCOPED_TRACE(sentence);
+    ASSERT_GT(LookUp(sentence), 0);
+    for (int32_t i = 0; i < count_; ++i)
+      EXPECT_LT(readings_[i].length,
+                static_cast<int16_t>(std::strchr(sentence, ' ') - sentence));
+  }
+}
+
+// Two nouns joined by a hyphen are the compound noun of both (each in its
+// sense of computing when it has one); a count and a unit are one modifier.
+// A first part that is no noun, or a name, is read as before.
+TEST_F(LookUpPassTest, JoinedNounsAndCountedUnitsAreOneWord) {
+  auto words = HyphenWords();
+  words.push_back({"old", " adj::::AH{오래된}"});
+  Reopen(words);
+  struct Case {
+    const char* sentence;
+    const char* shown;
+    const char* korean;
+  } cases[] = {
+      {"tree-file licence", "tree-file/nouc", "나무 파일"},
+      {"64-bit licence", "64-bit/adj", "64비트"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    ASSERT_EQ(2, LookUp(c.sentence));
+    EXPECT_EQ((Texts{c.shown, "licence/nouc"}), Shown());
+    EXPECT_EQ(c.korean, Translation(readings_[0]));
+  }
+  for (const char* sentence : {"old-file licence"}) {
     SCOPED_TRACE(sentence);
     ASSERT_GT(LookUp(sentence), 0);
     for (int32_t i = 0; i < count_; ++i)
@@ -369,6 +408,46 @@ TEST_F(LookUpPassTest, NamesOfCreditsAreReadAsNames) {
     }
     EXPECT_TRUE(found);
   }
+}
+
+// A heading or a paragraph in capitals is read as its lower-case words,
+// without the capitals mode; one capital word inside small ones is not.
+TEST_F(LookUpPassTest, ASentenceInCapitalsIsReadAsItsLowerCaseWords) {
+  ASSERT_EQ(4, LookUp("THE DOGS' BONE."));
+  EXPECT_EQ((Texts{"THE/det", "DOGS'/noup", "BONE/nouc", "./per"}), Shown());
+  EXPECT_EQ("뼈", Translation(readings_[2]));
+  ASSERT_EQ(3, LookUp("JOHN SAID YES"));
+  EXPECT_EQ("존", Translation(readings_[0]));
+  // One word in capitals inside a sentence stays as written: no reading.
+  EXPECT_EQ(0, LookUp("He said YES."));
+}
+
+TEST(WrittenInCapitalsTest, CapitalWordsAgainstSmallOnes) {
+  struct Row {
+    const char* text;
+    bool capitals;
+  };
+  const Row rows[] = {
+      {"TRANSITION PLAN", true},
+      {"THE SOFTWARE IS PROVIDED ``AS IS'', WITHOUT WARRANTY.", true},
+      {"SEE /usr/share/doc AND README.md", true},  // code counts neither way
+      {"A GNU-STYLE TOOL", true},
+      {"README", false},  // one word: a file name or an acronym
+      {"GNU", false},
+      {"See the TRANSITION PLAN below.", false},
+      {"The API returns a URL.", false},
+      {"MAKE AND McCabe", false},
+      {"A I", false},  // single letters count neither way
+      {"", false},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(row.capitals,
+              WrittenInCapitals(row.text, 0, static_cast<int32_t>(std::strlen(row.text))))
+        << row.text;
+  // Only the given range is read.
+  const char* text = "the dogs SAID YES";
+  EXPECT_TRUE(WrittenInCapitals(text, 9, 17));
+  EXPECT_FALSE(WrittenInCapitals(text, 0, 17));
 }
 
 TEST_F(LookUpPassTest, ASpacesOnlyTextGivesNothingAtItsEnd) {

@@ -145,12 +145,4 @@ TEST_F(TokenReadingsTest, RecordSizeAndRoom) {
                                                     16 + 12 + 63, nullptr));
 }
 
-TEST(SpanWithinLimit, ComparesTheSpanEnd) {
-  SetSpanLimit(10);
-  EXPECT_EQ(1, SpanWithinLimit({4, 6}));
-  EXPECT_EQ(0, SpanWithinLimit({4, 7}));
-  SetSpanLimit(INT32_MAX);
-  EXPECT_EQ(1, SpanWithinLimit({32000, 700}));
-}
-
 }  // namespace

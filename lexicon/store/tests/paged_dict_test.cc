@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "lexicon/store/paged_dict_format.h"
 #include "lexicon/store/paged_dict_writer.h"
 #include "lexicon/store/tests/key_index_fixture.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -353,39 +353,6 @@ TEST_F(PagedDictTest, AResumePositionOutsideTheEntriesIsRefused) {
   EXPECT_EQ(status::kBadArgument, PagedDictResume(dict_, 1 << 20, "a", 1));
   EXPECT_EQ(1, PagedDictResume(dict_, fmt::kKeyFileHeaderBytes, "b", 1));
   EXPECT_STREQ("b", PagedDictKey(dict_));
-}
-
-// Seeds for the key-index fuzzer: small valid pairs in its input framing (a
-// u16 length, the block index, the key file).
-TEST(KeyIndexFuzzSeeds, WriteSeeds) {
-  namespace fs = std::filesystem;
-  fs::path dir = test_files::FuzzSeedFolder("fuzz_key_index");
-  std::string base = BasePath("seed");
-  std::vector<std::string> few = {"a",   "new",     "new york", "new york city",
-                                  "run", "run away"};
-  std::vector<std::string> many = FixtureWords();
-  many.resize(60);
-  std::vector<KeyIndexEntry> hidden = EntriesFor({"Apple", "apple", "apple pie"});
-  hidden[1].readings.clear();
-  const std::pair<const char*, std::vector<KeyIndexEntry>> seeds[] = {
-      {"few", EntriesFor(few)},
-      {"many", EntriesFor(many)},
-      {"all", EntriesFor(FixtureWords())},
-      {"second", EntriesFor(few, true)},
-      {"hidden", hidden},
-      {"empty", {}},
-  };
-  for (const auto& [name, entries] : seeds) {
-    ASSERT_EQ(0, WritePagedDict(base.c_str(), entries));
-    std::string dkp = ReadFile(base + ".dkp");
-    std::string framed;
-    framed.push_back(static_cast<char>(dkp.size() & 0xFF));
-    framed.push_back(static_cast<char>(dkp.size() >> 8));
-    framed += dkp + ReadFile(base + ".dky");
-    WriteFile(dir / name, framed);
-    EXPECT_TRUE(fs::exists(dir / name));
-  }
-  RemovePair(base);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
@@ -10,6 +12,7 @@
 #include "server/app/server_texts.h"
 #include "server/app/vellsrv_doc.h"
 #include "server/app/vellsrv_options.h"
+#include "server/app/vellsrv_view.h"
 #include "server/engine_binding.h"
 #include "server/tests/fake_engine.h"
 
@@ -56,10 +59,10 @@ TEST_F(WindowTest, TheTestCommandPutsTheTranslationInPlaceOfTheSelection) {
   EXPECT_EQ("EngInit(/srv/dict)", engine_.calls().front());
   ASSERT_EQ(3u, engine_.dicts().size());
   EXPECT_EQ(1, engine_.dicts()[0].kind);
-  EXPECT_EQ("/srv/dict/DICT/ユーザ", engine_.dicts()[0].path);
+  EXPECT_EQ("/srv/dict/DICT/user", engine_.dicts()[0].path);
   EXPECT_EQ(0, engine_.dicts()[1].kind);
   EXPECT_EQ(4, engine_.dicts()[2].kind);
-  EXPECT_EQ("/srv/dict/DICT/学習", engine_.dicts()[2].path);
+  EXPECT_EQ("/srv/dict/DICT/learn", engine_.dicts()[2].path);
   EXPECT_EQ(server_texts::kTestMode, engine_.mode());
 
   // The window's session is its own: a bus client cannot name it.
@@ -139,6 +142,31 @@ TEST_F(WindowTest, TheDocumentTextIsKeptAsCp949Bytes) {
   ASSERT_TRUE(CVellsrvDoc::ReadText(path, &text, &error));
   EXPECT_EQ(QStringLiteral("한국어 text"), text);
   EXPECT_FALSE(CVellsrvDoc::WriteText(path, QStringLiteral("\U0001F600"), &error));
+}
+
+// The test command's dictionaries have ASCII names; a folder that still
+// holds the earlier names' dictionaries keeps them in use.
+TEST(TestDictionariesTest, NewNamesUnlessTheEarlierOnesAreThere) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString dict = dir.path() + QStringLiteral("/DICT");
+  ASSERT_TRUE(QDir().mkpath(dict));
+  const auto path = [&](const char* name, const char* old_name) {
+    return TestDictPath(dir.path(), name, old_name);
+  };
+  EXPECT_EQ(dict + "/user",
+            path(server_texts::kTestUserDict, server_texts::kOldTestUserDict));
+  EXPECT_EQ(dict + "/learn",
+            path(server_texts::kTestLearnDict, server_texts::kOldTestLearnDict));
+  // An earlier user dictionary's file, and an earlier learning folder.
+  QFile old_user(dict + QStringLiteral("/ユーザ.udc"));
+  ASSERT_TRUE(old_user.open(QIODevice::WriteOnly));
+  old_user.close();
+  ASSERT_TRUE(QDir().mkpath(dict + QStringLiteral("/学習")));
+  EXPECT_EQ(dict + QStringLiteral("/ユーザ"),
+            path(server_texts::kTestUserDict, server_texts::kOldTestUserDict));
+  EXPECT_EQ(dict + QStringLiteral("/学習"),
+            path(server_texts::kTestLearnDict, server_texts::kOldTestLearnDict));
 }
 
 TEST(VellsrvOptionsTest, TheCommandLine) {

@@ -7,7 +7,15 @@
 #include <QDBusMetaType>
 #include <QFile>
 #include <QThread>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "server/dbus/document_methods.h"
 #include "server/dbus/interface_description.h"
@@ -285,6 +293,93 @@ TEST_F(DocumentBusObjectTest, QueuedAnswersComeBackInOrderWithOnlyTheirBytes) {
   }
   EXPECT_EQ(kNoResultForSession,
             Result(Call(kCallerA, "GetTranResult", {id, 65536, 65536})));
+}
+
+// The target table comes back with every answer taken and with nothing
+// else: a translation that failed with a code a refused fetch also gives (a
+// segment table the engine refuses: kBadArgument) is told from the refusal,
+// and the next fetch gives the next sentence.
+TEST_F(DocumentBusObjectTest, TheTargetTableTellsAnAnswerTakenFromARefusedFetch) {
+  int32_t id = Open(kCallerA);
+  engine_.Script("EngTranslateSimple", status::kBadArgument);
+  for (const char* text : {"one", "two"}) {
+    EXPECT_EQ(
+        0, Result(Call(kCallerA, "QueueTranslation",
+                       {id, 0, QByteArray(text), QByteArray(200, '\0'), 65536, 32788})));
+  }
+  object_.core().WaitForWorker();
+
+  QDBusMessage failed = Call(kCallerA, "GetTranResult", {id, 65536, 65536});
+  EXPECT_EQ(status::kBadArgument, Result(failed));
+  EXPECT_EQ(200, failed.arguments()[6].toByteArray().size());
+  QDBusMessage next = Call(kCallerA, "GetTranResult", {id, 65536, 65536});
+  EXPECT_EQ(0, Result(next));
+  EXPECT_EQ(QByteArray("K:two", 6), next.arguments()[2].toByteArray());
+  EXPECT_EQ(200, next.arguments()[6].toByteArray().size());
+  QDBusMessage none = Call(kCallerA, "GetTranResult", {id, 65536, 65536});
+  EXPECT_EQ(kNoResultForSession, Result(none));
+  EXPECT_TRUE(none.arguments()[6].toByteArray().isEmpty());
+  // Another caller naming the session is refused in the same way.
+  QDBusMessage other = Call(kCallerB, "GetTranResult", {id, 65536, 65536});
+  EXPECT_EQ(status::kBadArgument, Result(other));
+  EXPECT_TRUE(other.arguments()[6].toByteArray().isEmpty());
+}
+
+// A direct connection goes while the worker is between the two sentences of
+// its queue, held at the hand-over of the first one's notice: the
+// connection's session ends (the last one, so the engine stops once the
+// worker has left it), the notice goes to nobody, and the next caller is
+// served.
+TEST_F(DocumentBusObjectTest,
+       AConnectionThatGoesWhileTheWorkerDeliversLeavesNothingStuck) {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool at_delivery = false;
+  object_.core().SetBeforeWorkerDelivery([&] {
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      at_delivery = true;
+    }
+    cv.notify_all();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  });
+  const QString peer = DocumentBusObject::PeerPrefix() + QStringLiteral("1");
+  std::atomic<int> notices{0};
+  object_.AddPeer(peer, [&](int, int) { ++notices; });
+  int32_t id = Open(peer);
+  engine_.BlockTranslations(FakeEngine::Hold::kUntilRelease);
+  for (const char* text : {"one", "two"}) {
+    EXPECT_EQ(
+        0, Result(Call(peer, "QueueTranslation",
+                       {id, 0, QByteArray(text), QByteArray(200, '\0'), 65536, 32788})));
+    if (text[1] == 'n') ASSERT_TRUE(engine_.WaitUntilBlocked());
+  }
+  engine_.BlockTranslations(FakeEngine::Hold::kNone);
+  engine_.Release();
+  {
+    std::unique_lock<std::mutex> lock(mu);
+    ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(20), [&] { return at_delivery; }));
+  }
+
+  std::packaged_task<void()> leave([&] { object_.PeerLeft(peer); });
+  std::future<void> left = leave.get_future();
+  std::thread road(std::move(leave));
+  if (left.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    std::fprintf(stderr,
+                 "the connection's leaving never ended: the server is deadlocked\n");
+    std::abort();
+  }
+  road.join();
+  EXPECT_EQ(0, object_.core().open_sessions());
+  EXPECT_EQ(1, engine_.CountCalls("EngEnd"));
+  EXPECT_EQ(0, engine_.CountCalls("EngTranslateSimple(two"));
+  EXPECT_EQ(0, notices.load());
+
+  object_.core().SetBeforeWorkerDelivery(nullptr);
+  int32_t b = Open(kCallerB);
+  QDBusMessage reply = TranslateSimple(kCallerB, b, "cat", 64);
+  EXPECT_EQ(0, Result(reply));
+  EXPECT_EQ(QByteArray("K:cat", 6), reply.arguments()[2].toByteArray());
 }
 
 TEST_F(DocumentBusObjectTest, InitWithoutAFolderStartsTheEngineOnTheServersFolder) {

@@ -78,8 +78,9 @@ class CallingThreadsTest : public ServerTest {
     int32_t size = 0;
     int32_t info_result = 0;
     int32_t info_size = 0;
-    int32_t result =
-        server_->GetTranResult(id, &size, out, &info_result, &info_size, info, segments);
+    bool taken = false;
+    int32_t result = server_->GetTranResult(id, &size, out, &info_result, &info_size,
+                                            info, segments, &taken);
     *text = out.data();
     return result;
   }

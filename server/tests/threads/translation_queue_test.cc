@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +36,7 @@ class TranslationQueueTest : public ServerTest {
     std::string text;
     int32_t info_result = 0;
     std::string info;
+    bool taken = false;
   };
   Answer Fetch(int32_t id, size_t capacity = 64) {
     std::vector<char> out(capacity, '\0');
@@ -43,7 +45,7 @@ class TranslationQueueTest : public ServerTest {
     Answer answer;
     int32_t info_size = 0;
     answer.result = server_->GetTranResult(id, &answer.size, out, &answer.info_result,
-                                           &info_size, info, segments);
+                                           &info_size, info, segments, &answer.taken);
     if (answer.result >= 0) {
       answer.text = out.data();
       answer.info.assign(reinterpret_cast<const char*>(info.data()),
@@ -69,7 +71,9 @@ TEST_F(TranslationQueueTest, TheWorkerTakesTheNextRequestBeforeTheLastAnswerIsFe
   ASSERT_EQ(0, Queue(a, "two", 2));
   // Two at once at most.
   EXPECT_EQ(status::kEngineBusy, Queue(a, "three", 3));
-  EXPECT_EQ(status::kEngineBusy, Fetch(a).result);  // not in yet
+  Answer early = Fetch(a);
+  EXPECT_EQ(status::kEngineBusy, early.result);  // not in yet
+  EXPECT_FALSE(early.taken);
 
   engine_.Unblock();
   // Both done with nothing fetched: the worker did not wait for the client.
@@ -79,6 +83,7 @@ TEST_F(TranslationQueueTest, TheWorkerTakesTheNextRequestBeforeTheLastAnswerIsFe
   // Each answer is its own sentence's, information included, oldest first.
   Answer first = Fetch(a);
   EXPECT_EQ(0, first.result);
+  EXPECT_TRUE(first.taken);
   EXPECT_EQ("K:one", first.text);
   EXPECT_EQ(6, first.size);
   EXPECT_EQ(0, first.info_result);
@@ -200,8 +205,82 @@ TEST_F(TranslationQueueTest, AnAnswerTooLongForTheCallerStaysToBeFetched) {
   ASSERT_TRUE(sink_.WaitForQueued(1));
   Answer short_read = Fetch(a, 4);
   EXPECT_EQ(status::kNoRoom, short_read.result);
+  EXPECT_FALSE(short_read.taken);
   EXPECT_EQ(20, short_read.size);
   EXPECT_EQ("K:a longer sentence", Fetch(a).text);
+}
+
+// A translation that failed with a code that a refused fetch also gives (a
+// segment table the engine refuses gives kBadArgument) is still an answer
+// given: the caller is told it was taken, and the next fetch gives the next
+// sentence's answer.
+TEST_F(TranslationQueueTest, AFailedTranslationIsToldFromARefusedFetch) {
+  int32_t a = Open(11);
+  int notices = 0;
+  for (int32_t failure : {status::kBadArgument, status::kEngineBusy, status::kNoRoom}) {
+    SCOPED_TRACE(failure);
+    engine_.Script("EngTranslateSimple", failure);
+    ASSERT_EQ(0, Queue(a, "one"));
+    ASSERT_EQ(0, Queue(a, "two"));
+    notices += 2;
+    ASSERT_TRUE(sink_.WaitForQueued(notices));
+
+    Answer failed = Fetch(a);
+    EXPECT_EQ(failure, failed.result);
+    EXPECT_TRUE(failed.taken);
+    EXPECT_EQ(0, failed.size);
+    Answer next = Fetch(a);
+    EXPECT_EQ(0, next.result);
+    EXPECT_TRUE(next.taken);
+    EXPECT_EQ("K:two", next.text);
+    Answer none = Fetch(a);
+    EXPECT_EQ(kNoResultForSession, none.result);
+    EXPECT_FALSE(none.taken);
+  }
+  EXPECT_EQ(0, server_->IsBusy());
+}
+
+// An answer left unfetched keeps the other clients out for a bounded time
+// after it came in, however long its owner's own time-out: then another
+// client's call takes the engine, and the owner's fetch finds nothing.
+TEST_F(TranslationQueueTest, AnUnfetchedAnswerKeepsOthersOutOnlySoLong) {
+  int32_t window = 11;
+  ASSERT_EQ(0, server_->Init("/dict", INT32_MAX, &window));
+  const int32_t a = window;
+  int32_t b = Open(12);
+  ASSERT_EQ(0, Queue(a, "one"));
+  ASSERT_TRUE(sink_.WaitForQueued(1));
+
+  server_test::g_fake_now += kQueuedAnswerWaitMs;
+  EXPECT_EQ(status::kEngineBusy, TranslateNow(b, "cat"));
+  EXPECT_EQ(status::kEngineBusy, server_->Lock(a));  // its owner's answer waits
+  server_test::g_fake_now += 1;
+  std::string out;
+  EXPECT_EQ(0, TranslateNow(b, "cat", &out));
+  EXPECT_EQ("K:cat", out);
+  Answer gone = Fetch(a);
+  EXPECT_EQ(kNoResultForSession, gone.result);
+  EXPECT_FALSE(gone.taken);
+  // The owner starts again as any client.
+  ASSERT_EQ(0, Queue(a, "two"));
+  ASSERT_TRUE(sink_.WaitForQueued(2));
+  EXPECT_EQ("K:two", Fetch(a).text);
+}
+
+// Queueing more does not make the oldest answer's wait start again.
+TEST_F(TranslationQueueTest, QueueingMoreDoesNotExtendTheWaitOfTheOldestAnswer) {
+  int32_t a = Open(11);
+  int32_t b = Open(12);
+  ASSERT_EQ(0, Queue(a, "one"));
+  ASSERT_TRUE(sink_.WaitForQueued(1));
+  server_test::g_fake_now += kQueuedAnswerWaitMs / 2;
+  ASSERT_EQ(0, Queue(a, "two"));
+  ASSERT_TRUE(sink_.WaitForQueued(2));
+  server_test::g_fake_now += kQueuedAnswerWaitMs / 2;
+  EXPECT_EQ(status::kEngineBusy, TranslateNow(b, "cat"));
+  server_test::g_fake_now += 1;
+  EXPECT_EQ(0, TranslateNow(b, "cat"));
+  EXPECT_EQ(kNoResultForSession, Fetch(a).result);
 }
 
 }  // namespace

@@ -14,6 +14,25 @@ TEST(HangulWords, StripsPunctuationAndSkipsMixedWords) {
   EXPECT_TRUE(utf8_text::HangulWords("  \t\n").empty());
 }
 
+TEST(HasPlaceholder, FindsAPatternsSlotAndNotTheSignsOfTheSource) {
+  struct Case {
+    const char* text;
+    bool placeholder;
+  } cases[] = {
+      {"거기에 어떤 ~도 없는 업데이트에", true},
+      {"자식~", true},
+      {"~의 목록", true},
+      {"a ~ b", true},
+      {"~/bin 폴더를 엽니다.", false},
+      {"~user의 파일", false},
+      {"10~20 바이트", false},
+      {"업데이트가 없습니다.", false},
+      {"", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.placeholder, utf8_text::HasPlaceholder(c.text)) << c.text;
+}
+
 TEST(HangulWords, IdeographicSpaceSeparatesWords) {
   std::vector<std::string> expected = {"가", "나"};
   EXPECT_EQ(expected, utf8_text::HangulWords("가\u3000나"));

@@ -38,10 +38,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kVornService[] = "OrvaneEK.Document";
-constexpr char kPath[] = "/Document";
-constexpr char kInterface[] = "OrvaneEK.Document";
-constexpr char kVellsrvService[] = "VavOvaZA.Document.k";
+constexpr const char* kVornService = bus_test::kVornService;
+constexpr const char* kVellsrvService = bus_test::kServerService;
 // Generous: the sanitizer builds start slowly.
 constexpr int kStartMs = 60000;
 // A call that takes a file answers at once; this only bounds a failure.
@@ -55,6 +53,7 @@ constexpr char kOutsideText[] = "outside, not to be written";
 constexpr uintmax_t kOversize = (uintmax_t{64} << 20) + 1;
 
 using bus_test::Owned;
+using bus_test::ReplyStatus;
 using bus_test::StartVorn;
 using bus_test::WaitFor;
 using bus_test::Work;
@@ -152,18 +151,7 @@ void ExpectNothingOutsideWritten() {
 }
 
 QDBusMessage Call(QDBusConnection& bus, const char* method, const QVariantList& args) {
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(kVornService, kPath, kInterface, method);
-  call.setArguments(args);
-  return bus.call(call, QDBus::Block, kCallMs);
-}
-
-// The first integer of a reply (the status), or a value no method answers
-// when the call failed or timed out.
-int Status(const QDBusMessage& reply, int at = 0) {
-  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() <= at)
-    return 9999;
-  return reply.arguments().at(at).toInt();
+  return bus_test::CallVorn(bus, method, args, kCallMs);
 }
 
 bool Answers(QDBusConnection& bus) {
@@ -190,14 +178,14 @@ TEST_F(HostileBusTest, EveryMethodThatTakesAFileRefusesHostileNamesAtOnce) {
   const std::vector<Hostile> names = MakeHostileNames();
   QDBusConnection bus =
       QDBusConnection::connectToBus(QDBusConnection::SessionBus, "files");
-  ASSERT_EQ(0, Status(Call(bus, "TranOpen", {0, 7, QByteArray("back")})));
+  ASSERT_EQ(0, ReplyStatus(Call(bus, "TranOpen", {0, 7, QByteArray("back")})));
   const QByteArray good_page = QByteArray::fromStdString(In("good.html"));
   const QByteArray out = QByteArray::fromStdString(In("out.html"));
   for (const Hostile& name : names) {
     SCOPED_TRACE(name.what);
     const QByteArray path = QByteArray::fromStdString(name.path);
     // TranStart reads the file into the document.
-    int start = Status(Call(bus, "TranStart", {1, path, false, false, false}));
+    int start = ReplyStatus(Call(bus, "TranStart", {1, path, false, false, false}));
     if (name.regular) {
       EXPECT_NE(9999, start);
     } else {
@@ -209,34 +197,35 @@ TEST_F(HostileBusTest, EveryMethodThatTakesAFileRefusesHostileNamesAtOnce) {
     if (name.regular) {
       EXPECT_EQ(QDBusMessage::ReplyMessage, page.type());
     } else {
-      EXPECT_EQ(kNoFile, Status(page));
+      EXPECT_EQ(kNoFile, ReplyStatus(page));
     }
     ASSERT_TRUE(Answers(bus));
     if (name.oversize) continue;
     QDBusMessage written =
         Call(bus, "TranHtml", {good_page, path, QByteArray(), 0, 7, 0});
-    if (!name.regular) EXPECT_EQ(kNoFile, Status(written));
+    if (!name.regular) EXPECT_EQ(kNoFile, ReplyStatus(written));
     ASSERT_TRUE(Answers(bus));
     // TranGet kind 1 writes the translation side to the file.
     QDBusMessage got = Call(bus, "TranGet", {1, 0, path});
-    if (!name.regular) EXPECT_EQ(kNoFile, Status(got, 1));
+    if (!name.regular) EXPECT_EQ(kNoFile, ReplyStatus(got, 1));
     ASSERT_TRUE(Answers(bus));
   }
   // A folder that is missing, and one the translation cannot replace: the
   // call answers, and no box waits inside it.
   EXPECT_EQ(kNoFile,
-            Status(Call(bus, "TranGet",
-                        {1, 0, QByteArray::fromStdString(In("no/such/folder.txt"))}),
-                   1));
-  EXPECT_EQ(kNoFile,
-            Status(Call(bus, "TranGet", {1, 0, QByteArray::fromStdString(Folder())}), 1));
+            ReplyStatus(Call(bus, "TranGet",
+                             {1, 0, QByteArray::fromStdString(In("no/such/folder.txt"))}),
+                        1));
+  EXPECT_EQ(
+      kNoFile,
+      ReplyStatus(Call(bus, "TranGet", {1, 0, QByteArray::fromStdString(Folder())}), 1));
   // The sound names still work: the translation side lands in the file.
-  EXPECT_EQ(0, Status(Call(
+  EXPECT_EQ(0, ReplyStatus(Call(
                    bus, "TranStart",
                    {1, QByteArray::fromStdString(In("good.txt")), false, true, false})));
-  EXPECT_EQ(0, Status(Call(bus, "TranGet",
-                           {1, 0, QByteArray::fromStdString(In("written.txt"))}),
-                      1));
+  EXPECT_EQ(0, ReplyStatus(Call(bus, "TranGet",
+                                {1, 0, QByteArray::fromStdString(In("written.txt"))}),
+                           1));
   EXPECT_TRUE(fs::is_regular_file(In("written.txt")));
   Call(bus, "TranClose", {});
   // Pages queued before are done before the check: no temporary is left.
@@ -252,26 +241,28 @@ TEST_F(HostileBusTest, TheConversationBelongsToTheProgramThatOpenedIt) {
       QDBusConnection::connectToBus(QDBusConnection::SessionBus, "owner"));
   QDBusConnection other =
       QDBusConnection::connectToBus(QDBusConnection::SessionBus, "other");
-  ASSERT_EQ(0, Status(Call(*owner, "TranOpen", {0, 5, QByteArray("back")})));
-  EXPECT_EQ(kAlreadyOpen, Status(Call(other, "TranOpen", {0, 6, QByteArray("mine")})));
-  EXPECT_EQ(kNotOpen, Status(Call(other, "TranSetup", {})));
-  EXPECT_EQ(kNotOpen, Status(Call(other, "TranDict", {QByteArray("dog")})));
-  EXPECT_EQ(kNotOpen, Status(Call(other, "TranGet", {0, 0, QByteArray()}), 1));
-  EXPECT_EQ(kNotOpen, Status(Call(other, "TranStart",
-                                  {0, QByteArray("A dog."), false, false, false})));
+  ASSERT_EQ(0, ReplyStatus(Call(*owner, "TranOpen", {0, 5, QByteArray("back")})));
+  EXPECT_EQ(kAlreadyOpen,
+            ReplyStatus(Call(other, "TranOpen", {0, 6, QByteArray("mine")})));
+  EXPECT_EQ(kNotOpen, ReplyStatus(Call(other, "TranSetup", {})));
+  EXPECT_EQ(kNotOpen, ReplyStatus(Call(other, "TranDict", {QByteArray("dog")})));
+  EXPECT_EQ(kNotOpen, ReplyStatus(Call(other, "TranGet", {0, 0, QByteArray()}), 1));
+  EXPECT_EQ(kNotOpen, ReplyStatus(Call(other, "TranStart",
+                                       {0, QByteArray("A dog."), false, false, false})));
   // Another's TranClose leaves the conversation to its owner.
   Call(other, "TranClose", {});
-  EXPECT_EQ(0, Status(Call(*owner, "TranGet", {0, 0, QByteArray()}), 1));
-  EXPECT_EQ(kAlreadyOpen, Status(Call(other, "TranOpen", {0, 6, QByteArray("mine")})));
+  EXPECT_EQ(0, ReplyStatus(Call(*owner, "TranGet", {0, 0, QByteArray()}), 1));
+  EXPECT_EQ(kAlreadyOpen,
+            ReplyStatus(Call(other, "TranOpen", {0, 6, QByteArray("mine")})));
   // The owner leaves the bus without TranClose: the conversation ends with it.
   owner.reset();
   QDBusConnection::disconnectFromBus("owner");
   EXPECT_TRUE(WaitFor(
       [&other] {
-        return Status(Call(other, "TranOpen", {0, 6, QByteArray("mine")})) == 0;
+        return ReplyStatus(Call(other, "TranOpen", {0, 6, QByteArray("mine")})) == 0;
       },
       kCallMs));
-  EXPECT_EQ(0, Status(Call(other, "TranGet", {0, 0, QByteArray()}), 1));
+  EXPECT_EQ(0, ReplyStatus(Call(other, "TranGet", {0, 0, QByteArray()}), 1));
   Call(other, "TranClose", {});
 }
 

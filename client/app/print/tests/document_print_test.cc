@@ -1,6 +1,7 @@
 // A bilingual document printed to PDF, read back with poppler's tools: every
-// page carries its lines, English and Hangul in a font that has them, and
-// "Page: n/m" at its foot; the preview shows the same pages.
+// page carries its lines, English and Hangul in a font that has them, with
+// their word spaces, and "n/m쪽" at its foot; the preview shows the same
+// pages.
 
 #include "client/app/print/document_print.h"
 
@@ -79,13 +80,12 @@ class DocumentPrintTest : public ::testing::Test {
     const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
     return pages.match(Poppler("pdfinfo", {pdf})).captured(1).toInt();
   }
-  // The text of a page without blanks: the extraction may give a blank as
-  // U+0001 (the font maps both to one glyph), or miss it.
+  // The text of a page as a reader of the file gets it, each run of blanks
+  // (the gap between the columns) made one.
   static QString PageText(const QString& pdf, int page) {
     const QString n = QString::number(page);
     return Poppler("pdftotext", {"-layout", "-f", n, "-l", n, pdf, "-"})
-        .remove(QLatin1Char(' '))
-        .remove(QChar(1));
+        .replace(QRegularExpression(QStringLiteral(" +")), QStringLiteral(" "));
   }
 
   MessageRecorder messages_;
@@ -105,22 +105,26 @@ TEST_F(DocumentPrintTest, BothSidesPrintToPdfWithNumbersHangulAndPageNumbers) {
   QString all;
   for (int page = 1; page <= pages; ++page) {
     const QString text = PageText(pdf, page);
-    EXPECT_TRUE(text.contains(QStringLiteral("Page:%1/%2").arg(page).arg(pages)))
+    EXPECT_TRUE(text.contains(QString::fromUtf8("%1/%2쪽").arg(page).arg(pages)))
         << page << ":\n"
         << text.toStdString();
     EXPECT_GT(Hangul(text), 10) << page;
     all += text;
   }
-  // Each sentence with its number, English and Korean on one line.
+  // Each sentence with its number, English and Korean on one line, every
+  // word space kept: the file can be searched and copied from.
+  EXPECT_FALSE(all.contains(QChar(1)));
   for (int n : {1, 7, 150, kSentences}) {
     const QRegularExpression line(
-        QStringLiteral("^%1Sentence%1isabouttheweather\\..*%1번째문장은").arg(n),
+        QString::fromUtf8(
+            "^ *%1 Sentence %1 is about the weather\\..* %1번째 문장은 날씨에 관한")
+            .arg(n),
         QRegularExpression::MultilineOption);
     EXPECT_TRUE(line.match(all).hasMatch()) << n;
   }
   // Sentence 7 goes on over further lines, the last part of it included.
-  EXPECT_TRUE(all.contains(QStringLiteral("banks.")));
-  EXPECT_TRUE(all.contains(QStringLiteral("넘쳤다.")));
+  EXPECT_TRUE(all.contains(QStringLiteral("over its banks.")));
+  EXPECT_TRUE(all.contains(QString::fromUtf8("둑 위로 넘쳤다.")));
   // The text is drawn in a font that has Hangul, embedded in the file.
   const QString fonts = Poppler("pdffonts", {pdf});
   EXPECT_TRUE(fonts.contains(QStringLiteral("Nanum"), Qt::CaseInsensitive) ||
@@ -141,11 +145,11 @@ TEST_F(DocumentPrintTest, OneSideFormsPrintThatSideOnlyAndARangeOnlyItsSentences
     ASSERT_GE(pages, 1) << c.mode;
     QString all;
     for (int page = 1; page <= pages; ++page) all += PageText(pdf, page);
-    EXPECT_EQ(c.english, all.contains(QStringLiteral("Sentence10is"))) << c.mode;
-    EXPECT_EQ(c.english, all.contains(QStringLiteral("Sentence20is"))) << c.mode;
-    EXPECT_EQ(c.korean, all.contains(QStringLiteral("10번째문장은"))) << c.mode;
-    EXPECT_EQ(c.korean, all.contains(QStringLiteral("20번째문장은"))) << c.mode;
-    EXPECT_FALSE(all.contains(QStringLiteral("Sentence9is"))) << c.mode;
+    EXPECT_EQ(c.english, all.contains(QStringLiteral("Sentence 10 is"))) << c.mode;
+    EXPECT_EQ(c.english, all.contains(QStringLiteral("Sentence 20 is"))) << c.mode;
+    EXPECT_EQ(c.korean, all.contains(QString::fromUtf8("10번째 문장은"))) << c.mode;
+    EXPECT_EQ(c.korean, all.contains(QString::fromUtf8("20번째 문장은"))) << c.mode;
+    EXPECT_FALSE(all.contains(QStringLiteral("Sentence 9 is"))) << c.mode;
     EXPECT_FALSE(all.contains(QStringLiteral("21번째"))) << c.mode;
   }
 }

@@ -11,9 +11,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -21,6 +23,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "client/core/settings_store.h"
 #include "client/core/tests/fake_translation_server.h"
@@ -61,6 +64,7 @@ class SetupSheetTest : public ::testing::Test {
     settings_.set_server(server);
     settings_.set_store(store_.get());
     settings_.LoadModeSettings();
+    settings_.LoadSpellSettings();
     settings_.LoadDictSettings();
     settings_.LoadFontColorSettings();
     settings_.LoadBrowserSettings();
@@ -245,6 +249,81 @@ TEST_F(SetupSheetTest, CancelSavesNothingAndPutsTheDictionariesBack) {
   EXPECT_TRUE(server_.dict_lists.isEmpty());
 }
 
+// The open button's file dialog takes the name of a dictionary that does
+// not exist yet: opening it is how a user dictionary is made.
+TEST_F(SetupSheetTest, ANewDictionaryIsNamedInTheOpenDialog) {
+  settings_.dict_list = {{QString::fromUtf8("기본어 사전"), kDictBase},
+                         {QString(), kDictEnd}};
+  CSetupSheet sheet(settings_);
+  sheet.show();
+  bool typed = false;
+  QTimer driver;
+  driver.setInterval(20);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      box->reject();  // a refusal ("file not found") ends the try
+    } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+      if (!typed) {
+        typed = true;
+        files->selectFile(dir_.filePath("mywords"));
+        static_cast<QDialog*>(files)->accept();
+      } else {
+        files->reject();
+      }
+    }
+  });
+  driver.start();
+  Click(Control<QPushButton>(sheet, 1005));
+  driver.stop();
+  ASSERT_TRUE(typed);
+  // Asked whether to create it; made the dictionary that takes new words.
+  ASSERT_EQ(1, messages_.boxes.size());
+  EXPECT_TRUE(messages_.boxes[0].contains(QString::fromUtf8("새로운 사용자 사전")));
+  const QString made = dir_.filePath("mywords.udc");
+  ASSERT_EQ(3, settings_.dict_list.size());
+  EXPECT_EQ(made, settings_.dict_list[0].path);
+  EXPECT_EQ(kDictWritable, settings_.dict_list[0].kind);
+  EXPECT_EQ(made + QString::fromUtf8(" : 사용자 사전()"),
+            Control<QListWidget>(sheet, 1004)->item(0)->text());
+  Click(sheet.ok_button());
+  ASSERT_FALSE(server_.dict_lists.isEmpty());
+  EXPECT_TRUE(server_.dict_lists.last().contains(QFile::encodeName(made)))
+      << server_.dict_lists.last().constData();
+}
+
+// The spelling check's level is on the modes' page; the checker takes a
+// new level at once.  Without a stored level it checks grammar too.
+TEST_F(SetupSheetTest, TheCheckLevelIsChosenOnTheModesPage) {
+  std::vector<std::pair<bool, int32_t>> checker;
+  settings_.hooks().grammar_checker = [&](bool start, int32_t level) {
+    checker.emplace_back(start, level);
+  };
+  settings_.grammar_restart = false;
+  const struct {
+    bool spelling_only;
+    int32_t level;
+  } cases[] = {{true, 0}, {false, 1}};
+  EXPECT_EQ(1, settings_.spell_level);
+  for (const auto& c : cases) {
+    settings_.grammar_restart = false;  // started at the program's start
+    CSetupSheet sheet(settings_, nullptr, setup::kModePage);
+    sheet.show();
+    auto* page = static_cast<CModePage*>(sheet.page(setup::kModePage));
+    // The stored level shows.
+    EXPECT_EQ(settings_.spell_level == 0, page->spelling_only()->isChecked());
+    EXPECT_EQ(settings_.spell_level != 0, page->spelling_and_grammar()->isChecked());
+    Click(c.spelling_only ? page->spelling_only() : page->spelling_and_grammar());
+    Click(sheet.ok_button());
+    EXPECT_EQ(c.level, settings_.spell_level);
+    EXPECT_EQ(c.level, store_->ReadInt("SPELL", "LEVEL", -1));
+    ASSERT_FALSE(checker.empty());
+    EXPECT_EQ(std::make_pair(false, c.level), checker.back());
+    Reopen();
+    EXPECT_EQ(c.level, settings_.spell_level);
+  }
+}
+
 TEST_F(SetupSheetTest, TheQuoteFieldRefusesFullWidthAndEmptyText) {
   settings_.ref_str = QStringLiteral("#");
   CSetupSheet sheet(settings_, nullptr, setup::kEnvPage);
@@ -285,9 +364,17 @@ TEST_F(SetupSheetTest, ChromiumWithoutAProgramAsksAndACancelKeepsTheChoice) {
   EXPECT_EQ(QStringLiteral("/opt/chromium/chrome"),
             Control<QLineEdit>(sheet, 1055)->text());
   EXPECT_TRUE(Control<QCheckBox>(sheet, 1040)->isEnabled());
+  int changed = 0;
+  settings_.hooks().browser_changed = [&] { ++changed; };
   Click(sheet.ok_button());
   EXPECT_EQ(0, settings_.browser_type);
   EXPECT_EQ(QStringLiteral("/opt/chromium/chrome"), settings_.ns_path);
+  // The program's browser link follows at once.
+  EXPECT_EQ(1, changed);
+  CSetupSheet again(settings_, nullptr, setup::kBrowserPage);
+  again.show();
+  Click(again.ok_button());
+  EXPECT_EQ(1, changed) << "the same browser: the running one is kept";
 }
 
 TEST_F(SetupSheetTest, FontAndColoursReachTheOpenWindowAtOnce) {

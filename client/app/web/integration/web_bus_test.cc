@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -190,6 +191,83 @@ TEST_F(WebBusTest, FramesRedirectsAndEucKr) {
   EXPECT_FALSE(text.contains("I love you.")) << Visible(text).toStdString();
 }
 
+// A frameset from the network that names the user's files: its own frame
+// comes back in Korean; the local file is neither read nor loaded.
+TEST_F(WebBusTest, AFramesetFromTheNetworkReachesNoLocalFile) {
+  QString secret = Work() + "/secret.html";
+  {
+    QFile file(secret);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<p>The secret garden is closed.</p>");
+  }
+  QByteArray secret_url = QUrl::fromLocalFile(secret).toEncoded();
+  server_.Set("/hostile.html",
+              {200, "text/html",
+               "<html><frameset cols=\"50%,50%\"><frame src=\"second.html\">"
+               "<frame src=\"" +
+                   secret_url + "\"></frameset></html>"});
+  ASSERT_EQ(0, surf_->TranCurrentPage(server_.Url("/hostile.html"), false));
+  PageResult frameset = surf_->FetchAndTranslatePage(server_.Url("/hostile.html"), true);
+  ASSERT_TRUE(frameset.cache_hit);
+  std::vector<std::string> frames;
+  ASSERT_EQ(2, ExtractPageLinks(QFile::encodeName(frameset.output).toStdString(),
+                                page_links::kFrames, &frames));
+  QString first = ReadText(QUrl(QString::fromStdString(frames[0])).toLocalFile());
+  EXPECT_TRUE(HasHangul(first)) << Visible(first).toStdString();
+  EXPECT_EQ("about:blank", frames[1]);
+  for (const QString& name : QDir(Work() + "/page-cache").entryList(QDir::Files)) {
+    QString text = ReadText(Work() + "/page-cache/" + name);
+    EXPECT_FALSE(text.contains("secret garden")) << name.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromUtf8("비밀"))) << name.toStdString();
+  }
+}
+
+// A page from the network whose script, once its translation is shown from
+// a local file, asks for an image among the user's files (which would tell
+// the page's server that the file exists): the browser refuses it, and the
+// page is there in Korean.
+TEST_F(WebBusTest, AScriptOfATranslatedPageLoadsNoLocalFile) {
+  if (!QFile::exists(kChromium)) GTEST_SKIP() << "no " << kChromium;
+  const QString image = Work() + "/private.png";
+  {
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42"
+                               "mNkYPhfDwAChwGA60e6kgAAAA"
+                               "BJRU5ErkJggg=="));
+  }
+  server_.Set("/probe.html",
+              {200, "text/html",
+               "<html><head><title>Probe</title></head><body>"
+               "<p>The boy reads a book.</p><script>var i = new Image();"
+               "i.onload = function() { document.title = 'reached'; };"
+               "i.onerror = function() { document.title = 'refused'; };"
+               "i.src = '" +
+                   QUrl::fromLocalFile(image).toEncoded() + "';</script></body></html>"});
+  PageResult result = surf_->FetchAndTranslatePage(server_.Url("/probe.html"), false);
+  ASSERT_EQ(surf_status::kDone, result.status);
+  const QString page = ReadText(result.output);
+  EXPECT_TRUE(HasHangul(page)) << Visible(page).toStdString();
+
+  ChromiumOptions options;
+  options.profile_dir = Work() + "/chromium-probe-profile";
+  options.headless = true;
+  options.extra_args = {"--no-sandbox", "--window-size=600,400"};
+  options.load_ms = 30000;
+  ChromiumLink browser(options);
+  ASSERT_TRUE(browser.Start()) << browser.last_error().toStdString();
+  ASSERT_TRUE(browser.OpenUrl(QUrl::fromLocalFile(result.output).toString(), false));
+  BrowserPage shown;
+  for (int wait = 0; wait < 50; ++wait) {
+    ASSERT_TRUE(browser.CurrentPage(&shown));
+    if (shown.title == "reached" || shown.title == "refused") break;
+    QThread::msleep(100);
+  }
+  EXPECT_EQ("refused", shown.title.toStdString());
+  browser.Close();
+}
+
 TEST_F(WebBusTest, APageBehindALoginComesBackInKorean) {
   HttpAnswer staff{200, "text/html", "<p>The library opens at nine.</p>"};
   staff.basic_login = "ann:s3cret";
@@ -288,8 +366,8 @@ TEST_F(WebBusTest, ADailyScheduleTranslatesThePageAndItsLinksIntoKorean) {
   {
     CScheduleCmd schedule(
         *store_, cache,
-        [this](const QString& url, int32_t) {
-          return surf_->FetchAndTranslatePage(url, false);
+        [this](const QString& url, int32_t, Reach reach) {
+          return surf_->FetchAndTranslatePage(url, false, reach);
         },
         hooks, clock);
     ScheduleEntry* entry =

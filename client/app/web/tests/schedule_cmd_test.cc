@@ -14,6 +14,10 @@
 #include <QFile>
 #include <QUrl>
 #include <cstring>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "client/app/web/testing/fake_surf_host.h"
 #include "client/core/app_settings.h"
@@ -89,10 +93,11 @@ class ScheduleCmdTest : public ::testing::Test {
   void Make() {
     schedule_ = std::make_unique<CScheduleCmd>(
         *store_, CacheFolder(),
-        [this](const QString& url, int32_t) {
+        [this](const QString& url, int32_t, Reach reach) {
           translated_ << url;
+          reaches_.push_back(reach);
           if (url == stop_at_) return PageResult{surf_status::kStopped, {}, {}, false};
-          return surf_->FetchAndTranslatePage(url, false);
+          return surf_->FetchAndTranslatePage(url, false, reach);
         },
         hooks_, [this] { return now_; });
   }
@@ -124,6 +129,7 @@ class ScheduleCmdTest : public ::testing::Test {
   std::unique_ptr<CScheduleCmd> schedule_;
   std::time_t now_ = At(14, 8, 0);
   QStringList translated_;
+  std::vector<Reach> reaches_;
   QString stop_at_;
 };
 
@@ -320,6 +326,13 @@ TEST_F(ScheduleCmdTest, FailuresAndStopsLeaveNoResultFile) {
   schedule_->OnTime(schedule_->entries()[0].get());
   EXPECT_TRUE(translated_.isEmpty());
   EXPECT_EQ("브라우저를 사용할 수 없습니다.", messages_.boxes.value(0).toStdString());
+  // A timed run has nobody to tell: no box, and every due entry is looked at.
+  messages_.boxes.clear();
+  schedule_->SaveSchedules();
+  now_ = At(16, 9, 0, 5);
+  schedule_->OnScheduleTimer();
+  EXPECT_TRUE(translated_.isEmpty());
+  EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join('|').toStdString();
 }
 
 TEST_F(ScheduleCmdTest, TheTimerWaitsForTheViewAndForUnsavedChanges) {
@@ -380,6 +393,42 @@ TEST_F(ScheduleCmdTest, TheListIsKeptInTheSettingsAndBounded) {
   EXPECT_EQ("A", shorter.entries()[0]->title.toStdString());
 }
 
+// The page command showed a translation from the cache; adding the page the
+// browser shows schedules the address it came from, not the cache file.
+TEST_F(ScheduleCmdTest, APageShownFromTheCacheIsScheduledByItsSourceAddress) {
+  const PageResult translated =
+      surf_->FetchAndTranslatePage(server_.Url("/news/index.html"), false);
+  ASSERT_EQ(surf_status::kDone, translated.status);
+  const QString cached = QUrl::fromLocalFile(translated.output).toString();
+  const QString outside =
+      QUrl::fromLocalFile(QString::fromStdString(folder_.Path("x.html"))).toString();
+  const struct {
+    QString shown;
+    QString scheduled;
+  } cases[] = {
+      {cached, server_.Url("/news/index.html")},
+      {cached + QStringLiteral("#part"), server_.Url("/news/index.html")},
+      {server_.Url("/top.html"), server_.Url("/top.html")},
+      // A local page outside the cache is its own address.
+      {outside, outside},
+  };
+  hooks_.browser_configured = [] { return true; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown.toStdString());
+    hooks_.current_page = [&c](BrowserPage* page) {
+      page->url = c.shown;
+      page->title = QStringLiteral("번역된 페이지");
+      return true;
+    };
+    Make();
+    while (!schedule_->entries().empty())
+      schedule_->DeleteScheduleEntry(schedule_->entries()[0].get());
+    ASSERT_TRUE(schedule_->OnCommand(schedule_command::kAddCurrentPage));
+    ASSERT_EQ(1u, schedule_->entries().size());
+    EXPECT_EQ(c.scheduled.toStdString(), schedule_->entries()[0]->url.toStdString());
+  }
+}
+
 TEST_F(ScheduleCmdTest, ClearingTheCacheResetsTheResults) {
   Make();
   ScheduleEntry* a = AddDaily("/top.html", 9, 0, 0);
@@ -395,6 +444,108 @@ TEST_F(ScheduleCmdTest, ClearingTheCacheResetsTheResults) {
   schedule_->ClearResults();
   EXPECT_TRUE(b->output.isEmpty());
   EXPECT_EQ("미번역", b->result.toStdString());
+}
+
+// An unattended run goes through its whole list: an entry whose page wants
+// a login fails without a dialog, an entry that names a pipe or a file over
+// the cap fails at once, and the entries after them run.
+TEST_F(ScheduleCmdTest, ATimedRunGoesOnPastLoginsPipesAndLargeFiles) {
+  HttpAnswer staff{200, "text/html", "<p>Staff only.</p>"};
+  staff.basic_login = "ann:s3cret";
+  server_.Set("/staff.html", staff);
+  ASSERT_EQ(0, ::mkfifo(folder_.Path("pipe.html").c_str(), 0600));
+  test_files::WriteFile(folder_.Path("large.html"), std::string(5000, 'x'));
+  surf_->fetch_limits.max_bytes = 4096;
+  int questions = 0;
+  surf_->ask_login = [&questions](const QString&, const QString&, QString*, QString*) {
+    ++questions;
+    return false;
+  };
+  // As the program does: a run is unattended work.
+  hooks_.run_busy = [this](bool on) { surf_->set_quiet(on); };
+  surf_->set_quiet(false);
+  Make();
+  const QString urls[] = {
+      QString::fromUtf8(server_.Url("/staff.html")),
+      "file://" + QString::fromStdString(folder_.Path("pipe.html")),
+      "file://" + QString::fromStdString(folder_.Path("large.html")),
+      QString::fromUtf8(server_.Url("/top.html")),
+  };
+  for (const QString& url : urls) {
+    ScheduleEntry* entry = schedule_->AddScheduleEntry(url, url);
+    ASSERT_NE(nullptr, entry);
+    entry->kind = schedule_kind::kDaily;
+    entry->day_hour = 9;
+  }
+  schedule_->SaveSchedules();
+  now_ = At(14, 9, 0, 20);
+  schedule_->OnScheduleTimer();
+  EXPECT_EQ(0, questions);
+  EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join('|').toStdString();
+  ASSERT_EQ(4u, schedule_->entries().size());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(schedule_->entries()[i]->result.startsWith(
+        QString::fromUtf8("갱신할 수 없습니다")))
+        << i << " " << schedule_->entries()[i]->result.toStdString();
+    EXPECT_TRUE(schedule_->entries()[i]->output.isEmpty()) << i;
+  }
+  EXPECT_EQ("정상 종료 12월14일(월)9시0분",
+            schedule_->entries()[3]->result.toStdString());
+  EXPECT_TRUE(Read(schedule_->entries()[3]->output).contains("K:She likes the garden."));
+}
+
+// A page from the network leads over http and https only, at every level,
+// whatever its links and its base reference say; a local page the user
+// scheduled leads to local files too.
+TEST_F(ScheduleCmdTest, LinksReachLocalFilesOnlyFromLocalPages) {
+  test_files::WriteFile(folder_.Path("secret.html"), "<p>The secret words.</p>");
+  QByteArray folder_url = "file://" + QByteArray::fromStdString(folder_.Path(""));
+  server_.Set("/evil/index.html", {200, "text/html",
+                                   "<p>The top.</p><a href=\"deep.html\">Deep</a>"
+                                   "<a href=\"" +
+                                       folder_url +
+                                       "secret.html\">Secret</a>"
+                                       "<frameset><frame src=\"" +
+                                       folder_url + "secret.html\"></frameset>"});
+  server_.Set("/evil/deep.html",
+              {200, "text/html",
+               "<html><head><base href=\"" + folder_url +
+                   "\"></head><body>"
+                   "<p>The deep page.</p><a href=\"secret.html\">Secret</a>"
+                   "<a href=\"../../../../" +
+                   QByteArray::fromStdString(folder_.Path("secret.html")) +
+                   "\">Up</a></body></html>"});
+  Make();
+  ScheduleEntry* remote = AddDaily("/evil/index.html", 9, 0, 2);
+  schedule_->OnTime(remote);
+  EXPECT_FALSE(remote->output.isEmpty());
+  for (const QString& url : translated_)
+    EXPECT_TRUE(url.startsWith("http://")) << url.toStdString();
+  EXPECT_EQ(1, server_.Requests("/evil/deep.html"));
+  for (const QString& name : QDir(CacheFolder()).entryList(QDir::Files)) {
+    EXPECT_FALSE(Read(QDir(CacheFolder()).filePath(name)).contains("secret words"))
+        << name.toStdString();
+  }
+
+  // A local page: its local link is followed (the web link is to another
+  // host, which a run never follows).
+  QDir().mkpath(QString::fromStdString(folder_.Path("site")));
+  test_files::WriteFile(folder_.Path("site/index.html"),
+                        "<p>The local top.</p><a href=\"second.html\">Second</a>"
+                        "<a href=\"" +
+                            server_.Url("/top.html").toStdString() + "\">Web</a>");
+  test_files::WriteFile(folder_.Path("site/second.html"), "<p>The local second.</p>");
+  translated_.clear();
+  reaches_.clear();
+  ScheduleEntry* local = schedule_->AddScheduleEntry(
+      "file://" + QString::fromStdString(folder_.Path("site/index.html")), "Local");
+  local->depth = 1;
+  schedule_->OnTime(local);
+  ASSERT_EQ(2, translated_.size()) << translated_.join(' ').toStdString();
+  EXPECT_EQ("file://" + QString::fromStdString(folder_.Path("site/second.html")),
+            translated_[1]);
+  EXPECT_EQ((std::vector<Reach>{Reach::kUser, Reach::kLocalPage}), reaches_);
+  EXPECT_TRUE(Read(schedule_->level(1)[0]->translated).contains("K:The local second."));
 }
 
 }  // namespace

@@ -13,6 +13,11 @@
 #include <QFile>
 #include <QUrl>
 #include <cstring>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
 
 #include "client/app/web/testing/fake_surf_host.h"
 #include "client/core/app_settings.h"
@@ -175,7 +180,12 @@ TEST_F(SurfCmdTest, ABrowserStartedNowShowsNoPageYet) {
   EXPECT_EQ(-1, surf_->TranCurrentPage(QString(), false));
   EXPECT_TRUE(browser_.running);
   EXPECT_EQ(0, server_.Requests("/a.html"));
-  EXPECT_TRUE(messages_.boxes.isEmpty());
+  // The user is told what to do next.
+  ASSERT_EQ(1, messages_.boxes.size());
+  EXPECT_TRUE(messages_.boxes[0].contains(
+      QStringLiteral("브라우저에서 번역할 페이지를 연 다음 페이지 번역을 다시 선택해")))
+      << messages_.boxes[0].toStdString();
+  messages_.boxes.clear();
   // The next press translates the page it shows.
   EXPECT_EQ(0, surf_->TranCurrentPage(QString(), false));
   EXPECT_EQ(1, server_.Requests("/a.html"));
@@ -279,6 +289,41 @@ TEST_F(SurfCmdTest, DroppedTextAndNewsGoIntoTheEditor) {
   EXPECT_EQ("kept", host_.document);
 }
 
+// "인용 삭제" (BROWSER/RefCut) with the marks of RefStr: the quote marks
+// leave a news article's lines before it reaches the editor.
+TEST_F(SurfCmdTest, QuoteMarksLeaveANewsArticleWhenRefCutIsOn) {
+  LoopbackNewsServer news;
+  news.Set("<q1@news.test>",
+           "From: a@b.test\r\nSubject: s\r\n\r\nJD> The cat sleeps.\r\n"
+           ">> | Nested.\r\nMy own line.\r\n a > b is kept.\r\n");
+  const QString reference =
+      "news://127.0.0.1:" + QString::number(news.port()) + "/q1@news.test";
+  settings_.ref_cut = 0;
+  ASSERT_TRUE(surf_->TranNewsArticle(reference));
+  EXPECT_TRUE(host_.document.startsWith("JD> The cat sleeps.\n"))
+      << host_.document.toStdString();
+  settings_.ref_cut = 1;
+  settings_.ref_str = ">|";
+  ASSERT_TRUE(surf_->TranNewsArticle(reference));
+  EXPECT_EQ(" The cat sleeps.\n | Nested.\nMy own line.\n a > b is kept.\n",
+            host_.document);
+}
+
+TEST(StripArticleQuotesTest, EachLineLosesItsLeadingMarks) {
+  const struct {
+    const char* text;
+    const char* set;
+    const char* expected;
+  } cases[] = {
+      {"> a\n>> b\nc", ">", " a\n b\nc"},
+      {"| a\n\n> b\n", ">|", " a\n\n b\n"},
+      {" > kept\nname: x", ">", " > kept\nname: x"},
+      {"", ">", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.expected, StripArticleQuotes(c.text, c.set)) << c.text;
+}
+
 TEST_F(SurfCmdTest, TheWordSelectedElsewhereGoesToTheDictionary) {
   surf_->foreground_selection = [] { return QString::fromUtf8("  “frobnicate,” he"); };
   EXPECT_TRUE(surf_->OnCommand(surf_command::kDictionary));
@@ -334,6 +379,138 @@ TEST_F(SurfCmdTest, APageIsTranslatedInThePageStateAndMayAskForALogin) {
   EXPECT_EQ(surf_status::kDone, surf_->TranCurrentPage(QString(), false));
   EXPECT_TRUE(Read(Shown()).contains("K:Staff only."));
   EXPECT_EQ((QList<uint16_t>{3, 0, 3, 0}), host_.view_states);
+}
+
+// Hostile frame sources: a frameset from the network leads to no local
+// file, whatever its frames name; its other frames are translated as ever.
+TEST_F(SurfCmdTest, TheFramesOfARemotePageNeverReachLocalFiles) {
+  test_files::WriteFile(folder_.Path("secret.html"), "<p>The secret words.</p>");
+  QByteArray secret = "file://" + QByteArray::fromStdString(folder_.Path("secret.html"));
+  const QByteArray hostile[] = {
+      secret,
+      "FILE://" + QByteArray::fromStdString(folder_.Path("secret.html")),
+      " " + secret,
+      "file://localhost" + QByteArray::fromStdString(folder_.Path("secret.html")),
+      "file:///dev/zero",
+      "data:text/html;base64,PHA+VGhlIGRhdGEgd29yZHMuPC9wPg==",
+      "ftp://127.0.0.1/x.html",
+      "javascript:parent.location='x'",
+  };
+  QByteArray page = "<html><frameset><frame src=\"left.html\">";
+  for (const QByteArray& src : hostile) page += "<frame src=\"" + src + "\">";
+  page += "</frameset></html>";
+  server_.Set("/frames.html", {200, "text/html", page});
+  server_.Set("/left.html", {200, "text/html", "<p>The left side.</p>"});
+  ASSERT_EQ(0, surf_->TranCurrentPage(server_.Url("/frames.html"), false));
+  EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join('|').toStdString();
+  EXPECT_EQ(1, server_.Requests("/left.html"));
+  // The translated frameset and its one translated frame, nothing else.
+  EXPECT_EQ(2, CacheFiles().size()) << CacheFiles().join(' ').toStdString();
+  for (const QString& name : CacheFiles()) {
+    QByteArray text = Read(QDir(CacheFolder()).filePath(name));
+    EXPECT_FALSE(text.contains("secret words")) << name.toStdString();
+    EXPECT_FALSE(text.contains("data words")) << name.toStdString();
+  }
+  // Shown from the cache, the frameset loads none of them in the browser.
+  QByteArray frameset = Read(Shown());
+  for (const QByteArray& src : hostile)
+    EXPECT_FALSE(frameset.contains("\"" + src + "\"")) << src.constData();
+  EXPECT_EQ(std::size(hostile), static_cast<size_t>(frameset.count("\"about:blank\"")))
+      << frameset.constData();
+}
+
+// A local frameset the user opened has its local frames translated, read
+// through the checked road (a pipe among them never holds it).
+TEST_F(SurfCmdTest, TheFramesOfALocalPageMayBeLocal) {
+  QDir().mkpath(QString::fromStdString(folder_.Path("site")));
+  test_files::WriteFile(folder_.Path("site/left.html"), "<p>The local left side.</p>");
+  ASSERT_EQ(0, ::mkfifo(folder_.Path("site/pipe.html").c_str(), 0600));
+  test_files::WriteFile(folder_.Path("site/index.html"),
+                        "<frameset><frame src=\"left.html\"><frame src=\"pipe.html\">"
+                        "</frameset>");
+  surf_->set_quiet(true);
+  QString index = "file://" + QString::fromStdString(folder_.Path("site/index.html"));
+  ASSERT_EQ(0, surf_->TranCurrentPage(index, false));
+  QByteArray frameset = Read(Shown());
+  std::vector<std::string> frames =
+      ExtractLinksFromText(frameset.toStdString(), page_links::kFrames);
+  ASSERT_EQ(2u, frames.size()) << frameset.constData();
+  EXPECT_TRUE(Read(QUrl(QString::fromStdString(frames[0])).toLocalFile())
+                  .contains("K:The local left side."))
+      << frames[0];
+  EXPECT_EQ("pipe.html", frames[1]);
+}
+
+// Unattended work (a scheduled run) never puts up the login dialog: the
+// page fails and the work goes on.
+TEST_F(SurfCmdTest, QuietWorkAsksForNoLogin) {
+  HttpAnswer staff{200, "text/html", "<p>Staff only.</p>"};
+  staff.basic_login = "ann:s3cret";
+  server_.Set("/staff.html", staff);
+  int questions = 0;
+  surf_->ask_login = [&questions](const QString&, const QString&, QString* user,
+                                  QString* password) {
+    ++questions;
+    *user = "ann";
+    *password = "s3cret";
+    return true;
+  };
+  surf_->set_quiet(true);
+  PageResult quiet = surf_->FetchAndTranslatePage(server_.Url("/staff.html"), false);
+  EXPECT_EQ(surf_status::kFetchFailed, quiet.status);
+  EXPECT_EQ(0, questions);
+  EXPECT_TRUE(messages_.boxes.isEmpty());
+  surf_->set_quiet(false);
+  PageResult asked = surf_->FetchAndTranslatePage(server_.Url("/staff.html"), false);
+  EXPECT_EQ(surf_status::kDone, asked.status);
+  EXPECT_EQ(1, questions);
+}
+
+// Links planted in the cache folder: a work file's name taken by a dangling
+// link is passed over, never written through; a file of the user's named
+// like a cache page is neither taken for a translation nor trimmed.
+TEST_F(SurfCmdTest, TheCacheKeepsToItsOwnFiles) {
+  test_files::ScratchFolder outside("surf-cmd-outside");
+  std::time_t now = std::time(nullptr);
+  surf_->now = [now] { return now; };
+  QDir().mkpath(CacheFolder());
+  for (unsigned i = 0; i < 4; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "~qre%04x.htm",
+                  (static_cast<unsigned>(now) + i) & 0xFFFFu);
+    ASSERT_EQ(0, ::symlink(outside.Path("planted" + std::to_string(i)).c_str(),
+                           (CacheFolder() + "/" + name).toLocal8Bit().constData()));
+  }
+  server_.Set("/a.html", {200, "text/html", "<p>The cat sleeps.</p>"});
+  char page_name[32];
+  std::snprintf(page_name, sizeof page_name, "%08x%04x.htm",
+                ~PageCrc32(0xFFFFFFFFu, "<p>The cat sleeps.</p>"),
+                surf_->GetTranOptionMask());
+  QString users = QDir(CacheFolder()).filePath(page_name);
+  QString user_old = QDir(CacheFolder()).filePath("0123456789ab.htm");
+  for (const QString& path : {users, user_old}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<p>The user's own page.</p>");
+  }
+  // Old enough to be trimmed, in a cache of no size.
+  struct utimbuf old_times = {now - 100 * 86400, now - 100 * 86400};
+  ASSERT_EQ(0, ::utime(user_old.toLocal8Bit().constData(), &old_times));
+  settings_.tran_cache_size = 0;
+  settings_.tran_cache_days = 1;
+  std::vector<QString> deleted;
+  surf_->cache_file_deleted = [&deleted](const QString& file) {
+    deleted.push_back(file);
+  };
+
+  ASSERT_EQ(0, surf_->TranCurrentPage(server_.Url("/a.html"), false));
+  EXPECT_EQ(1, sentences_);  // translated, not taken from the user's file
+  EXPECT_TRUE(Read(Shown()).contains("K:The cat sleeps."));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_FALSE(QFile::exists(
+        QString::fromStdString(outside.Path("planted" + std::to_string(i)))));
+  EXPECT_TRUE(QFile::exists(user_old));
+  EXPECT_TRUE(deleted.empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "client/core/tests/fake_translation_server.h"
 #include "client/core/tests/message_recorder.h"
 #include "client/core/transrv.h"
+#include "client/web/translation_cache.h"
 
 namespace {
 
@@ -248,13 +249,18 @@ TEST(LogFontTest, TextRoundTripAndTheHeightLimit) {
   EXPECT_EQ(QStringLiteral("Noto Sans, Mono"), settings.font_name);
 }
 
+// Only what the cache recorded as written goes: a user's file, even one
+// named like a cache page, stays.
 TEST_F(SetupModelTest, TheCacheButtonDeletesOnlyTheCachesFiles) {
   QDir().mkpath(Path("cache"));
   store_->WriteString("SYSTEM", "CacheDir", Path("cache"));
   Touch(Path("cache/0123abcd0001.htm"));
+  ASSERT_TRUE(RecordCacheFile(Path("cache").toStdString(), "0123abcd0001.htm"));
+  Touch(Path("cache/fedcba980002.htm"));
   Touch(Path("cache/notes.txt"));
   EXPECT_EQ(1, setup::CleanTranslationCache(settings_));
   EXPECT_FALSE(QFile::exists(Path("cache/0123abcd0001.htm")));
+  EXPECT_TRUE(QFile::exists(Path("cache/fedcba980002.htm")));
   EXPECT_TRUE(QFile::exists(Path("cache/notes.txt")));
 }
 

@@ -1,6 +1,7 @@
 #include "client/dictionary/catalog/dic_catalog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "client/dictionary/files/ref_dict_writer.h"
+#include "platform/tests/bounded_child.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -85,6 +87,46 @@ TEST_F(CatalogTest, OpenNeedsTheFirstNameOfEachSide) {
   EXPECT_EQ(catalog_.count(true), 1);
   std::filesystem::remove(folder_ + "/waei.wed");
   EXPECT_EQ(catalog_.Open(folder_), -10);
+}
+
+// Hostile files in the dictionary folder, which a person may set: a pipe
+// (an open or read would block for ever), a link to /dev/zero, a folder.
+// The dictionary is passed over at once (in a child held to 20 s and 256 MB
+// more memory), and the other dictionaries of its side still open.
+TEST_F(CatalogTest, HostileFilesInTheFolderArePassedOverAtOnce) {
+  namespace fs = std::filesystem;
+  enum Kind { kPipe, kZero, kFolder };
+  struct Case {
+    const char* file;
+    Kind kind;
+    int want;     // Open's result
+    int english;  // English dictionaries opened
+  };
+  const Case cases[] = {
+      {"eiwa.ewx", kPipe, -11, 0}, {"eiwa.ewx", kZero, -11, 0},
+      {"eiwa.ewd", kPipe, -11, 0}, {"eiwa.ewd", kFolder, -11, 0},
+      {"extra.ewx", kPipe, 0, 1},  {"extra.ewd", kZero, 0, 1},
+      {"waei.wex", kPipe, -10, 2}, {"waei.wed", kZero, -10, 2},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    WriteAll();
+    const std::string path = folder_ + "/" + c.file;
+    fs::remove(path);
+    if (c.kind == kPipe) ASSERT_EQ(0, ::mkfifo(path.c_str(), 0600));
+    if (c.kind == kZero) fs::create_symlink("/dev/zero", path);
+    if (c.kind == kFolder) fs::create_directory(path);
+    const std::string result = bounded_child::Run(
+        [&] {
+          CDicCatalog catalog;
+          const int opened = catalog.Open(folder_);
+          if (opened != c.want) return 100 + opened;
+          return catalog.count(false) == c.english ? 0 : 1;
+        },
+        20, 256);
+    EXPECT_EQ("exit 0", result) << c.file << " kind " << c.kind;
+  }
 }
 
 TEST_F(CatalogTest, WordIsShownFromEveryDictionaryThatHoldsIt) {

@@ -78,6 +78,11 @@ TEST_F(BrowseDlgTest, FindsRunWithItsSensesAndStepsToTheWordsAroundIt) {
   }
 }
 
+// The English-Korean browser is titled as its command (32801, 영한 사전).
+TEST_F(BrowseDlgTest, TheWindowIsTitledEnglishKorean) {
+  EXPECT_EQ(QStringLiteral("영한 사전"), dialog_->windowTitle());
+}
+
 TEST_F(BrowseDlgTest, KoreanWordIsLookedUpInTheKoreanEnglishDictionary) {
   Type(QStringLiteral("달리다"));
   EXPECT_TRUE(Shown().startsWith(QStringLiteral("『Orvane 한영 사전』")))

@@ -228,6 +228,8 @@ TEST_F(UserDictDialogsTest, EditorReplacesTheWordsLinesAndPointsAtALineOfAnother
 TEST_F(UserDictDialogsTest, UnknownWordReplacementFollowsTheEditedWord) {
   CUnregSearchDlg dialog(QStringLiteral("frobnicatd"));
   dialog.show();
+  // Named as its command in the dictionary menu.
+  EXPECT_EQ(QStringLiteral("미등록어 검색"), dialog.windowTitle());
   EXPECT_FALSE(dialog.replace_button()->isEnabled());
   dialog.word_field()->setText(QStringLiteral("frobnicated"));
   EXPECT_TRUE(dialog.replace_button()->isEnabled());

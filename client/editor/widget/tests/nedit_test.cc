@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -15,6 +19,7 @@
 
 #include "client/core/tests/message_recorder.h"
 #include "client/editor/model/text_forms.h"
+#include "client/editor/model/work_file.h"
 #include "client/editor/tests/editor_fixtures.h"
 #include "client/editor/widget/edit_settings.h"
 #include "platform/text_encoding.h"
@@ -519,3 +524,246 @@ TEST_F(NEditTest, FontAndColourSettingsReachTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+QInputMethodEvent Composing(const QString& text, int cursor) {
+  return QInputMethodEvent(text, {{QInputMethodEvent::Cursor, cursor, 1, QVariant()}});
+}
+
+QRect InputCaret(NEdit& edit) {
+  return edit.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+}
+
+// Dark pixels of the viewport in |area|.
+int DarkPixels(NEdit& edit, const QRect& area) {
+  QImage image(edit.viewport()->size(), QImage::Format_RGB32);
+  edit.viewport()->render(&image);
+  int dark = 0;
+  for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y)
+    for (int x = area.left(); x <= area.right() && x < image.width(); ++x)
+      dark += qGray(image.pixel(x, y)) < 128;
+  return dark;
+}
+
+}  // namespace
+
+// An input method's composition is drawn at the caret, underlined, and is
+// not in the document; what it commits is stored once, as typing; the input
+// method's caret rectangle follows the caret and the composition's cursor,
+// and the input method is told of each move.
+TEST_F(NEditTest, InputMethodCompositionIsDrawnAtTheCaretAndNotStored) {
+  edit.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+  ASSERT_TRUE(edit.hasFocus());
+  QSignalSpy told(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged);
+  const int column = edit.GetFontMetrics().horizontalAdvance(QLatin1Char('M'));
+  Type("ab");
+  const QRect start = InputCaret(edit);
+  ASSERT_FALSE(start.isEmpty());
+  const QRect free =
+      QRect(edit.CaretRect().topLeft(), QSize(2 * column, 1))
+          .adjusted(0, 0, 0, static_cast<int>(edit.layout().lineHeight()) - 1);
+  const int before = DarkPixels(edit, free.adjusted(2, 0, 0, 0));
+  int toldBefore = told.count();
+
+  // Composing: drawn, not stored, no edit to undo.
+  QInputMethodEvent compose = Composing(QString::fromUtf8("ㅎ"), 1);
+  QCoreApplication::sendEvent(&edit, &compose);
+  QInputMethodEvent compose2 = Composing(QString::fromUtf8("한"), 1);
+  QCoreApplication::sendEvent(&edit, &compose2);
+  EXPECT_EQ(edit.composition(), QString::fromUtf8("한"));
+  EXPECT_EQ(Document(edit)[0], "ab|");
+  EXPECT_EQ(edit.store().GetSentenceLength(1, 0), 2);
+  EXPECT_GT(DarkPixels(edit, free.adjusted(2, 0, 0, 0)), before + 10);
+  // The underline: the composition's bottom row is dark all along.
+  const QRect underline(free.left() + 1, free.bottom(), free.width() - 2, 1);
+  EXPECT_EQ(DarkPixels(edit, underline), underline.width());
+  // The input method's caret stands after the composed syllable.
+  EXPECT_EQ(InputCaret(edit).left(), start.left() + 2 * column);
+  EXPECT_GT(told.count(), toldBefore);
+
+  // The commit is stored once; the composition is gone.
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("한"));
+  QCoreApplication::sendEvent(&edit, &commit);
+  EXPECT_EQ(Document(edit)[0], "ab한|");
+  EXPECT_TRUE(edit.composition().isEmpty());
+  EXPECT_EQ(InputCaret(edit).left(), start.left() + 2 * column);
+
+  // Every move of the caret moves the rectangle and tells the input method.
+  struct Move {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int dx;  // columns from the start
+    int dy;  // lines from the start
+  } moves[] = {
+      {Qt::Key_Home, {}, -2, 0},   {Qt::Key_Right, {}, -1, 0}, {Qt::Key_End, {}, 2, 0},
+      {Qt::Key_Return, {}, -2, 1}, {Qt::Key_Up, {}, -2, 0},
+  };
+  const int line = static_cast<int>(edit.layout().lineHeight());
+  for (const Move& m : moves) {
+    toldBefore = told.count();
+    Key(m.key, m.modifiers);
+    const QRect caret = InputCaret(edit);
+    EXPECT_EQ(caret.left(), start.left() + m.dx * column) << m.key;
+    EXPECT_EQ(caret.top(), start.top() + m.dy * line) << m.key;
+    EXPECT_GT(told.count(), toldBefore) << m.key;
+  }
+  // The surrounding text and the caret in it, as the input method counts.
+  EXPECT_EQ(edit.inputMethodQuery(Qt::ImSurroundingText).toString(),
+            QString::fromUtf8("ab한"));
+  EXPECT_EQ(edit.inputMethodQuery(Qt::ImCursorPosition).toInt(), 0);
+  // Undo sees the committed text only: the split, then the typing.
+  edit.Undo();
+  EXPECT_EQ(Document(edit), (std::vector<std::string>{"ab한|"}));
+}
+
+// An input method that takes back the syllable before the caret (to convert
+// it again) replaces it in the sentence.
+TEST_F(NEditTest, InputMethodReplacesTheTextItNames) {
+  Type("ab");
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("한"));
+  QCoreApplication::sendEvent(&edit, &commit);
+  QInputMethodEvent replace;
+  replace.setCommitString(QString::fromUtf8("韓"), -1, 1);
+  QCoreApplication::sendEvent(&edit, &replace);
+  EXPECT_EQ(Document(edit)[0], "ab韓|");
+  EXPECT_EQ(edit.CaretPosition().column, 2 * 3 + 1);
+}
+
+// Typing is one edit of its sentence: it can be undone, also after the
+// caret went on to another sentence, until another sentence is edited;
+// the caret comes back to the sentence and side.
+TEST_F(NEditTest, TypingCanBeUndoneUntilAnotherSentenceIsEdited) {
+  edit.LoadBilingual(Cp949("--\nOne.\n하나.\n--\nTwo.\n둘.\n"), 0, 0);
+  const std::vector<std::string> loaded = {"One.|하나.", "Two.|둘."};
+  ASSERT_EQ(Document(edit), loaded);
+  struct Case {
+    const char* name;
+    uint16_t side;
+    const char* typed;
+    int backspaces;
+    std::vector<std::string> edited;
+  } cases[] = {
+      {"source", 0, " more", 0, {"One. more|하나.", "Two.|둘."}},
+      {"translation", 1, " 더", 0, {"One.|하나. 더", "Two.|둘."}},
+      {"deleting", 0, "", 2, {"On|하나.", "Two.|둘."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    edit.MoveCaretTo(1, 99, c.side);
+    Type(c.typed);
+    for (int i = 0; i < c.backspaces; ++i) Key(Qt::Key_Backspace);
+    ASSERT_EQ(Document(edit), c.edited);
+    EXPECT_NE(edit.GetUndoKind() & kEditCells, 0);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(edit.CaretPosition().sentence, 2u);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Document(edit), loaded);
+    EXPECT_EQ(edit.CaretPosition().sentence, 1u);
+    EXPECT_EQ(edit.CaretPosition().side, c.side);
+    EXPECT_EQ(edit.GetUndoKind(), 0);
+  }
+  // Editing another sentence ends the first one's edit: the undo takes back
+  // the second only.
+  edit.MoveCaretTo(1, 99, 0);
+  Type("!");
+  edit.MoveCaretTo(2, 99, 0);
+  Type("?");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Document(edit), (std::vector<std::string>{"One.!|하나.", "Two.|둘."}));
+  QSignalSpy beeps(&edit, &NEdit::beeped);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(beeps.count(), 1);
+}
+
+// Text pasted past the document's limits stops there with the paste's own
+// words; a load of the same lines with the load's.  The cells of a side are
+// limited in the page kind of window.
+TEST(NEditLimits, APasteOverTheLimitsSaysSoInItsOwnWords) {
+  constexpr uint16_t kPageStyle =
+      (kEditPaneStyle & ~kStoreKindMask) | kStoreBilingualHtml;
+  const struct {
+    const char* name;
+    uint16_t style;
+    int lines;
+    int length;
+    bool paste;
+    const char* message;
+  } cases[] = {
+      {"sentences", kEditPaneStyle, 10001, 1, true,
+       "붙이기 중에 문장 수가 9,999 문을 넘었습니다."},
+      {"cells", kPageStyle, 80, 1000, true, "붙이기 중에 편집기 제한 값을 넘었습니다."},
+      {"sentences, loaded", kEditPaneStyle, 10001, 1, false,
+       "텍스트 읽기 중에 문장 수가 9,999 문을 넘었습니다."},
+      {"cells, loaded", kPageStyle, 80, 1000, false,
+       "텍스트 읽기 중에 편집기 제한값을 넘었습니다."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageRecorder messages;
+    NEdit edit(c.style, 9104);
+    std::string text;
+    for (int i = 0; i < c.lines; ++i) text += std::string(c.length, 'x') + "\r\n";
+    QSignalSpy beeps(&edit, &NEdit::beeped);
+    if (c.paste) {
+      // Lines of one side, as a copy of whole source sides puts them.
+      auto* data = new QMimeData;
+      data->setText(QString::fromStdString(text));
+      data->setData(QString::fromLatin1(NEdit::kClipFormat), QByteArray("\0\0", 2));
+      QGuiApplication::clipboard()->setMimeData(data);
+      edit.Paste();
+    } else {
+      edit.LoadLines(text, 0, 0);
+    }
+    EXPECT_GE(beeps.count(), 1);
+    ASSERT_FALSE(messages.status.isEmpty());
+    EXPECT_EQ(messages.status.last().trimmed(), QString::fromUtf8(c.message));
+    EXPECT_GT(edit.store().GetSentenceCount(), 1u);
+  }
+}
+
+// A copy of whole sentences checks the text it wrote against the sizes of
+// the sides: a side that came out short (a cell that reads as the end of the
+// text) is told with both sizes.
+TEST_F(NEditTest, ACopyThatComesOutShortSaysSo) {
+  edit.LoadBilingual(Cp949("--\nabc\n가나\n--\nde\n다\n"), 0, 0);
+  edit.SelectSentenceRange(1, 2, 0);
+  EXPECT_EQ(edit.Copy(), 40062);
+  EXPECT_TRUE(messages.boxes.isEmpty());
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("abc\r\nde\r\n"));
+  CellString cells = editor_fixtures::Cells("abc");
+  CellInfo nul;
+  nul.cell = 0;
+  ASSERT_GE(cells.SetCellInfoAt(2, nul), 0);
+  ASSERT_GE(edit.SetSentenceCells(1, cells, 0), 0);
+  edit.SelectSentenceRange(1, 2, 0);
+  EXPECT_EQ(edit.Copy(), 40062);
+  // 1 + (3 + 2) + (2 + 2) bytes were due; "a", CR LF, "de", CR LF and the
+  // NUL were written.
+  EXPECT_EQ(messages.boxes, QStringList{QString::fromUtf8("i 복사시 체크 에러\n10 : 8")});
+}
+
+// A window whose work file cannot be made says so once and edits without it.
+TEST(NEditWorkFile, AWindowWithoutItsWorkFileSaysSoAndStillEdits) {
+  MessageRecorder messages;
+  QTemporaryDir dir;
+  const QString notAFolder = dir.filePath(QStringLiteral("file"));
+  QFile file(notAFolder);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  SetWorkFileFolder(QFile::encodeName(notAFolder).constData());
+  {
+    NEdit edit(kEditPaneStyle, 9103);
+    edit.ResetDocument(0);
+    EXPECT_EQ(messages.boxes.size(), 1);
+    ASSERT_FALSE(messages.boxes.isEmpty());
+    EXPECT_TRUE(messages.boxes.first().contains(QString::fromUtf8("작업 파일")));
+    EXPECT_EQ(edit.model().work, nullptr);
+    edit.LoadBilingual(Cp949("--\nThe cat.\n고양이.\n"), 0, 0);
+    EXPECT_EQ(Document(edit), (std::vector<std::string>{"The cat.|고양이."}));
+  }
+  SetWorkFileFolder("");
+}

@@ -137,7 +137,7 @@ TEST_F(CheckDialogTest, WalksThroughEachFindingAndEditsTheDocument) {
 TEST_F(CheckDialogTest, HandEditingIsTakenOverWhole) {
   const int r = Check("A apple fell.", {[](CheckDialog& d) {
                         QTest::keyClicks(d.sentence_box(), "Big");
-                        EXPECT_EQ(d.replace_button()->text().toStdString(), "編集(&A)");
+                        EXPECT_EQ(d.replace_button()->text().toStdString(), "편집(&A)");
                         EXPECT_FALSE(d.candidate_list()->isEnabled());
                         EXPECT_FALSE(d.delete_button()->isEnabled());
                         QTest::mouseClick(d.replace_button(), Qt::LeftButton);
@@ -160,7 +160,7 @@ TEST_F(CheckDialogTest, AccessKeyOfADisabledButtonTypesNothing) {
           EXPECT_EQ(d.replace_button()->text().toStdString(), "바꾸기(&A)");
           // Typing without Alt still edits by hand.
           QTest::keyClick(d.sentence_box(), Qt::Key_X);
-          EXPECT_EQ(d.replace_button()->text().toStdString(), "編集(&A)");
+          EXPECT_EQ(d.replace_button()->text().toStdString(), "편집(&A)");
           QTest::mouseClick(d.skip_button(), Qt::LeftButton);
         }});
   EXPECT_EQ(edit_.toPlainText().toStdString(), "The the cat sat.");
@@ -248,8 +248,8 @@ TEST_F(CheckDialogTest, RuleStatusSwitchesARuleForThisRunOrForGood) {
     if (c.dialogs > 1) acts.push_back(Click(&CheckDialog::skip_button));
     EXPECT_EQ(Check("I ate a apple. She has a egg.", acts), kDone);
     EXPECT_EQ(seen_.size(), c.dialogs);
-    EXPECT_EQ(type, "Word use");
-    EXPECT_EQ(name, "A or an");
+    EXPECT_EQ(type, "단어 사용");
+    EXPECT_EQ(name, "a와 an");
     EXPECT_EQ(status, "0  0");
     EXPECT_TRUE(long_term_shown);
     EXPECT_EQ(ReadFile(folder_.Path("sys/genpfjpa.dat")), c.stored);
@@ -304,9 +304,9 @@ TEST_F(CheckDialogTest, GroupShowsItsAlternativesAndActsOnTheChosenOne) {
          EXPECT_TRUE(d.alternative_box(0)->isVisibleTo(&d));
          EXPECT_TRUE(d.alternative_box(1)->isVisibleTo(&d));
          EXPECT_EQ(d.alternative_box(0)->toPlainText().toStdString(),
-                   "The word is not in the dictionary.");
+                   "사전에 없는 단어입니다.");
          EXPECT_EQ(d.alternative_box(1)->toPlainText().toStdString(),
-                   "Use \"an\" before a vowel sound and \"a\" before a consonant sound.");
+                   "모음 소리 앞에는 \"an\", 자음 소리 앞에는 \"a\"를 씁니다.");
          EXPECT_TRUE(d.alternative_button(0)->isChecked());
          EXPECT_EQ(d.sentence_box()->textCursor().selectedText().toStdString(), "teh");
          EXPECT_EQ(d.candidate_list()->item(0)->text().toStdString(), "the");
@@ -325,8 +325,8 @@ TEST_F(CheckDialogTest, GroupShowsItsAlternativesAndActsOnTheChosenOne) {
          EXPECT_TRUE(d.message_box()->isVisibleTo(&d));
          EXPECT_FALSE(d.alternative_box(0)->isVisibleTo(&d));
          EXPECT_EQ(d.message_box()->toPlainText().toStdString(),
-                   "The word is not in the dictionary and use \"an\" before a vowel "
-                   "sound and \"a\" before a consonant sound.");
+                   "사전에 없는 단어입니다. 모음 소리 앞에는 \"an\", 자음 소리 앞에는 "
+                   "\"a\"를 씁니다.");
          EXPECT_EQ(d.sentence_box()->textCursor().selectedText().toStdString(),
                    "teh dog with a");
          ASSERT_EQ(d.candidate_list()->count(), 1);

@@ -28,6 +28,9 @@ struct HttpAnswer {
   QByteArray body;
   QByteArray location;  // for a redirect
   bool never = false;   // read the request, answer nothing
+  // Announce twice the body's length, send the body, keep the connection
+  // open: the page stays half fetched.
+  bool half = false;
   // "user:password": a request without this Basic login gets a 401.
   QByteArray basic_login;
 };
@@ -75,6 +78,12 @@ class LoopbackHttpServer : public QObject {
           "Content-Type: text/html\r\nContent-Length: 14\r\n"
           "Connection: close\r\n\r\n<h1>Login</h1>");
       socket->disconnectFromHost();
+      return;
+    }
+    if (answer.half) {
+      socket->write("HTTP/1.1 200 X\r\nContent-Type: " + answer.content_type +
+                    "\r\nContent-Length: " + QByteArray::number(answer.body.size() * 2) +
+                    "\r\n\r\n" + answer.body);
       return;
     }
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\n";

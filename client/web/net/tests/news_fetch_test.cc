@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "client/web/net/testing/loopback_servers.h"
 #include "client/web/net/tests/qt_app.h"
 
@@ -62,6 +64,61 @@ TEST(NewsFetch, FailuresGiveNoArticle) {
                                 &article, &error));
   EXPECT_FALSE(
       FetchNewsArticle("127.0.0.1", server.port(), "bad%0Aid", limits, &article, &error));
+}
+
+// A greeting that never ends its line is read to its cap, not without end.
+TEST(NewsFetch, AnEndlessGreetingStopsAtItsCap) {
+  TestApp();
+  QTcpServer server;
+  server.listen(QHostAddress::LocalHost, 0);
+  QByteArray flood(256 * 1024, 'x');
+  QObject::connect(&server, &QTcpServer::newConnection, [&] {
+    while (QTcpSocket* socket = server.nextPendingConnection()) {
+      socket->setParent(&server);
+      for (int i = 0; i < 8; ++i) socket->write(flood);
+    }
+  });
+  NewsLimits limits;
+  limits.timeout_ms = 5000;
+  QByteArray article;
+  QString error;
+  EXPECT_FALSE(FetchNewsArticle("127.0.0.1", server.serverPort(), "m1@b.test", limits,
+                                &article, &error));
+  EXPECT_EQ("the greeting is too long", error.toStdString());
+}
+
+// The program's quitting ends the fetch at once: no half article is taken.
+TEST(NewsFetch, AFetchEndedByTheProgramsQuittingGivesNoArticle) {
+  TestApp();
+  QTcpServer server;
+  server.listen(QHostAddress::LocalHost, 0);
+  QObject::connect(&server, &QTcpServer::newConnection, [&] {
+    while (QTcpSocket* socket = server.nextPendingConnection()) {
+      socket->setParent(&server);
+      socket->write("200 ready\r\n");
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+        socket->readAll();
+        socket->write("220 0 <m1@b.test>\r\nThe first half.\r\n");
+      });
+    }
+  });
+  NewsLimits limits;
+  limits.timeout_ms = 20000;
+  bool ok = true;
+  bool fetched = false;
+  QByteArray article;
+  QString error;
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(300, [] { QCoreApplication::quit(); });
+    ok = FetchNewsArticle("127.0.0.1", server.serverPort(), "m1@b.test", limits, &article,
+                          &error);
+    fetched = true;
+  });
+  QCoreApplication::exec();
+  ASSERT_TRUE(fetched);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(article.isEmpty());
+  EXPECT_EQ("the fetch was interrupted", error.toStdString());
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <utility>
 #include <vector>
 
@@ -90,11 +94,12 @@ TEST_F(PageFetchTest, LocalFilesAndAddressesThatAreNoPages) {
   std::string out = folder_.Path("out.html");
   FetchResult r =
       FetchPage("file://" + QString::fromStdString(folder_.Path("local.html")),
-                QString::fromStdString(out), {});
+                QString::fromStdString(out), {}, {}, Reach::kUser);
   ASSERT_EQ(FetchStatus::kOk, r.status);
   EXPECT_EQ("<p>Local.</p>", Read(out));
   EXPECT_EQ(FetchStatus::kFileError,
-            FetchPage("file:///no/such/file.html", QString::fromStdString(out + "2"), {})
+            FetchPage("file:///no/such/file.html", QString::fromStdString(out + "2"), {},
+                      {}, Reach::kUser)
                 .status);
   for (const char* url : {"ftp://127.0.0.1/x", "mailto:a@b", "http://", "not a url"}) {
     EXPECT_EQ(FetchStatus::kBadUrl,
@@ -112,6 +117,99 @@ TEST_F(PageFetchTest, LocalFilesAndAddressesThatAreNoPages) {
             FetchPage("http://127.0.0.1:" + QString::number(port) + "/",
                       QString::fromStdString(folder_.Path("refused.html")), {})
                 .status);
+}
+
+// A local file is read only for the user's own address or a local page's
+// frame, and only through the checked road: a pipe or a device never makes
+// the fetch wait or read without end, a page's link is not followed, and the
+// cap holds.
+TEST_F(PageFetchTest, LocalFilesByWhoNamedThem) {
+  test_files::WriteFile(folder_.Path("local.html"), "<p>Local.</p>");
+  test_files::WriteFile(folder_.Path("big.html"), std::string(5000, 'x'));
+  ASSERT_EQ(0, ::mkfifo(folder_.Path("fifo").c_str(), 0600));
+  ASSERT_EQ(0, ::symlink(folder_.Path("local.html").c_str(),
+                         folder_.Path("link.html").c_str()));
+  auto at = [this](const char* name) {
+    return "file://" + QString::fromStdString(folder_.Path(name));
+  };
+  const struct {
+    QString url;
+    Reach reach;
+    FetchStatus status;
+  } cases[] = {
+      {at("local.html"), Reach::kUser, FetchStatus::kOk},
+      {at("local.html"), Reach::kLocalPage, FetchStatus::kOk},
+      {at("local.html"), Reach::kRemotePage, FetchStatus::kBadUrl},
+      {"file:///etc/passwd", Reach::kRemotePage, FetchStatus::kBadUrl},
+      {"FILE:///dev/zero", Reach::kRemotePage, FetchStatus::kBadUrl},
+      {"file:///dev/zero", Reach::kUser, FetchStatus::kFileError},
+      {at("fifo"), Reach::kUser, FetchStatus::kFileError},
+      {at("fifo"), Reach::kLocalPage, FetchStatus::kFileError},
+      {at("big.html"), Reach::kUser, FetchStatus::kTooLarge},
+      // A person's own name may be a link to a page; a page's may not.
+      {at("link.html"), Reach::kUser, FetchStatus::kOk},
+      {at("link.html"), Reach::kLocalPage, FetchStatus::kFileError},
+      {"file://server/share/a.html", Reach::kUser, FetchStatus::kBadUrl},
+      {"data:text/html,<p>x</p>", Reach::kUser, FetchStatus::kBadUrl},
+      {"javascript:alert(1)", Reach::kUser, FetchStatus::kBadUrl},
+  };
+  FetchLimits limits;
+  limits.max_bytes = 4096;
+  for (const auto& c : cases) {
+    std::string out = folder_.Path("out.html");
+    FetchResult r = FetchPage(c.url, QString::fromStdString(out), limits, {}, c.reach);
+    EXPECT_EQ(c.status, r.status) << c.url.toStdString();
+    if (c.status == FetchStatus::kOk) {
+      EXPECT_EQ("<p>Local.</p>", Read(out)) << c.url.toStdString();
+    } else {
+      EXPECT_FALSE(QFile::exists(QString::fromStdString(out))) << c.url.toStdString();
+    }
+    QFile::remove(QString::fromStdString(out));
+  }
+  // The reason of a refused file is kept for the message.
+  FetchResult r = FetchPage(at("fifo"), QString::fromStdString(folder_.Path("o.html")),
+                            limits, {}, Reach::kUser);
+  EXPECT_EQ(named_file::Error::kNotRegular, r.file_error);
+}
+
+// The page's file is opened without following a link planted at its name.
+TEST_F(PageFetchTest, TheOutputIsNeverWrittenThroughALink) {
+  test_files::ScratchFolder outside("page-fetch-outside");
+  test_files::WriteFile(folder_.Path("local.html"), "<p>Local.</p>");
+  std::string out = folder_.Path("out.html");
+  ASSERT_EQ(0, ::symlink(outside.Path("planted.html").c_str(), out.c_str()));
+  for (const QString& url :
+       {QString::fromUtf8(server_.Url("/page.html")),
+        "file://" + QString::fromStdString(folder_.Path("local.html"))}) {
+    FetchResult r = FetchPage(url, QString::fromStdString(out), {}, {}, Reach::kUser);
+    EXPECT_EQ(FetchStatus::kFileError, r.status) << url.toStdString();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(outside.Path("planted.html"))))
+        << url.toStdString();
+  }
+}
+
+// A termination signal ends the program's event loops, the fetch's own
+// included: what came until then is no page.
+TEST_F(PageFetchTest, AFetchEndedByTheProgramsQuittingIsNoPage) {
+  HttpAnswer half{200, "text/html", "<p>The first half.</p>"};
+  half.half = true;
+  server_.Set("/half.html", half);
+  std::string out = folder_.Path("half.html");
+  FetchLimits limits;
+  limits.timeout_ms = 20000;
+  FetchResult r;
+  bool fetched = false;
+  // The fetch runs inside the program's loop, as in vorn, and the program
+  // quits while the page is half there.
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(300, [] { QCoreApplication::quit(); });
+    r = FetchPage(server_.Url("/half.html"), QString::fromStdString(out), limits);
+    fetched = true;
+  });
+  QCoreApplication::exec();
+  ASSERT_TRUE(fetched);
+  EXPECT_EQ(FetchStatus::kIncomplete, r.status);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
 }
 
 TEST_F(PageFetchTest, APageThatWantsALoginAsksForIt) {

@@ -1,14 +1,16 @@
-// Writes the seed inputs of the server's fuzz targets: edit files of sound
-// records for the dump, and sequences of calls a client makes for the
-// server-method fuzzer.
-
-#include <gtest/gtest.h>
+// server_fuzz_seeds <root>: writes the seed inputs of the server's fuzz
+// targets into <root>/<fuzz target>: edit files of sound records for the
+// dump, and sequences of calls a client makes for the server-method fuzzer.
 
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/tests/test_files.h"
+#include "platform/fuzz_seeds.h"
+#include "platform/process_scratch.h"
 #include "platform/text_encoding.h"
 #include "server/edit_file_dump.h"
 #include "server/fuzz/server_call_input.h"
@@ -19,35 +21,35 @@ namespace {
 using edit_file_fixture::Record;
 using server_call_input::Writer;
 
-std::string AsString(const std::vector<uint8_t>& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
-
 // The dump fuzzer reads records numbered 0, 1, 2, ... each as a length byte
 // and its bytes.  Each seed is checked to dump as an edit file first.
-TEST(ServerFuzzSeeds, EditFilesOfSoundRecords) {
-  test_files::ScratchFolder scratch("edit-seeds");
+bool WriteEditFiles(const std::filesystem::path& folder) {
   const std::vector<std::vector<std::string>> files = {
       {Record("The dog ran.", text_encoding::Cp949("개가 달렸다."))},
       {Record("First.", "One."), Record("Gone.", "x", kEditRecordDeleted),
        Record("Third.", "")},
       {Record("", ""), Record("a", "b"), Record(std::string(200, 'w'), "long")},
   };
-  auto dir = test_files::FuzzSeedFolder("fuzz_edit_file_dump");
+  std::string base = process_scratch::Path("server_fuzz_seeds", "doc");
+  std::string dumped = process_scratch::Path("server_fuzz_seeds", "out.txt");
+  bool ok = true;
   for (size_t f = 0; f < files.size(); ++f) {
     std::vector<std::pair<int32_t, std::string>> numbered;
     std::string input;
     for (size_t r = 0; r < files[f].size(); ++r) {
-      ASSERT_LT(files[f][r].size(), 256u);
+      // The fuzzer gives each record's length in one byte.
+      ok &= fuzz_seeds::Check(files[f][r].size() < 256, "a record over 255 bytes");
       numbered.emplace_back(static_cast<int32_t>(r), files[f][r]);
       input += static_cast<char>(files[f][r].size());
       input += files[f][r];
     }
-    std::string base = scratch.Path("doc");
-    ASSERT_EQ(0, edit_file_fixture::Write(base, numbered));
-    ASSERT_EQ(0, DumpEdtFile((base + ".edt").c_str(), scratch.Path("out.txt").c_str()));
-    test_files::WriteFile(dir / ("records_" + std::to_string(f)), input);
+    std::string name = "records_" + std::to_string(f);
+    ok &= fuzz_seeds::Check(edit_file_fixture::Write(base, numbered) == 0 &&
+                                DumpEdtFile((base + ".edt").c_str(), dumped.c_str()) == 0,
+                            name + " does not dump as an edit file") &&
+          fuzz_seeds::Write(folder / name, input);
   }
+  return ok;
 }
 
 // Sequences of calls a client makes; session 1 is the first the input opens.
@@ -85,7 +87,7 @@ Writer& Queue(Writer& w, const std::string& text, int32_t command) {
       command);
 }
 
-TEST(ServerFuzzSeeds, CallsOfAClient) {
+bool WriteCallsOfAClient(const std::filesystem::path& folder) {
   std::vector<Writer> seeds;
 
   // The dictionary methods on a new writable dictionary.
@@ -199,14 +201,24 @@ TEST(ServerFuzzSeeds, CallsOfAClient) {
       .Number(0);
   seeds.push_back(paths);
 
-  auto dir = test_files::FuzzSeedFolder("fuzz_server_methods");
+  bool ok = true;
   for (size_t i = 0; i < seeds.size(); ++i) {
-    // Every call of a seed is read back as the method it was written as.
+    // Every seed is read back as opening a session first.
     const std::vector<uint8_t>& bytes = seeds[i].bytes();
     server_call_input::Reader in(bytes.data(), bytes.size());
-    ASSERT_EQ(63, in.Method()) << i;
-    test_files::WriteFile(dir / ("calls_" + std::to_string(i)), AsString(bytes));
+    std::string name = "calls_" + std::to_string(i);
+    ok &= fuzz_seeds::Check(in.Method() == 63, name + " does not open a session first") &&
+          fuzz_seeds::Write(folder / name, std::string(bytes.begin(), bytes.end()));
   }
+  return ok;
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  static const fuzz_seeds::SeedSet kSets[] = {
+      {"fuzz_edit_file_dump", WriteEditFiles},
+      {"fuzz_server_methods", WriteCallsOfAClient},
+  };
+  return fuzz_seeds::Main(argc, argv, kSets, std::size(kSets));
+}

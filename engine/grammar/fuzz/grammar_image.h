@@ -1,20 +1,19 @@
-// A small grammar file assembled row by row, for tests that load it whole or
-// damage one field of it.
+// A small grammar file assembled row by row: the tests load it whole or
+// damage one field of it, and engine_fuzz_seeds writes it and damaged
+// variants of it as seeds of fuzz_grammar_file.
 
-#ifndef VELL_ENGINE_GRAMMAR_TESTS_GRAMMAR_FIXTURE_H_
-#define VELL_ENGINE_GRAMMAR_TESTS_GRAMMAR_FIXTURE_H_
+#ifndef VELL_ENGINE_GRAMMAR_FUZZ_GRAMMAR_IMAGE_H_
+#define VELL_ENGINE_GRAMMAR_FUZZ_GRAMMAR_IMAGE_H_
 
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "lexicon/grammar/grammar_format.h"
-#include "platform/tests/test_files.h"
 #include "platform/text_encoding.h"
 
-namespace grammar_fixture {
+namespace grammar_image {
 
 using namespace grammar_format;
 
@@ -193,8 +192,6 @@ inline Image MakeImage() {
   return g;
 }
 
-using test_files::WriteFile;
+}  // namespace grammar_image
 
-}  // namespace grammar_fixture
-
-#endif  // VELL_ENGINE_GRAMMAR_TESTS_GRAMMAR_FIXTURE_H_
+#endif  // VELL_ENGINE_GRAMMAR_FUZZ_GRAMMAR_IMAGE_H_

@@ -1,18 +1,40 @@
-// Writes the seed inputs of the token synthesizer fuzzer.
+// Seeds of the look-up pass's fuzz targets.
 
-#include <gtest/gtest.h>
-
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "lexicon/fuzz/seeds.h"
 #include "lexicon/lookup/fuzz/synth_token_fuzz_input.h"
-#include "platform/tests/test_files.h"
+#include "platform/fuzz_seeds.h"
 #include "platform/text_encoding.h"
 
-namespace {
+namespace lexicon_seeds {
 
-TEST(SynthTokenFuzzSeedsTest, WritesTokens) {
+// An options byte, then a sentence (see fuzz_lookup_sentence.cc).
+bool WriteLookUpSentences(const std::filesystem::path& folder) {
+  const std::vector<std::pair<uint8_t, std::string>> seeds = {
+      {0x0C, "He said \"yes\"."},
+      {0x08, "'Tis the dogs' bone."},
+      {0x0C, "John's apple is new."},
+      {0x2C, "new york city etc."},
+      {0x0C, "===== (x) f(x) ====x"},
+      {0x4D, "Apple, U.S. and well-known... run away?"},
+      {0x0C, "I don't know -- 3.5 kg on Jan. 3, 1999."},
+      {0x1C, "the the the the the the"},
+      {0x8C, text_encoding::Cp949("책 \"x\" 'a' (책) [x] {y} ``z'' ")},
+  };
+  bool ok = true;
+  for (size_t i = 0; i < seeds.size(); ++i) {
+    ok &= fuzz_seeds::Write(folder / ("sentence_" + std::to_string(i)),
+                            static_cast<char>(seeds[i].first) + seeds[i].second);
+  }
+  return ok;
+}
+
+bool WriteSynthTokens(const std::filesystem::path& folder) {
   using synth_token_fuzz::Input;
   using synth_token_fuzz::kFallback;
   using synth_token_fuzz::kFirstWord;
@@ -40,10 +62,11 @@ TEST(SynthTokenFuzzSeedsTest, WritesTokens) {
       Input(63, kFallback, 0, "Re-enable"),
       Input(63, kFallback, 0, "iio: x"),
   };
-  std::filesystem::path dir = test_files::FuzzSeedFolder("fuzz_synth_token");
+  bool ok = true;
   for (size_t i = 0; i < seeds.size(); ++i) {
-    test_files::WriteFile(dir / ("token_" + std::to_string(i)), seeds[i]);
+    ok &= fuzz_seeds::Write(folder / ("token_" + std::to_string(i)), seeds[i]);
   }
+  return ok;
 }
 
-}  // namespace
+}  // namespace lexicon_seeds

@@ -1,18 +1,19 @@
-// Writes the seed corpus of the special-expression fuzz target: an options
-// byte, then a text (see engine/special/fuzz/fuzz_special_expr.cc).
+// Seeds of the special-expression fuzz target: an options byte, then a text
+// (see fuzz_special_expr.cc).
 
-#include <gtest/gtest.h>
-
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/tests/test_files.h"
+#include "engine/fuzz/seeds.h"
+#include "platform/fuzz_seeds.h"
 #include "platform/text_encoding.h"
 
-namespace {
+namespace engine_seeds {
 
-TEST(SpecialExprSeeds, WritesExpressionsAsSeeds) {
+bool WriteSpecialExpressions(const std::filesystem::path& folder) {
   const std::vector<std::pair<uint8_t, std::string>> seeds = {
       {0x00, "12 May 1999 was"},
       {0x00, "Monday, May 12, 1999."},
@@ -31,11 +32,12 @@ TEST(SpecialExprSeeds, WritesExpressionsAsSeeds) {
       {0x08, "21st twenty-first three fifths"},
       {0x00, "001-001-001-001-001-001-001-001-001-001-001-001"},
   };
-  std::filesystem::path dir = test_files::FuzzSeedFolder("fuzz_special_expr");
+  bool ok = true;
   for (size_t i = 0; i < seeds.size(); ++i) {
-    test_files::WriteFile(dir / ("expression_" + std::to_string(i)),
-                          static_cast<char>(seeds[i].first) + seeds[i].second);
+    ok &= fuzz_seeds::Write(folder / ("expression_" + std::to_string(i)),
+                            static_cast<char>(seeds[i].first) + seeds[i].second);
   }
+  return ok;
 }
 
-}  // namespace
+}  // namespace engine_seeds

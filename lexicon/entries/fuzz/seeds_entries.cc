@@ -1,7 +1,4 @@
-// Writes entry lines of every kind as the seed corpus of the entry line fuzzer,
-// each checked to parse first.
-
-#include <gtest/gtest.h>
+// Seeds of the entry text's fuzz targets, each checked to parse first.
 
 #include <filesystem>
 #include <iterator>
@@ -10,17 +7,16 @@
 #include <vector>
 
 #include "lexicon/entries/entry_text.h"
-#include "lexicon/entries/tests/entry_text_fixture.h"
+#include "lexicon/fuzz/seeds.h"
 #include "lexicon/inflection/english_inflection.h"
-#include "platform/tests/test_files.h"
+#include "platform/fuzz_seeds.h"
+#include "platform/text_encoding.h"
 
-namespace {
+namespace lexicon_seeds {
 
-using dict_fixture::Cp;
-
-class EntryLineSeedsTest : public entry_fixture::EntryTextTest {};
-
-TEST_F(EntryLineSeedsTest, WritesParsingLinesAsSeeds) {
+// Entry lines of every kind.
+bool WriteEntryLines(const std::filesystem::path& folder) {
+  if (!LoadLexicalTables()) return false;
   const std::vector<std::string> lines = {
       "book:책",
       "run(v,9804,ran):달리다::[SV]",
@@ -35,22 +31,25 @@ TEST_F(EntryLineSeedsTest, WritesParsingLinesAsSeeds) {
       "call(v):부르다:P:[OC][OW]",
       "x(v,,a,b):가다",
   };
-  std::filesystem::path dir = test_files::FuzzSeedFolder("fuzz_entry_line");
+  bool ok = true;
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::string line = Cp(lines[i].c_str());
+    std::string line = text_encoding::Cp949(lines[i]);
     EntryLineMemory memory = {};
     auto parsed = std::make_unique<ParsedEntry>();
-    ASSERT_EQ(0, ParseEntryLine(line.c_str(), parsed.get(), &memory, true, false))
-        << lines[i];
-    test_files::WriteFile(dir / ("line_" + std::to_string(i)), line);
+    ok &= fuzz_seeds::Check(
+              ParseEntryLine(line.c_str(), parsed.get(), &memory, true, false) == 0,
+              "the entry line does not parse: " + lines[i]) &&
+          fuzz_seeds::Write(folder / ("line_" + std::to_string(i)), line);
   }
+  return ok;
 }
 
 // The entry text fuzzer reads a text, inflection codes and irregular forms,
 // separated by NUL bytes: a headword and its forms as entries give them, and
 // the text of a whole line and a Korean translation for the scanner and the
 // inflection classes.
-TEST_F(EntryLineSeedsTest, WritesEntryTextsAsSeeds) {
+bool WriteEntryTexts(const std::filesystem::path& folder) {
+  if (!LoadLexicalTables()) return false;
   struct Seed {
     const char* text;
     const char* pos;  // for the check of the codes; "" for none
@@ -67,20 +66,24 @@ TEST_F(EntryLineSeedsTest, WritesEntryTextsAsSeeds) {
       {"공부하다", "", "", ""},
       {"조용한", "", "", ""},
   };
-  std::filesystem::path dir = test_files::FuzzSeedFolder("fuzz_entry_text");
+  bool ok = true;
   for (size_t i = 0; i < std::size(seeds); ++i) {
     const Seed& seed = seeds[i];
-    if (seed.pos[0] != '\0') {
-      ASSERT_EQ(0, CheckInflectionCodes(seed.pos, seed.codes, seed.irregular))
-          << seed.text;
+    if (seed.pos[0] != '\0' &&
+        !fuzz_seeds::Check(
+            CheckInflectionCodes(seed.pos, seed.codes, seed.irregular) == 0,
+            std::string("the inflection codes do not hold: ") + seed.text)) {
+      ok = false;
+      continue;
     }
-    std::string input = Cp(seed.text);
+    std::string input = text_encoding::Cp949(seed.text);
     input += '\0';
     input += seed.codes;
     input += '\0';
     input += seed.irregular;
-    test_files::WriteFile(dir / ("text_" + std::to_string(i)), input);
+    ok &= fuzz_seeds::Write(folder / ("text_" + std::to_string(i)), input);
   }
+  return ok;
 }
 
-}  // namespace
+}  // namespace lexicon_seeds

@@ -1,18 +1,17 @@
-// Writes the seed inputs of the Korean word-form fuzzer.
-
-#include <gtest/gtest.h>
+// Seeds of the Korean word-form fuzz target.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/fuzz/seeds.h"
 #include "engine/korean/fuzz/korean_forms_fuzz_input.h"
-#include "platform/tests/test_files.h"
+#include "platform/fuzz_seeds.h"
 #include "platform/text_encoding.h"
 
-namespace {
+namespace engine_seeds {
 
-TEST(KoreanFormsFuzzSeedsTest, WritesWords) {
+bool WriteKoreanForms(const std::filesystem::path& folder) {
   using korean_forms_fuzz::Input;
   using text_encoding::Cp949;
   const std::vector<std::string> seeds = {
@@ -31,9 +30,10 @@ TEST(KoreanFormsFuzzSeedsTest, WritesWords) {
       Input(19, 13, 0x2000, 0, 0, 2, Cp949("살"), Cp949("와")),
       Input(25, 1, 0, 0, 0, 1, "ab\x81"),
   };
-  std::filesystem::path dir = test_files::FuzzSeedFolder("fuzz_korean_forms");
+  bool ok = true;
   for (size_t i = 0; i < seeds.size(); ++i)
-    test_files::WriteFile(dir / ("word_" + std::to_string(i)), seeds[i]);
+    ok &= fuzz_seeds::Write(folder / ("word_" + std::to_string(i)), seeds[i]);
+  return ok;
 }
 
-}  // namespace
+}  // namespace engine_seeds
