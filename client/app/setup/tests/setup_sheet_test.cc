@@ -266,7 +266,11 @@ TEST_F(SetupSheetTest, ANewDictionaryIsNamedInTheOpenDialog) {
     } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
       if (!typed) {
         typed = true;
-        files->selectFile(dir_.filePath("mywords"));
+        // Typed into the name field, as a user does: selectFile() waits
+        // for the folder's listing, which may not have come yet.
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nullptr, name);
+        name->setText(dir_.filePath("mywords"));
         static_cast<QDialog*>(files)->accept();
       } else {
         files->reject();
