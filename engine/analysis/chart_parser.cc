@@ -155,6 +155,16 @@ struct NextNeeds {
   int8_t count;
   uint16_t bits[kMaxNextNeeds];
 };
+// The same needs as one test for the sift: the bits of the needs in word
+// |word| of categories_present when they all fall in one word (most rules
+// need one category there); kSiftAnything for kNextAnything, kSiftSpread
+// for needs spread over several words (next_needs is asked then).
+constexpr int32_t kSiftAnything = -1;
+constexpr int32_t kSiftSpread = -2;
+struct SiftKey {
+  uint64_t bits;
+  int32_t word;
+};
 struct SpanSlot {
   uint32_t stamp;  // the group's turn that wrote it
   int16_t edge;    // the first of the chain through next_of_span
@@ -271,6 +281,7 @@ struct Parser {
   // rule has a marker (see match_may_repeat).  Derived from the rules of
   // load |next_generation|.
   NextNeeds next_needs[kMaxRuleRows];
+  SiftKey sift_keys[kMaxRuleRows];
   bool rule_has_marker[kMaxRuleRows];
   uint32_t next_generation = 0;
 };
@@ -1329,6 +1340,17 @@ void KeyNextNeeds(Parser* p, int r) {
     needs.bits[count++] = static_cast<uint16_t>(need);
   }
   needs.count = count;
+  SiftKey& key = p->sift_keys[r];
+  key = {0, count == kNextAnything ? kSiftAnything : 0};
+  for (int i = 0; i < count; ++i) {
+    const int word = needs.bits[i] / 64;
+    if (i > 0 && word != key.word) {
+      key = {0, kSiftSpread};
+      break;
+    }
+    key.word = word;
+    key.bits |= 1ull << (needs.bits[i] % 64);
+  }
 }
 
 // Derives next_needs and rule_has_marker from the rules as loaded.
@@ -1352,15 +1374,21 @@ void KeyNextElements(Parser* p) {
 // when the group holds nothing of any category that it needs there.
 // |near_end| is end >= p.group_count - 1 and |present| the categories of
 // group |end| (unread when near_end), both fixed for a constituent's rules.
+// The first is the answer when the rule may end behind its first
+// constituent or when the rule's needs are not known there.
+bool SecondMayMatch(const Parser& p, int r, int end) {
+  const GrammarRuleTables& rules = Rules();
+  const RuleRow& rule = rules.rules[r];
+  return rule.element_count <= 1 ||
+         MayMatchAt(p, rules.elements[rule.first_element + 1], end);
+}
+
 bool NextMayMatch(const Parser& p, int r, int end, bool near_end,
                   const uint64_t* present) {
+  const SiftKey& key = p.sift_keys[r];
+  if (key.word >= 0 && !near_end) return (present[key.word] & key.bits) != 0;
   const NextNeeds& needs = p.next_needs[r];
-  if (needs.count == kNextAnything || near_end) {
-    const GrammarRuleTables& rules = Rules();
-    const RuleRow& rule = rules.rules[r];
-    return rule.element_count <= 1 ||
-           MayMatchAt(p, rules.elements[rule.first_element + 1], end);
-  }
+  if (needs.count == kNextAnything || near_end) return SecondMayMatch(p, r, end);
   for (int i = 0; i < needs.count; ++i) {
     const unsigned bit = needs.bits[i];
     if ((present[bit / 64] >> (bit % 64) & 1) != 0) return true;
