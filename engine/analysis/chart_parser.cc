@@ -271,9 +271,13 @@ struct Parser {
   // equal only when the rule has a marker (a taken run and a skipped one may
   // leave the same children); without one they differ where their searches
   // part.  So a match is looked for among the alternatives made since
-  // |match_first_alternative|, and only for a rule with a marker.
+  // |match_first_alternative|, and only for a rule with a marker: among
+  // the chain, newest first, of the edge's alternatives made by such rules
+  // (latest_match per edge, earlier_match per alternative).
   int32_t match_first_alternative = 0;
   bool match_may_repeat = false;
+  uint16_t latest_match[kChartMaxEdges];
+  uint16_t earlier_match[kChartMaxAlternatives];
   // Per rule, the categories of the elements that may match first where
   // the first constituent ends (the second element, or, through markers,
   // the elements that a run or a jump leads to), so that the rules of a
@@ -719,6 +723,7 @@ Status NewEdge(Parser* p, int category, int agreement, int end, int flags, bool 
                  static_cast<int16_t>(end), kNoAlternative, static_cast<int16_t>(flags)};
   p->last_alternative[e] = kNoAlternative;
   p->first_user[e] = kNoAlternative;
+  p->latest_match[e] = kNoAlternative;
   *out = e;
   return status::kOk;
 }
@@ -788,11 +793,17 @@ void IndexUser(Parser* p, int32_t e, int32_t a, const ChartChild* children, int 
 int32_t FindMatch(const Parser& p, int32_t e, int rule, const ChartChild* children,
                   int n) {
   if (!p.match_may_repeat) return -1;
-  for (int32_t a = p.match_first_alternative; a < p.alternative_count; ++a)
-    if (p.alternative_edge[a] == e && p.alternatives[a].rule == rule &&
-        SameChildren(p, a, children, n))
-      return a;
+  for (int32_t a = p.latest_match[e];
+       a != kNoAlternative && a >= p.match_first_alternative; a = p.earlier_match[a])
+    if (p.alternatives[a].rule == rule && SameChildren(p, a, children, n)) return a;
   return -1;
+}
+
+// Enters alternative |a| of edge |e| into the chain that FindMatch reads.
+void IndexMatch(Parser* p, int32_t e, int32_t a) {
+  if (!p->match_may_repeat) return;
+  p->earlier_match[a] = p->latest_match[e];
+  p->latest_match[e] = static_cast<uint16_t>(a);
 }
 
 // Adds one match to the chart: as a further alternative of the edge of the
@@ -815,6 +826,7 @@ Status AddEdge(Parser* p, int group, int category, int agreement, int end, int f
     ++p->groups[group].edge_count;
     IndexEdge(p, group, e);
     IndexUser(p, e, a, children, n);
+    IndexMatch(p, e, a);
     return status::kOk;
   }
   ChartEdge& edge = p->edges[found];
@@ -834,6 +846,7 @@ Status AddEdge(Parser* p, int group, int category, int agreement, int end, int f
     if (st < 0) return st;
     InsertByScore(p, found, a);
     IndexUser(p, found, a, children, n);
+    IndexMatch(p, found, a);
   }
   if (!extended) return status::kOk;
   const int new_best = BestScore(*p, found);
