@@ -165,6 +165,14 @@ struct SiftKey {
   uint64_t bits;
   int32_t word;
 };
+// The rules of a phrase category that pass the sift at a group, noted at
+// the first edge of the category that ends there (Parser::sift_slots).
+constexpr int32_t kSiftPoolSize = 0x10000;
+struct SiftSlot {
+  uint32_t stamp;  // the parse that wrote it
+  int32_t first;   // in sift_pool
+  int32_t count;
+};
 struct SpanSlot {
   uint32_t stamp;  // the group's turn that wrote it
   int16_t edge;    // the first of the chain through next_of_span
@@ -286,6 +294,14 @@ struct Parser {
   // load |next_generation|.
   NextNeeds next_needs[kMaxRuleRows];
   SiftKey sift_keys[kMaxRuleRows];
+  // What the sift lets through depends on the rules and on the group where
+  // the constituent ends, which is filled before any group that can reach
+  // it; so the edges of one category that end at one group (four of them on
+  // average, from different starts) share one sift, kept here per parse.
+  SiftSlot sift_slots[kPhraseSlots * (kChartMaxGroups + 1)];
+  uint16_t sift_pool[kSiftPoolSize];
+  int32_t sift_used = 0;
+  uint32_t sift_stamp = 0;
   bool rule_has_marker[kMaxRuleRows];
   uint32_t next_generation = 0;
 };
@@ -1409,17 +1425,44 @@ bool NextMayMatch(const Parser& p, int r, int end, bool near_end,
   return false;
 }
 
+// Applies the rules [first_rule, first_rule + rule_count) that pass the
+// sift, last first.  |slot| (an edge's, else null) holds the rules that
+// passed for an earlier edge of the same category and end, or is filled
+// here for the later ones.
 Status ApplyRules(Parser* p, int first_rule, int rule_count, bool is_reading,
-                  int32_t node, int start, int end, uint8_t agreement) {
+                  int32_t node, int start, int end, uint8_t agreement, SiftSlot* slot) {
   const bool near_end = end >= p->group_count - 1;
   const uint64_t* const present = near_end ? nullptr : p->categories_present[end];
-  for (int r = first_rule + rule_count - 1; r >= first_rule; --r) {
-    // Most rules fail at once behind their first constituent: nothing of
-    // the categories that they need there begins where it ends.
-    if (!NextMayMatch(*p, r, end, near_end, present)) continue;
-    Status st = ApplyRule(p, r, is_reading, node, start, end, agreement);
+  const uint16_t* noted = nullptr;
+  int32_t noted_count = 0;
+  int32_t note_first = -1;  // where the passing rules are being noted; -1 not
+  if (slot != nullptr) {
+    if (slot->stamp == p->sift_stamp) {
+      noted = p->sift_pool + slot->first;
+      noted_count = slot->count;
+    } else if (p->sift_used + rule_count <= kSiftPoolSize) {
+      note_first = p->sift_used;
+    }
+  }
+  int32_t i = 0;
+  int r = first_rule + rule_count - 1;
+  while (true) {
+    int rule = -1;
+    if (noted != nullptr) {
+      if (i == noted_count) break;
+      rule = noted[i++];
+    } else {
+      // Most rules fail at once behind their first constituent: nothing of
+      // the categories that they need there begins where it ends.
+      while (r >= first_rule && !NextMayMatch(*p, r, end, near_end, present)) --r;
+      if (r < first_rule) break;
+      rule = r--;
+      if (note_first >= 0) p->sift_pool[p->sift_used++] = static_cast<uint16_t>(rule);
+    }
+    Status st = ApplyRule(p, rule, is_reading, node, start, end, agreement);
     if (st < 0) return st;
   }
+  if (note_first >= 0) *slot = {p->sift_stamp, note_first, p->sift_used - note_first};
   return status::kOk;
 }
 
@@ -1433,6 +1476,11 @@ Status BuildChart(Parser* p) {
   p->alternative_count = 0;
   p->child_count = 0;
   p->agenda = 0;
+  if (++p->sift_stamp == 0) {
+    for (SiftSlot& slot : p->sift_slots) slot.stamp = 0;
+    p->sift_stamp = 1;
+  }
+  p->sift_used = 0;
   for (int g = 0; g < p->group_count; ++g) {
     p->groups[g].first_edge = 0;
     p->groups[g].edge_count = 0;
@@ -1458,7 +1506,8 @@ Status BuildChart(Parser* p) {
       }
       previous_next = r.next;
       if (r.category <= 0) continue;
-      st = ApplyRules(p, r.first_rule, r.rule_count, true, i, g, r.next, r.agreement);
+      st = ApplyRules(p, r.first_rule, r.rule_count, true, i, g, r.next, r.agreement,
+                      nullptr);
       if (st < 0) return st;
     }
     while (p->agenda < p->edge_count) {
@@ -1466,8 +1515,9 @@ Status BuildChart(Parser* p) {
       const ChartEdge edge = p->edges[e];
       if (edge.category >= rules.phrase_index_count) continue;
       const RuleIndexRow& index = rules.phrase_index[edge.category];
+      SiftSlot* slot = &p->sift_slots[edge.category * (kChartMaxGroups + 1) + edge.end];
       st = ApplyRules(p, index.first_rule, index.rule_count, false, e, g, edge.end,
-                      edge.agreement);
+                      edge.agreement, slot);
       if (st < 0) return st;
     }
   }
