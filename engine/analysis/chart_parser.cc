@@ -166,12 +166,30 @@ struct SiftKey {
   int32_t word;
 };
 // The rules of a phrase category that pass the sift at a group, noted at
-// the first edge of the category that ends there (Parser::sift_slots).
+// the first edge of the category that ends there (Parser::sift_slots), and
+// for each the matches of its elements behind the first, noted at its
+// first search there (Parser::noted_matches).
 constexpr int32_t kSiftPoolSize = 0x10000;
+constexpr int32_t kNotedMatchesSize = 0x8000;
+constexpr int32_t kNotedEntriesSize = 0x20000;
+constexpr int32_t kNotSearched = -1;
+constexpr int32_t kNotNoted = -2;  // searched, but the pools had no room
 struct SiftSlot {
   uint32_t stamp;  // the parse that wrote it
   int32_t first;   // in sift_pool
   int32_t count;
+};
+struct NotedRule {
+  uint16_t rule;
+  int32_t first_match;  // in noted_matches; kNotSearched, kNotNoted
+  int32_t match_count;
+};
+// One complete match noted without its first constituent: the entries
+// behind it on the stack and the group where the match ends.
+struct NotedMatch {
+  int32_t first_entry;  // in noted_entries
+  int16_t entry_count;
+  int16_t end;
 };
 struct SpanSlot {
   uint32_t stamp;  // the group's turn that wrote it
@@ -299,9 +317,18 @@ struct Parser {
   // it; so the edges of one category that end at one group (four of them on
   // average, from different starts) share one sift, kept here per parse.
   SiftSlot sift_slots[kPhraseSlots * (kChartMaxGroups + 1)];
-  uint16_t sift_pool[kSiftPoolSize];
+  NotedRule sift_pool[kSiftPoolSize];
   int32_t sift_used = 0;
   uint32_t sift_stamp = 0;
+  // The search of a rule's elements behind its first constituent reads only
+  // the groups from the constituent's end on, all of them filled: its
+  // matches are the same for every first constituent of the category that
+  // ends there.  They are noted at the first search and replayed for the
+  // others (MakeEdge still scores each with its own first constituent).
+  NotedMatch noted_matches[kNotedMatchesSize];
+  int32_t noted_match_count = 0;
+  MatchEntry noted_entries[kNotedEntriesSize];
+  int32_t noted_entry_count = 0;
   bool rule_has_marker[kMaxRuleRows];
   uint32_t next_generation = 0;
 };
@@ -1186,11 +1213,29 @@ bool MayMatchAt(const Parser& p, const RuleElementRow& el, int group) {
   return MayBeNothing(p, el, group);
 }
 
+// Makes the edges of the matches noted for |noted|, each behind the first
+// constituent on the stack, as the search that noted them made them.
+Status ReplayMatches(Parser* p, const NotedRule& noted, int start) {
+  for (int32_t i = 0; i < noted.match_count; ++i) {
+    const NotedMatch& m = p->noted_matches[noted.first_match + i];
+    std::memcpy(p->stack + 1, p->noted_entries + m.first_entry,
+                sizeof(MatchEntry) * m.entry_count);
+    p->stack_size = 1 + m.entry_count;
+    Status st = MakeEdge(p, noted.rule, start, m.end);
+    if (st < 0) return st;
+    st = PollTranStopSometimes();
+    if (st < 0) return st;
+  }
+  return status::kOk;
+}
+
 // Matches rule |rule_index| with its first element filled by |node| (a
 // reading or an edge) from |start| to |end|, once ApplyRules has found that
-// it may match more at |end| (NextMayMatch).
+// it may match more at |end| (NextMayMatch).  |noted| (null for a reading)
+// holds the matches of the rule's other elements from |end| on, or gets
+// them from this search.
 Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int start,
-                 int end, uint8_t agreement) {
+                 int end, uint8_t agreement, NotedRule* noted) {
   const GrammarRuleTables& rules = Rules();
   const RuleRow& rule = rules.rules[rule_index];
   if (!RuleAllowed(p, rule_index, rule, start)) return status::kOk;
@@ -1213,12 +1258,6 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
   // where it leaves and where MakeEdge reads the stack.
   MatchEntry* const stack = p->stack;
   int sp = 0;
-  uint32_t steps = p->steps;
-  const auto leave = [&](Status st) {
-    p->stack_size = sp;
-    p->steps = steps;
-    return st;
-  };
   stack[sp++] = {0,
                  is_reading ? kEntryReading : kEntryEdge,
                  static_cast<int16_t>(start),
@@ -1226,6 +1265,20 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
                  node,
                  static_cast<uint8_t>(agreement),
                  false};
+  if (noted != nullptr && noted->first_match >= 0) return ReplayMatches(p, *noted, start);
+  bool noting = noted != nullptr && noted->first_match == kNotSearched;
+  const int32_t noted_from = p->noted_match_count;
+  const int32_t entries_from = p->noted_entry_count;
+  uint32_t steps = p->steps;
+  const auto leave = [&](Status st) {
+    p->stack_size = sp;
+    p->steps = steps;
+    if (noting) {  // an unfinished search notes nothing
+      p->noted_match_count = noted_from;
+      p->noted_entry_count = entries_from;
+    }
+    return st;
+  };
   int element = 1;
   int group = end;
   const int count = rule.element_count;
@@ -1238,6 +1291,23 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
     bool backtrack = false;
     if (element >= count) {
       if (EndAccepted(*p, rule, group)) {
+        if (noting) {
+          const int n = sp - 1;
+          if (p->noted_match_count < kNotedMatchesSize &&
+              p->noted_entry_count + n <= kNotedEntriesSize) {
+            p->noted_matches[p->noted_match_count++] = {p->noted_entry_count,
+                                                        static_cast<int16_t>(n),
+                                                        static_cast<int16_t>(group)};
+            std::memcpy(p->noted_entries + p->noted_entry_count, stack + 1,
+                        sizeof(MatchEntry) * n);
+            p->noted_entry_count += n;
+          } else {
+            p->noted_match_count = noted_from;
+            p->noted_entry_count = entries_from;
+            noted->first_match = kNotNoted;
+            noting = false;
+          }
+        }
         p->stack_size = sp;
         Status st = MakeEdge(p, rule_index, start, group);
         if (st < 0) return leave(st);
@@ -1322,7 +1392,14 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
         --sp;
       }
     }
-    if (!resumed) return leave(status::kOk);
+    if (!resumed) {
+      if (noting) {
+        noted->first_match = noted_from;
+        noted->match_count = p->noted_match_count - noted_from;
+        noting = false;
+      }
+      return leave(status::kOk);
+    }
   }
 }
 
@@ -1433,7 +1510,7 @@ Status ApplyRules(Parser* p, int first_rule, int rule_count, bool is_reading,
                   int32_t node, int start, int end, uint8_t agreement, SiftSlot* slot) {
   const bool near_end = end >= p->group_count - 1;
   const uint64_t* const present = near_end ? nullptr : p->categories_present[end];
-  const uint16_t* noted = nullptr;
+  NotedRule* noted = nullptr;
   int32_t noted_count = 0;
   int32_t note_first = -1;  // where the passing rules are being noted; -1 not
   if (slot != nullptr) {
@@ -1448,18 +1525,23 @@ Status ApplyRules(Parser* p, int first_rule, int rule_count, bool is_reading,
   int r = first_rule + rule_count - 1;
   while (true) {
     int rule = -1;
+    NotedRule* search = nullptr;
     if (noted != nullptr) {
       if (i == noted_count) break;
-      rule = noted[i++];
+      search = &noted[i++];
+      rule = search->rule;
     } else {
       // Most rules fail at once behind their first constituent: nothing of
       // the categories that they need there begins where it ends.
       while (r >= first_rule && !NextMayMatch(*p, r, end, near_end, present)) --r;
       if (r < first_rule) break;
       rule = r--;
-      if (note_first >= 0) p->sift_pool[p->sift_used++] = static_cast<uint16_t>(rule);
+      if (note_first >= 0) {
+        search = &p->sift_pool[p->sift_used++];
+        *search = {static_cast<uint16_t>(rule), kNotSearched, 0};
+      }
     }
-    Status st = ApplyRule(p, rule, is_reading, node, start, end, agreement);
+    Status st = ApplyRule(p, rule, is_reading, node, start, end, agreement, search);
     if (st < 0) return st;
   }
   if (note_first >= 0) *slot = {p->sift_stamp, note_first, p->sift_used - note_first};
@@ -1481,6 +1563,8 @@ Status BuildChart(Parser* p) {
     p->sift_stamp = 1;
   }
   p->sift_used = 0;
+  p->noted_match_count = 0;
+  p->noted_entry_count = 0;
   for (int g = 0; g < p->group_count; ++g) {
     p->groups[g].first_edge = 0;
     p->groups[g].edge_count = 0;
