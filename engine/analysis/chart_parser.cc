@@ -325,6 +325,7 @@ struct Parser {
   // matches are the same for every first constituent of the category that
   // ends there.  They are noted at the first search and replayed for the
   // others (MakeEdge still scores each with its own first constituent).
+  int32_t shared_searches = 0;
   NotedMatch noted_matches[kNotedMatchesSize];
   int32_t noted_match_count = 0;
   MatchEntry noted_entries[kNotedEntriesSize];
@@ -336,6 +337,7 @@ struct Parser {
 Parser g_parser;
 bool g_used_fragments = false;
 ChartCounts g_counts = {};
+bool g_chart_sharing = true;
 uint8_t* g_arrays[3] = {nullptr, nullptr, nullptr};
 constexpr int32_t kArrayBytes[3] = {0x40000, 0x60000, 0x40000};
 
@@ -1265,7 +1267,10 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
                  node,
                  static_cast<uint8_t>(agreement),
                  false};
-  if (noted != nullptr && noted->first_match >= 0) return ReplayMatches(p, *noted, start);
+  if (noted != nullptr && noted->first_match >= 0) {
+    ++p->shared_searches;
+    return ReplayMatches(p, *noted, start);
+  }
   bool noting = noted != nullptr && noted->first_match == kNotSearched;
   const int32_t noted_from = p->noted_match_count;
   const int32_t entries_from = p->noted_entry_count;
@@ -1565,6 +1570,7 @@ Status BuildChart(Parser* p) {
   p->sift_used = 0;
   p->noted_match_count = 0;
   p->noted_entry_count = 0;
+  p->shared_searches = 0;
   for (int g = 0; g < p->group_count; ++g) {
     p->groups[g].first_edge = 0;
     p->groups[g].edge_count = 0;
@@ -1599,7 +1605,10 @@ Status BuildChart(Parser* p) {
       const ChartEdge edge = p->edges[e];
       if (edge.category >= rules.phrase_index_count) continue;
       const RuleIndexRow& index = rules.phrase_index[edge.category];
-      SiftSlot* slot = &p->sift_slots[edge.category * (kChartMaxGroups + 1) + edge.end];
+      SiftSlot* slot =
+          g_chart_sharing
+              ? &p->sift_slots[edge.category * (kChartMaxGroups + 1) + edge.end]
+              : nullptr;
       st = ApplyRules(p, index.first_rule, index.rule_count, false, e, g, edge.end,
                       edge.agreement, slot);
       if (st < 0) return st;
@@ -1975,7 +1984,8 @@ Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_cou
   st = BuildChart(p);
   if (st != status::kOk && st != status::kBusyTimeout && st != status::kStopped)
     st = BuildFragments(p);
-  g_counts = {p->group_count, p->edge_count, p->alternative_count, p->child_count};
+  g_counts = {p->group_count, p->edge_count, p->alternative_count, p->child_count,
+              p->shared_searches};
 #ifdef VELL_CHART_DUMP
   DumpChart(*p);
 #endif
@@ -1988,3 +1998,5 @@ Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_cou
 bool ChartUsedFragments() { return g_used_fragments; }
 
 ChartCounts LastChartCounts() { return g_counts; }
+
+void SetChartSharing(bool on) { g_chart_sharing = on; }
