@@ -184,8 +184,8 @@ struct NotedRule {
   int32_t first_match;  // in noted_matches; kNotSearched, kNotNoted
   int32_t match_count;
 };
-// One complete match noted without its first constituent: the entries
-// behind it on the stack and the group where the match ends.
+// One complete match: its stack, whose first entry each replay overwrites
+// with its own first constituent, and the group where the match ends.
 struct NotedMatch {
   int32_t first_entry;  // in noted_entries
   int16_t entry_count;
@@ -247,7 +247,6 @@ struct Parser {
   int32_t pool_used = 1;  // offset 0 is never a text
 
   MatchEntry stack[kMaxStack];
-  int stack_size = 0;
   uint32_t steps = 0;
   ChartChild match_children[kMaxMatchChildren + 1];
 
@@ -921,10 +920,11 @@ bool LaterShares(const Parser& p, const ChartReading& r, int32_t edge, int depth
 
 // Kept out of MakeEdge: few readings ask for it, and inlined it left the
 // stack walk too few registers (its loop spilled the score and the counter).
-[[gnu::noinline]] bool FeatureCheckPasses(const Parser& p, int position) {
-  const ChartReading& r = p.readings[p.stack[position].node];
-  for (int k = position + 1; k < p.stack_size; ++k) {
-    const MatchEntry& later = p.stack[k];
+[[gnu::noinline]] bool FeatureCheckPasses(const Parser& p, const MatchEntry* stack,
+                                          int stack_size, int position) {
+  const ChartReading& r = p.readings[stack[position].node];
+  for (int k = position + 1; k < stack_size; ++k) {
+    const MatchEntry& later = stack[k];
     if (later.kind == kEntryReading && ShareCode(p, r, p.readings[later.node]))
       return true;
     if (later.kind == kEntryEdge && p.edges[later.node].category == p.db_phrase &&
@@ -934,10 +934,12 @@ bool LaterShares(const Parser& p, const ChartReading& r, int32_t edge, int depth
   return false;
 }
 
-// Scores the match on the stack and adds it to the chart.  A match whose
-// score passes the limit, whose agreement fails or whose flagged reading
-// finds no partner is dropped (0).
-Status MakeEdge(Parser* p, int rule_index, int start, int end) {
+// Scores the match on |stack| (its |stack_size| entries, the search's or a
+// noted one) and adds it to the chart.  A match whose score passes the
+// limit, whose agreement fails or whose flagged reading finds no partner is
+// dropped (0).
+Status MakeEdge(Parser* p, const MatchEntry* stack, int stack_size, int rule_index,
+                int start, int end) {
   const GrammarRuleTables& rules = Rules();
   const GrammarCodeTables& codes = Codes();
   const RuleRow& rule = rules.rules[rule_index];
@@ -959,8 +961,6 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
   int open = 0;
   // The children are bytes, whose stores may alias the parser: what the
   // loop reads of it is read once.
-  const MatchEntry* const stack = p->stack;
-  const int stack_size = p->stack_size;
   const ChartReading* const readings = p->readings;
   const ChartEdge* const edges = p->edges;
   const ChartAlternative* const alternatives = p->alternatives;
@@ -992,7 +992,8 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
     uint8_t agreement = m.agreement;
     if (m.kind == kEntryReading) {
       const ChartReading& r = readings[m.node];
-      if ((r.category_flags & kCatCollectsCodes) && !FeatureCheckPasses(*p, k))
+      if ((r.category_flags & kCatCollectsCodes) &&
+          !FeatureCheckPasses(*p, stack, stack_size, k))
         return status::kOk;
       cost = r.cost;
       if (r.category_flags & kCatMayBeEmpty) flags |= kEdgeHasEmptyable;
@@ -1215,15 +1216,15 @@ bool MayMatchAt(const Parser& p, const RuleElementRow& el, int group) {
   return MayBeNothing(p, el, group);
 }
 
-// Makes the edges of the matches noted for |noted|, each behind the first
-// constituent on the stack, as the search that noted them made them.
+// Makes the edges of the matches noted for |noted|, each with the first
+// constituent on the stack in place of the one that it was noted with, as
+// the search that noted them made them.
 Status ReplayMatches(Parser* p, const NotedRule& noted, int start) {
   for (int32_t i = 0; i < noted.match_count; ++i) {
     const NotedMatch& m = p->noted_matches[noted.first_match + i];
-    std::memcpy(p->stack + 1, p->noted_entries + m.first_entry,
-                sizeof(MatchEntry) * m.entry_count);
-    p->stack_size = 1 + m.entry_count;
-    Status st = MakeEdge(p, noted.rule, start, m.end);
+    MatchEntry* const stack = p->noted_entries + m.first_entry;
+    stack[0] = p->stack[0];
+    Status st = MakeEdge(p, stack, m.entry_count, noted.rule, start, m.end);
     if (st < 0) return st;
     st = PollTranStopSometimes();
     if (st < 0) return st;
@@ -1256,8 +1257,8 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
 
   p->match_first_alternative = p->alternative_count;
   p->match_may_repeat = p->rule_has_marker[rule_index];
-  // The search keeps its stack depth and step count in locals, written back
-  // where it leaves and where MakeEdge reads the stack.
+  // The search keeps its stack depth and step count in locals; the step
+  // count is written back where it leaves.
   MatchEntry* const stack = p->stack;
   int sp = 0;
   stack[sp++] = {0,
@@ -1276,7 +1277,6 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
   const int32_t entries_from = p->noted_entry_count;
   uint32_t steps = p->steps;
   const auto leave = [&](Status st) {
-    p->stack_size = sp;
     p->steps = steps;
     if (noting) {  // an unfinished search notes nothing
       p->noted_match_count = noted_from;
@@ -1297,15 +1297,14 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
     if (element >= count) {
       if (EndAccepted(*p, rule, group)) {
         if (noting) {
-          const int n = sp - 1;
           if (p->noted_match_count < kNotedMatchesSize &&
-              p->noted_entry_count + n <= kNotedEntriesSize) {
+              p->noted_entry_count + sp <= kNotedEntriesSize) {
             p->noted_matches[p->noted_match_count++] = {p->noted_entry_count,
-                                                        static_cast<int16_t>(n),
+                                                        static_cast<int16_t>(sp),
                                                         static_cast<int16_t>(group)};
-            std::memcpy(p->noted_entries + p->noted_entry_count, stack + 1,
-                        sizeof(MatchEntry) * n);
-            p->noted_entry_count += n;
+            std::memcpy(p->noted_entries + p->noted_entry_count, stack,
+                        sizeof(MatchEntry) * sp);
+            p->noted_entry_count += sp;
           } else {
             p->noted_match_count = noted_from;
             p->noted_entry_count = entries_from;
@@ -1313,8 +1312,7 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
             noting = false;
           }
         }
-        p->stack_size = sp;
-        Status st = MakeEdge(p, rule_index, start, group);
+        Status st = MakeEdge(p, stack, sp, rule_index, start, group);
         if (st < 0) return leave(st);
         st = PollTranStopSometimes();
         if (st < 0) return leave(st);
