@@ -5,6 +5,9 @@
 // filled bottom-up from the last group to the first: every reading, and then
 // every new edge, tries the grammar's rules whose first element it can be,
 // matching the rest of the rule depth first over the groups to its right.
+// Those groups are filled already, so the edges of one category that end at
+// one group share that search: the first notes its matches, the others
+// replay them with their own first constituent.
 // A match makes an edge (a phrase category over a span, with an agreement
 // value) or, when an edge of the same category, span and agreement exists,
 // one more alternative of that edge, so that equal analyses are shared.
