@@ -1045,9 +1045,18 @@ Status MakeEdge(Parser* p, const MatchEntry* stack, int stack_size, int rule_ind
 
 // ---- Matching ------------------------------------------------------------------
 
-int ElementMask(uint8_t cost_code) {
-  return (cost_code & 0x80) ? 7 : (cost_code >> 5) & 3;
-}
+// The agreement mask of an element's cost code, looked up: NextCandidate
+// asks for it millions of times.
+struct ElementMasks {
+  uint8_t of[256];
+  constexpr ElementMasks() : of() {
+    for (int c = 0; c < 256; ++c)
+      of[c] = static_cast<uint8_t>((c & 0x80) ? 7 : (c >> 5) & 3);
+  }
+};
+constexpr ElementMasks kElementMasks;
+
+int ElementMask(uint8_t cost_code) { return kElementMasks.of[cost_code]; }
 
 // The word-flag tests of element flags 0x03 (at |group|) and 0x0C (at the last
 // group a constituent ending before |end| covers).
