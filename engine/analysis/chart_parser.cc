@@ -1486,14 +1486,8 @@ void KeyNextElements(Parser* p) {
   p->next_generation = rules.generation;
 }
 
-// Whether rule |r| may match anything more at |end|.  In the last group or
-// behind it an element may be matched by nothing, so only the second
-// element is asked, as MayMatchAt says; before it, the rule fails at once
-// when the group holds nothing of any category that it needs there.
-// |near_end| is end >= p.group_count - 1 and |present| the categories of
-// group |end| (unread when near_end), both fixed for a constituent's rules.
-// The first is the answer when the rule may end behind its first
-// constituent or when the rule's needs are not known there.
+// Whether rule |r|'s second element may match at |end|, as MayMatchAt says
+// (true for a rule of one element).
 bool SecondMayMatch(const Parser& p, int r, int end) {
   const GrammarRuleTables& rules = Rules();
   const RuleRow& rule = rules.rules[r];
@@ -1501,6 +1495,13 @@ bool SecondMayMatch(const Parser& p, int r, int end) {
          MayMatchAt(p, rules.elements[rule.first_element + 1], end);
 }
 
+// Whether rule |r| may match anything more at |end|.  In the last group or
+// behind it an element may be matched by nothing, so only the second
+// element is asked (SecondMayMatch), as also for a rule that may end there
+// or whose needs there the index does not hold; before it, the rule fails
+// at once when the group holds nothing of any category that it needs there.
+// |near_end| is end >= p.group_count - 1 and |present| the categories of
+// group |end| (unread when near_end), both fixed for a constituent's rules.
 bool NextMayMatch(const Parser& p, int r, int end, bool near_end,
                   const uint64_t* present) {
   const SiftKey& key = p.sift_keys[r];
