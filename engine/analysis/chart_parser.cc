@@ -155,6 +155,42 @@ struct NextNeeds {
   int8_t count;
   uint16_t bits[kMaxNextNeeds];
 };
+// The same needs as one test for the sift: the bits of the needs in word
+// |word| of categories_present when they all fall in one word (most rules
+// need one category there); kSiftAnything for kNextAnything, kSiftSpread
+// for needs spread over several words (next_needs is asked then).
+constexpr int32_t kSiftAnything = -1;
+constexpr int32_t kSiftSpread = -2;
+struct SiftKey {
+  uint64_t bits;
+  int32_t word;
+};
+// The rules of a phrase category that pass the sift at a group, noted at
+// the first edge of the category that ends there (Parser::sift_slots), and
+// for each the matches of its elements behind the first, noted at its
+// first search there (Parser::noted_matches).
+constexpr int32_t kSiftPoolSize = 0x10000;
+constexpr int32_t kNotedMatchesSize = 0x8000;
+constexpr int32_t kNotedEntriesSize = 0x20000;
+constexpr int32_t kNotSearched = -1;
+constexpr int32_t kNotNoted = -2;  // searched, but the pools had no room
+struct SiftSlot {
+  uint32_t stamp;  // the parse that wrote it
+  int32_t first;   // in sift_pool
+  int32_t count;
+};
+struct NotedRule {
+  uint16_t rule;
+  int32_t first_match;  // in noted_matches; kNotSearched, kNotNoted
+  int32_t match_count;
+};
+// One complete match: its stack, whose first entry each replay overwrites
+// with its own first constituent, and the group where the match ends.
+struct NotedMatch {
+  int32_t first_entry;  // in noted_entries
+  int16_t entry_count;
+  int16_t end;
+};
 struct SpanSlot {
   uint32_t stamp;  // the group's turn that wrote it
   int16_t edge;    // the first of the chain through next_of_span
@@ -211,7 +247,6 @@ struct Parser {
   int32_t pool_used = 1;  // offset 0 is never a text
 
   MatchEntry stack[kMaxStack];
-  int stack_size = 0;
   uint32_t steps = 0;
   ChartChild match_children[kMaxMatchChildren + 1];
 
@@ -261,9 +296,13 @@ struct Parser {
   // equal only when the rule has a marker (a taken run and a skipped one may
   // leave the same children); without one they differ where their searches
   // part.  So a match is looked for among the alternatives made since
-  // |match_first_alternative|, and only for a rule with a marker.
+  // |match_first_alternative|, and only for a rule with a marker: among
+  // the chain, newest first, of the edge's alternatives made by such rules
+  // (latest_match per edge, earlier_match per alternative).
   int32_t match_first_alternative = 0;
   bool match_may_repeat = false;
+  uint16_t latest_match[kChartMaxEdges];
+  uint16_t earlier_match[kChartMaxAlternatives];
   // Per rule, the categories of the elements that may match first where
   // the first constituent ends (the second element, or, through markers,
   // the elements that a run or a jump leads to), so that the rules of a
@@ -271,6 +310,25 @@ struct Parser {
   // rule has a marker (see match_may_repeat).  Derived from the rules of
   // load |next_generation|.
   NextNeeds next_needs[kMaxRuleRows];
+  SiftKey sift_keys[kMaxRuleRows];
+  // What the sift lets through depends on the rules and on the group where
+  // the constituent ends, which is filled before any group that can reach
+  // it; so the edges of one category that end at one group (four of them on
+  // average, from different starts) share one sift, kept here per parse.
+  SiftSlot sift_slots[kPhraseSlots * (kChartMaxGroups + 1)];
+  NotedRule sift_pool[kSiftPoolSize];
+  int32_t sift_used = 0;
+  uint32_t sift_stamp = 0;
+  // The search of a rule's elements behind its first constituent reads only
+  // the groups from the constituent's end on, all of them filled: its
+  // matches are the same for every first constituent of the category that
+  // ends there.  They are noted at the first search and replayed for the
+  // others (MakeEdge still scores each with its own first constituent).
+  int32_t shared_searches = 0;
+  NotedMatch noted_matches[kNotedMatchesSize];
+  int32_t noted_match_count = 0;
+  MatchEntry noted_entries[kNotedEntriesSize];
+  int32_t noted_entry_count = 0;
   bool rule_has_marker[kMaxRuleRows];
   uint32_t next_generation = 0;
 };
@@ -278,6 +336,7 @@ struct Parser {
 Parser g_parser;
 bool g_used_fragments = false;
 ChartCounts g_counts = {};
+bool g_chart_sharing = true;
 uint8_t* g_arrays[3] = {nullptr, nullptr, nullptr};
 constexpr int32_t kArrayBytes[3] = {0x40000, 0x60000, 0x40000};
 
@@ -708,6 +767,7 @@ Status NewEdge(Parser* p, int category, int agreement, int end, int flags, bool 
                  static_cast<int16_t>(end), kNoAlternative, static_cast<int16_t>(flags)};
   p->last_alternative[e] = kNoAlternative;
   p->first_user[e] = kNoAlternative;
+  p->latest_match[e] = kNoAlternative;
   *out = e;
   return status::kOk;
 }
@@ -777,11 +837,17 @@ void IndexUser(Parser* p, int32_t e, int32_t a, const ChartChild* children, int 
 int32_t FindMatch(const Parser& p, int32_t e, int rule, const ChartChild* children,
                   int n) {
   if (!p.match_may_repeat) return -1;
-  for (int32_t a = p.match_first_alternative; a < p.alternative_count; ++a)
-    if (p.alternative_edge[a] == e && p.alternatives[a].rule == rule &&
-        SameChildren(p, a, children, n))
-      return a;
+  for (int32_t a = p.latest_match[e];
+       a != kNoAlternative && a >= p.match_first_alternative; a = p.earlier_match[a])
+    if (p.alternatives[a].rule == rule && SameChildren(p, a, children, n)) return a;
   return -1;
+}
+
+// Enters alternative |a| of edge |e| into the chain that FindMatch reads.
+void IndexMatch(Parser* p, int32_t e, int32_t a) {
+  if (!p->match_may_repeat) return;
+  p->earlier_match[a] = p->latest_match[e];
+  p->latest_match[e] = static_cast<uint16_t>(a);
 }
 
 // Adds one match to the chart: as a further alternative of the edge of the
@@ -804,6 +870,7 @@ Status AddEdge(Parser* p, int group, int category, int agreement, int end, int f
     ++p->groups[group].edge_count;
     IndexEdge(p, group, e);
     IndexUser(p, e, a, children, n);
+    IndexMatch(p, e, a);
     return status::kOk;
   }
   ChartEdge& edge = p->edges[found];
@@ -823,6 +890,7 @@ Status AddEdge(Parser* p, int group, int category, int agreement, int end, int f
     if (st < 0) return st;
     InsertByScore(p, found, a);
     IndexUser(p, found, a, children, n);
+    IndexMatch(p, found, a);
   }
   if (!extended) return status::kOk;
   const int new_best = BestScore(*p, found);
@@ -852,10 +920,11 @@ bool LaterShares(const Parser& p, const ChartReading& r, int32_t edge, int depth
 
 // Kept out of MakeEdge: few readings ask for it, and inlined it left the
 // stack walk too few registers (its loop spilled the score and the counter).
-[[gnu::noinline]] bool FeatureCheckPasses(const Parser& p, int position) {
-  const ChartReading& r = p.readings[p.stack[position].node];
-  for (int k = position + 1; k < p.stack_size; ++k) {
-    const MatchEntry& later = p.stack[k];
+[[gnu::noinline]] bool FeatureCheckPasses(const Parser& p, const MatchEntry* stack,
+                                          int stack_size, int position) {
+  const ChartReading& r = p.readings[stack[position].node];
+  for (int k = position + 1; k < stack_size; ++k) {
+    const MatchEntry& later = stack[k];
     if (later.kind == kEntryReading && ShareCode(p, r, p.readings[later.node]))
       return true;
     if (later.kind == kEntryEdge && p.edges[later.node].category == p.db_phrase &&
@@ -865,10 +934,12 @@ bool LaterShares(const Parser& p, const ChartReading& r, int32_t edge, int depth
   return false;
 }
 
-// Scores the match on the stack and adds it to the chart.  A match whose
-// score passes the limit, whose agreement fails or whose flagged reading
-// finds no partner is dropped (0).
-Status MakeEdge(Parser* p, int rule_index, int start, int end) {
+// Scores the match on |stack| (its |stack_size| entries, the search's or a
+// noted one) and adds it to the chart.  A match whose score passes the
+// limit, whose agreement fails or whose flagged reading finds no partner is
+// dropped (0).
+Status MakeEdge(Parser* p, const MatchEntry* stack, int stack_size, int rule_index,
+                int start, int end) {
   const GrammarRuleTables& rules = Rules();
   const GrammarCodeTables& codes = Codes();
   const RuleRow& rule = rules.rules[rule_index];
@@ -890,8 +961,6 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
   int open = 0;
   // The children are bytes, whose stores may alias the parser: what the
   // loop reads of it is read once.
-  const MatchEntry* const stack = p->stack;
-  const int stack_size = p->stack_size;
   const ChartReading* const readings = p->readings;
   const ChartEdge* const edges = p->edges;
   const ChartAlternative* const alternatives = p->alternatives;
@@ -923,7 +992,8 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
     uint8_t agreement = m.agreement;
     if (m.kind == kEntryReading) {
       const ChartReading& r = readings[m.node];
-      if ((r.category_flags & kCatCollectsCodes) && !FeatureCheckPasses(*p, k))
+      if ((r.category_flags & kCatCollectsCodes) &&
+          !FeatureCheckPasses(*p, stack, stack_size, k))
         return status::kOk;
       cost = r.cost;
       if (r.category_flags & kCatMayBeEmpty) flags |= kEdgeHasEmptyable;
@@ -975,9 +1045,18 @@ Status MakeEdge(Parser* p, int rule_index, int start, int end) {
 
 // ---- Matching ------------------------------------------------------------------
 
-int ElementMask(uint8_t cost_code) {
-  return (cost_code & 0x80) ? 7 : (cost_code >> 5) & 3;
-}
+// The agreement mask of an element's cost code, looked up: NextCandidate
+// asks for it millions of times.
+struct ElementMasks {
+  uint8_t of[256];
+  constexpr ElementMasks() : of() {
+    for (int c = 0; c < 256; ++c)
+      of[c] = static_cast<uint8_t>((c & 0x80) ? 7 : (c >> 5) & 3);
+  }
+};
+constexpr ElementMasks kElementMasks;
+
+int ElementMask(uint8_t cost_code) { return kElementMasks.of[cost_code]; }
 
 // The word-flag tests of element flags 0x03 (at |group|) and 0x0C (at the last
 // group a constituent ending before |end| covers).
@@ -1146,11 +1225,29 @@ bool MayMatchAt(const Parser& p, const RuleElementRow& el, int group) {
   return MayBeNothing(p, el, group);
 }
 
+// Makes the edges of the matches noted for |noted|, each with the first
+// constituent on the stack in place of the one that it was noted with, as
+// the search that noted them made them.
+Status ReplayMatches(Parser* p, const NotedRule& noted, int start) {
+  for (int32_t i = 0; i < noted.match_count; ++i) {
+    const NotedMatch& m = p->noted_matches[noted.first_match + i];
+    MatchEntry* const stack = p->noted_entries + m.first_entry;
+    stack[0] = p->stack[0];
+    Status st = MakeEdge(p, stack, m.entry_count, noted.rule, start, m.end);
+    if (st < 0) return st;
+    st = PollTranStopSometimes();
+    if (st < 0) return st;
+  }
+  return status::kOk;
+}
+
 // Matches rule |rule_index| with its first element filled by |node| (a
 // reading or an edge) from |start| to |end|, once ApplyRules has found that
-// it may match more at |end| (NextMayMatch).
+// it may match more at |end| (NextMayMatch).  |noted| (null for a reading)
+// holds the matches of the rule's other elements from |end| on, or gets
+// them from this search.
 Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int start,
-                 int end, uint8_t agreement) {
+                 int end, uint8_t agreement, NotedRule* noted) {
   const GrammarRuleTables& rules = Rules();
   const RuleRow& rule = rules.rules[rule_index];
   if (!RuleAllowed(p, rule_index, rule, start)) return status::kOk;
@@ -1169,16 +1266,10 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
 
   p->match_first_alternative = p->alternative_count;
   p->match_may_repeat = p->rule_has_marker[rule_index];
-  // The search keeps its stack depth and step count in locals, written back
-  // where it leaves and where MakeEdge reads the stack.
+  // The search keeps its stack depth and step count in locals; the step
+  // count is written back where it leaves.
   MatchEntry* const stack = p->stack;
   int sp = 0;
-  uint32_t steps = p->steps;
-  const auto leave = [&](Status st) {
-    p->stack_size = sp;
-    p->steps = steps;
-    return st;
-  };
   stack[sp++] = {0,
                  is_reading ? kEntryReading : kEntryEdge,
                  static_cast<int16_t>(start),
@@ -1186,6 +1277,22 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
                  node,
                  static_cast<uint8_t>(agreement),
                  false};
+  if (noted != nullptr && noted->first_match >= 0) {
+    ++p->shared_searches;
+    return ReplayMatches(p, *noted, start);
+  }
+  bool noting = noted != nullptr && noted->first_match == kNotSearched;
+  const int32_t noted_from = p->noted_match_count;
+  const int32_t entries_from = p->noted_entry_count;
+  uint32_t steps = p->steps;
+  const auto leave = [&](Status st) {
+    p->steps = steps;
+    if (noting) {  // an unfinished search notes nothing
+      p->noted_match_count = noted_from;
+      p->noted_entry_count = entries_from;
+    }
+    return st;
+  };
   int element = 1;
   int group = end;
   const int count = rule.element_count;
@@ -1198,8 +1305,23 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
     bool backtrack = false;
     if (element >= count) {
       if (EndAccepted(*p, rule, group)) {
-        p->stack_size = sp;
-        Status st = MakeEdge(p, rule_index, start, group);
+        if (noting) {
+          if (p->noted_match_count < kNotedMatchesSize &&
+              p->noted_entry_count + sp <= kNotedEntriesSize) {
+            p->noted_matches[p->noted_match_count++] = {p->noted_entry_count,
+                                                        static_cast<int16_t>(sp),
+                                                        static_cast<int16_t>(group)};
+            std::memcpy(p->noted_entries + p->noted_entry_count, stack,
+                        sizeof(MatchEntry) * sp);
+            p->noted_entry_count += sp;
+          } else {
+            p->noted_match_count = noted_from;
+            p->noted_entry_count = entries_from;
+            noted->first_match = kNotNoted;
+            noting = false;
+          }
+        }
+        Status st = MakeEdge(p, stack, sp, rule_index, start, group);
         if (st < 0) return leave(st);
         st = PollTranStopSometimes();
         if (st < 0) return leave(st);
@@ -1282,7 +1404,14 @@ Status ApplyRule(Parser* p, int rule_index, bool is_reading, int32_t node, int s
         --sp;
       }
     }
-    if (!resumed) return leave(status::kOk);
+    if (!resumed) {
+      if (noting) {
+        noted->first_match = noted_from;
+        noted->match_count = p->noted_match_count - noted_from;
+        noting = false;
+      }
+      return leave(status::kOk);
+    }
   }
 }
 
@@ -1329,6 +1458,17 @@ void KeyNextNeeds(Parser* p, int r) {
     needs.bits[count++] = static_cast<uint16_t>(need);
   }
   needs.count = count;
+  SiftKey& key = p->sift_keys[r];
+  key = {0, count == kNextAnything ? kSiftAnything : 0};
+  for (int i = 0; i < count; ++i) {
+    const int word = needs.bits[i] / 64;
+    if (i > 0 && word != key.word) {
+      key = {0, kSiftSpread};
+      break;
+    }
+    key.word = word;
+    key.bits |= 1ull << (needs.bits[i] % 64);
+  }
 }
 
 // Derives next_needs and rule_has_marker from the rules as loaded.
@@ -1346,21 +1486,28 @@ void KeyNextElements(Parser* p) {
   p->next_generation = rules.generation;
 }
 
+// Whether rule |r|'s second element may match at |end|, as MayMatchAt says
+// (true for a rule of one element).
+bool SecondMayMatch(const Parser& p, int r, int end) {
+  const GrammarRuleTables& rules = Rules();
+  const RuleRow& rule = rules.rules[r];
+  return rule.element_count <= 1 ||
+         MayMatchAt(p, rules.elements[rule.first_element + 1], end);
+}
+
 // Whether rule |r| may match anything more at |end|.  In the last group or
 // behind it an element may be matched by nothing, so only the second
-// element is asked, as MayMatchAt says; before it, the rule fails at once
-// when the group holds nothing of any category that it needs there.
+// element is asked (SecondMayMatch), as also for a rule that may end there
+// or whose needs there the index does not hold; before it, the rule fails
+// at once when the group holds nothing of any category that it needs there.
 // |near_end| is end >= p.group_count - 1 and |present| the categories of
 // group |end| (unread when near_end), both fixed for a constituent's rules.
 bool NextMayMatch(const Parser& p, int r, int end, bool near_end,
                   const uint64_t* present) {
+  const SiftKey& key = p.sift_keys[r];
+  if (key.word >= 0 && !near_end) return (present[key.word] & key.bits) != 0;
   const NextNeeds& needs = p.next_needs[r];
-  if (needs.count == kNextAnything || near_end) {
-    const GrammarRuleTables& rules = Rules();
-    const RuleRow& rule = rules.rules[r];
-    return rule.element_count <= 1 ||
-           MayMatchAt(p, rules.elements[rule.first_element + 1], end);
-  }
+  if (needs.count == kNextAnything || near_end) return SecondMayMatch(p, r, end);
   for (int i = 0; i < needs.count; ++i) {
     const unsigned bit = needs.bits[i];
     if ((present[bit / 64] >> (bit % 64) & 1) != 0) return true;
@@ -1368,17 +1515,49 @@ bool NextMayMatch(const Parser& p, int r, int end, bool near_end,
   return false;
 }
 
+// Applies the rules [first_rule, first_rule + rule_count) that pass the
+// sift, last first.  |slot| (an edge's, else null) holds the rules that
+// passed for an earlier edge of the same category and end, or is filled
+// here for the later ones.
 Status ApplyRules(Parser* p, int first_rule, int rule_count, bool is_reading,
-                  int32_t node, int start, int end, uint8_t agreement) {
+                  int32_t node, int start, int end, uint8_t agreement, SiftSlot* slot) {
   const bool near_end = end >= p->group_count - 1;
   const uint64_t* const present = near_end ? nullptr : p->categories_present[end];
-  for (int r = first_rule + rule_count - 1; r >= first_rule; --r) {
-    // Most rules fail at once behind their first constituent: nothing of
-    // the categories that they need there begins where it ends.
-    if (!NextMayMatch(*p, r, end, near_end, present)) continue;
-    Status st = ApplyRule(p, r, is_reading, node, start, end, agreement);
+  NotedRule* noted = nullptr;
+  int32_t noted_count = 0;
+  int32_t note_first = -1;  // where the passing rules are being noted; -1 not
+  if (slot != nullptr) {
+    if (slot->stamp == p->sift_stamp) {
+      noted = p->sift_pool + slot->first;
+      noted_count = slot->count;
+    } else if (p->sift_used + rule_count <= kSiftPoolSize) {
+      note_first = p->sift_used;
+    }
+  }
+  int32_t i = 0;
+  int r = first_rule + rule_count - 1;
+  while (true) {
+    int rule = -1;
+    NotedRule* search = nullptr;
+    if (noted != nullptr) {
+      if (i == noted_count) break;
+      search = &noted[i++];
+      rule = search->rule;
+    } else {
+      // Most rules fail at once behind their first constituent: nothing of
+      // the categories that they need there begins where it ends.
+      while (r >= first_rule && !NextMayMatch(*p, r, end, near_end, present)) --r;
+      if (r < first_rule) break;
+      rule = r--;
+      if (note_first >= 0) {
+        search = &p->sift_pool[p->sift_used++];
+        *search = {static_cast<uint16_t>(rule), kNotSearched, 0};
+      }
+    }
+    Status st = ApplyRule(p, rule, is_reading, node, start, end, agreement, search);
     if (st < 0) return st;
   }
+  if (note_first >= 0) *slot = {p->sift_stamp, note_first, p->sift_used - note_first};
   return status::kOk;
 }
 
@@ -1392,6 +1571,14 @@ Status BuildChart(Parser* p) {
   p->alternative_count = 0;
   p->child_count = 0;
   p->agenda = 0;
+  if (++p->sift_stamp == 0) {
+    for (SiftSlot& slot : p->sift_slots) slot.stamp = 0;
+    p->sift_stamp = 1;
+  }
+  p->sift_used = 0;
+  p->noted_match_count = 0;
+  p->noted_entry_count = 0;
+  p->shared_searches = 0;
   for (int g = 0; g < p->group_count; ++g) {
     p->groups[g].first_edge = 0;
     p->groups[g].edge_count = 0;
@@ -1417,7 +1604,8 @@ Status BuildChart(Parser* p) {
       }
       previous_next = r.next;
       if (r.category <= 0) continue;
-      st = ApplyRules(p, r.first_rule, r.rule_count, true, i, g, r.next, r.agreement);
+      st = ApplyRules(p, r.first_rule, r.rule_count, true, i, g, r.next, r.agreement,
+                      nullptr);
       if (st < 0) return st;
     }
     while (p->agenda < p->edge_count) {
@@ -1425,8 +1613,12 @@ Status BuildChart(Parser* p) {
       const ChartEdge edge = p->edges[e];
       if (edge.category >= rules.phrase_index_count) continue;
       const RuleIndexRow& index = rules.phrase_index[edge.category];
+      SiftSlot* slot =
+          g_chart_sharing
+              ? &p->sift_slots[edge.category * (kChartMaxGroups + 1) + edge.end]
+              : nullptr;
       st = ApplyRules(p, index.first_rule, index.rule_count, false, e, g, edge.end,
-                      edge.agreement);
+                      edge.agreement, slot);
       if (st < 0) return st;
     }
   }
@@ -1800,7 +1992,8 @@ Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_cou
   st = BuildChart(p);
   if (st != status::kOk && st != status::kBusyTimeout && st != status::kStopped)
     st = BuildFragments(p);
-  g_counts = {p->group_count, p->edge_count, p->alternative_count, p->child_count};
+  g_counts = {p->group_count, p->edge_count, p->alternative_count, p->child_count,
+              p->shared_searches};
 #ifdef VELL_CHART_DUMP
   DumpChart(*p);
 #endif
@@ -1813,3 +2006,5 @@ Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_cou
 bool ChartUsedFragments() { return g_used_fragments; }
 
 ChartCounts LastChartCounts() { return g_counts; }
+
+void SetChartSharing(bool on) { g_chart_sharing = on; }

@@ -5,6 +5,9 @@
 // filled bottom-up from the last group to the first: every reading, and then
 // every new edge, tries the grammar's rules whose first element it can be,
 // matching the rest of the rule depth first over the groups to its right.
+// Those groups are filled already, so the edges of one category that end at
+// one group share that search: the first notes its matches, the others
+// replay them with their own first constituent.
 // A match makes an edge (a phrase category over a span, with an agreement
 // value) or, when an edge of the same category, span and agreement exists,
 // one more alternative of that edge, so that equal analyses are shared.
@@ -63,14 +66,22 @@ Status ParseChart(int16_t parse_mode, ReadingList* readings, int32_t reading_cou
 // any parse.
 bool ChartUsedFragments();
 
-// The number of edges, alternatives and children of the last chart (for the
-// benchmark and tests).
+// The number of edges, alternatives and children of the last chart, and of
+// the rule searches that it took from an earlier edge's (for the benchmark
+// and tests).
 struct ChartCounts {
   int32_t groups;
   int32_t edges;
   int32_t alternatives;
   int32_t children;
+  int32_t shared_searches;
 };
 ChartCounts LastChartCounts();
+
+// The edges of one phrase category that end at one group share the sift of
+// their rules and each rule's search behind the first constituent (on by
+// default); off, every edge sifts and searches alone, for a test to compare
+// the two.
+void SetChartSharing(bool on);
 
 #endif  // VELL_ENGINE_ANALYSIS_CHART_PARSER_H_
