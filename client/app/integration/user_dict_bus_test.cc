@@ -240,7 +240,11 @@ TEST_F(UserDictBusTest, ADictionaryMadeOnTheSetupSheetTakesTheWord) {
     if (auto* files = qobject_cast<QFileDialog*>(modal)) {
       if (named) return;
       named = true;
-      files->selectFile(Work() + QStringLiteral("/made-here"));
+      // Typed into the name field, as a user does: selectFile() leaves the
+      // field alone while it has the focus.
+      auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(nullptr, name);
+      name->setText(Work() + QStringLiteral("/made-here"));
       QTimer::singleShot(0, files, [files] { static_cast<QDialog*>(files)->accept(); });
     } else if (auto* sheet = qobject_cast<CSetupSheet*>(modal)) {
       if (!opened) {

@@ -266,8 +266,8 @@ TEST_F(SetupSheetTest, ANewDictionaryIsNamedInTheOpenDialog) {
     } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
       if (!typed) {
         typed = true;
-        // Typed into the name field, as a user does: selectFile() waits
-        // for the folder's listing, which may not have come yet.
+        // Typed into the name field, as a user does: selectFile() leaves
+        // the field alone while it has the focus.
         auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(nullptr, name);
         name->setText(dir_.filePath("mywords"));
