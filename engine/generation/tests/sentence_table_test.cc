@@ -290,6 +290,16 @@ const Row kTable[] = {
     {"The road leads to the station.", "길은 역으로 이어진다."},
     // What is given is received: 영향을 주다 -> 영향을 받다.
     {"The output is affected by the locale.", "출력은 로캘에 의하여 영향을 받는다."},
+    // A past verb after "and" is the verb, however many readings it has:
+    // an interjection said is quoted (안녕하세요라고 말하고), an adverb of
+    // time after the verb stays one (일찍 떠났다), and a pronoun takes no
+    // adverb after it ("you late").
+    {"He said hello and left.", "그는 안녕하세요라고 말하고 떠났다."},
+    {"He said no and left.", "그는 아니요라고 말하고 떠났다."},
+    {"She opened the door and left.", "그녀는 문을 열고 떠났다."},
+    {"They ate and left early.", "그들은 먹고 일찍 떠났다."},
+    {"The train arrived late.", "기차가 늦게 도착했다."},
+    {"Why are you late?", "너는 왜 늦었는가?"},
 };
 
 std::string Translate(const char* english) {
