@@ -15,6 +15,9 @@
 
 namespace {
 
+// The category of a node that is not spoken.
+constexpr uint8_t kSilentCat = 'B';
+
 // "Nothing to do.", "Nothing to read.": what there is none of is a thing
 // that the infinitive modifies, said as 것 (할 것이 없다).  "nothing" alone
 // keeps its own word.
@@ -57,18 +60,42 @@ int16_t JoinedDeniedNouns(int16_t root) {
   return joined;
 }
 
+// The participle that a message of what there is none of names after a
+// comma, what the program does for want of it: "No more files to clean,
+// exiting.", "Nothing to do, aborting."  The participle has nothing of its
+// own (no subject, no object) and stands last before the final mark; kNoNode
+// when there is none.
+int16_t TrailingAction(int16_t root) {
+  int16_t action = kNoNode;
+  for (int16_t c = FirstChildOf(root); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'G' || CatOf(c) == 'M') action = c;
+  }
+  if (!IsNode(action) || CatOf(PrevSibling(action)) != ',' ||
+      IsNode(FirstChildOf(action)))
+    return kNoNode;
+  int16_t after = NextOf(action);
+  if (IsNode(after) && (CatOf(after) != 'Y' || IsNode(NextOf(after)))) return kNoNode;
+  const TreeWord* word = WordRecord(action);
+  if (word == nullptr || word->conjClass == 0 ||
+      (word->tag[0] != 'g' && word->tag[0] != 'r'))
+    return kNoNode;
+  return action;
+}
+
 // The noun phrase standing alone under the root with the determiner "no",
 // or "nothing" with what it is nothing to do, or kNoNode.  The root holds
-// nothing else but its final mark.
-int16_t LoneDeniedNoun(int16_t root) {
+// nothing else but its final mark, and |action| with the comma before it
+// when there is one.
+int16_t LoneDeniedNoun(int16_t root, int16_t action) {
   int16_t noun = kNoNode;
   for (int16_t c = FirstChildOf(root); IsNode(c); c = NextOf(c)) {
     uint8_t cat = CatOf(c);
     if (cat == 'Y') continue;
+    if (IsNode(action) && (c == action || NextOf(c) == action)) continue;
     if (IsNode(noun) || !IsNounCat(cat) || WordOf(c) < 0) return kNoNode;
     noun = c;
   }
-  if (!IsNode(noun)) return JoinedDeniedNouns(root);
+  if (!IsNode(noun)) return IsNode(action) ? kNoNode : JoinedDeniedNouns(root);
   if (SaysNothingToDo(noun)) return noun;
   int16_t no = FindChild(noun, 'T');
   if (!IsNode(no) || LowerEnglish(no) != "no") return kNoNode;
@@ -80,7 +107,7 @@ int16_t LoneDeniedNoun(int16_t root) {
 void SayNoMore(int16_t noun) {
   int16_t more = kNoNode;
   for (int16_t c = FirstChildOf(noun); IsNode(c); c = NextOf(c)) {
-    if ((CatOf(c) == 'A' || CatOf(c) == 'D') && LowerEnglish(c) == "more") more = c;
+    if (IsOneOf(CatOf(c), "ADT") && LowerEnglish(c) == "more") more = c;
   }
   if (!IsNode(more)) return;
   std::string again = text_encoding::Cp949("더 이상");
@@ -99,11 +126,24 @@ void MakeSubject(int16_t noun) {
   }
 }
 
+// The participle after the message says what the program does because there
+// is none: it is the predicate of the message (종료합니다), and the denied
+// existence before it its reason, 더 이상 정리할 파일이 없어서 종료합니다
+// (the ending is given after the particles, LinkMessageReasons).  The comma
+// between them is the connective's now.
+void SayWhatFollows(int16_t exists, int16_t action, int16_t final_mark) {
+  Node(action).cat = 'V';
+  int16_t comma = PrevSibling(action);
+  if (CatOf(comma) == ',') Node(comma).cat = kSilentCat;
+  if (IsNode(final_mark)) AttachNode(final_mark, action, kAttachLast);
+}
+
 void ShapeNounMessage(int16_t n) {
   // Behind a label the message is a wordless verb node of its own.
   bool wordless_verb = CatOf(n) == 'V' && WordOf(n) < 0 && CatOf(ParentOf(n)) == 'z';
   if (CatOf(n) != 'z' && !wordless_verb) return;
-  int16_t noun = LoneDeniedNoun(n);
+  int16_t action = wordless_verb ? kNoNode : TrailingAction(n);
+  int16_t noun = LoneDeniedNoun(n, action);
   if (!IsNode(noun)) return;
   SayNoMore(noun);
   // The existence the clause denies: the clause pass turns 있다 with a subject
@@ -123,6 +163,10 @@ void ShapeNounMessage(int16_t n) {
   AttachNode(noun, verb, kAttachLast);
   MakeSubject(noun);
   int16_t final_mark = FindChild(n, 'Y');
+  if (IsNode(action)) {
+    SayWhatFollows(verb, action, final_mark);
+    return;
+  }
   if (IsNode(final_mark)) AttachNode(final_mark, verb, kAttachLast);
 }
 
@@ -186,9 +230,6 @@ void ActivateAbilityPassive(int16_t v) {
     Node(clause).features &= ~kPassivePhraseBit;
   Node(subject).cat = 'O';
 }
-
-// The category of a node that is not spoken.
-constexpr uint8_t kSilentCat = 'B';
 
 // The verb bit of a denial.
 constexpr uint32_t kNegationPhraseBit = 0x40000;
@@ -310,6 +351,23 @@ void ShapeNumberedStep() {
   Node(v).features |= kOrderPhraseBit;
 }
 
+// The existence a message denies, |v|, followed by the action it is the
+// reason of (SayWhatFollows) takes the connective 어서: 파일이 없어서.
+void LinkMessageReason(int16_t v) {
+  int16_t comma = NextOf(v);
+  int16_t action = NextOf(comma);
+  const TreeWord* exists = WordRecord(v);
+  const TreeWord* does = WordRecord(action);
+  if (CatOf(v) != 'V' || CatOf(comma) != kSilentCat || CatOf(action) != 'V' ||
+      exists == nullptr || does == nullptr || exists->text == nullptr ||
+      (does->tag[0] != 'g' && does->tag[0] != 'r'))
+    return;
+  std::string text = exists->text;
+  if (text != text_encoding::Cp949("없") && text != text_encoding::Cp949("있")) return;
+  Node(v).caseLetter = 'Y';
+  Node(v).particle = AddParticleText(text_encoding::Cp949("서").c_str());
+}
+
 }  // namespace
 
 // A message may stand behind a label ("Error: no input files."), which makes
@@ -339,4 +397,8 @@ void SayFailures() {
 
 void ShapeReducedRelatives() {
   WalkPreOrder(0, [](int16_t n) { ShapeReducedRelative(n); });
+}
+
+void LinkMessageReasons() {
+  WalkPreOrder(0, [](int16_t n) { LinkMessageReason(n); });
 }

@@ -1301,6 +1301,7 @@ void RunTransferPasses(int32_t mode) {
   MarkReportedSubjects(mode);
   PleaseOrders please = OrdersSayingPlease();
   LinkClauses(mode);
+  LinkMessageReasons();
   if ((mode & kModeNoImperative) != 0) DescribeOrders(please);
   SayLastingStates();
   if ((mode & kModeHeading) != 0) NameHeadingActions();

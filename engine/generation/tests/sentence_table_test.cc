@@ -291,14 +291,14 @@ const Row kTable[] = {
     // What is given is received: 영향을 주다 -> 영향을 받다.
     {"The output is affected by the locale.", "출력은 로캘에 의하여 영향을 받는다."},
     // A past verb after "and" is the verb, however many readings it has:
-    // an interjection said is quoted (안녕하세요라고 말하고), an adverb of
-    // time after the verb stays one (일찍 떠났다), and a pronoun takes no
-    // adverb after it ("you late").
+    // an interjection said is quoted (안녕하세요라고 말하고), "early" after
+    // the verb is its adverb (일찍 떠났다), and a pronoun takes no adverb
+    // after it ("are you late" is no "you late").
     {"He said hello and left.", "그는 안녕하세요라고 말하고 떠났다."},
     {"He said no and left.", "그는 아니요라고 말하고 떠났다."},
     {"She opened the door and left.", "그녀는 문을 열고 떠났다."},
     {"They ate and left early.", "그들은 먹고 일찍 떠났다."},
-    {"The train arrived late.", "기차가 늦게 도착했다."},
+    {"The program exits early.", "프로그램은 일찍 종료한다."},
     {"Why are you late?", "너는 왜 늦었는가?"},
 };
 
@@ -433,6 +433,22 @@ TEST(SentenceTable, AListLabelIsANounPhraseWhereOneReadsIt) {
       {"* File triggers.", "* 파일 트리거."},
       {"* Explicit triggers.", "* 명시적인 트리거."},
       {"* Build the package.", "* 패키지를 빌드합니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+}
+
+// A message of what there is none of, with what the program does for want of
+// it after a comma: the lack is the reason (없어서) and the participle the
+// predicate; "more" after "no" is 더 이상 whatever its reading, and a past
+// participle after the noun says which ones there are none of.
+TEST(SentenceTable, AMessageSaysWhatItDoesForWantOfSomething) {
+  const Row rows[] = {
+      {"No more files to clean, exiting.", "더 이상 청소할 파일이 없어서 종료합니다."},
+      {"Nothing to do, exiting.", "할 것이 없어서 종료합니다."},
+      {"No input files, exiting.", "입력 파일이 없어서 종료합니다."},
+      {"No packages found.", "발견된 패키지가 없습니다."},
+      {"No files created by the build.", "빌드에 의하여 만들어진 파일이 없습니다."},
+      {"No errors occurred.", "어떤 오류도 일어나지 않았습니다."},
   };
   ExpectRowsInMode("CDI", rows);
 }
