@@ -1042,16 +1042,21 @@ void LinkKeepGoing(int16_t g) {
 
 // A gerund after a preposition is a clause joined by the ending the
 // preposition says: before installing 설치하기 전에, without saying 말하지
-// 않고, by clicking 클릭해서, instead of waiting 기다리는 대신.
+// 않고, by clicking 클릭해서, instead of waiting 기다리는 대신, because of
+// it being a mount point 그것이 마운트 지점이기 때문에.  A reason with a
+// subject of its own comes first, as a "because" clause does: 파일이
+// 잠기기 때문에 명령이 실패했다.
 struct GerundLink {
   const char* preposition;
   Ending ending;  // its text starts with "!": it stands for the preposition's
+  bool reason;
 };
 
 constexpr GerundLink kGerundLinks[] = {
-    {"before", {'1', "!기 전에"}},    {"after", {'1', "!고 나서"}},
-    {"without", {'1', "!지 않고"}},   {"by", {'Y', "!서"}},
-    {"instead of", {'T', "!  대신"}},
+    {"before", {'1', "!기 전에"}, false},    {"after", {'1', "!고 나서"}, false},
+    {"without", {'1', "!지 않고"}, false},   {"by", {'Y', "!서"}, false},
+    {"instead of", {'T', "!  대신"}, false}, {"because of", {'1', "!기 때문에"}, true},
+    {"due to", {'1', "!기 때문에"}, true},   {"owing to", {'1', "!기 때문에"}, true},
 };
 
 void LinkGerund(int16_t g) {
@@ -1064,6 +1069,8 @@ void LinkGerund(int16_t g) {
     SetEnding(g, link.ending);
     DropModal(g);
     SilenceCommaAfter(g);
+    if (link.reason)
+      FrontClauseOfItsOwn(g, FindChild(g, 'S'), FindChild(ParentOf(g), 'S'));
     return;
   }
 }

@@ -453,4 +453,24 @@ TEST(SentenceTable, AMessageSaysWhatItDoesForWantOfSomething) {
   ExpectRowsInMode("CDI", rows);
 }
 
+// A gerund with a subject of its own after a preposition is a clause with
+// that subject, joined by the ending the preposition says; a reason comes
+// first (파일이 잠기기 때문에 명령이 ...), "without" stays where it is.  A bare
+// noun before -ing stays the noun a participle describes.
+TEST(SentenceTable, AGerundKeepsItsOwnSubject) {
+  const Row rows[] = {
+      {"The command failed because of the file being locked.",
+       "파일이 잠기기 때문에 명령이 실패했습니다."},
+      {"The file was skipped due to it being empty.",
+       "그것이 비어 있기 때문에 파일이 건너뛰어졌습니다."},
+      {"The build failed because of the disk being full.",
+       "디스크가 가득 찼기 때문에 빌드가 실패했습니다."},
+      {"The program runs without it being installed.",
+       "프로그램은 그것이 설치되지 않고 실행됩니다."},
+      {"The program runs without installing it.",
+       "프로그램은 그것을 설치하지 않고 실행됩니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+}
+
 }  // namespace
