@@ -528,6 +528,42 @@ void SayExpectation(int16_t governor) {
   if (text >= 0) w->text = const_cast<char*>(NodeText(text));
 }
 
+// The phrase bit of a passive ("to be copied").
+constexpr uint32_t kPassivePhraseBit = 0x2000;
+
+// "allow files to be copied", "permit the file to be overwritten": what is
+// allowed is that the thing can be done to, which Korean says of the doing,
+// the thing its object, and makes possible (파일을 복사할 수 있게 하다); it
+// does not allow the thing to undergo it (파일을 복사되도록 허락하다).  True
+// when |v|, the infinitive of |governor|, is such a passive.
+bool SayMadePossible(int16_t v, int16_t governor) {
+  TreeWord* verb = WordRecord(v);
+  TreeWord* allow = WordRecord(governor);
+  if (verb == nullptr || allow == nullptr ||
+      (Node(v).features & kPassivePhraseBit) == 0 || FindChild(v, 'S') != kNoNode)
+    return false;
+  std::string korean = KoreanOf(governor);
+  if (!SameVerb(korean, "허락하다") && !SameVerb(korean, "허용하다")) return false;
+  int hada = ConjClassIndex("H");
+  int16_t text = AddNodeText("");
+  if (hada <= 0 || text < 0) return false;
+  Node(v).features &= ~kPassivePhraseBit;
+  verb->features &= ~(kPassivePhraseBit | kPassiveBit);
+  verb->extraFeatures &= ~kPassivePhraseBit;
+  DropModal(v);
+  SetEnding(v, 'M', text_encoding::Cp949("  수 있게"));
+  allow->text = const_cast<char*>(NodeText(text));
+  allow->conjClass = static_cast<uint8_t>(hada);
+  return true;
+}
+
+// Whether infinitive |v| was said as made possible already: the walk may
+// come to a relative clause again after moving it.
+bool SaidMadePossible(int16_t v) {
+  return Node(v).particle >= 0 && Node(v).caseLetter == 'M' &&
+         text_encoding::Cp949("  수 있게") == ParticleText(Node(v).particle);
+}
+
 // "expect the economy to grow", "require me to publish": true when |object|
 // of |governor| is the subject of infinitive |v|, which then ends as the
 // verb governs.
@@ -538,6 +574,7 @@ bool LinkObjectControl(int16_t v, int16_t object, int16_t governor) {
     if (SameVerb(korean, verb.korean)) control = &verb;
   }
   if (control == nullptr && !IsPerson(object)) return false;
+  if (SayMadePossible(v, governor)) return true;
   DropModal(v);
   if (control != nullptr && IsExpect(governor)) {
     Node(object).particle = AddParticleText(Texts().subject.c_str());
@@ -596,7 +633,8 @@ void LinkInfinitive(int16_t six) {
     return;
   }
   // "let us V" is a suggestion (LinkLetUs), not an object with a purpose.
-  if (CatOf(parent) != 'V' || LowerEnglish(parent) == "let") return;
+  if (CatOf(parent) != 'V' || LowerEnglish(parent) == "let" || SaidMadePossible(v))
+    return;
   int16_t object = ObjectBefore(parent, six);
   if (IsNode(object) && LinkObjectControl(v, object, parent)) return;
   // After an order or a need, the infinitive is the purpose, said first as

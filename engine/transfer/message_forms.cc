@@ -308,6 +308,54 @@ void ShapeReducedRelative(int16_t m) {
   Node(m).features |= kPassivePhraseBit;
 }
 
+// Whether a form of "be" was merged into verb node |v| ("that are created").
+bool HasMergedBe(int16_t v) {
+  for (const char* be : {"be", "is", "are", "was", "were", "been", "being"}) {
+    if (HasMergedAuxiliary(v, be)) return true;
+  }
+  return false;
+}
+
+// The "by" phrase among the children of verb node |v| ("created by the
+// build"), or kNoNode.
+int16_t DoerPhrase(int16_t v) {
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'P' && WordOf(c) >= 0 && LowerEnglish(c) == "by") return c;
+  }
+  return kNoNode;
+}
+
+// A past participle after its noun that names its doer ("files created by
+// the build", "events caused by one package") says what the doer did, as
+// Korean says it, the doer the subject of an active verb in the past: 빌드가
+// 만든 파일, 한 패키지가 일으킨 이벤트, not 빌드에 의하여 만들어진 파일.  A
+// relative clause with its own "be" ("files that are created by the build")
+// keeps its passive and its tense.
+void SayDoerOfReducedRelative(int16_t v) {
+  int16_t clause = ParentOf(v);
+  bool relative = CatOf(clause) == '8';
+  if (CatOf(v) != 'V' || (!relative && !IsNounCat(CatOf(clause))) || HasMergedBe(v) ||
+      IsNode(FindChild(v, 'S')) || IsNode(FindChild(v, 'O')) ||
+      IsNode(FindChild(v, 'X')) ||
+      (relative && (FirstChildOf(clause) != v || IsNode(NextOf(v)))))
+    return;
+  TreeWord* verb = WordRecord(v);
+  if (verb == nullptr || verb->tag[0] != 'p' || verb->tag[1] != 't' ||
+      (Node(v).features & kPassivePhraseBit) == 0)
+    return;
+  int16_t by = DoerPhrase(v);
+  int16_t doer = FindChild(by, 'O');
+  if (!IsNode(doer) || IsNode(NextOf(doer))) return;
+  Node(v).features = (Node(v).features & ~kPassivePhraseBit) | kPastPhraseBit;
+  if (relative)
+    Node(clause).features = (Node(clause).features & ~kPassivePhraseBit) | kPastPhraseBit;
+  verb->features &= ~(kPassivePhraseBit | kPassiveBit);
+  verb->extraFeatures &= ~kPassivePhraseBit;
+  AttachNode(doer, v, kNoNode);
+  Node(doer).cat = 'S';
+  Node(by).cat = kSilentCat;
+}
+
 // The phrase bit of an order ("Install the package.").
 constexpr uint32_t kOrderPhraseBit = 0x400000;
 
@@ -396,7 +444,10 @@ void SayFailures() {
 }
 
 void ShapeReducedRelatives() {
-  WalkPreOrder(0, [](int16_t n) { ShapeReducedRelative(n); });
+  WalkPreOrder(0, [](int16_t n) {
+    ShapeReducedRelative(n);
+    SayDoerOfReducedRelative(n);
+  });
 }
 
 void LinkMessageReasons() {

@@ -447,7 +447,7 @@ TEST(SentenceTable, AMessageSaysWhatItDoesForWantOfSomething) {
       {"Nothing to do, exiting.", "할 것이 없어서 종료합니다."},
       {"No input files, exiting.", "입력 파일이 없어서 종료합니다."},
       {"No packages found.", "발견된 패키지가 없습니다."},
-      {"No files created by the build.", "빌드에 의하여 만들어진 파일이 없습니다."},
+      {"No files created by the build.", "빌드가 만든 파일이 없습니다."},
       {"No errors occurred.", "어떤 오류도 일어나지 않았습니다."},
   };
   ExpectRowsInMode("CDI", rows);
@@ -469,6 +469,26 @@ TEST(SentenceTable, AGerundKeepsItsOwnSubject) {
        "프로그램은 그것이 설치되지 않고 실행됩니다."},
       {"The program runs without installing it.",
        "프로그램은 그것을 설치하지 않고 실행됩니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+}
+
+// "allow X to be done" makes the doing possible, X its object (파일을 복사할
+// 수 있게 하다), in a relative clause too; a past participle after its noun
+// that names its doer says what the doer did (빌드가 만든 파일), and one with
+// its own "be" stays passive.
+TEST(SentenceTable, WhatIsAllowedToBeDoneAndWhoDidIt) {
+  const Row rows[] = {
+      {"This is a tool that allows files to be copied.",
+       "이것은 파일을 복사할 수 있게 하는 도구입니다."},
+      {"The option allows the file to be overwritten.",
+       "옵션은 파일을 덮어쓸 수 있게 합니다."},
+      {"Remove the files created by the build.", "빌드가 만든 파일을 제거합니다."},
+      {"The files created by the build are large.", "빌드가 만든 파일은 큽니다."},
+      {"Files that are created by the build are removed.",
+       "빌드에 의하여 만들어지는 파일은 제거됩니다."},
+      {"The option used for the backup is set here.",
+       "백업을 위하여 사용된 옵션은 여기에 설정됩니다."},
   };
   ExpectRowsInMode("CDI", rows);
 }
