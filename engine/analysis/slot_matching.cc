@@ -1190,12 +1190,19 @@ Status WalkNode(BuiltTree* t, const TreeReadings& rd, int32_t n, Buckets* bucket
              t->nodes[t->nodes[n].parent].category == 'V') {
     // A verb joined to another with a word of its own ("takes two arguments
     // and returns a pointer") chooses its sense by its fillers as any verb
-    // does; what it scores leaves the choice among the parses as it was.
+    // does.  What it scores counts when the verb has complements of its own,
+    // as a verb's in a clause of its own does: "went" with the noun "home"
+    // as its complement (집이 갔다) or "left" with the adjective "early"
+    // (일렀다) costs what they cost alone; a verb that shares its object
+    // ("read and write the file") leaves the choice as it was.
     int32_t member_score = 0;
     Status st = ChooseWordEntry(t, rd, n, t->nodes[n].word, buckets, &member_score);
     if (st < 0) return st;
-    if (limit != nullptr)
+    if (t->nodes[n].child != kSerializedNone) *score += member_score;
+    if (limit != nullptr) {
       limit->rest -= LowestOfWord(*limit, t->words[t->nodes[n].word], rd);
+      if (*score + limit->rest > limit->most) return kFitOverLimit;
+    }
   }
   return status::kOk;
 }

@@ -292,12 +292,16 @@ const Row kTable[] = {
     {"The output is affected by the locale.", "출력은 로캘에 의하여 영향을 받는다."},
     // A past verb after "and" is the verb, however many readings it has:
     // an interjection said is quoted (안녕하세요라고 말하고), "early" after
-    // the verb is its adverb (일찍 떠났다), and a pronoun takes no adverb
-    // after it ("are you late" is no "you late").
+    // the verb is its adverb (일찍 떠났다), a verb after "and" takes only
+    // the complements its frames take (집에 갔다, not 집이 갔다), and a
+    // pronoun takes no adverb after it ("are you late" is no "you late").
     {"He said hello and left.", "그는 안녕하세요라고 말하고 떠났다."},
     {"He said no and left.", "그는 아니요라고 말하고 떠났다."},
     {"She opened the door and left.", "그녀는 문을 열고 떠났다."},
     {"They ate and left early.", "그들은 먹고 일찍 떠났다."},
+    {"He ate and went home.", "그는 먹고 집에 갔다."},
+    {"The function takes two arguments and returns a pointer.",
+     "함수는 두 인수를 받고 포인터를 반환한다."},
     {"The program exits early.", "프로그램은 일찍 종료한다."},
     {"Why are you late?", "너는 왜 늦었는가?"},
 };
