@@ -297,13 +297,44 @@ void SayNotFound(int16_t v) {
 // A past participle after its noun, a relative clause reduced ("the option
 // used for the backup", "files created by the program"): a passive verb
 // before the noun, 백업을 위하여 사용되는 옵션.
+// Whether |m| is a past participle with no object of its own: a passive.
+bool IsPassiveParticiple(int16_t m) {
+  const TreeWord* verb = WordRecord(m);
+  return verb != nullptr && verb->tag[0] == 'p' && verb->tag[1] == 't' &&
+         !IsNode(FindChild(m, 'O'));
+}
+
+// Participles joined after their noun ("files created by the user but owned
+// by root") are the predicates of one relative clause, joined as predicates
+// are (만들었지만 소유한): each is a passive, and says its doer as one alone
+// does (SayDoerOfReducedRelative).
+void ShapeJoinedReducedRelative(int16_t m) {
+  int16_t group = GroupOf(m);
+  if (!IsNode(group)) return;
+  int members = 0;
+  for (int16_t c = FirstChildOf(group); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != 'M') continue;
+    if (!IsPassiveParticiple(c)) return;
+    ++members;
+  }
+  if (members < 2) return;
+  Node(m).cat = 'V';
+  Node(m).features |= kPassivePhraseBit;
+  for (int16_t c = FirstChildOf(group); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != 'M') continue;
+    Node(c).cat = 'V';
+    Node(c).features |= kPassivePhraseBit;
+  }
+}
+
 void ShapeReducedRelative(int16_t m) {
   if (CatOf(m) != 'M' || !IsNounCat(CatOf(ParentOf(m)))) return;
-  TreeWord* verb = WordRecord(m);
-  // A participle with an object of its own is no passive.
-  if (verb == nullptr || verb->tag[0] != 'p' || verb->tag[1] != 't' ||
-      IsNode(FindChild(m, 'O')))
+  if (WordOf(m) < 0) {
+    ShapeJoinedReducedRelative(m);
     return;
+  }
+  // A participle with an object of its own is no passive.
+  if (!IsPassiveParticiple(m)) return;
   Node(m).cat = 'V';
   Node(m).features |= kPassivePhraseBit;
 }
@@ -330,12 +361,15 @@ int16_t DoerPhrase(int16_t v) {
 // Korean says it, the doer the subject of an active verb in the past: 빌드가
 // 만든 파일, 한 패키지가 일으킨 이벤트, not 빌드에 의하여 만들어진 파일.  A
 // relative clause with its own "be" ("files that are created by the build")
-// keeps its passive and its tense.
+// keeps its passive and its tense.  |v| is the participle, or one of those
+// joined (its parent the group of the participles' node).
 void SayDoerOfReducedRelative(int16_t v) {
   int16_t clause = ParentOf(v);
   bool relative = CatOf(clause) == '8';
-  if (CatOf(v) != 'V' || (!relative && !IsNounCat(CatOf(clause))) || HasMergedBe(v) ||
-      IsNode(FindChild(v, 'S')) || IsNode(FindChild(v, 'O')) ||
+  bool joined = CatOf(clause) == '$' && CatOf(ParentOf(clause)) == 'V' &&
+                IsNounCat(CatOf(ParentOf(ParentOf(clause))));
+  if (CatOf(v) != 'V' || (!relative && !joined && !IsNounCat(CatOf(clause))) ||
+      HasMergedBe(v) || IsNode(FindChild(v, 'S')) || IsNode(FindChild(v, 'O')) ||
       IsNode(FindChild(v, 'X')) ||
       (relative && (FirstChildOf(clause) != v || IsNode(NextOf(v)))))
     return;

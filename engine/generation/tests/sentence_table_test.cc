@@ -493,6 +493,12 @@ TEST(SentenceTable, WhatIsAllowedToBeDoneAndWhoDidIt) {
        "빌드에 의하여 만들어지는 파일은 제거됩니다."},
       {"The option used for the backup is set here.",
        "백업을 위하여 사용된 옵션은 여기에 설정됩니다."},
+      // Participles joined after their noun are the predicates of one
+      // relative clause, each with its doer.
+      {"Files created by the user but owned by root are removed.",
+       "사용자가 만들었지만 루트가 소유한 파일은 제거됩니다."},
+      {"Remove the files created by the build and copied to the disk.",
+       "빌드가 만들고 디스크에 복사되는 파일을 제거합니다."},
   };
   ExpectRowsInMode("CDI", rows);
 }
