@@ -138,6 +138,29 @@ void SayWhatFollows(int16_t exists, int16_t action, int16_t final_mark) {
   if (IsNode(final_mark)) AttachNode(final_mark, action, kAttachLast);
 }
 
+// "Permission denied, aborting.", "File not found, exiting.": a message
+// clause whose verb has, after a comma, what the program does for it.  That
+// is the message's predicate (중단합니다), after the clause (SayWhatFollows):
+// 권한이 거부되어서 중단합니다.
+void ShapeClauseMessage() {
+  int16_t v = FirstChildOf(0);
+  int16_t action = FindChild(v, 'G');
+  if (CatOf(0) != '1' || CatOf(v) != 'V' || IsNode(NextOf(v)) || !IsNode(action) ||
+      CatOf(PrevSibling(action)) != ',' || IsNode(FirstChildOf(action)))
+    return;
+  int16_t final_mark = NextOf(action);
+  if (IsNode(final_mark) && (CatOf(final_mark) != 'Y' || IsNode(NextOf(final_mark))))
+    return;
+  const TreeWord* word = WordRecord(action);
+  if (word == nullptr || word->conjClass == 0 ||
+      (word->tag[0] != 'g' && word->tag[0] != 'r'))
+    return;
+  int16_t comma = PrevSibling(action);
+  AttachNode(comma, 0, v);
+  AttachNode(action, 0, comma);
+  SayWhatFollows(v, action, final_mark);
+}
+
 void ShapeNounMessage(int16_t n) {
   // Behind a label the message is a wordless verb node of its own.
   bool wordless_verb = CatOf(n) == 'V' && WordOf(n) < 0 && CatOf(ParentOf(n)) == 'z';
@@ -433,19 +456,28 @@ void ShapeNumberedStep() {
   Node(v).features |= kOrderPhraseBit;
 }
 
-// The existence a message denies, |v|, followed by the action it is the
-// reason of (SayWhatFollows) takes the connective 어서: 파일이 없어서.
+// Word bits of the past tense (simple, and perfect or continuous).
+constexpr uint32_t kPastWordBits = 0x300000;
+
+// A message's clause |v|, the existence it denies or what happened,
+// followed by the action it is the reason of (SayWhatFollows) takes the
+// connective 어서: 파일이 없어서, 권한이 거부되어서.
 void LinkMessageReason(int16_t v) {
   int16_t comma = NextOf(v);
   int16_t action = NextOf(comma);
-  const TreeWord* exists = WordRecord(v);
+  TreeWord* reason = WordRecord(v);
   const TreeWord* does = WordRecord(action);
-  if (CatOf(v) != 'V' || CatOf(comma) != kSilentCat || CatOf(action) != 'V' ||
-      exists == nullptr || does == nullptr || exists->text == nullptr ||
+  if (CatOf(v) != 'V' || !IsOneOf(CatOf(ParentOf(v)), "z1") ||
+      CatOf(comma) != kSilentCat || CatOf(action) != 'V' || reason == nullptr ||
+      does == nullptr || reason->text == nullptr ||
       (does->tag[0] != 'g' && does->tag[0] != 'r'))
     return;
-  std::string text = exists->text;
-  if (text != text_encoding::Cp949("없") && text != text_encoding::Cp949("있")) return;
+  // The reason takes no tense of its own (거부되어서, not 거부되었어서), and
+  // its subject is no topic (작업이 지원되지 않아서).
+  reason->features &= ~kPastWordBits;
+  int16_t subject = FindChild(v, 'S');
+  if (IsNode(subject) && Node(subject).particle >= 0)
+    Node(subject).particle = AddParticleText(text_encoding::Cp949("이").c_str());
   Node(v).caseLetter = 'Y';
   Node(v).particle = AddParticleText(text_encoding::Cp949("서").c_str());
 }
@@ -456,6 +488,7 @@ void LinkMessageReason(int16_t v) {
 // it a root of its own under the sentence's.
 void ShapeNounMessages() {
   ShapeNumberedStep();
+  ShapeClauseMessage();
   WalkPreOrder(0, [](int16_t n) { ShapeNounMessage(n); });
 }
 

@@ -450,6 +450,12 @@ TEST(SentenceTable, AMessageSaysWhatItDoesForWantOfSomething) {
       {"No more files to clean, exiting.", "더 이상 청소할 파일이 없어서 종료합니다."},
       {"Nothing to do, exiting.", "할 것이 없어서 종료합니다."},
       {"No input files, exiting.", "입력 파일이 없어서 종료합니다."},
+      {"Nothing to commit, exiting.", "커밋할 것이 없어서 종료합니다."},
+      {"Nothing to install.", "설치할 것이 없습니다."},
+      // So does a message clause of what happened: the reason takes no
+      // tense and its subject is no topic.
+      {"File not found, exiting.", "파일을 찾을 수 없어서 종료합니다."},
+      {"Operation not supported, skipping.", "작업이 지원되지 않아서 건너뜁니다."},
       {"No packages found.", "발견된 패키지가 없습니다."},
       {"No files created by the build.", "빌드가 만든 파일이 없습니다."},
       {"No errors occurred.", "어떤 오류도 일어나지 않았습니다."},
