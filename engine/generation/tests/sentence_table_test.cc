@@ -300,6 +300,13 @@ const Row kTable[] = {
     {"She opened the door and left.", "그녀는 문을 열고 떠났다."},
     {"They ate and left early.", "그들은 먹고 일찍 떠났다."},
     {"He ate and went home.", "그는 먹고 집에 갔다."},
+    // A verb spelt alike in the present and the past, joined to a past verb
+    // or after he, she or it, is the past; after "they" it may be either.
+    {"He opened the box and put the key inside.", "그는 상자를 열고 안에 열쇠를 놓았다."},
+    {"He read the manual and set up the printer.",
+     "그는 설명서를 읽고 프린터를 설정했다."},
+    {"He reads the manual and sets up the printer.",
+     "그는 설명서를 읽고 프린터를 설정한다."},
     {"The function takes two arguments and returns a pointer.",
      "함수는 두 인수를 받고 포인터를 반환한다."},
     {"The program exits early.", "프로그램은 일찍 종료한다."},
