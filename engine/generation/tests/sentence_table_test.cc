@@ -307,6 +307,9 @@ const Row kTable[] = {
      "그는 설명서를 읽고 프린터를 설정했다."},
     {"He reads the manual and sets up the printer.",
      "그는 설명서를 읽고 프린터를 설정한다."},
+    // "found" after "and" is the past of "find"; "founded" keeps its verb.
+    {"He opened the box and found a key.", "그는 상자를 열고 열쇠를 찾았다."},
+    {"They founded the company in 1998.", "그들은 1998년에 회사를 설립했다."},
     {"The function takes two arguments and returns a pointer.",
      "함수는 두 인수를 받고 포인터를 반환한다."},
     {"The program exits early.", "프로그램은 일찍 종료한다."},
