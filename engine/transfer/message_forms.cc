@@ -126,6 +126,27 @@ void MakeSubject(int16_t noun) {
   }
 }
 
+// What the program does after its message is its own doing: a verb that
+// Korean says of what befalls a thing (중단되다, the sense of "abort" with no
+// object) is said as the doing (중단합니다), as "Aborting." is.
+void SayProgramsOwnAction(int16_t action) {
+  TreeWord* w = WordRecord(action);
+  const std::string befalls = text_encoding::Cp949("되");
+  int regular = ConjClassIndex("K");
+  int hada = ConjClassIndex("H");
+  if (w == nullptr || w->text == nullptr || regular <= 0 || hada <= 0 ||
+      w->conjClass != regular)
+    return;
+  std::string text = w->text;
+  if (text.size() <= befalls.size() ||
+      text.compare(text.size() - befalls.size(), befalls.size(), befalls) != 0)
+    return;
+  int16_t stem = AddNodeText(text.substr(0, text.size() - befalls.size()).c_str());
+  if (stem < 0) return;
+  w->text = const_cast<char*>(NodeText(stem));
+  w->conjClass = static_cast<uint8_t>(hada);
+}
+
 // The participle after the message says what the program does because there
 // is none: it is the predicate of the message (종료합니다), and the denied
 // existence before it its reason, 더 이상 정리할 파일이 없어서 종료합니다
@@ -133,6 +154,7 @@ void MakeSubject(int16_t noun) {
 // between them is the connective's now.
 void SayWhatFollows(int16_t exists, int16_t action, int16_t final_mark) {
   Node(action).cat = 'V';
+  SayProgramsOwnAction(action);
   int16_t comma = PrevSibling(action);
   if (CatOf(comma) == ',') Node(comma).cat = kSilentCat;
   if (IsNode(final_mark)) AttachNode(final_mark, action, kAttachLast);

@@ -461,6 +461,8 @@ TEST(SentenceTable, AMessageSaysWhatItDoesForWantOfSomething) {
       {"Nothing to do, exiting.", "할 것이 없어서 종료합니다."},
       {"No input files, exiting.", "입력 파일이 없어서 종료합니다."},
       {"Nothing to commit, exiting.", "커밋할 것이 없어서 종료합니다."},
+      // What the program does is its own doing (중단합니다, not 중단됩니다).
+      {"No packages found, aborting.", "발견된 패키지가 없어서 중단합니다."},
       {"Nothing to install.", "설치할 것이 없습니다."},
       // So does a message clause of what happened: the reason takes no
       // tense and its subject is no topic.
