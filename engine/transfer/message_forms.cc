@@ -339,9 +339,6 @@ void SayNotFound(int16_t v) {
   Node(subject).cat = 'O';
 }
 
-// A past participle after its noun, a relative clause reduced ("the option
-// used for the backup", "files created by the program"): a passive verb
-// before the noun, 백업을 위하여 사용되는 옵션.
 // Whether |m| is a past participle with no object of its own: a passive.
 bool IsPassiveParticiple(int16_t m) {
   const TreeWord* verb = WordRecord(m);
@@ -372,6 +369,9 @@ void ShapeJoinedReducedRelative(int16_t m) {
   }
 }
 
+// A past participle after its noun, a relative clause reduced ("the option
+// used for the backup", "files created by the program"): a passive verb
+// before the noun, 백업을 위하여 사용된 옵션.
 void ShapeReducedRelative(int16_t m) {
   if (CatOf(m) != 'M' || !IsNounCat(CatOf(ParentOf(m)))) return;
   if (WordOf(m) < 0) {

@@ -296,7 +296,7 @@ bool IsThirdPersonSingular(int16_t s) {
 // in a relative clause with its own subject it tells of something done
 // ("the book that I read": 내가 읽은 책).  Joined after "and" to a verb in
 // the past, or with such a subject, it is the past too ("He opened the box
-// and put the key inside": 넣었다; "He read the manual and set up the
+// and put the key inside": 놓았다; "He read the manual and set up the
 // printer": 설정했다).
 constexpr uint32_t kPastNodeBit = 0x10000;
 
