@@ -1081,13 +1081,14 @@ void LinkKeepGoing(int16_t g) {
 // A gerund after a preposition is a clause joined by the ending the
 // preposition says: before installing 설치하기 전에, without saying 말하지
 // 않고, by clicking 클릭해서, instead of waiting 기다리는 대신, because of
-// it being a mount point 그것이 마운트 지점이기 때문에.  A reason with a
-// subject of its own comes first, as a "because" clause does: 파일이
-// 잠기기 때문에 명령이 실패했다.
+// it being a mount point 그것이 마운트 지점이기 때문에, despite it being old
+// 그것이 오래되었지만.  A reason or a concession with a subject of its own
+// comes first, as a "because" or "although" clause does: 파일이 잠기기
+// 때문에 명령이 실패했다.
 struct GerundLink {
   const char* preposition;
   Ending ending;  // its text starts with "!": it stands for the preposition's
-  bool reason;
+  bool first;     // with its own subject, before its main clause
 };
 
 constexpr GerundLink kGerundLinks[] = {
@@ -1095,6 +1096,7 @@ constexpr GerundLink kGerundLinks[] = {
     {"without", {'1', "!지 않고"}, false},   {"by", {'Y', "!서"}, false},
     {"instead of", {'T', "!  대신"}, false}, {"because of", {'1', "!기 때문에"}, true},
     {"due to", {'1', "!기 때문에"}, true},   {"owing to", {'1', "!기 때문에"}, true},
+    {"despite", {'1', "!지만"}, true},       {"in spite of", {'1', "!지만"}, true},
 };
 
 void LinkGerund(int16_t g) {
@@ -1107,7 +1109,7 @@ void LinkGerund(int16_t g) {
     SetEnding(g, link.ending);
     DropModal(g);
     SilenceCommaAfter(g);
-    if (link.reason)
+    if (link.first)
       FrontClauseOfItsOwn(g, FindChild(g, 'S'), FindChild(ParentOf(g), 'S'));
     return;
   }

@@ -339,6 +339,9 @@ void SayNotFound(int16_t v) {
   Node(subject).cat = 'O';
 }
 
+// The phrase bit of the progressive ("being copied").
+constexpr uint32_t kProgressivePhraseBit = 0x4000;
+
 // Whether |m| is a past participle with no object of its own: a passive.
 bool IsPassiveParticiple(int16_t m) {
   const TreeWord* verb = WordRecord(m);
@@ -382,6 +385,13 @@ void ShapeReducedRelative(int16_t m) {
   if (!IsPassiveParticiple(m)) return;
   Node(m).cat = 'V';
   Node(m).features |= kPassivePhraseBit;
+  // "being" before it makes it what is being done to the noun: the file
+  // being copied, 복사되고 있는 파일.
+  int16_t being = FindChild(m, 'X');
+  if (IsNode(being) && LowerEnglish(being) == "being") {
+    Node(being).cat = kSilentCat;
+    Node(m).features |= kProgressivePhraseBit;
+  }
 }
 
 // Whether a form of "be" was merged into verb node |v| ("that are created").

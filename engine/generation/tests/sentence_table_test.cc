@@ -476,9 +476,9 @@ TEST(SentenceTable, AMessageSaysWhatItDoesForWantOfSomething) {
 }
 
 // A gerund with a subject of its own after a preposition is a clause with
-// that subject, joined by the ending the preposition says; a reason comes
-// first (파일이 잠기기 때문에 명령이 ...), "without" stays where it is.  A bare
-// noun before -ing stays the noun a participle describes.
+// that subject, joined by the ending the preposition says; a reason or a
+// concession comes first (파일이 잠기기 때문에 명령이 ...), "without" stays
+// where it is.  "being" is the gerund, not the noun 존재.
 TEST(SentenceTable, AGerundKeepsItsOwnSubject) {
   const Row rows[] = {
       {"The command failed because of the file being locked.",
@@ -489,6 +489,9 @@ TEST(SentenceTable, AGerundKeepsItsOwnSubject) {
        "그것이 마운트 지점이기 때문에 아마 디렉터리를 제거할 수 없습니다."},
       {"The build failed because of the disk being full.",
        "디스크가 가득 찼기 때문에 빌드가 실패했습니다."},
+      {"The build failed despite the file being present.",
+       "파일이 있지만 빌드가 실패했습니다."},
+      {"The tool works despite it being old.", "그것이 오래되었지만 도구는 작동합니다."},
       {"The program runs without it being installed.",
        "프로그램은 그것이 설치되지 않고 실행됩니다."},
       {"The program runs without installing it.",
@@ -517,6 +520,7 @@ TEST(SentenceTable, WhatIsAllowedToBeDoneAndWhoDidIt) {
        "백업을 위하여 사용된 옵션은 여기에 설정됩니다."},
       // Participles joined after their noun are the predicates of one
       // relative clause, each with its doer.
+      {"The packages being installed are listed.", "설치되고 있는 패키지는 나열됩니다."},
       {"Files created by the user but owned by root are removed.",
        "사용자가 만들었지만 루트가 소유한 파일은 제거됩니다."},
       {"Remove the files created by the build and copied to the disk.",
