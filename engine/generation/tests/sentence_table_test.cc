@@ -457,7 +457,7 @@ TEST(SentenceTable, AListLabelIsANounPhraseWhereOneReadsIt) {
 // participle after the noun says which ones there are none of.
 TEST(SentenceTable, AMessageSaysWhatItDoesForWantOfSomething) {
   const Row rows[] = {
-      {"No more files to clean, exiting.", "더 이상 청소할 파일이 없어서 종료합니다."},
+      {"No more files to clean, exiting.", "더 이상 정리할 파일이 없어서 종료합니다."},
       {"Nothing to do, exiting.", "할 것이 없어서 종료합니다."},
       {"No input files, exiting.", "입력 파일이 없어서 종료합니다."},
       {"Nothing to commit, exiting.", "커밋할 것이 없어서 종료합니다."},
