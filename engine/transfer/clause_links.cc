@@ -2104,9 +2104,15 @@ void SayParticipleDone(int16_t n) {
   TreeWord* w = WordRecord(n);
   // Before its noun the participle hangs on the noun; after it, reduced from
   // a relative clause, it is the clause's verb with no auxiliary of its own.
+  // Of participles joined after it, the last is the form the noun takes
+  // (만들어지고 복사된 파일); the others end in their connectives.
   uint8_t parent = CatOf(ParentOf(n));
-  bool reduced = parent == '8' && CatOf(n) == 'V' && FindChild(n, 'S') == kNoNode &&
-                 !HasMergedAuxiliary(n);
+  int16_t holder = ParentOf(ParentOf(n));
+  bool joined = parent == '$' && CatOf(n) == 'V' && CatOf(holder) == 'V' &&
+                IsNounCat(CatOf(ParentOf(holder))) &&
+                !IsNode(FindSibling(NextOf(n), 'V'));
+  bool reduced = (parent == '8' || joined) && CatOf(n) == 'V' &&
+                 FindChild(n, 'S') == kNoNode && !HasMergedAuxiliary(n);
   if (w == nullptr || (!IsNounCat(parent) && !reduced) ||
       (w->features & kPassiveBit) == 0 ||
       (w->features & ~(kPassiveBit | kPastBits)) != 0 || w->tag[0] != 'p' ||

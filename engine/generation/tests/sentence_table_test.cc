@@ -461,16 +461,16 @@ TEST(SentenceTable, AMessageSaysWhatItDoesForWantOfSomething) {
       {"Nothing to do, exiting.", "할 것이 없어서 종료합니다."},
       {"No input files, exiting.", "입력 파일이 없어서 종료합니다."},
       {"Nothing to commit, exiting.", "커밋할 것이 없어서 종료합니다."},
+      {"Nothing to install.", "설치할 것이 없습니다."},
+      {"No packages found.", "발견된 패키지가 없습니다."},
+      {"No files created by the build.", "빌드가 만든 파일이 없습니다."},
+      {"No errors occurred.", "어떤 오류도 일어나지 않았습니다."},
       // What the program does is its own doing (중단합니다, not 중단됩니다).
       {"No packages found, aborting.", "발견된 패키지가 없어서 중단합니다."},
-      {"Nothing to install.", "설치할 것이 없습니다."},
       // So does a message clause of what happened: the reason takes no
       // tense and its subject is no topic.
       {"File not found, exiting.", "파일을 찾을 수 없어서 종료합니다."},
       {"Operation not supported, skipping.", "작업이 지원되지 않아서 건너뜁니다."},
-      {"No packages found.", "발견된 패키지가 없습니다."},
-      {"No files created by the build.", "빌드가 만든 파일이 없습니다."},
-      {"No errors occurred.", "어떤 오류도 일어나지 않았습니다."},
   };
   ExpectRowsInMode("CDI", rows);
 }
@@ -518,13 +518,16 @@ TEST(SentenceTable, WhatIsAllowedToBeDoneAndWhoDidIt) {
        "빌드에 의하여 만들어지는 파일은 제거됩니다."},
       {"The option used for the backup is set here.",
        "백업을 위하여 사용된 옵션은 여기에 설정됩니다."},
+      // "being" before the participle: what is being done to the noun.
+      {"The packages being installed are listed.", "설치되고 있는 패키지는 나열됩니다."},
       // Participles joined after their noun are the predicates of one
       // relative clause, each with its doer.
-      {"The packages being installed are listed.", "설치되고 있는 패키지는 나열됩니다."},
       {"Files created by the user but owned by root are removed.",
        "사용자가 만들었지만 루트가 소유한 파일은 제거됩니다."},
       {"Remove the files created by the build and copied to the disk.",
-       "빌드가 만들고 디스크에 복사되는 파일을 제거합니다."},
+       "빌드가 만들고 디스크에 복사된 파일을 제거합니다."},
+      {"Files created and owned by root are removed.",
+       "루트에 의하여 만들어지고 소유된 파일은 제거됩니다."},
   };
   ExpectRowsInMode("CDI", rows);
 }
