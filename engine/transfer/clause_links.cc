@@ -2109,8 +2109,8 @@ void SayParticipleDone(int16_t n) {
   uint8_t parent = CatOf(ParentOf(n));
   int16_t holder = ParentOf(ParentOf(n));
   bool joined = parent == '$' && CatOf(n) == 'V' && CatOf(holder) == 'V' &&
-                IsNounCat(CatOf(ParentOf(holder))) &&
-                !IsNode(FindSibling(NextOf(n), 'V'));
+                (IsNounCat(CatOf(ParentOf(holder))) || CatOf(ParentOf(holder)) == '8') &&
+                !HasMergedAuxiliary(holder) && !IsNode(FindSibling(NextOf(n), 'V'));
   bool reduced = (parent == '8' || joined) && CatOf(n) == 'V' &&
                  FindChild(n, 'S') == kNoNode && !HasMergedAuxiliary(n);
   if (w == nullptr || (!IsNounCat(parent) && !reduced) ||

@@ -342,6 +342,14 @@ void SayNotFound(int16_t v) {
 // The phrase bit of the progressive ("being copied").
 constexpr uint32_t kProgressivePhraseBit = 0x4000;
 
+// Whether a form of "be" was merged into verb node |v| ("that are created").
+bool HasMergedBe(int16_t v) {
+  for (const char* be : {"be", "is", "are", "was", "were", "been", "being"}) {
+    if (HasMergedAuxiliary(v, be)) return true;
+  }
+  return false;
+}
+
 // Whether |m| is a past participle with no object of its own: a passive.
 bool IsPassiveParticiple(int16_t m) {
   const TreeWord* verb = WordRecord(m);
@@ -353,20 +361,26 @@ bool IsPassiveParticiple(int16_t m) {
 // by root") are the predicates of one relative clause, joined as predicates
 // are (만들었지만 소유한): each is a passive, and says its doer as one alone
 // does (SayDoerOfReducedRelative).
+// |m| is the participles' node: a participle phrase ('M') or the verb of a
+// relative clause reduced ('V' under '8'), whose members have the same
+// category.
 void ShapeJoinedReducedRelative(int16_t m) {
   int16_t group = GroupOf(m);
   if (!IsNode(group)) return;
+  uint8_t cat = CatOf(m);
   int members = 0;
   for (int16_t c = FirstChildOf(group); IsNode(c); c = NextOf(c)) {
-    if (CatOf(c) != 'M') continue;
-    if (!IsPassiveParticiple(c)) return;
+    if (CatOf(c) != cat) continue;
+    if (!IsPassiveParticiple(c) || IsNode(FindChild(c, 'S')) || IsNode(FindChild(c, 'X')))
+      return;
     ++members;
   }
   if (members < 2) return;
   Node(m).cat = 'V';
   Node(m).features |= kPassivePhraseBit;
+  if (CatOf(ParentOf(m)) == '8') Node(ParentOf(m)).features |= kPassivePhraseBit;
   for (int16_t c = FirstChildOf(group); IsNode(c); c = NextOf(c)) {
-    if (CatOf(c) != 'M') continue;
+    if (CatOf(c) != cat) continue;
     Node(c).cat = 'V';
     Node(c).features |= kPassivePhraseBit;
   }
@@ -376,6 +390,14 @@ void ShapeJoinedReducedRelative(int16_t m) {
 // used for the backup", "files created by the program"): a passive verb
 // before the noun, 백업을 위하여 사용된 옵션.
 void ShapeReducedRelative(int16_t m) {
+  // A relative clause with nothing but its joined participles ("files
+  // created by the user but owned by root").
+  int16_t clause = ParentOf(m);
+  if (CatOf(m) == 'V' && WordOf(m) < 0 && CatOf(clause) == '8' &&
+      FirstChildOf(clause) == m && !IsNode(NextOf(m)) && !HasMergedBe(m)) {
+    ShapeJoinedReducedRelative(m);
+    return;
+  }
   if (CatOf(m) != 'M' || !IsNounCat(CatOf(ParentOf(m)))) return;
   if (WordOf(m) < 0) {
     ShapeJoinedReducedRelative(m);
@@ -392,14 +414,6 @@ void ShapeReducedRelative(int16_t m) {
     Node(being).cat = kSilentCat;
     Node(m).features |= kProgressivePhraseBit;
   }
-}
-
-// Whether a form of "be" was merged into verb node |v| ("that are created").
-bool HasMergedBe(int16_t v) {
-  for (const char* be : {"be", "is", "are", "was", "were", "been", "being"}) {
-    if (HasMergedAuxiliary(v, be)) return true;
-  }
-  return false;
 }
 
 // The "by" phrase among the children of verb node |v| ("created by the
@@ -421,8 +435,10 @@ int16_t DoerPhrase(int16_t v) {
 void SayDoerOfReducedRelative(int16_t v) {
   int16_t clause = ParentOf(v);
   bool relative = CatOf(clause) == '8';
-  bool joined = CatOf(clause) == '$' && CatOf(ParentOf(clause)) == 'V' &&
-                IsNounCat(CatOf(ParentOf(ParentOf(clause))));
+  int16_t holder = ParentOf(clause);
+  bool joined = CatOf(clause) == '$' && CatOf(holder) == 'V' &&
+                (IsNounCat(CatOf(ParentOf(holder))) || CatOf(ParentOf(holder)) == '8') &&
+                !HasMergedBe(holder);
   if (CatOf(v) != 'V' || (!relative && !joined && !IsNounCat(CatOf(clause))) ||
       HasMergedBe(v) || IsNode(FindChild(v, 'S')) || IsNode(FindChild(v, 'O')) ||
       IsNode(FindChild(v, 'X')) ||
