@@ -1173,6 +1173,14 @@ int32_t LowestOfWord(const FitLimit& limit, const SerializedWord& word,
   return word.reading < rd.count ? limit.lowest[word.reading] : 0;
 }
 
+// Whether node |n| has a noun or adjective complement among its children.
+bool HasComplement(const BuiltTree& t, int32_t n) {
+  for (uint16_t c = t.nodes[n].child; c != kSerializedNone; c = t.nodes[c].next) {
+    if (t.nodes[c].category == 'C') return true;
+  }
+  return false;
+}
+
 // Chooses the entry of node |n|'s word, if it chooses one.
 Status WalkNode(BuiltTree* t, const TreeReadings& rd, int32_t n, Buckets* buckets,
                 int32_t* score, FitLimit* limit) {
@@ -1190,12 +1198,20 @@ Status WalkNode(BuiltTree* t, const TreeReadings& rd, int32_t n, Buckets* bucket
              t->nodes[t->nodes[n].parent].category == 'V') {
     // A verb joined to another with a word of its own ("takes two arguments
     // and returns a pointer") chooses its sense by its fillers as any verb
-    // does; what it scores leaves the choice among the parses as it was.
+    // does.  What it scores counts when the verb has a complement of its
+    // own, as a verb's in a clause of its own does: "went" with the noun
+    // "home" as its complement (집이 갔다) or "left" with the adjective
+    // "early" (일렀다) costs what it costs alone.  A verb with its object or
+    // none ("turned and left the room", "read and write the file") leaves
+    // the choice as it was.
     int32_t member_score = 0;
     Status st = ChooseWordEntry(t, rd, n, t->nodes[n].word, buckets, &member_score);
     if (st < 0) return st;
-    if (limit != nullptr)
+    if (HasComplement(*t, n)) *score += member_score;
+    if (limit != nullptr) {
       limit->rest -= LowestOfWord(*limit, t->words[t->nodes[n].word], rd);
+      if (*score + limit->rest > limit->most) return kFitOverLimit;
+    }
   }
   return status::kOk;
 }

@@ -528,6 +528,42 @@ void SayExpectation(int16_t governor) {
   if (text >= 0) w->text = const_cast<char*>(NodeText(text));
 }
 
+// The phrase bit of a passive ("to be copied").
+constexpr uint32_t kPassivePhraseBit = 0x2000;
+
+// "allow files to be copied", "permit the file to be overwritten": what is
+// allowed is that the thing can be done to, which Korean says of the doing,
+// the thing its object, and makes possible (파일을 복사할 수 있게 하다); it
+// does not allow the thing to undergo it (파일을 복사되도록 허락하다).  True
+// when |v|, the infinitive of |governor|, is such a passive.
+bool SayMadePossible(int16_t v, int16_t governor) {
+  TreeWord* verb = WordRecord(v);
+  TreeWord* allow = WordRecord(governor);
+  if (verb == nullptr || allow == nullptr ||
+      (Node(v).features & kPassivePhraseBit) == 0 || FindChild(v, 'S') != kNoNode)
+    return false;
+  std::string korean = KoreanOf(governor);
+  if (!SameVerb(korean, "허락하다") && !SameVerb(korean, "허용하다")) return false;
+  int hada = ConjClassIndex("H");
+  int16_t text = AddNodeText("");
+  if (hada <= 0 || text < 0) return false;
+  Node(v).features &= ~kPassivePhraseBit;
+  verb->features &= ~(kPassivePhraseBit | kPassiveBit);
+  verb->extraFeatures &= ~kPassivePhraseBit;
+  DropModal(v);
+  SetEnding(v, 'M', text_encoding::Cp949("  수 있게"));
+  allow->text = const_cast<char*>(NodeText(text));
+  allow->conjClass = static_cast<uint8_t>(hada);
+  return true;
+}
+
+// Whether infinitive |v| was said as made possible already: the walk may
+// come to a relative clause again after moving it.
+bool SaidMadePossible(int16_t v) {
+  return Node(v).particle >= 0 && Node(v).caseLetter == 'M' &&
+         text_encoding::Cp949("  수 있게") == ParticleText(Node(v).particle);
+}
+
 // "expect the economy to grow", "require me to publish": true when |object|
 // of |governor| is the subject of infinitive |v|, which then ends as the
 // verb governs.
@@ -538,6 +574,7 @@ bool LinkObjectControl(int16_t v, int16_t object, int16_t governor) {
     if (SameVerb(korean, verb.korean)) control = &verb;
   }
   if (control == nullptr && !IsPerson(object)) return false;
+  if (SayMadePossible(v, governor)) return true;
   DropModal(v);
   if (control != nullptr && IsExpect(governor)) {
     Node(object).particle = AddParticleText(Texts().subject.c_str());
@@ -596,7 +633,8 @@ void LinkInfinitive(int16_t six) {
     return;
   }
   // "let us V" is a suggestion (LinkLetUs), not an object with a purpose.
-  if (CatOf(parent) != 'V' || LowerEnglish(parent) == "let") return;
+  if (CatOf(parent) != 'V' || LowerEnglish(parent) == "let" || SaidMadePossible(v))
+    return;
   int16_t object = ObjectBefore(parent, six);
   if (IsNode(object) && LinkObjectControl(v, object, parent)) return;
   // After an order or a need, the infinitive is the purpose, said first as
@@ -1042,16 +1080,23 @@ void LinkKeepGoing(int16_t g) {
 
 // A gerund after a preposition is a clause joined by the ending the
 // preposition says: before installing 설치하기 전에, without saying 말하지
-// 않고, by clicking 클릭해서, instead of waiting 기다리는 대신.
+// 않고, by clicking 클릭해서, instead of waiting 기다리는 대신, because of
+// it being a mount point 그것이 마운트 지점이기 때문에, despite it being old
+// 그것이 오래되었지만.  A reason or a concession with a subject of its own
+// comes first, as a "because" or "although" clause does: 파일이 잠기기
+// 때문에 명령이 실패했다.
 struct GerundLink {
   const char* preposition;
   Ending ending;  // its text starts with "!": it stands for the preposition's
+  bool first;     // with its own subject, before its main clause
 };
 
 constexpr GerundLink kGerundLinks[] = {
-    {"before", {'1', "!기 전에"}},    {"after", {'1', "!고 나서"}},
-    {"without", {'1', "!지 않고"}},   {"by", {'Y', "!서"}},
-    {"instead of", {'T', "!  대신"}},
+    {"before", {'1', "!기 전에"}, false},    {"after", {'1', "!고 나서"}, false},
+    {"without", {'1', "!지 않고"}, false},   {"by", {'Y', "!서"}, false},
+    {"instead of", {'T', "!  대신"}, false}, {"because of", {'1', "!기 때문에"}, true},
+    {"due to", {'1', "!기 때문에"}, true},   {"owing to", {'1', "!기 때문에"}, true},
+    {"despite", {'1', "!지만"}, true},       {"in spite of", {'1', "!지만"}, true},
 };
 
 void LinkGerund(int16_t g) {
@@ -1064,6 +1109,8 @@ void LinkGerund(int16_t g) {
     SetEnding(g, link.ending);
     DropModal(g);
     SilenceCommaAfter(g);
+    if (link.first)
+      FrontClauseOfItsOwn(g, FindChild(g, 'S'), FindChild(ParentOf(g), 'S'));
     return;
   }
 }
@@ -2057,9 +2104,15 @@ void SayParticipleDone(int16_t n) {
   TreeWord* w = WordRecord(n);
   // Before its noun the participle hangs on the noun; after it, reduced from
   // a relative clause, it is the clause's verb with no auxiliary of its own.
+  // Of participles joined after it, the last is the form the noun takes
+  // (만들어지고 복사된 파일); the others end in their connectives.
   uint8_t parent = CatOf(ParentOf(n));
-  bool reduced = parent == '8' && CatOf(n) == 'V' && FindChild(n, 'S') == kNoNode &&
-                 !HasMergedAuxiliary(n);
+  int16_t holder = ParentOf(ParentOf(n));
+  bool joined = parent == '$' && CatOf(n) == 'V' && CatOf(holder) == 'V' &&
+                (IsNounCat(CatOf(ParentOf(holder))) || CatOf(ParentOf(holder)) == '8') &&
+                !HasMergedAuxiliary(holder) && !IsNode(FindSibling(NextOf(n), 'V'));
+  bool reduced = (parent == '8' || joined) && CatOf(n) == 'V' &&
+                 FindChild(n, 'S') == kNoNode && !HasMergedAuxiliary(n);
   if (w == nullptr || (!IsNounCat(parent) && !reduced) ||
       (w->features & kPassiveBit) == 0 ||
       (w->features & ~(kPassiveBit | kPastBits)) != 0 || w->tag[0] != 'p' ||

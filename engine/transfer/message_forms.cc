@@ -15,6 +15,9 @@
 
 namespace {
 
+// The category of a node that is not spoken.
+constexpr uint8_t kSilentCat = 'B';
+
 // "Nothing to do.", "Nothing to read.": what there is none of is a thing
 // that the infinitive modifies, said as 것 (할 것이 없다).  "nothing" alone
 // keeps its own word.
@@ -57,18 +60,42 @@ int16_t JoinedDeniedNouns(int16_t root) {
   return joined;
 }
 
+// The participle that a message of what there is none of names after a
+// comma, what the program does for want of it: "No more files to clean,
+// exiting.", "Nothing to do, aborting."  The participle has nothing of its
+// own (no subject, no object) and stands last before the final mark; kNoNode
+// when there is none.
+int16_t TrailingAction(int16_t root) {
+  int16_t action = kNoNode;
+  for (int16_t c = FirstChildOf(root); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'G' || CatOf(c) == 'M') action = c;
+  }
+  if (!IsNode(action) || CatOf(PrevSibling(action)) != ',' ||
+      IsNode(FirstChildOf(action)))
+    return kNoNode;
+  int16_t after = NextOf(action);
+  if (IsNode(after) && (CatOf(after) != 'Y' || IsNode(NextOf(after)))) return kNoNode;
+  const TreeWord* word = WordRecord(action);
+  if (word == nullptr || word->conjClass == 0 ||
+      (word->tag[0] != 'g' && word->tag[0] != 'r'))
+    return kNoNode;
+  return action;
+}
+
 // The noun phrase standing alone under the root with the determiner "no",
 // or "nothing" with what it is nothing to do, or kNoNode.  The root holds
-// nothing else but its final mark.
-int16_t LoneDeniedNoun(int16_t root) {
+// nothing else but its final mark, and |action| with the comma before it
+// when there is one.
+int16_t LoneDeniedNoun(int16_t root, int16_t action) {
   int16_t noun = kNoNode;
   for (int16_t c = FirstChildOf(root); IsNode(c); c = NextOf(c)) {
     uint8_t cat = CatOf(c);
     if (cat == 'Y') continue;
+    if (IsNode(action) && (c == action || NextOf(c) == action)) continue;
     if (IsNode(noun) || !IsNounCat(cat) || WordOf(c) < 0) return kNoNode;
     noun = c;
   }
-  if (!IsNode(noun)) return JoinedDeniedNouns(root);
+  if (!IsNode(noun)) return IsNode(action) ? kNoNode : JoinedDeniedNouns(root);
   if (SaysNothingToDo(noun)) return noun;
   int16_t no = FindChild(noun, 'T');
   if (!IsNode(no) || LowerEnglish(no) != "no") return kNoNode;
@@ -80,7 +107,7 @@ int16_t LoneDeniedNoun(int16_t root) {
 void SayNoMore(int16_t noun) {
   int16_t more = kNoNode;
   for (int16_t c = FirstChildOf(noun); IsNode(c); c = NextOf(c)) {
-    if ((CatOf(c) == 'A' || CatOf(c) == 'D') && LowerEnglish(c) == "more") more = c;
+    if (IsOneOf(CatOf(c), "ADT") && LowerEnglish(c) == "more") more = c;
   }
   if (!IsNode(more)) return;
   std::string again = text_encoding::Cp949("더 이상");
@@ -99,11 +126,69 @@ void MakeSubject(int16_t noun) {
   }
 }
 
+// What the program does after its message is its own doing: a verb that
+// Korean says of what befalls a thing (중단되다, the sense of "abort" with no
+// object) is said as the doing (중단합니다), as "Aborting." is.
+void SayProgramsOwnAction(int16_t action) {
+  TreeWord* w = WordRecord(action);
+  const std::string befalls = text_encoding::Cp949("되");
+  int regular = ConjClassIndex("K");
+  int hada = ConjClassIndex("H");
+  if (w == nullptr || w->text == nullptr || regular <= 0 || hada <= 0 ||
+      w->conjClass != regular)
+    return;
+  std::string text = w->text;
+  if (text.size() <= befalls.size() ||
+      text.compare(text.size() - befalls.size(), befalls.size(), befalls) != 0)
+    return;
+  int16_t stem = AddNodeText(text.substr(0, text.size() - befalls.size()).c_str());
+  if (stem < 0) return;
+  w->text = const_cast<char*>(NodeText(stem));
+  w->conjClass = static_cast<uint8_t>(hada);
+}
+
+// The participle after the message says what the program does because there
+// is none: it is the predicate of the message (종료합니다), and the denied
+// existence before it its reason, 더 이상 정리할 파일이 없어서 종료합니다
+// (the ending is given after the particles, LinkMessageReasons).  The comma
+// between them is the connective's now.
+void SayWhatFollows(int16_t exists, int16_t action, int16_t final_mark) {
+  Node(action).cat = 'V';
+  SayProgramsOwnAction(action);
+  int16_t comma = PrevSibling(action);
+  if (CatOf(comma) == ',') Node(comma).cat = kSilentCat;
+  if (IsNode(final_mark)) AttachNode(final_mark, action, kAttachLast);
+}
+
+// "Permission denied, aborting.", "File not found, exiting.": a message
+// clause whose verb has, after a comma, what the program does for it.  That
+// is the message's predicate (중단합니다), after the clause (SayWhatFollows):
+// 권한이 거부되어서 중단합니다.
+void ShapeClauseMessage() {
+  int16_t v = FirstChildOf(0);
+  int16_t action = FindChild(v, 'G');
+  if (CatOf(0) != '1' || CatOf(v) != 'V' || IsNode(NextOf(v)) || !IsNode(action) ||
+      CatOf(PrevSibling(action)) != ',' || IsNode(FirstChildOf(action)))
+    return;
+  int16_t final_mark = NextOf(action);
+  if (IsNode(final_mark) && (CatOf(final_mark) != 'Y' || IsNode(NextOf(final_mark))))
+    return;
+  const TreeWord* word = WordRecord(action);
+  if (word == nullptr || word->conjClass == 0 ||
+      (word->tag[0] != 'g' && word->tag[0] != 'r'))
+    return;
+  int16_t comma = PrevSibling(action);
+  AttachNode(comma, 0, v);
+  AttachNode(action, 0, comma);
+  SayWhatFollows(v, action, final_mark);
+}
+
 void ShapeNounMessage(int16_t n) {
   // Behind a label the message is a wordless verb node of its own.
   bool wordless_verb = CatOf(n) == 'V' && WordOf(n) < 0 && CatOf(ParentOf(n)) == 'z';
   if (CatOf(n) != 'z' && !wordless_verb) return;
-  int16_t noun = LoneDeniedNoun(n);
+  int16_t action = wordless_verb ? kNoNode : TrailingAction(n);
+  int16_t noun = LoneDeniedNoun(n, action);
   if (!IsNode(noun)) return;
   SayNoMore(noun);
   // The existence the clause denies: the clause pass turns 있다 with a subject
@@ -123,6 +208,10 @@ void ShapeNounMessage(int16_t n) {
   AttachNode(noun, verb, kAttachLast);
   MakeSubject(noun);
   int16_t final_mark = FindChild(n, 'Y');
+  if (IsNode(action)) {
+    SayWhatFollows(verb, action, final_mark);
+    return;
+  }
   if (IsNode(final_mark)) AttachNode(final_mark, verb, kAttachLast);
 }
 
@@ -187,9 +276,6 @@ void ActivateAbilityPassive(int16_t v) {
   Node(subject).cat = 'O';
 }
 
-// The category of a node that is not spoken.
-constexpr uint8_t kSilentCat = 'B';
-
 // The verb bit of a denial.
 constexpr uint32_t kNegationPhraseBit = 0x40000;
 
@@ -253,18 +339,126 @@ void SayNotFound(int16_t v) {
   Node(subject).cat = 'O';
 }
 
-// A past participle after its noun, a relative clause reduced ("the option
-// used for the backup", "files created by the program"): a passive verb
-// before the noun, 백업을 위하여 사용되는 옵션.
-void ShapeReducedRelative(int16_t m) {
-  if (CatOf(m) != 'M' || !IsNounCat(CatOf(ParentOf(m)))) return;
-  TreeWord* verb = WordRecord(m);
-  // A participle with an object of its own is no passive.
-  if (verb == nullptr || verb->tag[0] != 'p' || verb->tag[1] != 't' ||
-      IsNode(FindChild(m, 'O')))
-    return;
+// The phrase bit of the progressive ("being copied").
+constexpr uint32_t kProgressivePhraseBit = 0x4000;
+
+// Whether a form of "be" was merged into verb node |v| ("that are created").
+bool HasMergedBe(int16_t v) {
+  for (const char* be : {"be", "is", "are", "was", "were", "been", "being"}) {
+    if (HasMergedAuxiliary(v, be)) return true;
+  }
+  return false;
+}
+
+// Whether |m| is a past participle with no object of its own: a passive.
+bool IsPassiveParticiple(int16_t m) {
+  const TreeWord* verb = WordRecord(m);
+  return verb != nullptr && verb->tag[0] == 'p' && verb->tag[1] == 't' &&
+         !IsNode(FindChild(m, 'O'));
+}
+
+// Participles joined after their noun ("files created by the user but owned
+// by root") are the predicates of one relative clause, joined as predicates
+// are (만들었지만 소유한): each is a passive, and says its doer as one alone
+// does (SayDoerOfReducedRelative).
+// |m| is the participles' node: a participle phrase ('M') or the verb of a
+// relative clause reduced ('V' under '8'), whose members have the same
+// category.
+void ShapeJoinedReducedRelative(int16_t m) {
+  int16_t group = GroupOf(m);
+  if (!IsNode(group)) return;
+  uint8_t cat = CatOf(m);
+  int members = 0;
+  for (int16_t c = FirstChildOf(group); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != cat) continue;
+    if (!IsPassiveParticiple(c) || IsNode(FindChild(c, 'S')) || IsNode(FindChild(c, 'X')))
+      return;
+    ++members;
+  }
+  if (members < 2) return;
   Node(m).cat = 'V';
   Node(m).features |= kPassivePhraseBit;
+  if (CatOf(ParentOf(m)) == '8') Node(ParentOf(m)).features |= kPassivePhraseBit;
+  for (int16_t c = FirstChildOf(group); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != cat) continue;
+    Node(c).cat = 'V';
+    Node(c).features |= kPassivePhraseBit;
+  }
+}
+
+// A past participle after its noun, a relative clause reduced ("the option
+// used for the backup", "files created by the program"): a passive verb
+// before the noun, 백업을 위하여 사용된 옵션.
+void ShapeReducedRelative(int16_t m) {
+  // A relative clause with nothing but its joined participles ("files
+  // created by the user but owned by root").
+  int16_t clause = ParentOf(m);
+  if (CatOf(m) == 'V' && WordOf(m) < 0 && CatOf(clause) == '8' &&
+      FirstChildOf(clause) == m && !IsNode(NextOf(m)) && !HasMergedBe(m)) {
+    ShapeJoinedReducedRelative(m);
+    return;
+  }
+  if (CatOf(m) != 'M' || !IsNounCat(CatOf(ParentOf(m)))) return;
+  if (WordOf(m) < 0) {
+    ShapeJoinedReducedRelative(m);
+    return;
+  }
+  // A participle with an object of its own is no passive.
+  if (!IsPassiveParticiple(m)) return;
+  Node(m).cat = 'V';
+  Node(m).features |= kPassivePhraseBit;
+  // "being" before it makes it what is being done to the noun: the file
+  // being copied, 복사되고 있는 파일.
+  int16_t being = FindChild(m, 'X');
+  if (IsNode(being) && LowerEnglish(being) == "being") {
+    Node(being).cat = kSilentCat;
+    Node(m).features |= kProgressivePhraseBit;
+  }
+}
+
+// The "by" phrase among the children of verb node |v| ("created by the
+// build"), or kNoNode.
+int16_t DoerPhrase(int16_t v) {
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'P' && WordOf(c) >= 0 && LowerEnglish(c) == "by") return c;
+  }
+  return kNoNode;
+}
+
+// A past participle after its noun that names its doer ("files created by
+// the build", "events caused by one package") says what the doer did, as
+// Korean says it, the doer the subject of an active verb in the past: 빌드가
+// 만든 파일, 한 패키지가 일으킨 이벤트, not 빌드에 의하여 만들어진 파일.  A
+// relative clause with its own "be" ("files that are created by the build")
+// keeps its passive and its tense.  |v| is the participle, or one of those
+// joined (its parent the group of the participles' node).
+void SayDoerOfReducedRelative(int16_t v) {
+  int16_t clause = ParentOf(v);
+  bool relative = CatOf(clause) == '8';
+  int16_t holder = ParentOf(clause);
+  bool joined = CatOf(clause) == '$' && CatOf(holder) == 'V' &&
+                (IsNounCat(CatOf(ParentOf(holder))) || CatOf(ParentOf(holder)) == '8') &&
+                !HasMergedBe(holder);
+  if (CatOf(v) != 'V' || (!relative && !joined && !IsNounCat(CatOf(clause))) ||
+      HasMergedBe(v) || IsNode(FindChild(v, 'S')) || IsNode(FindChild(v, 'O')) ||
+      IsNode(FindChild(v, 'X')) ||
+      (relative && (FirstChildOf(clause) != v || IsNode(NextOf(v)))))
+    return;
+  TreeWord* verb = WordRecord(v);
+  if (verb == nullptr || verb->tag[0] != 'p' || verb->tag[1] != 't' ||
+      (Node(v).features & kPassivePhraseBit) == 0)
+    return;
+  int16_t by = DoerPhrase(v);
+  int16_t doer = FindChild(by, 'O');
+  if (!IsNode(doer) || IsNode(NextOf(doer))) return;
+  Node(v).features = (Node(v).features & ~kPassivePhraseBit) | kPastPhraseBit;
+  if (relative)
+    Node(clause).features = (Node(clause).features & ~kPassivePhraseBit) | kPastPhraseBit;
+  verb->features &= ~(kPassivePhraseBit | kPassiveBit);
+  verb->extraFeatures &= ~kPassivePhraseBit;
+  AttachNode(doer, v, kNoNode);
+  Node(doer).cat = 'S';
+  Node(by).cat = kSilentCat;
 }
 
 // The phrase bit of an order ("Install the package.").
@@ -310,12 +504,39 @@ void ShapeNumberedStep() {
   Node(v).features |= kOrderPhraseBit;
 }
 
+// Word bits of the past tense (simple, and perfect or continuous).
+constexpr uint32_t kPastWordBits = 0x300000;
+
+// A message's clause |v|, the existence it denies or what happened,
+// followed by the action it is the reason of (SayWhatFollows) takes the
+// connective 어서: 파일이 없어서, 권한이 거부되어서.
+void LinkMessageReason(int16_t v) {
+  int16_t comma = NextOf(v);
+  int16_t action = NextOf(comma);
+  TreeWord* reason = WordRecord(v);
+  const TreeWord* does = WordRecord(action);
+  if (CatOf(v) != 'V' || !IsOneOf(CatOf(ParentOf(v)), "z1") ||
+      CatOf(comma) != kSilentCat || CatOf(action) != 'V' || reason == nullptr ||
+      does == nullptr || reason->text == nullptr ||
+      (does->tag[0] != 'g' && does->tag[0] != 'r'))
+    return;
+  // The reason takes no tense of its own (거부되어서, not 거부되었어서), and
+  // its subject is no topic (작업이 지원되지 않아서).
+  reason->features &= ~kPastWordBits;
+  int16_t subject = FindChild(v, 'S');
+  if (IsNode(subject) && Node(subject).particle >= 0)
+    Node(subject).particle = AddParticleText(text_encoding::Cp949("이").c_str());
+  Node(v).caseLetter = 'Y';
+  Node(v).particle = AddParticleText(text_encoding::Cp949("서").c_str());
+}
+
 }  // namespace
 
 // A message may stand behind a label ("Error: no input files."), which makes
 // it a root of its own under the sentence's.
 void ShapeNounMessages() {
   ShapeNumberedStep();
+  ShapeClauseMessage();
   WalkPreOrder(0, [](int16_t n) { ShapeNounMessage(n); });
 }
 
@@ -338,5 +559,12 @@ void SayFailures() {
 }
 
 void ShapeReducedRelatives() {
-  WalkPreOrder(0, [](int16_t n) { ShapeReducedRelative(n); });
+  WalkPreOrder(0, [](int16_t n) {
+    ShapeReducedRelative(n);
+    SayDoerOfReducedRelative(n);
+  });
+}
+
+void LinkMessageReasons() {
+  WalkPreOrder(0, [](int16_t n) { LinkMessageReason(n); });
 }

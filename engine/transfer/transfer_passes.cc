@@ -294,11 +294,44 @@ bool IsThirdPersonSingular(int16_t s) {
 // equal terms with the past.  With a subject of the third person singular
 // the present would end in -s, so it is the past ("He cut the bread": 잘랐다);
 // in a relative clause with its own subject it tells of something done
-// ("the book that I read": 내가 읽은 책).
+// ("the book that I read": 내가 읽은 책).  Joined after "and" to a verb in
+// the past, or with such a subject, it is the past too ("He opened the box
+// and put the key inside": 놓았다; "He read the manual and set up the
+// printer": 설정했다).
+constexpr uint32_t kPastNodeBit = 0x10000;
+
+void PastOfJoinedBareForms(int16_t v) {
+  bool any_past = false;
+  bool any_bare = false;
+  for (int16_t m = FirstChildOf(v); IsNode(m); m = NextOf(m)) {
+    const TreeWord* w = WordRecord(m);
+    if (CatOf(m) != '*' || w == nullptr) continue;
+    if (HasNodeBits(m, kPastNodeBit)) {
+      any_past = true;
+    } else if (w->pastToo) {
+      any_bare = true;
+    } else {
+      return;  // a present form of its own ("opens"): the tense is the present
+    }
+  }
+  int16_t subject = FindChild(v, 'S');
+  if (!any_bare || FindChild(v, 'X') != kNoNode ||
+      (!any_past && !IsThirdPersonSingular(subject)))
+    return;
+  for (int16_t m = FirstChildOf(v); IsNode(m); m = NextOf(m)) {
+    if (CatOf(m) == '*' && WordRecord(m) != nullptr) Node(m).features |= kPastNodeBit;
+  }
+  Node(v).features |= kPastNodeBit;
+  if (CatOf(ParentOf(v)) == '1') Node(ParentOf(v)).features |= kPastNodeBit;
+}
+
 void PastOfBareForms() {
-  constexpr uint32_t kPastNodeBit = 0x10000;
   WalkChildrenFirst(0, [](int16_t v) {
     if (CatOf(v) != 'V') return;
+    if (WordOf(v) < 0) {
+      PastOfJoinedBareForms(v);
+      return;
+    }
     const TreeWord* w = WordRecord(v);
     if (w == nullptr || !w->pastToo || HasNodeBits(v, kPastNodeBit)) return;
     int16_t subject = FindChild(v, 'S');
@@ -1301,6 +1334,7 @@ void RunTransferPasses(int32_t mode) {
   MarkReportedSubjects(mode);
   PleaseOrders please = OrdersSayingPlease();
   LinkClauses(mode);
+  LinkMessageReasons();
   if ((mode & kModeNoImperative) != 0) DescribeOrders(please);
   SayLastingStates();
   if ((mode & kModeHeading) != 0) NameHeadingActions();

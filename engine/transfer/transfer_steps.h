@@ -36,6 +36,10 @@ void SayObjectComplements();
 // A noun phrase alone under "no" ("No network connection.") becomes the
 // clause of existence denied: 네트워크 연결이 없다 (message_forms.cc).
 void ShapeNounMessages();
+// A message's clause (the existence it denies, or what happened) before the
+// action it is the reason of takes its connective after the particle pass:
+// 파일이 없어서 종료합니다 (message_forms.cc).
+void LinkMessageReasons();
 // A transitive passive under "can", "could" or "cannot" said actively, its
 // subject as the object: 파일을 열 수 없다 (message_forms.cc).
 void ActivateAbilityPassives();

@@ -280,7 +280,8 @@ TEST_F(EverydaySentences, PredicateForms) {
 }
 
 // A passive participle next to its noun says what was done to it: the past
-// adnominal (정렬된, 주어진), not the retrospective 정렬되었던; one of a
+// adnominal (정렬된, 주어진), not the retrospective 정렬되었던, and one that
+// names its doer what the doer did (프로그램이 만든); one of a
 // lasting state is said in the present (선호되는).  A full relative clause
 // keeps its tense.
 TEST_F(EverydaySentences, ParticiplesBeforeAndAfterTheirNoun) {
@@ -289,8 +290,7 @@ TEST_F(EverydaySentences, ParticiplesBeforeAndAfterTheirNoun) {
       {"Open the given file.", "주어진 파일을 열어라."},
       {"The preferred method is simple.", "선호되는 방법은 간단하다."},
       {"Copy the files listed below.", "아래에 나열된 파일을 복사하라."},
-      {"Open the files created by the program.",
-       "프로그램에 의하여 만들어진 파일을 열어라."},
+      {"Open the files created by the program.", "프로그램이 만든 파일을 열어라."},
       {"The file that is used by the program is big.",
        "프로그램에 의하여 사용되는 파일은 크다."},
   };

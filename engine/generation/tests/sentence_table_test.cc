@@ -290,6 +290,30 @@ const Row kTable[] = {
     {"The road leads to the station.", "길은 역으로 이어진다."},
     // What is given is received: 영향을 주다 -> 영향을 받다.
     {"The output is affected by the locale.", "출력은 로캘에 의하여 영향을 받는다."},
+    // A past verb after "and" is the verb, however many readings it has:
+    // an interjection said is quoted (안녕하세요라고 말하고), "early" after
+    // the verb is its adverb (일찍 떠났다), a verb after "and" takes only
+    // the complements its frames take (집에 갔다, not 집이 갔다), and a
+    // pronoun takes no adverb after it ("are you late" is no "you late").
+    {"He said hello and left.", "그는 안녕하세요라고 말하고 떠났다."},
+    {"He said no and left.", "그는 아니요라고 말하고 떠났다."},
+    {"She opened the door and left.", "그녀는 문을 열고 떠났다."},
+    {"They ate and left early.", "그들은 먹고 일찍 떠났다."},
+    {"He ate and went home.", "그는 먹고 집에 갔다."},
+    // A verb spelt alike in the present and the past, joined to a past verb
+    // or after he, she or it, is the past; after "they" it may be either.
+    {"He opened the box and put the key inside.", "그는 상자를 열고 안에 열쇠를 놓았다."},
+    {"He read the manual and set up the printer.",
+     "그는 설명서를 읽고 프린터를 설정했다."},
+    {"He reads the manual and sets up the printer.",
+     "그는 설명서를 읽고 프린터를 설정한다."},
+    // "found" after "and" is the past of "find"; "founded" keeps its verb.
+    {"He opened the box and found a key.", "그는 상자를 열고 열쇠를 찾았다."},
+    {"They founded the company in 1998.", "그들은 1998년에 회사를 설립했다."},
+    {"The function takes two arguments and returns a pointer.",
+     "함수는 두 인수를 받고 포인터를 반환한다."},
+    {"The program exits early.", "프로그램은 일찍 종료한다."},
+    {"Why are you late?", "너는 왜 늦었는가?"},
 };
 
 std::string Translate(const char* english) {
@@ -423,6 +447,87 @@ TEST(SentenceTable, AListLabelIsANounPhraseWhereOneReadsIt) {
       {"* File triggers.", "* 파일 트리거."},
       {"* Explicit triggers.", "* 명시적인 트리거."},
       {"* Build the package.", "* 패키지를 빌드합니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+}
+
+// A message of what there is none of, with what the program does for want of
+// it after a comma: the lack is the reason (없어서) and the participle the
+// predicate; "more" after "no" is 더 이상 whatever its reading, and a past
+// participle after the noun says which ones there are none of.
+TEST(SentenceTable, AMessageSaysWhatItDoesForWantOfSomething) {
+  const Row rows[] = {
+      {"No more files to clean, exiting.", "더 이상 정리할 파일이 없어서 종료합니다."},
+      {"Nothing to do, exiting.", "할 것이 없어서 종료합니다."},
+      {"No input files, exiting.", "입력 파일이 없어서 종료합니다."},
+      {"Nothing to commit, exiting.", "커밋할 것이 없어서 종료합니다."},
+      {"Nothing to install.", "설치할 것이 없습니다."},
+      {"No packages found.", "발견된 패키지가 없습니다."},
+      {"No files created by the build.", "빌드가 만든 파일이 없습니다."},
+      {"No errors occurred.", "어떤 오류도 일어나지 않았습니다."},
+      // What the program does is its own doing (중단합니다, not 중단됩니다).
+      {"No packages found, aborting.", "발견된 패키지가 없어서 중단합니다."},
+      // So does a message clause of what happened: the reason takes no
+      // tense and its subject is no topic.
+      {"File not found, exiting.", "파일을 찾을 수 없어서 종료합니다."},
+      {"Operation not supported, skipping.", "작업이 지원되지 않아서 건너뜁니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+}
+
+// A gerund with a subject of its own after a preposition is a clause with
+// that subject, joined by the ending the preposition says; a reason or a
+// concession comes first (파일이 잠기기 때문에 명령이 ...), "without" stays
+// where it is.  "being" is the gerund, not the noun 존재.
+TEST(SentenceTable, AGerundKeepsItsOwnSubject) {
+  const Row rows[] = {
+      {"The command failed because of the file being locked.",
+       "파일이 잠기기 때문에 명령이 실패했습니다."},
+      {"The file was skipped due to it being empty.",
+       "그것이 비어 있기 때문에 파일이 건너뛰어졌습니다."},
+      {"The directory could not be removed, perhaps due to it being a mount point.",
+       "그것이 마운트 지점이기 때문에 아마 디렉터리를 제거할 수 없습니다."},
+      {"The build failed because of the disk being full.",
+       "디스크가 가득 찼기 때문에 빌드가 실패했습니다."},
+      {"The build failed despite the file being present.",
+       "파일이 있지만 빌드가 실패했습니다."},
+      {"The tool works despite it being old.", "그것이 오래되었지만 도구는 작동합니다."},
+      {"The program runs without it being installed.",
+       "프로그램은 그것이 설치되지 않고 실행됩니다."},
+      {"The program runs without installing it.",
+       "프로그램은 그것을 설치하지 않고 실행됩니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+}
+
+// "allow X to be done" makes the doing possible, X its object (파일을 복사할
+// 수 있게 하다), in a relative clause too; a past participle after its noun
+// that names its doer says what the doer did (빌드가 만든 파일), and one with
+// its own "be" stays passive.
+TEST(SentenceTable, WhatIsAllowedToBeDoneAndWhoDidIt) {
+  const Row rows[] = {
+      {"This is a tool that allows files to be copied.",
+       "이것은 파일을 복사할 수 있게 하는 도구입니다."},
+      {"The option allows the file to be overwritten.",
+       "옵션은 파일을 덮어쓸 수 있게 합니다."},
+      {"Remove the files created by the build.", "빌드가 만든 파일을 제거합니다."},
+      {"The files created by the build are large.", "빌드가 만든 파일은 큽니다."},
+      {"The log lists the events caused by one package.",
+       "로그는 패키지 한 개가 일으킨 사건을 나열합니다."},
+      {"Files that are created by the build are removed.",
+       "빌드에 의하여 만들어지는 파일은 제거됩니다."},
+      {"The option used for the backup is set here.",
+       "백업을 위하여 사용된 옵션은 여기에 설정됩니다."},
+      // "being" before the participle: what is being done to the noun.
+      {"The packages being installed are listed.", "설치되고 있는 패키지는 나열됩니다."},
+      // Participles joined after their noun are the predicates of one
+      // relative clause, each with its doer.
+      {"Files created by the user but owned by root are removed.",
+       "사용자가 만들었지만 루트가 소유한 파일은 제거됩니다."},
+      {"Remove the files created by the build and copied to the disk.",
+       "빌드가 만들고 디스크에 복사된 파일을 제거합니다."},
+      {"Files created and owned by root are removed.",
+       "루트에 의하여 만들어지고 소유된 파일은 제거됩니다."},
   };
   ExpectRowsInMode("CDI", rows);
 }

@@ -294,12 +294,12 @@ TEST_F(SoftwareEnglish, AbilityPassivesAreSaidActively) {
 }
 
 // A past participle after its noun is a relative clause reduced: a passive
-// before the noun, in the past adnominal of what was done to it.
+// before the noun, in the past adnominal of what was done to it; one that
+// names its doer says what the doer did (그가 쓴 편지).
 TEST_F(SoftwareEnglish, ReducedRelatives) {
   const Row rows[] = {
-      {"The letters written by him are long.", "그에 의하여 쓰인 편지는 길다."},
-      {"The files created by the program are large.",
-       "프로그램에 의하여 만들어진 파일은 크다."},
+      {"The letters written by him are long.", "그가 쓴 편지는 길다."},
+      {"The files created by the program are large.", "프로그램이 만든 파일은 크다."},
       // A bare noun before the participle is no measure before an
       // adjective.
       {"The option used for the test is valid.",
