@@ -502,9 +502,14 @@ constexpr ComplementVerb kControlVerbs[] = {
     {"충고하다", Complement::kCommand}, {"경고하다", Complement::kCommand},
 };
 
-// A personal pronoun or a name (not "it", "this", "that").
+// A personal pronoun or a name (not "it", "this", "that").  A name whose
+// sense says it is something else is no person: "press Esc to quit" names a
+// key, whose infinitive is the order's purpose, not what the key should do.
 bool IsPerson(int16_t n) {
   if (!NodeTagIs(n, "prn") && !NodeTagIs(n, "nam")) return false;
+  const TreeWord* w = WordRecord(n);
+  if (NodeTagIs(n, "nam") && WordHasSense(w) && !WordIs(w, "HUMAN")) return false;
+  if (IsKeyPressed(n)) return false;
   std::string english = LowerEnglish(n);
   for (const char* thing : {"it", "this", "that", "these", "those"}) {
     if (english == thing) return false;
@@ -569,6 +574,8 @@ constexpr const char* kNounsForDoing[] = {
     "food",     "water",   "space",       "help",  "friend",  "friends",    "moment"};
 
 bool CompletedByInfinitive(int16_t object) {
+  // A key is no room to do something: "press Space to select it".
+  if (IsKeyPressed(object)) return false;
   std::string english = LowerEnglish(object);
   for (const char* noun : kNounsForDoing) {
     if (english == noun) return true;

@@ -1237,6 +1237,79 @@ void AttachPrepositionToAdverb(int16_t p) {
   SetNodeParticle(d, particle);
 }
 
+// The keys of a keyboard by the names that their entries before "key" give
+// them (Return key, Escape key, Space key ...).
+struct KeyName {
+  const char* english;  // as written, capitalised
+  const char* korean;
+};
+constexpr KeyName kKeyNames[] = {
+    {"Return", "Return 키"}, {"Enter", "Enter 키"}, {"Escape", "Esc 키"},
+    {"Esc", "Esc 키"},       {"Tab", "Tab 키"},     {"Space", "스페이스 키"},
+    {"Delete", "Delete 키"}, {"Del", "Delete 키"},  {"Backspace", "Backspace 키"},
+    {"Insert", "Insert 키"}, {"Home", "Home 키"},   {"End", "End 키"},
+    {"Shift", "Shift 키"},   {"Ctrl", "Ctrl 키"},   {"Alt", "Alt 키"},
+};
+// Two-word names after "Page": Page Up, Page Down.
+constexpr KeyName kPageKeys[] = {{"Up", "Page Up 키"}, {"Down", "Page Down 키"}};
+
+// Whether |n|'s word is |english| as written, its capital too; the node's
+// English lost the capital where the headword has none.
+bool WrittenAs(int16_t n, const char* english) {
+  const TreeWord* w = WordRecord(n);
+  if (w == nullptr || !w->capitalised || w->english == nullptr) return false;
+  return (w->english[0] == english[0] || w->english[0] == english[0] - 'A' + 'a') &&
+         std::strcmp(w->english + 1, english + 1) == 0;
+}
+
+// The Korean name of the page key that "Page" and |second| ("Up") name,
+// when they name one.
+const char* PageKeyNamed(int16_t page, int16_t second) {
+  if (!WrittenAs(page, "Page") || IsNode(FirstChildOf(page))) return nullptr;
+  for (const KeyName& key : kPageKeys)
+    if (WrittenAs(second, key.english)) return key.korean;
+  return nullptr;
+}
+
+// The Korean name of the key that object node |object| names, and in |rest|
+// the node of the name's other word (kNoNode none).  "Page Up" reads either
+// as "Up" with the modifier "Page" or as "Page" with the particle "up".
+const char* KeyNamed(int16_t object, int16_t* rest) {
+  *rest = kNoNode;
+  int16_t first = FirstChildOf(object);
+  if (IsNode(first)) {
+    if (IsNode(NextOf(first)) || CatOf(first) != 'N') return nullptr;
+    *rest = first;
+    return PageKeyNamed(first, object);
+  }
+  int16_t next = NextOf(object);
+  if (IsNode(next) && CatOf(next) == 'D' && !IsNode(FirstChildOf(next))) {
+    *rest = next;
+    if (const char* key = PageKeyNamed(object, next)) return key;
+    *rest = kNoNode;
+  }
+  for (const KeyName& key : kKeyNames)
+    if (WrittenAs(object, key.english)) return key.korean;
+  return nullptr;
+}
+
+bool IsPressing(int16_t v) {
+  return CatOf(v) == 'V' && LowerIsOneOf(v, {"press", "presses", "pressed", "pressing",
+                                             "hit", "hits", "hitting"});
+}
+
+void NameKeyPressed(int16_t v) {
+  if (!IsPressing(v)) return;
+  for (int16_t o = FirstChildOf(v); IsNode(o); o = NextOf(o)) {
+    if (CatOf(o) != 'O') continue;
+    TreeWord* w = WordRecord(o);
+    int16_t rest = kNoNode;
+    const char* key = KeyNamed(o, &rest);
+    if (w == nullptr || key == nullptr || !SetWordText(w, Cp949(key))) continue;
+    if (IsNode(rest)) Node(rest).cat = kSilentNodeCat;
+  }
+}
+
 }  // namespace
 
 bool WordIs(const TreeWord* w, const char* name) {
@@ -1252,6 +1325,17 @@ bool WordIs(const TreeWord* w, const char* name) {
     if (code == required ||
         MatchSemanticCode(static_cast<int16_t>(required), code, nullptr, nullptr) != 0)
       return true;
+  }
+  return false;
+}
+
+bool WordHasSense(const TreeWord* w) {
+  if (w == nullptr || w->entry == nullptr || w->values == nullptr) return false;
+  const DictReading& e = *w->entry;
+  for (int32_t k = 0; k < e.code_count; ++k) {
+    int32_t at = e.first_code + k;
+    if (at >= w->valueCount) break;
+    if (w->values[at] > 0) return true;
   }
   return false;
 }
@@ -1421,6 +1505,16 @@ void ShapeCountedNouns() {
   WalkChildrenFirst(0, [](int16_t n) { ShapeSpelledTime(n); });
   WalkChildrenFirst(0, [](int16_t n) { ShapeQuantityOf(n); });
   WalkChildrenFirst(0, [](int16_t n) { ShapeMoreThan(n); });
+}
+
+void NameKeysPressed() {
+  WalkChildrenFirst(0, [](int16_t n) { NameKeyPressed(n); });
+}
+
+bool IsKeyPressed(int16_t object) {
+  int16_t rest = kNoNode;
+  return CatOf(object) == 'O' && IsPressing(ParentOf(object)) &&
+         KeyNamed(object, &rest) != nullptr;
 }
 
 bool TakesPluralMark(int16_t n) {

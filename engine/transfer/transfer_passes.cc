@@ -1249,6 +1249,7 @@ void ShareCoordinationFeatures() {
 
 void RunTransferPasses(int32_t mode) {
   ResolveOpenCategories();
+  NameKeysPressed();
   PastOfBareForms();
   ComparativeOfBe();
   SilenceCorrelatives();

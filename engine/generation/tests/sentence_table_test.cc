@@ -427,4 +427,24 @@ TEST(SentenceTable, AListLabelIsANounPhraseWhereOneReadsIt) {
   ExpectRowsInMode("CDI", rows);
 }
 
+// A key named alone after "press" is that key, by the name it has before
+// "key" (Return 키, Esc 키, Page Down 키), and what it is pressed for comes
+// first as a condition (계속하려면); the same words elsewhere keep their
+// senses.
+TEST(SentenceTable, KeysPressedKeepTheirNames) {
+  const Row rows[] = {
+      {"Press Return to continue.", "계속하려면 Return 키를 누릅니다."},
+      {"Press Escape to cancel.", "취소하려면 Esc 키를 누릅니다."},
+      {"Press Space to select the item.", "항목을 선택하려면 스페이스 키를 누릅니다."},
+      {"Press Backspace to delete the character.",
+       "문자를 삭제하려면 Backspace 키를 누릅니다."},
+      {"Press Page Down to scroll.", "스크롤하려면 Page Down 키를 누릅니다."},
+      {"Insert the disk and press Return.", "디스크를 삽입하고 Return 키를 누릅니다."},
+      {"Space is limited.", "공간은 제한됩니다."},
+      {"Return Values", "반환 값"},
+      {"Go Home.", "집에 갑니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+}
+
 }  // namespace
