@@ -786,10 +786,48 @@ bool HasOwner(int16_t n) {
   return false;
 }
 
+// "on a X basis" says how something is done, not where: the basis is not
+// spoken and X is said as the manner, an adverb as it is (on an "as is"
+// basis: 있는 그대로 제공된다), an adjective in -적인 in -적으로 (on a
+// voluntary basis: 자발적으로).  Other adjectives keep the phrase (매일의
+// 기초에): their adverbs are no regular form.  True when the phrase was said
+// so.
+bool SayBasisAsManner(int16_t n, int16_t raised) {
+  if (!LowerIsOneOf(raised, {"on"}) || !LowerIsOneOf(n, {"basis"}) ||
+      !IsPredicateNode(ParentOf(n)))
+    return false;
+  int16_t manner = kNoNode;
+  int16_t article = kNoNode;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'T' && LowerIsOneOf(c, {"a", "an"}) && !IsNode(article)) {
+      article = c;
+    } else if (IsOneOf(CatOf(c), "DA") && !IsNode(manner) && WordOf(c) >= 0) {
+      manner = c;
+    } else {
+      return false;
+    }
+  }
+  TreeWord* basis = WordRecord(n);
+  TreeWord* how = WordRecord(manner);
+  if (!IsNode(article) || basis == nullptr || how == nullptr) return false;
+  if (CatOf(manner) == 'A') {
+    // The adjectives in -적 (class Z, 자발적인) have their adverb in -으로.
+    std::string said;
+    if (how->conjClass != ConjClassIndex("Z") || !WordTextUtf8(how->text, &said) ||
+        !SetWordText(how, Cp949(said + "으로")))
+      return false;
+    how->conjClass = 0;
+  }
+  if (!SetWordText(basis, "")) return false;
+  SetNodeParticle(n, "!");
+  return true;
+}
+
 void ChoosePrepositionParticle(int16_t n) {
   if (RoleOf(n) != 'K' || Node(n).particle >= 0) return;
   int16_t raised = Node(n).raisedFrom;
   if (!IsNode(raised)) return;
+  if (SayBasisAsManner(n, raised)) return;
   int16_t head = ParentOf(n);
   bool under_predicate = IsPredicateNode(head);
   // Under terms, a law or a licence: what one goes by (조건에 따라).

@@ -447,4 +447,20 @@ TEST(SentenceTable, KeysPressedKeepTheirNames) {
   ExpectRowsInMode("CDI", rows);
 }
 
+// "on a X basis" says how it is done: the basis is not spoken, an adverb
+// stays as it is and an adjective in -적인 is said in -적으로; a basis that
+// is something keeps its noun.
+TEST(SentenceTable, ABasisSaysHowItIsDone) {
+  const Row rows[] = {
+      {"The software is provided on an \"as is\" basis.",
+       "소프트웨어는 “있는 그대로” 제공됩니다."},
+      {"The software is provided on an as is basis.",
+       "소프트웨어는 있는 그대로 제공됩니다."},
+      {"Members work on a voluntary basis.", "회원은 자발적으로 일합니다."},
+      {"The service is offered on a temporary basis.", "서비스는 일시적으로 제공됩니다."},
+      {"This is the basis of the theory.", "이것은 이론의 기초입니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+}
+
 }  // namespace
