@@ -463,4 +463,16 @@ TEST(SentenceTable, ABasisSaysHowItIsDone) {
   ExpectRowsInMode("CDI", rows);
 }
 
+// A field's label and its value are names, said bare on either side of the
+// colon: no particle on the label or on a value that is a noun.
+TEST(SentenceTable, AFieldLabelAndItsValueTakeNoParticle) {
+  const Row rows[] = {
+      {"Version: 2.1", "버전: 2.1"},
+      {"Author: John Smith", "저작자: John Smith"},
+      {"License: GPL-2+", "라이선스: GPL-2+"},
+      {"Warning: the disk is full.", "경고: 디스크가 가득 찼습니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+}
+
 }  // namespace
