@@ -801,6 +801,52 @@ void LinkPredicateGroup(int16_t g) {
   for (int i = 0; i < mark_count; ++i) Node(marks[i]).cat = kSilentCat;
 }
 
+// "X and then Y": Y is done after X, whose past adnominal form says so
+// before 다음 (압축을 푼 다음 설치 프로그램을 실행하라).
+constexpr Coordinator kThenLink = {"and", Tense::kKept, {'T', "  다음"}};
+constexpr uint32_t kSimplePastBit = 0x200000;
+
+// The adverb "then" that opens the verb phrase of clause |clause|, or kNoNode.
+int16_t ThenOpening(int16_t clause) {
+  int16_t v = FindChild(clause, 'V');
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'D') return LowerEnglish(c) == "then" ? c : kNoNode;
+    if (!IsOneOf(CatOf(c), "SY")) return kNoNode;
+  }
+  return kNoNode;
+}
+
+// Joins verb |v| to the clause of category |cat| after coordinator |mark|
+// with 다음 when that clause opens with "then", which it silences.
+bool LinkThen(int16_t v, int16_t mark, char cat) {
+  if (LowerEnglish(mark) != "and") return false;
+  int16_t then = ThenOpening(FindSibling(mark, cat));
+  if (!IsNode(then)) return false;
+  SetEnding(v, kThenLink.ending);
+  ForEachPredicateWord(
+      v, [](TreeWord& w) { w.features = (w.features & ~kPastBits) | kSimplePastBit; });
+  Node(then).cat = kSilentCat;
+  return true;
+}
+
+// "Open the file and save it": the next order's "it" or "them" takes up the
+// object of the first, which Korean does not say again (파일을 열고
+// 저장하라).
+void SilenceObjectTakenUp(int16_t v, int16_t next_v) {
+  if (!IsNode(next_v) || !IsNode(FindChild(v, 'O'))) return;
+  int16_t object = kNoNode;
+  for (int16_t c = FirstChildOf(next_v); IsNode(c); c = NextOf(c)) {
+    // A preposition's object (role K) is no object of the verb's own.
+    if (CatOf(c) != 'O' || RoleOf(c) == 'K') continue;
+    if (IsNode(object)) return;
+    object = c;
+  }
+  if (!IsNode(object) || IsNode(FirstChildOf(object)) || !NodeTagIs(object, "prn") ||
+      !(LowerEnglish(object) == "it" || LowerEnglish(object) == "them"))
+    return;
+  Node(object).cat = kSilentCat;
+}
+
 // Clauses side by side under the root: "X, so Y", "X but Y"; orders joined
 // ("Type your name and click OK") end in the order of the last (입력하고
 // 클릭하라).
@@ -815,9 +861,12 @@ void LinkClauseSequence(int16_t root) {
     const Coordinator* c = FindCoordinator(kClauseLinks, mark);
     if (c == nullptr) continue;
     SetEnding(v, c->ending);
+    // "and then": the next is done once this is done, 실행한 다음 입력하라.
+    if (LinkThen(v, mark, cat)) c = &kThenLink;
     // The order is given once, at the end: the first one only joins, and a
     // "please" before it asks with the last (서명하고 보내십시오).
     if (cat == '3') {
+      SilenceObjectTakenUp(v, FindChild(FindSibling(mark, '3'), 'V'));
       bool request = false;
       ForEachPredicateWord(v, [&request](TreeWord& w) {
         request = request || (w.features & kFormalRequestBit) != 0;

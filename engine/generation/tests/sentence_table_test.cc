@@ -475,4 +475,24 @@ TEST(SentenceTable, AFieldLabelAndItsValueTakeNoParticle) {
   ExpectRowsInMode("CDI", rows);
 }
 
+// Orders joined: "and then" does the next once the first is done (연 다음),
+// the polite ending on the last alone; an "it" or "them" of the next that
+// takes up the first one's object is not said again.
+TEST(SentenceTable, OrdersJoinedInTurn) {
+  const Row rows[] = {
+      {"Open the file and then save it.", "파일을 연 다음 저장합니다."},
+      {"Run the script and then reboot.", "스크립트를 실행한 다음 재부팅합니다."},
+      {"Close the window and then restart the program.",
+       "창을 닫은 다음 프로그램을 다시 시작합니다."},
+      {"Open the file and save it.", "파일을 열고 저장합니다."},
+      {"Select the files and copy them to the folder.",
+       "파일을 선택하고 폴더에 복사합니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+  const Row plain[] = {
+      {"Open the file and then save it.", "파일을 연 다음 저장하라."},
+  };
+  ExpectRowsInMode("", plain);
+}
+
 }  // namespace
