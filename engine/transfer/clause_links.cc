@@ -1032,6 +1032,8 @@ constexpr WhInfinitive kWhInfinitives[] = {
     {"how", {'T', "  방법을"}},
     {"where", {'M', "  곳을"}},
     {"when", {'M', "  때를"}},
+    // whether to keep the file: 파일을 유지할지.
+    {"whether", {'M', "지"}},
 };
 
 bool LinkWhInfinitive(int16_t v) {
@@ -1195,6 +1197,21 @@ bool AsksWhether(int16_t v) {
   return false;
 }
 
+// Whether clause |v| asked with "whether" ends in "or not", which names the
+// other case (파일이 있는지 아닌지); the two words are silenced.
+bool AsksOrNot(int16_t v) {
+  for (int16_t c = FirstChildOf(ParentOf(v)); IsNode(c); c = NextOf(c)) {
+    int16_t n = NextOf(c);
+    if (CatOf(c) == 'D' && CatOf(n) == 'D' && LowerEnglish(c) == "or" &&
+        LowerEnglish(n) == "not") {
+      Node(c).cat = kSilentCat;
+      Node(n).cat = kSilentCat;
+      return true;
+    }
+  }
+  return false;
+}
+
 void LinkObjectClause(int16_t v, int16_t governor) {
   const LinkTexts& t = Texts();
   std::string korean = KoreanOf(governor);
@@ -1230,7 +1247,7 @@ void LinkObjectClause(int16_t v, int16_t governor) {
   // "whether" asks: the clause ends in -는지 (파일이 있는지 확인한다) and
   // names what is asked as its object whatever the verb.
   if (AsksWhether(v)) {
-    SetEnding(v, 'T', text_encoding::Cp949("지"));
+    SetEnding(v, 'T', text_encoding::Cp949(AsksOrNot(v) ? "지 아닌지" : "지"));
     return;
   }
   bool copula = EndsInCopula(v);

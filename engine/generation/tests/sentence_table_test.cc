@@ -401,6 +401,11 @@ TEST(SentenceTable, WhetherDescriptionsNameWhatTheyAsk) {
       {"Whether the file exists.", "파일이 존재하는지 여부."},
       {"Whether the user is logged in.", "사용자가 로그인하는지 여부."},
       {"Check whether the file exists.", "파일이 존재하는지 확인합니다."},
+      // "or not" names the other case; "whether to V" asks what to do.
+      {"Check whether the file exists or not.", "파일이 존재하는지 아닌지 확인합니다."},
+      {"Decide whether to install the package.", "패키지를 설치할지 결정합니다."},
+      {"Choose whether to keep or delete the file.",
+       "파일을 유지하거나 삭제할지 고릅니다."},
   };
   ExpectRowsInMode("CDI", rows);
 }
