@@ -1247,7 +1247,14 @@ void LinkObjectClause(int16_t v, int16_t governor) {
   // "whether" asks: the clause ends in -는지 (파일이 있는지 확인한다) and
   // names what is asked as its object whatever the verb.
   if (AsksWhether(v)) {
-    SetEnding(v, 'T', text_encoding::Cp949(AsksOrNot(v) ? "지 아닌지" : "지"));
+    std::string ending = AsksOrNot(v) ? "지 아닌지" : "지";
+    // "It does not matter whether ...": the "it" stands for the question,
+    // which is the topic (파일이 있는지는 문제가 되지 않는다).
+    if (IsIt(it) && FindChild(governor, 'O') == kNoNode) {
+      Node(it).cat = kSilentCat;
+      ending += "는";
+    }
+    SetEnding(v, 'T', text_encoding::Cp949(ending));
     return;
   }
   bool copula = EndsInCopula(v);

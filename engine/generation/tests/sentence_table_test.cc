@@ -406,6 +406,11 @@ TEST(SentenceTable, WhetherDescriptionsNameWhatTheyAsk) {
       {"Decide whether to install the package.", "패키지를 설치할지 결정합니다."},
       {"Choose whether to keep or delete the file.",
        "파일을 유지하거나 삭제할지 고릅니다."},
+      // The "it" of "it does not matter" stands for the question, the topic.
+      {"It does not matter whether the file exists or not.",
+       "파일이 존재하는지 아닌지는 문제가 되지 않습니다."},
+      {"It does not matter whether you use it.",
+       "당신이 그것을 사용하는지는 문제가 되지 않습니다."},
   };
   ExpectRowsInMode("CDI", rows);
 }
