@@ -711,6 +711,8 @@ constexpr Coordinator kClauseLinks[] = {
     {"but", Tense::kKept, {'1', "지만"}},
     {"yet", Tense::kKept, {'1', "지만"}},
     {"so", Tense::kDropped, {'Y', "서"}},
+    // Orders in turn, the ending that LinkThen gives: 연 다음 저장하라.
+    {"then", Tense::kKept, {'T', "  다음"}},
     // Orders or statements offered as choices: 열거나 만들어라.
     {"or", Tense::kKept, {'1', "거나"}},
 };
@@ -817,10 +819,13 @@ int16_t ThenOpening(int16_t clause) {
 }
 
 // Joins verb |v| to the clause of category |cat| after coordinator |mark|
-// with 다음 when that clause opens with "then", which it silences.
+// with 다음 when the coordinator is "then" or that clause opens with "then",
+// which it silences.
 bool LinkThen(int16_t v, int16_t mark, char cat) {
-  if (LowerEnglish(mark) != "and") return false;
-  int16_t then = ThenOpening(FindSibling(mark, cat));
+  std::string english = LowerEnglish(mark);
+  // ", then" joins as the coordinator itself.
+  int16_t then = english == "then" ? mark : kNoNode;
+  if (english == "and") then = ThenOpening(FindSibling(mark, cat));
   if (!IsNode(then)) return false;
   SetEnding(v, kThenLink.ending);
   ForEachPredicateWord(
