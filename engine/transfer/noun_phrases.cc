@@ -812,8 +812,11 @@ bool SayBasisAsManner(int16_t n, int16_t raised) {
   if (!IsNode(article) || basis == nullptr || how == nullptr) return false;
   if (CatOf(manner) == 'A') {
     // The adjectives in -적 (class Z, 자발적인) have their adverb in -으로.
+    static const std::string kJeok = "적";
     std::string said;
     if (how->conjClass != ConjClassIndex("Z") || !WordTextUtf8(how->text, &said) ||
+        said.size() <= kJeok.size() ||
+        said.compare(said.size() - kJeok.size(), kJeok.size(), kJeok) != 0 ||
         !SetWordText(how, Cp949(said + "으로")))
       return false;
     how->conjClass = 0;
