@@ -483,6 +483,14 @@ TEST(SentenceTable, AFieldLabelAndItsValueTakeNoParticle) {
       {"Warning: the disk is full.", "경고: 디스크가 가득 찼습니다."},
   };
   ExpectRowsInMode("CDI", rows);
+  // A value that is no noun leaves its label bare all the same.
+  const Row labels[] = {{"Priority: optional", "우선순위: "},
+                        {"Status: recommended", "상태: "}};
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  EngSetMode("CDI");
+  for (const Row& row : labels)
+    EXPECT_EQ(0u, Translate(row.english).rfind(row.korean, 0)) << Translate(row.english);
+  EngEnd();
 }
 
 // Orders joined: "and then" does the next once the first is done (연 다음),
