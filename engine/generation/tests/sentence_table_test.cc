@@ -510,6 +510,8 @@ TEST(SentenceTable, OrdersJoinedInTurn) {
        "압축 파일을 푼 다음 설치 프로그램을 실행합니다."},
       {"Save the file, then close the editor.", "파일을 저장한 다음 편집기를 닫습니다."},
       {"The file was then removed.", "파일이 그때 제거되었습니다."},
+      {"Run the configure script and then run the tests.",
+       "configure 스크립트를 실행한 다음 테스트를 실행합니다."},
   };
   ExpectRowsInMode("CDI", rows);
   const Row plain[] = {
