@@ -1334,21 +1334,39 @@ const char* KeyNamed(int16_t object, int16_t* rest) {
   return nullptr;
 }
 
+// A letter or a digit alone is the key that types it (press q, press Y).
+bool IsOneCharacterKey(int16_t object) {
+  const char* english = NodeEnglish(object);
+  return english[0] != '\0' && english[1] == '\0' && !IsNode(FirstChildOf(object)) &&
+         std::isalnum(static_cast<unsigned char>(english[0])) != 0;
+}
+
+bool IsHitting(int16_t v) { return LowerIsOneOf(v, {"hit", "hits", "hitting"}); }
+
 bool IsPressing(int16_t v) {
-  return CatOf(v) == 'V' && LowerIsOneOf(v, {"press", "presses", "pressed", "pressing",
-                                             "hit", "hits", "hitting"});
+  return CatOf(v) == 'V' &&
+         (LowerIsOneOf(v, {"press", "presses", "pressed", "pressing"}) || IsHitting(v));
 }
 
 void NameKeyPressed(int16_t v) {
   if (!IsPressing(v)) return;
+  bool any = false;
   for (int16_t o = FirstChildOf(v); IsNode(o); o = NextOf(o)) {
     if (CatOf(o) != 'O') continue;
+    any = any || IsOneCharacterKey(o);
     TreeWord* w = WordRecord(o);
     int16_t rest = kNoNode;
     const char* key = KeyNamed(o, &rest);
     if (w == nullptr || key == nullptr || !SetWordText(w, Cp949(key))) continue;
+    any = true;
     if (IsNode(rest)) Node(rest).cat = kSilentNodeCat;
   }
+  // A key is pressed, not struck: hit Enter, Enter 키를 누르다 (치다).
+  TreeWord* hit = WordRecord(v);
+  int pressed = ConjClassIndex("E");
+  if (any && IsHitting(v) && hit != nullptr && pressed > 0 &&
+      SetWordText(hit, Cp949("누르")))
+    hit->conjClass = static_cast<uint8_t>(pressed);
 }
 
 }  // namespace
@@ -1555,7 +1573,7 @@ void NameKeysPressed() {
 bool IsKeyPressed(int16_t object) {
   int16_t rest = kNoNode;
   return CatOf(object) == 'O' && IsPressing(ParentOf(object)) &&
-         KeyNamed(object, &rest) != nullptr;
+         (KeyNamed(object, &rest) != nullptr || IsOneCharacterKey(object));
 }
 
 bool TakesPluralMark(int16_t n) {

@@ -32,7 +32,8 @@ void ShapeCountedNouns();
 // Page Down: Page Down 키를), never the noun or verb its name spells (반환,
 // 탈출).  Only a capitalised name with nothing in front of it is a key.
 void NameKeysPressed();
-// Whether object node |object| is such a key.
+// Whether object node |object| is such a key, or a letter or a digit pressed
+// alone (press q).
 bool IsKeyPressed(int16_t object);
 
 // Whether plural noun node |n| is spoken with 들: people only, and not

@@ -450,6 +450,10 @@ TEST(SentenceTable, KeysPressedKeepTheirNames) {
        "문자를 삭제하려면 Backspace 키를 누릅니다."},
       {"Press Page Down to scroll.", "스크롤하려면 Page Down 키를 누릅니다."},
       {"Insert the disk and press Return.", "디스크를 삽입하고 Return 키를 누릅니다."},
+      // A letter pressed is a key too; a key hit is pressed, a ball struck.
+      {"Press Y to accept.", "받아들이려면 Y를 누릅니다."},
+      {"Hit Enter to confirm.", "확인하려면 Enter 키를 누릅니다."},
+      {"Hit the ball.", "공을 칩니다."},
       {"Space is limited.", "공간은 제한됩니다."},
       {"Return Values", "반환 값"},
       {"Go Home.", "집에 갑니다."},
