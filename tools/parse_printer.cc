@@ -2,14 +2,17 @@
 // token, the best parse tree in one line, and the serialized parses that the
 // transfer reads.  For grammar writers, and for the golden rows of the tests.
 //
-//   parse_printer [-r] [-t] [-e] [-b] [-s] [-n COUNT] [-m MODE] DICT_FOLDER [SENTENCE...]
+//   parse_printer [-r] [-t] [-e] [-b] [-s] [-n COUNT] [-m MODE] [-M LETTERS] DICT_FOLDER
+//                 [SENTENCE...]
 //
 // Sentences are UTF-8 (converted to CP949 for the engine); without any on the
 // command line, one is read from each line of the standard input.  -r prints
 // the readings, -t the best tree (the default), -e the tree with the
 // translation of every word's chosen sense, -b the tree with each node's
 // feature bits (hex, after a colon), -s the serialized parses
-// (COUNT of them, 1 by default), -m the parse mode (0 sentence, 1 title ...).
+// (COUNT of them, 1 by default), -m the parse mode (0 sentence, 1 title ...),
+// -M the engine's mode letters, as evaluate's --mode takes them ("CDI": the
+// case folding of the look-up changes the readings).
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,15 +23,17 @@
 
 #include "engine/analysis/parse_printing.h"
 #include "engine/control/engine_control.h"
+#include "engine/control/engine_entry.h"
 #include "platform/text_encoding.h"
 
 namespace {
 
 void Usage(const char* program) {
-  std::fprintf(stderr,
-               "usage: %s [-r] [-t] [-e] [-b] [-s] [-n COUNT] [-m MODE] DICT_FOLDER "
-               "[SENTENCE...]\n",
-               program);
+  std::fprintf(
+      stderr,
+      "usage: %s [-r] [-t] [-e] [-b] [-s] [-n COUNT] [-m MODE] [-M LETTERS] DICT_FOLDER "
+      "[SENTENCE...]\n",
+      program);
   std::exit(2);
 }
 
@@ -36,6 +41,7 @@ void Usage(const char* program) {
 
 int main(int argc, char** argv) {
   PrintOptions options;
+  const char* letters = nullptr;
   bool any = false;
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; ++i) {
@@ -50,6 +56,8 @@ int main(int argc, char** argv) {
       options.bits = true, options.tree = true, any = true;
     } else if (flag == "-s") {
       options.serialized = true, any = true;
+    } else if (flag == "-M" && i + 1 < argc) {
+      letters = argv[++i];
     } else if ((flag == "-n" || flag == "-m") && i + 1 < argc) {
       int value = std::atoi(argv[++i]);
       (flag == "-n" ? options.count : options.mode) = value;
@@ -64,6 +72,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the engine cannot start on %s: %d\n", argv[i - 1], st);
     return 1;
   }
+  if (letters != nullptr) EngSetMode(letters);
   std::vector<std::string> sentences(argv + i, argv + argc);
   if (sentences.empty())
     for (std::string line; std::getline(std::cin, line);)

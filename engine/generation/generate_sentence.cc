@@ -455,12 +455,14 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
   int type = word.conjClass;
   int modal_number = word.variant;
   // A predicate joined to the next clause with 고, 지만, 거나 or 서 takes the
-  // connective on its stem (열리고, 되었지만, 늦어서): the polite ending
-  // belongs to the last predicate alone, never inside the joined clause
-  // (열립니고, 열었습니지만).
+  // connective on its stem (열리고, 되었지만, 늦어서), and one done before the
+  // next takes its adnominal before 다음 (연 다음): the polite ending belongs
+  // to the last predicate alone, never inside the joined clause (열립니고,
+  // 열었습니지만, 열었습닌 다음).
   static const std::string joining[] = {
       text_encoding::Cp949("고"), text_encoding::Cp949("지만"),
-      text_encoding::Cp949("거나"), text_encoding::Cp949("서")};
+      text_encoding::Cp949("거나"), text_encoding::Cp949("서"),
+      text_encoding::Cp949("  다음")};
   constexpr uint32_t kPoliteBit = 0x10;
   if (type != 0 && std::find(std::begin(joining), std::end(joining), work.particle) !=
                        std::end(joining))

@@ -502,9 +502,14 @@ constexpr ComplementVerb kControlVerbs[] = {
     {"충고하다", Complement::kCommand}, {"경고하다", Complement::kCommand},
 };
 
-// A personal pronoun or a name (not "it", "this", "that").
+// A personal pronoun or a name (not "it", "this", "that").  A name whose
+// sense says it is something else is no person: "press Esc to quit" names a
+// key, whose infinitive is the order's purpose, not what the key should do.
 bool IsPerson(int16_t n) {
   if (!NodeTagIs(n, "prn") && !NodeTagIs(n, "nam")) return false;
+  const TreeWord* w = WordRecord(n);
+  if (NodeTagIs(n, "nam") && WordHasSense(w) && !WordIs(w, "HUMAN")) return false;
+  if (IsKeyPressed(n)) return false;
   std::string english = LowerEnglish(n);
   for (const char* thing : {"it", "this", "that", "these", "those"}) {
     if (english == thing) return false;
@@ -606,6 +611,8 @@ constexpr const char* kNounsForDoing[] = {
     "food",     "water",   "space",       "help",  "friend",  "friends",    "moment"};
 
 bool CompletedByInfinitive(int16_t object) {
+  // A key is no room to do something: "press Space to select it".
+  if (IsKeyPressed(object)) return false;
   std::string english = LowerEnglish(object);
   for (const char* noun : kNounsForDoing) {
     if (english == noun) return true;
@@ -742,6 +749,8 @@ constexpr Coordinator kClauseLinks[] = {
     {"but", Tense::kKept, {'1', "지만"}},
     {"yet", Tense::kKept, {'1', "지만"}},
     {"so", Tense::kDropped, {'Y', "서"}},
+    // Orders in turn, the ending that LinkThen gives: 연 다음 저장하라.
+    {"then", Tense::kKept, {'T', "  다음"}},
     // Orders or statements offered as choices: 열거나 만들어라.
     {"or", Tense::kKept, {'1', "거나"}},
 };
@@ -832,6 +841,55 @@ void LinkPredicateGroup(int16_t g) {
   for (int i = 0; i < mark_count; ++i) Node(marks[i]).cat = kSilentCat;
 }
 
+// "X and then Y": Y is done after X, whose past adnominal form says so
+// before 다음 (압축을 푼 다음 설치 프로그램을 실행하라).
+constexpr Coordinator kThenLink = {"and", Tense::kKept, {'T', "  다음"}};
+constexpr uint32_t kSimplePastBit = 0x200000;
+
+// The adverb "then" that opens the verb phrase of clause |clause|, or kNoNode.
+int16_t ThenOpening(int16_t clause) {
+  int16_t v = FindChild(clause, 'V');
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'D') return LowerEnglish(c) == "then" ? c : kNoNode;
+    if (!IsOneOf(CatOf(c), "SY")) return kNoNode;
+  }
+  return kNoNode;
+}
+
+// Joins verb |v| to the clause of category |cat| after coordinator |mark|
+// with 다음 when the coordinator is "then" or that clause opens with "then",
+// which it silences.
+bool LinkThen(int16_t v, int16_t mark, char cat) {
+  std::string english = LowerEnglish(mark);
+  // ", then" joins as the coordinator itself.
+  int16_t then = english == "then" ? mark : kNoNode;
+  if (english == "and") then = ThenOpening(FindSibling(mark, cat));
+  if (!IsNode(then)) return false;
+  SetEnding(v, kThenLink.ending);
+  ForEachPredicateWord(
+      v, [](TreeWord& w) { w.features = (w.features & ~kPastBits) | kSimplePastBit; });
+  Node(then).cat = kSilentCat;
+  return true;
+}
+
+// "Open the file and save it": the next order's "it" or "them" takes up the
+// object of the first, which Korean does not say again (파일을 열고
+// 저장하라).
+void SilenceObjectTakenUp(int16_t v, int16_t next_v) {
+  if (!IsNode(next_v) || !IsNode(FindChild(v, 'O'))) return;
+  int16_t object = kNoNode;
+  for (int16_t c = FirstChildOf(next_v); IsNode(c); c = NextOf(c)) {
+    // A preposition's object (role K) is no object of the verb's own.
+    if (CatOf(c) != 'O' || RoleOf(c) == 'K') continue;
+    if (IsNode(object)) return;
+    object = c;
+  }
+  if (!IsNode(object) || IsNode(FirstChildOf(object)) || !NodeTagIs(object, "prn") ||
+      !(LowerEnglish(object) == "it" || LowerEnglish(object) == "them"))
+    return;
+  Node(object).cat = kSilentCat;
+}
+
 // Clauses side by side under the root: "X, so Y", "X but Y"; orders joined
 // ("Type your name and click OK") end in the order of the last (입력하고
 // 클릭하라).
@@ -846,9 +904,12 @@ void LinkClauseSequence(int16_t root) {
     const Coordinator* c = FindCoordinator(kClauseLinks, mark);
     if (c == nullptr) continue;
     SetEnding(v, c->ending);
+    // "and then": the next is done once this is done, 실행한 다음 입력하라.
+    if (LinkThen(v, mark, cat)) c = &kThenLink;
     // The order is given once, at the end: the first one only joins, and a
     // "please" before it asks with the last (서명하고 보내십시오).
     if (cat == '3') {
+      SilenceObjectTakenUp(v, FindChild(FindSibling(mark, '3'), 'V'));
       bool request = false;
       ForEachPredicateWord(v, [&request](TreeWord& w) {
         request = request || (w.features & kFormalRequestBit) != 0;
@@ -1014,6 +1075,8 @@ constexpr WhInfinitive kWhInfinitives[] = {
     {"how", {'T', "  방법을"}},
     {"where", {'M', "  곳을"}},
     {"when", {'M', "  때를"}},
+    // whether to keep the file: 파일을 유지할지.
+    {"whether", {'M', "지"}},
 };
 
 bool LinkWhInfinitive(int16_t v) {
@@ -1186,6 +1249,21 @@ bool AsksWhether(int16_t v) {
   return false;
 }
 
+// Whether clause |v| asked with "whether" ends in "or not", which names the
+// other case (파일이 있는지 아닌지); the two words are silenced.
+bool AsksOrNot(int16_t v) {
+  for (int16_t c = FirstChildOf(ParentOf(v)); IsNode(c); c = NextOf(c)) {
+    int16_t n = NextOf(c);
+    if (CatOf(c) == 'D' && CatOf(n) == 'D' && LowerEnglish(c) == "or" &&
+        LowerEnglish(n) == "not") {
+      Node(c).cat = kSilentCat;
+      Node(n).cat = kSilentCat;
+      return true;
+    }
+  }
+  return false;
+}
+
 void LinkObjectClause(int16_t v, int16_t governor) {
   const LinkTexts& t = Texts();
   std::string korean = KoreanOf(governor);
@@ -1221,7 +1299,14 @@ void LinkObjectClause(int16_t v, int16_t governor) {
   // "whether" asks: the clause ends in -는지 (파일이 있는지 확인한다) and
   // names what is asked as its object whatever the verb.
   if (AsksWhether(v)) {
-    SetEnding(v, 'T', text_encoding::Cp949("지"));
+    std::string ending = AsksOrNot(v) ? "지 아닌지" : "지";
+    // "It does not matter whether ...": the "it" stands for the question,
+    // which is the topic (파일이 있는지는 문제가 되지 않는다).
+    if (IsIt(it) && FindChild(governor, 'O') == kNoNode) {
+      Node(it).cat = kSilentCat;
+      ending += "는";
+    }
+    SetEnding(v, 'T', text_encoding::Cp949(ending));
     return;
   }
   bool copula = EndsInCopula(v);

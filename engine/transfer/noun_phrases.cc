@@ -786,10 +786,51 @@ bool HasOwner(int16_t n) {
   return false;
 }
 
+// "on a X basis" says how something is done, not where: the basis is not
+// spoken and X is said as the manner, an adverb as it is (on an "as is"
+// basis: 있는 그대로 제공된다), an adjective in -적인 in -적으로 (on a
+// voluntary basis: 자발적으로).  Other adjectives keep the phrase (매일의
+// 기초에): their adverbs are no regular form.  True when the phrase was said
+// so.
+bool SayBasisAsManner(int16_t n, int16_t raised) {
+  if (!LowerIsOneOf(raised, {"on"}) || !LowerIsOneOf(n, {"basis"}) ||
+      !IsPredicateNode(ParentOf(n)))
+    return false;
+  int16_t manner = kNoNode;
+  int16_t article = kNoNode;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'T' && LowerIsOneOf(c, {"a", "an"}) && !IsNode(article)) {
+      article = c;
+    } else if (IsOneOf(CatOf(c), "DA") && !IsNode(manner) && WordOf(c) >= 0) {
+      manner = c;
+    } else {
+      return false;
+    }
+  }
+  TreeWord* basis = WordRecord(n);
+  TreeWord* how = WordRecord(manner);
+  if (!IsNode(article) || basis == nullptr || how == nullptr) return false;
+  if (CatOf(manner) == 'A') {
+    // The adjectives in -적 (class Z, 자발적인) have their adverb in -으로.
+    static const std::string kJeok = "적";
+    std::string said;
+    if (how->conjClass != ConjClassIndex("Z") || !WordTextUtf8(how->text, &said) ||
+        said.size() <= kJeok.size() ||
+        said.compare(said.size() - kJeok.size(), kJeok.size(), kJeok) != 0 ||
+        !SetWordText(how, Cp949(said + "으로")))
+      return false;
+    how->conjClass = 0;
+  }
+  if (!SetWordText(basis, "")) return false;
+  SetNodeParticle(n, "!");
+  return true;
+}
+
 void ChoosePrepositionParticle(int16_t n) {
   if (RoleOf(n) != 'K' || Node(n).particle >= 0) return;
   int16_t raised = Node(n).raisedFrom;
   if (!IsNode(raised)) return;
+  if (SayBasisAsManner(n, raised)) return;
   int16_t head = ParentOf(n);
   bool under_predicate = IsPredicateNode(head);
   // Under terms, a law or a licence: what one goes by (조건에 따라).
@@ -1237,6 +1278,97 @@ void AttachPrepositionToAdverb(int16_t p) {
   SetNodeParticle(d, particle);
 }
 
+// The keys of a keyboard by the names that their entries before "key" give
+// them (Return key, Escape key, Space key ...).
+struct KeyName {
+  const char* english;  // as written, capitalised
+  const char* korean;
+};
+constexpr KeyName kKeyNames[] = {
+    {"Return", "Return 키"}, {"Enter", "Enter 키"}, {"Escape", "Esc 키"},
+    {"Esc", "Esc 키"},       {"Tab", "Tab 키"},     {"Space", "스페이스 키"},
+    {"Delete", "Delete 키"}, {"Del", "Delete 키"},  {"Backspace", "Backspace 키"},
+    {"Insert", "Insert 키"}, {"Home", "Home 키"},   {"End", "End 키"},
+    {"Shift", "Shift 키"},   {"Ctrl", "Ctrl 키"},   {"Alt", "Alt 키"},
+};
+// Two-word names after "Page": Page Up, Page Down.
+constexpr KeyName kPageKeys[] = {{"Up", "Page Up 키"}, {"Down", "Page Down 키"}};
+
+// Whether |n|'s word is |english| as written, its capital too; the node's
+// English lost the capital where the headword has none.
+bool WrittenAs(int16_t n, const char* english) {
+  const TreeWord* w = WordRecord(n);
+  if (w == nullptr || !w->capitalised || w->english == nullptr) return false;
+  return (w->english[0] == english[0] || w->english[0] == english[0] - 'A' + 'a') &&
+         std::strcmp(w->english + 1, english + 1) == 0;
+}
+
+// The Korean name of the page key that "Page" and |second| ("Up") name,
+// when they name one.
+const char* PageKeyNamed(int16_t page, int16_t second) {
+  if (!WrittenAs(page, "Page") || IsNode(FirstChildOf(page))) return nullptr;
+  for (const KeyName& key : kPageKeys)
+    if (WrittenAs(second, key.english)) return key.korean;
+  return nullptr;
+}
+
+// The Korean name of the key that object node |object| names, and in |rest|
+// the node of the name's other word (kNoNode none).  "Page Up" reads either
+// as "Up" with the modifier "Page" or as "Page" with the particle "up".
+const char* KeyNamed(int16_t object, int16_t* rest) {
+  *rest = kNoNode;
+  int16_t first = FirstChildOf(object);
+  if (IsNode(first)) {
+    if (IsNode(NextOf(first)) || CatOf(first) != 'N') return nullptr;
+    *rest = first;
+    return PageKeyNamed(first, object);
+  }
+  int16_t next = NextOf(object);
+  if (IsNode(next) && CatOf(next) == 'D' && !IsNode(FirstChildOf(next))) {
+    *rest = next;
+    if (const char* key = PageKeyNamed(object, next)) return key;
+    *rest = kNoNode;
+  }
+  for (const KeyName& key : kKeyNames)
+    if (WrittenAs(object, key.english)) return key.korean;
+  return nullptr;
+}
+
+// A letter or a digit alone is the key that types it (press q, press Y).
+bool IsOneCharacterKey(int16_t object) {
+  const char* english = NodeEnglish(object);
+  return english[0] != '\0' && english[1] == '\0' && !IsNode(FirstChildOf(object)) &&
+         std::isalnum(static_cast<unsigned char>(english[0])) != 0;
+}
+
+bool IsHitting(int16_t v) { return LowerIsOneOf(v, {"hit", "hits", "hitting"}); }
+
+bool IsPressing(int16_t v) {
+  return CatOf(v) == 'V' &&
+         (LowerIsOneOf(v, {"press", "presses", "pressed", "pressing"}) || IsHitting(v));
+}
+
+void NameKeyPressed(int16_t v) {
+  if (!IsPressing(v)) return;
+  bool any = false;
+  for (int16_t o = FirstChildOf(v); IsNode(o); o = NextOf(o)) {
+    if (CatOf(o) != 'O') continue;
+    any = any || IsOneCharacterKey(o);
+    TreeWord* w = WordRecord(o);
+    int16_t rest = kNoNode;
+    const char* key = KeyNamed(o, &rest);
+    if (w == nullptr || key == nullptr || !SetWordText(w, Cp949(key))) continue;
+    any = true;
+    if (IsNode(rest)) Node(rest).cat = kSilentNodeCat;
+  }
+  // A key is pressed, not struck: hit Enter, Enter 키를 누르다 (치다).
+  TreeWord* hit = WordRecord(v);
+  int pressed = ConjClassIndex("E");
+  if (any && IsHitting(v) && hit != nullptr && pressed > 0 &&
+      SetWordText(hit, Cp949("누르")))
+    hit->conjClass = static_cast<uint8_t>(pressed);
+}
+
 }  // namespace
 
 bool WordIs(const TreeWord* w, const char* name) {
@@ -1252,6 +1384,17 @@ bool WordIs(const TreeWord* w, const char* name) {
     if (code == required ||
         MatchSemanticCode(static_cast<int16_t>(required), code, nullptr, nullptr) != 0)
       return true;
+  }
+  return false;
+}
+
+bool WordHasSense(const TreeWord* w) {
+  if (w == nullptr || w->entry == nullptr || w->values == nullptr) return false;
+  const DictReading& e = *w->entry;
+  for (int32_t k = 0; k < e.code_count; ++k) {
+    int32_t at = e.first_code + k;
+    if (at >= w->valueCount) break;
+    if (w->values[at] > 0) return true;
   }
   return false;
 }
@@ -1421,6 +1564,16 @@ void ShapeCountedNouns() {
   WalkChildrenFirst(0, [](int16_t n) { ShapeSpelledTime(n); });
   WalkChildrenFirst(0, [](int16_t n) { ShapeQuantityOf(n); });
   WalkChildrenFirst(0, [](int16_t n) { ShapeMoreThan(n); });
+}
+
+void NameKeysPressed() {
+  WalkChildrenFirst(0, [](int16_t n) { NameKeyPressed(n); });
+}
+
+bool IsKeyPressed(int16_t object) {
+  int16_t rest = kNoNode;
+  return CatOf(object) == 'O' && IsPressing(ParentOf(object)) &&
+         (KeyNamed(object, &rest) != nullptr || IsOneCharacterKey(object));
 }
 
 bool TakesPluralMark(int16_t n) {

@@ -14,6 +14,10 @@ struct TreeWord;
 // of the feature hierarchy ("HUMAN": a user, a student).
 bool WordIs(const TreeWord* w, const char* name);
 
+// Whether |w|'s reading has a semantic code at all: a name given a sense in
+// the dictionary ([COMPUTING]Enter 키, [LOCATION]서울) says what it names.
+bool WordHasSense(const TreeWord* w);
+
 // A noun counted by a number child: "three apples" -> 사과 세 개,
 // "two men" -> 두 남자, "three languages" -> 세 언어, "500 new workers" ->
 // 새 노동자 500명.  The number word becomes silent and the noun's text
@@ -22,6 +26,15 @@ bool WordIs(const TreeWord* w, const char* name);
 // 수천 명의 사람; "more than 100 houses" is 100채가 넘는 집; an age is a
 // noun predicate: "twenty years old" -> 스무 살이다.
 void ShapeCountedNouns();
+
+// A key of the keyboard named alone after "press" or "hit" is that key, by
+// the name the key has before "key" (press Return: Return 키를 누르다, press
+// Page Down: Page Down 키를), never the noun or verb its name spells (반환,
+// 탈출).  Only a capitalised name with nothing in front of it is a key.
+void NameKeysPressed();
+// Whether object node |object| is such a key, or a letter or a digit pressed
+// alone (press q).
+bool IsKeyPressed(int16_t object);
 
 // Whether plural noun node |n| is spoken with 들: people only, and not
 // after a quantifier (many, several, all, each, more ...) or a round number

@@ -61,6 +61,9 @@ bool IsNounList(int16_t first) {
   return IsOneOf(CatOf(item), "NSO");
 }
 
+// Whether |n| is the colon of a label (its close mark, or its final mark).
+bool IsLabelColon(int16_t n) { return IsOneOf(CatOf(n), ")Y") && EnglishIs(n, ":"); }
+
 uint8_t CategoryFromChildren(int16_t n, int32_t depth) {
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
     uint8_t cat = CatOf(c);
@@ -81,7 +84,11 @@ uint8_t CategoryFromChildren(int16_t n, int32_t depth) {
       // And so does a list of nouns that the chart left in pieces ("the
       // GNU General Public License, version 2"): read as a verb phrase, its
       // items came out in reverse order.  A list keeps its order.
-      return bracketed || label || aside || IsNounList(c) ? 'z' : 'V';
+      // A field's label before its colon and the value behind it ("Version:
+      // 2.1", "Priority: optional") are names, each said bare: read as a verb
+      // phrase, either took the particle of an adverbial noun (버전: 2.1에).
+      bool field = IsLabelColon(NextOf(c)) || IsLabelColon(PrevSibling(n));
+      return bracketed || label || aside || field || IsNounList(c) ? 'z' : 'V';
     }
     if (cat == 'P') return CatOf(FirstChildOf(c)) == 'M' ? 'V' : 'O';
     if (cat == 'R') {
@@ -1282,6 +1289,7 @@ void ShareCoordinationFeatures() {
 
 void RunTransferPasses(int32_t mode) {
   ResolveOpenCategories();
+  NameKeysPressed();
   PastOfBareForms();
   ComparativeOfBe();
   SilenceCorrelatives();

@@ -180,6 +180,8 @@ void LoadWord(const SentenceResult& result, const uint8_t* serialized,
   word->valueCount = record->codeCount;
   const char* headword = DictRecordText(sections, 0);
   word->english = EnglishText(result.text, r, headword);
+  word->capitalised = result.text != nullptr && r.start >= 0 && r.length > 0 &&
+                      result.text[r.start] >= 'A' && result.text[r.start] <= 'Z';
   word->text = DictRecordText(sections, entry.translation);
   if (const char* own = TokenLetters(result.text, r, word->text)) word->text = own;
   word->features = static_cast<uint32_t>(entry.attr2);

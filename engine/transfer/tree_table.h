@@ -92,7 +92,10 @@ struct TreeWord {
   const int16_t* values;
   int32_t valueCount;
   const char* texts;
-  const char* english;    // the word as it stands in the sentence
+  const char* english;  // the word as it stands in the sentence
+  // The word is written with a capital in the sentence, wherever |english|
+  // took it back ("Press Return" read through "return").
+  bool capitalised;
   uint8_t entryKind;      // final-consonant class; 'p' marks a plural noun
   uint8_t entryStyle;     // ending code of the entry
   uint8_t readingSource;  // the reading's own source kind

@@ -425,6 +425,16 @@ TEST(SentenceTable, WhetherDescriptionsNameWhatTheyAsk) {
       {"Whether the file exists.", "파일이 존재하는지 여부."},
       {"Whether the user is logged in.", "사용자가 로그인하는지 여부."},
       {"Check whether the file exists.", "파일이 존재하는지 확인합니다."},
+      // "or not" names the other case; "whether to V" asks what to do.
+      {"Check whether the file exists or not.", "파일이 존재하는지 아닌지 확인합니다."},
+      {"Decide whether to install the package.", "패키지를 설치할지 결정합니다."},
+      {"Choose whether to keep or delete the file.",
+       "파일을 유지하거나 삭제할지 고릅니다."},
+      // The "it" of "it does not matter" stands for the question, the topic.
+      {"It does not matter whether the file exists or not.",
+       "파일이 존재하는지 아닌지는 문제가 되지 않습니다."},
+      {"It does not matter whether you use it.",
+       "당신이 그것을 사용하는지는 문제가 되지 않습니다."},
   };
   ExpectRowsInMode("CDI", rows);
 }
@@ -475,6 +485,30 @@ TEST(SentenceTable, AMessageSaysWhatItDoesForWantOfSomething) {
   ExpectRowsInMode("CDI", rows);
 }
 
+// A key named alone after "press" is that key, by the name it has before
+// "key" (Return 키, Esc 키, Page Down 키), and what it is pressed for comes
+// first as a condition (계속하려면); the same words elsewhere keep their
+// senses.
+TEST(SentenceTable, KeysPressedKeepTheirNames) {
+  const Row rows[] = {
+      {"Press Return to continue.", "계속하려면 Return 키를 누릅니다."},
+      {"Press Escape to cancel.", "취소하려면 Esc 키를 누릅니다."},
+      {"Press Space to select the item.", "항목을 선택하려면 스페이스 키를 누릅니다."},
+      {"Press Backspace to delete the character.",
+       "문자를 삭제하려면 Backspace 키를 누릅니다."},
+      {"Press Page Down to scroll.", "스크롤하려면 Page Down 키를 누릅니다."},
+      {"Insert the disk and press Return.", "디스크를 삽입하고 Return 키를 누릅니다."},
+      // A letter pressed is a key too; a key hit is pressed, a ball struck.
+      {"Press Y to accept.", "받아들이려면 Y를 누릅니다."},
+      {"Hit Enter to confirm.", "확인하려면 Enter 키를 누릅니다."},
+      {"Hit the ball.", "공을 칩니다."},
+      {"Space is limited.", "공간은 제한됩니다."},
+      {"Return Values", "반환 값"},
+      {"Go Home.", "집에 갑니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+}
+
 // A gerund with a subject of its own after a preposition is a clause with
 // that subject, joined by the ending the preposition says; a reason or a
 // concession comes first (파일이 잠기기 때문에 명령이 ...), "without" stays
@@ -496,6 +530,22 @@ TEST(SentenceTable, AGerundKeepsItsOwnSubject) {
        "프로그램은 그것이 설치되지 않고 실행됩니다."},
       {"The program runs without installing it.",
        "프로그램은 그것을 설치하지 않고 실행됩니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+}
+
+// "on a X basis" says how it is done: the basis is not spoken, an adverb
+// stays as it is and an adjective in -적인 is said in -적으로; a basis that
+// is something keeps its noun.
+TEST(SentenceTable, ABasisSaysHowItIsDone) {
+  const Row rows[] = {
+      {"The software is provided on an \"as is\" basis.",
+       "소프트웨어는 “있는 그대로” 제공됩니다."},
+      {"The software is provided on an as is basis.",
+       "소프트웨어는 있는 그대로 제공됩니다."},
+      {"Members work on a voluntary basis.", "회원은 자발적으로 일합니다."},
+      {"The service is offered on a temporary basis.", "서비스는 일시적으로 제공됩니다."},
+      {"This is the basis of the theory.", "이것은 이론의 기초입니다."},
   };
   ExpectRowsInMode("CDI", rows);
 }
@@ -530,6 +580,53 @@ TEST(SentenceTable, WhatIsAllowedToBeDoneAndWhoDidIt) {
        "루트에 의하여 만들어지고 소유된 파일은 제거됩니다."},
   };
   ExpectRowsInMode("CDI", rows);
+}
+
+// A field's label and its value are names, said bare on either side of the
+// colon: no particle on the label or on a value that is a noun.
+TEST(SentenceTable, AFieldLabelAndItsValueTakeNoParticle) {
+  const Row rows[] = {
+      {"Version: 2.1", "버전: 2.1"},
+      {"Author: John Smith", "저작자: John Smith"},
+      {"License: GPL-2+", "라이선스: GPL-2+"},
+      {"Warning: the disk is full.", "경고: 디스크가 가득 찼습니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+  // A value that is no noun leaves its label bare all the same.
+  const Row labels[] = {{"Priority: optional", "우선순위: "},
+                        {"Status: recommended", "상태: "}};
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  EngSetMode("CDI");
+  for (const Row& row : labels)
+    EXPECT_EQ(0u, Translate(row.english).rfind(row.korean, 0)) << Translate(row.english);
+  EngEnd();
+}
+
+// Orders joined: "and then" does the next once the first is done (연 다음),
+// the polite ending on the last alone; an "it" or "them" of the next that
+// takes up the first one's object is not said again.
+TEST(SentenceTable, OrdersJoinedInTurn) {
+  const Row rows[] = {
+      {"Open the file and then save it.", "파일을 연 다음 저장합니다."},
+      {"Run the script and then reboot.", "스크립트를 실행한 다음 재부팅합니다."},
+      {"Close the window and then restart the program.",
+       "창을 닫은 다음 프로그램을 다시 시작합니다."},
+      {"Open the file and save it.", "파일을 열고 저장합니다."},
+      {"Select the files and copy them to the folder.",
+       "파일을 선택하고 폴더에 복사합니다."},
+      // ", then" joins as "and then" does; "then" elsewhere keeps its sense.
+      {"Unpack the archive, then run the installer.",
+       "압축 파일을 푼 다음 설치 프로그램을 실행합니다."},
+      {"Save the file, then close the editor.", "파일을 저장한 다음 편집기를 닫습니다."},
+      {"The file was then removed.", "파일이 그때 제거되었습니다."},
+      {"Run the configure script and then run the tests.",
+       "configure 스크립트를 실행한 다음 테스트를 실행합니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+  const Row plain[] = {
+      {"Open the file and then save it.", "파일을 연 다음 저장하라."},
+  };
+  ExpectRowsInMode("", plain);
 }
 
 }  // namespace

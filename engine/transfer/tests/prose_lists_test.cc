@@ -83,7 +83,7 @@ TEST_F(ProseLists, CorrelativePairsAreSaidByTheirCoordinator) {
       {"Either the file or the directory is removed.", "파일 또는 디렉터리는 제거된다."},
       {"You may either copy or modify the program.",
        "너는 프로그램을 복사하거나 수정할 수 있다."},
-      {"Either copy the file or delete it.", "파일을 복사하거나 그것을 삭제하라."},
+      {"Either copy the file or delete it.", "파일을 복사하거나 삭제하라."},
       {"Either he leaves or I leave.", "그는 떠나거나 나는 떠난다."},
       {"He bought both apples and pears.", "그는 사과와 배를 샀다."},
       {"He likes both new and old books.", "그는 새 책과 오래된 책을 좋아한다."},

@@ -647,7 +647,7 @@ TEST_F(SoftwareEnglish, JoinedClausesArePoliteOnceAtTheEnd) {
       {"Save the file in the folder and close the editor.",
        "폴더에 파일을 저장하고 편집기를 닫습니다."},
       {"Please sign the letter and send it to us.",
-       "편지에 서명하고 그것을 우리에게 보내십시오."},
+       "편지에 서명하고 우리에게 보내십시오."},
       {"He opened the door, but she closed the window.",
        "그는 문을 열었지만 그녀는 창문을 닫았습니다."},
       {"Copy the file to the disk but keep the original.",
