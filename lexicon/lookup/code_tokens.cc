@@ -540,6 +540,140 @@ Status CodeTokenReadings(const char* text, TokenSpan* span, ReadingList* list,
 
 namespace {
 
+// ---- Commands typed.
+
+// The longest run of command words after "type" ("make install", "git
+// status"): more would be prose that happens to follow.
+constexpr int32_t kLongestTypedCommand = 3;
+
+// The word of letters that ends right before |at| (blanks between), as
+// [*begin, at of its end); false when none does.
+bool WordBefore(const char* text, int32_t at, int32_t* begin, int32_t* end) {
+  int32_t p = at;
+  while (p > 0 && text[p - 1] == ' ') --p;
+  int32_t e = p;
+  while (p > 0 && IsLetter(text[p - 1])) --p;
+  if (p == e) return false;
+  *begin = p;
+  *end = e;
+  return true;
+}
+
+// The word of letters that starts after |at| (blanks between) before |end|,
+// as [*begin, *stop); false when none does.
+bool WordAfter(const char* text, int32_t at, int32_t end, int32_t* begin, int32_t* stop) {
+  int32_t p = at;
+  while (p < end && text[p] == ' ') ++p;
+  int32_t b = p;
+  while (p < end && IsLetter(text[p])) ++p;
+  if (p == b) return false;
+  *begin = b;
+  *stop = p;
+  return true;
+}
+
+bool SameWord(const char* t, int32_t n, const char* word) {
+  if (static_cast<size_t>(n) != std::strlen(word)) return false;
+  for (int32_t i = 0; i < n; ++i) {
+    char c = IsCapital(t[i]) ? static_cast<char>(t[i] - 'A' + 'a') : t[i];
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
+// The verbs whose object is the text typed at a prompt.
+bool IsTypingVerb(const char* t, int32_t n) {
+  return SameWord(t, n, "type") || SameWord(t, n, "enter") || SameWord(t, n, "run");
+}
+
+// A word of small letters that the dictionaries hold as a bare verb
+// ("make", "exit", "install", "help"): English puts no such word as it is
+// after "type" but the command itself.
+bool IsBareVerbWord(const char* t, int32_t n, const TokenSpan& span) {
+  if (n < 2) return false;
+  for (int32_t i = 0; i < n; ++i)
+    if (!IsSmall(t[i])) return false;
+  ReadingList list;
+  const Status found = ScratchReadings(t, n, span, &list);
+  const auto* readings = reinterpret_cast<const Reading*>(list.base);
+  for (Status i = 0; i < found; ++i) {
+    char tag[kPosTagSize];
+    FormatPosTag(static_cast<PosCode>(readings[i].posCode), tag);
+    if (tag[1] == 'i' && (tag[2] == 'i' || tag[2] == 't')) return true;
+  }
+  return false;
+}
+
+// What may follow a command typed: the sentence's end or a mark, or a word
+// that opens what comes after the object ("to build it", "for a list",
+// "and press Enter", "then ...").  A noun there ("enter search terms") makes
+// the bare verb a modifier of that noun instead.
+bool EndsTypedCommand(const char* text, int32_t at, int32_t end) {
+  int32_t p = at;
+  while (p < end && text[p] == ' ') ++p;
+  if (p >= end || text[p] == '\0' || !IsLetter(text[p])) return true;
+  int32_t b = 0, e = 0;
+  if (!WordAfter(text, p, end, &b, &e)) return true;
+  static const char* const kFollowers[] = {
+      "to",   "for",   "and",  "or",   "then",  "at", "in", "on",     "from",
+      "with", "again", "when", "once", "until", "if", "as", "instead"};
+  for (const char* word : kFollowers)
+    if (SameWord(text + b, e - b, word)) return true;
+  return false;
+}
+
+// Whether the word before the typing verb at |verb| makes it a noun: an
+// article, a determiner or a preposition ("at run time", "the type field",
+// "on enter").  "to" is left out: "to run make" is the verb.
+bool ReadsTypingVerbAsNoun(const char* text, int32_t verb) {
+  int32_t b = 0, e = 0;
+  if (!WordBefore(text, verb, &b, &e)) return false;
+  static const char* const kNounOpeners[] = {
+      "a",  "an",   "the",  "this",  "that", "each", "every", "any",   "no",    "its",
+      "my", "your", "our",  "their", "his",  "her",  "at",    "of",    "in",    "on",
+      "by", "for",  "from", "with",  "per",  "into", "about", "after", "before"};
+  for (const char* word : kNounOpeners)
+    if (SameWord(text + b, e - b, word)) return true;
+  return false;
+}
+
+}  // namespace
+
+Status TypedCommandReadings(const char* text, TokenSpan* span, ReadingList* list) {
+  if (!SpanOk(text, span, list)) return 0;
+  const char* token = text + span->start;
+  int32_t n = span->length;
+  int32_t after = span->start + n;
+  if (after < span->end && IsLetter(text[after])) return 0;
+  if (!IsBareVerbWord(token, n, *span)) return 0;
+  // Back over the command's earlier words to the verb that types it.
+  int32_t words = 1;
+  int32_t at = span->start;
+  int32_t b = 0, e = 0;
+  for (;;) {
+    if (!WordBefore(text, at, &b, &e)) return 0;
+    if (b > 0 && text[b - 1] != ' ') return 0;
+    if (IsTypingVerb(text + b, e - b)) {
+      if (ReadsTypingVerbAsNoun(text, b)) return 0;
+      break;
+    }
+    if (++words > kLongestTypedCommand || !IsBareVerbWord(text + b, e - b, *span))
+      return 0;
+    at = b;
+  }
+  // On over its later words to what ends it.
+  at = after;
+  while (!EndsTypedCommand(text, at, span->end)) {
+    if (!WordAfter(text, at, span->end, &b, &e)) return 0;
+    if (++words > kLongestTypedCommand || !IsBareVerbWord(text + b, e - b, *span))
+      return 0;
+    at = e;
+  }
+  return LiteralReadings(text, span, list);
+}
+
+namespace {
+
 // What a prefix joins: a verb in any form, a past participle, a noun.
 enum class Joins { kVerb, kParticiple, kNoun };
 

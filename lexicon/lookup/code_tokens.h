@@ -93,6 +93,17 @@ bool IsCodeComparison(const char* t, int32_t n);
 Status CodeTokenReadings(const char* text, TokenSpan* span, ReadingList* list,
                          bool dictionary_missed);
 
+// A command typed at a prompt, named after "type", "enter" or "run": a word
+// of small letters that the dictionaries hold as a bare verb ("Type make to
+// build it.", "Then type make install.", "Type exit to leave the shell."),
+// with at most two more such words beside it, and after them the sentence's
+// end, a mark, or a word that opens what follows the object ("to", "for",
+// "and", ...).  English puts no bare verb there but the text typed, so the
+// word is read as a literal (make를 입력합니다); before a noun ("enter
+// search terms") it stays a word.  0 when the token is not such a word, else
+// the number of readings appended or a negative status.
+Status TypedCommandReadings(const char* text, TokenSpan* span, ReadingList* list);
+
 // A word joined to a prefix by a hyphen that no dictionary holds, neither
 // with the hyphen nor without it, whose prefix Korean says with a word of its
 // own: "re-" before a verb reads 다시 (re-enable: 다시 활성화하다) and before a

@@ -333,6 +333,9 @@ Status LookUpWordAt(const char* text, TokenSpan* span, ReadingList* list) {
   // before the readers of hyphens and slashes take it apart.
   n = CodeTokenReadings(text, span, list, false);
   if (n != 0) return n;
+  // A bare verb after "type" is the command typed.
+  n = TypedCommandReadings(text, span, list);
+  if (n != 0) return n;
   n = ListLetterReadings(text, span, list);
   if (n != 0) return n;
   n = PrefixedWordReadings(text, span, list);

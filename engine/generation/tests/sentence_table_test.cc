@@ -629,4 +629,19 @@ TEST(SentenceTable, OrdersJoinedInTurn) {
   ExpectRowsInMode("", plain);
 }
 
+// A bare verb after "type", "enter" or "run" is the command typed: it stays
+// as written and is the verb's object (make를 입력합니다), also as the first
+// word of an order and when an order before it is joined in turn.
+TEST(SentenceTable, ACommandTypedStaysAsWritten) {
+  const Row rows[] = {
+      {"Run the configure script and then type make.",
+       "configure 스크립트를 실행한 다음 make를 입력합니다."},
+      {"Type quit.", "quit를 입력합니다."},
+      {"Run make install as root.", "루트로 make install을 실행합니다."},
+      {"You can type help at the prompt.", "프롬프트에 help를 입력할 수 있습니다."},
+      {"Type exit and press Enter.", "exit을 입력하고 Enter 키를 누릅니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+}
+
 }  // namespace

@@ -466,3 +466,49 @@ TEST_F(CodeTokensTest, InitialismsAndIndexedNames) {
 }
 
 }  // namespace
+
+// A bare verb right after "type", "enter" or "run" is the command typed: one
+// literal over the word, when what follows the command ends it.
+TEST_F(CodeTokensTest, ACommandTypedAfterTypeIsALiteral) {
+  Words() = {{"make", {" it1", " vt1p"}},
+             {"install", {" it1", " vt1p"}},
+             {"exit", {" nouc", " it1", " vt1p"}},
+             {"search", {" nouc", " it1", " vt1p"}},
+             {"time", {" nouc", " it1", " vt1p"}},
+             {"name", {" nouc"}},
+             {"makes", {" vt1s"}}};
+  struct Case {
+    const char* text;
+    int start;
+    int length;
+    Status readings;
+  };
+  const Case cases[] = {
+      {"Type make to build it.", 5, 4, 2},
+      {"Then type make.", 10, 4, 2},
+      {"Then type make install.", 10, 4, 2},      // a command of two words
+      {"Then type make install.", 15, 7, 2},      // its second word
+      {"Enter exit and press Return.", 6, 4, 2},  // a noun too, but bare after "enter"
+      {"You can run make again.", 12, 4, 2},
+      {"Type name to see it.", 5, 4, 0},           // no bare verb: the object as a word
+      {"Type makes sense.", 5, 5, 0},              // not the bare verb
+      {"Type Make to build it.", 5, 4, 0},         // a capital: left to the dictionaries
+      {"Enter search terms.", 6, 6, 0},            // a noun follows: a modifier of it
+      {"It is checked at run time.", 21, 4, 0},    // "run" a noun after "at"
+      {"Build make to build it.", 6, 4, 0},        // no typing verb before it
+      {"Type, make it.", 6, 4, 0},                 // a mark between
+      {"Type make install all of it.", 10, 4, 0},  // "all" neither ends nor goes on
+      {"Type make make make make.", 5, 4, 0},      // too long a run for a command
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    list_.used = 0;
+    span_ = Span(c.text, c.start, c.length, 0, kModeFallback);
+    ASSERT_EQ(c.readings, TypedCommandReadings(text(), &span_, &list_));
+    if (c.readings == 0) continue;
+    EXPECT_EQ((PlacedList{{"+namc", c.start, c.length}, {"=nouc", c.start, c.length}}),
+              Placements());
+    EXPECT_EQ(std::string(c.text + c.start, static_cast<size_t>(c.length)),
+              Translation(At(0)));
+  }
+}
