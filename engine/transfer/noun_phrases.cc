@@ -1679,13 +1679,14 @@ bool JoinQualities(int16_t n, const int16_t* members, int32_t count) {
 }  // namespace
 
 void DistributeJoinedModifiers(int16_t n) {
-  if (!IsNounCat(CatOf(n))) return;
+  // A noun complement ("It is a small and cheap house.") is a noun as well.
+  if (!IsNounCat(CatOf(n)) && CatOf(n) != 'C') return;
   int16_t members[kMaxTreeNodes];
   int32_t count = 0;
   bool joined = false;
   for (int16_t c = FirstChildOf(n); IsNode(c) && count < kMaxTreeNodes; c = NextOf(c)) {
     if (CatOf(c) == '*') members[count++] = c;
-    if (CatOf(c) == '&') joined = true;
+    if (CatOf(c) == '&' || CatOf(c) == ',') joined = true;
   }
   if (count < 2 || !joined) return;
   bool both = HasBoth(n) || HasBoth(members[0]);

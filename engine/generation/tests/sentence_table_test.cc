@@ -592,6 +592,14 @@ TEST(SentenceTable, AFieldLabelAndItsValueTakeNoParticle) {
       {"Warning: the disk is full.", "경고: 디스크가 가득 찼습니다."},
   };
   ExpectRowsInMode("CDI", rows);
+  // A value that is an adjective, or several, is said as the value itself;
+  // none of the words of a list is lost.
+  const Row adjectives[] = {
+      {"Priority: optional", "우선순위: 선택적"},
+      {"Status: stable", "상태: 안정적"},
+      {"Status: experimental, stable", "상태: 실험적, 안정적"},
+  };
+  ExpectRowsInMode("CDI", adjectives);
   // A value that is no noun leaves its label bare all the same.
   const Row labels[] = {{"Priority: optional", "우선순위: "},
                         {"Status: recommended", "상태: "}};
@@ -627,6 +635,18 @@ TEST(SentenceTable, OrdersJoinedInTurn) {
       {"Open the file and then save it.", "파일을 연 다음 저장하라."},
   };
   ExpectRowsInMode("", plain);
+}
+
+// Adjectives joined by a comma alone describe one thing, as with "and": each
+// is said, before the noun, joined to the next with 고.
+TEST(SentenceTable, AdjectivesJoinedByACommaAreAllSaid) {
+  const Row rows[] = {
+      {"Use a short, clear name.", "짧고 분명한 이름을 사용합니다."},
+      {"A fast, reliable server is needed.", "빠르고 믿을 수 있는 서버가 필요합니다."},
+      {"Debian is a free, stable system.",
+       "데비안은 자유로우면서 안정적인 시스템입니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
 }
 
 // A bare verb after "type", "enter" or "run" is the command typed: it stays
