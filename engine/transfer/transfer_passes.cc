@@ -7,6 +7,7 @@
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
+#include "lexicon/entries/code_letters.h"
 #include "lexicon/entries/dict_flags.h"
 #include "platform/text_encoding.h"
 
@@ -1285,6 +1286,32 @@ void ShareCoordinationFeatures() {
   });
 }
 
+// A field's value after its label ("Priority: optional", "Status:
+// recommended, stable") names the field's state, as a noun does: an
+// adjective or a participle whose Korean is a noun with 하다, 되다 or 인
+// after it says the noun alone (우선순위: 선택적, 상태: 추천, 안정), as
+// Korean forms and lists put it.  Other adjectives keep their form.
+void SayFieldValueWord(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (w == nullptr || w->text == nullptr || w->text[0] == '\0') return;
+  bool adjective = w->wordType == 2;
+  bool participle = w->tag[0] == 'p' && (w->tag[1] == 't' || w->tag[1] == 'i');
+  if (!adjective && !participle) return;
+  static const int kNounStems[] = {ConjClassIndex("H"), ConjClassIndex("h"),
+                                   ConjClassIndex("Z")};
+  for (int cls : kNounStems)
+    if (cls > 0 && w->conjClass == cls) w->conjClass = 0;
+}
+
+void SayFieldValues() {
+  for (int16_t c = FirstChildOf(0); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != 'N' || !IsLabelColon(PrevSibling(c))) continue;
+    SayFieldValueWord(c);
+    for (int16_t m = FirstChildOf(c); IsNode(m); m = NextOf(m))
+      if (CatOf(m) == '*') SayFieldValueWord(m);
+  }
+}
+
 }  // namespace
 
 void RunTransferPasses(int32_t mode) {
@@ -1297,6 +1324,7 @@ void RunTransferPasses(int32_t mode) {
   ShiftFocusFeatures();
   FillElidedVerbs();
   OrderContrastedParts();
+  SayFieldValues();
   ExpandCoordinations();
   RaiseModifierFeatures();
   MergeAuxiliaries();

@@ -598,6 +598,9 @@ TEST(SentenceTable, AFieldLabelAndItsValueTakeNoParticle) {
       {"Priority: optional", "우선순위: 선택적"},
       {"Status: stable", "상태: 안정적"},
       {"Status: experimental, stable", "상태: 실험적, 안정적"},
+      {"Status: recommended", "상태: 추천"},
+      {"Status: recommended, stable", "상태: 추천, 안정적"},
+      {"Status: experimental, unstable", "상태: 실험적, 불안정"},
   };
   ExpectRowsInMode("CDI", adjectives);
   // A value that is no noun leaves its label bare all the same.
