@@ -509,6 +509,11 @@ bool IsPerson(int16_t n) {
   if (!NodeTagIs(n, "prn") && !NodeTagIs(n, "nam")) return false;
   const TreeWord* w = WordRecord(n);
   if (NodeTagIs(n, "nam") && WordHasSense(w) && !WordIs(w, "HUMAN")) return false;
+  // A name written in small letters is a command, a program or a file
+  // ("type make to build it"), which is nobody: 빌드하려면 make를 입력하라.
+  if (NodeTagIs(n, "nam") &&
+      IsOneOf(static_cast<uint8_t>(NodeEnglish(n)[0]), "abcdefghijklmnopqrstuvwxyz"))
+    return false;
   if (IsKeyPressed(n)) return false;
   std::string english = LowerEnglish(n);
   for (const char* thing : {"it", "this", "that", "these", "those"}) {

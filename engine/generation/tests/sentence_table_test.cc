@@ -660,6 +660,7 @@ TEST(SentenceTable, ACommandTypedStaysAsWritten) {
       {"Run the configure script and then type make.",
        "configure 스크립트를 실행한 다음 make를 입력합니다."},
       {"Type quit.", "quit를 입력합니다."},
+      {"Type make to build the program.", "프로그램을 빌드하려면 make를 입력합니다."},
       {"Run make install as root.", "루트로 make install을 실행합니다."},
       {"You can type help at the prompt.", "프롬프트에 help를 입력할 수 있습니다."},
       {"Type exit and press Enter.", "exit을 입력하고 Enter 키를 누릅니다."},
