@@ -861,6 +861,18 @@ int16_t ThenOpening(int16_t clause) {
   return kNoNode;
 }
 
+// An order that opens the sentence with "Then" is the next step of a
+// procedure, done after the one before it: 그런 다음 make install을 입력하라,
+// not the time then (그때), which "then" keeps inside a sentence ("The file
+// was then removed": 그때 제거되었다).
+void SayOpeningThenOfOrder(int16_t clause) {
+  int16_t then = ThenOpening(clause);
+  TreeWord* w = WordRecord(then);
+  if (w == nullptr || w->first != 0) return;
+  int16_t text = AddNodeText(text_encoding::Cp949("그런 다음").c_str());
+  if (text >= 0) w->text = const_cast<char*>(NodeText(text));
+}
+
 // Joins verb |v| to the clause of category |cat| after coordinator |mark|
 // with 다음 when the coordinator is "then" or that clause opens with "then",
 // which it silences.
@@ -2605,6 +2617,7 @@ void LinkClause(int16_t n, int32_t mode) {
     LinkPredicateGroup(n);
     return;
   }
+  if (cat == '3') SayOpeningThenOfOrder(n);
   if (n == 0 && cat == 'z') {
     LinkClauseSequence(n);
     return;

@@ -630,6 +630,9 @@ TEST(SentenceTable, OrdersJoinedInTurn) {
        "압축 파일을 푼 다음 설치 프로그램을 실행합니다."},
       {"Save the file, then close the editor.", "파일을 저장한 다음 편집기를 닫습니다."},
       {"The file was then removed.", "파일이 그때 제거되었습니다."},
+      // An order that opens with "Then" is the next step.
+      {"Then restart the program.", "그런 다음 프로그램을 다시 시작합니다."},
+      {"Then type make install.", "그런 다음 make install을 입력합니다."},
       {"Run the configure script and then run the tests.",
        "configure 스크립트를 실행한 다음 테스트를 실행합니다."},
   };
