@@ -604,6 +604,21 @@ bool IsBareVerbWord(const char* t, int32_t n, const TokenSpan& span) {
   return false;
 }
 
+// Whether the word after |at| has an adjective or an adverb reading.
+bool HasModifierReading(const char* text, int32_t at, const TokenSpan& span) {
+  int32_t b = 0, e = 0;
+  if (!WordAfter(text, at, span.end, &b, &e)) return false;
+  ReadingList list;
+  const Status found = ScratchReadings(text + b, e - b, span, &list);
+  const auto* readings = reinterpret_cast<const Reading*>(list.base);
+  for (Status i = 0; i < found; ++i) {
+    char tag[kPosTagSize];
+    FormatPosTag(static_cast<PosCode>(readings[i].posCode), tag);
+    if (tag[1] == 'a' && (tag[2] == 'd' || tag[2] == 'v')) return true;
+  }
+  return false;
+}
+
 // What may follow a command typed: the sentence's end or a mark, or a word
 // that opens what comes after the object ("to build it", "for a list",
 // "and press Enter", "then ...").  A noun there ("enter search terms") makes
@@ -655,6 +670,10 @@ Status TypedCommandReadings(const char* text, TokenSpan* span, ReadingList* list
     if (b > 0 && text[b - 1] != ' ') return 0;
     if (IsTypingVerb(text + b, e - b)) {
       if (ReadsTypingVerbAsNoun(text, b)) return 0;
+      // "run" also goes on with how something runs ("run close to the
+      // hardware", "run dry"): a command after it is no adjective or adverb.
+      if (SameWord(text + b, e - b, "run") && HasModifierReading(text, e, *span))
+        return 0;
       break;
     }
     if (++words > kLongestTypedCommand || !IsBareVerbWord(text + b, e - b, *span))

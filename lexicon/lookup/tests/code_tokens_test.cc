@@ -476,6 +476,8 @@ TEST_F(CodeTokensTest, ACommandTypedAfterTypeIsALiteral) {
              {"search", {" nouc", " it1", " vt1p"}},
              {"time", {" nouc", " it1", " vt1p"}},
              {"name", {" nouc"}},
+             {"close", {" adj", " it1", " vt1p"}},
+             {"dry", {" adj", " it1", " vt1p"}},
              {"makes", {" vt1s"}}};
   struct Case {
     const char* text;
@@ -490,12 +492,15 @@ TEST_F(CodeTokensTest, ACommandTypedAfterTypeIsALiteral) {
       {"Then type make install.", 15, 7, 2},      // its second word
       {"Enter exit and press Return.", 6, 4, 2},  // a noun too, but bare after "enter"
       {"You can run make again.", 12, 4, 2},
-      {"Type name to see it.", 5, 4, 0},           // no bare verb: the object as a word
-      {"Type makes sense.", 5, 5, 0},              // not the bare verb
-      {"Type Make to build it.", 5, 4, 0},         // a capital: left to the dictionaries
-      {"Enter search terms.", 6, 6, 0},            // a noun follows: a modifier of it
-      {"It is checked at run time.", 21, 4, 0},    // "run" a noun after "at"
-      {"Build make to build it.", 6, 4, 0},        // no typing verb before it
+      {"Type name to see it.", 5, 4, 0},         // no bare verb: the object as a word
+      {"Type makes sense.", 5, 5, 0},            // not the bare verb
+      {"Type Make to build it.", 5, 4, 0},       // a capital: left to the dictionaries
+      {"Enter search terms.", 6, 6, 0},          // a noun follows: a modifier of it
+      {"It is checked at run time.", 21, 4, 0},  // "run" a noun after "at"
+      {"Build make to build it.", 6, 4, 0},      // no typing verb before it
+      {"Programs run close to it.", 13, 5, 0},   // how a program runs
+      {"The tanks run dry.", 14, 3, 0},
+      {"Type close to shut it.", 5, 5, 2},         // typed, an adjective all the same
       {"Type, make it.", 6, 4, 0},                 // a mark between
       {"Type make install all of it.", 10, 4, 0},  // "all" neither ends nor goes on
       {"Type make make make make.", 5, 4, 0},      // too long a run for a command
