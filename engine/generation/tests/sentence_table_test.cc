@@ -629,4 +629,26 @@ TEST(SentenceTable, OrdersJoinedInTurn) {
   ExpectRowsInMode("", plain);
 }
 
+// A that-clause that opens with an adverbial of its own keeps its frame: the
+// adverbial belongs to the clause's verb (일반적으로 ... 처리되지 않는다는 것),
+// "that" stays the silent complementizer, never the pronoun 저것.
+TEST(SentenceTable, ThatClauseOpeningWithAnAdverbial) {
+  const Row rows[] = {
+      {"Note that in general a trigger will not be processed immediately when it is "
+       "activated.",
+       "일반적으로 트리거가 활성화되면 즉시 처리되지 않을 것이라는 것을 주목합니다."},
+      {"Note that by default the file is not removed.",
+       "기본적으로 파일이 제거되지 않는다는 것을 주목합니다."},
+      {"Note that, in general, a trigger is not processed.",
+       "일반적으로 트리거가 처리되지 않는다는 것을 주목합니다."},
+      {"It says that usually the file is removed.",
+       "그것은 보통 파일이 제거된다고 말합니다."},
+      {"He knows that in the file the name is stored.",
+       "그는 파일에 이름이 저장된다는 것을 압니다."},
+      {"Note that if the file exists, it is removed.",
+       "파일이 존재하면 그것이 제거된다는 것을 주목합니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+}
+
 }  // namespace
