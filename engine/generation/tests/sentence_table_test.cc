@@ -651,4 +651,23 @@ TEST(SentenceTable, ThatClauseOpeningWithAnAdverbial) {
   ExpectRowsInMode("CDI", rows);
 }
 
+// A table of data or of a document is 테이블 in a technical sentence: one
+// with a word of computing (hash, overview) or a compound of two nouns that
+// both have a computing sense (partition table, routing table).  A table
+// that nothing marks as technical stays furniture (탁자).
+TEST(SentenceTable, ATableInComputingTextIsNoFurniture) {
+  const Row rows[] = {
+      {"See the overview table.", "개요 테이블을 봅니다."},
+      {"The hash table is full.", "해시 테이블이 가득 찼습니다."},
+      {"Read the partition table.", "파티션 테이블을 읽습니다."},
+      {"The partition table was damaged.", "파티션 테이블이 손상되었습니다."},
+      {"The routing table lists the routes.", "라우팅 테이블은 경로를 나열합니다."},
+      {"The record key is unique.", "레코드 키가 유일합니다."},
+      {"The book is on the table.", "책은 탁자 위에 있습니다."},
+      {"Put the cup on the kitchen table.", "부엌 탁자 위에 컵을 놓습니다."},
+      {"We sat at the table.", "우리는 탁자에 앉았습니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+}
+
 }  // namespace
