@@ -1804,10 +1804,12 @@ int32_t LetterBeforeNounCost(const BuiltTree& t, const TreeReadings& rd) {
 // every sense is marked so (filesystem, stdin) is a word of computing only,
 // and a sentence with such a word is a technical one; so is a sentence with
 // a word whose sense of computing comes first and is chosen (file: 파일,
-// before 서류철), and one that holds a token of code.  In a technical
-// sentence each word takes the computing sense among the senses that share
-// its chosen frame (or, for a sense without frames, among the others without
-// them: a noun's senses differ by their features); elsewhere the sense that
+// before 서류철), one with a compound of two nouns that both have a sense
+// of computing (partition table: 파티션 테이블), and one that holds a token
+// of code.  In a technical sentence each word takes the computing sense
+// among the senses that share its chosen frame (or, for a sense without
+// frames, among the others without them: a noun's senses differ by their
+// features); elsewhere the sense that
 // fits best, the first of equals.  Senses of licensing (LICENSING: work,
 // 저작물 beside 일) are taken the same way in a sentence of a licence's
 // terms (license, licensee, copyright), which no token of code makes.
