@@ -1809,10 +1809,10 @@ int32_t LetterBeforeNounCost(const BuiltTree& t, const TreeReadings& rd) {
 // of code.  In a technical sentence each word takes the computing sense
 // among the senses that share its chosen frame (or, for a sense without
 // frames, among the others without them: a noun's senses differ by their
-// features); elsewhere the sense that
-// fits best, the first of equals.  Senses of licensing (LICENSING: work,
-// 저작물 beside 일) are taken the same way in a sentence of a licence's
-// terms (license, licensee, copyright), which no token of code makes.
+// features); elsewhere the sense that fits best, the first of equals.
+// Senses of licensing (LICENSING: work, 저작물 beside 일) are taken the same
+// way in a sentence of a licence's terms (license, licensee, copyright),
+// which no token of code makes.
 bool MarkedSense(const DictRecordSections& s, const DictReading& e, int16_t mark) {
   for (int k = 0; k < e.code_count; ++k)
     if (s.codes[e.first_code + k] == mark) return true;
