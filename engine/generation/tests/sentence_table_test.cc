@@ -647,6 +647,10 @@ TEST(SentenceTable, ThatClauseOpeningWithAnAdverbial) {
        "그는 파일에 이름이 저장된다는 것을 압니다."},
       {"Note that if the file exists, it is removed.",
        "파일이 존재하면 그것이 제거된다는 것을 주목합니다."},
+      // A subject that denies the verb denies it in the clause as well.
+      {"This means that in most cases no action is needed.",
+       "이것은 대부분의 경우에 어떤 행동도 필요하지 않다는 것을 의미합니다."},
+      {"Note that nothing is removed.", "아무것도 제거되지 않는다는 것을 주목합니다."},
   };
   ExpectRowsInMode("CDI", rows);
 }
