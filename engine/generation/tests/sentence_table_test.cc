@@ -651,6 +651,11 @@ TEST(SentenceTable, ThatClauseOpeningWithAnAdverbial) {
       {"This means that in most cases no action is needed.",
        "이것은 대부분의 경우에 어떤 행동도 필요하지 않다는 것을 의미합니다."},
       {"Note that nothing is removed.", "아무것도 제거되지 않는다는 것을 주목합니다."},
+      // A clause after its conjunction opens with an adverbial alike.
+      {"Close the file so that in most cases the data is kept.",
+       "대부분의 경우에 데이터가 유지되도록 파일을 닫습니다."},
+      {"Because in most cases the file is small, it is kept.",
+       "대부분의 경우에 파일이 작기 때문에 그것은 유지됩니다."},
   };
   ExpectRowsInMode("CDI", rows);
 }
