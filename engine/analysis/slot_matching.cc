@@ -1804,13 +1804,15 @@ int32_t LetterBeforeNounCost(const BuiltTree& t, const TreeReadings& rd) {
 // every sense is marked so (filesystem, stdin) is a word of computing only,
 // and a sentence with such a word is a technical one; so is a sentence with
 // a word whose sense of computing comes first and is chosen (file: 파일,
-// before 서류철), and one that holds a token of code.  In a technical
-// sentence each word takes the computing sense among the senses that share
-// its chosen frame (or, for a sense without frames, among the others without
-// them: a noun's senses differ by their features); elsewhere the sense that
-// fits best, the first of equals.  Senses of licensing (LICENSING: work,
-// 저작물 beside 일) are taken the same way in a sentence of a licence's
-// terms (license, licensee, copyright), which no token of code makes.
+// before 서류철), one with a compound of two nouns that both have a sense
+// of computing (partition table: 파티션 테이블), and one that holds a token
+// of code.  In a technical sentence each word takes the computing sense
+// among the senses that share its chosen frame (or, for a sense without
+// frames, among the others without them: a noun's senses differ by their
+// features); elsewhere the sense that fits best, the first of equals.
+// Senses of licensing (LICENSING: work, 저작물 beside 일) are taken the same
+// way in a sentence of a licence's terms (license, licensee, copyright),
+// which no token of code makes.
 bool MarkedSense(const DictRecordSections& s, const DictReading& e, int16_t mark) {
   for (int k = 0; k < e.code_count; ++k)
     if (s.codes[e.first_code + k] == mark) return true;
@@ -1873,6 +1875,47 @@ bool IsCommandName(const Reading& r, const DictRecordSections& s) {
   return true;
 }
 
+// The internal category of a noun modifier node ('N' of the grammar's
+// outputs): the first noun of a compound (the "partition" of partition table).
+constexpr uint8_t kNounModifierCategory = 25;
+
+// Whether word |w| has any sense marked |mark|; |*has| is the answer.
+Status WordHasMarkedSense(const BuiltTree& t, const TreeReadings& rd, int32_t w,
+                          int16_t mark, bool* has) {
+  *has = false;
+  if (w < 0 || w >= t.word_count) return status::kOk;
+  const SerializedWord& word = t.words[w];
+  if (word.reading == kSerializedEmptyWord || word.reading >= rd.count)
+    return status::kOk;
+  WordCandidates scratch;
+  const WordCandidates* c = nullptr;
+  Status st = CachedWordCandidates(rd.readings, word.reading, &scratch, &c);
+  if (st < 0) return st;
+  const DictRecordSections& s = c->sections;
+  for (int r = 0; c->count > 0 && r < s.record->readingCount && !*has; ++r)
+    *has = MarkedSense(s, s.readings[r], mark);
+  return status::kOk;
+}
+
+// A compound of two nouns that both have a sense of the field names a thing
+// of that field: partition table (파티션 테이블, not 분할 탁자), record key.
+// Word |w| is the compound's first noun when its node is a noun modifier; the
+// head is the first word of the node it hangs under.
+Status FieldCompound(const BuiltTree& t, const TreeReadings& rd, int32_t w, int16_t mark,
+                     bool* compound) {
+  *compound = false;
+  uint16_t node = t.word_node[w];
+  if (node == kSerializedNone || node >= t.node_count ||
+      t.internal[node] != kNounModifierCategory)
+    return status::kOk;
+  uint16_t parent = t.nodes[node].parent;
+  if (parent == kSerializedNone || parent >= t.node_count) return status::kOk;
+  bool modifier_has = false;
+  Status st = WordHasMarkedSense(t, rd, w, mark, &modifier_has);
+  if (st < 0 || !modifier_has) return st;
+  return WordHasMarkedSense(t, rd, t.nodes[parent].word, mark, compound);
+}
+
 Status PreferFieldSenses(BuiltTree* t, const TreeReadings& rd, const char* field,
                          bool code_makes_it) {
   auto mark = static_cast<int16_t>(SymbolToCode(field));
@@ -1900,6 +1943,10 @@ Status PreferFieldSenses(BuiltTree* t, const TreeReadings& rd, const char* field
     bool chosen_marked = word.entry < s.record->readingCount &&
                          MarkedSense(s, s.readings[word.entry], mark);
     technical = ComputingOnly(*c, mark) || chosen_marked;
+    if (!technical) {
+      st = FieldCompound(*t, rd, w, mark, &technical);
+      if (st < 0) return st;
+    }
   }
   if (!technical) return status::kOk;
   for (int32_t w = 0; w < t->word_count; ++w) {

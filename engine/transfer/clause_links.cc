@@ -2654,6 +2654,12 @@ void LinkClause(int16_t n, int32_t mode) {
     return;
   }
   if (cat == 'V' && CatOf(ParentOf(n)) == '5') {
+    // A subject or object that denies the clause's verb does so in a
+    // that-clause too: that no action is needed (어떤 행동도 필요하지 않다는
+    // 것), not 행동 없음 필요하다.
+    for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+      if (IsOneOf(CatOf(c), "SO")) LinkNegativeNoun(c, n);
+    }
     int16_t governor = ParentOf(ParentOf(n));
     if (CatOf(governor) == 'V' && WordOf(governor) >= 0) LinkObjectClause(n, governor);
     return;

@@ -655,6 +655,37 @@ TEST(SentenceTable, AdjectivesJoinedByACommaAreAllSaid) {
   ExpectRowsInMode("CDI", rows);
 }
 
+// A that-clause that opens with an adverbial of its own keeps its frame: the
+// adverbial belongs to the clause's verb (일반적으로 ... 처리되지 않는다는 것),
+// "that" stays the silent complementizer, never the pronoun 저것.
+TEST(SentenceTable, ThatClauseOpeningWithAnAdverbial) {
+  const Row rows[] = {
+      {"Note that in general a trigger will not be processed immediately when it is "
+       "activated.",
+       "일반적으로 트리거가 활성화되면 즉시 처리되지 않을 것이라는 것을 주목합니다."},
+      {"Note that by default the file is not removed.",
+       "기본적으로 파일이 제거되지 않는다는 것을 주목합니다."},
+      {"Note that, in general, a trigger is not processed.",
+       "일반적으로 트리거가 처리되지 않는다는 것을 주목합니다."},
+      {"It says that usually the file is removed.",
+       "그것은 보통 파일이 제거된다고 말합니다."},
+      {"He knows that in the file the name is stored.",
+       "그는 파일에 이름이 저장된다는 것을 압니다."},
+      {"Note that if the file exists, it is removed.",
+       "파일이 존재하면 그것이 제거된다는 것을 주목합니다."},
+      // A subject that denies the verb denies it in the clause as well.
+      {"This means that in most cases no action is needed.",
+       "이것은 대부분의 경우에 어떤 행동도 필요하지 않다는 것을 의미합니다."},
+      {"Note that nothing is removed.", "아무것도 제거되지 않는다는 것을 주목합니다."},
+      // A clause after its conjunction opens with an adverbial alike.
+      {"Close the file so that in most cases the data is kept.",
+       "대부분의 경우에 데이터가 유지되도록 파일을 닫습니다."},
+      {"Because in most cases the file is small, it is kept.",
+       "대부분의 경우에 파일이 작기 때문에 그것은 유지됩니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+}
+
 // A bare verb after "type", "enter" or "run" is the command typed: it stays
 // as written and is the verb's object (make를 입력합니다), also as the first
 // word of an order and when an order before it is joined in turn.
@@ -667,6 +698,25 @@ TEST(SentenceTable, ACommandTypedStaysAsWritten) {
       {"Run make install as root.", "루트로 make install을 실행합니다."},
       {"You can type help at the prompt.", "프롬프트에 help를 입력할 수 있습니다."},
       {"Type exit and press Enter.", "exit을 입력하고 Enter 키를 누릅니다."},
+  };
+  ExpectRowsInMode("CDI", rows);
+}
+
+// A table of data or of a document is 테이블 in a technical sentence: one
+// with a word of computing (hash, overview) or a compound of two nouns that
+// both have a computing sense (partition table, routing table).  A table
+// that nothing marks as technical stays furniture (탁자).
+TEST(SentenceTable, ATableInComputingTextIsNoFurniture) {
+  const Row rows[] = {
+      {"See the overview table.", "개요 테이블을 봅니다."},
+      {"The hash table is full.", "해시 테이블이 가득 찼습니다."},
+      {"Read the partition table.", "파티션 테이블을 읽습니다."},
+      {"The partition table was damaged.", "파티션 테이블이 손상되었습니다."},
+      {"The routing table lists the routes.", "라우팅 테이블은 경로를 나열합니다."},
+      {"The record key is unique.", "레코드 키가 유일합니다."},
+      {"The book is on the table.", "책은 탁자 위에 있습니다."},
+      {"Put the cup on the kitchen table.", "부엌 탁자 위에 컵을 놓습니다."},
+      {"We sat at the table.", "우리는 탁자에 앉았습니다."},
   };
   ExpectRowsInMode("CDI", rows);
 }
