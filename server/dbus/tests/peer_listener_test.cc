@@ -714,6 +714,12 @@ TEST_F(PeerListenerTest, AFailingAcceptDoesNotSpin) {
   // a descriptor.
   const QString path = listener_.socket_path();
   ASSERT_EQ(0, listener_.connections());
+  // QtDBus's own thread, started by the fixture's connection, makes its event
+  // loop (and that loop's wake-up descriptor) when it first runs: a call
+  // that waits for that thread has it done while descriptors are free.
+  const QString warm_up = QStringLiteral("vell-warm-up");
+  QDBusConnection::connectToPeer(QStringLiteral("unix:path=/nonexistent"), warm_up);
+  QDBusConnection::disconnectFromPeer(warm_up);
   // A little room above the highest descriptor open now.
   int highest = 0;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
