@@ -586,6 +586,21 @@ bool IsTypingVerb(const char* t, int32_t n) {
   return SameWord(t, n, "type") || SameWord(t, n, "enter") || SameWord(t, n, "run");
 }
 
+// Whether a dictionary reading of the |n| bytes at |t| has a part-of-speech
+// tag that |wanted| takes.
+template <typename Wanted>
+bool AnyReadingTag(const char* t, int32_t n, const TokenSpan& span, Wanted wanted) {
+  ReadingList list;
+  const Status found = ScratchReadings(t, n, span, &list);
+  const auto* readings = reinterpret_cast<const Reading*>(list.base);
+  for (Status i = 0; i < found; ++i) {
+    char tag[kPosTagSize];
+    FormatPosTag(static_cast<PosCode>(readings[i].posCode), tag);
+    if (wanted(tag)) return true;
+  }
+  return false;
+}
+
 // A word of small letters that the dictionaries hold as a bare verb
 // ("make", "exit", "install", "help"): English puts no such word as it is
 // after "type" but the command itself.
@@ -593,30 +608,18 @@ bool IsBareVerbWord(const char* t, int32_t n, const TokenSpan& span) {
   if (n < 2) return false;
   for (int32_t i = 0; i < n; ++i)
     if (!IsSmall(t[i])) return false;
-  ReadingList list;
-  const Status found = ScratchReadings(t, n, span, &list);
-  const auto* readings = reinterpret_cast<const Reading*>(list.base);
-  for (Status i = 0; i < found; ++i) {
-    char tag[kPosTagSize];
-    FormatPosTag(static_cast<PosCode>(readings[i].posCode), tag);
-    if (tag[1] == 'i' && (tag[2] == 'i' || tag[2] == 't')) return true;
-  }
-  return false;
+  return AnyReadingTag(t, n, span, [](const char* tag) {
+    return tag[1] == 'i' && (tag[2] == 'i' || tag[2] == 't');
+  });
 }
 
 // Whether the word after |at| has an adjective or an adverb reading.
 bool HasModifierReading(const char* text, int32_t at, const TokenSpan& span) {
   int32_t b = 0, e = 0;
   if (!WordAfter(text, at, span.end, &b, &e)) return false;
-  ReadingList list;
-  const Status found = ScratchReadings(text + b, e - b, span, &list);
-  const auto* readings = reinterpret_cast<const Reading*>(list.base);
-  for (Status i = 0; i < found; ++i) {
-    char tag[kPosTagSize];
-    FormatPosTag(static_cast<PosCode>(readings[i].posCode), tag);
-    if (tag[1] == 'a' && (tag[2] == 'd' || tag[2] == 'v')) return true;
-  }
-  return false;
+  return AnyReadingTag(text + b, e - b, span, [](const char* tag) {
+    return tag[1] == 'a' && (tag[2] == 'd' || tag[2] == 'v');
+  });
 }
 
 // What may follow a command typed: the sentence's end or a mark, or a word
