@@ -11,6 +11,15 @@
 
 namespace {
 
+// A word of a text and what its reading comes to: 2 a literal over the
+// word, 0 no reading of the reader's own.
+struct WordCase {
+  const char* text;
+  int start;
+  int length;
+  Status readings;
+};
+
 using synth_fixture::Placed;
 using synth_fixture::Words;
 using PlacedList = std::vector<Placed>;
@@ -304,13 +313,7 @@ TEST(JoinsNamePartsTest, TwoHyphensInsideANameOnly) {
 }
 
 TEST_F(CodeTokensTest, AComponentLabelBeforeAColon) {
-  struct Case {
-    const char* text;
-    int start;
-    int length;
-    Status readings;
-  };
-  const Case cases[] = {
+  const WordCase cases[] = {
       {"iio: fix the driver", 0, 3, 2},
       {"- [arm64] phy: fix it", 10, 3, 2},
       {"fix it in pinctrl:", 10, 7, 2},
@@ -319,7 +322,7 @@ TEST_F(CodeTokensTest, AComponentLabelBeforeAColon) {
       {"iio:fix", 0, 3, 0},               // no blank after the colon
       {"iio fix", 0, 3, 0},
   };
-  for (const Case& c : cases) {
+  for (const WordCase& c : cases) {
     SCOPED_TRACE(c.text);
     list_.used = 0;
     span_ = Span(c.text, c.start, c.length, 0, kModeFallback);
@@ -479,13 +482,7 @@ TEST_F(CodeTokensTest, ACommandTypedAfterTypeIsALiteral) {
              {"close", {" adj", " it1", " vt1p"}},
              {"dry", {" adj", " it1", " vt1p"}},
              {"makes", {" vt1s"}}};
-  struct Case {
-    const char* text;
-    int start;
-    int length;
-    Status readings;
-  };
-  const Case cases[] = {
+  const WordCase cases[] = {
       {"Type make to build it.", 5, 4, 2},
       {"Then type make.", 10, 4, 2},
       {"Then type make install.", 10, 4, 2},      // a command of two words
@@ -505,7 +502,7 @@ TEST_F(CodeTokensTest, ACommandTypedAfterTypeIsALiteral) {
       {"Type make install all of it.", 10, 4, 0},  // "all" neither ends nor goes on
       {"Type make make make make.", 5, 4, 0},      // too long a run for a command
   };
-  for (const Case& c : cases) {
+  for (const WordCase& c : cases) {
     SCOPED_TRACE(c.text);
     list_.used = 0;
     span_ = Span(c.text, c.start, c.length, 0, kModeFallback);
