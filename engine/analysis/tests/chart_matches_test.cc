@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,17 @@ bool SameAlternative(const ParseForest& f, int32_t a, int32_t b) {
   return true;
 }
 
-TEST(ChartMatches, AnEdgeHoldsEachMatchOnce) {
+// The sentences of the named development sets, in order.
+std::vector<std::string> SetSentences(std::initializer_list<const char*> sets) {
   std::vector<std::string> sentences;
-  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv",
-                              &sentences);
-  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/tech.tsv",
-                              &sentences);
+  for (const char* set : sets)
+    test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/" + set,
+                                &sentences);
+  return sentences;
+}
+
+TEST(ChartMatches, AnEdgeHoldsEachMatchOnce) {
+  const std::vector<std::string> sentences = SetSentences({"dev.tsv", "tech.tsv"});
   ASSERT_GT(sentences.size(), 600u);
   ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
   int64_t alternatives = 0;
@@ -95,11 +101,7 @@ std::string ChartPicture() {
 // The edges of a category that end at one group share their rules' searches;
 // every chart is as that of edges that each search alone.
 TEST(ChartMatches, SharedSearchesLeaveTheChartAsSeparateOnes) {
-  std::vector<std::string> sentences;
-  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/dev.tsv",
-                              &sentences);
-  test_files::AddSetSentences(std::string(VELL_SOURCE_DIR) + "/data/testset/docs.tsv",
-                              &sentences);
+  const std::vector<std::string> sentences = SetSentences({"dev.tsv", "docs.tsv"});
   ASSERT_GT(sentences.size(), 600u);
   ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
   int64_t shared = 0;
