@@ -110,6 +110,17 @@ struct Client {
     return reply.isValid() ? reply.value() : INT32_MIN;
   }
 
+  // A sentence translated in the call, in UTF-8; empty when the call or the
+  // text's conversion failed.
+  std::string Korean(int32_t id, const QByteArray& text) {
+    QByteArray out;
+    const int32_t status = Translate(id, text, 0, &out);
+    EXPECT_EQ(0, status) << text.constData();
+    std::string utf8;
+    if (status != 0 || !text_encoding::Cp949ToUtf8(out.constData(), &utf8).ok) return {};
+    return utf8;
+  }
+
   int32_t Call(const char* method, int32_t id) {
     QDBusReply<int> reply = proxy->call(QLatin1String(method), id);
     EXPECT_TRUE(reply.isValid()) << method << ": " << qPrintable(reply.error().message());
@@ -636,13 +647,11 @@ TEST_F(BusTest, TheDirectRoadTranslatesIntoKoreanWithItsSignalOnIt) {
   ASSERT_TRUE(direct.connection.isConnected());
   int32_t id = direct.Open(44);
   ASSERT_GT(id, 0);
-  QByteArray out;
-  ASSERT_EQ(0, direct.Translate(id, "I love you.", 0, &out));
-  std::string utf8;
-  ASSERT_TRUE(text_encoding::Cp949ToUtf8(out.constData(), &utf8).ok);
-  EXPECT_EQ("나는 너를 사랑한다.", utf8);
+  EXPECT_EQ("나는 너를 사랑한다.", direct.Korean(id, "I love you."));
 
   a_->completions.clear();
+  QByteArray out;
+  std::string utf8;
   ASSERT_EQ(0, direct.Translate(id, "I love you.", kDocumentCommand, &out));
   ASSERT_TRUE(direct.completions.count() > 0 || direct.completions.wait(kSignalWaitMs));
   EXPECT_EQ(44, direct.completions[0][0].toInt());
@@ -686,11 +695,7 @@ TEST_F(BusTest, TheDirectRoadClosesAConnectionThatNeverAuthenticates) {
   EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   ::close(silent);
 
-  QByteArray out;
-  ASSERT_EQ(0, direct.Translate(id, "I love you.", 0, &out));
-  std::string utf8;
-  ASSERT_TRUE(text_encoding::Cp949ToUtf8(out.constData(), &utf8).ok);
-  EXPECT_EQ("나는 너를 사랑한다.", utf8);
+  EXPECT_EQ("나는 너를 사랑한다.", direct.Korean(id, "I love you."));
   EXPECT_EQ(0, direct.Call("End", id));
 }
 
@@ -825,11 +830,7 @@ TEST_F(BusTest, TheDirectRoadServesANewClientAfterAFloodOfConnections) {
   ASSERT_TRUE(fresh.connection.isConnected());
   int32_t fresh_id = fresh.Open(62);
   ASSERT_GT(fresh_id, 0);
-  QByteArray out;
-  ASSERT_EQ(0, fresh.Translate(fresh_id, "I love you.", 0, &out));
-  std::string utf8;
-  ASSERT_TRUE(text_encoding::Cp949ToUtf8(out.constData(), &utf8).ok);
-  EXPECT_EQ("나는 너를 사랑한다.", utf8);
+  EXPECT_EQ("나는 너를 사랑한다.", fresh.Korean(fresh_id, "I love you."));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 
   // The server holds no more descriptors than its cap allows (the first of
@@ -842,9 +843,7 @@ TEST_F(BusTest, TheDirectRoadServesANewClientAfterAFloodOfConnections) {
   pollfd first{flood[0], POLLIN, 0};
   EXPECT_EQ(1, ::poll(&first, 1, kSignalWaitMs));
 
-  ASSERT_EQ(0, before.Translate(id, "I love you.", 0, &out));
-  ASSERT_TRUE(text_encoding::Cp949ToUtf8(out.constData(), &utf8).ok);
-  EXPECT_EQ("나는 너를 사랑한다.", utf8);
+  EXPECT_EQ("나는 너를 사랑한다.", before.Korean(id, "I love you."));
   for (int fd : flood) ::close(fd);
   EXPECT_EQ(0, before.Call("End", id));
   EXPECT_EQ(0, fresh.Call("End", fresh_id));
