@@ -8,17 +8,9 @@
 # beside the first window (OUTPUT/first-window.png).
 #   scripts/help-trial.sh [build folder] [output folder]
 set -uo pipefail
-build="$(realpath "${1:-build/default}")"
-out="$(realpath -m "${2:-$build/help-trial}")"
-for p in "$build/bin/vorn" "$build/server/app/vellsrv"; do
-  [ -x "$p" ] || { echo "build $p first" >&2; exit 1; }
-done
-work="$out/work"
-rm -rf "$out"
-mkdir -p "$work/config/Orvane" "$work/data" "$work/cache" "$work/runtime" "$work/bin"
-chmod 700 "$work/runtime"
-source "$(dirname "$0")/../server/integration/private_bus.sh"
-write_private_bus "$work" "$build/server/app/vellsrv" "$build/data/dict"
+source "$(dirname "$0")/trial_profile.sh"
+trial_profile help-trial "${1:-}" "${2:-}"
+mkdir -p "$work/bin"
 cat >"$work/config/Orvane/Orvane EK.ini" <<INI
 [SYSTEM]
 DictDir=$build/data/dict
@@ -42,12 +34,7 @@ xdotool key --window \$main alt+h; sleep 1
 xdotool key Return; sleep 2
 kill \$(cat "$work/vorn.pid")
 USER
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work" \
-  XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb \
-  PATH="$work/bin:$PATH"
-timeout -k 5 120 xvfb-run -a -s "-screen 0 1600x1000x24" \
-  dbus-run-session --config-file="$work/bus.conf" -- bash "$work/user.sh"
-end_left_behind "$work" "$work/vorn.log" vorn
+run_trial 120 1600x1000x24
 echo "opened:"; cat "$work/opened.txt"
 # What the user's browser shows: the guide at the section opened first.
 url=$(head -1 "$work/opened.txt")

@@ -12,16 +12,9 @@
 #   scripts/web-frames-trial.sh [build folder] [output folder]
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build="$(realpath "${1:-build/default}")"
-out="$(realpath -m "${2:-$build/web-frames-trial}")"
-for p in "$build/bin/vorn" "$build/server/app/vellsrv" /usr/bin/chromium; do
-  [ -x "$p" ] || { echo "missing $p" >&2; exit 1; }
-done
-work=$out/work
-rm -rf "$out"; mkdir -p "$work/config/Orvane" "$work/data" "$work/cache" "$work/runtime" "$work/site"
-chmod 700 "$work/runtime"
-source "$top/server/integration/private_bus.sh"
-write_private_bus "$work" "$build/server/app/vellsrv" "$build/data/dict"
+source "$top/scripts/trial_profile.sh"
+trial_profile web-frames-trial "${1:-}" "${2:-}" /usr/bin/chromium
+mkdir -p "$work/site"
 mkfifo "$work/fifo"
 cat >"$work/chromium.sh" <<SH
 #!/bin/sh
@@ -67,6 +60,10 @@ xdotool windowactivate --sync \$main 2>/dev/null; xdotool windowfocus \$main; sl
 # 웹 > 페이지 번역: the first press starts the browser.
 xdotool key --window \$main alt+w; sleep 1; xdotool key p; sleep 12
 shot browser-started
+# vorn's word on what to do next (open a page, then 페이지 번역 again): OK.
+for w in \$(xdotool search --onlyvisible --name "Orvane"); do
+  [ "\$w" = "\$main" ] || { xdotool windowactivate --sync \$w 2>/dev/null; xdotool key Return; }
+done; sleep 1
 chrome=\$(xdotool search --onlyvisible --class chromium | tail -1)
 echo "chrome=\$chrome"
 xdotool windowactivate --sync \$chrome 2>/dev/null; sleep 1
@@ -79,12 +76,8 @@ shot translated
 ps -o rss=,stat= -p \$(cat "$work/vorn.pid") >"$work/vorn.ps"
 kill \$(cat "$work/vorn.pid"); sleep 5
 USER
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-  XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb HOME=$work
-timeout -k 5 200 xvfb-run -a -s "-screen 0 1280x800x24" \
-  dbus-run-session --config-file="$work/bus.conf" -- bash "$work/user.sh"
+run_trial 200 1280x800x24
 kill $http_pid
-end_left_behind "$work" "$work/vorn.log" vorn
 echo "cache:"; ls -la "$work/cache/Orvane/Orvane EK" 2>/dev/null || find "$work/cache" -type f
 grep -l "root:" -r "$work/cache" && echo "PASSWD LEAKED" || echo "no passwd text in the cache"
 echo "local addresses loaded by the cached pages (none but the translated frames):"
