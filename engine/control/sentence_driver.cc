@@ -11,6 +11,7 @@
 #include "engine/text/input_segmentation.h"
 #include "engine/text/table_rows.h"
 #include "engine/transfer/transfer.h"
+#include "engine/transfer/tree_loader.h"
 #include "engine/units/candidate_store.h"
 #include "engine/units/edited_word_cache.h"
 #include "engine/units/translation_unit.h"
@@ -75,11 +76,8 @@ uint16_t U16At(const uint8_t* p) {
 }
 
 ParseRecord ReadParseRecord(const uint8_t* p, int32_t room) {
-  if (room < kParseHeaderBytes) return {0, 0, 0};
-  int32_t nodes = U16At(p), words = U16At(p + 2), slots = U16At(p + 4);
-  int32_t size = kParseHeaderBytes + nodes * kParseNodeBytes + words * kParseWordBytes +
-                 slots * kParseSlotBytes;
-  if (nodes == 0 || size > room) return {0, 0, 0};
+  const int32_t size = SerializedTreeSize(p, room);
+  if (size < 0 || U16At(p) == 0) return {0, 0, 0};
   return {size, U16At(p + 6), p[kParseHeaderBytes + 12]};
 }
 
