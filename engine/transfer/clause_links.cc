@@ -507,13 +507,14 @@ constexpr ComplementVerb kControlVerbs[] = {
 // key, whose infinitive is the order's purpose, not what the key should do.
 bool IsPerson(int16_t n) {
   if (!NodeTagIs(n, "prn") && !NodeTagIs(n, "nam")) return false;
-  const TreeWord* w = WordRecord(n);
-  if (NodeTagIs(n, "nam") && WordHasSense(w) && !WordIs(w, "HUMAN")) return false;
-  // A name written in small letters is a command, a program or a file
-  // ("type make to build it"), which is nobody: 빌드하려면 make를 입력하라.
-  if (NodeTagIs(n, "nam") &&
-      IsOneOf(static_cast<uint8_t>(NodeEnglish(n)[0]), "abcdefghijklmnopqrstuvwxyz"))
-    return false;
+  if (NodeTagIs(n, "nam")) {
+    const TreeWord* w = WordRecord(n);
+    if (WordHasSense(w) && !WordIs(w, "HUMAN")) return false;
+    // A name written in small letters is a command, a program or a file
+    // ("type make to build it"), which is nobody: 빌드하려면 make를 입력하라.
+    const char first = NodeEnglish(n)[0];
+    if (first >= 'a' && first <= 'z') return false;
+  }
   if (IsKeyPressed(n)) return false;
   std::string english = LowerEnglish(n);
   for (const char* thing : {"it", "this", "that", "these", "those"}) {
@@ -1485,6 +1486,13 @@ void LinkNegativeNoun(int16_t n, int16_t v) {
     return;
   }
   Negate(v);
+}
+
+// Each subject and object of verb |v| that denies it (LinkNegativeNoun).
+void LinkNegativeNouns(int16_t v) {
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (IsOneOf(CatOf(c), "SO")) LinkNegativeNoun(c, v);
+  }
 }
 
 // "only" and "even" before a phrase of a preposition put their particle
@@ -2657,9 +2665,7 @@ void LinkClause(int16_t n, int32_t mode) {
     // A subject or object that denies the clause's verb does so in a
     // that-clause too: that no action is needed (어떤 행동도 필요하지 않다는
     // 것), not 행동 없음 필요하다.
-    for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
-      if (IsOneOf(CatOf(c), "SO")) LinkNegativeNoun(c, n);
-    }
+    LinkNegativeNouns(n);
     int16_t governor = ParentOf(ParentOf(n));
     if (CatOf(governor) == 'V' && WordOf(governor) >= 0) LinkObjectClause(n, governor);
     return;
@@ -2675,9 +2681,7 @@ void LinkClause(int16_t n, int32_t mode) {
   if (cat != 'V') return;
   int16_t subject = FindChild(n, 'S');
   if (IsIt(subject) && IsWeatherPredicate(n)) Node(subject).cat = kSilentCat;
-  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
-    if (IsOneOf(CatOf(c), "SO")) LinkNegativeNoun(c, n);
-  }
+  LinkNegativeNouns(n);
   LinkBeenTo(n);
   SayResultColour(n);
   SayNameGiven(n);

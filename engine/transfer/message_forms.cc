@@ -60,6 +60,20 @@ int16_t JoinedDeniedNouns(int16_t root) {
   return joined;
 }
 
+// Whether |action| is a bare participle after a comma, with nothing of its
+// own (no subject, no object) and nothing after it but the final mark: what
+// a program does for a message ("..., exiting.").
+bool IsActionAfterComma(int16_t action) {
+  if (!IsNode(action) || CatOf(PrevSibling(action)) != ',' ||
+      IsNode(FirstChildOf(action)))
+    return false;
+  int16_t after = NextOf(action);
+  if (IsNode(after) && (CatOf(after) != 'Y' || IsNode(NextOf(after)))) return false;
+  const TreeWord* word = WordRecord(action);
+  return word != nullptr && word->conjClass != 0 &&
+         (word->tag[0] == 'g' || word->tag[0] == 'r');
+}
+
 // The participle that a message of what there is none of names after a
 // comma, what the program does for want of it: "No more files to clean,
 // exiting.", "Nothing to do, aborting."  The participle has nothing of its
@@ -70,16 +84,7 @@ int16_t TrailingAction(int16_t root) {
   for (int16_t c = FirstChildOf(root); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) == 'G' || CatOf(c) == 'M') action = c;
   }
-  if (!IsNode(action) || CatOf(PrevSibling(action)) != ',' ||
-      IsNode(FirstChildOf(action)))
-    return kNoNode;
-  int16_t after = NextOf(action);
-  if (IsNode(after) && (CatOf(after) != 'Y' || IsNode(NextOf(after)))) return kNoNode;
-  const TreeWord* word = WordRecord(action);
-  if (word == nullptr || word->conjClass == 0 ||
-      (word->tag[0] != 'g' && word->tag[0] != 'r'))
-    return kNoNode;
-  return action;
+  return IsActionAfterComma(action) ? action : kNoNode;
 }
 
 // The noun phrase standing alone under the root with the determiner "no",
@@ -167,16 +172,10 @@ void SayWhatFollows(int16_t exists, int16_t action, int16_t final_mark) {
 void ShapeClauseMessage() {
   int16_t v = FirstChildOf(0);
   int16_t action = FindChild(v, 'G');
-  if (CatOf(0) != '1' || CatOf(v) != 'V' || IsNode(NextOf(v)) || !IsNode(action) ||
-      CatOf(PrevSibling(action)) != ',' || IsNode(FirstChildOf(action)))
+  if (CatOf(0) != '1' || CatOf(v) != 'V' || IsNode(NextOf(v)) ||
+      !IsActionAfterComma(action))
     return;
   int16_t final_mark = NextOf(action);
-  if (IsNode(final_mark) && (CatOf(final_mark) != 'Y' || IsNode(NextOf(final_mark))))
-    return;
-  const TreeWord* word = WordRecord(action);
-  if (word == nullptr || word->conjClass == 0 ||
-      (word->tag[0] != 'g' && word->tag[0] != 'r'))
-    return;
   int16_t comma = PrevSibling(action);
   AttachNode(comma, 0, v);
   AttachNode(action, 0, comma);
