@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/korean/korean_text.h"
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
@@ -143,9 +144,7 @@ void SayProgramsOwnAction(int16_t action) {
       w->conjClass != regular)
     return;
   std::string text = w->text;
-  if (text.size() <= befalls.size() ||
-      text.compare(text.size() - befalls.size(), befalls.size(), befalls) != 0)
-    return;
+  if (text.size() <= befalls.size() || !korean_text::EndsWith(w->text, befalls)) return;
   int16_t stem = AddNodeText(text.substr(0, text.size() - befalls.size()).c_str());
   if (stem < 0) return;
   w->text = const_cast<char*>(NodeText(stem));
