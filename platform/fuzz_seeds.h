@@ -33,6 +33,17 @@ inline bool Write(const std::filesystem::path& path, std::string_view bytes) {
   return false;
 }
 
+// Writes each of |seeds| (strings) as seed0, seed1 ... in |folder|; false
+// when one could not be written.
+template <typename Seeds>
+inline bool WriteNumbered(const std::filesystem::path& folder, const Seeds& seeds) {
+  bool ok = true;
+  int n = 0;
+  for (const std::string& seed : seeds)
+    ok &= Write(folder / ("seed" + std::to_string(n++)), seed);
+  return ok;
+}
+
 // False, with |what| on stderr, when |ok| is false.
 inline bool Check(bool ok, const std::string& what) {
   if (!ok) std::fprintf(stderr, "seed fault: %s\n", what.c_str());

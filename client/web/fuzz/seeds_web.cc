@@ -30,12 +30,7 @@ bool WritePageScannerInputs(const std::filesystem::path& folder) {
       std::string("\x05") + "<p>" + std::string(3000, 'w') + " <font face=x>f</font></p>",
       std::string("\x0D") + "<p>\xFF\xFE\\[ \\] <\x80\xFF<a href=\"x>y\">q</a>",
   };
-  bool ok = true;
-  int n = 0;
-  for (const std::string& seed : seeds) {
-    ok &= fuzz_seeds::Write(folder / ("seed" + std::to_string(n++)), seed);
-  }
-  return ok;
+  return fuzz_seeds::WriteNumbered(folder, seeds);
 }
 
 // A selector byte (bits 0-2 the charset, 7 the page's own; bits 3-7 the chunk
@@ -49,12 +44,7 @@ bool WritePageEncodings(const std::filesystem::path& folder) {
       std::string("\x07") + "<meta charset=iso-2022-kr>\x1B$)C\x0EGQ19>n\x0F text",
       std::string("\x00") + "a\xED\x95\xED\x95\x9C\xF4\x90\x80\x80 &#12&#;",
   };
-  bool ok = true;
-  int n = 0;
-  for (const std::string& seed : seeds) {
-    ok &= fuzz_seeds::Write(folder / ("seed" + std::to_string(n++)), seed);
-  }
-  return ok;
+  return fuzz_seeds::WriteNumbered(folder, seeds);
 }
 
 // fuzz_frame_links: a selector byte (bits 0-1 the page's address: http,
@@ -79,12 +69,7 @@ bool WriteFrameLinkPages(const std::filesystem::path& folder) {
           "to=file:///x/><meta http-equiv=refresh content=\"0;url=file:///etc\">"
           "<div style=\"background:url('file:///x.png');b:url(y.png)\">",
   };
-  bool ok = true;
-  int n = 0;
-  for (const std::string& seed : seeds) {
-    ok &= fuzz_seeds::Write(folder / ("seed" + std::to_string(n++)), seed);
-  }
-  return ok;
+  return fuzz_seeds::WriteNumbered(folder, seeds);
 }
 
 // fuzz_news_reply: a piece size byte, a byte that says where the greeting
@@ -96,12 +81,7 @@ bool WriteNewsReplies(const std::filesystem::path& folder) {
       std::string("\x00\x10", 2) + "201 no posting\r\n430 gone\r\n",
       std::string("\x03\x80") + std::string(300, 'g') + "\r\n220 x\r\n\r\n.\r\n",
   };
-  bool ok = true;
-  int n = 0;
-  for (const std::string& seed : seeds) {
-    ok &= fuzz_seeds::Write(folder / ("seed" + std::to_string(n++)), seed);
-  }
-  return ok;
+  return fuzz_seeds::WriteNumbered(folder, seeds);
 }
 
 }  // namespace client_seeds

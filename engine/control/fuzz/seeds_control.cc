@@ -35,12 +35,7 @@ bool WriteTranslateSimple(const std::filesystem::path& folder) {
       std::string("\x05\x02\x02", 3) + segment(4, 0, 9) + segment(6, 2, 4) +
           "It's 'Tis '99",
   };
-  bool ok = true;
-  int n = 0;
-  for (const std::string& seed : seeds) {
-    ok &= fuzz_seeds::Write(folder / ("seed" + std::to_string(n++)), seed);
-  }
-  return ok;
+  return fuzz_seeds::WriteNumbered(folder, seeds);
 }
 
 // Unit records of a few translated texts for the state fuzz target, made by

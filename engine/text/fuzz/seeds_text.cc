@@ -21,12 +21,7 @@ bool WriteSplitSentences(const std::filesystem::path& folder) {
           text_encoding::Cp949("0나는 학생입니다. I am a student。「인용」\t끝．"),
       std::string("\xFE") + "0a\t\t\t\xB0\n\xFF\xFE\\",
   };
-  bool ok = true;
-  int n = 0;
-  for (const std::string& seed : seeds) {
-    ok &= fuzz_seeds::Write(folder / ("seed" + std::to_string(n++)), seed);
-  }
-  return ok;
+  return fuzz_seeds::WriteNumbered(folder, seeds);
 }
 
 }  // namespace engine_seeds
