@@ -19,6 +19,7 @@ packages=(
   chromium xdg-utils
   hunspell-en-us
   wordnet-base
+  scowl
   apertium apertium-eng-spa
   poppler-utils
 )
