@@ -46,6 +46,9 @@ import sys
 import tempfile
 import unicodedata
 
+# The tool reads the lexicon tools' list of function words; it leaves no
+# compiled copy of them in the source tree.
+sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "lexicon"))
