@@ -117,7 +117,12 @@ bool CPrintProgressDlg::Step(int done, int total) {
   bar_->setValue(std::clamp(done, 0, std::max(total, 1)));
   label_->setText(
       QString::fromUtf8("인쇄하고 있습니다: %1/%2쪽 (Esc: 중지)").arg(done).arg(total));
-  if (!isVisible() && !stopped_ && since_.elapsed() >= show_after_ms_) show();
+  if (!isVisible() && !stopped_ && since_.elapsed() >= show_after_ms_) {
+    // In front and with the keys, so that Esc reaches it.
+    show();
+    raise();
+    activateWindow();
+  }
   QCoreApplication::processEvents();
   return !stopped_;
 }
