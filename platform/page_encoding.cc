@@ -111,7 +111,11 @@ void ReplaceInvalidUtf8(std::string* text, size_t from) {
   while (i < text->size() && DecodeUtf8(p + i, text->size() - i, &length) >= 0)
     i += length;
   if (i == text->size()) return;
-  std::string fixed(*text, 0, i);
+  // Only the part from the first bad byte on is written again: a text
+  // decoded chunk by chunk is not copied whole for each chunk.
+  const size_t first_bad = i;
+  std::string fixed;
+  fixed.reserve(text->size() - i + text->size() / 8);
   while (i < text->size()) {
     if (DecodeUtf8(p + i, text->size() - i, &length) >= 0) {
       fixed.append(*text, i, length);
@@ -121,7 +125,8 @@ void ReplaceInvalidUtf8(std::string* text, size_t from) {
       ++i;
     }
   }
-  text->swap(fixed);
+  text->resize(first_bad);
+  text->append(fixed);
 }
 
 }  // namespace
