@@ -54,20 +54,23 @@ int32_t DecodeUtf8(const unsigned char* p, size_t left, size_t* length) {
 // bytes to skip (at least 1).  |on_cut| says whether a sequence cut at the end
 // is kept back: its length is then returned, else it goes to on_bad.  The
 // converter keeps its shift state for the next call; the caller resets it.
+// The output grows by doubling only, so that a text of refused bytes takes
+// time in proportion to its length.
 template <typename OnBad>
 size_t Run(iconv_t cd, std::string_view in, bool keep_cut, std::string* out,
            OnBad on_bad) {
   char* src = const_cast<char*>(in.data());
   size_t src_left = in.size();
-  size_t start = out->size();
-  out->resize(start + in.size() * 2 + 16);
-  char* dst = out->data() + start;
-  size_t dst_left = out->size() - start;
+  size_t used = out->size();
+  out->resize(used + in.size() * 2 + 16);
+  char* dst = out->data() + used;
+  size_t dst_left = out->size() - used;
   size_t kept = 0;
+  std::string instead;
   while (src_left > 0) {
     size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
     if (rc != static_cast<size_t>(-1)) break;
-    size_t used = static_cast<size_t>(dst - out->data());
+    used = static_cast<size_t>(dst - out->data());
     if (errno == E2BIG) {
       out->resize(out->size() * 2);
       dst = out->data() + used;
@@ -82,15 +85,15 @@ size_t Run(iconv_t cd, std::string_view in, bool keep_cut, std::string* out,
     // shift sequence cut by the end of the page): there is nothing left to
     // put anything in the place of.
     if (src_left == 0) break;
-    std::string instead;
+    instead.clear();
     size_t skip = on_bad(reinterpret_cast<const unsigned char*>(src), src_left, &instead);
     skip = std::min(std::max<size_t>(skip, 1), src_left);
-    out->resize(used);
-    out->append(instead);
+    if (instead.size() > dst_left)
+      out->resize(std::max(out->size() * 2, used + instead.size() + 16));
+    std::copy(instead.begin(), instead.end(), out->data() + used);
+    used += instead.size();
     src += skip;
     src_left -= skip;
-    used = out->size();
-    out->resize(used + src_left * 2 + 16);
     dst = out->data() + used;
     dst_left = out->size() - used;
   }
@@ -108,7 +111,11 @@ void ReplaceInvalidUtf8(std::string* text, size_t from) {
   while (i < text->size() && DecodeUtf8(p + i, text->size() - i, &length) >= 0)
     i += length;
   if (i == text->size()) return;
-  std::string fixed(*text, 0, i);
+  // Only the part from the first bad byte on is written again: a text
+  // decoded chunk by chunk is not copied whole for each chunk.
+  const size_t first_bad = i;
+  std::string fixed;
+  fixed.reserve(text->size() - i + text->size() / 8);
   while (i < text->size()) {
     if (DecodeUtf8(p + i, text->size() - i, &length) >= 0) {
       fixed.append(*text, i, length);
@@ -118,7 +125,8 @@ void ReplaceInvalidUtf8(std::string* text, size_t from) {
       ++i;
     }
   }
-  text->swap(fixed);
+  text->resize(first_bad);
+  text->append(fixed);
 }
 
 }  // namespace

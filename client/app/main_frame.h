@@ -64,6 +64,7 @@ class CMainFrame : public QMainWindow {
   bool IsMainWndEnabled() const;
   // The next close ends the window without going through the exit command.
   void set_closing(bool closing) { closing_ = closing; }
+  bool closing() const { return closing_; }
 
   void UpdateTitle();
   // Enables every command with a rule (command_rules.h) by the view's

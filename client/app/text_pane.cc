@@ -18,6 +18,7 @@
 #include "client/core/message_texts.h"
 #include "client/core/messages.h"
 #include "client/core/transrv.h"
+#include "client/editor/model/editor_status.h"
 #include "client/editor/model/marked_spans.h"
 #include "client/editor/model/page_text.h"
 #include "client/editor/model/text_forms.h"
@@ -31,6 +32,7 @@ constexpr MessageText kPaneTexts[] = {
     {40222, "번역 파일 오픈시에 이상이 있었습니다.\n오류 번호 = %ld"},
     {40223, "번역 파일을 써넣을 때에 이상이 있었습니다.\n오류 번호 = %ld"},
     {40225, "구 번역 파일을 읽을 때에 이상이 있었습니다."},
+    {40226, "%s\n이 번역 파일은 손상되어 읽을 수 없습니다.\n오류 번호 = %ld"},
     {40295, "저장시에 구문 정보의 이상이 발견되어 제거되었습니다."},
     {40460, "번역 설정 읽기에 실패했습니다.\n설정은 변경되지 않습니다."},
     {40461, "사전 설정 읽기에 실패했습니다.\n사전 설정은 변경되지 않습니다."},
@@ -58,6 +60,19 @@ void ReportFileStatus(int status, int32_t fallback) {
   } else {
     ShowMessageById(fallback, {status});
   }
+}
+
+// A translation document that failed to load: one that could not be opened
+// or memory that ran out keeps its general message; any other failure is in
+// the file itself (a bad record, more sentences or a longer side than a
+// document holds), and the message names the file.
+void ReportTranDocFailure(const QString& path, int status) {
+  if (status == editor_status::kOpenFailed || status == editor_status::kNoMemory) {
+    ReportFileStatus(status, text_pane_text::kTranDocOpenFailed);
+    return;
+  }
+  ShowMessageById(text_pane_text::kTranDocDamaged,
+                  {QDir::toNativeSeparators(path), status});
 }
 
 }  // namespace
@@ -360,7 +375,7 @@ int CTextPane::LoadTranDoc(const QString& path, uint32_t at) {
   QApplication::restoreOverrideCursor();
   if (read < 0) {
     Beep();
-    ReportFileStatus(read, text_pane_text::kTranDocOpenFailed);
+    ReportTranDocFailure(path, read);
     if (store().GetSentenceCount() == 0) ResetDocument(0);
     return read;
   }
@@ -398,6 +413,18 @@ int CTextPane::LoadTranDoc(const QString& path, uint32_t at) {
   }
   MoveCaretTo(at + 1, 0, 0);
   Redraw();
+  return read;
+}
+
+int CTextPane::CheckTranDoc(const QString& path) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int read =
+      CheckTranDocument(QFile::encodeName(path).constData(), store().flags());
+  QApplication::restoreOverrideCursor();
+  if (read < 0) {
+    Beep();
+    ReportTranDocFailure(path, read);
+  }
   return read;
 }
 

@@ -23,6 +23,8 @@ namespace text_pane_text {
 inline constexpr int32_t kTranDocOpenFailed = 40222;
 inline constexpr int32_t kTranDocWriteFailed = 40223;
 inline constexpr int32_t kEdtReadFailed = 40225;
+// A translation document that cannot be read as one: named, with why.
+inline constexpr int32_t kTranDocDamaged = 40226;
 inline constexpr int32_t kSpansDropped = 40295;
 inline constexpr int32_t kModeSettingsFailed = 40460;
 inline constexpr int32_t kDictSettingsFailed = 40461;
@@ -49,6 +51,10 @@ class CTextPane : public NEdit {
   // place of the document); the sentences read, or a negative status after
   // its message.
   int LoadTranDoc(const QString& path, uint32_t at);
+  // Reads the translation document at |path| through without keeping it:
+  // the sentences it holds, or a negative status after its message.  The
+  // open document is not touched.
+  int CheckTranDoc(const QString& path);
   // Saves sentences |first| (0 = 1) to |last| as a translation document; 0
   // or a negative status after its message (the file is then as it was).
   int SaveTranDoc(const QString& path, uint32_t first = 0, uint32_t last = 9999);

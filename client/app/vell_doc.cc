@@ -56,7 +56,10 @@ bool CVellDoc::OnOpenDocument(const QString& path, int kind) {
   switch (kind) {
     case kFileKindEdp:
     case kFileKindEdk:
-      // An older translation document carries its own format number.
+      // An older translation document carries its own format number.  A file
+      // that cannot be read whole is reported before the open document is
+      // let go of.
+      if (pane_->CheckTranDoc(path) < 0) return false;
       pane_->ResetDocument(0);
       read = pane_->LoadTranDoc(path, 0);
       break;

@@ -13,15 +13,8 @@
 #include "client/app/vell_view.h"
 #include "client/core/app_settings.h"
 #include "client/core/safe_files.h"
-#include "client/core/settings_store.h"
 #include "client/editor/model/text_forms.h"
 #include "platform/text_encoding.h"
-
-namespace {
-
-constexpr int32_t kDefaultCancelWaitCount = 10;
-
-}  // namespace
 
 bool VornAutomationHost::MainWindowVisible() const { return frame_.isVisible(); }
 
@@ -59,8 +52,10 @@ void VornAutomationHost::CloseDialogs() {
 bool VornAutomationHost::HasView() const { return frame_.view() != nullptr; }
 
 int32_t VornAutomationHost::CancelWaitCount() const {
-  return ReadSettingInt(section::kSystem, "CancelWaitCnt", kDefaultCancelWaitCount);
+  return document_automation::ReadCancelWaitCount();
 }
+
+bool VornAutomationHost::Quitting() const { return frame_.closing(); }
 
 bool VornAutomationHost::AddOriginal() const { return theSettings.web_add_original != 0; }
 

@@ -32,6 +32,7 @@ class VornAutomationHost : public AutomationHost {
     SetDictionaryRequestText(word);
   }
   int32_t CancelWaitCount() const override;
+  bool Quitting() const override;
   bool AddOriginal() const override;
   uint32_t BilingualColour() const override;
 

@@ -1,7 +1,14 @@
 #include "client/web/link_reach.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
 
 #include "client/web/page_links.h"
 
@@ -157,10 +164,133 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
          });
 }
 
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+HostPlace PlaceOfIpv4(uint32_t a) {
+  const auto in = [a](uint32_t net, int bits) {
+    return (a >> (32 - bits)) == (net >> (32 - bits));
+  };
+  if (in(0x7F000000, 8) || in(0x00000000, 8)) return HostPlace::kLoopback;
+  if (in(0x0A000000, 8) || in(0xAC100000, 12) || in(0xC0A80000, 16) ||
+      in(0xA9FE0000, 16) || in(0x64400000, 10) || in(0xE0000000, 4) || a == 0xFFFFFFFF) {
+    return HostPlace::kPrivate;
+  }
+  return HostPlace::kPublic;
+}
+
+// The names learnt by fetches and the tests' overrides.
+struct HostPlaces {
+  std::mutex lock;
+  std::map<std::string, HostPlace> learnt;
+  std::deque<std::string> order;  // the learnt names, oldest first
+  std::map<std::string, HostPlace> overrides;
+};
+
+HostPlaces& Places() {
+  static HostPlaces places;
+  return places;
+}
+
+constexpr size_t kMaxLearntHosts = 256;
+
+// |host| without the brackets of an IPv6 address, in lower case, without a
+// final dot.
+std::string BareHost(std::string_view host) {
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
+  if (!host.empty() && host.back() == '.') host.remove_suffix(1);
+  return LowerCase(host);
+}
+
 }  // namespace
 
+HostPlace PlaceOfAddress(std::string_view written) {
+  const std::string host = BareHost(written);
+  if (host == "localhost" ||
+      (host.size() > 10 && host.compare(host.size() - 10, 10, ".localhost") == 0)) {
+    return HostPlace::kLoopback;
+  }
+  // An IPv4 address in every form a browser takes (127.1, 0x7f.1,
+  // 2130706433, octal parts), as inet_aton reads them.
+  in_addr v4{};
+  if (!host.empty() &&
+      host.find_first_not_of("0123456789abcdefx.") == std::string::npos &&
+      ::inet_aton(host.c_str(), &v4) != 0) {
+    return PlaceOfIpv4(ntohl(v4.s_addr));
+  }
+  in6_addr v6{};
+  if (host.find(':') != std::string::npos &&
+      ::inet_pton(AF_INET6, host.substr(0, host.find('%')).c_str(), &v6) == 1) {
+    const uint8_t* b = v6.s6_addr;
+    static const uint8_t kZero[16] = {};
+    if (std::memcmp(b, kZero, 15) == 0 && (b[15] == 0 || b[15] == 1))
+      return HostPlace::kLoopback;
+    // An IPv4 address mapped into IPv6, or given as compatible.
+    static const uint8_t kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    if (std::memcmp(b, kMapped, 12) == 0 || std::memcmp(b, kZero, 12) == 0) {
+      return PlaceOfIpv4(uint32_t{b[12]} << 24 | uint32_t{b[13]} << 16 |
+                         uint32_t{b[14]} << 8 | b[15]);
+    }
+    if ((b[0] & 0xFE) == 0xFC || (b[0] == 0xFE && (b[1] & 0xC0) == 0x80) || b[0] == 0xFF)
+      return HostPlace::kPrivate;
+    return HostPlace::kPublic;
+  }
+  return HostPlace::kPublic;
+}
+
+HostPlace PlaceOfHost(std::string_view written) {
+  const std::string host = BareHost(written);
+  HostPlaces& places = Places();
+  {
+    std::lock_guard<std::mutex> hold(places.lock);
+    if (auto it = places.overrides.find(host); it != places.overrides.end())
+      return it->second;
+  }
+  const HostPlace place = PlaceOfAddress(host);
+  if (place != HostPlace::kPublic) return place;
+  std::lock_guard<std::mutex> hold(places.lock);
+  auto it = places.learnt.find(host);
+  return it == places.learnt.end() ? place : it->second;
+}
+
+void RecordHostPlace(std::string_view written, HostPlace place) {
+  const std::string host = BareHost(written);
+  if (host.empty()) return;
+  HostPlaces& places = Places();
+  std::lock_guard<std::mutex> hold(places.lock);
+  if (places.learnt.find(host) == places.learnt.end()) {
+    places.order.push_back(host);
+    if (places.order.size() > kMaxLearntHosts) {
+      places.learnt.erase(places.order.front());
+      places.order.pop_front();
+    }
+  }
+  places.learnt[host] = place;
+}
+
+void OverrideHostPlace(std::string_view host, HostPlace place) {
+  HostPlaces& places = Places();
+  std::lock_guard<std::mutex> hold(places.lock);
+  places.overrides[BareHost(host)] = place;
+}
+
+void ClearHostPlaceOverrides() {
+  HostPlaces& places = Places();
+  std::lock_guard<std::mutex> hold(places.lock);
+  places.overrides.clear();
+}
+
 Reach LinksReachOf(std::string_view page_url) {
-  return Split(Clean(page_url)).scheme == "file" ? Reach::kLocalPage : Reach::kRemotePage;
+  const Reference page = Split(Clean(page_url));
+  if (page.scheme == "file") return Reach::kLocalPage;
+  if (page.has_authority && PlaceOfHost(HostOf(page.authority)) == HostPlace::kPublic)
+    return Reach::kNetworkPage;
+  return Reach::kRemotePage;
 }
 
 bool MayFetch(std::string_view url, Reach reach) {
@@ -169,9 +299,12 @@ bool MayFetch(std::string_view url, Reach reach) {
     if (byte < 0x20 || byte == 0x7f) return false;
   }
   Reference ref = Split(url);
-  if (ref.scheme == "http" || ref.scheme == "https")
-    return ref.has_authority && !HostOf(ref.authority).empty();
-  if (ref.scheme == "file" && reach != Reach::kRemotePage) {
+  if (ref.scheme == "http" || ref.scheme == "https") {
+    if (!ref.has_authority || HostOf(ref.authority).empty()) return false;
+    return reach != Reach::kNetworkPage ||
+           PlaceOfHost(HostOf(ref.authority)) == HostPlace::kPublic;
+  }
+  if (ref.scheme == "file" && !FromTheWeb(reach)) {
     if (ref.has_authority && !ref.authority.empty() &&
         !EqualsNoCase(ref.authority, "localhost")) {
       return false;
@@ -256,7 +389,7 @@ std::string BlankForbiddenFrames(std::string_view page_url, std::string_view pag
     return blanked;
   };
   std::string blanked = blank_frames(page);
-  if (reach != Reach::kRemotePage) return blanked;
+  if (!FromTheWeb(reach)) return blanked;
   // Sealed, the page may read differently to the frame reader (and the
   // reverse): both again until neither changes anything.
   for (int round = 0; round < kMaxSealRounds; ++round) {
@@ -692,7 +825,7 @@ Pass SealPass(std::string_view page_url, std::string* page) {
 }  // namespace
 
 std::string SealPageResources(std::string_view page_url, std::string_view page) {
-  if (LinksReachOf(page_url) != Reach::kRemotePage) return std::string(page);
+  if (!FromTheWeb(LinksReachOf(page_url))) return std::string(page);
   std::string sealed(page);
   for (int pass = 0; pass < kMaxSealPasses; ++pass) {
     Pass done = SealPass(page_url, &sealed);
@@ -703,17 +836,34 @@ std::string SealPageResources(std::string_view page_url, std::string_view page) 
   return Inert(sealed);
 }
 
-std::string LocalCopyPolicy(bool local_frames) {
+std::string LocalCopyPolicy(std::string_view frame_folder) {
   std::string policy =
       "default-src http: https: data: blob: 'unsafe-inline' 'unsafe-eval'; "
       "frame-src http: https:";
-  if (local_frames) policy += " file:";
+  if (frame_folder.empty() || frame_folder.front() != '/') return policy;
+  // The folder as the path of a file: address, every byte but the
+  // unreserved ones escaped (a blank, ';' or ',' would end the source, a
+  // quote the attribute).  The browser takes no empty host in a source;
+  // "*" stands for the empty host of a local file's address.
+  policy += " file://*";
+  constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char ch : frame_folder) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      policy += ch;
+    } else {
+      policy += '%';
+      policy += kHex[c >> 4];
+      policy += kHex[c & 0xF];
+    }
+  }
+  if (policy.back() != '/') policy += '/';
   return policy;
 }
 
-std::string AddLocalCopyPolicy(std::string_view page, bool local_frames) {
+std::string AddLocalCopyPolicy(std::string_view page, std::string_view frame_folder) {
   const std::string meta = "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
-                           LocalCopyPolicy(local_frames) + "\">\n";
+                           LocalCopyPolicy(frame_folder) + "\">\n";
   size_t at = 0;
   if (page.substr(0, 3) == "\xEF\xBB\xBF") at = 3;
   const size_t bom_end = at;

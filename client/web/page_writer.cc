@@ -215,6 +215,9 @@ class PageJob {
       bytes_read_ += n;
       if (FeedPageScanner(scanner_.get(), chunk.data(), n)) WriteReleased();
       if (stopped_) break;
+      // A long stretch that releases no segment (a huge attribute or
+      // comment) still lets the program answer and stop the run.
+      if (++chunks_quiet_ >= kQuietChunks && !Progress(last_percent_)) break;
     }
     if (!stopped_) {
       FeedPageScanner(scanner_.get(), nullptr, 0);
@@ -387,14 +390,9 @@ class PageJob {
   bool WriteSegment(std::string segment, const SegmentKind& kind, uint64_t cap) {
     Prepared p = PrepareSegment(std::move(segment), kind);
     bytes_done_ += p.segment.size();
-    if (progress_) {
-      int32_t percent =
-          static_cast<int32_t>(std::min(bytes_done_, cap) * 100 / input_length_);
-      if (progress_(std::clamp(percent, 0, 100), data_) != 0) {
-        Stop();
-        return false;
-      }
-    }
+    const auto percent =
+        static_cast<int32_t>(std::min(bytes_done_, cap) * 100 / input_length_);
+    if (!Progress(std::clamp(percent, 0, 100))) return false;
     Debug("--\nS:%s\n", p.segment);
     if (!p.separated) {
       // More tags than the table holds: the sentence stays in English, whole.
@@ -457,6 +455,15 @@ class PageJob {
     out_->Write("\n");
   }
 
+  // Tells the progress call-back |percent|; false when it stopped the run.
+  bool Progress(int32_t percent) {
+    chunks_quiet_ = 0;
+    last_percent_ = percent;
+    if (progress_ == nullptr || progress_(percent, data_) == 0) return true;
+    Stop();
+    return false;
+  }
+
   void Stop() {
     stopped_ = true;
     WriteCp949({});
@@ -480,6 +487,9 @@ class PageJob {
   uint64_t input_length_ = 1;
   uint64_t bytes_read_ = 0;
   uint64_t bytes_done_ = 0;
+  // Chunks read since the call-back was last called, and what it was told.
+  int chunks_quiet_ = 0;
+  int32_t last_percent_ = 0;
   bool header_written_ = false;
   std::string header_pending_;
   bool stopped_ = false;

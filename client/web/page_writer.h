@@ -6,8 +6,9 @@
 // splitter, has each sentence translated through the two page translation
 // hooks, and writes the markup and the translations out: UTF-8, with its
 // charset declared, optionally with the English text above each translated
-// paragraph.  Progress goes to a callback that may stop the run; a stopped
-// page ends with a stop line and is kept.
+// paragraph.  Progress goes to a callback that may stop the run, called for
+// each segment and at least every kQuietChunks chunks read; a stopped page
+// ends with a stop line and is kept.
 //
 // The output is written to a new file beside the named one and renamed onto
 // it when complete, so that the named file is either the old one or a whole
@@ -38,6 +39,9 @@ inline constexpr uint32_t kScanOptionMask = 0xFF;
 inline constexpr uint32_t kDebugTrace = 0x800;
 
 inline constexpr size_t kChunkBytes = 4000;
+// The progress call-back is called at least every so many chunks read (about
+// 256 KB), whether or not a segment came of them.
+inline constexpr int kQuietChunks = 64;
 // The reader's buffer for one segment, and the translation's capacity.
 inline constexpr size_t kSegmentBytes = 1024;
 inline constexpr int32_t kTranslationBytes = 1024;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <random>
 #include <string>
 
 #include "platform/text_encoding.h"
@@ -99,6 +99,66 @@ TEST(PageEncoding, DecoderStopsWhenTheConverterTookTheLastBytes) {
     }
     EXPECT_EQ(0u, out.find("<mutf<")) << chunk;
   }
+}
+
+// The length of the valid UTF-8 sequence at |at| (the shortest form of a
+// scalar value), or 0.
+size_t ValidSequence(const std::string& text, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  const unsigned char c = byte(0);
+  if (c < 0x80) return 1;
+  size_t n = c >= 0xC2 && c <= 0xDF   ? 2
+             : c >= 0xE0 && c <= 0xEF ? 3
+             : c >= 0xF0 && c <= 0xF4 ? 4
+                                      : 0;
+  if (n == 0 || at + n > text.size()) return 0;
+  for (size_t i = 1; i < n; ++i)
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  // Too long a form, a surrogate, or past U+10FFFF.
+  if (c == 0xE0 && byte(1) < 0xA0) return 0;
+  if (c == 0xED && byte(1) >= 0xA0) return 0;
+  if (c == 0xF0 && byte(1) < 0x90) return 0;
+  if (c == 0xF4 && byte(1) >= 0x90) return 0;
+  return n;
+}
+
+// Text of random bytes, nearly every other one refused: each byte that does
+// not begin a valid sequence becomes one U+FFFD (or "&#65533;" on the way to
+// CP949) and every valid sequence comes through, whole or in the page
+// writer's chunks, the same as taken one character at a time.
+TEST(PageEncoding, RefusedBytesAreReplacedOneByOneInALongText) {
+  std::mt19937 random(63);
+  std::string bytes(300000, '\0');
+  for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+  // Runs of refused bytes, long and short, beside valid text.
+  bytes += std::string(5000, '\xFF') + "ok " + "\xED\x95\x9C" + std::string(3, '\x80');
+  const std::string replacement = "\xEF\xBF\xBD";
+  std::string want;
+  std::string want_cp949;
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t n = ValidSequence(bytes, i);
+    if (n == 0) {
+      want += replacement;
+      want_cp949 += "&#65533;";
+      ++i;
+    } else {
+      want += bytes.substr(i, n);
+      want_cp949 += Utf8ToCp949KeepingAll(bytes.substr(i, n));
+      i += n;
+    }
+  }
+  for (size_t chunk : {bytes.size(), size_t{4000}, size_t{7}}) {
+    SCOPED_TRACE(chunk);
+    Utf8Decoder decoder;
+    ASSERT_TRUE(decoder.Open("UTF-8"));
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += chunk) {
+      const size_t n = std::min(chunk, bytes.size() - i);
+      decoder.Decode(std::string_view(bytes).substr(i, n), i + n == bytes.size(), &out);
+    }
+    EXPECT_EQ(want, out);
+  }
+  EXPECT_EQ(want_cp949, Utf8ToCp949KeepingAll(bytes));
 }
 
 TEST(PageEncoding, UnknownCharsetIsRefused) {

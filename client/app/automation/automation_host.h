@@ -78,8 +78,13 @@ class AutomationHost {
   // 1 a pasted selection, 3 a page, 0 again when it ends.
   virtual void SetViewState(uint16_t state) { (void)state; }
 
-  // Settings: SYSTEM/CancelWaitCnt, BROWSER/AddOrg and the colour of the
-  // English text in bilingual pages (red in the high byte).
+  // Whether the program is ending (a quit or a termination signal): a wait
+  // of the automation ends at once.
+  virtual bool Quitting() const { return false; }
+
+  // Settings: SYSTEM/CancelWaitCnt (document_automation::ReadCancelWaitCount),
+  // BROWSER/AddOrg and the colour of the English text in bilingual pages (red
+  // in the high byte).
   virtual int32_t CancelWaitCount() const = 0;
   virtual bool AddOriginal() const = 0;
   virtual uint32_t BilingualColour() const = 0;

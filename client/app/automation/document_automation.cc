@@ -4,8 +4,11 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QThread>
+#include <algorithm>
 
+#include "client/core/app_settings.h"
 #include "client/core/safe_files.h"
+#include "client/core/settings_store.h"
 #include "client/web/page_writer.h"
 #include "platform/text_encoding.h"
 
@@ -17,6 +20,11 @@ namespace {
 constexpr char kVersionText[] = "Orvane EK Ver1.00";
 
 }  // namespace
+
+int32_t document_automation::ReadCancelWaitCount() {
+  return ReadSettingInt(section::kSystem, "CancelWaitCnt", kDefaultCancelWaitCount, 0,
+                        kMaxCancelWaitCount);
+}
 
 CVellDocAutomation::CVellDocAutomation(AutomationHost& host, const QDBusConnection& bus,
                                        QObject* parent)
@@ -73,7 +81,12 @@ void CVellDocAutomation::NotifySetupClosed() {
 
 bool CVellDocAutomation::GetVisible() { return host_.MainWindowVisible(); }
 
-void CVellDocAutomation::SetVisible(bool show) { host_.ShowMainWindow(show); }
+void CVellDocAutomation::SetVisible(bool show) {
+  // While a conversation is open the window is its program's: another
+  // program neither hides it nor shows it.
+  if (open_ && !IsCallerOwner()) return;
+  host_.ShowMainWindow(show);
+}
 
 void CVellDocAutomation::OnReturnCommand() {
   return_pending_ = false;
@@ -105,7 +118,9 @@ void CVellDocAutomation::TranClose() {
     return_item_shown_ = false;
   }
   host_.CloseDialogs();
-  for (int32_t i = 0; i < host_.CancelWaitCount(); ++i) {
+  // The cancelled dialogs close; a quit that comes meanwhile ends the wait.
+  const int32_t rounds = std::clamp(host_.CancelWaitCount(), 0, kMaxCancelWaitCount);
+  for (int32_t i = 0; i < rounds && !host_.Quitting(); ++i) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QThread::msleep(1);
   }
@@ -258,4 +273,4 @@ int CVellDocAutomation::TranHtml(const QByteArray& input, const QByteArray& outp
   return kOk;
 }
 
-void CVellDocAutomation::WM_PAGETRANSSTOP() { pages_.Stop(); }
+void CVellDocAutomation::WM_PAGETRANSSTOP() { pages_.Stop(Caller()); }

@@ -10,15 +10,17 @@
 // WM_PAGETRANSCOMPLETE) to the program that called TranHtml; each carries
 // the caller's window number and the message's two parameters.  The second
 // parameter of WM_PAGETRANSCOMPLETE is the page writer's status: 1 when the
-// page was written (also after a stop), else why it was not; a page written
-// with a sentence that the server refused (left in English) gives the
-// server's status.
-// WM_PAGETRANSSTOP is a method: it stops the running page translation.
+// page was written whole, 2 (page_runner::kStopped) when its program stopped
+// it, else why it was not; a page written with a sentence that the server
+// refused (left in English) gives the server's status.
+// WM_PAGETRANSSTOP is a method: it stops the caller's own pages, the running
+// one and those queued; another program's pages go on.
 //
 // The conversation belongs to the program that opened it (its unique bus
 // name): another program's TranGet, TranStart, TranSetup and TranDict are
-// answered "not open" and its TranClose does nothing, and the conversation
-// ends when its program leaves the bus.  No call opens a box: each answers
+// answered "not open", its TranClose and SetVisible do nothing, and the
+// conversation ends when its program leaves the bus.  Without a conversation
+// any program may show or hide the window.  No call opens a box: each answers
 // a status.  A file a caller names must be an absolute name of a regular
 // file, never a link (client/core/safe_files.h).
 //
@@ -55,6 +57,15 @@ inline constexpr int32_t kNoView = -6;
 
 // The id of vorn's one view, given out by TranHtml.
 inline constexpr int32_t kViewId = 1;
+
+// TranClose lets the event loop run SYSTEM/CancelWaitCnt rounds of 1 ms so
+// that the dialogs it cancelled can close: 10 by default, at most 1000 (about
+// a second), however large the setting.
+inline constexpr int32_t kDefaultCancelWaitCount = 10;
+inline constexpr int32_t kMaxCancelWaitCount = 1000;
+// SYSTEM/CancelWaitCnt of the program's settings, held to 0 ..
+// kMaxCancelWaitCount.
+int32_t ReadCancelWaitCount();
 
 inline constexpr int kReturnCommand = 32860;
 inline constexpr int kSetupCommand = 32771;

@@ -11,7 +11,6 @@ PageRunner::PageRunner(AutomationHost& host, QObject* parent)
 
 void PageRunner::Enqueue(PageRequest request) {
   queue_.push_back(std::move(request));
-  stop_ = 0;
   QTimer::singleShot(0, this, &PageRunner::OnTranslateHtml);
 }
 
@@ -27,11 +26,32 @@ int32_t PageRunner::RunPageTranslator(const QByteArray& input, const QByteArray&
                          data, flags);
 }
 
+bool PageRunner::Stop(const QString& caller) {
+  bool found = false;
+  if (running_ && (caller.isEmpty() || current_.caller == caller)) {
+    stop_ = 1;
+    found = true;
+  }
+  if (caller.isEmpty()) return found;
+  for (qsizetype i = 0; i < queue_.size();) {
+    if (queue_[i].caller != caller) {
+      ++i;
+      continue;
+    }
+    const PageRequest dropped = queue_.takeAt(i);
+    found = true;
+    emit completed(dropped.caller, dropped.window, page_runner::kStopped);
+  }
+  return found;
+}
+
 void PageRunner::OnTranslateHtml() {
   // One page at a time: a request that arrives during a run waits for it.
   if (running_ || queue_.isEmpty()) return;
   running_ = true;
   current_ = queue_.takeFirst();
+  stop_ = 0;
+  stopped_ = false;
   SegmentOptions options;
   InitSegmentOptions(&options);
   TakePageHookFailures();
@@ -42,6 +62,8 @@ void PageRunner::OnTranslateHtml() {
   // the caller hears the first refusal.
   const PageHookFailures failures = TakePageHookFailures();
   if (status == 1 && failures.count > 0) status = failures.first_status;
+  // A page its program stopped is not a page written whole.
+  if (status == 1 && stopped_) status = page_runner::kStopped;
   running_ = false;
   emit completed(current_.caller, current_.window, status);
   if (!queue_.isEmpty()) QTimer::singleShot(0, this, &PageRunner::OnTranslateHtml);
@@ -52,5 +74,6 @@ int32_t PageRunner::PageProgress(int32_t percent, void* data) {
   emit runner->progress(runner->current_.caller, runner->current_.window, percent);
   // The program answers its window and the bus between sentences.
   QCoreApplication::processEvents();
+  if (runner->stop_ != 0) runner->stopped_ = true;
   return runner->stop_;
 }

@@ -6,7 +6,9 @@
 // the event loop (OnTranslateHtml): the page writer with default segment
 // options, the settings' bilingual flag and colour, and a progress call-back
 // that passes the percentage on and lets the event loop run between
-// sentences.  Stop() makes the running page end at its next sentence.
+// sentences.  Stop() ends the pages of the program that asked for them: the
+// running one at its next sentence, with its stop line, and those still
+// queued at once; each is told that it stopped (kStopped).
 
 #ifndef VELL_CLIENT_APP_AUTOMATION_PAGE_RUNNER_H_
 #define VELL_CLIENT_APP_AUTOMATION_PAGE_RUNNER_H_
@@ -31,6 +33,9 @@ struct PageRequest {
 
 namespace page_runner {
 inline constexpr int kTranslateHtmlCommand = 32861;
+// The completion status of a page stopped by its program: written up to the
+// stop line (1 is a page written whole).
+inline constexpr int32_t kStopped = 2;
 }  // namespace page_runner
 
 class PageRunner : public QObject {
@@ -39,11 +44,14 @@ class PageRunner : public QObject {
  public:
   explicit PageRunner(AutomationHost& host, QObject* parent = nullptr);
 
-  // Queues the request; its run starts from the event loop.  Clears the
-  // stop word.
+  // Queues the request; its run starts from the event loop.
   void Enqueue(PageRequest request);
-  // The running page ends at its next sentence, with its stop line.
-  void Stop() { stop_ = 1; }
+  // Stops |caller|'s pages: the running page, when it is |caller|'s, ends at
+  // its next sentence with its stop line, and |caller|'s queued pages are
+  // dropped; each is completed with kStopped.  Another program's pages go
+  // on.  An empty |caller| is vorn itself, which stops the running page
+  // whoever asked for it.  False when |caller| had no page.
+  bool Stop(const QString& caller);
   bool running() const { return running_; }
   int pending() const { return static_cast<int>(queue_.size()); }
 
@@ -72,7 +80,8 @@ class PageRunner : public QObject {
   QVector<PageRequest> queue_;
   PageRequest current_;
   bool running_ = false;
-  int32_t stop_ = 0;
+  int32_t stop_ = 0;      // asked of the running page
+  bool stopped_ = false;  // the running page took the stop
 };
 
 #endif  // VELL_CLIENT_APP_AUTOMATION_PAGE_RUNNER_H_

@@ -1,5 +1,6 @@
 #include "client/app/print/document_print.h"
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLocale>
@@ -260,7 +261,8 @@ void DocumentPrint::PrintPage(QPainter& painter, int page) {
   painter.restore();
 }
 
-int DocumentPrint::Print(QPrinter& printer, int mode, uint32_t first, uint32_t last) {
+int DocumentPrint::Print(QPrinter& printer, int mode, uint32_t first, uint32_t last,
+                         const Progress& progress) {
   const QRect drawRect(QPoint(0, 0), QSize(printer.width(), printer.height()));
   int status = Begin(printer, drawRect, mode, first, last);
   QPainter painter;
@@ -276,9 +278,19 @@ int DocumentPrint::Print(QPrinter& printer, int mode, uint32_t first, uint32_t l
     to = std::min(std::max(printer.toPage(), from), page_count());
   }
   for (int page = from; page <= to; ++page) {
+    if (progress && !progress(page - from, to - from + 1)) {
+      painter.end();
+      // Half a document is no PDF file to keep; a printer's job ends with
+      // the pages drawn.
+      if (printer.outputFormat() == QPrinter::PdfFormat &&
+          !printer.outputFileName().isEmpty())
+        QFile::remove(printer.outputFileName());
+      return kStopped;
+    }
     if (page > from) printer.newPage();
     PrintPage(painter, page);
   }
   painter.end();
+  if (progress) progress(to - from + 1, to - from + 1);
   return 0;
 }

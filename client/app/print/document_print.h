@@ -16,6 +16,7 @@
 #include <QFont>
 #include <QRect>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "client/app/print/print_layout.h"
@@ -49,10 +50,18 @@ class DocumentPrint {
   // of Begin.
   void PrintPage(QPainter& painter, int page);
 
+  // Told before each page is drawn: the pages drawn so far and the pages of
+  // the print; false stops the print.
+  using Progress = std::function<bool(int done, int total)>;
+
   // Begin and every page of |printer|'s range (all when it has none), each
-  // on a page of its own.  0, or the message id of the failure, shown in a
-  // box; then nothing is printed.
-  int Print(QPrinter& printer, int mode, uint32_t first, uint32_t last);
+  // on a page of its own, telling |progress| (may be empty) as it goes.  0;
+  // kStopped when |progress| stopped it (a PDF file is then removed, a
+  // preview keeps the pages drawn); or the message id of the failure, shown
+  // in a box, and then nothing is printed.
+  static constexpr int kStopped = -1;
+  int Print(QPrinter& printer, int mode, uint32_t first, uint32_t last,
+            const Progress& progress = {});
 
   // The time written at the foot of every page (now, unless set).
   void set_time(const QDateTime& time) { time_ = time; }

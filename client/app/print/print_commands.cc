@@ -1,12 +1,17 @@
 #include "client/app/print/print_commands.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -89,6 +94,39 @@ PrintRequest CPrintOptionsDlg::Request(uint32_t caretSentence) const {
   return request;
 }
 
+CPrintProgressDlg::CPrintProgressDlg(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("인쇄"));
+  setWindowModality(Qt::WindowModal);
+  auto* layout = new QVBoxLayout(this);
+  label_ = new QLabel(QStringLiteral("인쇄하고 있습니다."), this);
+  bar_ = new QProgressBar(this);
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* stop =
+      buttons->addButton(QStringLiteral("중지"), QDialogButtonBox::RejectRole);
+  connect(stop, &QPushButton::clicked, this, &CPrintProgressDlg::reject);
+  layout->addWidget(label_);
+  layout->addWidget(bar_);
+  layout->addWidget(buttons);
+  since_.start();
+}
+
+QString CPrintProgressDlg::text() const { return label_->text(); }
+
+bool CPrintProgressDlg::Step(int done, int total) {
+  bar_->setRange(0, std::max(total, 1));
+  bar_->setValue(std::clamp(done, 0, std::max(total, 1)));
+  label_->setText(
+      QString::fromUtf8("인쇄하고 있습니다: %1/%2쪽 (Esc: 중지)").arg(done).arg(total));
+  if (!isVisible() && !stopped_ && since_.elapsed() >= show_after_ms_) {
+    // In front and with the keys, so that Esc reaches it.
+    show();
+    raise();
+    activateWindow();
+  }
+  QCoreApplication::processEvents();
+  return !stopped_;
+}
+
 bool AskPrintRequest(CTextPane& pane, PrintRequest* request) {
   const uint32_t count = SentenceCount(pane);
   CPrintOptionsDlg dialog(DefaultPrintRequest(pane.layout().selection(), count), count,
@@ -101,7 +139,10 @@ bool AskPrintRequest(CTextPane& pane, PrintRequest* request) {
 int PrintDocumentOn(CTextPane& pane, QPrinter& printer, const PrintRequest& request) {
   pane.store().CommitEditSentence();
   DocumentPrint job(pane.store(), DocumentKind(pane), pane.editFont());
-  return job.Print(printer, request.mode, request.first, request.last);
+  CPrintProgressDlg progress(pane.window());
+  return job.Print(
+      printer, request.mode, request.first, request.last,
+      [&progress](int done, int total) { return progress.Step(done, total); });
 }
 
 int PrintDocumentToPdf(CTextPane& pane, const PrintRequest& request,

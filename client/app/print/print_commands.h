@@ -11,6 +11,8 @@
 #ifndef VELL_CLIENT_APP_PRINT_PRINT_COMMANDS_H_
 #define VELL_CLIENT_APP_PRINT_PRINT_COMMANDS_H_
 
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 #include <cstdint>
 
@@ -18,7 +20,9 @@
 #include "client/editor/model/text_store.h"
 
 class CTextPane;
+class QLabel;
 class QPrinter;
+class QProgressBar;
 class QPrintPreviewDialog;
 class QRadioButton;
 
@@ -49,11 +53,41 @@ class CPrintOptionsDlg : public CPrintSelectDlg {
   QRadioButton* modes_[3];
 };
 
+// The progress of a print: the pages printed of the pages to print, a bar
+// and a stop button; Esc stops too.  Window-modal: the document does not
+// change under the print.  It shows once the print has taken show_after_ms.
+class CPrintProgressDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CPrintProgressDlg(QWidget* parent = nullptr);
+
+  // |done| of |total| pages printed: shown, and the program answers; false
+  // once the user stopped the print.
+  bool Step(int done, int total);
+  bool stopped() const { return stopped_; }
+  QString text() const;
+
+  static void set_show_after_ms(int ms) { show_after_ms_ = ms; }
+
+ public slots:
+  // The stop button and Esc.
+  void reject() override { stopped_ = true; }
+
+ private:
+  static inline int show_after_ms_ = 400;
+  QLabel* label_;
+  QProgressBar* bar_;
+  QElapsedTimer since_;
+  bool stopped_ = false;
+};
+
 // Asks what to print; false when the user cancels.
 bool AskPrintRequest(CTextPane& pane, PrintRequest* request);
 
-// Prints |request| of |pane|'s document on |printer|; 0 or the message id
-// of the failure, after its box.
+// Prints |request| of |pane|'s document on |printer| with its progress; 0,
+// DocumentPrint::kStopped when the user stopped it, or the message id of the
+// failure, after its box.
 int PrintDocumentOn(CTextPane& pane, QPrinter& printer, const PrintRequest& request);
 
 // Prints |request| as a PDF file at |path|; 0 or the failure's id.

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "client/core/tests/fake_translation_server.h"
 #include "client/core/tests/message_recorder.h"
 #include "client/core/transrv.h"
+#include "client/editor/model/tran_doc_file.h"
 #include "client/editor/tests/editor_fixtures.h"
 #include "platform/text_encoding.h"
 
@@ -148,6 +150,102 @@ TEST_F(TextPaneTest, MissingFilesAndUnknownKindsAreRefused) {
   EXPECT_FALSE(view.OpenDocumentFile(other, 99));
   EXPECT_EQ(messages.boxes.size(), 2);
   EXPECT_TRUE(doc.path().isEmpty());
+}
+
+// A translation document of |records| sentences, each "One." and "하나.",
+// written record by record as a document file holds them.
+void WriteTranDocRecords(const QString& path, int records) {
+  TranDocFile* file = NewTranDocFile();
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(1, TranDocCreate(file, QFile::encodeName(path).constData()));
+  ASSERT_TRUE(TranDocWriteTranSettings(file, "", 0) &&
+              TranDocWriteDictSettings(file, "", 0) &&
+              TranDocWriteChunkIndex(file, "", 0) && TranDocWriteChunkText(file, "", 0));
+  const std::string korean = text_encoding::Cp949("하나.");
+  for (int i = 0; i < records; ++i) {
+    ASSERT_TRUE(TranDocWriteSentence(file, 0, "One.", korean.c_str(), SentenceInfo(),
+                                     nullptr, 0, nullptr, 0));
+  }
+  TranDocSetHeaderInfo(file, 0, kNoChunk, kNoChunk);
+  ASSERT_TRUE(TranDocRewriteHeader(file));
+  DeleteTranDocFile(file);
+}
+
+// |path|'s header made to count |records| sentences, whatever it holds.
+void SetTranDocRecordCount(const QString& path, uint16_t records) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  QByteArray bytes = file.read(192);
+  ASSERT_EQ(bytes.size(), 192);
+  TranDocHeader header;
+  DecodeTranDocHeader(reinterpret_cast<const uint8_t*>(bytes.constData()), &header);
+  header.recordCount = records;
+  EncodeTranDocHeader(header, reinterpret_cast<uint8_t*>(bytes.data()));
+  ASSERT_TRUE(file.seek(0));
+  ASSERT_EQ(file.write(bytes), 192);
+}
+
+// A translation document that cannot be read whole (more sentences than a
+// document holds, a header that counts records the file lacks, a file cut
+// short) is named as damaged, never as the engine's failure, and the
+// document that was open stays, with its name and its changes.
+TEST_F(TextPaneTest, ADamagedTranslationDocumentIsNamedAndTheOpenOneStays) {
+  const QString sound = dir.filePath(QStringLiteral("sound.edp"));
+  WriteTranDocRecords(sound, 3);
+  const struct {
+    const char* name;
+    std::function<void(const QString&)> make;
+  } cases[] = {
+      {"12000.edp", [](const QString& path) { WriteTranDocRecords(path, 12000); }},
+      {"65535.edp", [](const QString& path) { WriteTranDocRecords(path, 65535); }},
+      {"counts-65535.edp",
+       [&](const QString& path) {
+         QFile::copy(sound, path);
+         SetTranDocRecordCount(path, 65535);
+       }},
+      {"counts-12000.edp",
+       [&](const QString& path) {
+         QFile::copy(sound, path);
+         SetTranDocRecordCount(path, 12000);
+       }},
+      {"cut.edp",
+       [&](const QString& path) {
+         QFile::copy(sound, path);
+         QFile file(path);
+         file.resize(file.size() - 5);
+       }},
+  };
+  const QString text = dir.filePath(QStringLiteral("open.txt"));
+  WriteFile(text, "The cat sleeps.\n");
+  CVellDoc doc;
+  CVellView view(doc);
+  ASSERT_TRUE(view.OpenDocumentFile(text, kFileKindByExtension));
+  view.text_pane()->LoadBilingual("--\nA changed line.\n\n", 1, 0);
+  doc.SetModified(true);
+  const std::vector<std::string> open = Document(*view.text_pane());
+  ASSERT_EQ(open.size(), 2u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QString::fromUtf8(c.name));
+    c.make(path);
+    messages.boxes.clear();
+    EXPECT_FALSE(view.OpenDocumentFile(path, kFileKindByExtension));
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].contains(QDir::toNativeSeparators(path)))
+        << messages.boxes[0].toStdString();
+    EXPECT_TRUE(messages.boxes[0].contains(QString::fromUtf8("손상")))
+        << messages.boxes[0].toStdString();
+    EXPECT_FALSE(messages.boxes[0].contains(QString::fromUtf8("번역 엔진")));
+    EXPECT_EQ(Document(*view.text_pane()), open);
+    EXPECT_EQ(doc.path(), dir.filePath(QStringLiteral("open.edp")));
+    EXPECT_TRUE(doc.modified());
+  }
+  // The sound file opens.
+  messages.boxes.clear();
+  ASSERT_TRUE(view.OpenDocumentFile(sound, kFileKindByExtension));
+  EXPECT_EQ(Document(*view.text_pane()),
+            (std::vector<std::string>{"One.|하나.", "One.|하나.", "One.|하나."}));
+  EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join('\n').toStdString();
 }
 
 class RunningView : public CVellView {

@@ -368,10 +368,14 @@ void CSurfCmd::BlankFramesOf(const QString& url, const QString& output) {
   std::string blanked = BlankForbiddenFrames(url.toStdString(), page);
   // A page from the network is shown from a local file: its policy keeps
   // what its scripts load off the user's files too.  Its frames that
-  // TranslateFrames points at their local translations stay allowed.
-  if (LinksReachOf(url.toStdString()) == Reach::kRemotePage) {
+  // TranslateFrames points at their translations in the cache folder stay
+  // allowed, and only that folder.
+  if (FromTheWeb(LinksReachOf(url.toStdString()))) {
     const bool local_frames = !FramesToFollow(url.toStdString(), blanked).empty();
-    blanked = AddLocalCopyPolicy(blanked, local_frames);
+    // The folder as the browser reads the frames' addresses: absolute, with
+    // no "." or ".." left.
+    const QString folder = QDir::cleanPath(QDir(CacheDir()).absolutePath());
+    blanked = AddLocalCopyPolicy(blanked, local_frames ? Local(folder) : std::string());
   }
   if (blanked != page) ReplacePage(output, blanked);
 }

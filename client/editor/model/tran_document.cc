@@ -203,3 +203,10 @@ int LoadTranDocument(const char* path, TextStore* store, MarkedSpanList* spans,
   if (settings) *settings = std::move(read_settings);
   return static_cast<int>(read);
 }
+
+int CheckTranDocument(const char* path, uint16_t flags) {
+  auto store = std::make_unique<TextStore>(flags);
+  auto spans = std::make_unique<MarkedSpanList>(store.get(), flags);
+  store->AttachSpanList(spans.get());
+  return LoadTranDocument(path, store.get(), spans.get(), 0, nullptr, nullptr);
+}

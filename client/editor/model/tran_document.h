@@ -42,4 +42,11 @@ int SaveTranDocument(const char* path, TextStore* store, MarkedSpanList* spans,
 int LoadTranDocument(const char* path, TextStore* store, MarkedSpanList* spans,
                      uint32_t at, uint8_t* mode, TranDocSettings* settings);
 
+// Reads the whole document at |path| as LoadTranDocument would into an empty
+// store made with |flags|, and keeps nothing: the number of sentences it
+// holds, or the status its loading would fail with (the page markup's blocks
+// aside, which only a work file takes).  A program checks a document this
+// way before it lets go of the one that is open.
+int CheckTranDocument(const char* path, uint16_t flags);
+
 #endif  // VELL_CLIENT_EDITOR_MODEL_TRAN_DOCUMENT_H_

@@ -1458,17 +1458,20 @@ void NEdit::ReplaceAroundCaret(const QInputMethodEvent* event) {
   const uint32_t caretCell = (caret.column + 1u) / 2u;
   CellString line;
   if (model_->store.GetSentenceCells(caret.sentence, &line, caret.side) < 0) return;
-  const int from =
-      static_cast<int>(
-          SideTextBefore(caret.sentence, caret.side, caretCell - 1, nullptr).size()) +
-      event->replacementStart();
-  const int to = from + event->replacementLength();
+  // The input method's numbers may be anything: the stretch is reckoned in
+  // 64 bits and must lie within the side's text.
+  QString whole;
+  const int64_t before =
+      SideTextBefore(caret.sentence, caret.side, caretCell - 1, &whole).size();
+  const int64_t from = before + event->replacementStart();
+  const int64_t to = from + event->replacementLength();
+  if (from < 0 || to > static_cast<int64_t>(whole.size())) return;
   uint32_t first = 0;
   uint32_t last = 0;
-  int offset = 0;
+  int64_t offset = 0;
   for (uint32_t p = 1; p <= line.Length(); ++p) {
     if (offset == from) first = p;
-    offset += static_cast<int>(CellText(line.CellAt(p)).size());
+    offset += CellText(line.CellAt(p)).size();
     if (offset == to && first != 0) last = p;
   }
   if (first == 0 || last < first) return;

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& src : ExtractLinksFromText(blanked, page_links::kFrames))
     Check(src == kBlankFrame || MayFetch(ResolveLink(page_url, src), reach));
   Check(BlankForbiddenFrames(page_url, blanked) == blanked);
-  if (reach == Reach::kRemotePage) {
+  if (FromTheWeb(reach)) {
     std::string sealed = SealPageResources(page_url, page);
     Check(!NamesForbiddenSource(sealed));
     Check(SealPageResources(page_url, sealed) == sealed);

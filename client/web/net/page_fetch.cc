@@ -6,6 +6,8 @@
 #include <QAuthenticator>
 #include <QEventLoop>
 #include <QFile>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -62,6 +64,54 @@ FetchResult CopyLocalFile(const QUrl& url, const QString& file, qint64 max_bytes
   return result;
 }
 
+// The place of |host| (a name or an address): an address by its value; a
+// name resolved, within |timeout_ms|, and its place kept for the links of its
+// pages (client/web/link_reach.h).  A name on this machine or a private
+// network by any of its addresses is there; one that does not resolve keeps
+// what is known of it.
+HostPlace ResolvedPlace(const QString& host, int timeout_ms) {
+  const std::string written = host.toStdString();
+  QHostAddress literal;
+  if (PlaceOfAddress(written) != HostPlace::kPublic || literal.setAddress(host))
+    return PlaceOfHost(written);
+  QEventLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QList<QHostAddress> addresses;
+  bool answered = false;
+  const int id = QHostInfo::lookupHost(host, &loop, [&](const QHostInfo& info) {
+    addresses = info.addresses();
+    answered = true;
+    loop.quit();
+  });
+  timer.start(timeout_ms);
+  if (!answered) loop.exec();
+  if (!answered) QHostInfo::abortHostLookup(id);
+  if (addresses.isEmpty()) return PlaceOfHost(written);
+  HostPlace place = HostPlace::kPublic;
+  for (const QHostAddress& address : addresses) {
+    const HostPlace one = PlaceOfAddress(address.toString().toStdString());
+    if (one == HostPlace::kLoopback) place = one;
+    if (one == HostPlace::kPrivate && place == HostPlace::kPublic) place = one;
+  }
+  RecordHostPlace(written, place);
+  return PlaceOfHost(written);
+}
+
+// Whether a redirect from |from| to |to| may be followed: over http or https,
+// never from https down to http, and never from a host out on the network
+// (or from a page that only the network may be reached from) to this machine
+// or a private network.
+bool MayRedirect(const QUrl& from, const QUrl& to, Reach reach, int timeout_ms) {
+  const QString scheme = to.scheme().toLower();
+  if ((scheme != "http" && scheme != "https") || to.host().isEmpty()) return false;
+  if (from.scheme().toLower() == "https" && scheme != "https") return false;
+  const bool from_network = reach == Reach::kNetworkPage ||
+                            ResolvedPlace(from.host(), timeout_ms) == HostPlace::kPublic;
+  return !from_network || ResolvedPlace(to.host(), timeout_ms) == HostPlace::kPublic;
+}
+
 }  // namespace
 
 FetchResult FetchPage(const QString& address, const QString& file,
@@ -70,13 +120,20 @@ FetchResult FetchPage(const QString& address, const QString& file,
   QUrl url(address);
   QString scheme = url.scheme().toLower();
   if (scheme == "file") {
-    if (reach == Reach::kRemotePage || !url.host().isEmpty() || url.path().isEmpty()) {
+    if (FromTheWeb(reach) || !url.host().isEmpty() || url.path().isEmpty()) {
       result.status = FetchStatus::kBadUrl;
       return result;
     }
     return CopyLocalFile(url, file, limits.max_bytes, reach);
   }
   if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty()) {
+    result.status = FetchStatus::kBadUrl;
+    return result;
+  }
+  // A page of the network leads on to the network only, also by a name
+  // that leads back to this machine.
+  if (ResolvedPlace(url.host(), limits.timeout_ms) != HostPlace::kPublic &&
+      reach == Reach::kNetworkPage) {
     result.status = FetchStatus::kBadUrl;
     return result;
   }
@@ -91,9 +148,22 @@ FetchResult FetchPage(const QString& address, const QString& file,
   QNetworkRequest request(url);
   request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(kFetchAgent));
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                       QNetworkRequest::NoLessSafeRedirectPolicy);
+                       QNetworkRequest::UserVerifiedRedirectPolicy);
   request.setMaximumRedirectsAllowed(limits.max_redirects);
   QNetworkReply* reply = manager.get(request);
+  // Each redirect is looked at before it is followed.
+  QUrl current = url;
+  bool redirect_refused = false;
+  QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& to) {
+    const QUrl target = current.resolved(to);
+    if (!MayRedirect(current, target, reach, limits.timeout_ms)) {
+      redirect_refused = true;
+      reply->abort();
+      return;
+    }
+    current = target;
+    emit reply->redirectAllowed();
+  });
 
   QEventLoop loop;
   QTimer timer;
@@ -171,7 +241,7 @@ FetchResult FetchPage(const QString& address, const QString& file,
     result.status = FetchStatus::kTooLarge;
   } else if (write_failed) {
     result.status = FetchStatus::kFileError;
-  } else if (error == QNetworkReply::TooManyRedirectsError ||
+  } else if (redirect_refused || error == QNetworkReply::TooManyRedirectsError ||
              error == QNetworkReply::InsecureRedirectError) {
     result.status = FetchStatus::kRedirects;
   } else if (result.http_status >= 300 ||

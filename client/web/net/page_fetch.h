@@ -5,7 +5,9 @@
 // (platform/named_file.h: a regular file only, never waiting on a pipe or a
 // device, within the size cap).  Bounded: a time-out for the whole fetch, a
 // cap on the page's size, and at most the allowed redirects, never from
-// HTTPS down to HTTP.  The fetch runs on a local event loop, so the program
+// HTTPS down to HTTP, and never from a host out on the network to this
+// machine or a private network (by its address, or by a name that resolves
+// there; client/web/link_reach.h).  The fetch runs on a local event loop, so the program
 // stays responsive; a fetch whose loop the program's quitting ends is a
 // failure, never a page.
 //
@@ -34,7 +36,8 @@ enum class FetchStatus {
   kHttpError,     // the server answered with a status other than 2xx
   kTimeout,       // no whole answer within the time-out
   kTooLarge,      // the page is larger than the cap
-  kRedirects,     // more redirects than allowed, or one to a less safe scheme
+  kRedirects,     // more redirects than allowed, one to a less safe scheme, or
+                  // one from the network to this machine or a private network
   kNetworkError,  // no connection, refused, TLS failure ...
   kFileError,     // the local file could not be read or written
   kIncomplete,    // the fetch was ended before the whole page came
@@ -62,7 +65,8 @@ inline constexpr char kFetchAgent[] = "Quorlin";
 
 // Without |login| a page that wants one fails with its 401.  The time-out
 // does not run while the user answers |login|.  |reach|: who named |url|; a
-// file: address is refused (kBadUrl) for Reach::kRemotePage.
+// file: address is refused (kBadUrl) for a page's reach over the web, and an
+// address on this machine or a private network for Reach::kNetworkPage.
 FetchResult FetchPage(const QString& url, const QString& file, const FetchLimits& limits,
                       const LoginPrompt& login = {}, Reach reach = Reach::kRemotePage);
 

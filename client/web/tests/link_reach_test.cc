@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/tests/test_files.h"
 
@@ -80,9 +83,81 @@ TEST(LinkReach, WhatEachReachMayFetch) {
   }
   EXPECT_EQ(Reach::kLocalPage, LinksReachOf("file:///home/u/a.html"));
   EXPECT_EQ(Reach::kLocalPage, LinksReachOf(" File:/home/u/a.html"));
-  EXPECT_EQ(Reach::kRemotePage, LinksReachOf("http://h/a.html"));
+  EXPECT_EQ(Reach::kNetworkPage, LinksReachOf("http://h/a.html"));
+  EXPECT_EQ(Reach::kRemotePage, LinksReachOf("http://127.0.0.1:8080/a.html"));
+  EXPECT_EQ(Reach::kRemotePage, LinksReachOf("https://192.168.0.1/"));
   EXPECT_EQ(Reach::kRemotePage, LinksReachOf("data:text/html,x"));
   EXPECT_EQ(Reach::kRemotePage, LinksReachOf(""));
+}
+
+// Where a host is, by its address in every form a browser reads, or by what
+// a fetch learnt of its name; and what a page out on the network may lead
+// to: hosts out on the network alone.
+TEST(LinkReach, APageFromTheNetworkLeadsToTheNetworkOnly) {
+  const HostPlace loopback = HostPlace::kLoopback;
+  const HostPlace private_net = HostPlace::kPrivate;
+  const HostPlace network = HostPlace::kPublic;
+  const struct {
+    const char* host;
+    HostPlace place;
+  } places[] = {
+      {"localhost", loopback},
+      {"LocalHost.", loopback},
+      {"a.localhost", loopback},
+      {"127.0.0.1", loopback},
+      {"127.1", loopback},
+      {"2130706433", loopback},
+      {"0x7f.1", loopback},
+      {"0177.0.0.1", loopback},
+      {"0.0.0.0", loopback},
+      {"[::1]", loopback},
+      {"[::]", loopback},
+      {"[::ffff:127.0.0.1]", loopback},
+      {"[::ffff:7f00:1]", loopback},
+      {"10.1.2.3", private_net},
+      {"172.16.0.1", private_net},
+      {"172.31.255.255", private_net},
+      {"192.168.1.1", private_net},
+      {"169.254.169.254", private_net},
+      {"100.64.0.1", private_net},
+      {"224.0.0.1", private_net},
+      {"[fd00::1]", private_net},
+      {"[fe80::1%25eth0]", private_net},
+      {"[::ffff:10.0.0.1]", private_net},
+      {"172.32.0.1", network},
+      {"8.8.8.8", network},
+      {"[2001:db8::1]", network},
+      {"example.com", network},
+      {"cafe", network},
+      {"1.2.3.4.5", network},
+  };
+  for (const auto& p : places) EXPECT_EQ(p.place, PlaceOfHost(p.host)) << p.host;
+
+  const struct {
+    const char* url;
+    bool from_network;
+  } fetches[] = {
+      {"http://example.com/a.html", true}, {"https://8.8.8.8/", true},
+      {"http://127.0.0.1:9/", false},      {"http://localhost/", false},
+      {"https://[::1]/", false},           {"http://10.0.0.1/", false},
+      {"http://2130706433/", false},       {"http://user@192.168.0.1:80/", false},
+      {"file:///etc/passwd", false},
+  };
+  for (const auto& f : fetches) {
+    EXPECT_EQ(f.from_network, MayFetch(f.url, Reach::kNetworkPage)) << f.url;
+    // What this machine's own pages and the user may reach.
+    EXPECT_EQ(f.url[0] == 'h', MayFetch(f.url, Reach::kRemotePage)) << f.url;
+    EXPECT_TRUE(MayFetch(f.url, Reach::kUser)) << f.url;
+  }
+
+  // A name that a fetch found on a private network: its pages reach as far
+  // as the user's own address did.
+  EXPECT_EQ(Reach::kNetworkPage, LinksReachOf("http://intranet.test/"));
+  RecordHostPlace("Intranet.test", HostPlace::kPrivate);
+  EXPECT_EQ(HostPlace::kPrivate, PlaceOfHost("intranet.test"));
+  EXPECT_EQ(Reach::kRemotePage, LinksReachOf("http://intranet.test/a.html"));
+  EXPECT_FALSE(MayFetch("http://intranet.test/", Reach::kNetworkPage));
+  RecordHostPlace("intranet.test", HostPlace::kPublic);
 }
 
 // Hostile frame sources: a page from the network leads to no local file,
@@ -112,6 +187,11 @@ TEST(LinkReach, HostileFrameSources) {
       {"right.html#top", "http://h/dir/right.html#top",
        "file:///home/u/site/right.html#top"},
       {"https://other/x.html", "https://other/x.html", "https://other/x.html"},
+      // This machine and a private network, which a page of the network
+      // does not lead to.
+      {"http://127.0.0.1:8080/admin", "", "http://127.0.0.1:8080/admin"},
+      {"http://localhost/x", "", "http://localhost/x"},
+      {"//192.168.1.1/", "", ""},
   };
   for (const auto& c : cases) {
     std::string page = std::string("<frameset><frame src=\"") + c.src + "\"></frameset>";
@@ -285,7 +365,7 @@ TEST(LinkReach, ARemotePageLoadsNothingButTheWeb) {
 // comment say, does not move it.
 TEST(LocalCopyPolicy, StandsFirstInThePage) {
   const std::string meta = "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
-                           LocalCopyPolicy(false) + "\">\n";
+                           LocalCopyPolicy("") + "\">\n";
   const struct {
     std::string page;
     std::string want;
@@ -299,19 +379,44 @@ TEST(LocalCopyPolicy, StandsFirstInThePage) {
       {"<!DOCTYPE html", meta + "<!DOCTYPE html"},
       {"", meta},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.want, AddLocalCopyPolicy(c.page, false)) << c.page;
+  for (const auto& c : cases) EXPECT_EQ(c.want, AddLocalCopyPolicy(c.page, "")) << c.page;
 }
 
 // Frames load from local files only where the page's own frames are its
-// translated copies; nothing else of the page ever does.
-TEST(LocalCopyPolicy, LocalFilesOnlyForTheTranslatedFrames) {
-  for (bool local_frames : {false, true}) {
-    const std::string policy = LocalCopyPolicy(local_frames);
+// translated copies, and then only from the cache folder that holds them: the
+// policy names that folder, never the whole file: scheme, and nothing else of
+// the page loads a local file.  Bytes of the folder's name that would end the
+// source or the attribute are escaped; a folder that is not absolute allows
+// no local frame.
+TEST(LocalCopyPolicy, LocalFramesOnlyFromTheCacheFolder) {
+  const struct {
+    std::string folder;
+    const char* frames;  // the local source of frame-src; empty for none
+  } cases[] = {
+      {"", ""},
+      {"cache", ""},
+      {"/home/ann/.cache/Orvane/Orvane EK",
+       "file://*/home/ann/.cache/Orvane/Orvane%20EK/"},
+      {"/tmp/c;x,\"y'/", "file://*/tmp/c%3Bx%2C%22y%27/"},
+      {"/home/\xED\x95\x9C", "file://*/home/%ED%95%9C/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string policy = LocalCopyPolicy(c.folder);
     const size_t frames = policy.find("frame-src");
     ASSERT_NE(std::string::npos, frames);
     EXPECT_EQ(std::string::npos, policy.substr(0, frames).find("file:"));
-    EXPECT_EQ(local_frames, policy.find("file:", frames) != std::string::npos);
     EXPECT_NE(std::string::npos, policy.find("default-src http: https:"));
+    // The sources of frame-src, one by one.
+    std::vector<std::string> sources;
+    std::string rest = policy.substr(frames + std::strlen("frame-src"));
+    for (size_t at = 0; at < rest.size();) {
+      const size_t end = std::min(rest.find(' ', at), rest.size());
+      if (end > at) sources.push_back(rest.substr(at, end - at));
+      at = end + 1;
+    }
+    std::vector<std::string> want = {"http:", "https:"};
+    if (*c.frames) want.push_back(c.frames);
+    EXPECT_EQ(want, sources) << policy;
   }
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "client/web/tests/page_fixture.h"
 #include "platform/tests/test_files.h"
@@ -247,6 +249,44 @@ TEST_F(PageWriterTest, ProgressRisesToTheEnd) {
   EXPECT_LT(seen.front(), 10);
   EXPECT_GT(seen.back(), 90);
   EXPECT_LE(seen.back(), 100);
+}
+
+// A page whose one attribute runs to megabytes releases no segment while it
+// is read: the progress call-back is called all the same, at least every
+// kQuietChunks chunks, so that the program answers and the user can stop the
+// run there; the page after it is then never read.
+TEST_F(PageWriterTest, AHugeAttributeStillReportsProgressAndStops) {
+  constexpr size_t kAttribute = 2u << 20;
+  const std::string page = "<html><body><p>Before it.</p><img alt=\"" +
+                           std::string(kAttribute, 'x') +
+                           "\"><p>After it.</p><p>The end.</p></body></html>";
+  constexpr size_t kQuietBytes = page_writer::kQuietChunks * page_writer::kChunkBytes;
+  {
+    FakeTranslator translator;
+    std::vector<int32_t> seen;
+    Translate(page, kBodyAndFormatting, nullptr, Record, &seen);
+    EXPECT_EQ(1, status_);
+    EXPECT_GE(seen.size(), kAttribute / kQuietBytes);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ((std::vector<std::string>{"Before it.", "After it.", "The end."}),
+              translator.sentences);
+  }
+  // Stopped at the second call, inside the attribute.
+  FakeTranslator translator;
+  struct Stop {
+    int calls = 0;
+  } stop;
+  const std::string result = Translate(
+      page, kBodyAndFormatting, nullptr,
+      [](int32_t, void* data) -> int32_t {
+        return ++static_cast<Stop*>(data)->calls >= 2;
+      },
+      &stop);
+  EXPECT_EQ(1, status_);
+  EXPECT_EQ(2, stop.calls);
+  EXPECT_LE(translator.sentences.size(), 1u);
+  EXPECT_NE(std::string::npos, result.find(page_writer::kStopLineUtf8));
+  EXPECT_EQ(std::string::npos, result.find("After it."));
 }
 
 TEST_F(PageWriterTest, FailedSentenceStaysInEnglishWithoutGroupMarks) {

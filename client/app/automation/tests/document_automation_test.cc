@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <cstring>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "client/app/automation/page_hooks.h"
+#include "client/core/app_settings.h"
+#include "client/core/settings_store.h"
 #include "client/core/tests/fake_translation_server.h"
 #include "client/core/transrv.h"
 #include "client/web/page_writer.h"
@@ -34,7 +37,12 @@ class FakeHost : public AutomationHost {
   bool HasTextPane() const override { return pane; }
   void ClearSentenceMark() override { ++marks_cleared; }
   void SetDictionaryRequest(const QByteArray& word) override { dictionary = word; }
-  int32_t CancelWaitCount() const override { return 2; }
+  int32_t CancelWaitCount() const override { return wait_count; }
+  // Quitting from the |quit_after|th question on (never when negative).
+  bool Quitting() const override {
+    ++quit_asks;
+    return quit_after >= 0 && quit_asks > quit_after;
+  }
   bool AddOriginal() const override { return false; }
   uint32_t BilingualColour() const override { return 0x0000FF; }
 
@@ -69,6 +77,9 @@ class FakeHost : public AutomationHost {
   void RemoveReturnItem() override { return_item.clear(); }
   bool CanTranslate() const override { return can_translate; }
 
+  int32_t wait_count = 2;
+  int quit_after = -1;
+  mutable int quit_asks = 0;
   bool visible = false;
   bool view = true;
   bool pane = false;
@@ -135,6 +146,68 @@ TEST_F(DocumentAutomationTest, ConversationOpensOnceAndClosesAgain) {
   EXPECT_EQ(1, host_.dialogs_closed);
   EXPECT_FALSE(doc_.is_open());
   EXPECT_EQ(kOk, doc_.TranOpen(0, 8, ""));
+}
+
+// SYSTEM/CancelWaitCnt as a person may write it, at the edges of int and past
+// them: TranClose never waits more than kMaxCancelWaitCount rounds.
+TEST_F(DocumentAutomationTest, TheCancelWaitSettingIsHeldToItsRange) {
+  test_files::ScratchFolder folder("automation");
+  const struct {
+    const char* line;
+    int32_t want;
+  } cases[] = {
+      {"", kDefaultCancelWaitCount},
+      {"CancelWaitCnt=2147483647", kMaxCancelWaitCount},
+      {"CancelWaitCnt=-2147483648", 0},
+      {"CancelWaitCnt=99999999999", kDefaultCancelWaitCount},
+      {"CancelWaitCnt=1001", kMaxCancelWaitCount},
+      {"CancelWaitCnt=1000", 1000},
+      {"CancelWaitCnt=0", 0},
+      {"CancelWaitCnt=25", 25},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    // A file of its own for each: the settings files are cached by name.
+    const std::string ini = folder.Path("vorn" + std::to_string(++n) + ".ini");
+    test_files::WriteFile(ini, std::string("[SYSTEM]\n") + c.line + "\n");
+    SettingsStore store(QString::fromStdString(ini), QString());
+    SetAppSettingsStore(&store);
+    EXPECT_EQ(c.want, ReadCancelWaitCount());
+    SetAppSettingsStore(nullptr);
+  }
+}
+
+// A host that answers any count waits at most the cap; a quit ends the wait
+// at its next round, and the conversation is closed either way.
+TEST_F(DocumentAutomationTest, TranCloseWaitsBoundedAndAQuitEndsTheWait) {
+  // The host is asked before each round: the rounds that ran, and one more
+  // question when a quit ended them.
+  const struct {
+    const char* name;
+    int32_t count;
+    int quit_after;
+    int asks;
+  } cases[] = {
+      {"a count past the cap", INT32_MAX, -1, kMaxCancelWaitCount},
+      {"a negative count", INT32_MIN, -1, 0},
+      {"a quit during the wait", INT32_MAX, 3, 4},
+      {"a quit before it", 10, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_.wait_count = c.count;
+    host_.quit_after = c.quit_after;
+    host_.quit_asks = 0;
+    ASSERT_EQ(kOk, doc_.TranOpen(0, 7, "caption"));
+    QElapsedTimer timer;
+    timer.start();
+    doc_.TranClose();
+    EXPECT_FALSE(doc_.is_open());
+    EXPECT_EQ(c.asks, host_.quit_asks);
+    // A thousand rounds of 1 ms; generous for the sanitizer builds.
+    EXPECT_LT(timer.elapsed(), 20000);
+  }
 }
 
 TEST_F(DocumentAutomationTest, DocumentMethodsAnswerWithoutAnEditPane) {
@@ -246,8 +319,66 @@ TEST_F(DocumentAutomationTest, PageStopEndsTheRunningPage) {
                 QByteArray::fromStdString(folder.Path("out.html")), "", 5, 1, 0, view);
   ASSERT_TRUE(completed.wait(5000));
   EXPECT_EQ(3, sentences);
+  // Told that it stopped, not that it was written.
+  EXPECT_EQ(page_runner::kStopped, completed.first().at(2).toInt());
   std::string out = test_files::ReadFile(folder.Path("out.html"));
   EXPECT_NE(std::string::npos, out.find(page_writer::kStopLineUtf8));
+  SetPageTranslateHooks({});
+}
+
+// A program stops its own pages only: another's stop leaves the running page
+// and the queue alone; the owner's ends its running page with the stop line
+// and drops its queued one, each told it stopped.
+TEST_F(DocumentAutomationTest, AProgramStopsOnlyItsOwnPages) {
+  test_files::ScratchFolder folder("automation");
+  std::string page;
+  for (int i = 0; i < 20; ++i) page += "<p>Sentence " + std::to_string(i) + " here.</p>";
+  test_files::WriteFile(folder.Path("in.html"), page);
+  PageRunner& pages = doc_.pages();
+  const auto request = [&](const char* caller, int window) {
+    PageRequest r;
+    r.input = QByteArray::fromStdString(folder.Path("in.html"));
+    r.output = QByteArray::fromStdString(
+        folder.Path(std::string(caller) + std::to_string(window) + ".html"));
+    r.flags = 5;
+    r.window = window;
+    r.caller = QString::fromLatin1(caller);
+    return r;
+  };
+  int sentences = 0;
+  std::vector<bool> stops;
+  SetPageTranslateHooks(EchoHooks([&](const char*) {
+    ++sentences;
+    // B, with nothing of its own, tries to stop A's page at its third
+    // sentence; A stops its second page at the fifth of that page.
+    if (sentences == 3) stops.push_back(pages.Stop(":1.b"));
+    if (sentences == 25) stops.push_back(pages.Stop(":1.a"));
+  }));
+  QSignalSpy completed(&pages, &PageRunner::completed);
+  pages.Enqueue(request(":1.a", 1));
+  pages.Enqueue(request(":1.a", 2));
+  pages.Enqueue(request(":1.a", 3));
+  pages.Enqueue(request(":1.c", 4));
+  for (int i = 0; i < 100 && completed.size() < 4; ++i) completed.wait(100);
+  ASSERT_EQ(4, completed.size());
+  EXPECT_EQ((std::vector<bool>{false, true}), stops);
+  // Page 1 whole; page 3 dropped as page 2 stopped; C's page whole.
+  const std::vector<std::pair<int, int>> want = {
+      {1, 1}, {3, page_runner::kStopped}, {2, page_runner::kStopped}, {4, 1}};
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(want[i].first, completed.at(static_cast<qsizetype>(i)).at(1).toInt()) << i;
+    EXPECT_EQ(want[i].second, completed.at(static_cast<qsizetype>(i)).at(2).toInt()) << i;
+  }
+  EXPECT_EQ(
+      std::string::npos,
+      test_files::ReadFile(folder.Path(":1.a1.html")).find(page_writer::kStopLineUtf8));
+  EXPECT_NE(
+      std::string::npos,
+      test_files::ReadFile(folder.Path(":1.a2.html")).find(page_writer::kStopLineUtf8));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path(":1.a3.html")));
+  EXPECT_EQ(
+      std::string::npos,
+      test_files::ReadFile(folder.Path(":1.c4.html")).find(page_writer::kStopLineUtf8));
   SetPageTranslateHooks({});
 }
 

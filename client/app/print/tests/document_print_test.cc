@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <string>
@@ -195,6 +196,50 @@ TEST_F(DocumentPrintTest, TheSelectionProposesTheFormAndTheRange) {
   EXPECT_EQ(2, chosen.mode);
   EXPECT_EQ(4u, chosen.first);
   EXPECT_EQ(4u, chosen.last);
+}
+
+// A print shows its progress, page by page, and Esc in the progress window
+// stops it: the half PDF file is not left behind.  Printed to the end, the
+// progress reaches every page.
+TEST_F(DocumentPrintTest, APrintShowsItsProgressAndStopsOnEsc) {
+  view_.resize(800, 600);
+  view_.show();
+  CPrintProgressDlg::set_show_after_ms(0);
+  for (bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped" : "to the end");
+    QStringList shown;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* progress = qobject_cast<CPrintProgressDlg*>(window);
+        if (progress == nullptr || !progress->isVisible()) continue;
+        if (shown.isEmpty() || shown.back() != progress->text())
+          shown << progress->text();
+        if (stop && shown.size() == 3) QTest::keyClick(progress, Qt::Key_Escape);
+      }
+    });
+    driver.start(0);
+    const QString path = dir_.filePath(QStringLiteral("progress.pdf"));
+    const int status = PrintDocumentToPdf(pane(), PrintRequest{2, 1, kSentences}, path);
+    driver.stop();
+    ASSERT_GE(shown.size(), 3) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown[0].contains(QString::fromUtf8("0/"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QString::fromUtf8("쪽")));
+    if (stop) {
+      EXPECT_EQ(DocumentPrint::kStopped, status);
+      EXPECT_FALSE(QFile::exists(path));
+      EXPECT_LE(shown.size(), 4);
+    } else {
+      EXPECT_EQ(0, status);
+      ASSERT_TRUE(QFile::exists(path));
+      const int pages = Pages(path);
+      EXPECT_GT(pages, 3);
+      EXPECT_TRUE(shown.back().contains(QStringLiteral("%1/%1").arg(pages)))
+          << shown.back().toStdString();
+    }
+    EXPECT_TRUE(messages_.boxes.isEmpty());
+  }
+  CPrintProgressDlg::set_show_after_ms(400);
 }
 
 // The preview command: the options dialog, then the preview's pages.  A

@@ -268,6 +268,82 @@ TEST_F(WebBusTest, AScriptOfATranslatedPageLoadsNoLocalFile) {
   browser.Close();
 }
 
+// A frameset from the network: its translation names the cache folder in
+// its policy, never the whole file: scheme; shown in the browser, a frame
+// from the cache folder loads and a frame of the user's other files, which
+// a script of the page adds, is refused.
+TEST_F(WebBusTest, AFramedPageLoadsFramesFromTheCacheFolderAlone) {
+  if (!QFile::exists(kChromium)) GTEST_SKIP() << "no " << kChromium;
+  server_.Set(
+      "/framed.html",
+      {200, "text/html",
+       "<html><head><title>Framed</title></head><frameset cols=\"50%,50%\">"
+       "<frame src=\"second.html\"><frame src=\"index.html\"></frameset></html>"});
+  ASSERT_EQ(0, surf_->TranCurrentPage(server_.Url("/framed.html"), false));
+  PageResult framed = surf_->FetchAndTranslatePage(server_.Url("/framed.html"), true);
+  ASSERT_TRUE(framed.cache_hit);
+  const QString page = ReadText(framed.output);
+  const QString cache = QUrl::fromLocalFile(Work() + "/page-cache/").toEncoded();
+  const QRegularExpression frame_src("frame-src ([^;\"]*)");
+  const QRegularExpressionMatch sources = frame_src.match(page);
+  ASSERT_TRUE(sources.hasMatch()) << page.left(300).toStdString();
+  EXPECT_EQ(QStringList({"http:", "https:", "file://*" + cache.mid(7)}),
+            sources.captured(1).split(' ', Qt::SkipEmptyParts));
+  std::vector<std::string> frames;
+  ASSERT_EQ(2, ExtractPageLinks(QFile::encodeName(framed.output).toStdString(),
+                                page_links::kFrames, &frames));
+  const QString frame = QString::fromStdString(frames[0]);
+  ASSERT_TRUE(frame.startsWith(cache)) << frame.toStdString();
+  EXPECT_TRUE(HasHangul(ReadText(QUrl(frame).toLocalFile())));
+  const QString secret = Work() + "/secret-frame.html";
+  {
+    QFile file(secret);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<p>The secret garden is closed.</p>");
+  }
+
+  ChromiumOptions options;
+  options.profile_dir = Work() + "/chromium-frame-profile";
+  options.headless = true;
+  options.extra_args = {"--no-sandbox", "--window-size=600,400"};
+  options.load_ms = 30000;
+  ChromiumLink browser(options);
+  ASSERT_TRUE(browser.Start()) << browser.last_error().toStdString();
+  ASSERT_TRUE(browser.OpenUrl(QUrl::fromLocalFile(framed.output).toString(), false));
+  const struct {
+    const char* what;
+    QString url;
+    const char* want;
+  } cases[] = {
+      {"the translated frame in the cache", frame, "loaded"},
+      {"a file of the user's", QUrl::fromLocalFile(secret).toString(), "refused"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A frame added as a script of the page would add it: the policy's
+    // refusal is an event of the page.
+    const QString script =
+        QStringLiteral(
+            "(function() { document.title = 'waiting';"
+            "document.addEventListener('securitypolicyviolation',"
+            "  function() { document.title = 'refused'; });"
+            "var f = document.createElement('iframe');"
+            "f.onload = function() { setTimeout(function() {"
+            "  if (document.title == 'waiting') document.title = 'loaded'; }, 500); };"
+            "f.src = '%1'; document.documentElement.appendChild(f); })()")
+            .arg(c.url);
+    ASSERT_TRUE(browser.RunScript(script, false)) << browser.last_error().toStdString();
+    BrowserPage shown;
+    for (int wait = 0; wait < 50; ++wait) {
+      ASSERT_TRUE(browser.CurrentPage(&shown));
+      if (shown.title == "loaded" || shown.title == "refused") break;
+      QThread::msleep(100);
+    }
+    EXPECT_EQ(c.want, shown.title.toStdString());
+  }
+  browser.Close();
+}
+
 TEST_F(WebBusTest, APageBehindALoginComesBackInKorean) {
   HttpAnswer staff{200, "text/html", "<p>The library opens at nine.</p>"};
   staff.basic_login = "ann:s3cret";

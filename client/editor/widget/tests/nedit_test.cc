@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -631,6 +633,32 @@ TEST_F(NEditTest, InputMethodReplacesTheTextItNames) {
   QCoreApplication::sendEvent(&edit, &replace);
   EXPECT_EQ(Document(edit)[0], "ab韓|");
   EXPECT_EQ(edit.CaretPosition().column, 2 * 3 + 1);
+}
+
+// Replacement stretches that no sentence has, at the edges of int: nothing
+// of the sentence is taken back (and nothing overflows on the way), the
+// committed text still goes in, and the editor goes on.
+TEST_F(NEditTest, InputMethodStretchesOutOfTheSentenceAreIgnored) {
+  const struct {
+    int start;
+    int length;
+  } cases[] = {
+      {0, INT_MAX},  {INT_MAX, 1}, {INT_MAX, INT_MAX},
+      {-3, INT_MAX}, {INT_MIN, 1}, {INT_MIN, INT_MAX},
+      {-4, 1},       {1, 1},       {-1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + ", " + std::to_string(c.length));
+    edit.ResetDocument(0);
+    Type("ab");
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("한"));
+    QCoreApplication::sendEvent(&edit, &commit);
+    QInputMethodEvent replace;
+    replace.setCommitString(QString::fromUtf8("韓"), c.start, c.length);
+    QCoreApplication::sendEvent(&edit, &replace);
+    EXPECT_EQ(Document(edit)[0], "ab한韓|");
+  }
 }
 
 // Typing is one edit of its sentence: it can be undone, also after the

@@ -89,6 +89,71 @@ TEST_F(PageFetchTest, FollowsOneRedirect) {
   EXPECT_EQ("<p>Hello.</p>", Read(out));
 }
 
+// A page out on the network leads on to the network only.  The test server,
+// reached as "localhost", stands for a server out on the network (that
+// name's place set through OverrideHostPlace); the local service answers at
+// 127.0.0.1, on another port.  A redirect of the network's page to the local
+// service, by any form of its address, is refused, and so is a fetch that a
+// page of the network names there; once the user opened the loopback
+// server's page itself, its redirect to this machine is followed.
+TEST_F(PageFetchTest, APageFromTheNetworkNeverLeadsToThisMachine) {
+  LoopbackHttpServer local;
+  ASSERT_TRUE(local.listening());
+  local.Set("/secret", {200, "text/html", "<p>The local service.</p>"});
+  const QByteArray local_url = local.Url("/secret");
+  const QByteArray local_by_number =
+      QByteArray(local_url).replace("127.0.0.1", "2130706433");
+  const auto network = [this](const char* path) {
+    return server_.Url(path).replace("127.0.0.1", "localhost");
+  };
+  server_.Set("/to-local", {302, "text/html", "", local_url});
+  server_.Set("/to-local-number", {302, "text/html", "", local_by_number});
+  server_.Set("/to-page", {302, "text/html", "", network("/page.html")});
+  const struct {
+    const char* name;
+    bool network;  // the test server stands for one out on the network
+    QByteArray url;
+    Reach reach;
+    FetchStatus status;
+  } cases[] = {
+      {"a redirect from the network to this machine", true, network("/to-local"),
+       Reach::kUser, FetchStatus::kRedirects},
+      {"a redirect from the network to this machine by number", true,
+       network("/to-local-number"), Reach::kUser, FetchStatus::kRedirects},
+      {"a frame of a network page on this machine", true, local_url, Reach::kNetworkPage,
+       FetchStatus::kBadUrl},
+      {"a redirect within the network", true, network("/to-page"), Reach::kUser,
+       FetchStatus::kOk},
+      {"the local service the user names", true, local_url, Reach::kUser,
+       FetchStatus::kOk},
+      {"a redirect from a loopback page the user opened", false, network("/to-local"),
+       Reach::kUser, FetchStatus::kOk},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.network) OverrideHostPlace("localhost", HostPlace::kPublic);
+    const std::string out = folder_.Path("place.html");
+    FetchResult r = FetchPage(c.url, QString::fromStdString(out), {}, {}, c.reach);
+    ClearHostPlaceOverrides();
+    EXPECT_EQ(c.status, r.status) << r.error.toStdString();
+    EXPECT_EQ(c.status == FetchStatus::kOk, QFile::exists(QString::fromStdString(out)));
+    QFile::remove(QString::fromStdString(out));
+  }
+  // The frames of a page out on the network: those on this machine or a
+  // private network are not followed.
+  OverrideHostPlace("localhost", HostPlace::kPublic);
+  const std::string page_url = network("/frames.html").toStdString();
+  EXPECT_EQ(Reach::kNetworkPage, LinksReachOf(page_url));
+  const std::string frames = "<frameset><frame src=\"" + local_url.toStdString() +
+                             "\"><frame src=\"page.html\">"
+                             "<frame src=\"http://192.168.1.1/\"></frameset>";
+  const std::vector<FrameLink> followed = FramesToFollow(page_url, frames);
+  ASSERT_EQ(1u, followed.size());
+  EXPECT_EQ("page.html", followed[0].written);
+  ClearHostPlaceOverrides();
+  EXPECT_EQ(3u, FramesToFollow(page_url, frames).size());
+}
+
 TEST_F(PageFetchTest, LocalFilesAndAddressesThatAreNoPages) {
   test_files::WriteFile(folder_.Path("local.html"), "<p>Local.</p>");
   std::string out = folder_.Path("out.html");
