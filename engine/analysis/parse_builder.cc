@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/analysis/built_tree.h"
+#include "engine/analysis/coordination.h"
 #include "engine/analysis/parse_forest.h"
 #include "engine/analysis/semantic_hierarchy.h"
 #include "engine/analysis/serialized_parse.h"
@@ -1479,6 +1480,7 @@ Status EvaluateTree(Builder* b, const ParseForest& f) {
   if (st < 0) return st;
   st = InitialWordBits(*b, t);
   if (st < 0) return st;
+  RegroupCoordinators(t, b->readings);
   ApplyRuleFeatures(*b, f, t);
   TakeSentenceType(b, f);
   t->header = SerializedTreeHeader{};
