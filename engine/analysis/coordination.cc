@@ -1,10 +1,16 @@
 #include "engine/analysis/coordination.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 namespace ic = internal_category;
+
+constexpr uint8_t kAdverbialClause = 7;
+constexpr uint8_t kObjectClause = 5;
+constexpr uint8_t kPrepositional = 10;
+constexpr uint8_t kPurpose = 32;
 
 bool IsConjunct(uint8_t c) { return (c >= 1 && c <= 3) || c == ic::kCoordination; }
 
@@ -91,6 +97,65 @@ int32_t CoordinatorOpening(const BuiltTree& t, const Reading* readings, int32_t 
   return -1;
 }
 
+// Whether node |n| carries a word whose entry's category is "slh".
+bool CarriesSlash(const BuiltTree& t, int32_t n) {
+  const SerializedNode& node = t.nodes[n];
+  for (int w = node.word; node.word_count > 0 && w < node.word + node.word_count; ++w)
+    if (std::strcmp(t.word_category[w], "slh") == 0) return true;
+  return false;
+}
+
+int32_t Weight(const BuiltTree& t, int32_t n, int depth) {
+  if (depth > kSerializedMaxNodes) return 0;
+  const uint8_t c = t.internal[n];
+  if (c == kAdverbialClause) return 2;
+  if (c == kObjectClause) return 1;
+  if (c == 42 || c == 43 || c == 45 || c == 49 || c == 51 || c == 58) return 0;
+  const uint16_t first = t.nodes[n].child;
+  if ((c == ic::kAdjectival || c == kPurpose) && first != kSerializedNone &&
+      t.internal[first] == ic::kVerb)
+    return 1;
+  int32_t best = 0;
+  for (uint16_t k = first; k != kSerializedNone; k = t.nodes[k].next)
+    best = std::max(best, Weight(t, k, depth + 1));
+  return c == kPrepositional ? best + 1 : best;
+}
+
+int32_t Penalty(const BuiltTree& t, int32_t n, int depth, bool fragments, bool* refused) {
+  if (depth > kSerializedMaxNodes) return 0;
+  int32_t penalty = 0;
+  int parts = 0;
+  int32_t max_value = 0;
+  int32_t min_value = 0x7FFFFFFF;
+  // The weight of the last part seen, and whether a part before it weighed
+  // more than 0.
+  int32_t last_value = 0;
+  bool heavy_before_last = false;
+  bool marker_behind_part = false;
+  bool slash = false;
+  for (uint16_t c = t.nodes[n].child; c != kSerializedNone; c = t.nodes[c].next) {
+    penalty += Penalty(t, c, depth + 1, fragments, refused);
+    if (t.internal[c] == ic::kCoordination) {
+      if (parts > 0 && last_value > 0) heavy_before_last = true;
+      ++parts;
+      last_value = Weight(t, c, 0);
+      max_value = std::max(max_value, last_value);
+      min_value = std::min(min_value, last_value);
+    } else if (t.internal[c] == ic::kPartMarker && parts > 0) {
+      marker_behind_part = true;
+      slash = slash || CarriesSlash(t, c);
+    }
+  }
+  if (parts < 2 || !marker_behind_part) return penalty;
+  if (t.internal[n] == ic::kVerb) {
+    penalty += parts * (max_value - min_value) * 2;
+  } else {
+    penalty += parts * (2 * max_value - min_value) * 5;
+  }
+  if (slash && heavy_before_last && !fragments) *refused = true;
+  return penalty;
+}
+
 }  // namespace
 
 int32_t RegroupCoordinators(BuiltTree* tree, const Reading* readings) {
@@ -108,4 +173,14 @@ int32_t RegroupCoordinators(BuiltTree* tree, const Reading* readings) {
     ++moved;
   }
   return moved;
+}
+
+int32_t CoordinationWeight(const BuiltTree& tree, int32_t node) {
+  return Weight(tree, node, 0);
+}
+
+int32_t CoordinationPenalty(const BuiltTree& tree, bool fragments, bool* refused) {
+  *refused = false;
+  if (tree.node_count == 0) return 0;
+  return Penalty(tree, 0, 0, fragments, refused);
 }

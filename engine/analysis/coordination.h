@@ -1,16 +1,25 @@
-// The coordinations of a built tree: how the parse builder groups the parts
-// of "apples and pears" and the clauses of "copy the file and send it".
+// The coordinations of a built tree: how the parse builder groups and
+// scores the parts of "apples and pears", "read/write" and "copy the file and
+// send it".
 //
 // In a built tree a coordination is a node whose children are its parts
 // (internal category 50, node letter '*') with the coordinators between them
 // (category 40, '&'); two main clauses joined by "and" (categories 1-3) stand
-// beside their coordinator in the same way.  While the tree is normalized,
-// a coordinator that follows a conjunct in the text but hangs inside it (as
-// its last constituent) or inside the constituent after it (as its first) is
-// put beside the conjunct, so that the steps after it (the penalty of
-// unequal parts, the transfer's joining of the parts) find the pair
-// together: "It is free or whether it is printed" read as two pieces, the
-// second opened by "or", joins its clauses as 자유롭거나 ... .
+// beside their coordinator in the same way.  Two steps of the evaluation of a
+// tree look at them, in this order:
+//
+//   1. RegroupCoordinators, while the tree is normalized: a coordinator that
+//      follows a conjunct in the text but hangs inside it (as its last
+//      constituent) or inside the constituent after it (as its first) is put
+//      beside the conjunct, so that the steps below find the pair together.
+//   2. CoordinationPenalty, once the words' entry categories are known: each
+//      node gets a weight (an adverbial clause 2, an object clause 1, a prepositional
+//      phrase 1 more than what it holds ...); parts of unequal weight cost
+//      the tree, so that "the man [with the dog] and the cat" is coordinated
+//      at the level where its parts are alike.  Parts joined by a slash whose
+//      first part is more than a bare word ("[copy the file]/[delete it]") are
+//      no reading of the sentence: the tree is refused, unless the sentence
+//      could only be read as fragments.
 
 #ifndef VELL_ENGINE_ANALYSIS_COORDINATION_H_
 #define VELL_ENGINE_ANALYSIS_COORDINATION_H_
@@ -20,10 +29,20 @@
 #include "engine/analysis/built_tree.h"
 #include "lexicon/lookup/reading.h"
 
-// Puts the coordinators beside their conjuncts, on a tree whose lone and
-// nested parts are dissolved already.  |readings| are the sentence's, by
-// which the words' places in the text are known.  The number of
-// coordinators moved.
+// Step 1, on a tree whose lone and nested parts are dissolved already.
+// |readings| are the sentence's, by which the words' places in the text are
+// known.  The number of coordinators moved.
 int32_t RegroupCoordinators(BuiltTree* tree, const Reading* readings);
+
+// Step 2: the penalty of the tree's coordinations (0 or more).  |*refused|
+// is set for a tree that joins by a slash (a coordinator whose word's entry
+// category is "slh") parts of which one before the last weighs more than 0;
+// such a tree is not refused when |fragments| (the sentence was read as
+// fragments: no other reading is coming).  The words' entry categories are
+// read from |tree.word_category|.
+int32_t CoordinationPenalty(const BuiltTree& tree, bool fragments, bool* refused);
+
+// The weight of node |node| that CoordinationPenalty compares (for tests).
+int32_t CoordinationWeight(const BuiltTree& tree, int32_t node);
 
 #endif  // VELL_ENGINE_ANALYSIS_COORDINATION_H_

@@ -1,5 +1,6 @@
 // The coordination steps of the tree evaluation on small hand-built trees:
-// coordinators put beside their conjuncts.
+// coordinators put beside their conjuncts, and the weights and penalty of
+// coordinated parts with the refusal of slash-joined clauses.
 
 #include "engine/analysis/coordination.h"
 
@@ -15,10 +16,11 @@ namespace {
 namespace ic = internal_category;
 
 constexpr uint8_t kObject = 22;
+constexpr uint8_t kPrep = 10;
 constexpr uint8_t kClause = 1;
+constexpr uint8_t kAdverbialClause = 7;
 
-// One word of a node: its place in the text and its entry's category (not
-// read yet).
+// One word of a node: its place in the text and its entry's category.
 struct Word {
   int16_t at;
   const char* category;
@@ -45,6 +47,7 @@ class TreeMaker {
       const int i = t.word_count++;
       t.words[i].reading = static_cast<uint16_t>(i);
       t.word_node[i] = static_cast<uint16_t>(n);
+      std::strncpy(t.word_category[i], w.category, 4);
       readings_[i].start = w.at;
     }
     if (parent >= 0) {
@@ -123,6 +126,94 @@ TEST(RegroupCoordinators, ACoordinatorInsideTheTextOfAConjunctStays) {
   EXPECT_EQ((std::vector<int>{part, other, noun}), m.Children(object));
   EXPECT_EQ(noun, m.Parent(late));
   EXPECT_EQ(last, m.Parent(ending));
+}
+
+TEST(CoordinationWeight, ClausesAndVerbPhrasesHaveFixedWeights) {
+  TreeMaker m;
+  const int root = m.Add(-1, ic::kRoot);
+  const int adverbial = m.Add(root, kAdverbialClause);
+  m.Add(adverbial, kPrep, {{0, "pre"}});  // a clause weighs 2 whatever it holds
+  const int object_clause = m.Add(root, 5);
+  const int complement = m.Add(root, ic::kAdjectival);
+  m.Add(complement, ic::kVerb, {{3, "vt1"}});
+  const int adjective = m.Add(root, ic::kAdjectival, {{5, "adj"}});
+  const int open = m.Add(root, 42);
+  m.Add(open, kAdverbialClause);
+  const int plain = m.Add(root, 25);
+  const int holder = m.Add(plain, 25);
+  m.Add(holder, 5);
+  EXPECT_EQ(2, CoordinationWeight(*m.tree(), adverbial));
+  EXPECT_EQ(1, CoordinationWeight(*m.tree(), object_clause));
+  EXPECT_EQ(1, CoordinationWeight(*m.tree(), complement));
+  EXPECT_EQ(0, CoordinationWeight(*m.tree(), adjective));
+  EXPECT_EQ(0, CoordinationWeight(*m.tree(), open));
+  EXPECT_EQ(1, CoordinationWeight(*m.tree(), plain));  // its heaviest below
+}
+
+// Parts [with a prepositional phrase] COORDINATOR [a bare noun].
+struct PartsTree {
+  TreeMaker m;
+  int node;
+};
+void AddParts(PartsTree* p, uint8_t category, const char* coordinator, bool heavy_first) {
+  const int root = p->m.Add(-1, ic::kRoot);
+  p->node = p->m.Add(root, category);
+  const int first = p->m.Add(p->node, ic::kCoordination, {{0, "nou"}});
+  if (heavy_first) p->m.Add(first, kPrep, {{5, "pre"}});
+  p->m.Add(p->node, ic::kPartMarker, {{10, coordinator}});
+  const int second = p->m.Add(p->node, ic::kCoordination, {{12, "nou"}});
+  if (!heavy_first) p->m.Add(second, kPrep, {{15, "pre"}});
+}
+
+TEST(CoordinationPenalty, UnequalPartsCostByTheirWeights) {
+  struct Case {
+    uint8_t category;
+    int32_t penalty;
+  } cases[] = {
+      {kObject, 2 * (2 * 1 - 0) * 5},  // k (2 max - min) 5, weights 1 and 0
+      {ic::kVerb, 2 * (1 - 0) * 2},    // coordinated verbs: k (max - min) 2
+  };
+  for (const Case& c : cases) {
+    PartsTree p;
+    AddParts(&p, c.category, "rco", true);
+    bool refused = true;
+    EXPECT_EQ(c.penalty, CoordinationPenalty(*p.m.tree(), false, &refused));
+    EXPECT_FALSE(refused);
+  }
+  // Without a coordinator behind a part there is no coordination to score.
+  TreeMaker m;
+  const int root = m.Add(-1, ic::kRoot);
+  const int node = m.Add(root, kObject);
+  m.Add(node, ic::kPartMarker, {{0, "rco"}});
+  const int part = m.Add(node, ic::kCoordination, {{2, "nou"}});
+  m.Add(part, kPrep, {{4, "pre"}});
+  m.Add(node, ic::kCoordination, {{8, "nou"}});
+  bool refused = true;
+  EXPECT_EQ(0, CoordinationPenalty(*m.tree(), false, &refused));
+  EXPECT_FALSE(refused);
+}
+
+TEST(CoordinationPenalty, ASlashAfterAHeavyPartRefusesTheTreeUnlessReadAsFragments) {
+  struct Case {
+    const char* coordinator;
+    bool heavy_first;
+    bool fragments;
+    bool refused;
+  } cases[] = {
+      {"slh", true, false, true},    // "[the copy of it]/[the original]"
+      {"slh", true, true, false},    // the sentence has no other reading
+      {"slh", false, false, false},  // only the last part is more than a word
+      {"rco", true, false, false},   // "and" joins them
+  };
+  for (const Case& c : cases) {
+    PartsTree p;
+    AddParts(&p, kObject, c.coordinator, c.heavy_first);
+    bool refused = !c.refused;
+    const int32_t penalty = CoordinationPenalty(*p.m.tree(), c.fragments, &refused);
+    EXPECT_EQ(c.refused, refused)
+        << c.coordinator << " " << c.heavy_first << " " << c.fragments;
+    EXPECT_EQ(20, penalty);  // the same either way
+  }
 }
 
 }  // namespace
