@@ -97,6 +97,10 @@ int32_t CoordinatorOpening(const BuiltTree& t, const Reading* readings, int32_t 
   return -1;
 }
 
+bool CategoryBegins(const BuiltTree& t, int32_t word, const char* prefix) {
+  return std::strncmp(t.word_category[word], prefix, std::strlen(prefix)) == 0;
+}
+
 // Whether node |n| carries a word whose entry's category is "slh".
 bool CarriesSlash(const BuiltTree& t, int32_t n) {
   const SerializedNode& node = t.nodes[n];
@@ -115,6 +119,15 @@ int32_t Weight(const BuiltTree& t, int32_t n, int depth) {
   if ((c == ic::kAdjectival || c == kPurpose) && first != kSerializedNone &&
       t.internal[first] == ic::kVerb)
     return 1;
+  if (c == kPrepositional) {
+    // A preposition weighs with what it holds; a phrase headed by another
+    // word (a conjunction, an adverb) or by none weighs 1.
+    const SerializedNode& node = t.nodes[n];
+    if (node.word_count == 0 ||
+        !(CategoryBegins(t, node.word, "npr") || CategoryBegins(t, node.word, "pre") ||
+          CategoryBegins(t, node.word, "btw")))
+      return 1;
+  }
   int32_t best = 0;
   for (uint16_t k = first; k != kSerializedNone; k = t.nodes[k].next)
     best = std::max(best, Weight(t, k, depth + 1));

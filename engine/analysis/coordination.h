@@ -13,8 +13,8 @@
 //      constituent) or inside the constituent after it (as its first) is put
 //      beside the conjunct, so that the steps below find the pair together.
 //   2. CoordinationPenalty, once the words' entry categories are known: each
-//      node gets a weight (an adverbial clause 2, an object clause 1, a prepositional
-//      phrase 1 more than what it holds ...); parts of unequal weight cost
+//      node gets a weight (an adverbial clause 2, an object clause 1, a phrase headed
+//      by a preposition 1 more than what it holds ...); parts of unequal weight cost
 //      the tree, so that "the man [with the dog] and the cat" is coordinated
 //      at the level where its parts are alike.  Parts joined by a slash whose
 //      first part is more than a bare word ("[copy the file]/[delete it]") are

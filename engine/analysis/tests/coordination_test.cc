@@ -128,6 +128,29 @@ TEST(RegroupCoordinators, ACoordinatorInsideTheTextOfAConjunctStays) {
   EXPECT_EQ(last, m.Parent(ending));
 }
 
+TEST(CoordinationWeight, APrepositionalPhraseWeighsWithWhatItHoldsOnlyForPrepositions) {
+  struct Case {
+    const char* category;  // of the phrase's word; null for none
+    int32_t weight;
+  } cases[] = {
+      {"pre", 3},                 // 1 more than its adverbial clause
+      {"npr", 3},                 // "of"
+      {"btw", 3},                 // "between"
+      {"prex", 3}, {"csb", 1},    // a conjunction that heads the phrase weighs 1 alone
+      {"avm", 1},  {nullptr, 1},  // a phrase without a word (coordinated phrases)
+  };
+  for (const Case& c : cases) {
+    TreeMaker m;
+    const int root = m.Add(-1, ic::kRoot);
+    std::vector<Word> words;
+    if (c.category != nullptr) words.push_back({0, c.category});
+    const int phrase = m.Add(root, kPrep, words);
+    m.Add(phrase, kAdverbialClause);
+    EXPECT_EQ(c.weight, CoordinationWeight(*m.tree(), phrase))
+        << (c.category ? c.category : "no word");
+  }
+}
+
 TEST(CoordinationWeight, ClausesAndVerbPhrasesHaveFixedWeights) {
   TreeMaker m;
   const int root = m.Add(-1, ic::kRoot);
