@@ -10,7 +10,12 @@ namespace ic = internal_category;
 constexpr uint8_t kAdverbialClause = 7;
 constexpr uint8_t kObjectClause = 5;
 constexpr uint8_t kPrepositional = 10;
+constexpr uint8_t kWhAdverb = 11;
+constexpr uint8_t kNounComplement = 24;
 constexpr uint8_t kPurpose = 32;
+// Added to the score of a tree for each coordination with a shared modifier
+// that stands in a prepositional phrase.
+constexpr int32_t kSharedInPhraseCost = 20;
 
 bool IsConjunct(uint8_t c) { return (c >= 1 && c <= 3) || c == ic::kCoordination; }
 
@@ -169,6 +174,88 @@ int32_t Penalty(const BuiltTree& t, int32_t n, int depth, bool fragments, bool* 
   return penalty;
 }
 
+// The modifier of coordination part |part| that the parts share: its first
+// child that is a clause (object or adverbial), a prepositional phrase with a
+// word or a verb, or a complement or purpose phrase opened by a verb; -1 when
+// none comes before a child of category 58.
+int32_t SharedModifier(const BuiltTree& t, int32_t part) {
+  for (uint16_t k = t.nodes[part].child; k != kSerializedNone; k = t.nodes[k].next) {
+    const uint8_t c = t.internal[k];
+    if (c == 58) return -1;
+    const uint16_t first = t.nodes[k].child;
+    const bool opened_by_verb =
+        first != kSerializedNone && t.internal[first] == ic::kVerb;
+    if (c == kObjectClause || c == kAdverbialClause) return k;
+    if (c == kPrepositional && (t.nodes[k].word_count > 0 || opened_by_verb)) return k;
+    if ((c == ic::kAdjectival || c == kPurpose) && opened_by_verb) return k;
+  }
+  return -1;
+}
+
+bool FillsSlot(const BuiltTree& t, int32_t n) {
+  for (int32_t s = 0; s < t.slot_count; ++s)
+    if (t.slots[s].node == n && !(t.slots[s].flags & kSlotSatisfied)) return true;
+  return false;
+}
+
+// The sharing step for node |n|; what it adds to the score.
+int32_t ShareInNode(BuiltTree* t, int32_t n) {
+  const uint8_t category = t->internal[n];
+  if (category != kWhAdverb && (category < ic::kSubject || category > kNounComplement))
+    return 0;
+  int markers = 0;
+  int32_t part = -1;
+  int32_t shared = -1;
+  // The walk stops, and nothing moves, at a second coordinator, at a part
+  // behind the one with the shared modifier (the modifier is then no
+  // modifier of the last part), and at a last child that is neither (a
+  // modifier that the parts share already).
+  for (uint16_t c = t->nodes[n].child; c != kSerializedNone; c = t->nodes[c].next) {
+    const uint8_t k = t->internal[c];
+    if (k == ic::kPartMarker) {
+      if (++markers == 2) return 0;
+    } else if (k == ic::kCoordination) {
+      if (part >= 0) return 0;
+      shared = SharedModifier(*t, c);
+      if (shared >= 0) part = c;
+    } else if (t->nodes[c].next == kSerializedNone) {
+      return 0;
+    }
+  }
+  if (markers == 0 || part < 0) return 0;
+  const uint16_t parent = t->nodes[n].parent;
+  const int32_t added = parent != kSerializedNone && t->internal[parent] == kPrepositional
+                            ? kSharedInPhraseCost
+                            : 0;
+  if (t->internal[shared] == kPrepositional && FillsSlot(*t, shared)) return added;
+  // The modifier and what follows it in the part move, in their order,
+  // behind the part.
+  int32_t behind = part;
+  for (int32_t c = shared; c != kSerializedNone;) {
+    const int32_t next = t->nodes[c].next;
+    Unlink(t, c);
+    LinkBehind(t, c, behind);
+    behind = c;
+    c = next;
+  }
+  return added;
+}
+
+int32_t Share(BuiltTree* t, int32_t n, int depth);
+
+// Node |c| and the siblings after it, the last first.
+int32_t ShareFrom(BuiltTree* t, int32_t c, int depth) {
+  if (c == kSerializedNone || depth > 2 * kSerializedMaxNodes) return 0;
+  const int32_t later = ShareFrom(t, t->nodes[c].next, depth + 1);
+  return later + Share(t, c, depth + 1);
+}
+
+// The subtree of |n|, children before their parent and later siblings first.
+int32_t Share(BuiltTree* t, int32_t n, int depth) {
+  const int32_t below = ShareFrom(t, t->nodes[n].child, depth + 1);
+  return below + ShareInNode(t, n);
+}
+
 }  // namespace
 
 int32_t RegroupCoordinators(BuiltTree* tree, const Reading* readings) {
@@ -196,4 +283,9 @@ int32_t CoordinationPenalty(const BuiltTree& tree, bool fragments, bool* refused
   *refused = false;
   if (tree.node_count == 0) return 0;
   return Penalty(tree, 0, 0, fragments, refused);
+}
+
+int32_t ShareCoordinatedParts(BuiltTree* tree) {
+  if (tree->node_count == 0) return 0;
+  return Share(tree, 0, 0);
 }

@@ -1489,13 +1489,15 @@ Status EvaluateTree(Builder* b, const ParseForest& f) {
       AddFitMemo(hash, key_size, penalty + fit + limit.rest, false, true);
     return status::kOk;
   }
+  // Modifiers that coordinated parts share move out of the last part.
+  const int32_t shared = coordinated ? ShareCoordinatedParts(t) : 0;
   if (memo == nullptr) {
-    AddFitMemo(hash, key_size, penalty + fit, false, false);
+    AddFitMemo(hash, key_size, penalty + fit + shared, false, false);
   } else if (memo->partial) {
-    memo->fit = penalty + fit;
+    memo->fit = penalty + fit + shared;
     memo->partial = false;
   }
-  int32_t score = std::clamp<int32_t>(running + penalty + fit, 0, 0xFFFF);
+  int32_t score = std::clamp<int32_t>(running + penalty + fit + shared, 0, 0xFFFF);
   // A tree that the kept list refuses is not written out first, nor are
   // its senses of computing taken.
   if (!WouldKeep(*b, score)) return status::kOk;

@@ -1,6 +1,7 @@
 // The coordination steps of the tree evaluation on small hand-built trees:
-// coordinators put beside their conjuncts, and the weights and penalty of
-// coordinated parts with the refusal of slash-joined clauses.
+// coordinators put beside their conjuncts, the weights and penalty of
+// coordinated parts with the refusal of slash-joined clauses, and the
+// modifiers that coordinated parts share moved out of the last part.
 
 #include "engine/analysis/coordination.h"
 
@@ -18,7 +19,9 @@ namespace ic = internal_category;
 constexpr uint8_t kObject = 22;
 constexpr uint8_t kPrep = 10;
 constexpr uint8_t kClause = 1;
+constexpr uint8_t kArticle = 29;
 constexpr uint8_t kAdverbialClause = 7;
+constexpr uint8_t kRelativeClause = 8;
 
 // One word of a node: its place in the text and its entry's category.
 struct Word {
@@ -56,6 +59,12 @@ class TreeMaker {
       *link = static_cast<uint16_t>(n);
     }
     return n;
+  }
+
+  // A slot of some word filled by node |n|.
+  void FillSlot(int n) {
+    BuiltTree& t = *tree_;
+    t.slots[t.slot_count++] = {'P', 0, static_cast<int16_t>(n)};
   }
 
   // The children of |n|, as their numbers.
@@ -236,6 +245,107 @@ TEST(CoordinationPenalty, ASlashAfterAHeavyPartRefusesTheTreeUnlessReadAsFragmen
     EXPECT_EQ(c.refused, refused)
         << c.coordinator << " " << c.heavy_first << " " << c.fragments;
     EXPECT_EQ(20, penalty);  // the same either way
+  }
+}
+
+// An object "the source and the documentation [of the program]" whose
+// last part holds the modifier, with what else the test puts around it.
+struct Shared {
+  TreeMaker m;
+  int object;
+  int first;
+  int last;
+  int modifier;
+};
+void AddSharedObject(Shared* s, uint8_t parent_category) {
+  const int root = s->m.Add(-1, ic::kRoot);
+  const int parent = s->m.Add(root, parent_category, {{0, "pre"}});
+  s->object = s->m.Add(parent, kObject);
+  s->first = s->m.Add(s->object, ic::kCoordination, {{9, "nou"}});
+  s->m.Add(s->object, ic::kPartMarker, {{16, "rco"}});
+  s->last = s->m.Add(s->object, ic::kCoordination, {{24, "nou"}});
+}
+
+TEST(ShareCoordinatedParts, TheLastPartsModifierAndWhatFollowsMoveBehindTheParts) {
+  Shared s;
+  AddSharedObject(&s, ic::kVerb);
+  const int article = s.m.Add(s.last, kArticle, {{20, "ar4"}});
+  s.modifier = s.m.Add(s.last, kPrep, {{38, "npr"}});
+  const int relative = s.m.Add(s.last, kRelativeClause);
+  EXPECT_EQ(0, ShareCoordinatedParts(s.m.tree()));
+  std::vector<int> children = s.m.Children(s.object);
+  ASSERT_EQ(5u, children.size());
+  EXPECT_EQ(s.last, children[2]);
+  EXPECT_EQ(s.modifier, children[3]);
+  EXPECT_EQ(relative, children[4]);
+  EXPECT_EQ(s.object, s.m.Parent(s.modifier));
+  EXPECT_EQ((std::vector<int>{article}), s.m.Children(s.last));
+}
+
+TEST(ShareCoordinatedParts, InAPrepositionalPhraseTheTreeCostsMore) {
+  Shared s;
+  AddSharedObject(&s, kPrep);
+  s.modifier = s.m.Add(s.last, kPrep, {{38, "npr"}});
+  EXPECT_EQ(20, ShareCoordinatedParts(s.m.tree()));
+  EXPECT_EQ(s.object, s.m.Parent(s.modifier));
+}
+
+TEST(ShareCoordinatedParts, APhraseThatFillsASlotOfItsPartStays) {
+  Shared s;
+  AddSharedObject(&s, kPrep);
+  s.modifier = s.m.Add(s.last, kPrep, {{38, "pre"}});
+  s.m.FillSlot(s.modifier);
+  EXPECT_EQ(20, ShareCoordinatedParts(s.m.tree()));  // found, and so scored
+  EXPECT_EQ(s.last, s.m.Parent(s.modifier));
+}
+
+TEST(ShareCoordinatedParts, NothingMovesWhereTheModifierIsNoLastPartsOwn) {
+  enum Shape {
+    kInFirstPart,        // "the copy [of it] and the original"
+    kSharedAlready,      // a last child beside the parts
+    kSecondCoordinator,  // "a and b and c [of it]"
+    kBehindAnEnd,        // a child of category 58 before it
+    kNoCoordinator,      // parts beside one another without one
+  };
+  for (Shape shape :
+       {kInFirstPart, kSharedAlready, kSecondCoordinator, kBehindAnEnd, kNoCoordinator}) {
+    TreeMaker m;
+    const int root = m.Add(-1, ic::kRoot);
+    const int verb = m.Add(root, ic::kVerb, {{0, "vt1"}});
+    const int object = m.Add(verb, kObject);
+    const int first = m.Add(object, ic::kCoordination, {{5, "nou"}});
+    int modifier = -1;
+    if (shape == kInFirstPart) modifier = m.Add(first, kPrep, {{7, "npr"}});
+    if (shape != kNoCoordinator) m.Add(object, ic::kPartMarker, {{10, "rco"}});
+    const int last = m.Add(object, ic::kCoordination, {{12, "nou"}});
+    if (shape == kSecondCoordinator) {
+      m.Add(object, ic::kPartMarker, {{14, "rco"}});
+      m.Add(object, ic::kCoordination, {{16, "nou"}});
+    }
+    if (shape == kBehindAnEnd) m.Add(last, 58);
+    if (shape != kInFirstPart) modifier = m.Add(last, kPrep, {{20, "npr"}});
+    if (shape == kSharedAlready) m.Add(object, kPrep, {{30, "npr"}});
+    const int parent = m.Parent(modifier);
+    EXPECT_EQ(0, ShareCoordinatedParts(m.tree())) << shape;
+    EXPECT_EQ(parent, m.Parent(modifier)) << shape;
+  }
+}
+
+// The nodes of a subject, an object and a complement share; a clause's
+// parts (coordinated verbs) keep what they hold.
+TEST(ShareCoordinatedParts, OnlySubjectsObjectsAndComplementsShare) {
+  for (uint8_t category : {uint8_t{21}, uint8_t{22}, uint8_t{23}, uint8_t{24},
+                           uint8_t{11}, ic::kVerb, uint8_t{25}}) {
+    TreeMaker m;
+    const int root = m.Add(-1, ic::kRoot);
+    const int node = m.Add(root, category);
+    m.Add(node, ic::kCoordination, {{0, "nou"}});
+    m.Add(node, ic::kPartMarker, {{3, "rco"}});
+    const int last = m.Add(node, ic::kCoordination, {{6, "nou"}});
+    const int clause = m.Add(last, kAdverbialClause);
+    ShareCoordinatedParts(m.tree());
+    const bool shares = category == 11 || (category >= 21 && category <= 24);
+    EXPECT_EQ(shares ? node : last, m.Parent(clause)) << int{category};
   }
 }
 

@@ -1,5 +1,6 @@
 // The coordination steps through the whole builder, on the built dictionary:
-// the best trees of sentences whose coordinator the builder moves.
+// the best trees of sentences whose coordinator or shared modifier the
+// builder moves.
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,18 @@ TEST_F(CoordinationTrees, ACoordinatorOpeningAPieceStandsBesideTheClauseBeforeIt
       "fragments (z (1 (V is (S It) (C free))) (& or) (z (1 (D whether) (V printed (S "
       "it) (X is)) (Y .))))",
       Best("It is free or whether it is printed."));
+}
+
+// "some or all of the same material": the "of" phrase that the best reading
+// hangs in the last part is both parts' (같은 재료의 약간의 또는 모든).
+TEST_F(CoordinationTrees, AModifierOfTheLastPartIsSharedByTheParts) {
+  EXPECT_EQ(
+      "(1 (V give (S receipt (T The) (P of (O copy (T a) (P of (O (* some) (& or) (* "
+      "all) "
+      "(P of (O material (T the) (A same)))))))) (X does) (X not) (Q you) (O rights (T "
+      "any)) (Y .)))",
+      Best("The receipt of a copy of some or all of the same material does not give you "
+           "any rights."));
 }
 
 }  // namespace
