@@ -1613,7 +1613,7 @@ Status MapStatus(Status st) {
 Status InitParseBuilder(const char* feature_path) {
   TermParseBuilder();
   Status st = LoadSemanticHierarchy(feature_path);
-  if (st < 0 && st != status::kCannotOpen) return st;
+  if (st < 0) return st;
   st = AllocateParseForest();
   if (st == status::kOk) st = AllocateCandidateCache();
   if (st < 0) {
