@@ -70,34 +70,23 @@ void LinkBehind(BuiltTree* t, int32_t n, int32_t after) {
   t->nodes[after].next = static_cast<uint16_t>(n);
 }
 
-// A coordinator (with a word) on the path of last children below |x| whose
-// words come after all the other words of |x|, or -1.
-int32_t CoordinatorEnding(const BuiltTree& t, const Reading* readings, int32_t x) {
-  for (uint16_t k = LastChild(t, x); k != kSerializedNone; k = LastChild(t, k)) {
+// A coordinator (with a word) on the path of last children below |n| whose
+// words come after all the other words of |n| (|ending|), or on the path of
+// first children whose words come before them; -1 when there is none.
+int32_t CoordinatorAtEdge(const BuiltTree& t, const Reading* readings, int32_t n,
+                          bool ending) {
+  auto below = [&](int32_t k) -> uint16_t {
+    return ending ? LastChild(t, k) : t.nodes[k].child;
+  };
+  for (uint16_t k = below(n); k != kSerializedNone; k = below(k)) {
     if (t.internal[k] != ic::kPartMarker || t.nodes[k].word_count == 0) continue;
     int32_t first = 0;
     int32_t last = 0;
     int32_t m_first = 0;
     int32_t m_last = 0;
     WordSpan(t, readings, k, -1, &m_first, &m_last);
-    if (!WordSpan(t, readings, x, k, &first, &last) || m_first > last) return k;
-    return -1;
-  }
-  return -1;
-}
-
-// A coordinator (with a word) on the path of first children below |y| whose
-// words come before all the other words of |y|, or -1.
-int32_t CoordinatorOpening(const BuiltTree& t, const Reading* readings, int32_t y) {
-  for (uint16_t k = t.nodes[y].child; k != kSerializedNone; k = t.nodes[k].child) {
-    if (t.internal[k] != ic::kPartMarker || t.nodes[k].word_count == 0) continue;
-    int32_t first = 0;
-    int32_t last = 0;
-    int32_t m_first = 0;
-    int32_t m_last = 0;
-    WordSpan(t, readings, k, -1, &m_first, &m_last);
-    if (!WordSpan(t, readings, y, k, &first, &last) || m_last < first) return k;
-    return -1;
+    if (!WordSpan(t, readings, n, k, &first, &last)) return k;
+    return (ending ? m_first > last : m_last < first) ? k : -1;
   }
   return -1;
 }
@@ -265,8 +254,8 @@ int32_t RegroupCoordinators(BuiltTree* tree, const Reading* readings) {
     if (!IsConjunct(t.internal[x]) || t.nodes[x].parent == kSerializedNone) continue;
     const uint16_t next = t.nodes[x].next;
     if (next != kSerializedNone && t.internal[next] == ic::kPartMarker) continue;
-    int32_t m = CoordinatorEnding(t, readings, x);
-    if (m < 0 && next != kSerializedNone) m = CoordinatorOpening(t, readings, next);
+    int32_t m = CoordinatorAtEdge(t, readings, x, true);
+    if (m < 0 && next != kSerializedNone) m = CoordinatorAtEdge(t, readings, next, false);
     if (m < 0) continue;
     Unlink(tree, m);
     LinkBehind(tree, m, x);
