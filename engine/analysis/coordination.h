@@ -12,20 +12,21 @@
 //      follows a conjunct in the text but hangs inside it (as its last
 //      constituent) or inside the constituent after it (as its first) is put
 //      beside the conjunct, so that the steps below find the pair together.
-//   2. CoordinationPenalty, once the words' entry categories are known: each
-//      node gets a weight (an adverbial clause 2, an object clause 1, a phrase headed
-//      by a preposition 1 more than what it holds ...); parts of unequal weight cost
-//      the tree, so that "the man [with the dog] and the cat" is coordinated
-//      at the level where its parts are alike.  Parts joined by a slash whose
-//      first part is more than a bare word ("[copy the file]/[delete it]") are
-//      no reading of the sentence: the tree is refused, unless the sentence
-//      could only be read as fragments.
+//   2. CoordinationPenalty, once the words' entry categories are known:
+//      each node gets a weight (an adverbial clause 2, an object clause 1, a
+//      phrase headed by a preposition 1 more than what it holds ...); parts
+//      of unequal weight cost the tree, so that "the man [with the dog] and
+//      the cat" is coordinated at the level where its parts are alike.
+//      Parts joined by a slash of which one before the last is more than a
+//      bare word ("[the copy of the file]/[the original]") are no reading of
+//      the sentence: the tree is refused, unless the sentence could only be
+//      read as fragments.
 //   3. ShareCoordinatedParts, after the entries and their slots are chosen:
 //      in a subject, an object or a complement, a modifier that hangs in the
 //      last part but stands for all of them ("the source and the
-//      documentation [of the program]", "the tools and the files [that it
-//      needs]") is moved out of the part, behind the coordination, where the
-//      transfer says it once for every part (프로그램의 소스와 문서).  A
+//      documentation [of the program]", "the development and use [of
+//      software]") is moved out of the part, behind the coordination, where
+//      the transfer says it once for every part (프로그램의 소스와 문서).  A
 //      prepositional phrase that fills a slot of the last part's word ("the
 //      name and the access [to the file]" when "access" takes "to") stays.
 
