@@ -1,6 +1,7 @@
 // One parse tree while the builder annotates and scores it: the serialized
-// layout plus what only the builder needs (each node's internal category and
-// each word's node).  Entry choice and slot matching work on this record.
+// layout plus what only the builder needs (each node's internal category,
+// each word's node and its entry's category).  Entry choice, slot matching
+// and the coordination steps work on this record.
 
 #ifndef VELL_ENGINE_ANALYSIS_BUILT_TREE_H_
 #define VELL_ENGINE_ANALYSIS_BUILT_TREE_H_
@@ -37,6 +38,9 @@ struct BuiltTree {
   uint8_t internal[kSerializedMaxNodes];
   SerializedWord words[kSerializedMaxWords];
   uint16_t word_node[kSerializedMaxWords];  // kSerializedNone: not attached
+  // The category of each word's entry ("npr", "slh"), NUL-terminated; empty
+  // for a word without one.  The senses a word chooses among share it.
+  char word_category[kSerializedMaxWords][5];
   SerializedSlot slots[kSerializedMaxSlots];
 };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/analysis/built_tree.h"
+#include "engine/analysis/coordination.h"
 #include "engine/analysis/parse_forest.h"
 #include "engine/analysis/semantic_hierarchy.h"
 #include "engine/analysis/serialized_parse.h"
@@ -228,6 +229,7 @@ struct WordStart {
   uint32_t features;        // the own entry's bits and the reading's variant bit
   uint32_t adjective_bits;  // added under an adjective node
   uint16_t entry;
+  char category[5];  // of the reading's own entry, which its senses share
 };
 WordStart g_word_start[2048];
 bool g_word_start_known[2048];
@@ -1016,6 +1018,9 @@ Status ReadWordStart(const Builder& b, int32_t reading, WordStart* out) {
   out->entry = cands->count > 0 ? cands->sections.readings[r.readingIndex].frame_rep : 0;
   out->features =
       cands->count > 0 ? EntryFeatureBits(cands->sections.readings[r.readingIndex]) : 0;
+  if (cands->count > 0)
+    std::memcpy(out->category, cands->sections.readings[r.readingIndex].category,
+                sizeof out->category);
   auto code = static_cast<uint16_t>(r.posCode);
   int variant = (code >> 4) & 7;
   if (code < 0x4000 && variant == 5) out->features |= 0x10000;
@@ -1044,6 +1049,7 @@ Status InitialWordBits(const Builder& b, BuiltTree* t) {
     word.candidate_mask = start->candidate_mask;
     word.entry = start->entry;
     word.features = start->features;
+    std::memcpy(t->word_category[w], start->category, sizeof start->category);
     if (start->adjective_bits != 0) {
       int32_t n = t->word_node[w];
       while (n != kSerializedNone && t->internal[n] == ic::kCoordination)
@@ -1203,59 +1209,6 @@ void NormalizeCoordination(Builder* b) {
       b->nodes[n].category = kUnset;
     }
   }
-}
-
-// The coordination penalty; kInnerRefused for a tree that coordinates a
-// slash-joined pair it cannot carry.
-int32_t CoordinationValue(const BuiltTree& t, int32_t n, int depth);
-
-int32_t CoordinationPenalty(const BuiltTree& t, int32_t n, int depth, bool fragments,
-                            bool* refused) {
-  if (depth > 128) return 0;
-  int32_t penalty = 0;
-  int parts = 0;
-  int32_t max_value = 0;
-  int32_t min_value = 0x7FFFFFFF;
-  bool marker_behind_part = false;
-  bool seen_part = false;
-  for (uint16_t c = t.nodes[n].child; c != kSerializedNone; c = t.nodes[c].next) {
-    penalty += CoordinationPenalty(t, c, depth + 1, fragments, refused);
-    if (t.internal[c] == ic::kCoordination) {
-      ++parts;
-      int32_t v = CoordinationValue(t, c, 0);
-      max_value = std::max(max_value, v);
-      min_value = std::min(min_value, v);
-      seen_part = true;
-    } else if (t.internal[c] == ic::kPartMarker && seen_part) {
-      marker_behind_part = true;
-    }
-  }
-  if (parts >= 2 && marker_behind_part) {
-    if (t.internal[n] == ic::kVerb) {
-      penalty += parts * (max_value - min_value) * 2;
-    } else {
-      penalty += parts * (2 * max_value - min_value) * 5;
-    }
-    (void)refused;
-    (void)fragments;
-  }
-  return penalty;
-}
-
-int32_t CoordinationValue(const BuiltTree& t, int32_t n, int depth) {
-  if (depth > 128) return 0;
-  uint8_t c = t.internal[n];
-  if (c == 7) return 2;
-  if (c == 5) return 1;
-  if (c == 42 || c == 43 || c == 45 || c == 49 || c == 51 || c == 58) return 0;
-  int32_t best = 0;
-  for (uint16_t k = t.nodes[n].child; k != kSerializedNone; k = t.nodes[k].next)
-    best = std::max(best, CoordinationValue(t, k, depth + 1));
-  if (c == 10) return best + 1;
-  if ((c == 26 || c == 32) && t.nodes[n].child != kSerializedNone &&
-      t.internal[t.nodes[n].child] == ic::kVerb)
-    return 1;
-  return best;
 }
 
 // ---- Keeping and writing --------------------------------------------------------
@@ -1479,6 +1432,7 @@ Status EvaluateTree(Builder* b, const ParseForest& f) {
   if (st < 0) return st;
   st = InitialWordBits(*b, t);
   if (st < 0) return st;
+  RegroupCoordinators(t, b->readings);
   ApplyRuleFeatures(*b, f, t);
   TakeSentenceType(b, f);
   t->header = SerializedTreeHeader{};
@@ -1497,21 +1451,28 @@ Status EvaluateTree(Builder* b, const ParseForest& f) {
     if (!WouldKeep(*b, std::clamp<int32_t>(running + memo->fit, 0, 0xFFFF)))
       return status::kOk;
   }
-  // The penalty depends on the tree's shape alone.  The words' entries are
-  // then chosen one by one, each adding its fit, and the costs added after
-  // them are never below 0: once the penalty, the fit of the words chosen
-  // and the least that the other words can add put the tree above the
-  // threshold, no choice can bring it back into the kept list.
+  // The penalty depends on the tree's shape and its words' entry categories
+  // alone, which the senses a word chooses among share: it is known before
+  // the senses are chosen, and a tree it refuses needs none.  The words'
+  // entries are then chosen one by one, each adding its fit, and the costs
+  // added after them are never below 0: once the penalty, the fit of the
+  // words chosen and the least that the other words can add put the tree
+  // above the threshold, no choice can bring it back into the kept list.
   // Only a node with coordinated parts adds to it: most trees have none.
+  const bool coordinated =
+      std::memchr(t->internal, ic::kCoordination, t->node_count) != nullptr;
   bool refused = false;
   int32_t penalty = 0;
-  if (std::memchr(t->internal, ic::kCoordination, t->node_count) != nullptr)
-    penalty = CoordinationPenalty(*t, 0, 0, f.fragments, &refused);
+  if (coordinated) penalty = CoordinationPenalty(*t, f.fragments, &refused);
+  if (refused) {
+    if (memo == nullptr) AddFitMemo(hash, key_size, penalty, true, false);
+    return kInnerRefused;
+  }
   int32_t lowest = 0;
   st = LowestTreeFit(*b, *t, &lowest);
   if (st < 0) return st;
   FitLimit limit = {b->threshold - running - penalty, lowest, g_lowest_fit};
-  const bool limited = g_fit_limit_on && !refused;
+  const bool limited = g_fit_limit_on;
   int32_t fit = 0;
   if (limited && lowest > limit.most) {
     st = kFitOverLimit;
@@ -1528,15 +1489,15 @@ Status EvaluateTree(Builder* b, const ParseForest& f) {
       AddFitMemo(hash, key_size, penalty + fit + limit.rest, false, true);
     return status::kOk;
   }
+  // Modifiers that coordinated parts share move out of the last part.
+  const int32_t shared = coordinated ? ShareCoordinatedParts(t) : 0;
   if (memo == nullptr) {
-    AddFitMemo(hash, key_size, penalty + fit, refused, false);
+    AddFitMemo(hash, key_size, penalty + fit + shared, false, false);
   } else if (memo->partial) {
-    memo->fit = penalty + fit;
-    memo->refused = refused;
+    memo->fit = penalty + fit + shared;
     memo->partial = false;
   }
-  if (refused) return kInnerRefused;
-  int32_t score = std::clamp<int32_t>(running + penalty + fit, 0, 0xFFFF);
+  int32_t score = std::clamp<int32_t>(running + penalty + fit + shared, 0, 0xFFFF);
   // A tree that the kept list refuses is not written out first, nor are
   // its senses of computing taken.
   if (!WouldKeep(*b, score)) return status::kOk;
@@ -1652,7 +1613,7 @@ Status MapStatus(Status st) {
 Status InitParseBuilder(const char* feature_path) {
   TermParseBuilder();
   Status st = LoadSemanticHierarchy(feature_path);
-  if (st < 0 && st != status::kCannotOpen) return st;
+  if (st < 0) return st;
   st = AllocateParseForest();
   if (st == status::kOk) st = AllocateCandidateCache();
   if (st < 0) {

@@ -46,10 +46,12 @@ inline constexpr int kDefaultEvaluatedTreeCap = 48;
 // measurements and tests.
 void SetEvaluatedTreeCap(int cap);
 
-// Loads the semantic hierarchy beside |feature_path| (a missing hierarchy is
-// no error: entry choice then runs without it), allocates the parse forest
-// and takes the working arrays from the work arenas.  0, status::kNoMemory,
-// or the hierarchy loader's status for a hierarchy file that is damaged.
+// Loads the semantic hierarchy beside |feature_path|, allocates the parse
+// forest and takes the working arrays from the work arenas.  0,
+// status::kNoMemory, or the hierarchy loader's status: status::kCannotOpen
+// for a hierarchy file that is missing or cannot be read, another for one
+// that is damaged.  The engine does not start without the hierarchy: its
+// choice of senses would be weaker, and nothing would say why.
 Status InitParseBuilder(const char* feature_path);
 void TermParseBuilder();
 

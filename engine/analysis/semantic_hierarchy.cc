@@ -1,7 +1,6 @@
 #include "engine/analysis/semantic_hierarchy.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -75,15 +74,15 @@ bool IsBinaryByte(char c) {
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
 // Calls |handle| with each line of the file at |path| while it gives 0.  A
-// file that is not there gives status::kCannotOpen; a name that is there but
-// no regular file (a pipe, a device, a folder, a link) status::kWrongFileKind,
+// file that cannot be opened gives status::kCannotOpen, as the engine's other
+// system files do: one that is not there or may not be read, and a name that
+// is no regular file (a pipe, a device, a folder, a link), which is refused
 // at once; a line longer than the limit, or one with bytes no text holds,
 // status::kBadRecord.
 template <class Handle>
 Status ForEachLine(const std::string& path, Handle handle) {
   FILE* file = regular_file::OpenStream(path.c_str(), regular_file::Access::kRead);
-  if (file == nullptr)
-    return errno == ENOENT ? status::kCannotOpen : status::kWrongFileKind;
+  if (file == nullptr) return status::kCannotOpen;
   std::string line;
   bool too_long = false;
   Status st = status::kOk;

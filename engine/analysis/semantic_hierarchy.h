@@ -22,13 +22,13 @@ inline constexpr int32_t kMaxParentLists = 1024;
 inline constexpr int32_t kMaxParentListCodes = 16;
 inline constexpr int32_t kMaxHierarchyLine = 1024;
 
-// Loads path + "a" and path + "m".  0; status::kCannotOpen when a file is
-// not there (nothing is kept: the hierarchy is then empty and every test
-// falls back to equal codes); status::kWrongFileKind when a name is there but
-// is no regular file (it is never waited on nor read); status::kBadArgument
-// when the tree does not fit its area; status::kBadRecord for a line that is
-// too long or holds control bytes, a row with too many codes, or too many
-// rows.  A failed load keeps nothing.
+// Loads path + "a" and path + "m".  0; status::kCannotOpen when a file
+// cannot be opened: not there, not readable, or no regular file (a pipe, a
+// device, a folder or a link is never waited on nor read);
+// status::kBadArgument when the tree does not fit its area;
+// status::kBadRecord for a line that is too long or holds control bytes, a
+// row with too many codes, or too many rows.  A failed load keeps nothing:
+// the hierarchy is then empty and every test falls back to equal codes.
 Status LoadSemanticHierarchy(const char* feature_path);
 void FreeSemanticHierarchy();
 bool SemanticHierarchyLoaded();

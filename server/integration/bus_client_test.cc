@@ -31,6 +31,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -205,6 +206,28 @@ TEST_F(BusTest, IntrospectionAnswersTheInterfaceDescription) {
                            "\"Completion\"", "\"VavOvaZA.Document.k\""}) {
     EXPECT_TRUE(xml.value().contains(QLatin1String(name))) << name;
   }
+}
+
+// A dictionary folder without its semantic hierarchy: the first Init fails
+// with the status of a system file that cannot be opened, as for the symbol
+// table or the grammar, Error() says it again, and the server's own folder
+// starts the engine afterwards.
+TEST_F(BusTest, InitReportsAFolderWithoutItsSemanticHierarchy) {
+  const std::filesystem::path folder =
+      std::filesystem::path(Work().toStdString()) / "without-hierarchy";
+  std::filesystem::copy(VELL_DATA_DIR, folder, std::filesystem::copy_options::recursive);
+  ASSERT_TRUE(std::filesystem::remove(folder / "sys" / "sys.fta"));
+  int32_t id = 0;
+  QDBusReply<int> reply = a_->proxy->Init(
+      QFile::encodeName(QString::fromStdString(folder)), kBusyTimeoutMs, 11, id);
+  ASSERT_TRUE(reply.isValid()) << qPrintable(reply.error().message());
+  EXPECT_EQ(status::kCannotOpen, reply.value());
+  EXPECT_EQ(status::kCannotOpen, a_->proxy->Error().value());
+
+  const int32_t a = a_->Open(11);
+  ASSERT_GT(a, 0);
+  EXPECT_FALSE(a_->Korean(a, kSentence).empty());
+  EXPECT_EQ(0, a_->Call("End", a));
 }
 
 // Two connections, a session each; a translation in the call, then the same

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 
 #include "lexicon/base/symbol_table.h"
@@ -55,6 +58,25 @@ TEST_F(SemanticHierarchy, MissingFilesKeepNothing) {
   EXPECT_FALSE(SemanticHierarchyLoaded());
   Write("sys.fta", "AGENT HUMAN\n");
   std::filesystem::remove(scratch_.path() / "sys.ftm");
+  EXPECT_EQ(status::kCannotOpen, Load());
+  EXPECT_FALSE(SemanticHierarchyLoaded());
+}
+
+// A name that is there but cannot be read as a file is not opened either,
+// and never waited on.
+TEST_F(SemanticHierarchy, NamesThatAreNoReadableFileCannotBeOpened) {
+  WriteGood();
+  ASSERT_EQ(0, Load());
+  const std::filesystem::path m = scratch_.path() / "sys.ftm";
+  std::filesystem::remove(m);
+  std::filesystem::create_directory(m);
+  EXPECT_EQ(status::kCannotOpen, Load());
+  EXPECT_FALSE(SemanticHierarchyLoaded());
+  std::filesystem::remove(m);
+  std::filesystem::create_symlink(scratch_.path() / "nothing-here", m);
+  EXPECT_EQ(status::kCannotOpen, Load());
+  std::filesystem::remove(m);
+  ASSERT_EQ(0, ::mkfifo(m.c_str(), 0600));
   EXPECT_EQ(status::kCannotOpen, Load());
   EXPECT_FALSE(SemanticHierarchyLoaded());
 }

@@ -68,8 +68,11 @@ TEST(EngineStart, AMissingFileEndsTheStartWithItsStatus) {
     // Modules opened before the failing one stay open until EngEnd.
     bool symbols_loaded;
     bool grammar_loaded;
-  } cases[] = {
-      {"sys.ft", false, false}, {"grammar.dat", true, false}, {"sys.Dbs", true, true}};
+  } cases[] = {{"sys.ft", false, false},
+               {"grammar.dat", true, false},
+               {"sys.Dbs", true, true},
+               {"sys.fta", true, true},
+               {"sys.ftm", true, true}};
   for (const Case& c : cases) {
     fs::path folder =
         fs::path(::testing::TempDir()) / (std::string("dict_without_") + c.missing);
@@ -86,24 +89,31 @@ TEST(EngineStart, AMissingFileEndsTheStartWithItsStatus) {
   }
 }
 
-TEST(EngineStart, StartsWithoutTheSemanticHierarchy) {
-  // The hierarchy only sharpens the choice of senses: without its files the
-  // engine starts all the same, and a damaged one is refused.
-  for (const char* missing : {"sys.fta", "sys.ftm"}) {
-    fs::path folder =
-        fs::path(::testing::TempDir()) / (std::string("dict_without_") + missing);
+// The hierarchy decides which sense of a word its slots take: an engine
+// without it would translate worse and say nothing.  A hierarchy file that
+// cannot be read fails the start as a missing one does, and a damaged one
+// with its own status.
+TEST(EngineStart, AnUnreadableOrDamagedSemanticHierarchyFailsTheStart) {
+  for (const char* file : {"sys.fta", "sys.ftm"}) {
+    fs::path folder = fs::path(::testing::TempDir()) / (std::string("dict_bad_") + file);
     fs::remove_all(folder);
     fs::create_directories(folder);
     fs::copy(VELL_DATA_DIR, folder, fs::copy_options::recursive);
-    fs::remove(folder / "sys" / missing);
-    EXPECT_EQ(0, EngInit(folder.c_str())) << missing;
-    EXPECT_FALSE(SemanticHierarchyLoaded()) << missing;
+    fs::remove(folder / "sys" / file);
+    fs::create_directory(folder / "sys" / file);  // there, but no file to read
+    EXPECT_EQ(status::kCannotOpen, EngInit(folder.c_str())) << file;
+    EXPECT_FALSE(EngineIsOpen()) << file;
+    EXPECT_FALSE(SemanticHierarchyLoaded()) << file;
     EngEnd();
-    std::ofstream(folder / "sys" / missing)
-        << "r 40\n";  // more children than a level holds
-    if (std::string(missing) == "sys.fta")
-      std::ofstream(folder / "sys" / missing) << std::string(2000, 'A') << "\n";
-    EXPECT_EQ(status::kBadRecord, EngInit(folder.c_str())) << missing;
+    fs::remove(folder / "sys" / file);
+    if (std::string(file) == "sys.fta") {
+      std::ofstream(folder / "sys" / file) << std::string(2000, 'A') << "\n";
+    } else {
+      std::ofstream(folder / "sys" / file)
+          << "r 40\n";  // more children than a level holds
+    }
+    EXPECT_EQ(status::kBadRecord, EngInit(folder.c_str())) << file;
+    EXPECT_FALSE(EngineIsOpen()) << file;
     EngEnd();
     fs::remove_all(folder);
   }

@@ -240,7 +240,7 @@ class EditedWordLookUpTest : public ::testing::Test {
         fs::path(::testing::TempDir()) / ("edited_words_" + std::to_string(getpid()));
     fs::create_directories(folder_ / "sys");
     fs::path data = fs::path(VELL_DATA_DIR) / "sys";
-    for (const char* name : {"grammar.dat", "sys.ft", "sys.ftn"})
+    for (const char* name : {"grammar.dat", "sys.ft", "sys.fta", "sys.ftm", "sys.ftn"})
       fs::copy_file(data / name, folder_ / "sys" / name,
                     fs::copy_options::overwrite_existing);
     ASSERT_EQ(0, LoadGrammarCodes((data / "grammar").c_str()));
