@@ -486,11 +486,14 @@ bool CSurfCmd::PasteAndTranslate(const QString& text, const QString& file) {
     host_.ResetDocument();
   }
   host_.RememberCaret();
+  // Added after the last sentence, wherever the caret stands.
+  const auto place = AutomationHost::InsertPlace::kAfterLast;
   bool inserted =
-      file.isEmpty()
-          ? host_.InsertText(QByteArray::fromStdString(
-                page_encoding::Utf8ToCp949KeepingAll(text.toUtf8().toStdString())))
-          : host_.InsertFile(QFile::encodeName(file));
+      file.isEmpty() ? host_.InsertText(
+                           QByteArray::fromStdString(page_encoding::Utf8ToCp949KeepingAll(
+                               text.toUtf8().toStdString())),
+                           place)
+                     : host_.InsertFile(QFile::encodeName(file), place);
   host_.RestoreCaret();
   if (inserted && settings_.auto_translate != 0)
     host_.PostCommand(surf_command::kTranslateToEnd);
