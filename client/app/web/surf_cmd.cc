@@ -115,7 +115,9 @@ bool CSurfCmd::OnCommand(int command) {
       if (settings_.browser_type != 2) TranslateForegroundSelection();
       return true;
     case surf_command::kDroppedUrl: {
-      QString url = dropped_.trimmed();
+      // Decoded where the server sees the same address either way.
+      QString url =
+          QString::fromStdString(DecodeDroppedAddress(dropped_.trimmed().toStdString()));
       UrlParts parts;
       if (SplitUrl(url.toStdString(), &parts) && !parts.host.empty() &&
           parts.path.empty()) {
