@@ -165,4 +165,105 @@ TEST(RealServerPage, AHostilePageComesBackInKoreanLoadingNothingLocal) {
   }()) << out;
 }
 
+// A comment inside a sentence leaves it one sentence: the server is asked
+// once, the translation is Korean and the comment stays in the page.
+TEST(RealServerPage, ACommentInsideASentenceLeavesItWhole) {
+  ServerCorePageHooks server(VELL_DATA_DIR);
+  ASSERT_TRUE(server.ok());
+  server.Install();
+  test_files::ScratchFolder folder("real-server-comment");
+  SegmentOptions options;
+  InitSegmentOptions(&options);
+  const std::string in = folder.Path("in.html");
+  test_files::WriteFile(
+      in,
+      "<html><body>\n<p>The cat <!-- note --> sleeps on the mat.</p>\n</body></html>\n");
+  ASSERT_EQ(1, WritePageOutput(in.c_str(), folder.Path("out.html").c_str(), nullptr,
+                               options, nullptr, nullptr, 5));
+  EXPECT_EQ(0, server.failures());
+  EXPECT_EQ(1, server.sentences());
+  const std::string out = test_files::ReadFile(folder.Path("out.html"));
+  EXPECT_NE(std::string::npos, out.find("<!-- note -->")) << out;
+  EXPECT_NE(std::string::npos, out.find("\xEA\xB3\xA0\xEC\x96\x91\xEC\x9D\xB4"))
+      << out;                                                                 // 고양이
+  EXPECT_NE(std::string::npos, out.find("\xEC\x9E\x94\xEB\x8B\xA4")) << out;  // 잔다
+  EXPECT_EQ(std::string::npos, out.find("sleeps")) << out;
+}
+
+// A sentence with more tags than the table holds (forty elements) is still
+// translated, with every tag in the page.
+TEST(RealServerPage, ASentenceOfFortyTagsIsTranslatedWithEveryTag) {
+  ServerCorePageHooks server(VELL_DATA_DIR);
+  ASSERT_TRUE(server.ok());
+  server.Install();
+  test_files::ScratchFolder folder("real-server-forty");
+  SegmentOptions options;
+  InitSegmentOptions(&options);
+  const char* const kFruits[] = {"apples", "pears", "plums", "grapes", "lemons"};
+  std::string sentence = "The shop sells";
+  for (int i = 0; i < 40; ++i) {
+    sentence += std::string(i == 0    ? " "
+                            : i == 39 ? " and "
+                                      : ", ") +
+                "<b id=\"f" + std::to_string(i) + "\">" + kFruits[i % 5] + "</b>";
+  }
+  sentence += " every day.";
+  const std::string in = folder.Path("in.html");
+  test_files::WriteFile(in, "<html><body>\n<p>" + sentence + "</p>\n</body></html>\n");
+  ASSERT_EQ(1, WritePageOutput(in.c_str(), folder.Path("out.html").c_str(), nullptr,
+                               options, nullptr, nullptr, 7));
+  EXPECT_EQ(0, server.failures());
+  const std::string out = test_files::ReadFile(folder.Path("out.html"));
+  for (int i = 0; i < 40; ++i) {
+    const std::string tag = "<b id=\"f" + std::to_string(i) + "\">";
+    EXPECT_NE(std::string::npos, out.find(tag)) << tag << "\n" << out;
+  }
+  size_t closing = 0;
+  for (size_t at = out.find("</b>"); at != std::string::npos;
+       at = out.find("</b>", at + 1))
+    ++closing;
+  EXPECT_EQ(40u, closing) << out;
+  // Translated: Korean, and the sentence's English words gone.
+  EXPECT_NE(std::string::npos, out.find("\xEA\xB0\x80\xEA\xB2\x8C")) << out;  // 가게
+  EXPECT_EQ(std::string::npos, out.find("sells")) << out;
+  EXPECT_EQ(std::string::npos, out.find("\\[")) << out;
+}
+
+// A manual's navigation bar: each label of one word and a colon is
+// translated as that word, as Korean manuals write it ("다음:", "이전:",
+// "위:"), wherever it stands in the line; the links keep their names.
+TEST(RealServerPage, NavigationLabelsAreTranslatedAsTheirWords) {
+  ServerCorePageHooks server(VELL_DATA_DIR);
+  ASSERT_TRUE(server.ok());
+  server.Install();
+  test_files::ScratchFolder folder("real-server-navigation");
+  SegmentOptions options;
+  InitSegmentOptions(&options);
+  const std::string in = folder.Path("in.html");
+  test_files::WriteFile(
+      in,
+      "<html><body>\n<div class=\"nav-panel\">\n<p>\nNext: <a href=\"Intro.html\" "
+      "rel=\"next\">Introduction</a>, Previous: <a href=\"Over.html\" "
+      "rel=\"prev\">Overview</a>, Up: <a href=\"index.html\" rel=\"up\">Top</a></p>\n"
+      "</div>\n<p><b>Next:</b> <a href=\"a.html\">Installing</a>, <b>Previous:</b> "
+      "<a href=\"b.html\">Overview</a>, <b>Up:</b> <a href=\"c.html\">Top</a></p>\n"
+      "</body></html>\n");
+  ASSERT_EQ(1, WritePageOutput(in.c_str(), folder.Path("out.html").c_str(), nullptr,
+                               options, nullptr, nullptr, 5));
+  EXPECT_EQ(0, server.failures());
+  const std::string out = test_files::ReadFile(folder.Path("out.html"));
+  for (const char* english : {"Next:", "Previous:", "Up:", "Previous<", "Up<"})
+    EXPECT_EQ(std::string::npos, out.find(english)) << english << "\n" << out;
+  for (const char* korean : {"\xEB\x8B\xA4\xEC\x9D\x8C:",  // 다음:
+                             "\xEC\x9D\xB4\xEC\xA0\x84:",  // 이전:
+                             "\xEC\x9C\x84:",              // 위:
+                             "<b>\xEC\x9D\xB4\xEC\xA0\x84</b>:", "<b>\xEC\x9C\x84</b>:"})
+    EXPECT_NE(std::string::npos, out.find(korean)) << korean << "\n" << out;
+  // Not the adjective or the adverb of a sentence.
+  for (const char* wrong : {"\xEC\x9D\xB4\xEC\xA0\x84\xEC\x9D\x98",  // 이전의
+                            "\xEC\x9C\x84\xEB\xA1\x9C:"})            // 위로:
+    EXPECT_EQ(std::string::npos, out.find(wrong)) << out;
+  EXPECT_NE(std::string::npos, out.find(">Introduction</a>")) << out;
+}
+
 }  // namespace
