@@ -7,6 +7,7 @@
 #include "client/app/app_commands.h"
 #include "client/app/text_pane.h"
 #include "client/app/vell_view.h"
+#include "client/core/help_guide.h"
 #include "client/core/message_texts.h"
 #include "client/core/messages.h"
 #include "client/editor/model/cell_string.h"
@@ -72,9 +73,23 @@ uint32_t CellOfByte(const std::string& cp949, int32_t byte) {
 
 }  // namespace spell_check
 
+namespace {
+
+// The checker's boxes: those of its start and its dialog carry its own
+// name as their title, the results of a sentence the program's.
+void ShowCheckerMessage(const std::string& text, bool app_title) {
+  const QString shown = QString::fromStdString(text);
+  if (app_title) {
+    ErrorBoxTitled(QString::fromUtf8(grammar::kCheckerTitle), shown);
+  } else {
+    ErrorBoxF(QStringLiteral("%s"), {shown});
+  }
+}
+
+}  // namespace
+
 void CheckerMessages::ShowMessage(const std::string& text, bool app_title) {
-  (void)app_title;
-  ErrorBoxF(QStringLiteral("%s"), {QString::fromStdString(text)});
+  ShowCheckerMessage(text, app_title);
 }
 
 void CheckerMessages::BeginWait() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -199,8 +214,11 @@ bool CSpellCheck::OnReplaceWord() {
 }
 
 void CSpellCheck::ShowMessage(const std::string& text, bool app_title) {
-  (void)app_title;
-  ErrorBoxF(QStringLiteral("%s"), {QString::fromStdString(text)});
+  ShowCheckerMessage(text, app_title);
+}
+
+bool CSpellCheck::OpenTagIndex() {
+  return help_guide::OpenHelp(help_guide::kPartOfSpeechTags);
 }
 
 bool CSpellCheck::Pump() {

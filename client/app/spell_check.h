@@ -87,6 +87,8 @@ class CSpellCheck : public grammar::CheckHost {
   void ShowMessage(const std::string& text, bool app_title) override;
   bool Pump() override;
   int RunDialog(grammar::CheckLoop& loop) override;
+  // The user's guide at its index of the tag names.
+  bool OpenTagIndex() override;
 
   uint32_t sentence() const { return sentence_; }
 

@@ -34,21 +34,9 @@
 
 namespace {
 
-QString ChromiumProgram() {
-  return theSettings.ns_path.isEmpty() ? QStringLiteral("/usr/bin/chromium")
-                                       : theSettings.ns_path;
-}
-
 std::unique_ptr<BrowserLink> MakeBrowserLink(int32_t type) {
-  if (type == browser_kind::kChromium) {
-    ChromiumOptions options;
-    options.program = ChromiumProgram();
-    // A profile of vorn's own: the user's everyday profile is never touched.
-    options.profile_dir = theSettings.data_folder() + QStringLiteral("/chromium");
-    int32_t load = theSettings.load_time_out;
-    if (load > 0) options.load_ms = load * 1000;
-    return std::make_unique<ChromiumLink>(options);
-  }
+  if (type == browser_kind::kChromium)
+    return std::make_unique<ChromiumLink>(BrowserLinkOptions(theSettings));
   if (type == browser_kind::kDesktop) return std::make_unique<XdgOpenLink>();
   return nullptr;
 }
@@ -122,8 +110,12 @@ CScheduleListWnd* CVellApp::ShowScheduleList() {
     schedule_list_->setAttribute(Qt::WA_DeleteOnClose);
     schedule_list_->setWindowFlag(Qt::Window);
     schedule_list_->open_output = [this](const QString& file) {
-      if (browser_ == nullptr || !browser_->Start()) {
+      if (browser_ == nullptr) {
         ShowMessageById(schedule_message::kNoBrowser);
+        return;
+      }
+      if (!browser_->Start()) {
+        ReportBrowserStartFailure(browser_.get());
         return;
       }
       // Kept by the cache's trimming as a page just used.
@@ -154,7 +146,7 @@ void CVellApp::StartWebTranslation() {
   SettingsHooks& hooks = theSettings.hooks();
   hooks.browser_exists = [](int32_t type) {
     if (type == browser_kind::kChromium)
-      return QFileInfo(ChromiumProgram()).isExecutable();
+      return QFileInfo(BrowserLinkOptions(theSettings).program).isExecutable();
     return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
   };
   // A browser chosen on the setup sheet serves the next page command; it

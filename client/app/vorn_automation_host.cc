@@ -112,20 +112,27 @@ void VornAutomationHost::ResetDocument() {
   if (CTextPane* edit = pane()) edit->ResetDocument(0);
 }
 
-bool VornAutomationHost::InsertText(const QByteArray& text) {
+uint32_t VornAutomationHost::InsertAfter(InsertPlace place) const {
   CTextPane* edit = pane();
-  if (edit == nullptr || text.isEmpty()) return false;
-  return edit->LoadText(text.toStdString(), edit->CaretPosition().sentence) > 0;
+  if (edit == nullptr) return 0;
+  return place == InsertPlace::kAfterLast ? edit->store().GetSentenceCount()
+                                          : edit->CaretPosition().sentence;
 }
 
-bool VornAutomationHost::InsertFile(const QByteArray& path) {
+bool VornAutomationHost::InsertText(const QByteArray& text, InsertPlace place) {
+  CTextPane* edit = pane();
+  if (edit == nullptr || text.isEmpty()) return false;
+  return edit->LoadText(text.toStdString(), InsertAfter(place)) > 0;
+}
+
+bool VornAutomationHost::InsertFile(const QByteArray& path, InsertPlace place) {
   CTextPane* edit = pane();
   std::string bytes;
   if (edit == nullptr || safe_files::ReadFile(path, safe_files::Origin::kCaller,
                                               &bytes) != safe_files::Error::kNone)
     return false;
   const text_forms::DecodedText decoded = text_forms::DecodeTextFile(bytes);
-  return edit->LoadText(decoded.cp949, edit->CaretPosition().sentence) > 0;
+  return edit->LoadText(decoded.cp949, InsertAfter(place)) > 0;
 }
 
 bool VornAutomationHost::InsertClipboard(bool replace) {

@@ -41,8 +41,8 @@ class VornAutomationHost : public AutomationHost {
   void CopyTranslation() override;
   void SetPaneRedraw(bool on) override;
   void ResetDocument() override;
-  bool InsertText(const QByteArray& text) override;
-  bool InsertFile(const QByteArray& path) override;
+  bool InsertText(const QByteArray& text, InsertPlace place) override;
+  bool InsertFile(const QByteArray& path, InsertPlace place) override;
   bool InsertClipboard(bool replace) override;
   void RememberCaret() override;
   void RestoreCaret() override;
@@ -57,6 +57,8 @@ class VornAutomationHost : public AutomationHost {
 
  private:
   CTextPane* pane() const;
+  // The sentence after which an insertion at |place| goes.
+  uint32_t InsertAfter(InsertPlace place) const;
 
   CMainFrame& frame_;
   QByteArray dictionary_request_;

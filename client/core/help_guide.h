@@ -29,6 +29,8 @@ inline constexpr char kSchedule[] = "schedule";
 inline constexpr char kBatch[] = "batch";
 inline constexpr char kPrint[] = "print";
 inline constexpr char kSpelling[] = "spelling";
+// The index of the checker's part-of-speech tag names.
+inline constexpr char kPartOfSpeechTags[] = "pos-tags";
 inline constexpr char kSettings[] = "settings";
 inline constexpr char kUsingHelp[] = "using-help";
 

@@ -72,6 +72,11 @@ class BoxPresenter : public MessagePresenter {
  public:
   MessageAnswer ShowBox(MessageIcon icon, MessageButtons buttons,
                         const QString& text) override {
+    return ShowTitledBox(icon, buttons, title, text);
+  }
+
+  MessageAnswer ShowTitledBox(MessageIcon icon, MessageButtons buttons,
+                              const QString& box_title, const QString& text) override {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
       qWarning("%s", qPrintable(text));
       return buttons == MessageButtons::kOk ? MessageAnswer::kOk : MessageAnswer::kNo;
@@ -96,7 +101,7 @@ class BoxPresenter : public MessagePresenter {
       box_buttons = QMessageBox::Yes | QMessageBox::No;
     if (buttons == MessageButtons::kYesNoCancel)
       box_buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    QMessageBox box(box_icon, title, text, box_buttons, window.data());
+    QMessageBox box(box_icon, box_title, text, box_buttons, window.data());
     switch (box.exec()) {
       case QMessageBox::Yes:
         return MessageAnswer::kYes;
@@ -293,6 +298,10 @@ MessageAnswer InfoBoxF(const QString& format, MessageArgs args) {
 
 MessageAnswer ErrorBoxF(const QString& format, MessageArgs args) {
   return Box(MessageIcon::kStop, MessageButtons::kOk, FormatMessage(format, args));
+}
+
+MessageAnswer ErrorBoxTitled(const QString& title, const QString& text) {
+  return Presenter().ShowTitledBox(MessageIcon::kStop, MessageButtons::kOk, title, text);
 }
 
 int AskYesNoF(const QString& format, MessageArgs args) {

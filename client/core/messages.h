@@ -70,6 +70,13 @@ class MessagePresenter {
   virtual ~MessagePresenter() = default;
   virtual MessageAnswer ShowBox(MessageIcon icon, MessageButtons buttons,
                                 const QString& text) = 0;
+  // A box with a title of its own, for a part of the program that names
+  // itself in its boxes; by default a box as ShowBox shows it.
+  virtual MessageAnswer ShowTitledBox(MessageIcon icon, MessageButtons buttons,
+                                      const QString& title, const QString& text) {
+    (void)title;
+    return ShowBox(icon, buttons, text);
+  }
   // Puts |text| into the main window's status pane, if there is one.
   virtual void SetStatus(const QString& text) = 0;
 };
@@ -94,6 +101,8 @@ int AskYesNoCancelById(int32_t id, MessageArgs args = {});
 MessageAnswer MessageBoxF(const QString& format, MessageArgs args = {});
 MessageAnswer InfoBoxF(const QString& format, MessageArgs args = {});
 MessageAnswer ErrorBoxF(const QString& format, MessageArgs args = {});
+// A stop box titled |title| in place of the main window's title.
+MessageAnswer ErrorBoxTitled(const QString& title, const QString& text);
 // Yes/No with a format of the program's own: 1 for Yes, else 0.
 int AskYesNoF(const QString& format, MessageArgs args = {});
 

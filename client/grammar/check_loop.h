@@ -49,6 +49,9 @@ class CheckHost {
   virtual bool Pump() { return false; }
   // Shows loop.current_error() of loop.sentence(); returns a kDialog code.
   virtual int RunDialog(CheckLoop& loop) = 0;
+  // Opens the index of the part-of-speech tag names (the user's guide at
+  // its section); false when there is none to open.
+  virtual bool OpenTagIndex() { return false; }
 };
 
 class CheckLoop {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+
+#include "platform/dbcs.h"
 
 namespace grammar {
 namespace {
@@ -78,14 +81,45 @@ const char* const kTagNames[kTagCount] = {
     "phrase",
 };
 
-// Characters a line may not end with, and may not start with.
-const unsigned char kNoEnd[] = {0x23, 0x24, 0x28, 0x40, 0x5B, 0x7B};
-const unsigned char kNoStart[] = {0x21, 0x29, 0x2C, 0x2E, 0x3A, 0x3B, 0x3F, 0x5D, 0x7D};
+// Characters a line may not end with, and may not start with, sorted: a
+// single byte is its code, a two-byte character its lead byte times 256
+// plus its trail byte.  The two-byte ones are the CP949 forms of the
+// full-width openers, closers and stops; those without a CP949 form (the
+// cent, pound and postal signs, the kana iteration and sound marks, the
+// guillemets) are left out.  The comma may not start a line either.
+const uint16_t kNoEnd[] = {
+    0x23,   0x24,   0x28,   0x40,   0x5B,   0x7B,    // # $ ( @ [ {
+    0xA1AE, 0xA1B0, 0xA1B2, 0xA1B4, 0xA1B6, 0xA1B8,  // ‘ “ 〔 〈 《 「
+    0xA1BA, 0xA1BC, 0xA1CD, 0xA1D7, 0xA3A3, 0xA3A4,  // 『 【 ￥ § ＃ ＄
+    0xA3A8, 0xA3C0, 0xA3DB, 0xA3FB,                  // （ ＠ ［ ｛
+};
+const uint16_t kNoStart[] = {
+    0x21,   0x29,   0x2C,   0x2E,   0x3A,   0x3B,   0x3F,   0x5D,
+    0x7D,                                                    // ! ) , . : ; ? ] }
+    0xA1A2, 0xA1A3, 0xA1AA, 0xA1AF, 0xA1B1, 0xA1B3, 0xA1B5,  // 、 。 ― ’ ” 〕 〉
+    0xA1B7, 0xA1B9, 0xA1BB, 0xA1BD, 0xA1C6, 0xA1C7, 0xA1C8,  // 》 」 』 】 ° ′ ″
+    0xA1C9, 0xA3A1, 0xA3A5, 0xA3A9, 0xA3AC, 0xA3AE, 0xA3BA,  // ℃ ！ ％ ） ， ． ：
+    0xA3BB, 0xA3BF, 0xA3DD, 0xA3FD,                          // ； ？ ］ ｝
+    0xAAA1, 0xAAA3, 0xAAA5, 0xAAA7, 0xAAA9, 0xAAC3, 0xAAE3,  // ぁ ぃ ぅ ぇ ぉ っ ゃ
+    0xAAE5, 0xAAE7, 0xAAEE,                                  // ゅ ょ ゎ
+    0xABA1, 0xABA3, 0xABA5, 0xABA7, 0xABA9, 0xABC3, 0xABE3,  // ァ ィ ゥ ェ ォ ッ ャ
+    0xABE5, 0xABE7, 0xABEE, 0xABF5, 0xABF6,                  // ュ ョ ヮ ヵ ヶ
+};
+static_assert(std::size(kNoEnd) == 22 && std::size(kNoStart) == 56);
 
-bool IsLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool IsLead(unsigned char c) { return dbcs::IsLeadByte(c); }
 
-bool InTable(const unsigned char* table, size_t n, unsigned char c) {
-  return std::binary_search(table, table + n, c);
+// The code of the character at |at| of |s| (one byte, or a lead byte and
+// the byte after it).
+uint16_t CodeAt(std::string_view s, size_t at) {
+  const auto lead = static_cast<unsigned char>(s[at]);
+  if (!IsLead(lead) || at + 1 >= s.size()) return lead;
+  return static_cast<uint16_t>(lead << 8 | static_cast<unsigned char>(s[at + 1]));
+}
+
+template <size_t N>
+bool InTable(const uint16_t (&table)[N], uint16_t code) {
+  return std::binary_search(table, table + N, code);
 }
 
 void Pad(std::string* line, std::string_view piece, size_t width) {
@@ -240,10 +274,8 @@ std::vector<ExplanationLine> WrapExplanation(std::string_view text, int width) {
         size_t m = k;
         while (m > 1 && !IsLead(static_cast<unsigned char>(rest[chars[m - 1]]))) --m;
         for (; m > 0; --m) {
-          const unsigned char before = static_cast<unsigned char>(rest[chars[m - 1]]);
-          const unsigned char after = static_cast<unsigned char>(rest[chars[m]]);
-          if (!InTable(kNoEnd, sizeof kNoEnd, before) &&
-              !InTable(kNoStart, sizeof kNoStart, after)) {
+          if (!InTable(kNoEnd, CodeAt(rest, chars[m - 1])) &&
+              !InTable(kNoStart, CodeAt(rest, chars[m]))) {
             cut = chars[m];
             break;
           }

@@ -3,12 +3,15 @@
 // characters), the wrapping of an explanation into display lines with the
 // tab stops of its tables, and the placing of a dialog on the screen.
 //
-// Texts are CP949: a byte from 0x81 to 0xFE starts a two-byte character.
-// A line is broken at a blank; in a run of two-byte characters (Korean
-// text has blanks too, but long runs without them occur) it is broken
-// between two characters unless the one before may not end a line ("(",
-// "[", "{", "$", "#", "@") or the one after may not start one (")", "]",
-// "}", ".", ",", ":", ";", "!", "?").
+// Texts are CP949, two-byte characters as the shared lead-byte test
+// (platform/dbcs.h) tells them.  A line is broken at a blank; in a run of
+// two-byte characters (Korean text has blanks too, but long runs without
+// them occur) it is broken between two characters unless the one before
+// may not end a line (openers such as "(", "[", "{", "$", "#", "@" and
+// their full-width forms, the opening quotes and corner brackets 「 『)
+// or the one after may not start one (closers and stops such as ")", "]",
+// ".", ",", "?" and their full-width forms, 」 』 。 、, degree and percent
+// signs, small kana).
 
 #ifndef VELL_CLIENT_GRAMMAR_CHECKER_LAYOUT_H_
 #define VELL_CLIENT_GRAMMAR_CHECKER_LAYOUT_H_

@@ -36,6 +36,9 @@ const RuleText kRules[] = {
      "모음 소리 앞에는 \"an\", 자음 소리 앞에는 \"a\"를 씁니다.",
      "관사는 글자가 아니라 소리를 따릅니다.\r\ta apple\tan apple\r"
      "\tan book\ta book\r\ta hour\tan hour\r\tan user\ta user"},
+    {kTypeWordUse, kRuleDoubleArticle, "관사 중복", "관사가 두 개 이어집니다.",
+     "명사 하나 앞에는 관사를 하나만 씁니다.\r"
+     "\ta an apple\tan apple\r\tthe a book\tthe book, a book"},
     {kTypeCapitals, kRuleSentenceCapital, "문장의 첫 글자", "문장은 대문자로 시작합니다.",
      "문장의 첫 단어를 대문자로 시작하십시오."},
     {kTypePunctuation, kRuleSpaceBefore, "문장 부호 앞의 공백",
@@ -70,6 +73,29 @@ bool IsAscii(const std::string& s) {
 }
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// A group offers at most this many of a spelling member's suggestions.
+constexpr size_t kGroupCandidates = 8;
+
+// Findings over one stretch are alternatives of one group: for each
+// finding, the other finding of its group (its span overlaps), or -1.  A
+// group has two alternatives, which the check dialog shows side by side;
+// a third finding over the stretch stands alone.
+template <typename Pending>
+std::vector<int32_t> OverlapPartners(const std::vector<Pending>& found) {
+  std::vector<int32_t> partner(found.size(), -1);
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (partner[i] >= 0) continue;
+    const int32_t end = found[i].f.start + found[i].f.length;
+    for (size_t j = i + 1; j < found.size() && found[j].f.start < end; ++j) {
+      if (partner[j] >= 0 || found[j].f.length <= 0 || found[i].f.length <= 0) continue;
+      partner[i] = static_cast<int32_t>(j);
+      partner[j] = static_cast<int32_t>(i);
+      break;
+    }
+  }
+  return partner;
+}
 
 }  // namespace
 
@@ -268,7 +294,10 @@ int GrammarLibrary::Gcs(std::string_view text, int32_t left, uint32_t flags,
                : kNothingToShow;
   }
   if (found.size() > static_cast<size_t>(kMaxErrors)) return kTooManyErrors;
-  for (const Pending& p : found) {
+  const std::vector<int32_t> partner = OverlapPartners(found);
+  for (size_t i = 0; i < found.size(); ++i) {
+    const Pending& p = found[i];
+    const bool grouped = partner[i] >= 0;
     ErrorRecord e;
     e.word_index = p.f.word < kMaxWords ? p.f.word : -1;
     e.rule_type = p.f.rule_type;
@@ -277,11 +306,28 @@ int GrammarLibrary::Gcs(std::string_view text, int32_t left, uint32_t flags,
     e.has_explanation = true;
     e.start = p.f.start;
     e.length = p.f.length;
-    if (!p.spelling && !p.f.deletable) e.candidates.push_back(p.f.candidate);
-    if (p.f.deletable) {
-      e.has_alternative_span = true;
-      e.alternative_start = p.f.delete_start;
-      e.alternative_length = p.f.delete_length;
+    if (grouped) {
+      // Each alternative is a ring of one member; the first links to the
+      // second.  A group's choices come with it: a spelling member's are
+      // the dictionary's suggestions, a repeated word's is the word once
+      // (deleting the span would take both words).
+      e.member_link = static_cast<int32_t>(i);
+      if (partner[i] > static_cast<int32_t>(i)) e.alternative_link = partner[i];
+      if (p.spelling && speller_ != nullptr) {
+        std::vector<std::string> list =
+            OrderedSuggestions(*speller_, std::string(s.substr(p.f.start, p.f.length)));
+        if (list.size() > kGroupCandidates) list.resize(kGroupCandidates);
+        e.candidates = std::move(list);
+      } else if (!p.spelling) {
+        e.candidates = p.f.candidates;
+      }
+    } else {
+      if (!p.spelling && !p.f.deletable) e.candidates = p.f.candidates;
+      if (p.f.deletable) {
+        e.has_alternative_span = true;
+        e.alternative_start = p.f.delete_start;
+        e.alternative_length = p.f.delete_length;
+      }
     }
     user.errors.push_back(e);
   }

@@ -95,6 +95,7 @@ inline constexpr uint8_t kTypePunctuation = 4;
 inline constexpr uint8_t kRuleMisspelled = 1;
 inline constexpr uint8_t kRuleRepeatedWord = 1;
 inline constexpr uint8_t kRuleArticle = 2;
+inline constexpr uint8_t kRuleDoubleArticle = 3;
 inline constexpr uint8_t kRuleSentenceCapital = 1;
 inline constexpr uint8_t kRuleSpaceBefore = 1;
 inline constexpr uint8_t kRuleDoubleSpace = 2;

@@ -80,6 +80,23 @@ bool ClosedClass(std::string_view word) {
   return tags[0] != 0;
 }
 
+// "a" or "an" written as |article| is (its capital kept) for a word that
+// starts with a vowel sound or not.
+std::string FittingArticle(std::string_view article, bool vowel) {
+  std::string out = vowel ? "an" : "a";
+  if (!article.empty() && IsUpper(static_cast<unsigned char>(article[0])))
+    out[0] = static_cast<char>(out[0] - 32);
+  return out;
+}
+
+// Whether |word| is an article: "a", "an", "the" in small letters, or with
+// a capital where the sentence begins.
+bool IsArticle(std::string_view word, bool first) {
+  const std::string w = Lower(word);
+  if (w != "a" && w != "an" && w != "the") return false;
+  return word == w || (first && word.substr(1) == w.substr(1));
+}
+
 std::string Capitalised(std::string_view word) {
   std::string out(word);
   if (!out.empty() && IsLower(static_cast<unsigned char>(out[0]))) {
@@ -110,7 +127,7 @@ void RepeatedWords(std::string_view s, const std::vector<SentenceWord>& words,
     f.rule_number = kRuleRepeatedWord;
     f.start = a.start;
     f.length = b.start + b.length - a.start;
-    f.candidate = std::string(wa);
+    f.candidates = {std::string(wa)};
     f.deletable = true;
     f.delete_start = a.start + a.length;
     f.delete_length = b.start + b.length - f.delete_start;
@@ -139,8 +156,53 @@ void Articles(std::string_view s, const std::vector<SentenceWord>& words,
     f.rule_number = kRuleArticle;
     f.start = words[i].start;
     f.length = words[i].length;
-    f.candidate = is_a ? std::string(art) + "n" : std::string(art.substr(0, 1));
+    f.candidates = {FittingArticle(art, vowel == 1)};
     f.word = static_cast<int32_t>(i);
+    out->push_back(f);
+  }
+}
+
+// Two articles in a row: "a an apple", "the a book".  The candidates keep
+// one of them: each that fits the sound of the word after (the second
+// "the a" both; "a an apple" only "an"), with the capital of the first when
+// the sentence begins with it; the same article twice ("a a") is left alone
+// as repeated one-letter words are.
+void DoubleArticles(std::string_view s, const std::vector<SentenceWord>& words,
+                    std::vector<Finding>* out) {
+  for (size_t i = 0; i + 1 < words.size(); ++i) {
+    const SentenceWord& a = words[i];
+    const SentenceWord& b = words[i + 1];
+    const std::string_view first = s.substr(a.start, a.length);
+    const std::string_view second = s.substr(b.start, b.length);
+    if (!IsArticle(first, i == 0) || !IsArticle(second, false)) continue;
+    if (Lower(first) == Lower(second)) continue;
+    const std::string_view gap =
+        s.substr(a.start + a.length, b.start - a.start - a.length);
+    if (gap.empty() || !std::all_of(gap.begin(), gap.end(), [](char c) {
+          return IsBlank(static_cast<unsigned char>(c));
+        })) {
+      continue;
+    }
+    const int vowel = i + 2 < words.size()
+                          ? VowelSound(s.substr(words[i + 2].start, words[i + 2].length))
+                          : -1;
+    const bool capital = IsUpper(static_cast<unsigned char>(first[0]));
+    Finding f;
+    f.rule_type = kTypeWordUse;
+    f.rule_number = kRuleDoubleArticle;
+    f.start = a.start;
+    f.length = b.start + b.length - a.start;
+    f.word = static_cast<int32_t>(i);
+    for (std::string_view article : {first, second}) {
+      const std::string w = Lower(article);
+      const bool fits = w == "the" || vowel < 0 || (w == "an") == (vowel == 1);
+      std::string kept = fits ? w : FittingArticle(w, vowel == 1);
+      if (capital) kept = Capitalised(kept);
+      if (std::find(f.candidates.begin(), f.candidates.end(), kept) ==
+          f.candidates.end()) {
+        f.candidates.push_back(kept);
+      }
+    }
     out->push_back(f);
   }
 }
@@ -169,7 +231,7 @@ void SentenceCapital(std::string_view s, const std::vector<SentenceWord>& words,
   f.rule_number = kRuleSentenceCapital;
   f.start = first.start;
   f.length = first.length;
-  f.candidate = Capitalised(word);
+  f.candidates = {Capitalised(word)};
   f.word = 0;
   out->push_back(f);
 }
@@ -199,7 +261,7 @@ void Spacing(std::string_view s, std::vector<Finding>* out) {
     if (std::strchr(",;:!?", p) != nullptr && after_ok) {
       f.rule_number = kRuleSpaceBefore;
       f.length = static_cast<int32_t>(end + 1 - i);
-      f.candidate = std::string(1, static_cast<char>(p));
+      f.candidates = {std::string(1, static_cast<char>(p))};
       out->push_back(f);
     } else if (p == '.' && after_ok) {
       // Only a closing period: nothing but blanks and line ends after it.
@@ -211,13 +273,13 @@ void Spacing(std::string_view s, std::vector<Finding>* out) {
       if (k == s.size()) {
         f.rule_number = kRuleSpaceBefore;
         f.length = static_cast<int32_t>(end + 1 - i);
-        f.candidate = ".";
+        f.candidates = {"."};
         out->push_back(f);
       }
     } else if (end - i >= 2 && IsAsciiLetter(p)) {
       f.rule_number = kRuleDoubleSpace;
       f.length = static_cast<int32_t>(end - i);
-      f.candidate = " ";
+      f.candidates = {" "};
       out->push_back(f);
     }
     i = end;
@@ -358,6 +420,7 @@ std::vector<Finding> FindGrammarErrors(std::string_view sentence,
   SentenceCapital(sentence, words, &out);
   RepeatedWords(sentence, words, &out);
   Articles(sentence, words, &out);
+  DoubleArticles(sentence, words, &out);
   Spacing(sentence, &out);
   std::stable_sort(out.begin(), out.end(),
                    [](const Finding& a, const Finding& b) { return a.start < b.start; });

@@ -6,6 +6,8 @@
 //     judged from the spelling with the common exceptions ("an hour", "a
 //     user", "a one-off", "a European"); acronyms, numbers and words where
 //     the spelling does not tell ("herb", "x-ray") are left alone;
+//   - an article before an article: "a an apple", "the a book", offering
+//     the one (or each one) that fits the word after them;
 //   - a sentence that starts with a small letter ("the cat sat."), unless
 //     the first word is an odd-cased name ("iPhone") or holds a digit;
 //   - a blank before ",", ";", ":", "!", "?" or a closing ".", and two
@@ -28,8 +30,8 @@ struct Finding {
   uint8_t rule_number = 0;
   int32_t start = 0;
   int32_t length = 0;
-  std::string candidate;   // the replacement of the span
-  bool deletable = false;  // the deletion span below may be removed
+  std::vector<std::string> candidates;  // replacements of the span, best first
+  bool deletable = false;               // the deletion span below may be removed
   int32_t delete_start = 0;
   int32_t delete_length = 0;
   int32_t word = -1;  // index into the sentence's words

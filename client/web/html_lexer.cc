@@ -9,7 +9,8 @@
 //     when the line holds text the lexer stops in front of them, so that the
 //     segment is translated and written before the tag;
 //   - the anchor (4), the image (5), font (8) and inline formatting (9) stay
-//     in the line as groups "\[<b>\]" that translation passes by;
+//     in the line as groups "\[<b>\]" that translation passes by, and so
+//     does a comment inside a sentence;
 //   - the contents of a raw region (script, style, pre ...) go to the markup
 //     buffer untouched up to the region's end tag.
 // A step that needs to look ahead (a tag name, an entity, a code section, a
@@ -501,8 +502,29 @@ class Lexer {
   // ---- Comments and declarations ------------------------------------------
 
   // "<!--" ... "-->", or "<!" or "<?" ... ">"; they stay in the markup.
+  // Inside a sentence a comment is markup that the sentence passes by, as
+  // an inline tag: "The cat <!-- note --> sleeps." stays one sentence, with
+  // the comment a group of its own at its place.  Only a comment too long
+  // for a sentence ends the segment before it.
   Step CommentOpen(std::string_view rest) {
-    if (LineHoldsText(*q_) && L_.raw_region.empty()) return Step::kStop;
+    if (LineHoldsText(*q_) && L_.raw_region.empty()) {
+      if (L_.text_target != ScanTarget::kLine) return Step::kStop;
+      const bool dashes = rest.substr(0, 4) == "<!--";
+      const std::string_view close = dashes ? "-->" : ">";
+      // From the second byte on: "<!-->" and "<!--->" end at once.
+      const size_t end = rest.substr(0, kLongestInlineTag + 1).find(close, 2);
+      if (end == std::string_view::npos) {
+        if (Left() <= kLongestInlineTag && !Final()) return Step::kNeedMore;
+        return Step::kStop;
+      }
+      const size_t n = end + close.size();
+      const bool wrap = !L_.group_open;
+      if (wrap) OpenGroup();
+      WriteToLine(q_, EscapeBackslashes(rest.substr(0, n), true));
+      if (wrap) CloseGroup();
+      s_->read_offset += n;
+      return Step::kGo;
+    }
     L_.comment_dashes = rest.substr(0, 4) == "<!--";
     size_t n = L_.comment_dashes ? 4 : 2;
     q_->markup.append(rest.substr(0, n));

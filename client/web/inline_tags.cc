@@ -84,6 +84,8 @@ struct PendingEntry {
   std::string_view opening;
   std::string_view closing;
   std::string name;  // of an open start tag waiting for its end tag
+  size_t open_token;
+  size_t close_token;  // npos: a tag without a partner
 };
 
 std::string_view EntryText(const InlineTagTable& table, int32_t i) {
@@ -141,6 +143,68 @@ void KeepPartnersInside(const std::vector<Token>& tokens, size_t* first, size_t*
   }
 }
 
+constexpr size_t kNoToken = std::string_view::npos;
+
+// The bytes an entry takes in the table's text area: its kind, opening, a
+// tab, closing and a NUL.
+size_t EntryBytes(const PendingEntry& e) {
+  return 1 + e.opening.size() + 1 + e.closing.size() + 1;
+}
+
+// The plain text of tokens [first, last) and an entry for each tag among
+// them; a tag token marked in |in_text| stays in the plain text as it
+// stands, group marks and all.
+void CollectEntries(const std::vector<Token>& tokens, size_t first, size_t last,
+                    const std::vector<bool>& in_text, std::string* plain,
+                    std::vector<PendingEntry>* entries) {
+  plain->clear();
+  entries->clear();
+  std::vector<size_t> open_tags;  // indexes of start tags waiting for their end
+  for (size_t k = first; k < last; ++k) {
+    const Token& t = tokens[k];
+    if (!t.tag || in_text[k]) {
+      plain->append(t.whole);
+      continue;
+    }
+    int32_t at = static_cast<int32_t>(plain->size());
+    bool end_tag = false;
+    bool self_closing = false;
+    std::string name = SingleTagName(t.text, &end_tag, &self_closing);
+    int32_t cls = name.empty() ? html_tags::kUnknown : PageTagClass(name);
+    if (cls == html_tags::kImage && !end_tag) {
+      plain->append(kImagePlaceholder);
+      entries->push_back({kPlaceholderKind, at, at + 4, t.text, {}, {}, k, kNoToken});
+    } else if (!name.empty() && !end_tag && !self_closing) {
+      open_tags.push_back(entries->size());
+      entries->push_back({kSingleKind, at, -1, t.text, {}, name, k, kNoToken});
+    } else if (!name.empty() && end_tag) {
+      auto match = std::find_if(open_tags.rbegin(), open_tags.rend(),
+                                [&](size_t e) { return (*entries)[e].name == name; });
+      if (match == open_tags.rend()) {
+        entries->push_back({kSingleKind, at, -1, t.text, {}, {}, k, kNoToken});
+        continue;
+      }
+      PendingEntry& start = (*entries)[*match];
+      open_tags.erase(std::next(match).base(), open_tags.end());
+      start.name.clear();
+      start.closing = t.text;
+      start.close_token = k;
+      if (start.open < at) {
+        start.kind = kPairKind;
+        start.close = at - 1;
+      } else if (cls == html_tags::kAnchor) {
+        plain->append(kEmptyAnchorPlaceholder);
+        start.kind = kPlaceholderKind;
+        start.close = at + 5;
+      } else {
+        start.kind = kSingleKind;  // encloses nothing: both tags at one place
+      }
+    } else {
+      entries->push_back({kSingleKind, at, -1, t.text, {}, {}, k, kNoToken});
+    }
+  }
+}
+
 }  // namespace
 
 int32_t ExtractInlineTags(std::string_view sentence, std::string* plain,
@@ -160,61 +224,36 @@ int32_t ExtractInlineTags(std::string_view sentence, std::string* plain,
   for (size_t i = 0; i < first; ++i) markup->lead.append(tokens[i].text);
   for (size_t i = last; i < tokens.size(); ++i) markup->trail.append(tokens[i].text);
 
+  // The tags beyond what the table holds stay in the plain text as their
+  // groups, which translation passes through where they stand: the
+  // sentence is translated and no tag is lost.  Each round keeps more of
+  // them there until the rest fits.
+  std::vector<bool> in_text(tokens.size(), false);
   std::vector<PendingEntry> entries;
-  std::vector<size_t> open_tags;  // indexes of start tags waiting for their end
-  for (size_t k = first; k < last; ++k) {
-    const Token& t = tokens[k];
-    if (!t.tag) {
-      plain->append(t.whole);
-      continue;
+  for (;;) {
+    CollectEntries(tokens, first, last, in_text, plain, &entries);
+    if (plain->size() > 32767) return kTableFull;
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const PendingEntry& a, const PendingEntry& b) { return a.open < b.open; });
+    size_t fit = 0;
+    size_t used = 0;
+    while (fit < entries.size() && fit < static_cast<size_t>(kMaxEntries)) {
+      const size_t need = EntryBytes(entries[fit]);
+      if (used + need > kTextAreaBytes) break;
+      used += need;
+      ++fit;
     }
-    int32_t at = static_cast<int32_t>(plain->size());
-    bool end_tag = false;
-    bool self_closing = false;
-    std::string name = SingleTagName(t.text, &end_tag, &self_closing);
-    int32_t cls = name.empty() ? html_tags::kUnknown : PageTagClass(name);
-    if (cls == html_tags::kImage && !end_tag) {
-      plain->append(kImagePlaceholder);
-      entries.push_back({kPlaceholderKind, at, at + 4, t.text, {}, {}});
-    } else if (!name.empty() && !end_tag && !self_closing) {
-      open_tags.push_back(entries.size());
-      entries.push_back({kSingleKind, at, -1, t.text, {}, name});
-    } else if (!name.empty() && end_tag) {
-      auto match = std::find_if(open_tags.rbegin(), open_tags.rend(),
-                                [&](size_t e) { return entries[e].name == name; });
-      if (match == open_tags.rend()) {
-        entries.push_back({kSingleKind, at, -1, t.text, {}, {}});
-        continue;
-      }
-      PendingEntry& start = entries[*match];
-      open_tags.erase(std::next(match).base(), open_tags.end());
-      start.name.clear();
-      start.closing = t.text;
-      if (start.open < at) {
-        start.kind = kPairKind;
-        start.close = at - 1;
-      } else if (cls == html_tags::kAnchor) {
-        plain->append(kEmptyAnchorPlaceholder);
-        start.kind = kPlaceholderKind;
-        start.close = at + 5;
-      } else {
-        start.kind = kSingleKind;  // encloses nothing: both tags at one place
-      }
-    } else {
-      entries.push_back({kSingleKind, at, -1, t.text, {}, {}});
+    if (fit == entries.size()) break;
+    for (size_t e = fit; e < entries.size(); ++e) {
+      in_text[entries[e].open_token] = true;
+      if (entries[e].close_token != kNoToken) in_text[entries[e].close_token] = true;
     }
-  }
-  if (entries.size() > static_cast<size_t>(kMaxEntries) || plain->size() > 32767) {
-    return kTableFull;
   }
 
-  std::stable_sort(
-      entries.begin(), entries.end(),
-      [](const PendingEntry& a, const PendingEntry& b) { return a.open < b.open; });
   size_t used = 0;
   for (const PendingEntry& e : entries) {
-    size_t need = 1 + e.opening.size() + 1 + e.closing.size() + 1;
-    if (used + need > kTextAreaBytes) return kTableFull;
+    const size_t need = EntryBytes(e);
     InlineTagEntry& entry = table->entries[table->count++];
     entry.open = static_cast<int16_t>(e.open);
     entry.close = static_cast<int16_t>(e.close);

@@ -40,7 +40,7 @@ inline constexpr char kEmptyAnchorPlaceholder[] = "<null>";
 // Results of ExtractInlineTags.
 inline constexpr int32_t kOk = 0;
 inline constexpr int32_t kBadGroup = -1001;   // a group that does not close
-inline constexpr int32_t kTableFull = -1002;  // more tags than the table holds
+inline constexpr int32_t kTableFull = -1002;  // a sentence longer than positions reach
 
 // The segment list exchanged with the translation server: 200 bytes, a
 // little-endian 16-bit count (0 to 32), then count records of three 16-bit
@@ -75,9 +75,12 @@ struct SentenceMarkup {
 };
 
 // Splits |sentence| into its plain text, its outer markup and its inline
-// tags.  inline_tags::kOk, or kBadGroup / kTableFull, after which the
-// sentence is best written as it stands (without group marks): nothing of it
-// is lost that way.
+// tags.  The table takes the first kMaxEntries tags (and what its text area
+// holds); any further tag stays in the plain text as its group, which
+// translation passes through where it stands, so that every tag comes back
+// and the sentence is still translated.  inline_tags::kOk, or kBadGroup /
+// kTableFull, after which the sentence is best written as it stands (without
+// group marks): nothing of it is lost that way.
 int32_t ExtractInlineTags(std::string_view sentence, std::string* plain,
                           InlineTagTable* table, SentenceMarkup* markup);
 

@@ -8,6 +8,16 @@
 // page text asks for it (abbreviations, list markers, inline tags, rules).
 // Its state (statistics, indentation, claim state, separator words) belongs
 // to vorn's process.
+//
+// Where a period ends a sentence, its own table of abbreviations and shapes
+// decides, with two rules of the engine's on top, so that a page splits
+// where the same text as a document does: an abbreviation before a number
+// ("incl. 2") ends nothing, and a name's initials end a sentence only
+// before a word that opens sentences.  The table alone splits a name after
+// its initials ("J.R.R. | Tolkien") and never ends a sentence at "U.S." or
+// initials before a capital, so "He lived in the U.S. Then he came back."
+// would reach translation as one sentence; with the engine's rule "U.S.
+// Army" stays whole and "U.S. Then" ends the first sentence.
 
 #ifndef VELL_CLIENT_WEB_PAGE_SPLITTER_H_
 #define VELL_CLIENT_WEB_PAGE_SPLITTER_H_

@@ -338,7 +338,8 @@ class PageJob {
   // with the table of its inline tags, and its mode.
   struct Prepared {
     std::string segment;
-    // False when it holds more tags than the table does: it stays English.
+    // False when its groups do not close or it is too long for the
+    // table's positions: it stays English, whole.
     bool separated = true;
     InlineTagTable table;
     SentenceMarkup markup;
@@ -395,7 +396,7 @@ class PageJob {
     if (!Progress(std::clamp(percent, 0, 100))) return false;
     Debug("--\nS:%s\n", p.segment);
     if (!p.separated) {
-      // More tags than the table holds: the sentence stays in English, whole.
+      // A sentence the table cannot hold stays in English, whole.
       WriteLine(RemoveGroupMarks(p.segment));
       return true;
     }

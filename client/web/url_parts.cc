@@ -112,6 +112,69 @@ std::string DecodePercentEscapes(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The byte of the escape at |text| ('%' first), or -1.
+int EscapedByte(std::string_view text) {
+  if (text.size() < 3 || text[0] != '%') return -1;
+  const int high = HexDigitValue(text[1]);
+  const int low = HexDigitValue(text[2]);
+  return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+bool IsUnreserved(int c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+// The bytes of the UTF-8 character beyond ASCII that the escapes at |text|
+// encode whole (its lead byte and continuation bytes, shortest form, not a
+// surrogate), with the escapes' length in |*used|; empty when they do not.
+std::string EscapedUtf8(std::string_view text, size_t* used) {
+  const int lead = EscapedByte(text);
+  size_t count = lead >= 0xC2 && lead <= 0xDF   ? 2
+                 : lead >= 0xE0 && lead <= 0xEF ? 3
+                 : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                : 0;
+  if (count == 0) return std::string();
+  std::string bytes(1, static_cast<char>(lead));
+  for (size_t k = 1; k < count; ++k) {
+    const int next = EscapedByte(text.substr(3 * k));
+    if (next < 0x80 || next > 0xBF) return std::string();
+    bytes.push_back(static_cast<char>(next));
+  }
+  const auto second = static_cast<unsigned char>(bytes[1]);
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
+    return std::string();
+  }
+  *used = 3 * count;
+  return bytes;
+}
+
+}  // namespace
+
+std::string DecodeDroppedAddress(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const int byte = EscapedByte(text.substr(i));
+    if (IsUnreserved(byte)) {
+      out.push_back(static_cast<char>(byte));
+      i += 3;
+      continue;
+    }
+    size_t used = 0;
+    if (std::string character = EscapedUtf8(text.substr(i), &used); !character.empty()) {
+      out += character;
+      i += used;
+      continue;
+    }
+    out.push_back(text[i++]);
+  }
+  return out;
+}
+
 std::string UrlDirectory(std::string_view url) {
   size_t slash = url.rfind('/');
   if (slash == std::string_view::npos) return std::string(url);

@@ -58,6 +58,14 @@ int HexDigitValue(char c);
 // by the byte they give; any other '%' stays.
 std::string DecodePercentEscapes(std::string_view text);
 
+// A dropped address with the percent escapes decoded that stand for what
+// they encode: unreserved characters (letters, digits, '-', '.', '_', '~')
+// and whole UTF-8 characters beyond ASCII.  Every other escape is kept:
+// decoded, "%2F", "%3F", "%23", "%25" or a space would change the path, the
+// query or the fragment the server sees, and a byte that is no UTF-8 would
+// be lost on the way.
+std::string DecodeDroppedAddress(std::string_view text);
+
 // The URL up to and including its last '/', unless that '/' belongs to the
 // "//" after the scheme (then |url| whole, with a '/' added).
 std::string UrlDirectory(std::string_view url);

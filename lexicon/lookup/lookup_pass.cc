@@ -698,6 +698,20 @@ bool OpensSentence(const char* text, int32_t begin, int32_t p) {
   return c == '.' || c == '?' || c == '!';
 }
 
+// Whether the capitalised word at |p| is a label of one word: a colon right
+// after it, then a blank or the end ("Next: ...", "..., Previous:").  A
+// label names what follows as a sentence's first word does; its capital is
+// folded as that word's is, so that it is read as the word, not a name.
+bool IsOneWordLabel(const char* text, int32_t end, int32_t p) {
+  unsigned char first = ByteAt(text, end, p);
+  if (first < 'A' || first > 'Z') return false;
+  int32_t q = p + 1;
+  while (ByteAt(text, end, q) >= 'a' && ByteAt(text, end, q) <= 'z') ++q;
+  if (q == p + 1 || ByteAt(text, end, q) != ':') return false;
+  unsigned char after = ByteAt(text, end, q + 1);
+  return after == 0 || after == ' ' || after == '\t';
+}
+
 // Initials ("H.J") whose last period, at |p|, has a blank and a capital after
 // it: the period is the name's, not the sentence's end ("by H.J. Lu").
 bool InitialsBeforeName(const char* text, int32_t end, int32_t start, int32_t p) {
@@ -838,7 +852,9 @@ Status LookUpSentence(const char* text, void* readingBuffer, int32_t bufferBytes
     if (s < 0) return s;
     if (At(pass, pass.span.start) == 0) break;
     if (pass.span.length == 0) pass.span.length = 1;
-    if (OpensSentence(text, start, pass.span.start)) pass.span.flags |= kTokenFirstWord;
+    if (OpensSentence(text, start, pass.span.start) ||
+        IsOneWordLabel(text, pass.end, pass.span.start))
+      pass.span.flags |= kTokenFirstWord;
     s = TokenStep(&pass);
     if (s < 0) return s;
     if (s == 0) {

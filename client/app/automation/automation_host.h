@@ -48,15 +48,19 @@ class AutomationHost {
   virtual void SetPaneRedraw(bool on) { (void)on; }
   // Empties the document.
   virtual void ResetDocument() {}
-  // Puts CP949 text, or the text file at |path|, into the document at the
-  // caret's sentence; the clipboard's text after the last sentence, or in
-  // place of the document with |replace|.  False when nothing was read.
-  virtual bool InsertText(const QByteArray& text) {
+  // Puts CP949 text, or the text file at |path|, into the document after
+  // the caret's sentence or after the last one; the clipboard's text after
+  // the last sentence, or in place of the document with |replace|.  False
+  // when nothing was read.
+  enum class InsertPlace { kAtCaret, kAfterLast };
+  virtual bool InsertText(const QByteArray& text, InsertPlace place) {
     (void)text;
+    (void)place;
     return false;
   }
-  virtual bool InsertFile(const QByteArray& path) {
+  virtual bool InsertFile(const QByteArray& path, InsertPlace place) {
     (void)path;
+    (void)place;
     return false;
   }
   virtual bool InsertClipboard(bool replace) {

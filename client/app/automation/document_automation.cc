@@ -221,10 +221,11 @@ int CVellDocAutomation::TranStart(int kind, const QByteArray& text, bool show, b
   int status = kOk;
   switch (kind) {
     case 0:
-      host_.InsertText(text);
+      host_.InsertText(text, AutomationHost::InsertPlace::kAtCaret);
       break;
     case 1:
-      if (!host_.InsertFile(text)) status = kNoFile;
+      if (!host_.InsertFile(text, AutomationHost::InsertPlace::kAtCaret))
+        status = kNoFile;
       break;
     case 2:
       host_.InsertClipboard(clear);

@@ -27,6 +27,7 @@
 #include "client/app/text_pane.h"
 #include "client/app/vorn_automation_host.h"
 #include "client/app/vorn_texts.h"
+#include "client/app/web/surf_cmd.h"
 #include "client/core/settings_store.h"
 #include "client/core/tests/fake_translation_server.h"
 #include "client/core/tests/message_recorder.h"
@@ -364,6 +365,33 @@ TEST(SmallDialogsTest, PictureButton) {
   button.setDown(true);
   EXPECT_EQ(QColor(Qt::green), button.CurrentBitmap().toImage().pixelColor(1, 1));
   EXPECT_FALSE(button.LoadBitmaps("UPU", "missing"));
+}
+
+// With ClrLoad off, text dropped or pasted for translation is added after
+// the last sentence, wherever the caret stands, and the caret stays; the
+// automation's TranStart still puts its text at the caret's sentence.
+TEST_F(FrameTest, PastedTextGoesAfterTheLastSentenceWithClrLoadOff) {
+  using text_encoding::Utf8;
+  VornAutomationHost host(*frame_);
+  CSurfCmd surf(host, settings_, nullptr);
+  settings_.clear_on_load = 0;
+  settings_.auto_translate = 0;
+  CTextPane& pane = *frame_->view()->text_pane();
+  ASSERT_EQ(3, pane.LoadText("The cat sleeps. The dog barks. The bird sings.", 0));
+  pane.MoveCaretTo(1, 0, 0);
+  surf.set_dropped(QStringLiteral("The fish swims."));
+  EXPECT_TRUE(surf.OnCommand(surf_command::kDroppedText));
+  ASSERT_EQ(4u, pane.store().GetSentenceCount());
+  EXPECT_EQ("The cat sleeps.", Utf8(pane.GetSentenceText(1, 0)));
+  EXPECT_EQ("The bird sings.", Utf8(pane.GetSentenceText(3, 0)));
+  EXPECT_EQ("The fish swims.", Utf8(pane.GetSentenceText(4, 0)));
+  EXPECT_EQ(1u, pane.CaretPosition().sentence);
+
+  CVellDocAutomation automation(host, QDBusConnection(QString()));
+  ASSERT_EQ(0, automation.TranOpen(0, 5, QByteArray()));
+  EXPECT_EQ(0, automation.TranStart(0, "The cow moos.", false, false, false));
+  ASSERT_EQ(5u, pane.store().GetSentenceCount());
+  EXPECT_EQ("The cow moos.", Utf8(pane.GetSentenceText(2, 0)));
 }
 
 TEST_F(FrameTest, AutomationPutsTextIntoThePaneAndGetsTheTranslationBack) {

@@ -29,6 +29,7 @@
 #include "client/core/tests/message_recorder.h"
 #include "client/dictionary/dialogs/separate_trans_dlg.h"
 #include "client/dictionary/dialogs/unreg_search_dlg.h"
+#include "client/grammar/checker_layout.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ constexpr const char* kSections[] = {
     help_guide::kBatch,
     help_guide::kPrint,
     help_guide::kSpelling,
+    help_guide::kPartOfSpeechTags,
     help_guide::kSettings,
     help_guide::kUsingHelp,
 };
@@ -94,6 +96,25 @@ TEST_F(HelpTest, TheGuideIsKoreanAndHoldsEverySectionTheProgramOpens) {
     const QString target = match.next().captured(1);
     EXPECT_TRUE(page.contains(QStringLiteral("id=\"%1\"").arg(target)))
         << target.toStdString();
+  }
+}
+
+// The index of the checker's tag names explains every name the
+// part-of-speech dialog can show.
+TEST_F(HelpTest, TheTagIndexExplainsEveryTagName) {
+  QFile guide(QStringLiteral(VORN_HELP_FILE));
+  ASSERT_TRUE(guide.open(QIODevice::ReadOnly)) << VORN_HELP_FILE;
+  const QString page = QString::fromUtf8(guide.readAll());
+  const qsizetype from = page.indexOf(QStringLiteral("id=\"pos-tags\""));
+  ASSERT_GE(from, 0);
+  const QString index =
+      page.mid(from, page.indexOf(QStringLiteral("</table>"), from) - from);
+  for (int tag = 1; tag < grammar::kTagCount; ++tag) {
+    const QString name = QString::fromLatin1(grammar::TagName(tag));
+    const QRegularExpression row(
+        QStringLiteral("<tr><td><kbd>%1</kbd></td><td>[^<]*\\p{Hangul}[^<]*</td></tr>")
+            .arg(QRegularExpression::escape(name)));
+    EXPECT_TRUE(row.match(index).hasMatch()) << name.toStdString();
   }
 }
 

@@ -10,8 +10,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -23,10 +25,12 @@
 #include "client/app/text_pane.h"
 #include "client/app/vell_view.h"
 #include "client/core/app_settings.h"
+#include "client/core/help_guide.h"
 #include "client/core/settings_store.h"
 #include "client/core/tests/message_recorder.h"
 #include "client/editor/model/phrase_marks.h"
 #include "client/grammar/dialog/check_dialog.h"
+#include "client/grammar/dialog/part_of_speech_dialog.h"
 #include "client/grammar/tests/checker_fixture.h"
 #include "platform/text_encoding.h"
 
@@ -341,6 +345,108 @@ TEST_F(SpellCheckTest, DefaultSettingsFindRepeatsArticlesAndCapitalsInKorean) {
   EXPECT_EQ(buttons, (QStringList{QStringLiteral("설명(&E)"), QStringLiteral("품사(&O)"),
                                   QStringLiteral("규칙 상태(&R)"),
                                   QStringLiteral("문장 건너뛰기(&K)")}));
+}
+
+// Two findings over one stretch, the misspelling of "teh" and the small
+// letter that starts the sentence, come as one group in the dialog: two
+// alternatives side by side, the first chosen with the dictionary's
+// spellings listed; taking one, the sentence is checked again and the
+// other finding is shown as it now stands.
+TEST_F(SpellCheckTest, AGroupOfAlternativesFromARealCheck) {
+  ASSERT_EQ(1, pane().LoadText(Cp949("teh cat sat on the mat."), 0));
+  pane().MoveCaretTo(1, 1, 0);
+  size_t alternatives = 0;
+  bool both_shown = false;
+  bool first_checked = false;
+  std::string second_choice;
+  auto group = [&](CheckDialog& d) {
+    alternatives = d.alternatives().size();
+    both_shown =
+        d.alternative_box(0)->isVisibleTo(&d) && d.alternative_box(1)->isVisibleTo(&d) &&
+        d.alternative_button(1)->isVisibleTo(&d) && !d.message_box()->isVisibleTo(&d);
+    first_checked = d.alternative_button(0)->isChecked() && d.chosen_alternative() == 0;
+    d.alternative_button(1)->click();
+    second_choice = d.candidate_list()->item(0)->text().toStdString();
+    d.alternative_button(0)->click();
+    d.replace_button()->click();
+  };
+  Check({group, Replace});
+  EXPECT_EQ(2u, alternatives);
+  EXPECT_TRUE(both_shown);
+  EXPECT_TRUE(first_checked);
+  EXPECT_EQ("Teh", second_choice);
+  ASSERT_EQ(2u, shown_.size());
+  EXPECT_EQ("teh", shown_[0].word);
+  EXPECT_EQ("the", shown_[0].candidate);
+  // Checked again: the capital the sentence still lacks.
+  EXPECT_EQ("the", shown_[1].word);
+  EXPECT_EQ("The", shown_[1].candidate);
+  EXPECT_EQ(Sentence(1), "The cat sat on the mat.");
+}
+
+// The part-of-speech dialog of the check dialog has OK, Cancel and the
+// index of the tag names, which opens the user's guide at that index.
+TEST_F(SpellCheckTest, ThePartOfSpeechDialogOpensTheIndexOfTheTagNames) {
+  help_guide::SetGuideFile(QStringLiteral(VORN_HELP_FILE));
+  QList<QUrl> opened;
+  help_guide::SetOpener([&opened](const QUrl& url) {
+    opened << url;
+    return true;
+  });
+  // The check of every kind (SPELL/SPELL on) reads the parts of speech.
+  theSettings.spell = 1;
+  ASSERT_EQ(1, pane().LoadText(Cp949("I ate a apple."), 0));
+  pane().MoveCaretTo(1, 1, 0);
+  QString text;
+  QStringList buttons;
+  int result = -1;
+  QTimer driver;
+  driver.setInterval(0);
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    auto* dialog =
+        qobject_cast<grammar::PartOfSpeechDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog->property("seen").toBool()) return;
+    dialog->setProperty("seen", true);
+    text = dialog->text_box()->toPlainText();
+    for (QPushButton* b :
+         {dialog->ok_button(), dialog->cancel_button(), dialog->index_button()})
+      buttons << b->text();
+    EXPECT_EQ(grammar::kTagIndexButton, dialog->index_button()->property("controlId"));
+    dialog->index_button()->click();
+    QObject::connect(dialog, &QDialog::finished, [&result](int r) { result = r; });
+    dialog->cancel_button()->click();
+  });
+  driver.start();
+  auto part_of_speech = [](CheckDialog& d) {
+    ASSERT_TRUE(d.part_of_speech_button()->isEnabled());
+    d.part_of_speech_button()->click();
+    d.skip_button()->click();
+  };
+  Check({part_of_speech});
+  driver.stop();
+  help_guide::SetOpener(nullptr);
+  help_guide::SetGuideFile(QString());
+  EXPECT_TRUE(text.contains("(art)")) << text.toStdString();
+  EXPECT_EQ(buttons, (QStringList{QStringLiteral("확인"), QStringLiteral("취소"),
+                                  QStringLiteral("품사 목록(&I)")}));
+  ASSERT_EQ(1, opened.size());
+  EXPECT_EQ(QUrl::fromLocalFile(QStringLiteral(VORN_HELP_FILE)),
+            opened[0].adjusted(QUrl::RemoveFragment));
+  EXPECT_EQ(QString::fromLatin1(help_guide::kPartOfSpeechTags), opened[0].fragment());
+  EXPECT_EQ(0, result);
+}
+
+// The checker's own boxes (its start, its dialog) carry its name as their
+// title; the results of a sentence keep the program's.
+TEST_F(SpellCheckTest, TheCheckersBoxesCarryItsName) {
+  CSpellCheck check(*view(), *checker_);
+  check.ShowMessage("규칙 상태를 읽을 수 없습니다.", true);
+  CheckerMessages start;
+  start.ShowMessage("데이터 파일이 없습니다.", true);
+  EXPECT_EQ(recorder_.titles, (QStringList{"PC-Qentrix", "PC-Qentrix"}));
+  check.ShowMessage("이 문장은 건너뜁니다.", false);
+  EXPECT_EQ(2, recorder_.titles.size());
+  EXPECT_EQ(3, recorder_.boxes.size());
 }
 
 // The spelling settings start the checker the first time they are applied

@@ -32,6 +32,7 @@
 namespace {
 
 constexpr MessageText kSurfTexts[] = {
+    {40502, "%s가 수행되지 않았습니다. %d"},
     {40503, "페이지를 가져올 수 없습니다.\n%s\n%s"},
     {40504, "디스크의 빈 용량이 부족합니다."},
     {40505, "번역할 수 있는 페이지가 아닙니다.\n%s"},
@@ -46,6 +47,9 @@ constexpr MessageText kSurfTexts[] = {
 // Page-scan flags of a page run: body text and inline formatting.
 constexpr uint32_t kPageFlags = page_scan::kOptionA | page_scan::kOptionC;
 constexpr int kDefaultLoadSeconds = 100;
+// BROWSER/TimeOut: how long a request to the browser may wait.
+constexpr int kDefaultRequestSeconds = 30;
+constexpr int kMaxRequestSeconds = 3600;
 
 std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
@@ -58,7 +62,15 @@ QString FetchFailureText(const FetchResult& result) {
     case FetchStatus::kBadUrl:
       return QStringLiteral("웹 페이지의 주소가 아닙니다.");
     case FetchStatus::kHttpError:
-      return QStringLiteral("서버의 응답: HTTP %1").arg(result.http_status);
+      // The server's status as a number; its words (English) stay out.
+      if (result.http_status == 404 || result.http_status == 410)
+        return QStringLiteral("서버에 그 페이지가 없습니다. (응답 %1)")
+            .arg(result.http_status);
+      if (result.http_status == 401 || result.http_status == 403)
+        return QStringLiteral("서버가 페이지를 보여 주지 않았습니다. (응답 %1)")
+            .arg(result.http_status);
+      return QStringLiteral("서버가 페이지를 주지 않았습니다. (응답 %1)")
+          .arg(result.http_status);
     case FetchStatus::kTimeout:
       return QStringLiteral("서버가 제한 시간 안에 응답하지 않았습니다.");
     case FetchStatus::kTooLarge:
@@ -68,14 +80,38 @@ QString FetchFailureText(const FetchResult& result) {
     case FetchStatus::kIncomplete:
       return QStringLiteral("페이지를 끝까지 받지 못했습니다.");
     case FetchStatus::kFileError:
-      if (result.file_error != named_file::Error::kNone)
-        return safe_files::ErrorText(result.file_error,
-                                     QUrl(result.final_url).toLocalFile());
-      return result.error;
+      return safe_files::ErrorText(
+          result.file_error != named_file::Error::kNone ? result.file_error
+                                                        : named_file::Error::kWriteFailed,
+          result.file.isEmpty() ? QUrl(result.final_url).toLocalFile() : result.file);
     case FetchStatus::kNetworkError:
-      return result.error;
+      return result.error.isEmpty()
+                 ? QStringLiteral("네트워크 오류로 페이지를 받지 못했습니다.")
+                 : result.error;
   }
   return QString();
+}
+
+void ReportBrowserStartFailure(const BrowserLink* browser) {
+  if (browser != nullptr && !browser->failed_program().isEmpty()) {
+    ShowMessageById(surf_message::kBrowserNotStarted,
+                    {browser->failed_program(), browser->failure_code()});
+  } else {
+    ShowMessageById(message_id::kBrowserUnusable);
+  }
+}
+
+ChromiumOptions BrowserLinkOptions(const CAppSettings& settings) {
+  ChromiumOptions options;
+  if (!settings.ns_path.isEmpty()) options.program = settings.ns_path;
+  // A profile of vorn's own: the user's everyday profile is never touched.
+  options.profile_dir = settings.data_folder() + QStringLiteral("/chromium");
+  if (settings.load_time_out > 0) options.load_ms = settings.load_time_out * 1000;
+  options.command_ms =
+      settings.store().ReadInt(section::kBrowser, "TimeOut", kDefaultRequestSeconds, 1,
+                               kMaxRequestSeconds) *
+      1000;
+  return options;
 }
 
 CSurfCmd::CSurfCmd(AutomationHost& host, CAppSettings& settings, BrowserLink* browser)
@@ -115,7 +151,9 @@ bool CSurfCmd::OnCommand(int command) {
       if (settings_.browser_type != 2) TranslateForegroundSelection();
       return true;
     case surf_command::kDroppedUrl: {
-      QString url = dropped_.trimmed();
+      // Decoded where the server sees the same address either way.
+      QString url =
+          QString::fromStdString(DecodeDroppedAddress(dropped_.trimmed().toStdString()));
       UrlParts parts;
       if (SplitUrl(url.toStdString(), &parts) && !parts.host.empty() &&
           parts.path.empty()) {
@@ -224,7 +262,7 @@ int CSurfCmd::TranCurrentPage(const QString& address, bool force) {
       if (browser_->Start()) {
         ShowInfoById(surf_message::kBrowserStarted);
       } else {
-        ShowMessageById(message_id::kBrowserUnusable);
+        ReportBrowserStartFailure(browser_);
       }
       return -1;
     }
@@ -490,11 +528,14 @@ bool CSurfCmd::PasteAndTranslate(const QString& text, const QString& file) {
     host_.ResetDocument();
   }
   host_.RememberCaret();
+  // Added after the last sentence, wherever the caret stands.
+  const auto place = AutomationHost::InsertPlace::kAfterLast;
   bool inserted =
-      file.isEmpty()
-          ? host_.InsertText(QByteArray::fromStdString(
-                page_encoding::Utf8ToCp949KeepingAll(text.toUtf8().toStdString())))
-          : host_.InsertFile(QFile::encodeName(file));
+      file.isEmpty() ? host_.InsertText(
+                           QByteArray::fromStdString(page_encoding::Utf8ToCp949KeepingAll(
+                               text.toUtf8().toStdString())),
+                           place)
+                     : host_.InsertFile(QFile::encodeName(file), place);
   host_.RestoreCaret();
   if (inserted && settings_.auto_translate != 0)
     host_.PostCommand(surf_command::kTranslateToEnd);

@@ -33,6 +33,7 @@
 #include "client/app/automation/page_runner.h"
 #include "client/core/messages.h"
 #include "client/web/net/browser_link.h"
+#include "client/web/net/chromium_link.h"
 #include "client/web/net/news_fetch.h"
 #include "client/web/net/page_fetch.h"
 
@@ -73,6 +74,8 @@ inline constexpr int32_t kNoArticle = 40507;
 inline constexpr int32_t kNoBrowserPage = 40508;
 // The browser was started by the page command: it shows no page yet.
 inline constexpr int32_t kBrowserStarted = 40509;
+// The browser program did not start: its path and its code.
+inline constexpr int32_t kBrowserNotStarted = 40502;
 }  // namespace surf_message
 
 struct PageResult {
@@ -178,6 +181,17 @@ class CSurfCmd {
 
 // The reason of a failed fetch as the message shows it.
 QString FetchFailureText(const FetchResult& result);
+
+// Tells why |browser| could not start: the program and its code
+// ("%s가 수행되지 않았습니다. %d") when the link names them, else that the
+// browser cannot be used (40495).
+void ReportBrowserStartFailure(const BrowserLink* browser);
+
+// vorn's Chromium as the settings ask for it: the program (BROWSER/NSPATH,
+// else /usr/bin/chromium), a profile folder of vorn's own under the data
+// folder, a page's load limit (SYSTEM/LoadTimeOut) and a command's time
+// limit (BROWSER/TimeOut, in seconds, 30 by default).
+ChromiumOptions BrowserLinkOptions(const CAppSettings& settings);
 
 // A news article's text with the quote marks of |set| (BROWSER/RefStr) cut
 // from the start of its lines, as StripQuotePrefix cuts them: "> a" and

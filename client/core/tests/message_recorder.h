@@ -26,9 +26,16 @@ class MessageRecorder : public MessagePresenter {
     answers.pop_front();
     return answer;
   }
+  // A titled box is recorded as every box is, its title in |titles|.
+  MessageAnswer ShowTitledBox(MessageIcon icon, MessageButtons buttons,
+                              const QString& title, const QString& text) override {
+    titles << title;
+    return ShowBox(icon, buttons, text);
+  }
   void SetStatus(const QString& text) override { status << text; }
 
   QStringList boxes;
+  QStringList titles;
   QStringList status;
   std::deque<MessageAnswer> answers;
 };

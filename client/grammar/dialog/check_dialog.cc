@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "client/grammar/checker_layout.h"
+#include "client/grammar/dialog/part_of_speech_dialog.h"
 #include "client/grammar/dialog/rule_status_dialog.h"
 #include "platform/text_encoding.h"
 
@@ -559,8 +560,8 @@ void CheckDialog::OnExplain() {
 }
 
 void CheckDialog::OnPartOfSpeech() {
-  QMessageBox::information(this, QStringLiteral("품사"),
-                           FromCp949(loop_.part_of_speech()));
+  PartOfSpeechDialog dialog(loop_.part_of_speech(), loop_.host(), this);
+  dialog.exec();
 }
 
 void CheckDialog::OnRuleStatus() {
@@ -657,6 +658,10 @@ void TextEditCheckHost::PutCaret(int32_t position) {
   cursor.clearSelection();
   cursor.setPosition(QtPosition(position));
   edit_->setTextCursor(cursor);
+}
+
+bool TextEditCheckHost::OpenTagIndex() {
+  return open_tag_index ? open_tag_index() : false;
 }
 
 void TextEditCheckHost::ShowMessage(const std::string& text, bool app_title) {

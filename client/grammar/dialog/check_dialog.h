@@ -167,7 +167,10 @@ class TextEditCheckHost : public CheckHost {
   void ShowMessage(const std::string& text, bool app_title) override;
   bool Pump() override;
   int RunDialog(CheckLoop& loop) override;
+  bool OpenTagIndex() override;
   std::vector<std::string> messages;
+  // Opens the index of the tag names; none when unset.
+  std::function<bool()> open_tag_index;
   // Message boxes are shown unless turned off (tests read |messages|).
   bool show_boxes = true;
   // Called once each dialog is open (tests drive the dialog from it).

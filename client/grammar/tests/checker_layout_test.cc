@@ -79,6 +79,48 @@ TEST(WrapExplanation, NeverSplitsAKoreanCharacterNorStartsWithClosingMark) {
   }
 }
 
+// The full-width openers stay with what follows them, the full-width
+// closers and stops with what comes before: at width 10 "가나다라（마바사"
+// breaks before the bracket, and no line starts with 」 or 。.
+TEST(WrapExplanation, FullWidthBracketsAndStopsKeepTheirPlace) {
+  using text_encoding::Cp949;
+  struct Case {
+    const char* text;
+    int width;
+    std::vector<const char*> lines;
+  } cases[] = {
+      {"가나다라（마바사", 10, {"가나다라", "（마바사"}},
+      {"가나다라「마바사", 10, {"가나다라", "「마바사"}},
+      {"가나다라마」바사", 10, {"가나다라", "마」바사"}},
+      {"가나다라마。바사", 10, {"가나다라", "마。바사"}},
+      {"가나다라마、바사", 10, {"가나다라", "마、바사"}},
+      {"가나다라마％바사", 10, {"가나다라", "마％바사"}},
+      // Neither an opener before nor a closer after the cut: it stays.
+      {"가나다라마바사아", 10, {"가나다라마", "바사아"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> want;
+    for (const char* line : c.lines) want.push_back(Cp949(line));
+    EXPECT_EQ(Texts(WrapExplanation(Cp949(c.text), c.width)), want);
+  }
+  // Over every width, a long text of both.
+  const std::string text = Cp949("「가나」다라。마바（사아）자차、카타」파하。");
+  for (int width = 4; width < 20; ++width) {
+    SCOPED_TRACE(width);
+    std::string joined;
+    for (const ExplanationLine& l : WrapExplanation(text, width)) {
+      const std::string utf8 = text_encoding::Utf8(l.text);
+      for (const char* no_start : {"」", "。", "、", "）"})
+        EXPECT_NE(0u, utf8.rfind(no_start, 0)) << utf8;
+      for (const char* no_end : {"「", "（"})
+        EXPECT_FALSE(utf8.size() >= 3 && utf8.substr(utf8.size() - 3) == no_end) << utf8;
+      joined += l.text;
+    }
+    EXPECT_EQ(joined, text);
+  }
+}
+
 TEST(WrapExplanation, TablesGetCommonTabStops) {
   const std::vector<ExplanationLine> lines =
       WrapExplanation("Head\r\ta apple\tan apple\r\tan book\ta book", 72);

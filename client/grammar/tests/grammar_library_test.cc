@@ -66,6 +66,14 @@ TEST_F(LibraryTest, FindsEachKindOfErrorWithItsCandidate) {
       {"It was a European car and an unusual one.", {}},
       {"An FBI agent and a UN report.", {}},
       {"the cat sat.", {{kTypeCapitals, kRuleSentenceCapital, "the", "The"}}},
+      // An article before an article keeps the one that fits.
+      {"I ate a an apple.", {{kTypeWordUse, kRuleDoubleArticle, "a an", "an"}}},
+      {"I read an a book.", {{kTypeWordUse, kRuleDoubleArticle, "an a", "a"}}},
+      {"He read the a book.", {{kTypeWordUse, kRuleDoubleArticle, "the a", "the"}}},
+      {"A an apple fell.", {{kTypeWordUse, kRuleDoubleArticle, "A an", "An"}}},
+      {"He has a  the book.",
+       {{kTypeWordUse, kRuleDoubleArticle, "a  the", "a"},
+        {kTypePunctuation, kRuleDoubleSpace, "  ", " "}}},
       {"iPhone users sat.", {}},
       {"Yes , we did .",
        {{kTypePunctuation, kRuleSpaceBefore, " ,", ","},
@@ -98,6 +106,54 @@ TEST_F(LibraryTest, FindsEachKindOfErrorWithItsCandidate) {
       EXPECT_EQ(got[i].span, c.expected[i].span);
       EXPECT_EQ(got[i].candidate, c.expected[i].candidate);
     }
+  }
+}
+
+// "the a book" keeps either article; each is a candidate, in the
+// sentence's order.
+TEST_F(LibraryTest, BothArticlesThatFitAreOffered) {
+  Check(lib_, user_, "He read the a book.");
+  ASSERT_EQ(1u, user_.errors.size());
+  EXPECT_EQ((std::vector<std::string>{"the", "a"}), user_.errors[0].candidates);
+  Check(lib_, user_, "We saw the an owl.");
+  ASSERT_EQ(1u, user_.errors.size());
+  EXPECT_EQ((std::vector<std::string>{"the", "an"}), user_.errors[0].candidates);
+}
+
+// Findings over one stretch are the alternatives of a group: each a ring
+// of one member, the first linked to the second, each with its choices (a
+// spelling member's from the dictionary).  Findings apart stand alone.
+TEST_F(LibraryTest, FindingsOverOneStretchComeAsAGroup) {
+  Check(lib_, user_, "teh cat sat.");
+  ASSERT_EQ(2u, user_.errors.size());
+  const ErrorRecord& spelling = user_.errors[0];
+  const ErrorRecord& capital = user_.errors[1];
+  EXPECT_EQ(kTypeSpelling, spelling.rule_type);
+  EXPECT_EQ(kTypeCapitals, capital.rule_type);
+  EXPECT_EQ(0, spelling.member_link);
+  EXPECT_EQ(1, spelling.alternative_link);
+  EXPECT_EQ(1, capital.member_link);
+  EXPECT_EQ(-1, capital.alternative_link);
+  ASSERT_FALSE(spelling.candidates.empty());
+  EXPECT_EQ("the", spelling.candidates[0]);
+  EXPECT_EQ(std::vector<std::string>{"Teh"}, capital.candidates);
+
+  // A repeated word in a group offers the word once in place of both.
+  Check(lib_, user_, "Teh teh cat sat.");
+  ASSERT_EQ(3u, user_.errors.size());
+  EXPECT_EQ(kTypeSpelling, user_.errors[0].rule_type);
+  EXPECT_EQ(kRuleRepeatedWord, user_.errors[1].rule_number);
+  EXPECT_EQ(1, user_.errors[0].alternative_link);
+  EXPECT_EQ(std::vector<std::string>{"Teh"}, user_.errors[1].candidates);
+  EXPECT_FALSE(user_.errors[1].has_alternative_span);
+  // The second misspelling stands alone.
+  EXPECT_EQ(-1, user_.errors[2].member_link);
+  EXPECT_EQ(-1, user_.errors[2].alternative_link);
+
+  Check(lib_, user_, "I recieved teh letter.");
+  for (const ErrorRecord& e : user_.errors) {
+    EXPECT_EQ(-1, e.member_link);
+    EXPECT_EQ(-1, e.alternative_link);
   }
 }
 

@@ -35,6 +35,11 @@ class BrowserLink {
   virtual bool Start() = 0;
   virtual bool IsRunning() = 0;
   virtual bool started_now() const { return false; }
+  // After a Start() that failed: the program that did not run, and its
+  // code (the system's error number, the program's exit status, or -1 when
+  // it gave no answer in time).  An empty program: nothing to name.
+  virtual QString failed_program() const { return QString(); }
+  virtual int failure_code() const { return 0; }
   // Brings the browser's window forward; false when it cannot.
   virtual bool Activate() = 0;
   // The URL and title of the page in the current tab; false when the link

@@ -29,6 +29,9 @@ int MoveHigh(int fd) {
 
 constexpr int kPumpSliceMs = 20;
 constexpr int kExitWaitMs = 5000;
+// How long a browser that closed its pipe at the start is given to end, so
+// that its exit status can be told.
+constexpr int kEndedWaitMs = 500;
 
 }  // namespace
 
@@ -48,18 +51,28 @@ bool ChromiumLink::IsRunning() {
   return true;
 }
 
+bool ChromiumLink::StartFailed(int code) {
+  failed_program_ = options_.program;
+  failure_code_ = code;
+  return false;
+}
+
 bool ChromiumLink::Start() {
   started_now_ = false;
+  failed_program_.clear();
+  failure_code_ = 0;
   if (IsRunning()) return true;
+  errno = 0;
   if (options_.profile_dir.isEmpty() || !QDir().mkpath(options_.profile_dir))
-    return false;
+    return StartFailed(errno != 0 ? errno : EINVAL);
   int down[2];  // we write, the browser reads on 3
   int up[2];    // the browser writes on 4, we read
-  if (pipe2(down, O_CLOEXEC) != 0) return false;
+  if (pipe2(down, O_CLOEXEC) != 0) return StartFailed(errno);
   if (pipe2(up, O_CLOEXEC) != 0) {
+    const int error = errno;
     close(down[0]);
     close(down[1]);
-    return false;
+    return StartFailed(error);
   }
   int child_in = MoveHigh(down[0]);
   int child_out = MoveHigh(up[1]);
@@ -104,7 +117,7 @@ bool ChromiumLink::Start() {
   if (spawned != 0) {
     last_error_ = QString::fromLocal8Bit(strerror(spawned));
     EndProcess();
-    return false;
+    return StartFailed(spawned);
   }
   pid_ = pid;
   // The browser answers once it reads its pipe.
@@ -114,8 +127,22 @@ bool ChromiumLink::Start() {
   bool answered = Call("Browser.getVersion", {}, false, &version);
   options_.command_ms = command_ms;
   if (!answered) {
+    // A program that ended gives its exit status; one that runs on without
+    // answering, -1.
+    int status = 0;
+    int code = -1;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        pid_ = -1;
+        break;
+      }
+      QThread::msleep(kPumpSliceMs);
+    } while (clock.elapsed() < kEndedWaitMs);
     Close();
-    return false;
+    return StartFailed(code);
   }
   started_now_ = true;
   return true;

@@ -28,7 +28,7 @@ struct ChromiumOptions {
   QString profile_dir;     // --user-data-dir; must be set
   bool headless = false;   // tests: no window
   QStringList extra_args;  // e.g. --no-sandbox where the sandbox cannot run
-  int command_ms = 15000;  // one command's answer
+  int command_ms = 30000;  // one command's answer (BROWSER/TimeOut)
   int load_ms = 100000;    // a page's load (SYSTEM/LoadTimeOut)
   int start_ms = 30000;    // the browser's first answer
 };
@@ -43,6 +43,8 @@ class ChromiumLink : public BrowserLink {
   bool Start() override;
   bool IsRunning() override;
   bool started_now() const override { return started_now_; }
+  QString failed_program() const override { return failed_program_; }
+  int failure_code() const override { return failure_code_; }
   bool Activate() override;
   bool CurrentPage(BrowserPage* page) override;
   bool OpenUrl(const QString& url, bool new_window) override;
@@ -70,6 +72,8 @@ class ChromiumLink : public BrowserLink {
   bool EnsureTarget();
   bool WaitForLoad();
   void EndProcess();
+  // Start() failed with |code|: the browser is not running.
+  bool StartFailed(int code);
 
   ChromiumOptions options_;
   pid_t pid_ = -1;
@@ -83,6 +87,8 @@ class ChromiumLink : public BrowserLink {
   bool load_fired_ = false;
   bool started_now_ = false;
   QString last_error_;
+  QString failed_program_;
+  int failure_code_ = 0;
 };
 
 #endif  // VELL_CLIENT_WEB_NET_CHROMIUM_LINK_H_

@@ -11,9 +11,11 @@
 class FakeBrowserLink : public BrowserLink {
  public:
   bool Start() override {
-    running = true;
-    return true;
+    running = start_succeeds;
+    return running;
   }
+  QString failed_program() const override { return running ? QString() : program; }
+  int failure_code() const override { return running ? 0 : code; }
   bool IsRunning() override { return running; }
   bool Activate() override {
     ++activations;
@@ -32,6 +34,10 @@ class FakeBrowserLink : public BrowserLink {
   void Close() override { running = false; }
 
   bool running = true;
+  bool start_succeeds = true;
+  // What a failed start names.
+  QString program;
+  int code = 0;
   bool open_succeeds = true;
   BrowserPage current;
   QStringList opened;

@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <string>
 
+#include "client/web/net/net_error_texts.h"
 #include "client/web/text_encodings.h"
 
 namespace {
@@ -45,7 +46,7 @@ FetchResult CopyLocalFile(const QUrl& url, const QString& file, qint64 max_bytes
   }
   if (result.file_error != named_file::Error::kNone) {
     result.status = FetchStatus::kFileError;
-    result.error = QString::fromLatin1(named_file::ErrorName(result.file_error));
+    result.file = url.toLocalFile();
     return result;
   }
   QFile out(file);
@@ -53,7 +54,8 @@ FetchResult CopyLocalFile(const QUrl& url, const QString& file, qint64 max_bytes
       out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
           static_cast<qint64>(bytes.size())) {
     result.status = FetchStatus::kFileError;
-    result.error = out.errorString();
+    result.file_error = named_file::Error::kWriteFailed;
+    result.file = file;
     if (out.isOpen()) {
       out.close();
       QFile::remove(file);
@@ -140,7 +142,8 @@ FetchResult FetchPage(const QString& address, const QString& file,
   QFile out(file);
   if (!OpenOutput(file, &out)) {
     result.status = FetchStatus::kFileError;
-    result.error = out.errorString();
+    result.file_error = named_file::Error::kWriteFailed;
+    result.file = file;
     return result;
   }
 
@@ -230,7 +233,7 @@ FetchResult FetchPage(const QString& address, const QString& file,
       reply->header(QNetworkRequest::ContentTypeHeader).toString().toStdString());
   result.charset = QByteArray::fromStdString(charset);
   QNetworkReply::NetworkError error = reply->error();
-  result.error = reply->errorString();
+  result.error = NetworkErrorText(error);
   reply->deleteLater();
 
   if (interrupted) {
@@ -241,6 +244,8 @@ FetchResult FetchPage(const QString& address, const QString& file,
     result.status = FetchStatus::kTooLarge;
   } else if (write_failed) {
     result.status = FetchStatus::kFileError;
+    result.file_error = named_file::Error::kWriteFailed;
+    result.file = file;
   } else if (redirect_refused || error == QNetworkReply::TooManyRedirectsError ||
              error == QNetworkReply::InsecureRedirectError) {
     result.status = FetchStatus::kRedirects;

@@ -48,9 +48,11 @@ struct FetchResult {
   int http_status = 0;  // the last HTTP status, 0 when none came
   QByteArray charset;   // the Content-Type's charset, lower case; may be empty
   QString final_url;    // after redirects
-  QString error;        // a description for the user's message
-  // Why a local page could not be read (kFileError); kNone otherwise.
+  QString error;        // why, in Korean, for the user's message
+  // Why a file could not be read or written (kFileError), and which: the
+  // local page, or the file the page was to be written to.
   named_file::Error file_error = named_file::Error::kNone;
+  QString file;
 };
 
 // Asked when a server wants a login (HTTP 401) for |host| and |realm|: fills

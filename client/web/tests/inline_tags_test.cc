@@ -117,31 +117,54 @@ TEST(InlineTags, NestedTagsComeBackNested) {
             RestoreInlineTags(e.plain, e.table, e.markup));
 }
 
-TEST(InlineTags, ThirtyOneTagsAreKeptAndMoreAreRefused) {
+// The table takes 31 tags; the ones after stay in the plain text as their
+// groups, where translation passes them through: every tag comes back.
+TEST(InlineTags, TagsPastTheTableStayInTheTextAndComeBack) {
   std::string sentence = "x";
   for (int i = 0; i < 31; ++i) sentence += " \\[<br" + std::to_string(i) + ">\\]w";
   Extracted e = Extract(sentence + " end");
   ASSERT_EQ(inline_tags::kOk, e.status);
   EXPECT_EQ(31, e.table.count);
   EXPECT_EQ(std::string::npos, e.plain.find('<')) << "every tag left the plain text";
-  e = Extract(sentence + " \\[<br31>\\]w end");
-  EXPECT_EQ(inline_tags::kTableFull, e.status);
+
+  // Forty pairs: the first 31 in the table, the other nine in the text,
+  // both tags of a pair the same way.
+  std::string forty = "We sell";
+  std::string restored = "We sell";
+  for (int i = 0; i < 40; ++i) {
+    forty +=
+        " \\[<b id=" + std::to_string(i) + ">\\]w" + std::to_string(i) + "\\[</b>\\]";
+    restored += " <b id=" + std::to_string(i) + ">w" + std::to_string(i) + "</b>";
+  }
+  e = Extract(forty + " here.");
+  ASSERT_EQ(inline_tags::kOk, e.status);
+  EXPECT_EQ(31, e.table.count);
+  EXPECT_EQ(std::string::npos, e.plain.find("<b id=30>"));
+  EXPECT_NE(std::string::npos, e.plain.find("\\[<b id=31>\\]w31\\[</b>\\]")) << e.plain;
+  EXPECT_NE(std::string::npos, e.plain.find("\\[<b id=39>\\]w39\\[</b>\\] here."))
+      << e.plain;
+  // Given back unchanged, the sentence is the page's again.
+  EXPECT_EQ(restored + " here.", RestoreInlineTags(e.plain, e.table, e.markup));
 }
 
-// Tag texts that would pass the 1024-byte text area are refused, never
-// written past it.
+// Tag texts that would pass the 1024-byte text area stay in the text too,
+// never written past the area.
 TEST(InlineTags, TextAreaNeverOverflows) {
   std::string sentence = "a";
   for (int i = 0; i < 3; ++i) {
     sentence += " \\[<span title=\"" + std::string(400, 'q') + "\">\\]w\\[</span>\\]";
   }
   Extracted e = Extract(sentence + " end");
-  EXPECT_EQ(inline_tags::kTableFull, e.status);
+  ASSERT_EQ(inline_tags::kOk, e.status);
+  EXPECT_EQ(2, e.table.count);
+  EXPECT_NE(std::string::npos, e.plain.find("\\[<span title")) << e.plain;
   e = Extract("a \\[<span title=\"" + std::string(1000, 'q') +
               "\">\\]w\\[</span>\\] end");
-  EXPECT_EQ(inline_tags::kTableFull, e.status);
+  ASSERT_EQ(inline_tags::kOk, e.status);
+  EXPECT_EQ(0, e.table.count);
   e = Extract("a \\[<span title=\"" + std::string(900, 'q') + "\">\\]w\\[</span>\\] end");
   EXPECT_EQ(inline_tags::kOk, e.status);
+  EXPECT_EQ(1, e.table.count);
 }
 
 TEST(InlineTags, UnclosedGroupIsRefused) {

@@ -106,6 +106,34 @@ TEST(PageScanner, RawRegionsAndCommentsStayMarkup) {
   EXPECT_NE(std::string::npos, markup.find("<textarea><i>as is</i></textarea>"));
 }
 
+// A comment inside a sentence is a group at its place: the sentence stays
+// one segment, in every chunk size.  One too long for a sentence ends it.
+TEST(PageScanner, ACommentInsideASentenceLeavesItWhole) {
+  struct Case {
+    const char* page;
+    const char* lines;
+  } cases[] = {
+      {"<html><p>The cat <!-- note --> sleeps on the mat.</p></html>",
+       "0The cat \\[<!-- note -->\\] sleeps on the mat.\n"},
+      {"<html><p>The cat<!---->sleeps.</p></html>", "0The cat\\[<!---->\\]sleeps.\n"},
+      {"<html><p>A <!-- two\nlines --> b <? pi ?> c.</p></html>",
+       "0A \\[<!-- two lines -->\\] b \\[<? pi ?>\\] c.\n"},
+      // Inside a link's group the comment joins the group.
+      {"<html><p>See <a href=x>this <!-- x --> page</a> now.</p></html>",
+       "0See \\[<a href=x>this <!-- x --> page</a>\\] now.\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string page = c.page;
+    for (size_t chunk : {size_t{1}, size_t{5}, page.size()})
+      EXPECT_EQ(c.lines, AllLines(Scan(page, kAC, chunk))) << c.page << " " << chunk;
+  }
+  const std::string long_comment =
+      "<html><p>Before <!--" + std::string(700, 'x') + "--> after.</p></html>";
+  auto fills = Scan(long_comment);
+  EXPECT_EQ("0Before\n0after.\n", AllLines(fills));
+  EXPECT_NE(std::string::npos, AllMarkup(fills).find(std::string(700, 'x')));
+}
+
 TEST(PageScanner, QuotedGreaterThanDoesNotEndATag) {
   auto fills =
       Scan("<html><p>See <a href=\"x\" title=\"a > b\">this</a> now.</p></html>");

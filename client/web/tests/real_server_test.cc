@@ -165,4 +165,95 @@ TEST(RealServerPage, AHostilePageComesBackInKoreanLoadingNothingLocal) {
   }()) << out;
 }
 
+// A page body through the page writer over the real server: the page
+// written, or "" after a failure of the writer.
+class RealServerPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.ok());
+    server_.Install();
+  }
+  std::string Translate(const std::string& body, uint32_t flags) {
+    SegmentOptions options;
+    InitSegmentOptions(&options);
+    const std::string in = folder_.Path("in.html");
+    const std::string out = folder_.Path("out.html");
+    test_files::WriteFile(in, "<html><body>\n" + body + "\n</body></html>\n");
+    if (WritePageOutput(in.c_str(), out.c_str(), nullptr, options, nullptr, nullptr,
+                        flags) != 1)
+      return std::string();
+    return test_files::ReadFile(out);
+  }
+  ServerCorePageHooks server_{VELL_DATA_DIR};
+  test_files::ScratchFolder folder_{"real-server-page-test"};
+};
+
+// A comment inside a sentence leaves it one sentence: the server is asked
+// once, the translation is Korean and the comment stays in the page.
+TEST_F(RealServerPageTest, ACommentInsideASentenceLeavesItWhole) {
+  const std::string out = Translate("<p>The cat <!-- note --> sleeps on the mat.</p>", 5);
+  EXPECT_EQ(0, server_.failures());
+  EXPECT_EQ(1, server_.sentences());
+  EXPECT_NE(std::string::npos, out.find("<!-- note -->")) << out;
+  EXPECT_NE(std::string::npos, out.find("\xEA\xB3\xA0\xEC\x96\x91\xEC\x9D\xB4"))
+      << out;                                                                 // 고양이
+  EXPECT_NE(std::string::npos, out.find("\xEC\x9E\x94\xEB\x8B\xA4")) << out;  // 잔다
+  EXPECT_EQ(std::string::npos, out.find("sleeps")) << out;
+}
+
+// A sentence with more tags than the table holds (forty elements) is still
+// translated, with every tag in the page.
+TEST_F(RealServerPageTest, ASentenceOfFortyTagsIsTranslatedWithEveryTag) {
+  const char* const kFruits[] = {"apples", "pears", "plums", "grapes", "lemons"};
+  std::string sentence = "The shop sells";
+  for (int i = 0; i < 40; ++i) {
+    sentence += std::string(i == 0    ? " "
+                            : i == 39 ? " and "
+                                      : ", ") +
+                "<b id=\"f" + std::to_string(i) + "\">" + kFruits[i % 5] + "</b>";
+  }
+  sentence += " every day.";
+  const std::string out = Translate("<p>" + sentence + "</p>", 7);
+  EXPECT_EQ(0, server_.failures());
+  for (int i = 0; i < 40; ++i) {
+    const std::string tag = "<b id=\"f" + std::to_string(i) + "\">";
+    EXPECT_NE(std::string::npos, out.find(tag)) << tag << "\n" << out;
+  }
+  size_t closing = 0;
+  for (size_t at = out.find("</b>"); at != std::string::npos;
+       at = out.find("</b>", at + 1))
+    ++closing;
+  EXPECT_EQ(40u, closing) << out;
+  // Translated: Korean, and the sentence's English words gone.
+  EXPECT_NE(std::string::npos, out.find("\xEA\xB0\x80\xEA\xB2\x8C")) << out;  // 가게
+  EXPECT_EQ(std::string::npos, out.find("sells")) << out;
+  EXPECT_EQ(std::string::npos, out.find("\\[")) << out;
+}
+
+// A manual's navigation bar: each label of one word and a colon is
+// translated as that word, as Korean manuals write it ("다음:", "이전:",
+// "위:"), wherever it stands in the line; the links keep their names.
+TEST_F(RealServerPageTest, NavigationLabelsAreTranslatedAsTheirWords) {
+  const std::string out = Translate(
+      "<div class=\"nav-panel\">\n<p>\nNext: <a href=\"Intro.html\" "
+      "rel=\"next\">Introduction</a>, Previous: <a href=\"Over.html\" "
+      "rel=\"prev\">Overview</a>, Up: <a href=\"index.html\" rel=\"up\">Top</a></p>\n"
+      "</div>\n<p><b>Next:</b> <a href=\"a.html\">Installing</a>, <b>Previous:</b> "
+      "<a href=\"b.html\">Overview</a>, <b>Up:</b> <a href=\"c.html\">Top</a></p>",
+      5);
+  EXPECT_EQ(0, server_.failures());
+  for (const char* english : {"Next:", "Previous:", "Up:", "Previous<", "Up<"})
+    EXPECT_EQ(std::string::npos, out.find(english)) << english << "\n" << out;
+  for (const char* korean : {"\xEB\x8B\xA4\xEC\x9D\x8C:",  // 다음:
+                             "\xEC\x9D\xB4\xEC\xA0\x84:",  // 이전:
+                             "\xEC\x9C\x84:",              // 위:
+                             "<b>\xEC\x9D\xB4\xEC\xA0\x84</b>:", "<b>\xEC\x9C\x84</b>:"})
+    EXPECT_NE(std::string::npos, out.find(korean)) << korean << "\n" << out;
+  // Not the adjective or the adverb of a sentence.
+  for (const char* wrong : {"\xEC\x9D\xB4\xEC\xA0\x84\xEC\x9D\x98",  // 이전의
+                            "\xEC\x9C\x84\xEB\xA1\x9C:"})            // 위로:
+    EXPECT_EQ(std::string::npos, out.find(wrong)) << out;
+  EXPECT_NE(std::string::npos, out.find(">Introduction</a>")) << out;
+}
+
 }  // namespace

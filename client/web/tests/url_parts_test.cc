@@ -73,4 +73,30 @@ TEST(UrlParts, PercentEscapesAndDirectories) {
   EXPECT_EQ("", fragment);
 }
 
+// A dropped address loses the escapes that stand for what they encode, and
+// keeps those whose decoding would change what the server is asked for.
+TEST(UrlParts, ADroppedAddressIsDecodedWhereTheServerSeesTheSame) {
+  struct Case {
+    const char* dropped;
+    const char* used;
+  } cases[] = {
+      {"http://h/%7Euser/%41bc.html", "http://h/~user/Abc.html"},
+      // 한국 in UTF-8, in either case of hex digits.
+      {"http://h/%ED%95%9C%ea%b5%ad.html", "http://h/\xED\x95\x9C\xEA\xB5\xAD.html"},
+      // Delimiters, the percent sign, a blank and controls stay escaped.
+      {"http://h/a%2Fb%3Fc%23d%25e%20f%0A", "http://h/a%2Fb%3Fc%23d%25e%20f%0A"},
+      {"http://h/q?x=%26y%3D1", "http://h/q?x=%26y%3D1"},
+      // Bytes that are no whole UTF-8 character (EUC-KR, a cut one, an
+      // overlong form, a surrogate) stay escaped.
+      {"http://h/%C7%D1", "http://h/%C7%D1"},
+      {"http://h/%ED%95", "http://h/%ED%95"},
+      {"http://h/%C0%AF", "http://h/%C0%AF"},
+      {"http://h/%ED%A0%80", "http://h/%ED%A0%80"},
+      {"http://h/100%", "http://h/100%"},
+      {"http://h/%zz", "http://h/%zz"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.used, DecodeDroppedAddress(c.dropped)) << c.dropped;
+}
+
 }  // namespace

@@ -410,6 +410,34 @@ TEST_F(LookUpPassTest, NamesOfCreditsAreReadAsNames) {
   }
 }
 
+// A capitalised word alone before a colon is a label ("..., Bone: ..."): it
+// is read as the word, its capital folded as a first word's is.  Before any
+// other mark, or with more after it than a blank, it keeps its capital.
+TEST_F(LookUpPassTest, ALabelOfOneWordIsReadAsTheWord) {
+  struct Row {
+    const char* text;
+    int32_t at;  // the capitalised word's start
+    bool folded;
+  } rows[] = {
+      {"The pie, Bone:", 9, true},
+      {"The pie, Bone: the city", 9, true},
+      {"The pie, Bone, the city", 9, false},
+      {"The pie, Bone:x", 9, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    ASSERT_GT(LookUp(row.text, kModeFallback), 0);
+    bool found = false;
+    for (int i = 0; i < count_; ++i) {
+      if (readings_[i].start != row.at) continue;
+      found = true;
+      EXPECT_EQ(row.folded, (readings_[i].flags & kTokenFirstWord) != 0);
+      if (row.folded) EXPECT_EQ("뼈", Translation(readings_[i]));
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
 // A heading or a paragraph in capitals is read as its lower-case words,
 // without the capitals mode; one capital word inside small ones is not.
 TEST_F(LookUpPassTest, ASentenceInCapitalsIsReadAsItsLowerCaseWords) {

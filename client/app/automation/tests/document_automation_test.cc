@@ -61,11 +61,11 @@ class FakeHost : public AutomationHost {
     document.clear();
     ++resets;
   }
-  bool InsertText(const QByteArray& text) override {
+  bool InsertText(const QByteArray& text, InsertPlace) override {
     document.push_back(text);
     return true;
   }
-  bool InsertFile(const QByteArray& path) override {
+  bool InsertFile(const QByteArray& path, InsertPlace) override {
     document.push_back("file:" + path);
     return true;
   }

@@ -30,6 +30,7 @@
 #include "client/core/settings_store.h"
 #include "client/core/transrv.h"
 #include "client/web/net/chromium_link.h"
+#include "client/web/net/testing/latin_letters.h"
 #include "client/web/net/testing/loopback_servers.h"
 #include "client/web/page_links.h"
 
@@ -368,7 +369,7 @@ TEST_F(WebBusTest, FailuresGiveTheirMessages) {
   struct Case {
     const char* path;
     const char* reason;
-  } cases[] = {{"/missing.html", "HTTP 404"}, {"/never.html", "제한 시간"}};
+  } cases[] = {{"/missing.html", "(응답 404)"}, {"/never.html", "제한 시간"}};
   for (const Case& c : cases) {
     messages_.boxes.clear();
     EXPECT_EQ(surf_status::kFetchFailed,
@@ -377,6 +378,9 @@ TEST_F(WebBusTest, FailuresGiveTheirMessages) {
     EXPECT_TRUE(
         messages_.boxes[0].startsWith(QString::fromUtf8("페이지를 가져올 수 없습니다.")));
     EXPECT_TRUE(messages_.boxes[0].contains(QString::fromUtf8(c.reason)))
+        << messages_.boxes[0].toStdString();
+    // Korean throughout but the address.
+    EXPECT_EQ(QString(), LatinLeft(messages_.boxes[0], {server_.Url(c.path)}))
         << messages_.boxes[0].toStdString();
   }
 }

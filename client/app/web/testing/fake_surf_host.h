@@ -38,14 +38,16 @@ class FakeSurfHost : public AutomationHost {
     document.clear();
     ++resets;
   }
-  // CP949 text, kept as UTF-8.
-  bool InsertText(const QByteArray& text) override {
+  // CP949 text, kept as UTF-8; where it went in |places|.
+  bool InsertText(const QByteArray& text, InsertPlace place) override {
+    places.append(place);
     document +=
         QString::fromStdString(page_encoding::Cp949ToUtf8Replacing(text.toStdString()));
     return true;
   }
   // A text file as the editor reads it: UTF-8.
-  bool InsertFile(const QByteArray& path) override {
+  bool InsertFile(const QByteArray& path, InsertPlace place) override {
+    places.append(place);
     QFile file(QFile::decodeName(path));
     if (!file.open(QIODevice::ReadOnly)) return false;
     document += QString::fromUtf8(file.readAll());
@@ -57,6 +59,7 @@ class FakeSurfHost : public AutomationHost {
   QByteArray dictionary_request;  // CP949
   QList<uint16_t> view_states;
   QString document;
+  QList<InsertPlace> places;
   QList<int> commands;
   int resets = 0;
 };

@@ -23,6 +23,8 @@
 #include "client/core/app_settings.h"
 #include "client/core/settings_store.h"
 #include "client/web/net/fake_browser_link.h"
+#include "client/web/net/net_error_texts.h"
+#include "client/web/net/testing/latin_letters.h"
 #include "client/web/net/testing/loopback_servers.h"
 #include "client/web/page_links.h"
 #include "client/web/page_writer.h"
@@ -134,6 +136,54 @@ TEST_F(SurfCmdTest, ThePageIsTranslatedCachedAndShown) {
   EXPECT_EQ(2, CacheFiles().size());
 }
 
+// Every reason a fetch can fail for is told in Korean: no Latin letter but
+// those of the file or address the reason names.
+TEST(FetchFailureTextTest, EveryFailureIsToldInKorean) {
+  const QString file = "/home/me/cache/~qre1a2b.htm";
+  struct Case {
+    FetchStatus status;
+    int http_status;
+    named_file::Error file_error;
+    QString error;
+  };
+  std::vector<Case> cases = {
+      {FetchStatus::kBadUrl, 0, named_file::Error::kNone, {}},
+      {FetchStatus::kHttpError, 404, named_file::Error::kNone, {}},
+      {FetchStatus::kHttpError, 401, named_file::Error::kNone, {}},
+      {FetchStatus::kHttpError, 500, named_file::Error::kNone, {}},
+      {FetchStatus::kTimeout, 0, named_file::Error::kNone, {}},
+      {FetchStatus::kTooLarge, 0, named_file::Error::kNone, {}},
+      {FetchStatus::kRedirects, 0, named_file::Error::kNone, {}},
+      {FetchStatus::kIncomplete, 0, named_file::Error::kNone, {}},
+      {FetchStatus::kNetworkError, 0, named_file::Error::kNone, {}},
+  };
+  for (named_file::Error e :
+       {named_file::Error::kNotFound, named_file::Error::kLink,
+        named_file::Error::kNotRegular, named_file::Error::kNoAccess,
+        named_file::Error::kReadFailed, named_file::Error::kWriteFailed}) {
+    cases.push_back({FetchStatus::kFileError, 0, e, {}});
+  }
+  for (auto e :
+       {QNetworkReply::ConnectionRefusedError, QNetworkReply::HostNotFoundError,
+        QNetworkReply::SslHandshakeFailedError, QNetworkReply::ProxyNotFoundError,
+        QNetworkReply::ContentNotFoundError, QNetworkReply::ProtocolUnknownError,
+        QNetworkReply::UnknownServerError, QNetworkReply::UnknownNetworkError}) {
+    cases.push_back(
+        {FetchStatus::kNetworkError, 0, named_file::Error::kNone, NetworkErrorText(e)});
+  }
+  for (const Case& c : cases) {
+    FetchResult result;
+    result.status = c.status;
+    result.http_status = c.http_status;
+    result.file_error = c.file_error;
+    result.file = file;
+    result.error = c.error;
+    const QString text = FetchFailureText(result);
+    EXPECT_FALSE(text.isEmpty()) << static_cast<int>(c.status);
+    EXPECT_EQ(QString(), LatinLeft(text, {file})) << text.toStdString();
+  }
+}
+
 TEST_F(SurfCmdTest, FailuresTellWhyAndLeaveNothing) {
   server_.Set("/gone.html", {404, "text/html", "<h1>Not Found</h1>"});
   HttpAnswer never;
@@ -147,7 +197,7 @@ TEST_F(SurfCmdTest, FailuresTellWhyAndLeaveNothing) {
     int status;
     const char* message;
   } cases[] = {
-      {"/gone.html", surf_status::kFetchFailed, "HTTP 404"},
+      {"/gone.html", surf_status::kFetchFailed, "(응답 404)"},
       {"/never.html", surf_status::kFetchFailed, "제한 시간"},
       {"/picture.png", surf_status::kUnreadable, "번역할 수 있는 페이지가 아닙니다"},
   };
@@ -158,6 +208,9 @@ TEST_F(SurfCmdTest, FailuresTellWhyAndLeaveNothing) {
     EXPECT_TRUE(messages_.boxes[0].contains(QString::fromUtf8(c.message)))
         << messages_.boxes[0].toStdString();
     EXPECT_TRUE(messages_.boxes[0].contains(server_.Url(c.path))) << c.path;
+    // Korean throughout but the address.
+    EXPECT_EQ(QString(), LatinLeft(messages_.boxes[0], {server_.Url(c.path)}))
+        << messages_.boxes[0].toStdString();
   }
   EXPECT_TRUE(browser_.opened.isEmpty());
   EXPECT_EQ(QStringList(), CacheFiles());
@@ -189,6 +242,46 @@ TEST_F(SurfCmdTest, ABrowserStartedNowShowsNoPageYet) {
   // The next press translates the page it shows.
   EXPECT_EQ(0, surf_->TranCurrentPage(QString(), false));
   EXPECT_EQ(1, server_.Requests("/a.html"));
+}
+
+// A browser that cannot start is named, with its code; a link with nothing
+// to name says the browser cannot be used.
+TEST_F(SurfCmdTest, ABrowserThatCannotStartIsNamedWithItsCode) {
+  browser_.running = false;
+  browser_.start_succeeds = false;
+  browser_.program = "/opt/no/chromium";
+  browser_.code = 2;
+  EXPECT_EQ(-1, surf_->TranCurrentPage(QString(), false));
+  ASSERT_EQ(1, messages_.boxes.size());
+  EXPECT_EQ(QString::fromUtf8("/opt/no/chromium가 수행되지 않았습니다. 2"),
+            messages_.boxes[0]);
+  messages_.boxes.clear();
+  browser_.program.clear();
+  EXPECT_EQ(-1, surf_->TranCurrentPage(QString(), false));
+  ASSERT_EQ(1, messages_.boxes.size());
+  EXPECT_EQ(QString::fromUtf8("브라우저를 사용할 수 없습니다."), messages_.boxes[0]);
+}
+
+// BROWSER/TimeOut (seconds) is the Chromium link's time for one request,
+// 30 s when unset, held to 1 s - 1 hour; the program, the profile and the
+// load limit come from their settings too.
+TEST_F(SurfCmdTest, TheRequestTimeOutSettingReachesTheBrowserLink) {
+  EXPECT_EQ(30000, BrowserLinkOptions(settings_).command_ms);
+  struct Case {
+    int seconds;
+    int ms;
+  } cases[] = {{7, 7000}, {0, 1000}, {999999, 3600000}};
+  for (const Case& c : cases) {
+    store_->WriteInt(section::kBrowser, "TimeOut", c.seconds);
+    EXPECT_EQ(c.ms, BrowserLinkOptions(settings_).command_ms) << c.seconds;
+  }
+  settings_.ns_path = "/opt/chromium/chrome";
+  settings_.load_time_out = 12;
+  const ChromiumOptions options = BrowserLinkOptions(settings_);
+  EXPECT_EQ("/opt/chromium/chrome", options.program);
+  EXPECT_EQ(12000, options.load_ms);
+  EXPECT_TRUE(options.profile_dir.endsWith("/chromium"))
+      << options.profile_dir.toStdString();
 }
 
 TEST_F(SurfCmdTest, AStoppedPageIsNeitherShownNorCached) {
@@ -257,10 +350,28 @@ TEST_F(SurfCmdTest, ADroppedAddressWithoutPathAsksForTheRoot) {
   EXPECT_TRUE(Read(Shown()).contains("K:Home."));
 }
 
+// A dropped address is decoded only where the server is asked for the same
+// page either way: "%7E" becomes "~", "%2F" stays an escape.
+TEST_F(SurfCmdTest, ADroppedAddressReachesTheServerAsItNamedThePage) {
+  server_.Set("/~ann/a.html", {200, "text/html", "<p>Ann's page.</p>"});
+  server_.Set("/docs/a%2Fb.html", {200, "text/html", "<p>One file.</p>"});
+  surf_->set_dropped(QString::fromUtf8(server_.Url("/%7Eann/a.html")));
+  EXPECT_TRUE(surf_->OnCommand(surf_command::kDroppedUrl));
+  EXPECT_EQ(1, server_.Requests("/~ann/a.html"));
+  surf_->set_dropped(QString::fromUtf8(server_.Url("/docs/a%2Fb.html")));
+  EXPECT_TRUE(surf_->OnCommand(surf_command::kDroppedUrl));
+  EXPECT_EQ(1, server_.Requests("/docs/a%2Fb.html"));
+  EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join('|').toStdString();
+  EXPECT_TRUE(Read(Shown()).contains("K:One file."));
+}
+
 TEST_F(SurfCmdTest, DroppedTextAndNewsGoIntoTheEditor) {
   surf_->set_dropped(QStringLiteral("Hello there."));
   EXPECT_TRUE(surf_->OnCommand(surf_command::kDroppedText));
   EXPECT_EQ("Hello there.", host_.document);
+  // After the last sentence, not the caret's.
+  EXPECT_EQ(QList<AutomationHost::InsertPlace>{AutomationHost::InsertPlace::kAfterLast},
+            host_.places);
   EXPECT_EQ(QList<int>{surf_command::kTranslateToEnd}, host_.commands);
 
   LoopbackNewsServer news;
@@ -285,6 +396,10 @@ TEST_F(SurfCmdTest, DroppedTextAndNewsGoIntoTheEditor) {
                                       "/none@news.test"));
   ASSERT_EQ(1, messages_.boxes.size());
   EXPECT_TRUE(messages_.boxes[0].contains("430")) << messages_.boxes[0].toStdString();
+  EXPECT_EQ(QString(), LatinLeft(messages_.boxes[0],
+                                 {"news://127.0.0.1:" + QString::number(news.port()) +
+                                  "/none@news.test"}))
+      << messages_.boxes[0].toStdString();
   EXPECT_FALSE(surf_->TranNewsArticle("http://127.0.0.1/x"));
   EXPECT_EQ("kept", host_.document);
 }

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <QFile>
+#include <cerrno>
 
 #include "client/web/net/testing/loopback_servers.h"
 #include "client/web/net/tests/qt_app.h"
@@ -63,18 +65,51 @@ TEST(ChromiumLink, OpensAPageAndTellsItsAddressAndTitle) {
   EXPECT_FALSE(link.CurrentPage(&page));
 }
 
+// A program that is no browser does not start; the link names it with its
+// code: the system's error number, or the exit status of a program that
+// ended without answering.
 TEST(ChromiumLink, AProgramThatIsNoBrowserDoesNotStart) {
   TestApp();
   test_files::ScratchFolder folder("chromium-none");
   ChromiumOptions options = HeadlessOptions(folder.Path("profile"));
-  options.program = "/bin/true";
   options.start_ms = 3000;
+  struct Case {
+    const char* program;
+    int code;
+  } cases[] = {{"/bin/true", 0}, {"/bin/false", 1}, {"/no/such/program", ENOENT}};
+  for (const Case& c : cases) {
+    options.program = c.program;
+    ChromiumLink link(options);
+    EXPECT_FALSE(link.Start()) << c.program;
+    EXPECT_FALSE(link.IsRunning()) << c.program;
+    EXPECT_EQ(c.program, link.failed_program());
+    EXPECT_EQ(c.code, link.failure_code()) << c.program;
+  }
+}
+
+// A request waits for its answer as long as the link's request time says
+// (BROWSER/TimeOut), not a fixed time: a browser that answers its first
+// request and no other fails the next one once that time is up.
+TEST(ChromiumLink, ARequestWaitsTheRequestTime) {
+  TestApp();
+  test_files::ScratchFolder folder("chromium-silent");
+  const std::string script = folder.Path("silent-browser");
+  test_files::WriteFile(script,
+                        "#!/bin/sh\n"
+                        "printf '{\"id\":1,\"result\":{}}\\000' >&4\n"
+                        "sleep 3\n");
+  ASSERT_EQ(0, chmod(script.c_str(), 0700));
+  ChromiumOptions options = HeadlessOptions(folder.Path("profile"));
+  options.program = QString::fromStdString(script);
+  options.command_ms = 200;
   ChromiumLink link(options);
-  EXPECT_FALSE(link.Start());
-  EXPECT_FALSE(link.IsRunning());
-  options.program = "/no/such/program";
-  ChromiumLink missing(options);
-  EXPECT_FALSE(missing.Start());
+  ASSERT_TRUE(link.Start()) << link.last_error().toStdString();
+  BrowserPage page;
+  EXPECT_FALSE(link.CurrentPage(&page));
+  // The request time ran out while the browser still ran (it ends after 3 s,
+  // which a fixed wait of 15 s would have seen).
+  EXPECT_EQ("no answer to Target.getTargets", link.last_error());
+  link.Close();
 }
 
 }  // namespace
