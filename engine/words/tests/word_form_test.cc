@@ -1,6 +1,6 @@
 // A word's Korean form regenerated after an edit (ApplyWordForm), on
 // hand-built views: the governing word is brought up to date first, and the
-// option bits that generation takes are the Part's combination.
+// causative and passive bits cancel out only when the reading brings both.
 
 #include <gtest/gtest.h>
 
