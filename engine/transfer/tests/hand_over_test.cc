@@ -10,6 +10,7 @@
 
 #include "engine/control/engine_entry.h"
 #include "engine/transfer/tree_table.h"
+#include "engine/units/tests/view_storage.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -22,16 +23,6 @@ class HandOver : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
     ResetTree();
-    result_ = SentenceResult{};
-    result_.output = output_;
-    result_.words = words_;
-    result_.items = items_;
-    result_.entries = entries_;
-    result_.bytes = bytes_;
-    result_.word_room = 16;
-    result_.item_room = 16;
-    result_.entry_room = 16;
-    result_.byte_room = sizeof bytes_;
   }
   void TearDown() override { EngEnd(); }
 
@@ -57,12 +48,7 @@ class HandOver : public ::testing::Test {
     return text != nullptr ? Utf8(text) : "<none>";
   }
 
-  char output_[kTextBufferSize] = {};
-  TranWord words_[16] = {};
-  OutputItem items_[16] = {};
-  CaseSlot entries_[16] = {};
-  uint8_t bytes_[512] = {};
-  SentenceResult result_;
+  ViewStorage<16, 16, 16, 512> result_;
 };
 
 TEST_F(HandOver, ADependentParticleIsResolvedAgainstItsPredicate) {
@@ -91,9 +77,9 @@ TEST_F(HandOver, ADependentParticleIsResolvedAgainstItsPredicate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, static_cast<char>(c.cat)) + " " + c.particle);
     ResetTree();
-    result_.header = ResultHeader{};
+    result_.Reset();
     int16_t object = Build(c.cat, c.style, c.particle);
-    ASSERT_EQ(0, HandOverTree(&result_));
+    ASSERT_EQ(0, HandOverTree(&result_.view));
     EXPECT_EQ(c.resolved, Particle(object));
   }
 }

@@ -13,14 +13,17 @@
 
 #include "engine/control/engine_entry.h"
 #include "engine/units/edited_word_cache.h"
+#include "engine/words/tests/word_entries.h"
 #include "platform/tests/test_files.h"
 #include "platform/text_encoding.h"
 
 namespace {
 
 using text_encoding::Cp949;
-using text_encoding::Utf8;
 using Texts = std::vector<std::string>;
+using word_entries::Current;
+using word_entries::Translate;
+using word_entries::WordAt;
 
 class ChosenEquivalent : public ::testing::Test {
  protected:
@@ -45,35 +48,9 @@ class ChosenEquivalent : public ::testing::Test {
     ASSERT_EQ(0, EngSetDict(headword, Cp949(senses).c_str(), &number));
   }
 
-  std::string Translate(const std::string& text) {
-    char out[1024];
-    EXPECT_EQ(0, EngTranslateSimple(0, Cp949(text).c_str(), nullptr, sizeof out, out,
-                                    nullptr, nullptr));
-    return Utf8(out);
-  }
-
-  int32_t WordAt(int32_t position) {
-    int16_t spans[kEquivSpanValues];
-    return EngGetEquiv(0, position, spans);
-  }
-
-  Texts GetWord(int32_t word) {
-    char out[4096];
-    int32_t size = sizeof out;
-    Status st = EngGetWord(word, &size, out, 0);
-    Texts texts;
-    for (int32_t at = 0; st > 0 && at < size;) {
-      std::string t(out + at);
-      texts.push_back(Utf8(t));
-      at += static_cast<int32_t>(t.size()) + 1;
-    }
-    return texts;
-  }
-
-  std::string Current() {
-    char out[1024];
-    EXPECT_EQ(0, EngGetTrnTxt(sizeof out, out));
-    return Utf8(out);
+  static Texts Equivalents(int32_t word) {
+    Status st = 0;
+    return word_entries::GetWord(word, &st);
   }
 
   test_files::ScratchFolder scratch_{"word_choice"};
@@ -93,7 +70,7 @@ TEST_F(ChosenEquivalent, TheCurrentSenseIsTheOneWhoseFrameTheWordHas) {
   int32_t word = WordAt(0);
   ASSERT_GE(word, 0);
   EXPECT_EQ((Texts{"((현재 역))", "설치하다<--choice", "배치하다<--choice", "설치하다"}),
-            GetWord(word));
+            Equivalents(word));
   ASSERT_EQ(0, EngSetWord(word, 2));
   EXPECT_EQ("패키지를 배치하라.", Current());
 }
@@ -108,7 +85,7 @@ TEST_F(ChosenEquivalent, TheEditCodeCarriesTheItemNumber) {
   ASSERT_EQ("패키지를 설치하라.", Translate("Install the package."));
   int32_t word = WordAt(0);
   ASSERT_GT(word, 0);
-  ASSERT_EQ((Texts{"((현재 역))", "설치하다", "배치하다<--choice"}), GetWord(word));
+  ASSERT_EQ((Texts{"((현재 역))", "설치하다", "배치하다<--choice"}), Equivalents(word));
   ASSERT_EQ(0, EngSetWord(word, 2));
   EXPECT_EQ("패키지를 배치하라.", Current());
   int32_t entry = FindEditedWord(0, 7);
@@ -125,7 +102,7 @@ TEST_F(ChosenEquivalent, TheAuxiliaryKeepsOneBlankBeforeItsEnding) {
   ASSERT_EQ("그는 빨리 달릴 수 있다.", Translate("He can run fast."));
   int32_t word = WordAt(7);
   ASSERT_GE(word, 0);
-  Texts list = GetWord(word);
+  Texts list = Equivalents(word);
   ASSERT_GE(list.size(), 2u);
   ASSERT_EQ("달리다", list[1]);
   ASSERT_EQ(0, EngSetWord(word, 1));

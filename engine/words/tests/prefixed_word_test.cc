@@ -8,24 +8,16 @@
 #include <vector>
 
 #include "engine/control/engine_entry.h"
-#include "platform/text_encoding.h"
+#include "engine/words/tests/word_entries.h"
 
 namespace {
 
-using text_encoding::Cp949;
-using text_encoding::Utf8;
+using word_entries::Translate;
 
 class PrefixedWordTranslation : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(0, EngInit(VELL_DATA_DIR)); }
   void TearDown() override { EngEnd(); }
-
-  std::string Translate(const std::string& text) {
-    char out[1024];
-    EXPECT_EQ(0, EngTranslateSimple(0, Cp949(text).c_str(), nullptr, sizeof out, out,
-                                    nullptr, nullptr));
-    return Utf8(out);
-  }
 };
 
 TEST_F(PrefixedWordTranslation, ThePrefixIsSaidOrTheWordStaysEnglish) {

@@ -9,6 +9,7 @@
 
 #include "engine/control/engine_entry.h"
 #include "engine/korean/word_forms.h"
+#include "engine/units/tests/view_storage.h"
 #include "engine/words/word_edit.h"
 #include "lexicon/entries/code_letters.h"
 #include "platform/text_encoding.h"
@@ -27,53 +28,54 @@ class WordForm : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
-    view_ = SentenceResult{};
-    view_.output = output_;
-    view_.words = words_;
-    view_.items = items_;
-    view_.entries = entries_;
-    view_.bytes = bytes_;
-    view_.word_room = 8;
-    view_.item_room = 8;
-    view_.entry_room = 4;
-    view_.byte_room = 64;
+    store_.Reset();
   }
   void TearDown() override { EngEnd(); }
 
   // Output "|first| |second|." with an item for each word: 0 and 1 those
   // two, 2 an empty one before the period; the period is no word's.
   void Lay(const std::string& first, const std::string& second) {
+    store_.Reset();
     std::string a = Cp949(first.c_str());
     std::string b = Cp949(second.c_str());
-    std::snprintf(output_, sizeof output_, "%s %s.", a.c_str(), b.c_str());
+    std::snprintf(store_.output, sizeof store_.output, "%s %s.", a.c_str(), b.c_str());
     auto n = static_cast<int16_t>(a.size());
     auto m = static_cast<int16_t>(b.size());
     auto end = static_cast<int16_t>(n + 1 + m);
-    items_[0] = OutputItem{0, n, 0, kLinkNone};
-    items_[1] = OutputItem{static_cast<int16_t>(n + 1), m, 1, kLinkNone};
-    items_[2] = OutputItem{end, 0, 2, kLinkNone};
-    items_[3] = OutputItem{end, 1, -1, kLinkNone};
-    view_.header.item_count = 4;
-    view_.header.word_count = 3;
+    store_.items[0] = OutputItem{0, n, 0, kLinkNone};
+    store_.items[1] = OutputItem{static_cast<int16_t>(n + 1), m, 1, kLinkNone};
+    store_.items[2] = OutputItem{end, 0, 2, kLinkNone};
+    store_.items[3] = OutputItem{end, 1, -1, kLinkNone};
+    store_.view.header.item_count = 4;
+    store_.view.header.word_count = 3;
     for (int16_t w = 0; w < 3; ++w) {
-      words_[w] = TranWord{};
-      words_[w].item = w;
-      words_[w].head = w == 0 ? int16_t{-1} : int16_t{0};
-      words_[w].governor = -1;
-      words_[w].class_letter = 'X';
-      words_[w].first_entry = -1;
-      words_[w].english = -1;
+      TranWord& word = store_.words[w];
+      word.item = w;
+      word.head = w == 0 ? int16_t{-1} : int16_t{0};
+      word.governor = -1;
+      word.class_letter = 'X';
+      word.first_entry = -1;
+      word.english = -1;
     }
   }
 
-  std::string Text() const { return Utf8(output_); }
+  // Makes word |w| a regular verb (its Korean conjugated as 먹다 is).
+  TranWord& Verb(int16_t w) {
+    TranWord& word = store_.words[w];
+    word.class_letter = 'V';
+    word.conjugation_class = static_cast<uint8_t>(Row('K'));
+    return word;
+  }
 
-  char output_[kTextBufferSize] = {};
-  TranWord words_[8] = {};
-  OutputItem items_[8] = {};
-  CaseSlot entries_[4] = {};
-  uint8_t bytes_[64] = {};
-  SentenceResult view_;
+  // Regenerates word 0 from the stem 먹 with |features|.
+  Status Regenerate(uint32_t features) {
+    return ApplyWordForm(&store_.view, 0, Row('K'), features, 0, 0, Cp949("먹").c_str(),
+                         kWordFormDataEditing);
+  }
+
+  std::string Text() const { return Utf8(store_.output); }
+
+  ViewStorage<8, 8, 4, 64> store_;
 };
 
 TEST_F(WordForm, TheGoverningWordIsRegeneratedFirst) {
@@ -82,19 +84,13 @@ TEST_F(WordForm, TheGoverningWordIsRegeneratedFirst) {
   // in the past form (D).  Word 1's verb form is stale (S): regenerated
   // first, it takes its governor's form, and word 0 then takes that form
   // from it (먹었, not 먹는다 from the stale form).
-  TranWord& eat = words_[0];
-  eat.class_letter = 'V';
-  eat.conjugation_class = static_cast<uint8_t>(Row('K'));
-  eat.governor = 1;
-  TranWord& go = words_[1];
-  go.class_letter = 'V';
-  go.conjugation_class = static_cast<uint8_t>(Row('K'));
+  Verb(0).governor = 1;
+  TranWord& go = Verb(1);
   go.verb_form = 3;
   go.governor = 2;
-  words_[2].verb_form = 2;
-  ASSERT_EQ(0, ApplyWordForm(&view_, 0, Row('K'), 0, 0, 0, Cp949("먹").c_str(),
-                             kWordFormDataEditing));
-  EXPECT_EQ(2, words_[1].verb_form);
+  store_.words[2].verb_form = 2;
+  ASSERT_EQ(0, Regenerate(0));
+  EXPECT_EQ(2, store_.words[1].verb_form);
   EXPECT_EQ("먹었 .", Text());
 }
 
@@ -102,14 +98,10 @@ TEST_F(WordForm, AWordAndItsAuxiliaryDoNotRegenerateEachOtherAgain) {
   Lay("먹", "가");
   // A verb and the auxiliary merged into it govern each other: the chain
   // stops at the word being regenerated.
-  TranWord& eat = words_[0];
-  eat.class_letter = 'V';
-  eat.conjugation_class = static_cast<uint8_t>(Row('K'));
-  eat.governor = 1;
-  words_[1].governor = 0;
-  words_[1].verb_form = 2;
-  ASSERT_EQ(0, ApplyWordForm(&view_, 0, Row('K'), 0, 0, 0, Cp949("먹").c_str(),
-                             kWordFormDataEditing));
+  Verb(0).governor = 1;
+  store_.words[1].governor = 0;
+  store_.words[1].verb_form = 2;
+  ASSERT_EQ(0, Regenerate(0));
   EXPECT_EQ("먹었 .", Text());
 }
 
@@ -132,14 +124,11 @@ TEST_F(WordForm, ThePairCancelsOutOnlyWhenTheReadingBringsBoth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Lay("먹", "가");
-    view_.header.sentence_form = 3;
-    TranWord& eat = words_[0];
-    eat.class_letter = 'V';
-    eat.conjugation_class = static_cast<uint8_t>(Row('K'));
+    store_.view.header.sentence_form = 3;
+    TranWord& eat = Verb(0);
     eat.verb_form = 3;
     eat.form_flags = c.form_flags;
-    ASSERT_EQ(0, ApplyWordForm(&view_, 0, Row('K'), c.features, 0, 0, Cp949("먹").c_str(),
-                               kWordFormDataEditing));
+    ASSERT_EQ(0, Regenerate(c.features));
     EXPECT_EQ(c.text, Text());
   }
 }
