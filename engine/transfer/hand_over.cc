@@ -238,6 +238,40 @@ std::string AfterThing(const char* particle) {
   return Texts().thing + fitted;
 }
 
+// A particle that depends on the predicate governing its word is written
+// "?" FIRST ["|" SECOND]: FIRST in general, SECOND when that predicate's
+// entry has a style of 9 or 5 in its high four bits (its causative said with
+// 시키다 or with the suffix 우: the one made to act takes another particle).
+// The predicate is the word of the nearest ancestor of category 'G', 'M' or
+// 'V'; without one, or without SECOND, FIRST stands.
+constexpr uint8_t kStyleShift = 4;
+constexpr uint8_t kStyleCausativeWord = 9;
+constexpr uint8_t kStyleCausativeSuffix = 5;
+
+int16_t GoverningPredicate(int16_t n) {
+  int32_t steps = 0;
+  for (int16_t a = ParentOf(n); IsNode(a) && steps < kMaxTreeNodes;
+       a = ParentOf(a), ++steps) {
+    if (IsOneOf(CatOf(a), "GMV") && WordOf(a) >= 0) return WordOf(a);
+  }
+  return -1;
+}
+
+std::string ResolveDependentParticle(int16_t n, const char* text) {
+  std::string first(text);
+  std::string second;
+  size_t bar = first.find('|');
+  if (bar != std::string::npos) {
+    second = first.substr(bar + 1);
+    first.resize(bar);
+  }
+  int16_t predicate = GoverningPredicate(n);
+  if (predicate < 0 || second.empty()) return first;
+  uint8_t style = Tree().words[predicate].entryStyle >> kStyleShift;
+  bool special = style == kStyleCausativeWord || style == kStyleCausativeSuffix;
+  return special ? second : first;
+}
+
 void ComposeNodeParticle(int16_t n) {
   int16_t wi = WordOf(n);
   if (wi < 0) return;
@@ -289,7 +323,10 @@ void ComposeNodeParticle(int16_t n) {
     w.particleText = nullptr;
     return;
   }
-  const char* body = text[0] == '?' ? text + 1 : text;
+  std::string resolved;
+  if (text[0] == '?')
+    resolved = cls == 0 ? ResolveDependentParticle(n, text + 1) : text + 1;
+  const char* body = text[0] == '?' ? resolved.c_str() : text;
   std::string composed(body);
   if (w.conjClass != 0 && cls == 0 && !IsOneOf(static_cast<uint8_t>(body[0]), "*+-")) {
     if (node.cat == 'G' || node.roleClass == 'V') {

@@ -159,6 +159,10 @@ void AddEditedWord(int32_t position, int32_t length, int32_t code,
 
 int32_t EditedWordCount() { return g_count; }
 
+int32_t EditedWordCodeAt(int32_t index) {
+  return index >= 0 && index < g_count ? g_words[index].code : 0;
+}
+
 int32_t KeptPosCode(int32_t wordClass) {
   uint32_t c = static_cast<uint32_t>(wordClass);
   return static_cast<int32_t>(((c >> 4) << 16) | (((c << 12) + kEditChosenPos) & 0xFFFF));

@@ -46,6 +46,8 @@ void AddEditedWord(int32_t position, int32_t length, int32_t code,
                    const DictRecord* record);
 // The number of entries (for tests and the word operations).
 int32_t EditedWordCount();
+// The edit code of entry |index| (FindEditedWord); 0 for no such entry.
+int32_t EditedWordCodeAt(int32_t index);
 
 // The code of a chosen part of speech kept from an earlier edit.
 int32_t KeptPosCode(int32_t wordClass);

@@ -33,6 +33,8 @@ constexpr int32_t kDefaultSlotForm = 3;
 constexpr uint8_t kSlotFormMask = 0x0F;
 constexpr int32_t kEditNibbleMore = 2;
 constexpr int32_t kEditNibbleMost = 3;
+// The item number that an edited-word code carries in its low byte.
+constexpr int32_t kEditItemMask = 0xFF;
 
 struct EditTexts {
   std::string plural;  // 들
@@ -233,6 +235,50 @@ Status SetSlotParticle(SentenceResult* v, int32_t slot, const DictRecordSections
   return ReplaceByteText(v, &v->entries[slot].particle_text, particle);
 }
 
+namespace {
+
+// Governing words are regenerated before the words they govern.  The words
+// being regenerated, outermost first: a governor already among them is not
+// regenerated again (an auxiliary and its verb govern each other), and a chain
+// ends at kMaxGoverningChain.
+constexpr int32_t kMaxGoverningChain = 8;
+int16_t g_chain[kMaxGoverningChain];
+int32_t g_chain_depth = 0;
+
+bool InChain(int16_t word) {
+  for (int32_t i = 0; i < g_chain_depth; ++i)
+    if (g_chain[i] == word) return true;
+  return false;
+}
+
+// Regenerates |governor| with its own values, as its item and verb form stand.
+Status RegenerateGoverningWord(SentenceResult* v, int16_t governor, int32_t render_mode) {
+  if (g_chain_depth >= kMaxGoverningChain || InChain(governor)) return 0;
+  const TranWord& g = v->words[governor];
+  if (!ValidItem(v, g.item)) return 0;
+  std::string stem = WordStem(v, g);
+  return ApplyWordForm(v, g.item, g.conjugation_class, g.features, g.variant,
+                       FormClassOf(g.category), stem.c_str(), render_mode);
+}
+
+// Keeps |word| on the chain while it is regenerated.
+class ChainLink {
+ public:
+  explicit ChainLink(int16_t word) : on_(g_chain_depth < kMaxGoverningChain) {
+    if (on_) g_chain[g_chain_depth++] = word;
+  }
+  ~ChainLink() {
+    if (on_) --g_chain_depth;
+  }
+  ChainLink(const ChainLink&) = delete;
+  ChainLink& operator=(const ChainLink&) = delete;
+
+ private:
+  bool on_;
+};
+
+}  // namespace
+
 Status ApplyWordForm(SentenceResult* v, int32_t item, int32_t conjugation_class,
                      uint32_t features, int32_t variant, int32_t form_class,
                      const char* text, int32_t render_mode) {
@@ -251,6 +297,13 @@ Status ApplyWordForm(SentenceResult* v, int32_t item, int32_t conjugation_class,
     w.form_flags |= kFormFlagPassive;
   if ((old_features & kFlagPassiveFrame) == 0 && (features & kFlagPassiveFrame) != 0)
     w.form_flags &= ~kFormFlagPassive;
+  // The governing word gives this word its verb form and takes its ending:
+  // it is brought up to date first.
+  ChainLink link(word);
+  if (ValidWord(v, w.governor) && w.governor != word) {
+    Status g = RegenerateGoverningWord(v, w.governor, render_mode);
+    if (g < 0) return g;
+  }
   int32_t target = ValidItem(v, w.item) ? w.item : canonical;
   int32_t root = RootWord(v);
   auto stem = std::make_unique<char[]>(kWordTextSize);
@@ -274,14 +327,18 @@ Status ApplyWordForm(SentenceResult* v, int32_t item, int32_t conjugation_class,
     char particle[8] = "";
     WordFormBuffers buffers = {stem.get(),    kWordTextSize, attachment.get(),
                                kWordTextSize, particle,      sizeof particle};
-    GenerateWordForm(w.conjugation_class, &form, &mark, CombinedOptionBits(w), w.variant,
-                     buffers, static_cast<uint8_t>(render_mode));
+    GenerateWordForm(w.conjugation_class, &form, &mark, CombinedOptionBits(w, form),
+                     w.variant, buffers, static_cast<uint8_t>(render_mode));
     TranWord& again = v->words[word];
     again.generation_mark = mark;
     if (governor >= 0 && ValidItem(v, v->words[governor].item)) {
       again.verb_form = static_cast<uint8_t>(form);
       if (SetWordText(v, target, stem.get()) < 0) return status::kTextTooLong;
-      if (SetWordText(v, v->words[governor].item, attachment.get()) < 0)
+      // The governor's item stands behind a blank of its own: the blanks
+      // that open the attachment ("  수 있다") are not written again.
+      const char* ending = attachment.get();
+      while (*ending == ' ') ++ending;
+      if (SetWordText(v, v->words[governor].item, ending) < 0)
         return status::kTextTooLong;
     } else {
       AttachWordText(stem.get(), kWordTextSize, attachment.get());
@@ -337,8 +394,8 @@ Status SetWordEquivalent(SentenceResult* v, int32_t item, int32_t choice, int32_
   w.edit_flags |= kEditFlagTranslationChosen;
   const DictReading& rd = sections.readings[0];
   int32_t category = FindPosCode(rd.category);
-  int32_t code =
-      ((category | (w.category & 7)) << kEditCategoryShift) | kEditChosenTranslation;
+  int32_t code = ((category | (w.category & 7)) << kEditCategoryShift) |
+                 kEditChosenTranslation | (canonical & kEditItemMask);
   AddEditedWord(base + (w.position & 0x3FFF), w.length, code, entry);
   w.source_kind = kSourceEditedChoice;
   int32_t kind = e->source_class;

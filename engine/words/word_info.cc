@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/control/engine_control.h"
+#include "engine/korean/ending_table.h"
 #include "engine/korean/particles.h"
 #include "engine/units/word_spans.h"
 #include "engine/words/equiv_list.h"
@@ -31,6 +32,7 @@ constexpr int32_t kGroupAdjective = 0x0400;
 constexpr int32_t kGroupNoun = 0x0800;
 constexpr uint32_t kFlagPassiveFrame = 0x40000;
 constexpr uint32_t kOptionObjectless = 0x41000;
+constexpr uint32_t kFeatureVariant = 0x20000;
 constexpr int32_t kCodeWordLimit = 0x100;
 constexpr int32_t kCodeAnyFiller = 0x7000;
 constexpr int16_t kFillerMark = -2;
@@ -200,9 +202,24 @@ struct WordWalk {
   std::vector<Candidate> found;
 };
 
+// Whether slot |s| of a word holds the semantic code of reading slot |rs|:
+// the hand-over puts the first code of a pattern item in its slot's value, a
+// symbol as it stands, a quoted word as the offset of its text in the byte
+// area (negated).
+bool SameSemanticCode(const SentenceResult* view, const CaseSlot& s,
+                      const DictRecordSections& r, const DictFeatureItem& rs) {
+  int16_t code = 0;
+  if (DictItemCodeCount(rs) > 0 && rs.first_code < r.record->codeCount)
+    code = r.codes[rs.first_code];
+  if (!IsTextCode(code)) return s.value == code;
+  const char* word = s.value < 0 ? ByteText(view, -s.value) : nullptr;
+  const char* want = DictRecordText(r, -code);
+  return word != nullptr && want != nullptr && std::strcmp(word, want) == 0;
+}
+
 // The reading is the word's current equivalent: the same translation, feature
-// bits and kind of part of speech, and at least the word's case slots with
-// their particles.
+// bits, form (the variant its flags give) and kind of part of speech, and at
+// least the word's case slots with their semantic codes and particles.
 bool IsCurrentEquivalent(const WordWalk& walk, const DictRecordSections& r,
                          int32_t reading) {
   const SentenceResult* view = walk.view;
@@ -216,6 +233,11 @@ bool IsCurrentEquivalent(const WordWalk& walk, const DictRecordSections& r,
                          : walk.item_text.rfind(translation, 0) != 0)
     return false;
   if (static_cast<uint32_t>(rd.attr2) != w.features) return false;
+  // The form the reading gives the word: with flag 0x20000 its variant (the
+  // modal number that generation takes) is the reading's.
+  if ((static_cast<uint32_t>(rd.attr2) & kFeatureVariant) != 0 &&
+      rd.flag_byte != w.variant)
+    return false;
   int32_t category = FindPosCode(rd.category);
   if ((category & kCategoryGroupMask) != (w.category & kCategoryGroupMask)) return false;
   int32_t slots = SlotCount(view, w);
@@ -229,6 +251,7 @@ bool IsCurrentEquivalent(const WordWalk& walk, const DictRecordSections& r,
       if (rs.label != static_cast<char>(s.case_letter) ||
           rs.category != static_cast<char>(s.filler_class))
         continue;
+      if (!SameSemanticCode(view, s, r, rs)) continue;
       const char* text = rs.text >= 0 ? DictRecordText(r, rs.text) : nullptr;
       matched =
           (text == nullptr && particle == nullptr) ||
@@ -374,8 +397,13 @@ uint8_t PredicateLetterOf(const TranWord& word) {
   return 0;
 }
 
+uint32_t CombinedOptionBits(const TranWord& word, int form) {
+  return CombineOptionBits(word.features, word.form_flags,
+                           korean_forms::FormMasks(form).set);
+}
+
 uint32_t CombinedOptionBits(const TranWord& word) {
-  return MergeAttrFlags200(word.features, word.form_flags);
+  return CombinedOptionBits(word, word.verb_form);
 }
 
 bool ReadingFitsWord(const SentenceResult* view, int32_t word,

@@ -38,9 +38,12 @@ bool IsNominalLetter(uint8_t letter);
 // predicate letter; 0 when neither is.
 uint8_t PredicateLetterOf(const TranWord& word);
 
-// The word's option bits as generation combines them: its feature bits OR its
-// form flags, 0x200 set when exactly one of them has it, and the pairs that
-// exclude each other dropped.
+// The word's option bits as generation combines them when it is regenerated in
+// verb form |form|: its feature bits OR its form flags, 0x200 set when exactly
+// one of them has it, and the pairs that exclude each other dropped
+// (CombineOptionBits, lexicon/entries/dict_flags.h).  Without a form, the
+// word's own verb form.
+uint32_t CombinedOptionBits(const TranWord& word, int form);
 uint32_t CombinedOptionBits(const TranWord& word);
 
 // 1 when reading |reading| of |record| fits word |word| of |view|; strict mode

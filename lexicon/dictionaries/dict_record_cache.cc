@@ -246,6 +246,20 @@ Status StoreCompiledEntries(const char* spanText, int32_t spanLength, int32_t so
   return static_cast<Status>(at);
 }
 
+Status StoreDictRecord(const DictRecord* record, size_t size) {
+  if (record == nullptr || size < kDictRecordHeaderSize || size > kDictRecordMaxBytes)
+    return status::kBadRecord;
+  alignas(4) static uint8_t copy[kDictRecordMaxBytes];
+  std::memcpy(copy, record, size);
+  auto* r = reinterpret_cast<DictRecord*>(copy);
+  if (r->length <= 0 || kDictRecordHeaderSize + static_cast<size_t>(r->length) > size)
+    return status::kBadRecord;
+  size_t bytes = DictRecordBytes(*r);
+  std::memset(copy + size, 0, bytes > size ? bytes - size : 0);
+  if (ValidateDictRecord(r, bytes) < 0) return status::kBadRecord;
+  return AppendToBuffer(r, static_cast<uint32_t>(bytes));
+}
+
 uint32_t DictRecordBufferUsed() { return g_dict.buffer.fill; }
 
 Status RegisterRecordAddress(DictRecord* record) {

@@ -71,6 +71,11 @@ int32_t ReadDictRecord(int32_t sourceKind, int32_t recordRef, DictRecord* scratc
 Status StoreCompiledEntries(const char* spanText, int32_t spanLength, int32_t sourceValue,
                             const char* const* entryTexts, int32_t entryCount,
                             int16_t* readingOfEntry);
+// Copies a record made by the caller (|size| bytes: its header and body) to
+// the record buffer's fill point, for readings with a source kind that has bit
+// 0x04.  Its offset; status::kBadRecord when it does not pass
+// ValidateDictRecord; status::kNoRoom when the buffer cannot take it.
+Status StoreDictRecord(const DictRecord* record, size_t size);
 // Bytes of the record buffer in use in this sentence.
 uint32_t DictRecordBufferUsed();
 

@@ -51,9 +51,16 @@ const FlagLetter* FindFlagLetter(char c) {
   return nullptr;
 }
 
-uint32_t Exclusions(uint32_t c) {
-  if ((c & 0x40000) && (c & 0x1000)) c &= ~0x1000u;
-  if ((c & 0x10000000) && (c & 0x1000)) c &= ~0x10001000u;
+constexpr uint32_t kBit200 = 0x200;
+constexpr uint32_t kPassiveFrame = 0x40000;
+constexpr uint32_t kPassive = 0x1000;
+constexpr uint32_t kPair = 0x10001000;
+
+// 0x1000 gives way to 0x40000; the pair 0x10001000 cancels out, unless
+// |keep_pair|.
+uint32_t Exclusions(uint32_t c, bool keep_pair) {
+  if ((c & kPassiveFrame) && (c & kPassive)) c &= ~kPassive;
+  if (!keep_pair && (c & 0x10000000) && (c & kPassive)) c &= ~kPair;
   return c;
 }
 
@@ -132,11 +139,16 @@ uint32_t MapFlagBits(uint32_t flags) {
 }
 
 uint32_t MergeAttrFlags200(uint32_t a, uint32_t b) {
-  uint32_t c = ((a | b) & ~0x200u) | ((a ^ b) & 0x200u);
-  return Exclusions(c);
+  uint32_t c = ((a | b) & ~kBit200) | ((a ^ b) & kBit200);
+  return Exclusions(c, false);
 }
 
 uint32_t MergeAttrFlags2(uint32_t a, uint32_t b) {
   uint32_t c = ((a | (b & 0xFFFFFFu)) & ~0x2u) | ((a ^ b) & 0x2u);
-  return Exclusions(c);
+  return Exclusions(c, false);
+}
+
+uint32_t CombineOptionBits(uint32_t features, uint32_t form_flags, uint32_t form_mask) {
+  uint32_t c = ((features | form_flags) & ~kBit200) | ((features ^ form_flags) & kBit200);
+  return Exclusions(c, ((form_mask | form_flags) & kPair) != 0);
 }

@@ -46,5 +46,12 @@ uint32_t MergeAttrFlags200(uint32_t a, uint32_t b);
 // The same with bit 0x2 as the exclusive-or bit; only the low 24 bits of b
 // take part besides it.
 uint32_t MergeAttrFlags2(uint32_t a, uint32_t b);
+// The option word that generation takes for a word being regenerated: its
+// feature bits OR its form flags, 0x200 their exclusive or, 0x1000 dropped
+// beside 0x40000.  The causative and passive bits of the pair 0x10001000
+// cancel out only when the word got both from its dictionary entry: a pair
+// that the verb form's own bits (|form_mask|, the bits the form sets) or the
+// form flags hold a bit of is the sentence's, and stays.
+uint32_t CombineOptionBits(uint32_t features, uint32_t form_flags, uint32_t form_mask);
 
 #endif  // VELL_LEXICON_ENTRIES_DICT_FLAGS_H_

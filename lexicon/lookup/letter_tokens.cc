@@ -6,6 +6,7 @@
 #include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/lookup_hooks.h"
 #include "lexicon/lookup/part_lookup.h"
+#include "lexicon/lookup/prefixed_words.h"
 #include "lexicon/lookup/reading.h"
 #include "lexicon/lookup/reading_runs.h"
 #include "lexicon/lookup/recognizer_options.h"
@@ -269,6 +270,5 @@ Status SplitWordReadings(const char* text, TokenSpan* span, ReadingList* list) {
     Status found = ReadAsWhole(phrase, length + 1, span, list, false);
     if (found != 0) return found;
   }
-
-  return 0;
+  return PrefixAndStemReadings(text, span, list);
 }

@@ -1,7 +1,8 @@
 // Tokens of letters that no dictionary holds as they stand: read through a
 // spelling variant ("colour" as "color", "realise" as "realize", "goin'" as
 // "going"), as two words run together ("anyone" as "any one"), or as a prefix
-// and a word ("rewrite" as "re" + "write").
+// and a word whose Korean says what the prefix adds ("rewrite" as 다시 쓰다,
+// "unreadable" as 읽을 수 없는; prefixed_words.h).
 
 #ifndef VELL_LEXICON_LOOKUP_LETTER_TOKENS_H_
 #define VELL_LEXICON_LOOKUP_LETTER_TOKENS_H_
@@ -36,13 +37,11 @@ int32_t SpellingVariant(const char* token, size_t length, char* out, size_t outS
 Status LetterTokenReadings(const char* text, TokenSpan* span, ReadingList* list);
 
 // Tokens of 3 to 2049 bytes: the first split into two words (a blank after
-// the second byte, the third...) that is a phrase of the dictionary.  Special
+// the second byte, the third...) that is a phrase of the dictionary; else
+// the readings of a prefix and a word (PrefixAndStemReadings,
+// prefixed_words.h), which carry what the prefix adds or say nothing: a
+// prefixed word is never given its stem's readings as they stand.  Special
 // expressions are not recognized during the look-ups.
-//
-// A word is never read as its stem after a prefix is taken off: the prefix
-// changes what the word means ("unreadable" is not "readable", "superuser" not
-// "user", "rewrite" not "write"), and the stem's readings cannot say so.  Such
-// a word is unknown unless the dictionary holds it.
 Status SplitWordReadings(const char* text, TokenSpan* span, ReadingList* list);
 
 #endif  // VELL_LEXICON_LOOKUP_LETTER_TOKENS_H_

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/control/engine_entry.h"
+#include "engine/words/tests/word_entries.h"
 #include "lexicon/dictionaries/learn_dict.h"
 #include "platform/tests/test_files.h"
 #include "platform/text_encoding.h"
@@ -19,15 +20,11 @@ namespace {
 using text_encoding::Cp949;
 using text_encoding::Utf8;
 
-std::vector<std::string> Texts(const char* out, int32_t size) {
-  std::vector<std::string> texts;
-  for (int32_t at = 0; at < size;) {
-    std::string t(out + at);
-    texts.push_back(Utf8(t));
-    at += static_cast<int32_t>(t.size()) + 1;
-  }
-  return texts;
-}
+using word_entries::Current;
+using word_entries::GetWord;
+using word_entries::Texts;
+using word_entries::Translate;
+using word_entries::WordAt;
 
 class WordOperations : public ::testing::Test {
  protected:
@@ -45,37 +42,11 @@ class WordOperations : public ::testing::Test {
     EngSetLearn(1);
   }
 
-  std::string Translate(const std::string& text) {
-    char out[1024];
-    EXPECT_EQ(0, EngTranslateSimple(0, Cp949(text).c_str(), nullptr, sizeof out, out,
-                                    nullptr, nullptr));
-    return Utf8(out);
-  }
-
-  // The word number of the word at source position |position|.
-  int32_t WordAt(int32_t position) {
-    int16_t spans[kEquivSpanValues];
-    return EngGetEquiv(0, position, spans);
-  }
-
-  std::vector<std::string> GetWord(int32_t word, Status* st) {
-    char out[4096];
-    int32_t size = sizeof out;
-    *st = EngGetWord(word, &size, out, 0);
-    return *st > 0 ? Texts(out, size) : std::vector<std::string>{};
-  }
-
   std::vector<std::string> GetHinShi(int32_t word, Status* st) {
     char out[4096];
     int32_t size = sizeof out;
     *st = EngGetHinShi(word, &size, out);
     return *st > 0 ? Texts(out, size) : std::vector<std::string>{};
-  }
-
-  std::string Current() {
-    char out[1024];
-    EXPECT_EQ(0, EngGetTrnTxt(sizeof out, out));
-    return Utf8(out);
   }
 
   test_files::ScratchFolder scratch_{"word_operations"};

@@ -157,4 +157,26 @@ TEST(FlagMerges, MapAndMerge) {
   }
 }
 
+// Regenerating a word: the pair 0x10001000 cancels out only when neither the
+// verb form's own bits nor the form flags hold a bit of it; the other rules
+// are the merge's.
+TEST(FlagMerges, OptionBitsOfARegeneratedWord) {
+  struct Case {
+    uint32_t features, form_flags, form_mask, combined;
+  } cases[] = {
+      {0x10001000, 0x0, 0x0, 0x0},                // both from the entry: cancelled
+      {0x10000000, 0x1000, 0x0, 0x10001000},      // the passive is the sentence's
+      {0x1000, 0x10000000, 0x0, 0x10001000},      // the causative is the sentence's
+      {0x10001000, 0x0, 0x10000000, 0x10001000},  // the form sets one of them
+      {0x10001000, 0x0, 0x4, 0x0},                // a form with other bits
+      {0x40000, 0x1000, 0x0, 0x40000},            // 0x40000 drops 0x1000
+      {0x200, 0x200, 0x0, 0x0},                   // exclusive or of 0x200
+      {0x200, 0x20000, 0x0, 0x20200},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.combined, CombineOptionBits(c.features, c.form_flags, c.form_mask))
+        << std::hex << c.features << " " << c.form_flags << " " << c.form_mask;
+  }
+}
+
 }  // namespace

@@ -111,7 +111,9 @@ TEST_F(LetterTokensTest, SplitIntoTwoWords) {
 }
 
 // A prefix changes what a word means: a word the dictionary does not hold is
-// never read as its stem after the prefix, whichever prefix it is.
+// never given its stem's readings as they stand, whichever prefix it is.  (The
+// stand-in dictionary has no records, so no reading can be rewritten to say
+// the prefix either; prefixed_words_test.cc reads them with records.)
 TEST_F(LetterTokensTest, APrefixedWordIsNotReadAsItsStem) {
   Words() = {{"write", {" vt1p"}}, {"readable", {" adj"}}, {"user", {" nouc"}},
              {"exist", {" vi1"}},  {"legal", {" adj"}},    {"secure", {" adj"}},
@@ -126,6 +128,10 @@ TEST_F(LetterTokensTest, APrefixedWordIsNotReadAsItsStem) {
     EXPECT_EQ(0, Read(sentence, 2, static_cast<int>(sentence.size()) - 2));
     EXPECT_TRUE(Placements().empty());
   }
+  // The stem was asked for, after every two-word split.
+  Read("a rewrite", 2, 7);
+  ASSERT_FALSE(Calls().empty());
+  EXPECT_EQ("write", Calls().back().text);
 }
 
 TEST_F(LetterTokensTest, OtherTokensAreNotRead) {
