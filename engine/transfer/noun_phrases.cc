@@ -1745,6 +1745,15 @@ void SilenceCorrelatives() {
   });
 }
 
+void SayAdditiveAdverbs() {
+  WalkChildrenFirst(0, [](int16_t n) {
+    if (CatOf(n) != 'D' || IsNode(FirstChildOf(n)) || !LowerIsOneOf(n, {"too"}) ||
+        CatOf(ParentOf(n)) != 'V')
+      return;
+    SetWordText(WordRecord(n), Cp949("또한"));
+  });
+}
+
 // --- Noun phrases set against each other ---------------------------------------
 
 namespace {

@@ -80,6 +80,12 @@ void DistributeJoinedModifiers(int16_t n);
 // the words' features are raised.
 void SilenceCorrelatives();
 
+// "too" that adds its clause to what was said before ("Linux is supported,
+// too"; "He likes it too") hangs on the clause's verb: 또한, never the
+// degree word 너무, which "too" keeps before an adjective or an adverb
+// ("too large", "too fast").  Run on the tree as parsed.
+void SayAdditiveAdverbs();
+
 // Noun phrases set against each other ("the new option, and not the old
 // one", "not X but Y"): the part after "not" comes first, the coordinator and
 // "not" go (before the members are grouped); after the particles, the denied

@@ -1320,6 +1320,7 @@ void RunTransferPasses(int32_t mode) {
   PastOfBareForms();
   ComparativeOfBe();
   SilenceCorrelatives();
+  SayAdditiveAdverbs();
   RaiseWordFeatures();
   ShiftFocusFeatures();
   FillElidedVerbs();

@@ -1,0 +1,75 @@
+// Classes of real prose through the whole engine: the sentences of licences,
+// manuals and READMEs that outside translators read, each class shown by a
+// few sentences of its own (none of them in a test set).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/control/tests/sentence_rows.h"
+
+namespace {
+
+using Row = SentenceRow;
+
+class RealProse : public SentenceRowsTest {};
+
+// A copyright notice is a record, not prose: its years and its holders'
+// names pass through as written, never taken apart or translated word by
+// word (Green: 초록색의), and a sentence around it is translated.  "Copyright"
+// alone, as a word of prose, is translated.
+TEST_F(RealProse, CopyrightNoticesPassThroughAsWritten) {
+  const Row rows[] = {
+      {"Copyright (C) 1999-2003, 2010 Jane Roe and Acme Widgets, Ltd.",
+       "Copyright (C) 1999-2003, 2010 Jane Roe and Acme Widgets, Ltd."},
+      {"Copyright (c) 2015 Kim Min-jun <minjun@example.kr>",
+       "Copyright (c) 2015 Kim Min-jun <minjun@example.kr>"},
+      {"This manual is Copyright 2011 The Example Project and its contributors.",
+       "이 설명서는 Copyright 2011 The Example Project and its contributors이다."},
+      {"Copyright law protects the authors of books.",
+       "저작권 법은 책의 저작자들을 보호한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// The copyright sign, which CP949 lacks, reaches the engine as the mark of a
+// lost character; the notice keeps it where it stood.
+TEST_F(RealProse, ANoticeKeepsTheMarkOfItsSign) {
+  const std::string notice = text_encoding::Cp949(
+      "Copyright □ 2008-2019, 2021, 2022 Anthony Green and Red Hat, Inc.");
+  EXPECT_EQ("Copyright □ 2008-2019, 2021, 2022 Anthony Green and Red Hat, Inc.",
+            Translate(notice.c_str()));
+}
+
+// "too", "as well" and "either" after the clause add it to what was said
+// (또한); before an adjective or an adverb "too" is the degree (너무).
+TEST_F(RealProse, AdditiveAdverbsAtTheClausesEnd) {
+  const Row rows[] = {
+      {"We like it, too.", "우리는 또한 그것을 좋아한다."},
+      {"The box is too small.", "상자는 너무 작다."},
+      {"This tool runs on Windows as well.", "이 도구는 또한 윈도에 달린다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// The manner said by a demonstrative and "way": 이렇게, 이런 방식으로, 같은
+// 방식으로, not a road (이 길을).
+TEST_F(RealProse, TheMannerOfThisWay) {
+  const Row rows[] = {
+      {"Move the layer this way.", "이렇게 층을 옮겨라."},
+      {"The two commands work the same way.", "두 명령이 같은 방식으로 작동한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "can" before a verb is the modal; the tin is a noun with a determiner or
+// in the plural.
+TEST_F(RealProse, CanBeforeAVerbIsTheModal) {
+  const Row rows[] = {
+      {"The children can read the letters.", "아이들은 편지를 읽을 수 있다."},
+      {"A can of paint stood on the table.", "페인트의 깡통이 탁자 위에 섰다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+}  // namespace
