@@ -72,4 +72,44 @@ TEST_F(RealProse, CanBeforeAVerbIsTheModal) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Verbs whose object does or does not get to do what follows: kept from
+// doing it (X가 V하지 못하게 막다, joined gerunds each through their
+// coordinator), made able to by a thing (V할 수 있게 하다, "you" unsaid;
+// a person gives leave: 가도록 허락했다), asked to (V하라고 요청하다);
+// denying someone a thing (X에게 Y를 거부하다), giving up rights (포기하다).
+TEST_F(RealProse, VerbsWithAGerundOrAnInfinitiveObject) {
+  const Row rows[] = {
+      {"The settings prevent other users from reading or changing the notes.",
+       "설정은 다른 사용자들이 메모를 읽거나 바꾸지 못하게 막는다."},
+      {"This option stops the editor from loading the fonts.",
+       "이 옵션은 편집기가 글꼴을 불러오지 못하게 막는다."},
+      {"This tool allows you to select a region.",
+       "이 도구는 지역을 선택할 수 있게 한다."},
+      {"The menu lets you change the colors.", "메뉴는 색을 바꿀 수 있게 한다."},
+      {"The option allows the user to save the file.",
+       "옵션은 사용자가 파일을 저장할 수 있게 한다."},
+      {"The teacher allowed him to go.", "선생님은 그를 가도록 허락했다."},
+      {"The program asks you to enter a password.",
+       "프로그램은 너에게 비밀번호를 입력하라고 요청한다."},
+      {"The new rules deny workers their pay.",
+       "새 규칙은 노동자들에게 급여를 거부한다."},
+      {"He denied the claim.", "그는 주장을 부인했다."},
+      {"You may surrender the rights.", "너는 권리를 포기할 수 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "that" after "make sure" and "check" opens what is checked (-는지), after
+// "ensure" and "see to it" what is brought about (-도록), after "know" the
+// fact known (-다는 것을).
+TEST_F(RealProse, ThatAfterMakeSureKnowAndEnsure) {
+  const Row rows[] = {
+      {"Make sure that the cable is connected.", "케이블이 연결되는지 확인하라."},
+      {"See to it that the door is locked.", "문이 잠기도록 반드시 하라."},
+      {"This ensures that the data are safe.", "이것은 데이터가 안전하도록 보장한다."},
+      {"We know that the box is heavy.", "우리는 상자가 무겁다는 것을 안다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
