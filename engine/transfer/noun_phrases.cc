@@ -377,6 +377,17 @@ void ShapeCountedNoun(int16_t n) {
     spelled = false;
   }
   if (value < 1) return;
+  // "three kinds of files" counts the kinds, not the files: 세 가지 종류의
+  // 파일.
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != 'A' || !LowerIsOneOf(c, {"kinds of", "types of", "sorts of"}))
+      continue;
+    SetWordText(nw, Cp949(spelled && value <= 99 ? NativeNumeral(value) + " 가지"
+                                                 : said + "가지"));
+    DetachNode(number);
+    AttachNode(number, n, PrevSibling(c));
+    return;
+  }
   CountPlan plan = PlanCount(n, noun, value, spelled);
   if (plan.shape == CountShape::kNone) return;
   bool in_words = false;
@@ -1228,14 +1239,26 @@ void ShapeAttributiveNew(int16_t a) {
 
 // The modifiers of a noun that became its clause's predicate stand right
 // before it, after the clause's adverbials: 서울은 한국의 큰 도시이다, 이곳은
-// 도시에서 가장 아름다운 곳이다.
+// 도시에서 가장 아름다운 곳이다; so do adjectives joined before it (소프트웨어를
+// 위한 자유롭고 카피레프트인 라이선스이다).
+// Whether |c| is one of the adjectives joined before a noun ("a free,
+// copyleft license", "small and fast"), all but the last of which end in
+// their connective by now (node M, a comma B between): the adjective that
+// comes after them decides.
+bool IsJoinedAdjectivePart(int16_t c) {
+  if (!IsOneOf(CatOf(c), "MB")) return false;
+  int16_t n = c;
+  while (IsOneOf(CatOf(n), "MB")) n = NextOf(n);
+  return CatOf(n) == 'A';
+}
+
 void GatherCopulaModifiers(int16_t v) {
   if (!IsCopulaNoun(v) || !IsOneOf(CatOf(v), "V")) return;
   int16_t modifiers[kMaxTreeNodes];
   int32_t count = 0;
   bool other_after = false;
   for (int16_t c = FirstChildOf(v); IsNode(c) && count < kMaxTreeNodes; c = NextOf(c)) {
-    if (IsOneOf(CatOf(c), "ATU")) {
+    if (IsOneOf(CatOf(c), "ATU") || IsJoinedAdjectivePart(c)) {
       modifiers[count++] = c;
     } else if (count > 0 && !IsOneOf(CatOf(c), "Y")) {
       other_after = true;

@@ -112,4 +112,32 @@ TEST_F(RealProse, ThatAfterMakeSureKnowAndEnsure) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A name translated in the singular is read in the plural too, never left
+// in English beside it or taken word by word (장군 대중 라이선스).
+TEST_F(RealProse, PluralsOfTranslatedNames) {
+  const Row rows[] = {
+      {"The Lesser General Public Licenses protect users.",
+       "약소 일반 공중 사용 허가서는 사용자들을 보호한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Adjectives joined under one noun stay together before it, the predicate's
+// adverbials before them (초보자들을 위하여 작으면서 빠른 프로그램이다);
+// "copyleft" is one of them.  Nouns joined under "for" share it, and "kinds
+// of" says the kinds the noun comes in (다른 종류의 독자들), counted with
+// 가지.
+TEST_F(RealProse, JoinedAdjectivesAndNounsUnderOneHead) {
+  const Row rows[] = {
+      {"It is a small, fast program for beginners.",
+       "그것은 초보자들을 위하여 작으면서 빠른 프로그램이다."},
+      {"This is a free, copyleft manual for students and other kinds of readers.",
+       "이것은 학생들과 다른 종류의 독자들을 위하여 자유로우면서 카피레프트인 "
+       "설명서이다."},
+      {"There are two kinds of brushes.", "두 가지 종류의 붓이 있다."},
+      {"By contrast, the new version is slow.", "반면에, 새 버전은 느리다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
