@@ -140,4 +140,18 @@ TEST_F(RealProse, JoinedAdjectivesAndNounsUnderOneHead) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A sentence about an image takes the senses of software (레이어, 단축키,
+// 실행 취소 이력); a sentence about roads and rocks keeps the everyday
+// ones (기울기, 층).
+TEST_F(RealProse, ImagesTakeTheSensesOfSoftware) {
+  const Row rows[] = {
+      {"Drag the layer to the top of the image.", "이미지의 꼭대기에 레이어를 끌어라."},
+      {"The undo history shows every step.", "실행 취소 이력은 모든 단계를 보여 준다."},
+      {"This dialog has a keyboard shortcut.", "이 대화 상자는 단축키가 있다."},
+      {"The gradient of the road is steep.", "길의 기울기는 가파르다."},
+      {"The rock has a layer of sand.", "바위는 모래의 층이 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
