@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/analysis/semantic_hierarchy.h"
+#include "engine/transfer/transfer.h"
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
@@ -543,7 +544,7 @@ bool InImperative(int16_t n) {
   return false;
 }
 
-void ShapePossessive(int16_t t) {
+void ShapePossessive(int16_t t, int32_t mode) {
   TreeWord* w = WordRecord(t);
   int16_t noun = ParentOf(t);
   if (w == nullptr || w->text == nullptr || !IsNounCat(CatOf(noun))) return;
@@ -556,8 +557,14 @@ void ShapePossessive(int16_t t) {
   // An order is given to "you": "Enter your password" 비밀번호를 입력해라.
   // So is one the hearer owns inside the subject: "Your password has expired"
   // 비밀번호가 만료되었다.
+  // In the polite register a thing's doing to what the hearer owns leaves
+  // the hearer unsaid (프로그램은 권리를 보호합니다); a person's keeps it
+  // (그는 당신의 책을 나에게 줬습니다).
+  bool person = IsNode(subject) &&
+                (NodeTagIs(subject, "prn") || WordIs(WordRecord(subject), "HUMAN"));
   bool addressee =
-      english == "your" && ((!IsNode(subject) && InImperative(noun)) || inside);
+      english == "your" && ((!IsNode(subject) && InImperative(noun)) || inside ||
+                            ((mode & kModePolite) != 0 && !person));
   if (addressee || (!inside && RefersToSubject(english, subject))) {
     // The owner is the subject itself: Korean leaves it unsaid.
     SetWordText(w, "");
@@ -936,9 +943,12 @@ void ChoosePrepositionParticle(int16_t n) {
   const bool program = tool != nullptr && !Associates(head) &&
                        (std::strcmp(tool->tag, "nams") == 0 || WordIs(tool, "COMPUTING"));
   if (LowerIsOneOf(raised, {"with"}) && SlotNumber(head, n) < 0 &&
-      (WordIs(tool, "THING") || program)) {
+      (WordIs(tool, "THING") || program ||
+       (tool != nullptr && !Associates(head) && !WordIs(tool, "ANIMATE") &&
+        !NodeTagIs(n, "prn") && !IsTimeOrNumber(n)))) {
     // A tool one does it with: 칼로 빵을 자르다; a program too: sudo로
-    // 실행하다, gzip으로 압축하다.
+    // 실행하다, gzip으로 압축하다; and what else one does it with, which is no
+    // partner: 기본 설정으로 실행하다, 부드러운 붓으로 칠하다.
     SetNodeParticle(n, "!으로");
     return;
   }
@@ -1619,10 +1629,10 @@ bool TakesPluralMark(int16_t n) {
   return true;
 }
 
-void ShapePossessives() {
-  WalkChildrenFirst(0, [](int16_t n) {
+void ShapePossessives(int32_t mode) {
+  WalkChildrenFirst(0, [mode](int16_t n) {
     if (CatOf(n) == 'T') {
-      ShapePossessive(n);
+      ShapePossessive(n, mode);
       ShapeQuestionDeterminer(n);
     }
     ShapeOnePronoun(n);

@@ -45,8 +45,11 @@ bool TakesPluralMark(int16_t n);
 // dropped ("I lost my keys" 나는 열쇠를 잃어버렸다, "The company reported its
 // results"); the others take their short forms (나의 -> 내, 우리의 -> 우리).
 // "that one" says the subject's noun again (저 가방; the old one 예전 가방);
-// "which" and "what" before a noun are 어느 and 무슨.
-void ShapePossessives();
+// "which" and "what" before a noun are 어느 and 무슨.  In the polite register
+// of software (|mode|'s polite bit), which leaves the hearer unsaid, "your"
+// is left unsaid too where no person is the subject (프로그램은 권리를
+// 보호합니다, 시스템에 설치합니다).
+void ShapePossessives(int32_t mode);
 
 // The particles of prepositional phrases: a place of an activity takes 에서,
 // one of being, dwelling or placing 에 (공원에서 놀다, 서울에 살다); spatial

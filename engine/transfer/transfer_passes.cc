@@ -1358,7 +1358,7 @@ void RunTransferPasses(int32_t mode) {
   ShapeCountedNouns();
   ShapeTimeAdverbials();
   ShapeDegreeWords();
-  ShapePossessives();
+  ShapePossessives(mode);
   ChoosePrepositionParticles();
   MarkPluralNouns();
   SpreadClauseMood(mode);

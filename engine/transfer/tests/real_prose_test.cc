@@ -154,4 +154,16 @@ TEST_F(RealProse, ImagesTakeTheSensesOfSoftware) {
   ExpectRows(rows, std::size(rows));
 }
 
+// What one does a thing with is the means (으로): a brush, the settings; a
+// companion is gone with (개와 함께).
+TEST_F(RealProse, WithNamesTheMeans) {
+  const Row rows[] = {
+      {"Run the program with the default settings.",
+       "기본 설정으로 프로그램을 실행하라."},
+      {"Paint the wall with a wide brush.", "넓은 붓으로 벽을 칠하라."},
+      {"She went to the park with her dog.", "그녀는 개와 함께 공원에 갔다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
