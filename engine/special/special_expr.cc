@@ -397,6 +397,75 @@ int32_t CopyrightNoticeLength(const char* text) {
   return names > 0 || years > 0 ? end : 0;
 }
 
+// The length of the arrow of a menu path at |text|, its blanks before and
+// after: " → " (CP949 A1E6) or " -> "; 0 when none.
+int32_t MenuArrowLength(const char* text) {
+  int32_t n = 0;
+  while (text[n] == ' ') ++n;
+  if (Byte(text, n) == 0xA1 && Byte(text, n + 1) == 0xE6) {
+    n += 2;
+  } else if (text[n] == '-' && text[n + 1] == '>') {
+    n += 2;
+  } else {
+    return 0;
+  }
+  while (text[n] == ' ') ++n;
+  return n;
+}
+
+// The length of a menu's label at |text|: capitalised words ("Tip of the
+// Day", "Image Import & Export", "Save As..."), with the small words and
+// marks between them; 0 when it does not open with a capital or a digit.
+int32_t MenuLabelLength(const char* text) {
+  if (!((text[0] >= 'A' && text[0] <= 'Z') || IsDigit(Byte(text, 0)))) return 0;
+  int32_t end = 0;
+  int32_t q = 0;
+  for (;;) {
+    int32_t n = NameWordLength(text + q);
+    if (n == 0 && text[q] == '&') n = 1;
+    if (n == 0) break;
+    bool capital = (text[q] >= 'A' && text[q] <= 'Z') || IsDigit(Byte(text, q));
+    q += n;
+    if (capital) end = q;
+    if (capital && text[q] == '.' && text[q + 1] == '.') {  // "Save As..."
+      while (text[q] == '.') ++q;
+      end = q;
+    }
+    if (text[q] != ' ') break;
+    // A small word goes on only before another word of the label.
+    int32_t next = q + 1;
+    if (!((text[next] >= 'A' && text[next] <= 'Z') ||
+          (text[next] >= 'a' && text[next] <= 'z') || text[next] == '&' ||
+          IsDigit(Byte(text, next))))
+      break;
+    q = next;
+  }
+  return end;
+}
+
+// The length of a menu path at |text|: labels joined by arrows, two at
+// least ("Edit → Preferences → Interface", "Help → Tip of the Day"); 0 when
+// none starts there.  A path is the name of a command as the program shows
+// it, kept as written with its order.
+int32_t MenuPathLength(const char* text) {
+  int32_t first = MenuLabelLength(text);
+  if (first == 0) return 0;
+  // Before the first arrow stands one word, the menu's name: "Choose Edit →
+  // Undo" names the menu Edit.
+  if (NameWordLength(text) != first) return 0;
+  int32_t end = first;
+  int32_t labels = 1;
+  for (;;) {
+    int32_t arrow = MenuArrowLength(text + end);
+    if (arrow == 0) break;
+    int32_t label = MenuLabelLength(text + end + arrow);
+    if (label == 0) break;
+    end += arrow + label;
+    ++labels;
+  }
+  return labels >= 2 ? end : 0;
+}
+
 }  // namespace
 
 int32_t UrlPrefixLength(const char* text) {
@@ -428,6 +497,7 @@ int32_t KeptTextLength(const char* text) {
   if (n == 0) n = PhoneNumberLength(text);
   if (n == 0) n = JoinedDigitsLength(text);
   if (n == 0) n = CopyrightNoticeLength(text);
+  if (n == 0) n = MenuPathLength(text);
   return n;
 }
 

@@ -219,6 +219,17 @@ TEST_F(SpecialExprTest, KeptAsTheyStand) {
        {{"Copyright (C) The GIMP Team", "Copyright (C) The GIMP Team", 1304}}},
       {"Copyright law protects", {}},
       {"Copyright 12 dogs", {}},
+      // A menu path, its labels in their order: one word names the menu,
+      // the labels after it run over small words to the next capital.
+      {"Edit → Preferences → Icon Themes.",
+       {{"Edit → Preferences → Icon Themes", "Edit → Preferences → Icon Themes", 1304}}},
+      {"Help → Tip of the Day from",
+       {{"Help → Tip of the Day", "Help → Tip of the Day", 1304}}},
+      {"File → Save As... to", {{"File → Save As...", "File → Save As...", 1304}}},
+      // The path of "Choose Edit → Undo" starts at Edit, not at the verb.
+      {"Choose Edit → Undo",
+       {{"Choose", "Choose", 1003}, {"Choose Edit", "Choose Edit", 1003}}},
+      {"Edit → the menu", {}},
   });
 }
 

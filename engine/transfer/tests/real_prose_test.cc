@@ -166,4 +166,20 @@ TEST_F(RealProse, WithNamesTheMeans) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A menu path is the name of a command as the program shows it: kept whole,
+// in its order, as a noun (Edit → Undo를), never taken apart into verbs
+// (되돌린다 → 편집할).
+TEST_F(RealProse, MenuPathsKeepTheirOrder) {
+  const Row rows[] = {
+      {"Choose Edit → Undo from the image menu.",
+       "이미지 메뉴에서 Edit → Undo를 고르라."},
+      {"Open Filters → Blur → Gaussian Blur.",
+       "Filters → Blur → Gaussian Blur를 열어라."},
+  };
+  for (const Row& row : rows) {
+    const std::string english = text_encoding::Cp949(row.english);
+    EXPECT_EQ(row.korean, Translate(english.c_str())) << row.english;
+  }
+}
+
 }  // namespace
