@@ -1302,6 +1302,24 @@ void LinkGerund(int16_t g) {
   const TreeWord* w = WordRecord(g);
   if (!IsNode(preposition) || w == nullptr || w->conjClass == 0) return;
   std::string english = LowerEnglish(preposition);
+  // "for" + gerund says what a thing is for (분석 도구를 빌드하기 위한 틀,
+  // 영역을 선택하기 위한 도구이다) or what a thing is used or needed for
+  // (칠하는 데 사용된다); after other verbs it may be the reason (thanks for
+  // reading), which stays as it is.
+  if (english == "for") {
+    int16_t head = ParentOf(g);
+    bool of_noun = IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "NOSQEK") ||
+                   (CatOf(head) == 'V' && HasNodeBits(head, 0x200));
+    std::string verb = LowerEnglish(head);
+    bool of_use = false;
+    for (const char* use : {"use", "uses", "used", "using", "need", "needs", "needed",
+                            "design", "designed", "intended", "suitable", "useful"})
+      of_use = of_use || verb == use;
+    if (!of_noun && !of_use) return;
+    SetEnding(g, of_noun ? Ending{'1', "!기 위한"} : Ending{'T', "!  데"});
+    DropModal(g);
+    return;
+  }
   for (const GerundLink& link : kGerundLinks) {
     if (english != link.preposition) continue;
     SetEnding(g, link.ending);

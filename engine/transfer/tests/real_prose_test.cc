@@ -182,4 +182,25 @@ TEST_F(RealProse, MenuPathsKeepTheirOrder) {
   }
 }
 
+// What "there is" names is news, whatever its determiner (많은 도구가,
+// 버그를 감지하는 도구가 있다), not the topic.
+TEST_F(RealProse, WhatThereIsIsNews) {
+  const Row rows[] = {
+      {"There are many boxes.", "많은 상자가 있다."},
+      {"There are tools that detect bugs.", "버그를 감지하는 도구가 있다."},
+      {"There will not be many files.", "많은 파일이 없을 것이다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "for" + gerund: what a thing is for (선택하기 위한 도구), what it is used
+// for (그리는 데 사용된다).
+TEST_F(RealProse, ForAndAGerundSaysWhatItIsFor) {
+  const Row rows[] = {
+      {"This is a tool for selecting regions.", "이것은 지역을 선택하기 위한 도구이다."},
+      {"The pencil is used for drawing lines.", "연필은 줄을 그리는 데 사용된다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
