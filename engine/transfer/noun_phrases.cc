@@ -1787,6 +1787,32 @@ void SayAdditiveAdverbs() {
   });
 }
 
+namespace {
+
+// "way" said with what it is a way of doing, or which way it is, is a
+// method (문제를 푸는 가장 빠른 방법, 이것을 하는 두 가지 방법); alone or
+// with the place it leads to it is a road (나에게 길을 보여 줬다, 역으로 가는
+// 길).
+void ChooseWaySense(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (w == nullptr || !IsOneOf(CatOf(n), "EKNOQSC") || !LowerIsOneOf(n, {"way", "ways"}))
+    return;
+  bool method = false;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'T' && !LowerIsOneOf(c, {"which", "what", "another", "other"}))
+      continue;
+    if (LowerIsOneOf(Node(c).raisedFrom, {"to"}) && CatOf(c) != '6') continue;
+    method = true;
+  }
+  if (method && WordTextUtf8OrEmpty(w->text) == "길") SetWordText(w, Cp949("방법"));
+}
+
+}  // namespace
+
+void ChooseWaySenses() {
+  WalkChildrenFirst(0, [](int16_t n) { ChooseWaySense(n); });
+}
+
 // --- Noun phrases set against each other ---------------------------------------
 
 namespace {

@@ -89,6 +89,11 @@ void SilenceCorrelatives();
 // ("too large", "too fast").  Run on the tree as parsed.
 void SayAdditiveAdverbs();
 
+// "way" with what it is a way of doing, or an adjective of which way it is,
+// is a method (방법), never a road (길), which it stays alone or with the
+// place it leads to.  Run on the tree as parsed.
+void ChooseWaySenses();
+
 // Noun phrases set against each other ("the new option, and not the old
 // one", "not X but Y"): the part after "not" comes first, the coordinator and
 // "not" go (before the members are grouped); after the particles, the denied

@@ -1321,6 +1321,7 @@ void RunTransferPasses(int32_t mode) {
   ComparativeOfBe();
   SilenceCorrelatives();
   SayAdditiveAdverbs();
+  ChooseWaySenses();
   RaiseWordFeatures();
   ShiftFocusFeatures();
   FillElidedVerbs();

@@ -203,4 +203,16 @@ TEST_F(RealProse, ForAndAGerundSaysWhatItIsFor) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "way" with what it is a way of doing, or which way it is, is a method;
+// alone or with the place it leads to it is a road.
+TEST_F(RealProse, AWayOfDoingIsAMethod) {
+  const Row rows[] = {
+      {"This is a better way.", "이것은 더 좋은 방법이다."},
+      {"The kernel gives no easy way to get the list.",
+       "커널은 목록을 얻을 어떤 쉬운 방법도 주지 않는다."},
+      {"He lost his way in the forest.", "그는 숲에 길을 잃었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
