@@ -395,8 +395,37 @@ bool LinkCondition(int16_t n, int16_t v) {
   return false;
 }
 
+// Verbs whose "if" clause is what they ask: see if it works (작동하는지
+// 보라), check if the file exists (파일이 있는지 확인하라).
+constexpr const char* kAskingVerbs[] = {
+    "see",      "check", "checks", "checked",  "checking", "test",      "tests",
+    "tested",   "ask",   "asks",   "asked",    "asking",   "wonder",    "wonders",
+    "know",     "knows", "verify", "verifies", "verified", "determine", "determines",
+    "find out", "tell",  "decide", "decides"};
+
+// "if" after a verb of asking, with no object of its own, means whether: the
+// clause ends in -는지 and is what is asked (작동하는지 확인하라), not a
+// condition (작동하면 보라).
+bool LinkIfAsked(int16_t n, int16_t v) {
+  if (LowerEnglish(n) != "if") return false;
+  int16_t governor = ParentOf(n);
+  if (CatOf(governor) != 'V' || IsNode(FindChild(governor, 'O')) ||
+      LastPredicateWord(v) == nullptr)
+    return false;
+  std::string english = LowerEnglish(governor);
+  bool asking = false;
+  for (const char* verb : kAskingVerbs) asking = asking || english == verb;
+  if (!asking) return false;
+  DropModal(v);
+  SetEnding(v, 'T', text_encoding::Cp949("지"));
+  Node(n).cat = kSilentCat;
+  SilenceCommaAfter(n);
+  return true;
+}
+
 void LinkAdverbialClause(int16_t n) {
   int16_t v = FindChild(n, 'V');
+  if (IsNode(v) && WordOf(n) >= 0 && LinkIfAsked(n, v)) return;
   if (IsNode(v) && WordOf(n) >= 0 && LinkCondition(n, v)) return;
   if (!IsNode(v) || WordOf(n) < 0 || LastPredicateWord(v) == nullptr) return;
   std::string conjunction = LowerEnglish(n);

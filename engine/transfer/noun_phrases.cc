@@ -1632,6 +1632,13 @@ bool TakesPluralMark(int16_t n) {
 void ShapePossessives(int32_t mode) {
   WalkChildrenFirst(0, [mode](int16_t n) {
     if (CatOf(n) == 'T') {
+      // "that" and "those" of written text point back at what it named (그
+      // 문서, 그 범위), not at a thing in sight (저 가방), which the plain
+      // register of speech keeps.
+      TreeWord* w = WordRecord(n);
+      if ((mode & kModePolite) != 0 && w != nullptr &&
+          LowerIsOneOf(n, {"that", "those"}) && WordTextUtf8OrEmpty(w->text) == "저")
+        SetWordText(w, Cp949("그"));
       ShapePossessive(n, mode);
       ShapeQuestionDeterminer(n);
     }

@@ -48,7 +48,8 @@ bool TakesPluralMark(int16_t n);
 // "which" and "what" before a noun are 어느 and 무슨.  In the polite register
 // of software (|mode|'s polite bit), which leaves the hearer unsaid, "your"
 // is left unsaid too where no person is the subject (프로그램은 권리를
-// 보호합니다, 시스템에 설치합니다).
+// 보호합니다, 시스템에 설치합니다), and "that" before a noun points back at
+// what the text named (그 문서), not at a thing in sight (저).
 void ShapePossessives(int32_t mode);
 
 // The particles of prepositional phrases: a place of an activity takes 에서,

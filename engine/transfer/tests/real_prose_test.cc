@@ -215,4 +215,16 @@ TEST_F(RealProse, AWayOfDoingIsAMethod) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "if" after a verb of asking is whether (-는지); "let us know" asks to be
+// told; "runs fine" runs well.
+TEST_F(RealProse, IfAfterAVerbOfAskingAndFixedPhrasesOfReadmes) {
+  const Row rows[] = {
+      {"Check if the cable is loose.", "케이블이 느슨한지 확인하라."},
+      {"If the cable is loose, check it.", "케이블이 느슨하면 그것을 확인하라."},
+      {"Please let us know if you find a bug.", "버그를 찾으면 알려 줘라."},
+      {"The engine works fine.", "엔진은 잘 작동한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace

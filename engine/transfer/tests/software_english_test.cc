@@ -37,6 +37,8 @@ TEST_F(SoftwareEnglish, TheHearerIsLeftUnsaid) {
       {"If you press the button, the program ends.",
        "버튼을 누르면 프로그램은 끝납니다."},
       {"The tool deletes your files.", "도구는 파일을 삭제합니다."},
+      // "that" of written text points back (그), not at a thing in sight.
+      {"That window shows the log.", "그 창문은 로그를 보여 줍니다."},
   };
   ExpectPoliteRows(polite, std::size(polite));
   const Row rows[] = {
