@@ -95,12 +95,12 @@ run_fuzzers() {
 
 print_quality() {
   # The translation-quality figures of the development set and the licence
-  # texts, as the tests dev_set_floor, tech_set_floor, docs_set_floor and
-  # licence_coverage_floor (which hold their floor) wrote them in this run's
-  # CTest log.
+  # texts, as the tests dev_set_floor, tech_set_floor, docs_set_floor,
+  # gimp_dev_floor, gimp_heldout_floor and licence_coverage_floor (which hold
+  # their floor) wrote them in this run's CTest log.
   echo "=== quality figures"
   awk '
-    /^[0-9]+\/[0-9]+ Test: (dev_set_floor|tech_set_floor|docs_set_floor|licence_coverage_floor)$/ { name = $3; next }
+    /^[0-9]+\/[0-9]+ Test: (dev_set_floor|tech_set_floor|docs_set_floor|gimp_dev_floor|gimp_heldout_floor|licence_coverage_floor)$/ { name = $3; next }
     name != "" && $0 == "Output:" { getline; printing = 1; print "== " name; next }
     printing && $0 == "<end of output>" { printing = 0; name = ""; next }
     printing { print }

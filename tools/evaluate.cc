@@ -1,7 +1,7 @@
 // Measures translation quality over a development set or a plain text.
 //
-//   evaluate DICT_FOLDER --dev FILE [--floor FILE] [--figures NAME] [--mode STRING]
-//            [--no-spell] [--show] [--unknown N] [--rejects N]
+//   evaluate DICT_FOLDER --dev FILE [--paragraphs] [--floor FILE] [--figures NAME]
+//            [--mode STRING] [--no-spell] [--show] [--unknown N] [--rejects N]
 //   evaluate DICT_FOLDER --text FILE... [--floor FILE] [--figures NAME] [--max-unknown N]
 //            [--lookup-only] [--no-spell] [--show] [--unknown N] [--rejects N]
 //            [--unknown-context FILE]
@@ -19,7 +19,11 @@
 // its floor makes the exit status 1.  --figures NAME names the set's figures
 // "NAME-chrF" and "NAME-full-parses" in the floor file, so that one file holds
 // the floors of several sets (the development set's stay "chrF" and
-// "full-parses").
+// "full-parses").  With --paragraphs, the English of a line is a paragraph:
+// it is cut into sentences by the engine's sentence splitter, as the
+// workbench cuts a document (TextSentences), each sentence is translated
+// alone and the translations are joined by a space; without it the line
+// goes to the engine as one text.
 //
 // --text translates plain texts (cut into sentences by the engine's sentence
 // splitter, as the client does) and prints the word coverage and the Hunspell share of
@@ -87,6 +91,7 @@ struct Options {
   bool spell = true;
   bool show = false;
   bool lookup_only = false;
+  bool paragraphs = false;
   int unknown = 0;
   int rejects = 0;
   int64_t max_unknown = -1;
@@ -98,7 +103,8 @@ struct Options {
   std::fprintf(stderr, "evaluate: %s\n", message.c_str());
   std::fprintf(
       stderr,
-      "usage: evaluate DICT_FOLDER --dev FILE [--floor FILE] [--figures NAME] "
+      "usage: evaluate DICT_FOLDER --dev FILE [--paragraphs] [--floor FILE] [--figures "
+      "NAME] "
       "[--mode STRING] [--no-spell] [--show] [--unknown N] [--rejects N]\n"
       "       evaluate DICT_FOLDER --text FILE... [--floor FILE] [--figures NAME] "
       "[--max-unknown N] "
@@ -125,6 +131,8 @@ Options ParseOptions(int argc, char** argv) {
       o.figures = value();
     } else if (a == "--no-spell") {
       o.spell = false;
+    } else if (a == "--paragraphs") {
+      o.paragraphs = true;
     } else if (a == "--lookup-only") {
       o.lookup_only = true;
     } else if (a == "--show") {
@@ -150,6 +158,7 @@ Options ParseOptions(int argc, char** argv) {
   }
   if (o.dev.empty() == o.texts.empty()) Usage("give either --dev or --text");
   if (o.lookup_only && !o.dev.empty()) Usage("--lookup-only goes with --text");
+  if (o.paragraphs && o.dev.empty()) Usage("--paragraphs goes with --dev");
   if (!o.unknown_context.empty() && !o.dev.empty())
     Usage("--unknown-context goes with --text");
   if (o.lookup_only) o.spell = false;
@@ -285,6 +294,28 @@ int ReportPlaceholders(int64_t count) {
   return 1;
 }
 
+// Translates a line of a test set into |*record|: as one text, or as a
+// paragraph cut into sentences whose records are added up.
+int32_t TranslateLine(EngineRun* engine, const std::string& english, bool paragraph,
+                      TextRecord* record, std::string* error) {
+  if (!paragraph) return engine->Translate(english, record, error);
+  *record = TextRecord();
+  for (const std::string& sentence : TextSentences(english)) {
+    TextRecord one;
+    if (int32_t s = engine->Translate(sentence, &one, error); s < 0) return s;
+    if (!record->output.empty() && !one.output.empty()) record->output += ' ';
+    record->output += one.output;
+    record->sentences += one.sentences;
+    record->full_parses += one.full_parses;
+    record->words += one.words;
+    record->unknown_words += one.unknown_words;
+    record->unknown.insert(record->unknown.end(), one.unknown.begin(), one.unknown.end());
+    record->fragments.insert(record->fragments.end(), one.fragments.begin(),
+                             one.fragments.end());
+  }
+  return 0;
+}
+
 int RunDev(const Options& o, EngineRun* engine, const SpellCheck* speller) {
   std::istringstream in(ReadFile(o.dev));
   std::string line;
@@ -305,7 +336,7 @@ int RunDev(const Options& o, EngineRun* engine, const SpellCheck* speller) {
     std::string reference = line.substr(b + 1);
     TextRecord record;
     std::string error;
-    if (engine->Translate(english, &record, &error) < 0) {
+    if (TranslateLine(engine, english, o.paragraphs, &record, &error) < 0) {
       std::fprintf(stderr, "%s:%d: %s\n", o.dev.c_str(), number, error.c_str());
       return 2;
     }
@@ -328,7 +359,8 @@ int RunDev(const Options& o, EngineRun* engine, const SpellCheck* speller) {
   double score = chrf::Score(counts);
   // The same share as printed: a line may hold more than one sentence.
   double full = Percent(totals.full_parses, totals.sentences);
-  std::printf("development set: %s, %d sentences\n", o.dev.c_str(), pairs);
+  std::printf("development set: %s, %d %s\n", o.dev.c_str(), pairs,
+              o.paragraphs ? "paragraphs" : "sentences");
   std::printf("chrF: %.2f\n", score);
   PrintCommon(totals);
   if (speller != nullptr) {

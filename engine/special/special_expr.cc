@@ -256,6 +256,216 @@ int32_t KeepFirstReading() {
   return first.length;
 }
 
+// Whether the |n| bytes at |text| are |word|, letter case aside.
+bool IsWordAnyCase(const char* text, int32_t n, const char* word) {
+  if (static_cast<size_t>(n) != std::strlen(word)) return false;
+  for (int32_t i = 0; i < n; ++i)
+    if (ascii::Lower(Byte(text, i)) != word[i]) return false;
+  return true;
+}
+
+// The length of the letters, digits and joiners of a word at |text|
+// ("Green", "Jean-loup", "O'Brien", "3Com").
+int32_t NameWordLength(const char* text) {
+  int32_t n = 0;
+  while (ascii::IsAlnum(Byte(text, n)) ||
+         ((text[n] == '-' || text[n] == '\'' || text[n] == '.') &&
+          ascii::IsAlnum(Byte(text, n + 1))))
+    ++n;
+  return n;
+}
+
+// A year of a copyright notice: four digits from 1900 on (1998, 2022), or a
+// range of two (2008-2019), or a year and the last two digits of another
+// (1998-99).
+int32_t NoticeYearLength(const char* text) {
+  auto four = [&](int32_t at) {
+    for (int32_t i = 0; i < 4; ++i)
+      if (!IsDigit(Byte(text, at + i))) return false;
+    return (text[at] == '1' && text[at + 1] == '9') ||
+           (text[at] == '2' && text[at + 1] == '0');
+  };
+  if (!four(0) || IsDigit(Byte(text, 4))) return 0;
+  if (text[4] != '-') return 4;
+  if (four(5) && !IsDigit(Byte(text, 9))) return 9;
+  if (IsDigit(Byte(text, 5)) && IsDigit(Byte(text, 6)) && !IsDigit(Byte(text, 7)))
+    return 7;
+  return 4;
+}
+
+// The sign of a copyright notice after its keyword: "(C)", "(c)", the circled
+// letter of CP949 (ⓒ), or the lost mark that stands for a sign CP949 lacks
+// (the workbench folds "©" so).  Its length, 0 when none.
+int32_t NoticeSignLength(const char* text) {
+  if (text[0] == '(' && (text[1] == 'C' || text[1] == 'c') && text[2] == ')') return 3;
+  if (Byte(text, 0) == 0xA8 && Byte(text, 1) == 0xCF) return 2;  // ⓒ
+  if (Byte(text, 0) == 0xA1 && Byte(text, 1) == 0xE0) return 2;  // the lost mark
+  return 0;
+}
+
+// Words in small letters inside the names of a notice's holders, which end
+// no name ("Anthony Green and Red Hat, Inc.", "The Regents of the University
+// of California", "the Example Project and its contributors").
+bool IsHolderJoiner(const char* text, int32_t n) {
+  for (const char* w : {"and", "the", "of", "by", "for", "de", "van", "von", "et", "its",
+                        "their", "other"})
+    if (IsWordAnyCase(text, n, w) && text[0] >= 'a' && text[0] <= 'z') return true;
+  return false;
+}
+
+// Nouns in small letters that may end the holders: "and its contributors".
+bool IsHolderNoun(const char* text, int32_t n) {
+  for (const char* w : {"contributors", "authors", "affiliates", "al"})
+    if (IsWordAnyCase(text, n, w)) return true;
+  return false;
+}
+
+// The words a notice's holder may end with its point: "Red Hat, Inc.".
+bool IsHolderAbbreviation(const char* text, int32_t n) {
+  for (const char* w :
+       {"inc", "ltd", "co", "corp", "llc", "gmbh", "jr", "sr", "al", "bv", "ag"})
+    if (IsWordAnyCase(text, n, w)) return true;
+  return false;
+}
+
+// The length of a copyright notice at |text|: "Copyright" (any case), a sign
+// or not, one year or more, and the names of its holders, which may hold an
+// e-mail address in angle brackets: "Copyright (C) 2008-2019, 2021, 2022
+// Anthony Green and Red Hat, Inc.", "Copyright 2004 Carol Spears".  The
+// holders end at the sentence's end (a point after an abbreviation such as
+// "Inc." stays theirs) or at a word in small letters that joins no names (the
+// rest of a sentence around the notice).  Without a year the sign must be
+// there ("Copyright (C) The GIMP Team").  0 when none starts there: a notice
+// is a record, kept as written.
+int32_t CopyrightNoticeLength(const char* text) {
+  int32_t p = NameWordLength(text);
+  if (!IsWordAnyCase(text, p, "copyright")) return 0;
+  auto skip_blanks = [&](int32_t at) {
+    while (text[at] == ' ' || text[at] == '\t') ++at;
+    return at;
+  };
+  int32_t q = skip_blanks(p);
+  int32_t sign = NoticeSignLength(text + q);
+  if (sign > 0) q = skip_blanks(q + sign);
+  int32_t years = 0;
+  int32_t end = 0;  // where the notice ends so far
+  for (;;) {
+    int32_t y = NoticeYearLength(text + q);
+    if (y == 0) break;
+    ++years;
+    end = q + y;
+    q = end;
+    if (text[q] == ',') ++q;
+    q = skip_blanks(q);
+  }
+  if (years == 0 && sign == 0) return 0;
+  if (years == 0) end = q;
+  // The holders' names: capitalised words, their joiners, commas, and an
+  // address in angle brackets.
+  int32_t names = 0;
+  while (text[q] != '\0') {
+    int32_t n = NameWordLength(text + q);
+    if (text[q] == '<') {
+      // An address "<name@host>": no blank inside, an "@" in it.
+      n = 1;
+      bool at = false;
+      for (; text[q + n] != '\0' && text[q + n] != '>' && !IsBlank(Byte(text, q + n));
+           ++n)
+        if (text[q + n] == '@') at = true;
+      if (text[q + n] != '>' || !at) break;
+      ++n;
+    } else if (n == 0 ||
+               (!(text[q] >= 'A' && text[q] <= 'Z') && !IsDigit(Byte(text, q)) &&
+                !IsHolderJoiner(text + q, n) && !IsHolderNoun(text + q, n))) {
+      break;
+    } else if (text[q + n] == '.' && IsHolderAbbreviation(text + q, n)) {
+      ++n;  // "Inc."
+    }
+    q += n;
+    if (!IsHolderJoiner(text + q - n, n)) {
+      end = q;
+      ++names;
+    }
+    // After "Inc." only a comma goes on: "Red Hat, Inc. All rights
+    // reserved" ends before "All".
+    if (text[q - 1] == '.' && text[q] != ',') break;
+    if (text[q] == ',') ++q;
+    q = skip_blanks(q);
+  }
+  // The point of "Inc." that ends the sentence is the sentence's own mark.
+  if (end > 0 && text[end - 1] == '.' && text[skip_blanks(end)] == '\0') --end;
+  return names > 0 || years > 0 ? end : 0;
+}
+
+// The length of the arrow of a menu path at |text|, its blanks before and
+// after: " → " (CP949 A1E6) or " -> "; 0 when none.
+int32_t MenuArrowLength(const char* text) {
+  int32_t n = 0;
+  while (text[n] == ' ') ++n;
+  if (Byte(text, n) == 0xA1 && Byte(text, n + 1) == 0xE6) {
+    n += 2;
+  } else if (text[n] == '-' && text[n + 1] == '>') {
+    n += 2;
+  } else {
+    return 0;
+  }
+  while (text[n] == ' ') ++n;
+  return n;
+}
+
+// The length of a menu's label at |text|: capitalised words ("Tip of the
+// Day", "Image Import & Export", "Save As..."), with the small words and
+// marks between them; 0 when it does not open with a capital or a digit.
+int32_t MenuLabelLength(const char* text) {
+  if (!((text[0] >= 'A' && text[0] <= 'Z') || IsDigit(Byte(text, 0)))) return 0;
+  int32_t end = 0;
+  int32_t q = 0;
+  for (;;) {
+    int32_t n = NameWordLength(text + q);
+    if (n == 0 && text[q] == '&') n = 1;
+    if (n == 0) break;
+    bool capital = (text[q] >= 'A' && text[q] <= 'Z') || IsDigit(Byte(text, q));
+    q += n;
+    if (capital) end = q;
+    if (capital && text[q] == '.' && text[q + 1] == '.') {  // "Save As..."
+      while (text[q] == '.') ++q;
+      end = q;
+    }
+    if (text[q] != ' ') break;
+    // A small word goes on only before another word of the label.
+    int32_t next = q + 1;
+    if (!((text[next] >= 'A' && text[next] <= 'Z') ||
+          (text[next] >= 'a' && text[next] <= 'z') || text[next] == '&' ||
+          IsDigit(Byte(text, next))))
+      break;
+    q = next;
+  }
+  return end;
+}
+
+// The length of a menu path at |text|: labels joined by arrows, two at
+// least ("Edit → Preferences → Interface", "Help → Tip of the Day"); 0 when
+// none starts there.  A path is the name of a command as the program shows
+// it, kept as written with its order.
+int32_t MenuPathLength(const char* text) {
+  int32_t first = MenuLabelLength(text);
+  if (first == 0) return 0;
+  // Before the first arrow stands one word, the menu's name: "Choose Edit →
+  // Undo" names the menu Edit.
+  if (NameWordLength(text) != first) return 0;
+  int32_t end = first;
+  int32_t labels = 1;
+  for (;;) {
+    int32_t arrow = MenuArrowLength(text + end);
+    if (arrow == 0) break;
+    int32_t label = MenuLabelLength(text + end + arrow);
+    if (label == 0) break;
+    end += arrow + label;
+    ++labels;
+  }
+  return labels >= 2 ? end : 0;
+}
+
 }  // namespace
 
 int32_t UrlPrefixLength(const char* text) {
@@ -286,6 +496,8 @@ int32_t KeptTextLength(const char* text) {
   if (n == 0) n = EmailAddressLength(text);
   if (n == 0) n = PhoneNumberLength(text);
   if (n == 0) n = JoinedDigitsLength(text);
+  if (n == 0) n = CopyrightNoticeLength(text);
+  if (n == 0) n = MenuPathLength(text);
   return n;
 }
 
@@ -321,7 +533,7 @@ int32_t MatchSpecialExpr(const char* text, int32_t sentence_start, char* out_tex
   if (out_date_length != nullptr) *out_date_length = 0;
   // Most positions of a sentence hold a plain word: nothing is left to hand
   // out, and the whole state need not be cleared.
-  if (IsPlainSmallWord(text)) {
+  if (IsPlainSmallWord(text) && CopyrightNoticeLength(text) == 0) {
     g_state.whole_left = false;
     g_state.last_value = 0;
     return 0;

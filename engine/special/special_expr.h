@@ -8,9 +8,9 @@
 //
 // Two readings may come of one match: the first token's own reading ("12" of
 // "12 May 1999") is handed out first and the whole expression is left for
-// NextSpecialExprReading.  URLs, e-mail addresses, telephone numbers and
-// digits joined by a hyphen (02110-1301) are kept as they stand (class kKeptAsWritten,
-// render flag 0x1000).
+// NextSpecialExprReading.  URLs, e-mail addresses, telephone numbers,
+// digits joined by a hyphen (02110-1301) and copyright notices are kept as
+// they stand (class kKeptAsWritten, render flag 0x1000).
 //
 // With RecognizerOptions bit 0x02 the grammar (special_parse.h) reads the
 // expression; without it only a number token is read.  One recognizer per
@@ -91,8 +91,10 @@ int32_t UrlPrefixLength(const char* text);
 // The length of what is kept as it stands at |text|: a URL (in angle
 // brackets too, "<https://example.org>", which are kept with it), an e-mail address
 // or a telephone number ("555-1234", "02-555-1234", "+82 2 555 1234",
-// "(02) 555-1234"), or two groups of digits joined by a hyphen (a postal
-// code with its extension: "02110-1301"); 0 when none starts there.
+// "(02) 555-1234"), two groups of digits joined by a hyphen (a postal
+// code with its extension: "02110-1301"), or a copyright notice with its
+// years and holders ("Copyright (C) 2008-2019, 2022 Anthony Green and Red
+// Hat, Inc."); 0 when none starts there.
 int32_t KeptTextLength(const char* text);
 
 // The number token alone at |text| (the reading when the grammar is off):

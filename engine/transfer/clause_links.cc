@@ -395,8 +395,37 @@ bool LinkCondition(int16_t n, int16_t v) {
   return false;
 }
 
+// Verbs whose "if" clause is what they ask: see if it works (작동하는지
+// 보라), check if the file exists (파일이 있는지 확인하라).
+constexpr const char* kAskingVerbs[] = {
+    "see",      "check", "checks", "checked",  "checking", "test",      "tests",
+    "tested",   "ask",   "asks",   "asked",    "asking",   "wonder",    "wonders",
+    "know",     "knows", "verify", "verifies", "verified", "determine", "determines",
+    "find out", "tell",  "decide", "decides"};
+
+// "if" after a verb of asking, with no object of its own, means whether: the
+// clause ends in -는지 and is what is asked (작동하는지 확인하라), not a
+// condition (작동하면 보라).
+bool LinkIfAsked(int16_t n, int16_t v) {
+  if (LowerEnglish(n) != "if") return false;
+  int16_t governor = ParentOf(n);
+  if (CatOf(governor) != 'V' || IsNode(FindChild(governor, 'O')) ||
+      LastPredicateWord(v) == nullptr)
+    return false;
+  std::string english = LowerEnglish(governor);
+  bool asking = false;
+  for (const char* verb : kAskingVerbs) asking = asking || english == verb;
+  if (!asking) return false;
+  DropModal(v);
+  SetEnding(v, 'T', text_encoding::Cp949("지"));
+  Node(n).cat = kSilentCat;
+  SilenceCommaAfter(n);
+  return true;
+}
+
 void LinkAdverbialClause(int16_t n) {
   int16_t v = FindChild(n, 'V');
+  if (IsNode(v) && WordOf(n) >= 0 && LinkIfAsked(n, v)) return;
   if (IsNode(v) && WordOf(n) >= 0 && LinkCondition(n, v)) return;
   if (!IsNode(v) || WordOf(n) < 0 || LastPredicateWord(v) == nullptr) return;
   std::string conjunction = LowerEnglish(n);
@@ -575,10 +604,50 @@ bool SaidMadePossible(int16_t v) {
          text_encoding::Cp949("  수 있게") == ParticleText(Node(v).particle);
 }
 
+// Verbs of making possible: allow, let, enable, permit.
+constexpr const char* kEnablingVerbs[] = {"allow",   "allows",    "allowed",   "allowing",
+                                          "let",     "lets",      "letting",   "enable",
+                                          "enables", "enabled",   "enabling",  "permit",
+                                          "permits", "permitted", "permitting"};
+
+// "This tool allows you to select a region", "the option lets users save
+// it": a thing that allows it makes the doing possible (영역을 선택할 수
+// 있게 한다, 사용자가 저장할 수 있게 한다); the object is the one who can do
+// it (이/가), and "you", anyone at all, is not said.  A person who allows it
+// gives leave (선생님은 그를 가도록 허락했다), which LinkObjectControl says.
+bool SayEnabled(int16_t v, int16_t object, int16_t governor) {
+  TreeWord* verb = WordRecord(v);
+  TreeWord* enable = WordRecord(governor);
+  if (verb == nullptr || enable == nullptr ||
+      (Node(v).features & kPassivePhraseBit) != 0 || FindChild(v, 'S') != kNoNode)
+    return false;
+  std::string english = LowerEnglish(governor);
+  bool enabling = false;
+  for (const char* e : kEnablingVerbs) enabling = enabling || english == e;
+  int16_t subject = FindChild(governor, 'S');
+  if (!enabling ||
+      (IsNode(subject) && (IsPerson(subject) || WordIs(WordRecord(subject), "HUMAN"))))
+    return false;
+  int hada = ConjClassIndex("H");
+  int16_t text = AddNodeText("");
+  if (hada <= 0 || text < 0) return false;
+  DropModal(v);
+  SetEnding(v, 'M', text_encoding::Cp949("  수 있게"));
+  enable->text = const_cast<char*>(NodeText(text));
+  enable->conjClass = static_cast<uint8_t>(hada);
+  if (LowerEnglish(object) == "you" && !IsNode(FirstChildOf(object))) {
+    Node(object).cat = kSilentCat;
+  } else {
+    Node(object).particle = AddParticleText(Texts().subject.c_str());
+  }
+  return true;
+}
+
 // "expect the economy to grow", "require me to publish": true when |object|
 // of |governor| is the subject of infinitive |v|, which then ends as the
 // verb governs.
 bool LinkObjectControl(int16_t v, int16_t object, int16_t governor) {
+  if (SayEnabled(v, object, governor)) return true;
   std::string korean = KoreanOf(governor);
   const ComplementVerb* control = nullptr;
   for (const ComplementVerb& verb : kControlVerbs) {
@@ -596,9 +665,16 @@ bool LinkObjectControl(int16_t v, int16_t object, int16_t governor) {
     SetEnding(v, '1', Texts().wish);
   } else if (control != nullptr && control->kind == Complement::kCommand) {
     // Telling or asking someone to do it quotes the order: 나에게 기다리라고
-    // 말했다.
+    // 말했다.  Asked to do it, one is requested, not questioned (묻다).
     Node(object).particle = AddParticleText(Texts().to.c_str());
     SetEnding(v, '4', Texts().order);
+    int hada = ConjClassIndex("H");
+    int16_t text = AddNodeText(text_encoding::Cp949("요청").c_str());
+    if (TreeWord* ask = WordRecord(governor);
+        ask != nullptr && SameVerb(korean, "묻다") && hada > 0 && text >= 0) {
+      ask->text = const_cast<char*>(NodeText(text));
+      ask->conjClass = static_cast<uint8_t>(hada);
+    }
   } else {
     SetEnding(v, '1', Texts().so_that);
   }
@@ -646,7 +722,8 @@ void LinkInfinitive(int16_t six) {
     return;
   }
   // "let us V" is a suggestion (LinkLetUs), not an object with a purpose.
-  if (CatOf(parent) != 'V' || LowerEnglish(parent) == "let" || SaidMadePossible(v))
+  if (!IsOneOf(CatOf(parent), "VG") || LowerEnglish(parent) == "let" ||
+      SaidMadePossible(v))
     return;
   int16_t object = ObjectBefore(parent, six);
   if (IsNode(object) && LinkObjectControl(v, object, parent)) return;
@@ -1180,11 +1257,98 @@ constexpr GerundLink kGerundLinks[] = {
     {"despite", {'1', "!지만"}, true},       {"in spite of", {'1', "!지만"}, true},
 };
 
+// Verbs that keep their object from doing what a gerund after "from" says:
+// prevent others from copying it (다른 사람들이 복사하지 못하게 막다), stop
+// the program from writing.
+constexpr const char* kKeepingFromVerbs[] = {
+    "prevent",    "prevents",  "prevented",  "preventing",  "stop",     "stops",
+    "stopped",    "stopping",  "keep",       "keeps",       "kept",     "keeping",
+    "prohibit",   "prohibits", "prohibited", "prohibiting", "restrain", "restrains",
+    "restrained", "block",     "blocks",     "blocked",     "blocking"};
+
+bool KeepsFrom(int16_t governor) {
+  std::string english = LowerEnglish(governor);
+  for (const char* verb : kKeepingFromVerbs)
+    if (english == verb) return true;
+  return false;
+}
+
+// "from" + gerund after such a verb: the object before it is the one that
+// does not get to do it, the gerund's subject (이/가), and the gerund ends
+// in 지 못하게 (막다).  Joined gerunds (from denying you these rights or
+// asking you to surrender them) end so each, the first through its
+// coordinator (부인하거나 ... 요구하지 못하게).
+bool LinkKeptFrom(int16_t g) {
+  int16_t governor = ParentOf(g);
+  if (!IsNode(Node(g).raisedFrom) || LowerEnglish(Node(g).raisedFrom) != "from" ||
+      CatOf(governor) != 'V' || !KeepsFrom(governor))
+    return false;
+  int16_t last = g;
+  if (int16_t group = GroupOf(g); IsNode(group)) {
+    for (int16_t m = FirstChildOf(group); IsNode(m); m = NextOf(m)) {
+      const TreeWord* w = WordRecord(m);
+      if (w == nullptr || w->conjClass == 0 || CatOf(m) != 'G') continue;
+      last = m;
+      int16_t mark = CoordinatorAfter(m);
+      const Coordinator* c = FindCoordinator(kPredicateLinks, mark);
+      if (c == nullptr) continue;
+      SetEnding(m, c->ending);
+      DropModal(m);
+      Node(mark).cat = kSilentCat;
+      if (CatOf(NextOf(m)) == ',') Node(NextOf(m)).cat = kSilentCat;
+    }
+  }
+  const TreeWord* w = WordRecord(last);
+  if (w == nullptr || w->conjClass == 0) return false;
+  // The gerund, or the copy that stands for the joined ones, ends so.
+  SetEnding(g, Ending{'1', "!지 못하게"});
+  DropModal(last);
+  // The one kept from it stands before what it is kept from doing, as its
+  // subject: 다른 사람들이 ... 부인하지 못하게.
+  int16_t object = ObjectBefore(governor, g);
+  if (IsNode(object)) {
+    Node(object).particle = AddParticleText(Texts().subject.c_str());
+    DetachNode(object);
+    AttachNode(object, governor, PrevSibling(g));
+  }
+  // Kept from doing it is prevented (막다), whatever sense the verb took
+  // alone (멈추다, 유지하다).
+  TreeWord* keep = WordRecord(governor);
+  std::string korean = KoreanOf(governor);
+  int regular = ConjClassIndex("K");
+  int16_t text = AddNodeText(text_encoding::Cp949("막").c_str());
+  if (keep != nullptr && regular > 0 && text >= 0 && !SameVerb(korean, "막다") &&
+      !SameVerb(korean, "방지하다") && !SameVerb(korean, "금지하다")) {
+    keep->text = const_cast<char*>(NodeText(text));
+    keep->conjClass = static_cast<uint8_t>(regular);
+  }
+  return true;
+}
+
 void LinkGerund(int16_t g) {
+  if (LinkKeptFrom(g)) return;
   int16_t preposition = Node(g).raisedFrom;
   const TreeWord* w = WordRecord(g);
   if (!IsNode(preposition) || w == nullptr || w->conjClass == 0) return;
   std::string english = LowerEnglish(preposition);
+  // "for" + gerund says what a thing is for (분석 도구를 빌드하기 위한 틀,
+  // 영역을 선택하기 위한 도구이다) or what a thing is used or needed for
+  // (칠하는 데 사용된다); after other verbs it may be the reason (thanks for
+  // reading), which stays as it is.
+  if (english == "for") {
+    int16_t head = ParentOf(g);
+    bool of_noun = IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "NOSQEK") ||
+                   (CatOf(head) == 'V' && HasNodeBits(head, 0x200));
+    std::string verb = LowerEnglish(head);
+    bool of_use = false;
+    for (const char* use : {"use", "uses", "used", "using", "need", "needs", "needed",
+                            "design", "designed", "intended", "suitable", "useful"})
+      of_use = of_use || verb == use;
+    if (!of_noun && !of_use) return;
+    SetEnding(g, of_noun ? Ending{'1', "!기 위한"} : Ending{'T', "!  데"});
+    DropModal(g);
+    return;
+  }
   for (const GerundLink& link : kGerundLinks) {
     if (english != link.preposition) continue;
     SetEnding(g, link.ending);
@@ -1325,6 +1489,19 @@ void LinkObjectClause(int16_t v, int16_t governor) {
       ending += "는";
     }
     SetEnding(v, 'T', text_encoding::Cp949(ending));
+    return;
+  }
+  // What one makes sure of or checks is asked (권리가 있는지 확인하라); what
+  // one ensures or sees to is brought about (데이터가 안전하도록 보장한다,
+  // 문이 닫히도록 하라).
+  if (SameVerb(korean, "확인하다")) {
+    SetEnding(v, 'T', text_encoding::Cp949("지"));
+    return;
+  }
+  if (SameVerb(korean, "보장하다") ||
+      LowerEnglish(governor).rfind("to it") != std::string::npos) {
+    DropModal(v);
+    SetEnding(v, '1', t.so_that);
     return;
   }
   bool copula = EndsInCopula(v);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/analysis/semantic_hierarchy.h"
+#include "engine/transfer/transfer.h"
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
@@ -377,6 +378,17 @@ void ShapeCountedNoun(int16_t n) {
     spelled = false;
   }
   if (value < 1) return;
+  // "three kinds of files" counts the kinds, not the files: 세 가지 종류의
+  // 파일.
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != 'A' || !LowerIsOneOf(c, {"kinds of", "types of", "sorts of"}))
+      continue;
+    SetWordText(nw, Cp949(spelled && value <= 99 ? NativeNumeral(value) + " 가지"
+                                                 : said + "가지"));
+    DetachNode(number);
+    AttachNode(number, n, PrevSibling(c));
+    return;
+  }
   CountPlan plan = PlanCount(n, noun, value, spelled);
   if (plan.shape == CountShape::kNone) return;
   bool in_words = false;
@@ -532,7 +544,7 @@ bool InImperative(int16_t n) {
   return false;
 }
 
-void ShapePossessive(int16_t t) {
+void ShapePossessive(int16_t t, int32_t mode) {
   TreeWord* w = WordRecord(t);
   int16_t noun = ParentOf(t);
   if (w == nullptr || w->text == nullptr || !IsNounCat(CatOf(noun))) return;
@@ -545,8 +557,14 @@ void ShapePossessive(int16_t t) {
   // An order is given to "you": "Enter your password" 비밀번호를 입력해라.
   // So is one the hearer owns inside the subject: "Your password has expired"
   // 비밀번호가 만료되었다.
+  // In the polite register a thing's doing to what the hearer owns leaves
+  // the hearer unsaid (프로그램은 권리를 보호합니다); a person's keeps it
+  // (그는 당신의 책을 나에게 줬습니다).
+  bool person = IsNode(subject) &&
+                (NodeTagIs(subject, "prn") || WordIs(WordRecord(subject), "HUMAN"));
   bool addressee =
-      english == "your" && ((!IsNode(subject) && InImperative(noun)) || inside);
+      english == "your" && ((!IsNode(subject) && InImperative(noun)) || inside ||
+                            ((mode & kModePolite) != 0 && !person));
   if (addressee || (!inside && RefersToSubject(english, subject))) {
     // The owner is the subject itself: Korean leaves it unsaid.
     SetWordText(w, "");
@@ -925,9 +943,12 @@ void ChoosePrepositionParticle(int16_t n) {
   const bool program = tool != nullptr && !Associates(head) &&
                        (std::strcmp(tool->tag, "nams") == 0 || WordIs(tool, "COMPUTING"));
   if (LowerIsOneOf(raised, {"with"}) && SlotNumber(head, n) < 0 &&
-      (WordIs(tool, "THING") || program)) {
+      (WordIs(tool, "THING") || program ||
+       (tool != nullptr && !Associates(head) && !WordIs(tool, "ANIMATE") &&
+        !NodeTagIs(n, "prn") && !IsTimeOrNumber(n)))) {
     // A tool one does it with: 칼로 빵을 자르다; a program too: sudo로
-    // 실행하다, gzip으로 압축하다.
+    // 실행하다, gzip으로 압축하다; and what else one does it with, which is no
+    // partner: 기본 설정으로 실행하다, 부드러운 붓으로 칠하다.
     SetNodeParticle(n, "!으로");
     return;
   }
@@ -1228,14 +1249,26 @@ void ShapeAttributiveNew(int16_t a) {
 
 // The modifiers of a noun that became its clause's predicate stand right
 // before it, after the clause's adverbials: 서울은 한국의 큰 도시이다, 이곳은
-// 도시에서 가장 아름다운 곳이다.
+// 도시에서 가장 아름다운 곳이다; so do adjectives joined before it (소프트웨어를
+// 위한 자유롭고 카피레프트인 라이선스이다).
+// Whether |c| is one of the adjectives joined before a noun ("a free,
+// copyleft license", "small and fast"), all but the last of which end in
+// their connective by now (node M, a comma B between): the adjective that
+// comes after them decides.
+bool IsJoinedAdjectivePart(int16_t c) {
+  if (!IsOneOf(CatOf(c), "MB")) return false;
+  int16_t n = c;
+  while (IsOneOf(CatOf(n), "MB")) n = NextOf(n);
+  return CatOf(n) == 'A';
+}
+
 void GatherCopulaModifiers(int16_t v) {
   if (!IsCopulaNoun(v) || !IsOneOf(CatOf(v), "V")) return;
   int16_t modifiers[kMaxTreeNodes];
   int32_t count = 0;
   bool other_after = false;
   for (int16_t c = FirstChildOf(v); IsNode(c) && count < kMaxTreeNodes; c = NextOf(c)) {
-    if (IsOneOf(CatOf(c), "ATU")) {
+    if (IsOneOf(CatOf(c), "ATU") || IsJoinedAdjectivePart(c)) {
       modifiers[count++] = c;
     } else if (count > 0 && !IsOneOf(CatOf(c), "Y")) {
       other_after = true;
@@ -1596,10 +1629,17 @@ bool TakesPluralMark(int16_t n) {
   return true;
 }
 
-void ShapePossessives() {
-  WalkChildrenFirst(0, [](int16_t n) {
+void ShapePossessives(int32_t mode) {
+  WalkChildrenFirst(0, [mode](int16_t n) {
     if (CatOf(n) == 'T') {
-      ShapePossessive(n);
+      // "that" and "those" of written text point back at what it named (그
+      // 문서, 그 범위), not at a thing in sight (저 가방), which the plain
+      // register of speech keeps.
+      TreeWord* w = WordRecord(n);
+      if ((mode & kModePolite) != 0 && w != nullptr &&
+          LowerIsOneOf(n, {"that", "those"}) && WordTextUtf8OrEmpty(w->text) == "저")
+        SetWordText(w, Cp949("그"));
+      ShapePossessive(n, mode);
       ShapeQuestionDeterminer(n);
     }
     ShapeOnePronoun(n);
@@ -1743,6 +1783,41 @@ void SilenceCorrelatives() {
     Node(n).features = 0;
     if (TreeWord* w = WordRecord(n)) w->features = 0;
   });
+}
+
+void SayAdditiveAdverbs() {
+  WalkChildrenFirst(0, [](int16_t n) {
+    if (CatOf(n) != 'D' || IsNode(FirstChildOf(n)) || !LowerIsOneOf(n, {"too"}) ||
+        CatOf(ParentOf(n)) != 'V')
+      return;
+    SetWordText(WordRecord(n), Cp949("또한"));
+  });
+}
+
+namespace {
+
+// "way" said with what it is a way of doing, or which way it is, is a
+// method (문제를 푸는 가장 빠른 방법, 이것을 하는 두 가지 방법); alone or
+// with the place it leads to it is a road (나에게 길을 보여 줬다, 역으로 가는
+// 길).
+void ChooseWaySense(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (w == nullptr || !IsOneOf(CatOf(n), "EKNOQSC") || !LowerIsOneOf(n, {"way", "ways"}))
+    return;
+  bool method = false;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'T' && !LowerIsOneOf(c, {"which", "what", "another", "other"}))
+      continue;
+    if (LowerIsOneOf(Node(c).raisedFrom, {"to"}) && CatOf(c) != '6') continue;
+    method = true;
+  }
+  if (method && WordTextUtf8OrEmpty(w->text) == "길") SetWordText(w, Cp949("방법"));
+}
+
+}  // namespace
+
+void ChooseWaySenses() {
+  WalkChildrenFirst(0, [](int16_t n) { ChooseWaySense(n); });
 }
 
 // --- Noun phrases set against each other ---------------------------------------

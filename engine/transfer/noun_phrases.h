@@ -45,8 +45,12 @@ bool TakesPluralMark(int16_t n);
 // dropped ("I lost my keys" 나는 열쇠를 잃어버렸다, "The company reported its
 // results"); the others take their short forms (나의 -> 내, 우리의 -> 우리).
 // "that one" says the subject's noun again (저 가방; the old one 예전 가방);
-// "which" and "what" before a noun are 어느 and 무슨.
-void ShapePossessives();
+// "which" and "what" before a noun are 어느 and 무슨.  In the polite register
+// of software (|mode|'s polite bit), which leaves the hearer unsaid, "your"
+// is left unsaid too where no person is the subject (프로그램은 권리를
+// 보호합니다, 시스템에 설치합니다), and "that" before a noun points back at
+// what the text named (그 문서), not at a thing in sight (저).
+void ShapePossessives(int32_t mode);
 
 // The particles of prepositional phrases: a place of an activity takes 에서,
 // one of being, dwelling or placing 에 (공원에서 놀다, 서울에 살다); spatial
@@ -79,6 +83,17 @@ void DistributeJoinedModifiers(int16_t n);
 // 디렉터리는, never 또한 or 양쪽의.  Its features go with it.  Run before
 // the words' features are raised.
 void SilenceCorrelatives();
+
+// "too" that adds its clause to what was said before ("Linux is supported,
+// too"; "He likes it too") hangs on the clause's verb: 또한, never the
+// degree word 너무, which "too" keeps before an adjective or an adverb
+// ("too large", "too fast").  Run on the tree as parsed.
+void SayAdditiveAdverbs();
+
+// "way" with what it is a way of doing, or an adjective of which way it is,
+// is a method (방법), never a road (길), which it stays alone or with the
+// place it leads to.  Run on the tree as parsed.
+void ChooseWaySenses();
 
 // Noun phrases set against each other ("the new option, and not the old
 // one", "not X but Y"): the part after "not" comes first, the coordinator and

@@ -433,6 +433,32 @@ bool SaysExistence(int16_t verb) {
   return WordTextUtf8OrEmpty(NodeKorean(verb)).rfind("존재", 0) == 0;
 }
 
+// Whether clause verb |verb| is the verb of "there is": what there is, is
+// news whatever its determiner (많은 도구가 있다, 버그를 감지하는 도구가
+// 있다), not the topic.  The "there" has no node of its own; its word stands
+// right before the verb's, a modal or "not" between them at most.
+bool SaysThereIs(int16_t verb) {
+  const TreeWord* v = WordRecord(verb);
+  if (v == nullptr) return false;
+  const TransferTree& tree = Tree();
+  for (int32_t i = 0; i < tree.wordCount; ++i) {
+    const TreeWord& there = tree.words[i];
+    if (std::strncmp(there.tag, "avt", 3) != 0 || there.first < 0 ||
+        there.first >= v->first)
+      continue;
+    // Only a modal or "not" stands between: there will (not) be.
+    bool next = true;
+    for (int32_t k = 0; k < tree.wordCount && next; ++k) {
+      const TreeWord& between = tree.words[k];
+      if (between.first > there.first && between.first < v->first)
+        next = std::strncmp(between.tag, "aux", 3) == 0 ||
+               std::strncmp(between.tag, "avn", 3) == 0;
+    }
+    if (next) return true;
+  }
+  return false;
+}
+
 // Whether clause verb |verb| says what its subject holds: 들어 있다
 // (contain), whose subject is the place of what it holds.  The subject of
 // the passive is what is held (데이터는 파일에 들어 있다).
@@ -525,13 +551,14 @@ void AssignParticle(int16_t x) {
       SetParticleText(marked, subordinate ? Words().in : Words().in_topic);
       return;
     }
-    bool subject_form =
-        subordinate || SubtreeHasBit4(marked, 0) ||
-        (IsIndefinite(marked) && !IsDefinedKind(marked, marked_parent)) ||
-        IsSeenInProgress(marked, marked_parent) || IsToldAsEvent(marked, marked_parent) ||
-        FollowsSceneClause(marked, marked_parent) || SaysExistence(marked_parent) ||
-        ((NodeFeatures(marked_parent) & 0x8000) != 0 &&
-         (NodeFeatures(marked_parent) & 0x200) != 0);
+    bool subject_form = subordinate || SubtreeHasBit4(marked, 0) ||
+                        (IsIndefinite(marked) && !IsDefinedKind(marked, marked_parent)) ||
+                        IsSeenInProgress(marked, marked_parent) ||
+                        IsToldAsEvent(marked, marked_parent) ||
+                        FollowsSceneClause(marked, marked_parent) ||
+                        SaysExistence(marked_parent) || SaysThereIs(marked_parent) ||
+                        ((NodeFeatures(marked_parent) & 0x8000) != 0 &&
+                         (NodeFeatures(marked_parent) & 0x200) != 0);
     if (subject_form) {
       SetParticleText(marked, Words().subject);
     } else if (!HasParticle(marked)) {

@@ -1320,6 +1320,8 @@ void RunTransferPasses(int32_t mode) {
   PastOfBareForms();
   ComparativeOfBe();
   SilenceCorrelatives();
+  SayAdditiveAdverbs();
+  ChooseWaySenses();
   RaiseWordFeatures();
   ShiftFocusFeatures();
   FillElidedVerbs();
@@ -1357,7 +1359,7 @@ void RunTransferPasses(int32_t mode) {
   ShapeCountedNouns();
   ShapeTimeAdverbials();
   ShapeDegreeWords();
-  ShapePossessives();
+  ShapePossessives(mode);
   ChoosePrepositionParticles();
   MarkPluralNouns();
   SpreadClauseMood(mode);

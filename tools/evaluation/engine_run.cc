@@ -139,6 +139,18 @@ EngineRun::~EngineRun() {
   EngEnd();
 }
 
+namespace {
+
+// The line in CP949 as the workbench reads a document: a character that
+// CP949 lacks is folded to the nearest it has (a letter with an accent to
+// the bare letter: "Bokmål" is read "Bokmal", not "Bokml"), else it becomes
+// the lost mark.
+std::string LineToCp949(std::string_view utf8) {
+  return text_encoding::Utf8ToCp949Folding(utf8).cp949;
+}
+
+}  // namespace
+
 int32_t EngineRun::Open(const std::string& folder, const std::string& mode) {
   Status s = EngInit(folder.c_str());
   if (s < 0) return s;
@@ -157,12 +169,9 @@ void EngineRun::SetLookUpOnly(bool on) { g_lookup_only = on; }
 int32_t EngineRun::Translate(std::string_view utf8, TextRecord* record,
                              std::string* error) {
   *record = TextRecord();
-  std::string text;
-  text_encoding::Result r = text_encoding::Utf8ToCp949(utf8, &text);
-  if (!r.ok) {
-    *error = "not convertible to CP949 at byte " + std::to_string(r.error_offset);
-    return status::kBadArgument;
-  }
+  // Read as the workbench reads a document: a character that CP949 lacks
+  // (a dash, the copyright sign) is folded to the nearest it has.
+  const std::string text = LineToCp949(utf8);
   static char output[kOutputSize];
   g_record = record;
   Status s =
@@ -172,8 +181,8 @@ int32_t EngineRun::Translate(std::string_view utf8, TextRecord* record,
     *error = "the engine answered " + std::to_string(s);
     return s;
   }
-  r = text_encoding::Cp949ToUtf8(std::string_view(output, strnlen(output, kOutputSize)),
-                                 &record->output);
+  text_encoding::Result r = text_encoding::Cp949ToUtf8(
+      std::string_view(output, strnlen(output, kOutputSize)), &record->output);
   if (!r.ok) {
     *error = "the translation is not CP949 at byte " + std::to_string(r.error_offset);
     return status::kBadArgument;
@@ -182,14 +191,6 @@ int32_t EngineRun::Translate(std::string_view utf8, TextRecord* record,
 }
 
 namespace {
-
-// The line in CP949 as the workbench reads a document: a character that
-// CP949 lacks is folded to the nearest it has (a letter with an accent to
-// the bare letter: "Bokmål" is read "Bokmal", not "Bokml"), else it becomes
-// the lost mark.
-std::string LineToCp949(std::string_view utf8) {
-  return text_encoding::Utf8ToCp949Folding(utf8).cp949;
-}
 
 // Splits one block of lines (CP949, each opened by its indentation code) and
 // appends the pieces to be translated.

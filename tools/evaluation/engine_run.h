@@ -47,7 +47,8 @@ class EngineRun {
   // and their readings are counted, the parse and the rest are left out
   // (the output is then the engine's fallback, and no sentence parses).
   void SetLookUpOnly(bool on);
-  // Translates one text (UTF-8, at most 2048 bytes in CP949); 0 or a
+  // Translates one text (UTF-8, at most 2048 bytes in CP949; a character
+  // that CP949 lacks is folded as a document's are, TextSentences); 0 or a
   // negative status, with |*error| telling what went wrong.
   int32_t Translate(std::string_view utf8, TextRecord* record, std::string* error);
 

@@ -672,8 +672,18 @@ def entry_lines(word, pos, senses, wn, nouns, irregular, passives=None, lasting=
             lines.append("%s(n,%s):%s%s" % (head, field, feature, text))
         elif pos == "name":
             feature = "[%s]" % features if features else ""
-            # An acronym's plural is read as the acronym's: URLs, CPUs, PDFs.
-            plural_code = ",2" if re.fullmatch(r"[A-Z]{2,}[A-RT-WYZ]", word) else ""
+            # An acronym's plural is read as the acronym's: URLs, CPUs, PDFs;
+            # a name of several words that ends in a noun is read in the
+            # plural of that noun, as the singular is translated: the GNU
+            # General Public Licenses (일반 공중 사용 허가서).
+            plural_code = ""
+            last = word.split()[-1]
+            if re.fullmatch(r"[A-Z]{2,}[A-RT-WYZ]", word):
+                plural_code = ",2"
+            elif (" " in word and re.fullmatch(r"[A-Z][a-z]+", last)
+                  and last.lower() in wn.lemmas["n"] and not last.endswith("s")):
+                code, form = plural(last.lower(), wn)
+                plural_code = "," + code if form is None else ""
             lines.append("%s(n: nams%s):%s%s" % (head, plural_code, feature, text))
         elif pos in ("vt", "vi"):
             particle = None

@@ -31,6 +31,9 @@ bool WriteSpecialExpressions(const std::filesystem::path& folder) {
       {0x00, "Prime Minister John Smith, M.D."},
       {0x08, "21st twenty-first three fifths"},
       {0x00, "001-001-001-001-001-001-001-001-001-001-001-001"},
+      {0x00, "Copyright (C) 2008-2019, 2022 Jane Roe <jr@x.org> and Acme, Inc. All"},
+      {0x00, text_encoding::Cp949("copyright ⓒ 1998-99 the X Project and its authors")},
+      {0x00, text_encoding::Cp949("Edit → Tip of the Day → Save As... -> A & B →")},
   };
   bool ok = true;
   for (size_t i = 0; i < seeds.size(); ++i) {

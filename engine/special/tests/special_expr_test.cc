@@ -196,6 +196,40 @@ TEST_F(SpecialExprTest, KeptAsTheyStand) {
       // part number.
       {"02110-1301, USA", {{"02110-1301", "02110-1301", 1304}}},
       {"123-45678 is", {{"123-45678", "123-45678", 1304}}},
+      // A copyright notice, its years and its holders; the point of "Inc."
+      // that ends the sentence is the sentence's, and a sentence around the
+      // notice goes on after its names.
+      {"Copyright (C) 2008-2019, 2021, 2022 Anthony Green and Red Hat, Inc.",
+       {{"Copyright (C) 2008-2019, 2021, 2022 Anthony Green and Red Hat, Inc",
+         "Copyright (C) 2008-2019, 2021, 2022 Anthony Green and Red Hat, Inc", 1304}}},
+      {"Copyright (c) 1998-99 Red Hat, Inc. All rights reserved.",
+       {{"Copyright (c) 1998-99 Red Hat, Inc.", "Copyright (c) 1998-99 Red Hat, Inc.",
+         1304}}},
+      {"copyright 2004 Carol Spears. The",
+       {{"copyright 2004 Carol Spears", "copyright 2004 Carol Spears", 1304}}},
+      {"Copyright 2011 the Example Project and its contributors, who",
+       {{"Copyright 2011 the Example Project and its contributors",
+         "Copyright 2011 the Example Project and its contributors", 1304}}},
+      {"Copyright (C) 2009 Jane Roe <jane@example.org>.",
+       {{"Copyright (C) 2009 Jane Roe <jane@example.org>",
+         "Copyright (C) 2009 Jane Roe <jane@example.org>", 1304}}},
+      // The sign alone makes a notice; the word alone, or a year that is no
+      // year of a notice, does not.
+      {"Copyright (C) The GIMP Team",
+       {{"Copyright (C) The GIMP Team", "Copyright (C) The GIMP Team", 1304}}},
+      {"Copyright law protects", {}},
+      {"Copyright 12 dogs", {}},
+      // A menu path, its labels in their order: one word names the menu,
+      // the labels after it run over small words to the next capital.
+      {"Edit → Preferences → Icon Themes.",
+       {{"Edit → Preferences → Icon Themes", "Edit → Preferences → Icon Themes", 1304}}},
+      {"Help → Tip of the Day from",
+       {{"Help → Tip of the Day", "Help → Tip of the Day", 1304}}},
+      {"File → Save As... to", {{"File → Save As...", "File → Save As...", 1304}}},
+      // The path of "Choose Edit → Undo" starts at Edit, not at the verb.
+      {"Choose Edit → Undo",
+       {{"Choose", "Choose", 1003}, {"Choose Edit", "Choose Edit", 1003}}},
+      {"Edit → the menu", {}},
   });
 }
 

@@ -19,9 +19,10 @@ TEST_F(NounPhrases, CountedNounsTakeNumeralAndCounter) {
       {"She saw three dogs.", "그녀는 개 세 마리를 보았다."},
       {"He has five cars.", "그는 자동차 다섯 대가 있다."},
       {"We visited two cities.", "우리는 도시 두 곳을 방문했다."},
-      // Kinds and ways are counted by 가지.
+      // Kinds and ways are counted by 가지; "types of" counts the kinds the
+      // noun comes in, before them.
       {"We tried two methods.", "우리는 방법 두 가지를 시도했다."},
-      {"There are three types of files.", "파일의 유형 세 가지가 있다."},
+      {"There are three types of files.", "세 가지 유형의 파일이 있다."},
       // Digits stay digits and join their counter.
       {"They bought 3 computers.", "그들은 컴퓨터 3대를 샀다."},
       // Up to three people: the numeral before the noun; more: the noun, the

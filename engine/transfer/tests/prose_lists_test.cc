@@ -304,13 +304,14 @@ TEST_F(ProseLists, NeedNotAndExceptAs) {
 }
 
 // Lines with no verb: a list item labelled by a letter or a roman numeral, an
-// address, a copyright line.  The parts stay in their order.
+// address, a copyright line.  The parts stay in their order; a copyright
+// notice passes through as written.
 TEST_F(ProseLists, LabelsAddressesAndCopyrightLines) {
   const Row rows[] = {
       {"C. State the name of the publisher.", "C. 출판사의 이름을 명시하라."},
       {"ii. moral rights of the author;", "ii. 저작자의 도덕적인 권리;"},
       {"Apples, oranges, pears.", "사과, 오렌지, 배."},
-      {"Copyright (C) 2021 Orvane", "저작권(C) 2021 Orvane"},
+      {"Copyright (C) 2021 Orvane", "Copyright (C) 2021 Orvane"},
   };
   ExpectRows(rows, std::size(rows));
 }

@@ -26,7 +26,8 @@ class SoftwareEnglish : public SentenceRowsTest {
   }
 };
 
-// The polite register of software leaves the hearer unsaid; the plain one
+// The polite register of software leaves the hearer unsaid, and what the
+// hearer owns is theirs unsaid where no person acts on it; the plain one
 // says it as the subject of a statement or question, but not of a request,
 // an order, or a condition where "you" is anyone.
 TEST_F(SoftwareEnglish, TheHearerIsLeftUnsaid) {
@@ -35,6 +36,9 @@ TEST_F(SoftwareEnglish, TheHearerIsLeftUnsaid) {
       {"Do you use this program?", "이 프로그램을 사용합니까?"},
       {"If you press the button, the program ends.",
        "버튼을 누르면 프로그램은 끝납니다."},
+      {"The tool deletes your files.", "도구는 파일을 삭제합니다."},
+      // "that" of written text points back (그), not at a thing in sight.
+      {"That window shows the log.", "그 창문은 로그를 보여 줍니다."},
   };
   ExpectPoliteRows(polite, std::size(polite));
   const Row rows[] = {

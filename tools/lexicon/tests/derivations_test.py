@@ -189,6 +189,25 @@ class ComputingSenses(unittest.TestCase):
         self.assertEqual(["unmount(vt,1121):[COMPUTING]마운트를 해제하다 (H)::[SN][ON]"], lines)
 
 
+class NamePlurals(unittest.TestCase):
+    def test_names_of_several_words_take_the_plural_of_their_noun(self):
+        # "General Public Licenses" is read as the singular's name; an acronym
+        # takes -s; a name of one word, or one ending in a plural or in no
+        # noun, has no plural of its own.
+        from wordnet import WordNet
+        wn = WordNet()
+        nouns = import_lexicon.NounFeatures(wn.dir)
+        for name, line in [
+                ("General Public License",
+                 "General Public License(n: nams,2):일반 공중 사용 허가서"),
+                ("Software Box", "Software Box(n: nams,1):일반 공중 사용 허가서"),
+                ("URL", "URL(n: nams,2):일반 공중 사용 허가서"),
+                ("Creative Commons", "Creative Commons(n: nams):일반 공중 사용 허가서"),
+                ("Debian", "Debian(n: nams):일반 공중 사용 허가서")]:
+            self.assertEqual([line], import_lexicon.entry_lines(
+                name, "name", ["일반 공중 사용 허가서"], wn, nouns, {}), name)
+
+
 class NounPlurals(unittest.TestCase):
     def test_regular_plurals(self):
         # A final ch said as k takes -s; the others take -es.
