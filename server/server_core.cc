@@ -166,7 +166,19 @@ int32_t ServerCore::Init(const char* dict_folder, int32_t busy_timeout_ms,
   ++in_use_count_;
   *window_in_id_out = session.id;
 
-  if (in_use_count_ > 1) return status::kOk;
+  if (in_use_count_ > 1) {
+    // The engine runs already, on its files as they were when it started:
+    // one cut since then would lose words silently, so a later client is
+    // refused as a first one would be.  (Not while the worker is in the
+    // engine: the look waits for the next client.)
+    const int32_t files = EngineFree() < 0 ? status::kOk : layer_.TS_checksysfiles();
+    if (files < 0) {
+      CloseSlot(session);
+      *window_in_id_out = window;
+      return files;
+    }
+    return status::kOk;
+  }
   // No folder means the engine's own; a relative one names nothing a client
   // can mean, and one cut to fit the session layer's copy would name another.
   bool usable_folder = dict_folder == nullptr || dict_folder[0] == '\0' ||

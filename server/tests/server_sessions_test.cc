@@ -62,11 +62,24 @@ TEST_F(SessionsTest, The129thInitIsRefusedAndAFreedLowestIdIsReused) {
   EXPECT_EQ(0, engine_.CountCalls("EngEnd"));
 }
 
+// A later client shares the engine of the first, on the first folder; its
+// Init only looks whether the engine's system files are still whole, and is
+// refused (its slot freed) when they are not.
 TEST_F(SessionsTest, LaterSessionsShareTheFirstFolder) {
-  Open(0, "/first/");
+  const int32_t first = Open(0, "/first/");
   int32_t window = 0;
   ASSERT_EQ(0, server_->Init("/second", 5000, &window));
-  EXPECT_EQ(std::vector<std::string>{"EngInit(/first)"}, engine_.calls());
+  EXPECT_EQ((std::vector<std::string>{"EngInit(/first)", "CheckSystemFiles"}),
+            engine_.calls());
+  engine_.Script("CheckSystemFiles", status::kCannotOpen);
+  window = 7;
+  EXPECT_EQ(status::kCannotOpen, server_->Init("/first", 5000, &window));
+  EXPECT_EQ(7, window);
+  EXPECT_EQ(2, server_->open_sessions());
+  EXPECT_EQ(0, TranslateNow(first, "dog"));
+  window = 0;
+  EXPECT_EQ(0, server_->Init("/first", 5000, &window));
+  EXPECT_EQ(3, window);
 }
 
 // The engine runs under the busy time-out of the client it serves, counted
