@@ -36,6 +36,18 @@ struct ClientSession {
   // This client's busy time-out (milliseconds, within the server's bounds):
   // the engine's while it serves this client.
   int32_t busy_timeout_ms = 0;
+
+  // Turns (server_core.h).  When the client took the engine last, other than
+  // back for requests it had left queued: its hold is counted from here.
+  int64_t holding_since = 0;
+  // When it was first refused because another client held the engine, and
+  // when last; 0 while it does not wait.  Its place in line (lower first).
+  int64_t waiting_since = 0;
+  int64_t last_refused = 0;
+  uint64_t place = 0;
+  // Its queue was stopped: what has not started ends as stopped, and nothing
+  // more is queued until its answers are fetched.
+  bool queue_stopped = false;
 };
 
 #endif  // VELL_SERVER_CLIENT_SESSION_H_

@@ -184,6 +184,52 @@ TEST_F(SessionsTest, TheEndOfTheLockHolderReleasesTheLock) {
   EXPECT_EQ(0, server_->Lock(b));
 }
 
+// The line of clients refused while another holds the engine: the holder is
+// not interrupted while nobody waits, however long it holds on; the first
+// refused goes first; the holder's own calls wait once the turn is due; and
+// a client that stops calling loses its place.
+TEST_F(SessionsTest, WaitingClientsGoInTheOrderOfTheirFirstRefusal) {
+  constexpr int32_t kHolderMs = 2000;
+  auto open = [&](int32_t timeout_ms) {
+    int32_t window = 0;
+    EXPECT_EQ(0, server_->Init("/dict", timeout_ms, &window));
+    return window;
+  };
+  const int32_t holder = open(kHolderMs);
+  const int32_t first = open(kTimeoutMs);
+  const int32_t second = open(kTimeoutMs);
+  ASSERT_EQ(0, server_->Lock(holder));
+  g_fake_now += 10 * kHolderMs;
+  EXPECT_EQ(0, TranslateNow(holder, "run"));  // nobody waits: it holds on
+
+  const int64_t refused = g_fake_now;
+  EXPECT_EQ(status::kEngineBusy, TranslateNow(first, "one"));
+  g_fake_now += 100;
+  EXPECT_EQ(status::kEngineBusy, TranslateNow(second, "two"));
+  // The holder has held the engine longer than its time-out: the first in
+  // line is let in at its next call, before the holder's next start and
+  // before the second in line.
+  EXPECT_EQ(status::kEngineBusy, TranslateNow(holder, "again"));
+  EXPECT_EQ(status::kEngineBusy, TranslateNow(second, "two"));
+  std::string out;
+  EXPECT_EQ(0, TranslateNow(first, "one", &out));
+  EXPECT_EQ("K:one", out);
+  EXPECT_LE(g_fake_now - refused, kHolderMs + kBusyGraceMs);
+  EXPECT_EQ(0, TranslateNow(second, "two"));
+  EXPECT_EQ(0, TranslateNow(holder, "again"));
+  EXPECT_EQ("K:again", TrnTxt(holder));
+  EXPECT_EQ(status::kEngineBusy, server_->UnLock(first));  // the lock went
+
+  // A waiting client that stops calling loses its place: the next client
+  // is not kept waiting for it.
+  ASSERT_EQ(0, server_->Lock(holder));
+  EXPECT_EQ(status::kEngineBusy, TranslateNow(first, "one"));
+  ASSERT_EQ(0, server_->UnLock(holder));
+  EXPECT_EQ(status::kEngineBusy, TranslateNow(second, "two"));  // first goes first
+  g_fake_now += kWaitingPatienceMs + 1;
+  EXPECT_EQ(0, TranslateNow(second, "two"));
+}
+
 TEST_F(SessionsTest, TwoAlternatingClientsEachGetTheirOwnInformation) {
   int32_t a = Open();
   int32_t b = Open();
