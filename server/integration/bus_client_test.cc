@@ -606,6 +606,66 @@ TEST_F(BusTest, CorrectionsChangeTheNextTranslationAndOutliveTheServer) {
   EXPECT_EQ(0, user.client.Call("End", user.id));
 }
 
+// Every word SetDict acknowledges is in the writable user dictionary, also
+// when the server is killed outright right after and the bus starts a new
+// one: the new server finds each word, and the translation uses it.  With no
+// writable dictionary named, a word is refused instead of acknowledged.
+TEST_F(BusTest, WordsSetDictAcknowledgedOutliveAKilledServer) {
+  Client writer("writer");
+  int32_t id = writer.Open(0);
+  ASSERT_GT(id, 0);
+  auto set_dict = [&](const char* headword, const char* entry) {
+    int32_t number = 0;
+    QDBusReply<int> reply = writer.proxy->SetDict(
+        id, headword, QByteArray::fromStdString(text_encoding::Cp949(entry)), 0, number);
+    EXPECT_TRUE(reply.isValid()) << qPrintable(reply.error().message());
+    return reply.isValid() ? reply.value() : INT32_MIN;
+  };
+  ASSERT_EQ(0, writer.proxy->SetDictName(id, "\tS", 1).value());
+  EXPECT_EQ(status::kNoWritableDict, set_dict("zorblat", "zorblat(n):조블랏"));
+
+  const QByteArray list = "\tS\tW" + QFile::encodeName(Work() + "/words");
+  ASSERT_EQ(0, writer.proxy->SetDictName(id, list, 1).value());
+  const std::vector<std::pair<const char*, const char*>> words = {
+      {"zorblat", "zorblat(n):조블랏"},
+      {"quenter", "quenter(n):퀜터"},
+      {"vandle", "vandle(n):반들"}};
+  for (const auto& [headword, entry] : words) ASSERT_EQ(0, set_dict(headword, entry));
+
+  QDBusConnectionInterface* bus = writer.connection.interface();
+  QDBusReply<uint> pid = bus->servicePid(kVellsrvService);
+  ASSERT_TRUE(pid.isValid());
+  ASSERT_EQ(0, ::kill(static_cast<pid_t>(pid.value()), SIGKILL));
+  QElapsedTimer waited;
+  waited.start();
+  while (bus->isServiceRegistered(kVellsrvService).value() &&
+         waited.elapsed() < kSignalWaitMs)
+    Pump(50);
+  ASSERT_FALSE(bus->isServiceRegistered(kVellsrvService).value());
+
+  id = writer.Open(0);
+  ASSERT_GT(id, 0);
+  QDBusReply<uint> new_pid = bus->servicePid(kVellsrvService);
+  ASSERT_TRUE(new_pid.isValid());
+  QFile file(Work() + "/server.pid");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(QByteArray::number(new_pid.value()));
+  file.close();
+  ASSERT_EQ(0, writer.proxy->SetDictName(id, list, 1).value());
+  for (const auto& [headword, entry] : words) {
+    int32_t size = 0;
+    QByteArray out;
+    QDBusReply<int> got =
+        writer.proxy->GetDict(id, headword, kCapacity, kCapacity, size, out);
+    ASSERT_TRUE(got.isValid()) << qPrintable(got.error().message());
+    EXPECT_EQ(0, got.value()) << headword;
+    EXPECT_EQ(std::string(entry) + "\n", text_encoding::Utf8(out.constData()))
+        << headword;
+  }
+  EXPECT_EQ("조블랏은 크다.", writer.Korean(id, "The zorblat is big."));
+  EXPECT_EQ(0, writer.Call("End", id));
+}
+
 // A state brought back with SetInfo has no candidates of its own: SetTran
 // must not bring in the candidate of what another client translated last.
 TEST_F(BusTest, SetTranAfterAnotherClientsTranslationKeepsEachClientsText) {
