@@ -538,6 +538,31 @@ struct Learner {
   int32_t id = 0;
 };
 
+// Ends the server the bus started with |signal| and waits until its name is
+// free, so that the next call starts a new one.
+void EndServer(QDBusConnectionInterface* bus, int signal) {
+  QDBusReply<uint> pid = bus->servicePid(kVellsrvService);
+  ASSERT_TRUE(pid.isValid());
+  ASSERT_EQ(0, ::kill(static_cast<pid_t>(pid.value()), signal));
+  QElapsedTimer waited;
+  waited.start();
+  while (bus->isServiceRegistered(kVellsrvService).value() &&
+         waited.elapsed() < kSignalWaitMs)
+    Pump(50);
+  ASSERT_FALSE(bus->isServiceRegistered(kVellsrvService).value());
+}
+
+// Notes the process of the server the bus started last, for the run to end
+// it; its pid.
+uint NoteServer(QDBusConnectionInterface* bus) {
+  QDBusReply<uint> pid = bus->servicePid(kVellsrvService);
+  EXPECT_TRUE(pid.isValid());
+  QFile file(Work() + "/server.pid");
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(QByteArray::number(pid.value()));
+  return pid.value();
+}
+
 // The word "bank" in "He went to the bank.".
 constexpr int32_t kBankAt = 15;
 
@@ -584,21 +609,9 @@ TEST_F(BusTest, CorrectionsChangeTheNextTranslationAndOutliveTheServer) {
   QDBusConnectionInterface* bus = user.client.connection.interface();
   QDBusReply<uint> pid = bus->servicePid(kVellsrvService);
   ASSERT_TRUE(pid.isValid());
-  ASSERT_EQ(0, ::kill(static_cast<pid_t>(pid.value()), SIGTERM));
-  QElapsedTimer waited;
-  waited.start();
-  while (bus->isServiceRegistered(kVellsrvService).value() &&
-         waited.elapsed() < kSignalWaitMs)
-    Pump(50);
-  ASSERT_FALSE(bus->isServiceRegistered(kVellsrvService).value());
+  ASSERT_NO_FATAL_FAILURE(EndServer(bus, SIGTERM));
   ASSERT_NO_FATAL_FAILURE(user.Start());
-  QDBusReply<uint> new_pid = bus->servicePid(kVellsrvService);
-  ASSERT_TRUE(new_pid.isValid());
-  EXPECT_NE(pid.value(), new_pid.value());
-  QFile file(Work() + "/server.pid");
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(QByteArray::number(new_pid.value()));
-  file.close();
+  EXPECT_NE(pid.value(), NoteServer(bus));
 
   EXPECT_EQ("둑은 크다.", user.Translate("The bank is big."));
   ASSERT_EQ(0, user.client.proxy->DelLearn(user.id, "bank").value());
@@ -633,24 +646,10 @@ TEST_F(BusTest, WordsSetDictAcknowledgedOutliveAKilledServer) {
   for (const auto& [headword, entry] : words) ASSERT_EQ(0, set_dict(headword, entry));
 
   QDBusConnectionInterface* bus = writer.connection.interface();
-  QDBusReply<uint> pid = bus->servicePid(kVellsrvService);
-  ASSERT_TRUE(pid.isValid());
-  ASSERT_EQ(0, ::kill(static_cast<pid_t>(pid.value()), SIGKILL));
-  QElapsedTimer waited;
-  waited.start();
-  while (bus->isServiceRegistered(kVellsrvService).value() &&
-         waited.elapsed() < kSignalWaitMs)
-    Pump(50);
-  ASSERT_FALSE(bus->isServiceRegistered(kVellsrvService).value());
-
+  ASSERT_NO_FATAL_FAILURE(EndServer(bus, SIGKILL));
   id = writer.Open(0);
   ASSERT_GT(id, 0);
-  QDBusReply<uint> new_pid = bus->servicePid(kVellsrvService);
-  ASSERT_TRUE(new_pid.isValid());
-  QFile file(Work() + "/server.pid");
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(QByteArray::number(new_pid.value()));
-  file.close();
+  NoteServer(bus);
   ASSERT_EQ(0, writer.proxy->SetDictName(id, list, 1).value());
   for (const auto& [headword, entry] : words) {
     int32_t size = 0;

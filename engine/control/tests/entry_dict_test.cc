@@ -41,6 +41,14 @@ class EntryDictTest : public ::testing::Test {
     return r;
   }
 
+  // A protected user dictionary, which is never writable.
+  void MakeProtectedDict(const std::string& name) {
+    KeyedFile h = OpenUserDict(kDictOpenCreate, Path(name).c_str());
+    ASSERT_GE(h, 0);
+    ASSERT_EQ(0, AddUserDictLine(h, "PELL_PROTECT : yes\n"));
+    ASSERT_EQ(0, CloseUserDict(h));
+  }
+
   // A user dictionary file without the stamp of this engine.
   void MakeOldDict(const std::string& name) {
     KeyedFile h = OpenUserDict(kDictOpenCreate, Path(name).c_str());
@@ -179,10 +187,7 @@ TEST_F(EntryDictTest, MarkersAndOtherHeadwordsAreNotChangedBySetDictOrDelDict) {
 // instead of acknowledging it, and nothing is written anywhere.
 TEST_F(EntryDictTest, WithoutAWritableDictionarySetDictIsRefusedAndNothingIsWritten) {
   ASSERT_EQ(0, CreateUserDict(Path("reference").c_str()));
-  KeyedFile h = OpenUserDict(kDictOpenCreate, Path("guarded").c_str());
-  ASSERT_GE(h, 0);
-  ASSERT_EQ(0, AddUserDictLine(h, "PELL_PROTECT : yes\n"));
-  ASSERT_EQ(0, CloseUserDict(h));
+  ASSERT_NO_FATAL_FAILURE(MakeProtectedDict("guarded"));
   struct Case {
     const char* name;
     std::vector<DictNameRecord> records;
@@ -232,10 +237,7 @@ TEST_F(EntryDictTest, WithoutAWritableDictionarySetDictIsRefusedAndNothingIsWrit
 TEST_F(EntryDictTest, SetDictNameMarksWhatItCouldNotOpen) {
   MakeOldDict("old");
   ASSERT_EQ(0, CreateUserDict(Path("good").c_str()));
-  KeyedFile h = OpenUserDict(kDictOpenCreate, Path("guarded").c_str());
-  ASSERT_GE(h, 0);
-  ASSERT_EQ(0, AddUserDictLine(h, "PELL_PROTECT : yes\n"));
-  ASSERT_EQ(0, CloseUserDict(h));
+  ASSERT_NO_FATAL_FAILURE(MakeProtectedDict("guarded"));
 
   struct Case {
     const char* name;

@@ -62,25 +62,12 @@ class TurnsTest : public ServerTest {
     return window_in_id_out;
   }
 
-  int32_t Queue(int32_t id, const std::string& text) {
-    return server_->QueueTranslation(id, 0, text.c_str(), SegmentBytes{}, kUnitInfoBytes,
-                                     server_test::kCommand);
-  }
-
   // The oldest answer of |id|'s queue when it is in: its text, or the
   // translation's failure; nothing when none was taken.
-  std::optional<std::string> Fetch(int32_t id) {
-    std::vector<char> out(256, '\0');
-    std::vector<uint8_t> info(kUnitInfoBytes);
-    SegmentBytes segments{};
-    int32_t size = 0;
-    int32_t info_result = 0;
-    int32_t info_size = 0;
-    bool taken = false;
-    const int32_t result = server_->GetTranResult(id, &size, out, &info_result,
-                                                  &info_size, info, segments, &taken);
-    if (!taken) return std::nullopt;
-    return result >= 0 ? std::string(out.data()) : "failed " + std::to_string(result);
+  std::optional<std::string> Taken(int32_t id) {
+    QueuedAnswer answer = Fetch(id, 256);
+    if (!answer.taken) return std::nullopt;
+    return answer.result >= 0 ? answer.text : "failed " + std::to_string(answer.result);
   }
 
   // Translates for |id| in the call, over and over, as a client waiting for
@@ -144,7 +131,7 @@ TEST_F(TurnsTest, AWaitingClientIsLetInWithinTheHoldersTimeOutAndTheGrace) {
            // Once told to stop it sends nothing more and takes what is due.
            while (!(stop && answered() == static_cast<size_t>(sent)) &&
                   std::chrono::steady_clock::now() < give_up) {
-             std::optional<std::string> answer = Fetch(holder);
+             std::optional<std::string> answer = Taken(holder);
              if (!answer) {
                std::this_thread::yield();
                continue;
