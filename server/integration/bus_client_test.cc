@@ -402,6 +402,37 @@ TEST_F(BusTest, AnotherClientsBusyTimeoutLeavesThisClientsTranslationsAlone) {
   EXPECT_EQ(0, a_->Call("End", a));
 }
 
+// A client that keeps calling while another holds the engine with a lock it
+// never lets go is let in at its turn (the holder's time-out here is the
+// shortest, 1 s) and gets its sentence in Korean; the holder's lock is gone.
+TEST_F(BusTest, AnIdleLockGivesWayToAClientThatKeepsCalling) {
+  Client holder("holder");
+  int32_t h = 0;
+  QDBusReply<int> opened = holder.proxy->Init(QByteArray(), 1000, 0, h);
+  ASSERT_TRUE(opened.isValid()) << qPrintable(opened.error().message());
+  ASSERT_EQ(0, opened.value());
+  ASSERT_EQ(0, holder.Call("Lock", h));
+  const int32_t b = b_->Open(22);
+  QByteArray out;
+  int32_t result = status::kEngineBusy;
+  int refused = 0;
+  QElapsedTimer waited;
+  waited.start();
+  while (result == status::kEngineBusy && waited.elapsed() < 3 * kSignalWaitMs) {
+    result = b_->Translate(b, "The dog runs fast.", 0, &out);
+    if (result == status::kEngineBusy) {
+      ++refused;
+      Pump(100);
+    }
+  }
+  EXPECT_GT(refused, 0);
+  ASSERT_EQ(0, result);
+  EXPECT_EQ("개는 빨리 달린다.", text_encoding::Utf8(out.constData()));
+  EXPECT_EQ(status::kEngineBusy, holder.Call("UnLock", h));
+  EXPECT_EQ(0, holder.Call("End", h));
+  EXPECT_EQ(0, b_->Call("End", b));
+}
+
 // A connection that leaves the bus ends its sessions: its lock goes, and its
 // id is free for the next client.
 TEST_F(BusTest, TheSessionsOfAConnectionThatLeavesAreEnded) {
