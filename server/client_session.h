@@ -48,6 +48,9 @@ struct ClientSession {
   // Its queue was stopped: what has not started ends as stopped, and nothing
   // more is queued until its answers are fetched.
   bool queue_stopped = false;
+  // Its lock was set aside for another client's turn: it comes back with the
+  // engine, and UnLock lets go of it meanwhile.
+  bool lock_set_aside = false;
 };
 
 #endif  // VELL_SERVER_CLIENT_SESSION_H_

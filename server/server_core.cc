@@ -62,13 +62,12 @@ int32_t ServerCore::Switch(int32_t id) {
   if (!IsOpen(id)) return status::kBadArgument;
   const int64_t now = clock_();
   // A busy engine is given up once its owner's time-out and the grace have
-  // passed since the last activity, and so is a lock whose holder has made
-  // no call for as long; for any other client also once an answer of the
-  // queue has waited too long to be fetched, however active its owner.
-  if (control_.IsBusyTimedOut(static_cast<int64_t>(control_.timeout()) + kBusyGraceMs)) {
-    control_.SetRunning(false);
-    if (id != current_client_) layer_.clear_lock_flag();
-  }
+  // passed since the last activity, and a lock whose holder has made no call
+  // for as long keeps nobody out (it is set aside); for any other client
+  // also once an answer of the queue has waited too long to be fetched,
+  // however active its owner.
+  const bool gone_quiet = HolderGoneQuiet();
+  if (gone_quiet) control_.SetRunning(false);
   if (id != current_client_ && QueuedAnswerOverdue()) control_.SetRunning(false);
 
   if (id == current_client_) {
@@ -88,7 +87,7 @@ int32_t ServerCore::Switch(int32_t id) {
   const bool due = current_client_ != 0 && first == id && now >= TurnDueAt(Slot(id));
   if (InFlight(due)) return Refuse(id, now);
   if (current_client_ != 0) {
-    const bool holds = layer_.lock_flag() || control_.running();
+    const bool holds = (layer_.lock_flag() && !gone_quiet) || control_.running();
     if (holds && !due) return Refuse(id, now);
     // The one answer of TranslateSimple has no other place than the
     // request: it keeps the engine until fetched or given up.
@@ -106,6 +105,7 @@ int32_t ServerCore::PassEngineTo(int32_t id, int64_t now, bool keep_answers) {
     // Answers that the client going out left unfetched past the time-out:
     // nobody fetches them now.
     if (!keep_answers) DropAnswersOf(out.id);
+    if (layer_.lock_flag()) out.lock_set_aside = true;
     SaveState(out);
     // What it queued waits in line for the engine.
     if (HasQueued(out.id) && out.waiting_since == 0) StartWaiting(out, now);
@@ -129,7 +129,12 @@ int32_t ServerCore::PassEngineTo(int32_t id, int64_t now, bool keep_answers) {
     control_.SetRunning(true);
   }
   control_.SetTimeout(in.busy_timeout_ms);
-  return RestoreState(in);
+  const int32_t result = RestoreState(in);
+  if (result >= 0 && in.lock_set_aside) {
+    in.lock_set_aside = false;
+    layer_.TS_lock(id);
+  }
+  return result;
 }
 
 void ServerCore::SaveState(ClientSession& session) {
@@ -278,7 +283,12 @@ int32_t ServerCore::Lock(int32_t id) {
 int32_t ServerCore::UnLock(int32_t id) {
   Call call(*this);
   if (!IsOpen(id)) return status::kBadArgument;
-  if (id != current_client_) return status::kEngineBusy;
+  if (id != current_client_) {
+    // A lock set aside for another client's turn is let go of all the same.
+    if (!Slot(id).lock_set_aside) return status::kEngineBusy;
+    Slot(id).lock_set_aside = false;
+    return status::kOk;
+  }
   return layer_.TS_unlock();
 }
 

@@ -24,9 +24,10 @@
 // time-out (counted from when it took the engine) or for half that time-out
 // after the waiting client's first refusal, whichever comes first.  Then the
 // client first in line is let in at its next call, as soon as what the holder
-// has in the engine is done: the holder's lock is set aside, its switching
-// calls are refused, its queued translations wait (acknowledged, in their
-// order) and its answers stay for it to fetch.  A translation started while a
+// has in the engine is done: the holder's lock is set aside (it comes back
+// with the engine; UnLock lets go of it meanwhile), its switching calls are
+// refused, its queued translations wait (acknowledged, in their order) and
+// its answers stay for it to fetch.  A translation started while a
 // client waits ends, at the latest, one time-out of the holder after that
 // client's first refusal (status::kBusyTimeout).  The waiting requests run as
 // soon as the client let in holds nothing more, or when their owner's own
@@ -340,6 +341,9 @@ class ServerCore {
   int64_t TurnDueAt(const ClientSession& waiting) const;
   // The client first in line is due to be let in.
   bool TurnDue(int64_t now) const;
+  // The current client has made no call, nor run anything, for its time-out
+  // and kBusyGraceMs.
+  bool HolderGoneQuiet() const;
   // Something runs in the engine, or is to run before another client may
   // come in: a request in the engine or about to be, or a request of the
   // current client that is granted or, unless |turn_due|, merely queued.

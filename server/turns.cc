@@ -51,6 +51,10 @@ bool ServerCore::TurnDue(int64_t now) const {
   return first != 0 && now >= TurnDueAt(sessions_[first - 1]);
 }
 
+bool ServerCore::HolderGoneQuiet() const {
+  return control_.IsBusyTimedOut(static_cast<int64_t>(control_.timeout()) + kBusyGraceMs);
+}
+
 bool ServerCore::InFlight(bool turn_due) const {
   if (request_.pending() || HasRunning()) return true;
   if (current_client_ == 0) return false;
@@ -84,8 +88,8 @@ bool ServerCore::HandBack(int64_t now, bool* noticed) {
   const bool due = current_client_ != 0 && now >= TurnDueAt(Slot(first));
   if (InFlight(due)) return false;
   if (current_client_ != 0) {
-    const bool holds =
-        layer_.lock_flag() || control_.running() || QueueHolds(current_client_);
+    const bool holds = (layer_.lock_flag() && !HolderGoneQuiet()) || control_.running() ||
+                       QueueHolds(current_client_);
     if (holds && !due) return false;
     if (control_.running() && !QueueHolds(current_client_)) return false;
   }

@@ -184,6 +184,26 @@ TEST_F(SessionsTest, TheEndOfTheLockHolderReleasesTheLock) {
   EXPECT_EQ(0, server_->Lock(b));
 }
 
+// A lock whose holder has made no call for its time-out and the grace keeps
+// nobody out: the next client gets in at its first call.  The lock is set
+// aside, not lost: its holder may still let go of it, and gets it back with
+// the engine.
+TEST_F(SessionsTest, ALockHeldWithoutACallGivesWay) {
+  int32_t window = 0;
+  ASSERT_EQ(0, server_->Init("/dict", kMinBusyTimeoutMs, &window));
+  const int32_t holder = window;
+  const int32_t other = Open();
+  ASSERT_EQ(0, server_->Lock(holder));
+  g_fake_now += kMinBusyTimeoutMs + kBusyGraceMs;
+  EXPECT_EQ(0, TranslateNow(holder, "dog"));  // a call: the wait starts again
+  g_fake_now += kMinBusyTimeoutMs + kBusyGraceMs + 1;
+  EXPECT_EQ(0, TranslateNow(other, "cat"));  // at its first call
+  EXPECT_EQ(0, TranslateNow(holder, "dog"));  // back, with its lock
+  EXPECT_EQ(status::kEngineBusy, TranslateNow(other, "cat"));
+  EXPECT_EQ(0, server_->UnLock(holder));
+  EXPECT_EQ(0, TranslateNow(other, "cat"));
+}
+
 // The line of clients refused while another holds the engine: the holder is
 // not interrupted while nobody waits, however long it holds on; the first
 // refused goes first; the holder's own calls wait once the turn is due; and
@@ -216,9 +236,13 @@ TEST_F(SessionsTest, WaitingClientsGoInTheOrderOfTheirFirstRefusal) {
   EXPECT_EQ("K:one", out);
   EXPECT_LE(g_fake_now - refused, kHolderMs + kBusyGraceMs);
   EXPECT_EQ(0, TranslateNow(second, "two"));
+  // The holder gets the engine back with its lock, and keeps it while nobody
+  // waits.
   EXPECT_EQ(0, TranslateNow(holder, "again"));
   EXPECT_EQ("K:again", TrnTxt(holder));
-  EXPECT_EQ(status::kEngineBusy, server_->UnLock(first));  // the lock went
+  EXPECT_EQ(status::kEngineBusy, TranslateNow(first, "one"));
+  ASSERT_EQ(0, server_->UnLock(holder));
+  EXPECT_EQ(0, TranslateNow(first, "one"));
 
   // A waiting client that stops calling loses its place: the next client
   // is not kept waiting for it.

@@ -187,7 +187,9 @@ TEST_F(TurnsTest, AWaitingClientIsLetInWithinTheHoldersTimeOutAndTheGrace) {
          return std::unique_ptr<Holder>();
        },
        [&] {
-         // Its lock was set aside, not its state.
+         // Its lock was set aside, not its state; it lets go of the lock as
+         // if it held it.
+         EXPECT_EQ(0, server_->UnLock(holder));
          EXPECT_EQ("K:dog", TrnTxt(holder));
        },
        nullptr},
