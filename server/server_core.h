@@ -26,16 +26,17 @@
 // client first in line is let in at its next call, as soon as what the holder
 // has in the engine is done: the holder's lock is set aside (it comes back
 // with the engine; UnLock lets go of it meanwhile), its switching calls are
-// refused, its queued translations wait (acknowledged, in their order) and
-// its answers stay for it to fetch.  A translation started while a
-// client waits ends, at the latest, one time-out of the holder after that
-// client's first refusal (status::kBusyTimeout).  The waiting requests run as
-// soon as the client let in holds nothing more, or when their owner's own
-// turn comes.  A holder that makes no call for its time-out and kBusyGraceMs
-// loses its lock (as a busy engine is given up then).  So a client that keeps
-// calling gets the engine at most its holder's time-out and kBusyGraceMs
-// after its first refusal: never later than kMaxBusyTimeoutMs +
-// kBusyGraceMs.  Nothing acknowledged is dropped on the way.
+// refused, its queued translations wait (acknowledged, in their order) and its
+// answers stay for it to fetch.  A translation started while a client waits
+// ends, at the latest, one time-out of the holder after that client's first
+// refusal (status::kBusyTimeout).  The waiting requests run as soon as the
+// client let in holds nothing more, or when their owner's own turn comes.  The
+// lock of a holder that makes no call for its time-out and kBusyGraceMs keeps
+// nobody out (it is set aside at another client's call), as a busy engine is
+// given up then.  So a client that keeps calling gets the engine at most its
+// holder's time-out and kBusyGraceMs after its first refusal: never later than
+// kMaxBusyTimeoutMs + kBusyGraceMs.  Nothing acknowledged is dropped on the
+// way.
 
 #ifndef VELL_SERVER_SERVER_CORE_H_
 #define VELL_SERVER_SERVER_CORE_H_
