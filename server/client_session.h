@@ -40,11 +40,11 @@ struct ClientSession {
   // Turns (server_core.h).  When the client took the engine last, other than
   // back for requests it had left queued: its hold is counted from here.
   int64_t holding_since = 0;
-  // When it was first refused because another client held the engine, and
-  // when last; 0 while it does not wait.  Its place in line (lower first).
+  // Its place in line (lower first; 0 while it does not wait), when it was
+  // first refused because another client held the engine, and when last.
+  uint64_t place = 0;
   int64_t waiting_since = 0;
   int64_t last_refused = 0;
-  uint64_t place = 0;
   // Its queue was stopped: what has not started ends as stopped, and nothing
   // more is queued until its answers are fetched.
   bool queue_stopped = false;

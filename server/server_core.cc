@@ -77,7 +77,7 @@ int32_t ServerCore::Switch(int32_t id) {
     // the engine: nobody enters until it has left.
     if (control_.running() || InFlight(false)) return status::kEngineBusy;
     // Served: it no longer waits (a turn that was due lapsed).
-    Slot(id).waiting_since = 0;
+    Slot(id).place = 0;
     MarkRun(now);
     return status::kOk;
   }
@@ -108,7 +108,7 @@ int32_t ServerCore::PassEngineTo(int32_t id, int64_t now, bool keep_answers) {
     if (layer_.lock_flag()) out.lock_set_aside = true;
     SaveState(out);
     // What it queued waits in line for the engine.
-    if (HasQueued(out.id) && out.waiting_since == 0) StartWaiting(out, now);
+    if (HasQueued(out.id) && out.place == 0) StartWaiting(out, now);
   }
   layer_.clear_lock_flag();
   control_.SetRunning(false);
@@ -119,7 +119,7 @@ int32_t ServerCore::PassEngineTo(int32_t id, int64_t now, bool keep_answers) {
   // first; its hold still counts from when it took the engine before.
   const bool returning = HasQueued(id);
   if (!returning) in.holding_since = now;
-  in.waiting_since = 0;
+  in.place = 0;
   in.last_refused = 0;
   if (returning) {
     for (QueuedTranslation& slot : QueueOf(id)) {

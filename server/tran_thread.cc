@@ -340,7 +340,7 @@ int32_t ServerCore::QueueTranslation(int32_t id, int32_t unit_type, const char* 
   request.state = TranState::kQueued;
   if (id == current_client_) {
     control_.SetRunning(true);
-  } else if (session.waiting_since == 0) {
+  } else if (session.place == 0) {
     // Not the engine's client now: the request waits in line for it.
     StartWaiting(session, now);
   }

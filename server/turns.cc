@@ -10,7 +10,7 @@
 int32_t ServerCore::Refuse(int32_t id, int64_t now) {
   ClientSession& session = Slot(id);
   // A client that stopped calling lost its place; it starts a new wait.
-  if (session.waiting_since == 0 ||
+  if (session.place == 0 ||
       (!HasQueued(id) && now - session.last_refused > kWaitingPatienceMs))
     StartWaiting(session, now);
   session.last_refused = now;
@@ -26,7 +26,7 @@ bool ServerCore::Waiting(const ClientSession& session, int64_t now) const {
   if (!session.in_use || session.id == current_client_) return false;
   // Requests it left queued wait for it, whether it calls or not.
   if (HasQueued(session.id)) return true;
-  return session.waiting_since != 0 && now - session.last_refused <= kWaitingPatienceMs;
+  return session.place != 0 && now - session.last_refused <= kWaitingPatienceMs;
 }
 
 int32_t ServerCore::FirstInLine(int64_t now) const {
