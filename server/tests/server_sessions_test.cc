@@ -197,7 +197,7 @@ TEST_F(SessionsTest, ALockHeldWithoutACallGivesWay) {
   g_fake_now += kMinBusyTimeoutMs + kBusyGraceMs;
   EXPECT_EQ(0, TranslateNow(holder, "dog"));  // a call: the wait starts again
   g_fake_now += kMinBusyTimeoutMs + kBusyGraceMs + 1;
-  EXPECT_EQ(0, TranslateNow(other, "cat"));  // at its first call
+  EXPECT_EQ(0, TranslateNow(other, "cat"));   // at its first call
   EXPECT_EQ(0, TranslateNow(holder, "dog"));  // back, with its lock
   EXPECT_EQ(status::kEngineBusy, TranslateNow(other, "cat"));
   EXPECT_EQ(0, server_->UnLock(holder));
