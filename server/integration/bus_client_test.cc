@@ -404,7 +404,8 @@ TEST_F(BusTest, AnotherClientsBusyTimeoutLeavesThisClientsTranslationsAlone) {
 
 // A client that keeps calling while another holds the engine with a lock it
 // never lets go is let in at its turn (the holder's time-out here is the
-// shortest, 1 s) and gets its sentence in Korean; the holder's lock is gone.
+// shortest, 1 s) and gets its sentence in Korean; the holder's lock was set
+// aside, and it lets go of it as if it held it.
 TEST_F(BusTest, AnIdleLockGivesWayToAClientThatKeepsCalling) {
   Client holder("holder");
   int32_t h = 0;
@@ -428,7 +429,7 @@ TEST_F(BusTest, AnIdleLockGivesWayToAClientThatKeepsCalling) {
   EXPECT_GT(refused, 0);
   ASSERT_EQ(0, result);
   EXPECT_EQ("개는 빨리 달린다.", text_encoding::Utf8(out.constData()));
-  EXPECT_EQ(status::kEngineBusy, holder.Call("UnLock", h));
+  EXPECT_EQ(0, holder.Call("UnLock", h));
   EXPECT_EQ(0, holder.Call("End", h));
   EXPECT_EQ(0, b_->Call("End", b));
 }
