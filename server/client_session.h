@@ -36,6 +36,21 @@ struct ClientSession {
   // This client's busy time-out (milliseconds, within the server's bounds):
   // the engine's while it serves this client.
   int32_t busy_timeout_ms = 0;
+
+  // Turns (server_core.h).  When the client took the engine last, other than
+  // back for requests it had left queued: its hold is counted from here.
+  int64_t holding_since = 0;
+  // Its place in line (lower first; 0 while it does not wait), when it was
+  // first refused because another client held the engine, and when last.
+  uint64_t place = 0;
+  int64_t waiting_since = 0;
+  int64_t last_refused = 0;
+  // Its queue was stopped: what has not started ends as stopped, and nothing
+  // more is queued until its answers are fetched.
+  bool queue_stopped = false;
+  // Its lock was set aside for another client's turn: it comes back with the
+  // engine, and UnLock lets go of it meanwhile.
+  bool lock_set_aside = false;
 };
 
 #endif  // VELL_SERVER_CLIENT_SESSION_H_

@@ -77,6 +77,11 @@ class Engine {
   virtual int EngGetDictNext(char* order, int* size, char* out) = 0;
   // text nullptr resets the splitter's tuning.  *length: bytes copied back.
   virtual int SplitSentences(char* text, int capacity, int* length) = 0;
+
+  // Not an entry of its own: whether the system files that the running
+  // engine still reads from disk are as they were when it started (none was
+  // cut meanwhile).  0, or the status a start would have given.
+  virtual int CheckSystemFiles() = 0;
 };
 
 #endif  // VELL_SERVER_ENGINE_H_

@@ -4,6 +4,7 @@
 
 #include "engine/control/engine_entry.h"
 #include "engine/text/sentence_split.h"
+#include "lexicon/dictionaries/dict_record_cache.h"
 
 // The buffers the server hands the engine are the sizes the engine expects.
 static_assert(kUnitInfoBytes == kMaxUnitInfo);
@@ -117,3 +118,5 @@ int EngineBinding::EngGetDictNext(char* order, int* size, char* out) {
 int EngineBinding::SplitSentences(char* text, int capacity, int* length) {
   return ::SplitSentences(text, capacity, length);
 }
+
+int EngineBinding::CheckSystemFiles() { return ::CheckSysDictFiles(); }

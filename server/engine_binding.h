@@ -47,6 +47,7 @@ class EngineBinding : public Engine {
   int EngGetDictTop(char* order, int* size, char* out) override;
   int EngGetDictNext(char* order, int* size, char* out) override;
   int SplitSentences(char* text, int capacity, int* length) override;
+  int CheckSystemFiles() override;
 };
 
 #endif  // VELL_SERVER_ENGINE_BINDING_H_

@@ -13,6 +13,7 @@ using server_core_internal::CopyBytes;
 ServerCore::ServerCore(Engine& engine, CompletionSink& sink, ServerOptions options)
     : sink_(sink), clock_(options.clock), layer_(engine), control_(options.clock) {
   for (int i = 0; i < kMaxSessions; ++i) sessions_[i].id = i + 1;
+  request_.Allocate();
   InstallServerHooks(&control_);
   if (options.start_worker) CreateTranThread();
 }
@@ -51,37 +52,89 @@ void ServerCore::NoClientCurrent() {
 }
 
 int32_t ServerCore::EngineFree() const {
-  return request_.pending() || QueuePending() ? status::kEngineBusy : status::kOk;
+  return request_.pending() || HasRunning() ||
+                 (current_client_ != 0 && HasQueued(current_client_))
+             ? status::kEngineBusy
+             : status::kOk;
 }
 
 int32_t ServerCore::Switch(int32_t id) {
   if (!IsOpen(id)) return status::kBadArgument;
-  if (layer_.lock_flag() && id != current_client_) return status::kEngineBusy;
+  const int64_t now = clock_();
   // A busy engine is given up once its owner's time-out and the grace have
-  // passed since the last activity; for any other client also once an answer
-  // of the queue has waited too long to be fetched, however active its owner.
-  if (control_.IsBusyTimedOut(static_cast<int64_t>(control_.timeout()) + kBusyGraceMs) ||
-      (id != current_client_ && QueuedAnswerOverdue())) {
-    control_.SetRunning(false);
+  // passed since the last activity, and a lock whose holder has made no call
+  // for as long keeps nobody out (it is set aside); for any other client
+  // also once an answer of the queue has waited too long to be fetched,
+  // however active its owner.
+  const bool gone_quiet = HolderGoneQuiet();
+  if (gone_quiet) control_.SetRunning(false);
+  if (id != current_client_ && QueuedAnswerOverdue()) control_.SetRunning(false);
+
+  if (id == current_client_) {
+    // Its turn is over: the client first in line comes first.
+    if (TurnDue(now)) return Refuse(id, now);
+    // A request given up after the time-out may still have the worker inside
+    // the engine: nobody enters until it has left.
+    if (control_.running() || InFlight(false)) return status::kEngineBusy;
+    // Served: it no longer waits (a turn that was due lapsed).
+    Slot(id).place = 0;
+    MarkRun(now);
+    return status::kOk;
   }
-  // A request given up after the time-out may still have the worker inside
-  // the engine: nobody else enters until it has left.
-  if (control_.running() || request_.pending() || QueuePending()) {
-    return status::kEngineBusy;
+  // Another client waited before this one.
+  const int32_t first = FirstInLine(now);
+  if (first != 0 && first != id) return Refuse(id, now);
+  const bool due = current_client_ != 0 && first == id && now >= TurnDueAt(Slot(id));
+  if (InFlight(due)) return Refuse(id, now);
+  if (current_client_ != 0) {
+    const bool holds = (layer_.lock_flag() && !gone_quiet) || control_.running();
+    if (holds && !due) return Refuse(id, now);
+    // The one answer of TranslateSimple has no other place than the
+    // request: it keeps the engine until fetched or given up.
+    if (control_.running() && !QueueHolds(current_client_)) return Refuse(id, now);
   }
-  if (id != current_client_) {
-    // Answers of the client going out that it left unfetched past the
-    // time-out: nobody fetches them now.
-    DropQueuedAnswers();
-    if (current_client_ != 0) SaveState(Slot(current_client_));
-    current_client_ = id;
-    layer_.set_current_session(id);
-    control_.SetTimeout(Slot(id).busy_timeout_ms);
-    int32_t result = RestoreState(Slot(id));
-    if (result < 0) return result;
-  }
-  control_.MarkBusy();
+  const int32_t result = PassEngineTo(id, now, due);
+  if (result < 0) return result;
+  MarkRun(now);
   return status::kOk;
+}
+
+int32_t ServerCore::PassEngineTo(int32_t id, int64_t now, bool keep_answers) {
+  if (current_client_ != 0) {
+    ClientSession& out = Slot(current_client_);
+    // Answers that the client going out left unfetched past the time-out:
+    // nobody fetches them now.
+    if (!keep_answers) DropAnswersOf(out.id);
+    if (layer_.lock_flag()) out.lock_set_aside = true;
+    SaveState(out);
+    // What it queued waits in line for the engine.
+    if (HasQueued(out.id) && out.place == 0) StartWaiting(out, now);
+  }
+  layer_.clear_lock_flag();
+  control_.SetRunning(false);
+  current_client_ = id;
+  layer_.set_current_session(id);
+  ClientSession& in = Slot(id);
+  // A client that comes back for the requests it left queued runs them
+  // first; its hold still counts from when it took the engine before.
+  const bool returning = HasQueued(id);
+  if (!returning) in.holding_since = now;
+  in.place = 0;
+  in.last_refused = 0;
+  if (returning) {
+    for (QueuedTranslation& slot : QueueOf(id)) {
+      if (OwnedBy(slot, id) && slot.request.state == TranState::kQueued)
+        slot.granted = true;
+    }
+    control_.SetRunning(true);
+  }
+  control_.SetTimeout(in.busy_timeout_ms);
+  const int32_t result = RestoreState(in);
+  if (result >= 0 && in.lock_set_aside) {
+    in.lock_set_aside = false;
+    layer_.TS_lock(id);
+  }
+  return result;
 }
 
 void ServerCore::SaveState(ClientSession& session) {
@@ -163,10 +216,23 @@ int32_t ServerCore::Init(const char* dict_folder, int32_t busy_timeout_ms,
   session.last_command_id = 0;
   session.busy_timeout_ms =
       std::clamp(busy_timeout_ms, kMinBusyTimeoutMs, kMaxBusyTimeoutMs);
+  session.holding_since = clock_();
   ++in_use_count_;
   *window_in_id_out = session.id;
 
-  if (in_use_count_ > 1) return status::kOk;
+  if (in_use_count_ > 1) {
+    // The engine runs already, on its files as they were when it started:
+    // one cut since then would lose words silently, so a later client is
+    // refused as a first one would be.  (Not while the worker is in the
+    // engine: the look waits for the next client.)
+    const int32_t files = EngineFree() < 0 ? status::kOk : layer_.TS_checksysfiles();
+    if (files < 0) {
+      CloseSlot(session);
+      *window_in_id_out = window;
+      return files;
+    }
+    return status::kOk;
+  }
   // No folder means the engine's own; a relative one names nothing a client
   // can mean, and one cut to fit the session layer's copy would name another.
   bool usable_folder = dict_folder == nullptr || dict_folder[0] == '\0' ||
@@ -192,22 +258,18 @@ int32_t ServerCore::End(int32_t id) {
     current_client_ = 0;
     // A request still to run or running is reported as stopped; its notice
     // is dropped with the session.
-    if (request_.pending() || QueuePending()) control_.RequestStop();
+    if (request_.pending() || HasRunning()) control_.RequestStop();
     control_.SetRunning(false);
     layer_.clear_lock_flag();
     layer_.set_current_session(kNoSession);
   }
-  if (QueueHolds(id)) {
-    // What has not started never starts; what runs ends as stopped.
-    queue_stopped_ = true;
-    DropQueuedAnswers();
-  }
+  // What it queued never starts, its answers go; what runs ends as stopped.
+  FreeQueueOf(id);
   CloseSlot(Slot(id));
   if (in_use_count_ == 0) {
-    if (request_.pending() || QueuePending()) {
+    if (request_.pending() || HasRunning()) {
       control_.RequestStop();
-      idle_cv_.wait(call.lock(),
-                    [this] { return !request_.pending() && !QueuePending(); });
+      idle_cv_.wait(call.lock(), [this] { return !request_.pending() && !HasRunning(); });
     }
     layer_.TS_term();
   }
@@ -221,7 +283,12 @@ int32_t ServerCore::Lock(int32_t id) {
 int32_t ServerCore::UnLock(int32_t id) {
   Call call(*this);
   if (!IsOpen(id)) return status::kBadArgument;
-  if (id != current_client_) return status::kEngineBusy;
+  if (id != current_client_) {
+    // A lock set aside for another client's turn is let go of all the same.
+    if (!Slot(id).lock_set_aside) return status::kEngineBusy;
+    Slot(id).lock_set_aside = false;
+    return status::kOk;
+  }
   return layer_.TS_unlock();
 }
 

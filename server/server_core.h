@@ -14,6 +14,29 @@
 // every call that would reach the engine is refused with
 // status::kEngineBusy, except End of the last session, which waits for the
 // worker to leave the engine before stopping it.
+//
+// Turns.  A client holds the engine while it has a lock (Lock, StartPart,
+// InitBlock) or a translation queued, running or not yet fetched; a switching
+// call of another client is then refused with status::kEngineBusy, and that
+// client waits in line, in the order of its first refusal, for as long as it
+// calls again within kWaitingPatienceMs.  The holder keeps the engine for a
+// run, but once a client waits, only until it has held it for its own busy
+// time-out (counted from when it took the engine) or for half that time-out
+// after the waiting client's first refusal, whichever comes first.  Then the
+// client first in line is let in at its next call, as soon as what the holder
+// has in the engine is done: the holder's lock is set aside (it comes back
+// with the engine; UnLock lets go of it meanwhile), its switching calls are
+// refused, its queued translations wait (acknowledged, in their order) and its
+// answers stay for it to fetch.  A translation started while a client waits
+// ends, at the latest, one time-out of the holder after that client's first
+// refusal (status::kBusyTimeout).  The waiting requests run as soon as the
+// client let in holds nothing more, or when their owner's own turn comes.  The
+// lock of a holder that makes no call for its time-out and kBusyGraceMs keeps
+// nobody out (it is set aside at another client's call), as a busy engine is
+// given up then.  So a client that keeps calling gets the engine at most its
+// holder's time-out and kBusyGraceMs after its first refusal: never later than
+// kMaxBusyTimeoutMs + kBusyGraceMs.  Nothing acknowledged is dropped on the
+// way.
 
 #ifndef VELL_SERVER_SERVER_CORE_H_
 #define VELL_SERVER_SERVER_CORE_H_
@@ -46,14 +69,17 @@ inline constexpr int kGetInfoInlineLimit = 1024;
 // kMinBusyTimeoutMs, and one above kMaxBusyTimeoutMs as kMaxBusyTimeoutMs.
 // Each session keeps its own; the engine runs under the time-out of the
 // client it serves, so no client's value reaches another's translations,
-// and none keeps the engine from the others for longer than
-// kMaxBusyTimeoutMs + kBusyGraceMs.
+// and none keeps the engine from a client that keeps calling for longer than
+// kMaxBusyTimeoutMs + kBusyGraceMs (the turns above).
 inline constexpr int32_t kMinBusyTimeoutMs = 1000;
 inline constexpr int32_t kMaxBusyTimeoutMs = 300000;
+// A refused client keeps its place in line while it calls again within this.
+inline constexpr int64_t kWaitingPatienceMs = 1000;
 // An answer of QueueTranslation keeps the other clients out at most this
 // long after it came in, whatever its owner does meanwhile: then the next
 // call of another client drops the owner's answers (its GetTranResult then
-// answers kNoResultForSession) and takes the engine.
+// answers kNoResultForSession) and takes the engine.  (Answers of a client
+// whose turn passed to another stay for it.)
 inline constexpr int64_t kQueuedAnswerWaitMs = 10000;
 // Init's answer when every slot is taken.
 inline constexpr int32_t kNoFreeSession = 1;
@@ -234,8 +260,10 @@ class ServerCore {
   // translation's information (as GetInfo with info_room and a table holding
   // the count of |segments|) before it goes on to the next.  Needs a window
   // and a command id (kBadArgument otherwise); kEngineBusy when the queue is
-  // full or another request holds the engine.  Each request ends with its
-  // own completion notice, in the order they were queued.
+  // full or another request holds the engine.  A client with requests of its
+  // own in its queue (or whose turn is over) adds to it without the switch:
+  // the request waits for the engine.  Each request ends with its own
+  // completion notice, in the order they were queued.
   int32_t QueueTranslation(int32_t id, int32_t unit_type, const char* text,
                            const SegmentBytes& segments, int32_t info_room,
                            int32_t command_id);
@@ -246,9 +274,10 @@ class ServerCore {
   // then the result is the translation's own status, whatever it is (a
   // failed translation may fail with any code, the ones below included).
   // Otherwise nothing was taken and the result is the refusal:
-  // kNoResultForSession when there is none or the caller is not current,
-  // kEngineBusy while it is not in yet, kNoRoom (the sizes set) when |out|
-  // or |info| is too short, kBadArgument for an id not open.
+  // kNoResultForSession when there is none, kEngineBusy while it is not in
+  // yet, kNoRoom (the sizes set) when |out| or |info| is too short,
+  // kBadArgument for an id not open.  No switch: a client fetches its answers
+  // also while another client has its turn.
   int32_t GetTranResult(int32_t id, int32_t* size, std::span<char> out,
                         int32_t* info_result, int32_t* info_size, std::span<uint8_t> info,
                         SegmentBytes& info_segments, bool* taken);
@@ -256,7 +285,8 @@ class ServerCore {
   // How many sessions are open.
   int32_t open_sessions();
 
-  // Waits until the worker has no request queued or running.  For tools and
+  // Waits until the worker has no request running or ready to run (requests
+  // that wait for their owner's turn are not waited for).  For tools and
   // tests that need every call to have run its course before the next.
   void WaitForWorker();
 
@@ -265,9 +295,9 @@ class ServerCore {
   // test holds the worker there, between two queued sentences).
   void SetBeforeWorkerDelivery(std::function<void()> hook);
 
-  // True while the worker has a request queued or running.  Any thread; it
-  // takes only the state's lock (never a call's), so it does not wait for a
-  // call in progress.
+  // True while the worker has a request running or ready to run.  Any
+  // thread; it takes only the state's lock (never a call's), so it does not
+  // wait for a call in progress.
   bool WorkerHasWork();
 
  private:
@@ -288,25 +318,81 @@ class ServerCore {
   // Switch and then run body, in one call.
   template <typename Body>
   int32_t Switched(int32_t id, Body&& body);
-  // kEngineBusy while the worker holds the engine, else kOk.
+  // kEngineBusy while the worker holds the engine (or is to run a request of
+  // the current client), else kOk.
   int32_t EngineFree() const;
+  // The engine goes from the current client to |id|: the current client's
+  // state is saved (its answers kept when |keep_answers|, else dropped) and
+  // its lock set aside; requests that |id| left queued are granted.
+  // RestoreState's result.
+  int32_t PassEngineTo(int32_t id, int64_t now, bool keep_answers);
+  // The time-out and the busy mark of a run that starts now.
+  void MarkRun(int64_t now);
+
+  // Turns.
+  // A switching call of |id| is refused: it waits in line.
+  int32_t Refuse(int32_t id, int64_t now);
+  // |session| takes the last place in line.
+  void StartWaiting(ClientSession& session, int64_t now);
+  // Whether |session| waits in line now.
+  bool Waiting(const ClientSession& session, int64_t now) const;
+  // The client first in line (0: none).
+  int32_t FirstInLine(int64_t now) const;
+  // When the current client's hold gives way to |waiting|.
+  int64_t TurnDueAt(const ClientSession& waiting) const;
+  // The client first in line is due to be let in.
+  bool TurnDue(int64_t now) const;
+  // The current client has made no call, nor run anything, for its time-out
+  // and kBusyGraceMs.
+  bool HolderGoneQuiet() const;
+  // Something runs in the engine, or is to run before another client may
+  // come in: a request in the engine or about to be, or a request of the
+  // current client that is granted or, unless |turn_due|, merely queued.
+  bool InFlight(bool turn_due) const;
+  // Gives the engine back to the client first in line when its requests
+  // wait for it and the current client holds nothing more (or its turn is
+  // over); *noticed when requests that could not have it back were ended
+  // with notices.  True when the engine passed.
+  bool HandBack(int64_t now, bool* noticed);
+  // Ends the waiting requests of |id| with |result|, each with its notice;
+  // true when a notice was queued.
+  bool FailQueued(int32_t id, int32_t result);
 
   // The worker.
   void CreateTranThread();
   void TranThreadProc();
+  // Runs the request of TranslateSimple; called with |lock| held.
+  void RunRequest(std::unique_lock<std::mutex>& lock);
   // Queues a notice for the session's command; false when it has no target.
   bool QueueNotice(int32_t id, uint64_t serial, int32_t command_id);
   bool OwnsResult(const ClientSession& session) const;
-  // The queue of QueueTranslation.
-  QueuedTranslation* OldestQueued(TranState state);
-  QueuedTranslation* OldestHeld();
-  bool QueuePending() const;
+  // The queues of QueueTranslation, kQueueDepth slots a session.
+  std::span<QueuedTranslation> QueueOf(int32_t id) {
+    return std::span<QueuedTranslation>(queues_[id - 1], kQueueDepth);
+  }
+  std::span<const QueuedTranslation> QueueOf(int32_t id) const {
+    return std::span<const QueuedTranslation>(queues_[id - 1], kQueueDepth);
+  }
+  // Whether |slot| is a request of the session |id| as it is open now.
+  bool OwnedBy(const QueuedTranslation& slot, int32_t id) const;
+  // The oldest request of |id| that is not idle, or null.
+  QueuedTranslation* OldestHeldOf(int32_t id);
   bool QueueHolds(int32_t id) const;
-  // Nothing of the queue runs or waits to run, and its oldest answer has
-  // waited to be fetched longer than kQueuedAnswerWaitMs.
+  bool HasQueued(int32_t id) const;
+  bool HasRunning() const;
+  // The request the worker takes next: the oldest of the current client's
+  // that may run now, or one whose owner left or stopped its queue (it ends
+  // without the engine); null when none.
+  QueuedTranslation* NextForWorker(int64_t now);
+  // Requests in some queue wait for the engine.
+  bool AnyQueued() const;
+  // Nothing of the current client's queue runs or waits to run, and its
+  // oldest answer has waited to be fetched longer than kQueuedAnswerWaitMs.
   bool QueuedAnswerOverdue() const;
-  // Frees the slots whose answers are in (nobody will fetch them).
-  void DropQueuedAnswers();
+  // Frees the slots of |id| whose answers are in (nobody will fetch them).
+  void DropAnswersOf(int32_t id);
+  // Frees every slot of |id| but one the worker runs.
+  void FreeQueueOf(int32_t id);
   // Runs one slot of the queue on the worker; called with |lock| held.
   void RunQueued(QueuedTranslation& slot, std::unique_lock<std::mutex>& lock);
   // The worker's hand-over of the notice it queued: delivered at once when
@@ -336,6 +422,8 @@ class ServerCore {
   int in_use_count_ = 0;
   uint64_t next_serial_ = 0;
   int32_t current_client_ = 0;
+  // Places in line handed out so far.
+  uint64_t places_ = 0;
 
   TranRequest request_;
   struct QueuedNotice {
@@ -344,10 +432,8 @@ class ServerCore {
     int32_t command_id;
   };
   std::deque<QueuedNotice> notices_;
-  QueuedTranslation queue_[kQueueDepth];
+  QueuedTranslation queues_[kMaxSessions][kQueueDepth];
   uint64_t queue_order_ = 0;
-  // The owner stopped its queue: what has not started ends as stopped.
-  bool queue_stopped_ = false;
 
   // The translated text of a client going out, and the learn output of a
   // restore: scratch of the switching.

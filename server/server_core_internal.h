@@ -21,6 +21,11 @@ class ServerCore::Call {
   explicit Call(ServerCore& core)
       : core_(core), call_lock_(core.call_mu_), lock_(core.mu_) {}
   ~Call() {
+    // Requests that wait for their owner's turn get the engine back as soon
+    // as the call let go of what held it.
+    bool noticed = false;
+    if (core_.HandBack(core_.clock_(), &noticed)) wake_worker_ = true;
+    if (noticed) notify_ = true;
     lock_.unlock();
     call_lock_.unlock();
     if (wake_worker_) core_.worker_cv_.notify_one();

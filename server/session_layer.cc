@@ -67,6 +67,11 @@ int32_t SessionLayer::TS_term() {
   return status::kOk;
 }
 
+int32_t SessionLayer::TS_checksysfiles() {
+  last_error_.store(status::kOk);
+  return Finish(engine_.CheckSystemFiles());
+}
+
 int32_t SessionLayer::TS_lock(int32_t id) {
   if (lock_flag_.load() != 0 && id != current_session_.load()) {
     last_error_.store(status::kEngineBusy);

@@ -56,6 +56,9 @@ class SessionLayer {
   int32_t TS_init(const char* folder);
   // Stops the engine.  No session test; 0.
   int32_t TS_term();
+  // Whether the running engine's system files are still whole (a later
+  // client's Init); no session test, a failure stored.
+  int32_t TS_checksysfiles();
   int32_t TS_lock(int32_t id);
   int32_t TS_unlock();
   // No session test; *size = length of the version text + 1 (the text is cut

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "server/segment_table.h"
 
@@ -20,11 +21,12 @@ enum class TranState {
 
 struct TranRequest {
   int32_t unit_type = 0;
-  std::unique_ptr<char[]> text{new char[kTranBufferBytes]()};
+  // kTranBufferBytes each once Allocate has made them.
+  std::unique_ptr<char[]> text;
   // In: the capacity for the result; out: the result's length with its NUL.
   int32_t size = 0;
   int32_t result = 0;
-  std::unique_ptr<char[]> output{new char[kTranBufferBytes]()};
+  std::unique_ptr<char[]> output;
   SegmentBytes segments{};
   int32_t command_id = 0;
   // The session whose request (or whose stop) this is.
@@ -35,12 +37,20 @@ struct TranRequest {
   bool pending() const {
     return state == TranState::kQueued || state == TranState::kRunning;
   }
+  // Makes the two buffers (zeroed) unless they are there; false when memory
+  // is short.
+  bool Allocate() {
+    if (text == nullptr) text.reset(new (std::nothrow) char[kTranBufferBytes]());
+    if (output == nullptr) output.reset(new (std::nothrow) char[kTranBufferBytes]());
+    return text != nullptr && output != nullptr;
+  }
 };
 
-// One slot of the two-deep queue of QueueTranslation: a request with the
-// information of its translation, taken by the worker right after the
+// One slot of a session's two-deep queue of QueueTranslation: a request with
+// the information of its translation, taken by the worker right after the
 // translation, so that the engine may go on to the next sentence before the
-// client has fetched this one's answer.
+// client has fetched this one's answer.  Its buffers are made when the
+// session first queues a request and go when the session ends.
 inline constexpr int kQueueDepth = 2;
 
 struct QueuedTranslation {
@@ -50,13 +60,27 @@ struct QueuedTranslation {
   int32_t info_room = 0;
   int32_t info_size = 0;
   int32_t info_result = 0;
-  std::unique_ptr<uint8_t[]> info{new uint8_t[kTranBufferBytes]()};
+  std::unique_ptr<uint8_t[]> info;  // kTranBufferBytes
   SegmentBytes info_segments{};
   // Order of arrival: the worker runs, and the client fetches, the lowest
   // first.
   uint64_t order = 0;
   // When the answer came in (the server's clock), while it is kDone.
   int64_t done_at = 0;
+  // Queued before its owner was given the engine back after another
+  // client's turn: it runs before anyone else is let in.
+  bool granted = false;
+
+  bool Allocate() {
+    if (info == nullptr) info.reset(new (std::nothrow) uint8_t[kTranBufferBytes]());
+    return request.Allocate() && info != nullptr;
+  }
+  // An idle slot gives its buffers back.
+  void Release() {
+    request.text.reset();
+    request.output.reset();
+    info.reset();
+  }
 };
 
 #endif  // VELL_SERVER_TRAN_REQUEST_H_

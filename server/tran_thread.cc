@@ -2,6 +2,7 @@
 // TranslateSimple, GetTranData, TranStop, IsBusy and the completion notices.
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <span>
@@ -16,16 +17,9 @@ using server_core_internal::CopyBytes;
 
 namespace {
 
-// The slot of the queue that came first among those whose state matches.
-template <typename Match>
-QueuedTranslation* OldestSlot(std::span<QueuedTranslation> queue, Match match) {
-  QueuedTranslation* oldest = nullptr;
-  for (QueuedTranslation& slot : queue) {
-    if (match(slot.request.state) && (oldest == nullptr || slot.order < oldest->order))
-      oldest = &slot;
-  }
-  return oldest;
-}
+// How often the worker looks again at requests that wait for their owner's
+// turn while nothing else wakes it (a waiting client that stopped calling).
+constexpr auto kTurnLookInterval = std::chrono::milliseconds(50);
 
 }  // namespace
 
@@ -41,50 +35,62 @@ void ServerCore::CreateTranThread() {
 void ServerCore::TranThreadProc() {
   std::unique_lock<std::mutex> lock(mu_);
   for (;;) {
-    worker_cv_.wait(lock, [this] {
-      return request_.state == TranState::kQueued ||
-             OldestQueued(TranState::kQueued) != nullptr || shutdown_;
-    });
-    if (request_.state != TranState::kQueued) {
-      QueuedTranslation* slot = OldestQueued(TranState::kQueued);
-      if (slot == nullptr) return;
+    if (request_.state == TranState::kQueued) {
+      RunRequest(lock);
+      continue;
+    }
+    const int64_t now = clock_();
+    if (QueuedTranslation* slot = NextForWorker(now)) {
       RunQueued(*slot, lock);
       continue;
     }
-    request_.state = TranState::kRunning;
-
-    int32_t result = status::kStopped;
-    int32_t size = 0;
-    // A request whose session ended before it started never reaches the
-    // engine: the engine may already be stopped.
-    if (IsLive(request_.owner_id, request_.owner_serial) && !control_.stop_requested()) {
-      control_.MarkBusy();
-      int32_t id = request_.owner_id;
-      int32_t unit_type = request_.unit_type;
-      size = request_.size;
-      // While the request runs, the main thread touches neither the request's
-      // buffers nor the engine.
-      lock.unlock();
-      result = layer_.TS_translatesimple(id, unit_type, request_.text.get(), &size,
-                                         request_.output.get(), request_.segments.data());
-      lock.lock();
+    bool noticed = false;
+    if (HandBack(now, &noticed)) {
+      if (noticed) WorkerNotified(lock);
+      continue;
+    }
+    if (shutdown_) return;
+    if (AnyQueued()) {
+      worker_cv_.wait_for(lock, kTurnLookInterval);
     } else {
-      request_.output[0] = '\0';
+      worker_cv_.wait(lock);
     }
-    if (control_.stop_requested()) {
-      control_.ClearStop();
-      control_.SetRunning(false);
-      result = status::kStopped;
-      size = 0;
-    }
-    request_.result = result;
-    request_.size = size;
-    request_.state = TranState::kDone;
-    idle_cv_.notify_all();
+  }
+}
 
-    if (QueueNotice(request_.owner_id, request_.owner_serial, request_.command_id)) {
-      WorkerNotified(lock);
-    }
+void ServerCore::RunRequest(std::unique_lock<std::mutex>& lock) {
+  request_.state = TranState::kRunning;
+  int32_t result = status::kStopped;
+  int32_t size = 0;
+  // A request whose session ended before it started never reaches the
+  // engine: the engine may already be stopped.
+  if (IsLive(request_.owner_id, request_.owner_serial) && !control_.stop_requested()) {
+    MarkRun(clock_());
+    int32_t id = request_.owner_id;
+    int32_t unit_type = request_.unit_type;
+    size = request_.size;
+    // While the request runs, the main thread touches neither the request's
+    // buffers nor the engine.
+    lock.unlock();
+    result = layer_.TS_translatesimple(id, unit_type, request_.text.get(), &size,
+                                       request_.output.get(), request_.segments.data());
+    lock.lock();
+  } else {
+    request_.output[0] = '\0';
+  }
+  if (control_.stop_requested()) {
+    control_.ClearStop();
+    control_.SetRunning(false);
+    result = status::kStopped;
+    size = 0;
+  }
+  request_.result = result;
+  request_.size = size;
+  request_.state = TranState::kDone;
+  idle_cv_.notify_all();
+
+  if (QueueNotice(request_.owner_id, request_.owner_serial, request_.command_id)) {
+    WorkerNotified(lock);
   }
 }
 
@@ -103,15 +109,18 @@ void ServerCore::WorkerNotified(std::unique_lock<std::mutex>& lock) {
 void ServerCore::RunQueued(QueuedTranslation& slot, std::unique_lock<std::mutex>& lock) {
   TranRequest& request = slot.request;
   request.state = TranState::kRunning;
+  slot.granted = false;
   int32_t result = status::kStopped;
   int32_t size = 0;
   int32_t info_result = status::kStopped;
   int32_t info_size = 0;
   slot.info_segments = {};
-  const bool live = IsLive(request.owner_id, request.owner_serial);
-  if (live && !queue_stopped_ && !control_.stop_requested()) {
-    control_.MarkBusy();
-    const int32_t id = request.owner_id;
+  const int32_t id = request.owner_id;
+  auto stopped = [&] {
+    return !IsLive(id, request.owner_serial) || Slot(id).queue_stopped;
+  };
+  if (!stopped() && !control_.stop_requested()) {
+    MarkRun(clock_());
     size = request.size;
     SetSegmentCount(slot.info_segments.data(), SegmentCount(request.segments.data()));
     // The main thread touches neither this slot's buffers nor the engine
@@ -129,7 +138,7 @@ void ServerCore::RunQueued(QueuedTranslation& slot, std::unique_lock<std::mutex>
   } else {
     request.output[0] = '\0';
   }
-  if (control_.stop_requested() || queue_stopped_) {
+  if (control_.stop_requested() || stopped()) {
     control_.ClearStop();
     result = info_result = status::kStopped;
     size = info_size = 0;
@@ -138,26 +147,29 @@ void ServerCore::RunQueued(QueuedTranslation& slot, std::unique_lock<std::mutex>
   request.size = size;
   slot.info_result = info_result;
   slot.info_size = info_size;
-  // An answer nobody can fetch frees its slot at once.
-  request.state = IsLive(request.owner_id, request.owner_serial) ? TranState::kDone
-                                                                 : TranState::kIdle;
   slot.done_at = clock_();
-  if (QueueHolds(request.owner_id)) {
+  const bool live = IsLive(id, request.owner_serial);
+  if (live) {
+    request.state = TranState::kDone;
     // The engine's stop check clears the busy state; the queue keeps it
     // until its answers are fetched.
-    control_.SetRunning(true);
-  } else if (!QueuePending()) {
-    queue_stopped_ = false;
+    if (id == current_client_) control_.SetRunning(true);
+  } else {
+    // An answer nobody can fetch frees its slot at once.
+    request.state = TranState::kIdle;
+    slot.Release();
   }
   idle_cv_.notify_all();
-  if (QueueNotice(request.owner_id, request.owner_serial, request.command_id)) {
+  if (QueueNotice(id, request.owner_serial, request.command_id)) {
     WorkerNotified(lock);
   }
 }
 
 void ServerCore::WaitForWorker() {
   std::unique_lock<std::mutex> lock(mu_);
-  idle_cv_.wait(lock, [this] { return !request_.pending() && !QueuePending(); });
+  idle_cv_.wait(lock, [this] {
+    return !request_.pending() && !HasRunning() && NextForWorker(clock_()) == nullptr;
+  });
 }
 
 void ServerCore::SetBeforeWorkerDelivery(std::function<void()> hook) {
@@ -167,49 +179,107 @@ void ServerCore::SetBeforeWorkerDelivery(std::function<void()> hook) {
 
 bool ServerCore::WorkerHasWork() {
   std::lock_guard<std::mutex> lock(mu_);
-  return request_.pending() || QueuePending();
+  return request_.pending() || HasRunning() || NextForWorker(clock_()) != nullptr;
 }
 
-QueuedTranslation* ServerCore::OldestQueued(TranState state) {
-  return OldestSlot(queue_, [state](TranState s) { return s == state; });
+bool ServerCore::OwnedBy(const QueuedTranslation& slot, int32_t id) const {
+  return slot.request.state != TranState::kIdle && slot.request.owner_id == id &&
+         IsLive(id, slot.request.owner_serial);
 }
 
-QueuedTranslation* ServerCore::OldestHeld() {
-  return OldestSlot(queue_, [](TranState s) { return s != TranState::kIdle; });
-}
-
-bool ServerCore::QueuePending() const {
-  for (const QueuedTranslation& slot : queue_) {
-    if (slot.request.pending()) return true;
+QueuedTranslation* ServerCore::OldestHeldOf(int32_t id) {
+  QueuedTranslation* oldest = nullptr;
+  for (QueuedTranslation& slot : QueueOf(id)) {
+    if (OwnedBy(slot, id) && (oldest == nullptr || slot.order < oldest->order))
+      oldest = &slot;
   }
-  return false;
+  return oldest;
 }
 
 bool ServerCore::QueueHolds(int32_t id) const {
   if (!IsOpen(id)) return false;
-  for (const QueuedTranslation& slot : queue_) {
-    if (slot.request.state != TranState::kIdle && slot.request.owner_id == id &&
-        slot.request.owner_serial == sessions_[id - 1].serial)
-      return true;
+  const auto queue = QueueOf(id);
+  return std::any_of(queue.begin(), queue.end(),
+                     [&](const QueuedTranslation& slot) { return OwnedBy(slot, id); });
+}
+
+bool ServerCore::HasQueued(int32_t id) const {
+  if (!IsOpen(id)) return false;
+  const auto queue = QueueOf(id);
+  return std::any_of(queue.begin(), queue.end(), [&](const QueuedTranslation& slot) {
+    return OwnedBy(slot, id) && slot.request.state == TranState::kQueued;
+  });
+}
+
+bool ServerCore::HasRunning() const {
+  for (const auto& queue : queues_) {
+    for (const QueuedTranslation& slot : queue) {
+      if (slot.request.state == TranState::kRunning) return true;
+    }
   }
   return false;
+}
+
+bool ServerCore::AnyQueued() const {
+  for (const auto& queue : queues_) {
+    for (const QueuedTranslation& slot : queue) {
+      if (slot.request.state == TranState::kQueued) return true;
+    }
+  }
+  return false;
+}
+
+QueuedTranslation* ServerCore::NextForWorker(int64_t now) {
+  const bool turn_due = TurnDue(now);
+  QueuedTranslation* next = nullptr;
+  for (auto& queue : queues_) {
+    for (QueuedTranslation& slot : queue) {
+      if (slot.request.state != TranState::kQueued) continue;
+      const int32_t owner = slot.request.owner_id;
+      const bool gone = !IsLive(owner, slot.request.owner_serial);
+      const bool stopped = !gone && Slot(owner).queue_stopped;
+      const bool may_run =
+          !gone && !stopped && owner == current_client_ && (slot.granted || !turn_due);
+      if (!gone && !stopped && !may_run) continue;
+      if (next == nullptr || slot.order < next->order) next = &slot;
+    }
+  }
+  return next;
 }
 
 bool ServerCore::QueuedAnswerOverdue() const {
-  if (QueuePending()) return false;
-  for (const QueuedTranslation& slot : queue_) {
-    if (slot.request.state == TranState::kDone &&
-        clock_() - slot.done_at > kQueuedAnswerWaitMs)
-      return true;
+  if (current_client_ == 0) return false;
+  const auto queue = QueueOf(current_client_);
+  bool overdue = false;
+  for (const QueuedTranslation& slot : queue) {
+    if (!OwnedBy(slot, current_client_)) continue;
+    if (slot.request.pending()) return false;
+    if (clock_() - slot.done_at > kQueuedAnswerWaitMs) overdue = true;
   }
-  return false;
+  return overdue;
 }
 
-void ServerCore::DropQueuedAnswers() {
-  for (QueuedTranslation& slot : queue_) {
-    if (slot.request.state == TranState::kDone) slot.request.state = TranState::kIdle;
+void ServerCore::DropAnswersOf(int32_t id) {
+  if (!IsOpen(id)) return;
+  for (QueuedTranslation& slot : QueueOf(id)) {
+    if (OwnedBy(slot, id) && slot.request.state == TranState::kDone) {
+      slot.request.state = TranState::kIdle;
+      slot.Release();
+    }
   }
-  if (!QueuePending()) queue_stopped_ = false;
+  if (!QueueHolds(id)) Slot(id).queue_stopped = false;
+}
+
+void ServerCore::FreeQueueOf(int32_t id) {
+  if (!IsOpen(id)) return;
+  for (QueuedTranslation& slot : QueueOf(id)) {
+    if (OwnedBy(slot, id) && slot.request.state != TranState::kRunning) {
+      slot.request.state = TranState::kIdle;
+      slot.granted = false;
+      slot.Release();
+    }
+  }
+  Slot(id).queue_stopped = false;
 }
 
 int32_t ServerCore::QueueTranslation(int32_t id, int32_t unit_type, const char* text,
@@ -223,25 +293,33 @@ int32_t ServerCore::QueueTranslation(int32_t id, int32_t unit_type, const char* 
   if (text == nullptr) text = "";
   size_t length = strnlen(text, kTranBufferBytes);
   if (length == static_cast<size_t>(kTranBufferBytes)) return status::kTextTooLong;
-  // A client with requests of its own in the queue adds to it without the
-  // switch, which would refuse it as busy; once it has fetched them all,
-  // the next request switches as any other.
-  const bool adding = id == current_client_ && QueueHolds(id);
+  // A client with requests of its own in its queue adds to it without the
+  // switch, which would refuse it as busy, and so does the current client
+  // whose turn is over: the request waits for the engine (it was
+  // acknowledged, and runs in its order).  Once a client has fetched every
+  // answer, its next request switches as any other.
+  const int64_t now = clock_();
+  const bool adding = QueueHolds(id) || (id == current_client_ && TurnDue(now) &&
+                                         !control_.running() && !request_.pending());
   if (adding) {
-    if (queue_stopped_) return status::kEngineBusy;
+    if (session.queue_stopped) return status::kEngineBusy;
   } else {
     int32_t result = Switch(id);
     if (result < 0) return result;
     control_.ClearStop();
   }
   QueuedTranslation* slot = nullptr;
-  for (QueuedTranslation& free_slot : queue_) {
+  for (QueuedTranslation& free_slot : QueueOf(id)) {
     if (free_slot.request.state == TranState::kIdle) {
       slot = &free_slot;
       break;
     }
   }
   if (slot == nullptr) return status::kEngineBusy;
+  if (!slot->Allocate()) {
+    slot->Release();
+    return status::kNoMemory;
+  }
 
   session.dirty = true;
   session.source_text = text;
@@ -258,8 +336,14 @@ int32_t ServerCore::QueueTranslation(int32_t id, int32_t unit_type, const char* 
   request.owner_serial = session.serial;
   slot->info_room = std::clamp<int32_t>(info_room, 0, kUnitInfoBytes);
   slot->order = ++queue_order_;
+  slot->granted = false;
   request.state = TranState::kQueued;
-  control_.SetRunning(true);
+  if (id == current_client_) {
+    control_.SetRunning(true);
+  } else if (session.place == 0) {
+    // Not the engine's client now: the request waits in line for it.
+    StartWaiting(session, now);
+  }
   call.WakeWorker();
   return status::kOk;
 }
@@ -271,8 +355,8 @@ int32_t ServerCore::GetTranResult(int32_t id, int32_t* size, std::span<char> out
   *taken = false;
   Call call(*this);
   if (!IsOpen(id)) return status::kBadArgument;
-  if (id != current_client_ || !QueueHolds(id)) return kNoResultForSession;
-  QueuedTranslation& slot = *OldestHeld();
+  if (!QueueHolds(id)) return kNoResultForSession;
+  QueuedTranslation& slot = *OldestHeldOf(id);
   TranRequest& request = slot.request;
   if (request.state != TranState::kDone) return status::kEngineBusy;
   const int32_t length = request.result >= 0 ? std::max(request.size, 0) : 0;
@@ -290,8 +374,8 @@ int32_t ServerCore::GetTranResult(int32_t id, int32_t* size, std::span<char> out
   request.state = TranState::kIdle;
   *taken = true;
   if (!QueueHolds(id)) {
-    control_.SetRunning(false);
-    queue_stopped_ = false;
+    Slot(id).queue_stopped = false;
+    if (id == current_client_) control_.SetRunning(false);
   }
   return request.result;
 }
@@ -321,7 +405,7 @@ int32_t ServerCore::TranslateSimple(int32_t id, int32_t unit_type, const char* t
   session.segments = segments;
 
   if (session.client_window == 0 || command_id == 0) {
-    control_.MarkBusy();
+    MarkRun(clock_());
     int32_t length = Capacity(*size, out.size());
     result = layer_.TS_translatesimple(id, unit_type, text, &length, out.data(),
                                        segments.data());
@@ -384,16 +468,23 @@ int32_t ServerCore::GetTranData(int32_t id, int32_t* size, std::span<char> out) 
 int32_t ServerCore::TranStop(int32_t id) {
   Call call(*this);
   if (!IsOpen(id)) return status::kBadArgument;
-  if (id != current_client_) return status::kEngineBusy;
   if (QueueHolds(id)) {
     // Every request of the queue still to run ends as stopped, each with its
-    // notice; answers already in stay to be fetched.
-    if (QueuePending()) {
-      queue_stopped_ = true;
-      control_.RequestStop();
+    // notice (also while another client has its turn); answers already in
+    // stay to be fetched.
+    bool running = false;
+    bool waiting = false;
+    for (const QueuedTranslation& slot : QueueOf(id)) {
+      if (!OwnedBy(slot, id)) continue;
+      running = running || slot.request.state == TranState::kRunning;
+      waiting = waiting || slot.request.state == TranState::kQueued;
     }
+    if (running || waiting) Slot(id).queue_stopped = true;
+    if (running) control_.RequestStop();
+    if (waiting) call.WakeWorker();
     return status::kOk;
   }
+  if (id != current_client_) return status::kEngineBusy;
   if (control_.running() || request_.pending()) {
     // A finished request has nothing left to stop; its notice has gone.
     if (request_.pending()) control_.RequestStop();

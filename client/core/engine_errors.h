@@ -24,7 +24,7 @@ struct EngineError {
   int16_t severity;
 };
 
-inline constexpr size_t kEngineErrorCount = 127;
+inline constexpr size_t kEngineErrorCount = 128;
 
 // The whole table, in the order of its families.
 std::span<const EngineError> EngineErrorTable();

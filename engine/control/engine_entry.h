@@ -81,6 +81,8 @@ int32_t EngGetUserDicFD();
 // |word| holds 256 bytes.  1 found, 0 none left, or a negative status.
 Status EngSearchUnreg(const char* text, int16_t* position, int16_t* length, char* word);
 Status EngClearCache();
+// Stores |entry| as the lines of |headword| in the writable user dictionary;
+// status::kNoWritableDict (and *number 0) when none is open.
 Status EngSetDict(const char* headword, const char* entry, int32_t* number);
 Status EngDelDict(const char* headword);
 int32_t EngReferDict(const char* word, int32_t* size, char* output, int32_t full);

@@ -109,6 +109,13 @@ Status EngSetDict(const char* headword, const char* entry, int32_t* number) {
   // Only the headword named is changed: not a marker, and no line of the text
   // may store another headword, whose old entry would not be kept.
   if (IsMarkerHeadword(headword)) return status::kEntryBadHeadword;
+  // Words with nowhere to be stored are refused before anything else is
+  // touched: an answer of 0 would tell the user they were kept.
+  const KeyedFile handle = WritableUserDictHandle();
+  if (handle < 0) {
+    *number = 0;
+    return status::kNoWritableDict;
+  }
   int32_t other_line = 0;
   Status named = CheckEntryHeadwords(entry, headword, &other_line);
   if (named < 0) {
@@ -134,7 +141,6 @@ Status EngSetDict(const char* headword, const char* entry, int32_t* number) {
     Status deleted = EngDelDict(headword);
     if (deleted < 0 && deleted != status::kEntryAbsent) return deleted;
   }
-  int32_t handle = WritableUserDictHandle();
   Status added = UserDictAddEntries(handle, text);
   if (added < 0) {
     // The failing line's number, before adding the old text back resets it.

@@ -97,6 +97,8 @@ inline constexpr Status kOldUserDict = -4015;
 inline constexpr Status kEntryAbsent = -4016;
 // The dictionary record of a chosen equivalent cannot be read.
 inline constexpr Status kWordRecordMissing = -4017;
+// Words are to be stored and no writable user dictionary is open.
+inline constexpr Status kNoWritableDict = -4018;
 // The n-th record of a SetDictName list (from 0) that could not be opened.
 inline constexpr Status kDictListFailedBase = -4020;
 inline constexpr Status DictListFailed(int n) { return kDictListFailedBase - n; }

@@ -5,6 +5,7 @@
 
 #include "lexicon/base/hash_table.h"
 #include "lexicon/dictionaries/learn_dict.h"
+#include "lexicon/dictionaries/sys_dict_keys.h"
 #include "lexicon/dictionaries/sys_dict_records.h"
 #include "lexicon/dictionaries/user_dict_list.h"
 #include "lexicon/lookup/reading.h"
@@ -145,10 +146,28 @@ Status OpenSysDict(const char* mainBase, const char* secondBase, void* buffer,
   CloseFiles();
   g_dict.main = OpenSysDictRecords(mainBase);
   if (g_dict.main == nullptr) return status::kCannotOpen;
-  if (secondBase != nullptr && secondBase[0] != '\0')
+  if (!SysDictRecordsWhole(g_dict.main, SysDictRecordsNeeded(kSourceMainDict))) {
+    CloseFiles();
+    return status::kCannotOpen;
+  }
+  if (secondBase != nullptr && secondBase[0] != '\0') {
     g_dict.second = OpenSysDictRecords(secondBase);
+    if (g_dict.second != nullptr &&
+        !SysDictRecordsWhole(g_dict.second, SysDictRecordsNeeded(kSourceSecondDict))) {
+      CloseSysDictRecords(g_dict.second);
+      g_dict.second = nullptr;
+    }
+  }
   if (g_dict.cache != nullptr) return status::kOk;
   return CreateCache(buffer, bufferBytes);
+}
+
+Status CheckSysDictFiles() {
+  if (g_dict.main == nullptr) return status::kNotInitialized;
+  if (!SysDictRecordsWhole(g_dict.main, 0)) return status::kCannotOpen;
+  if (g_dict.second != nullptr && !SysDictRecordsWhole(g_dict.second, 0))
+    return status::kCannotOpen;
+  return status::kOk;
 }
 
 void CloseSysDict() {

@@ -29,11 +29,17 @@ inline constexpr int32_t kMaxRecordAddresses = 1024;
 // the record cache over |buffer| (|bufferBytes| bytes, 4-byte aligned; it
 // stays the caller's) or, when |buffer| is null, over kDefaultRecordBufferBytes
 // of its own.  A cache that exists already is kept.  0;
-// status::kCannotOpen when the main file cannot be opened (or is shorter than
-// its header); status::kBadArgument for a misaligned buffer;
-// status::kNoMemory.
+// status::kCannotOpen when the main file cannot be opened or is not whole
+// (shorter than its header, than the size its header states, or than the
+// records the open key files refer to: SysDictRecordsWhole; a second file
+// that is not whole stays absent); status::kBadArgument for a misaligned
+// buffer; status::kNoMemory.
 Status OpenSysDict(const char* mainBase, const char* secondBase, void* buffer,
                    uint32_t bufferBytes);
+// Whether the open record files are still whole (none was cut since it
+// opened): 0, status::kCannotOpen, or status::kNotInitialized when none is
+// open.
+Status CheckSysDictFiles();
 // Closes both files, frees the cache and its own buffer, forgets the
 // registered records.
 void CloseSysDict();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "lexicon/base/key_compare.h"
+#include "lexicon/dictionaries/dict_record.h"
 
 namespace {
 
@@ -15,6 +16,39 @@ struct Side {
 
 Side g_primary;
 Side g_secondary;
+
+// How far into each record file the open key files refer: the end of the
+// furthest record header.
+int64_t g_main_records_needed = 0;
+int64_t g_second_records_needed = 0;
+
+// Takes the references of every entry of |dict| into the two ends (the
+// entries were checked when the key file loaded).
+void NoteReferences(const PagedDict* dict) {
+  using namespace paged_dict_format;
+  if (dict == nullptr) return;
+  const uint8_t* bytes = dict->key_bytes.data();
+  const int64_t size = dict->key_file_size;
+  for (int64_t at = kKeyFileHeaderBytes;
+       at + static_cast<int64_t>(sizeof(KeyEntryHeader)) <= size;) {
+    KeyEntryHeader h;
+    std::memcpy(&h, bytes + at, sizeof h);
+    if (h.length < kMinEntryBytes) return;
+    const int32_t references = h.references & kReferenceCountMask;
+    for (int32_t i = 0; i < references; ++i) {
+      const int64_t from =
+          at + static_cast<int64_t>(sizeof h) + kRecordReferenceBytes * i;
+      if (from + kRecordReferenceBytes > size) return;
+      int32_t reference = 0;
+      std::memcpy(&reference, bytes + from, sizeof reference);
+      int64_t& needed = reference >= 0 ? g_main_records_needed : g_second_records_needed;
+      const int64_t offset =
+          reference >= 0 ? reference : ~static_cast<int64_t>(reference);
+      needed = std::max(needed, offset + static_cast<int64_t>(kDictRecordHeaderSize));
+    }
+    at += h.length;
+  }
+}
 
 const char* KeyOf(const Side& side) {
   return side.dict == nullptr ? nullptr : PagedDictKey(side.dict);
@@ -134,6 +168,8 @@ Status OpenSysDictKeys(const char* mainBase, const char* secondBase) {
   if (s != status::kOk) return s;
   if (secondBase != nullptr && secondBase[0] != '\0')
     g_secondary.dict = OpenPagedDict(secondBase);
+  NoteReferences(g_primary.dict);
+  NoteReferences(g_secondary.dict);
   return status::kOk;
 }
 
@@ -142,6 +178,13 @@ void CloseSysDictKeys() {
   ClosePagedDict(g_secondary.dict);
   g_primary = Side{};
   g_secondary = Side{};
+  g_main_records_needed = 0;
+  g_second_records_needed = 0;
+}
+
+int64_t SysDictRecordsNeeded(uint8_t sourceKind) {
+  return sourceKind == kSourceSecondDict ? g_second_records_needed
+                                         : g_main_records_needed;
 }
 
 bool SysDictHasSecondary() { return g_secondary.dict != nullptr; }

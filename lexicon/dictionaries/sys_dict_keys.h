@@ -23,6 +23,10 @@ Status OpenSysDictKeys(const char* mainBase, const char* secondBase);
 void CloseSysDictKeys();
 // Whether a secondary is open (for tests and the version query).
 bool SysDictHasSecondary();
+// How many bytes the record file of |sourceKind| (kSourceMainDict or
+// kSourceSecondDict) must hold for every record the open key files refer to
+// (the end of the furthest record header); 0 when none is referred to.
+int64_t SysDictRecordsNeeded(uint8_t sourceKind);
 
 // The first key at or after |text| in the merged order that matches it over
 // at least |minimum| bytes under KeyCaseMode: *outKey (valid until the next

@@ -1,5 +1,6 @@
 #include "lexicon/dictionaries/sys_dict_records.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,34 @@ void CloseSysDictRecords(SysDictRecords* handle) {
   if (handle == nullptr) return;
   std::fclose(handle->file);
   delete handle;
+}
+
+int64_t StatedRecordFileSize(const SysDictFileHeader& header) {
+  int64_t size = 0;
+  for (char c : header.stated_size) {
+    int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (digit < 0) return -1;
+    size = size * 16 + digit;
+  }
+  return size;
+}
+
+void StateRecordFileSize(SysDictFileHeader* header, int64_t size) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (int i = static_cast<int>(sizeof header->stated_size) - 1; i >= 0; --i) {
+    header->stated_size[i] = kDigits[size & 15];
+    size >>= 4;
+  }
+}
+
+bool SysDictRecordsWhole(const SysDictRecords* handle, int64_t needed) {
+  if (handle == nullptr) return false;
+  const int64_t stated = StatedRecordFileSize(handle->header);
+  if (stated >= 0 && stated != handle->size) return false;
+  if (handle->size < needed) return false;
+  struct stat now {};
+  const int fd = fileno(handle->file);
+  return fd >= 0 && ::fstat(fd, &now) == 0 && now.st_size >= handle->size;
 }
 
 namespace {

@@ -18,7 +18,9 @@ inline constexpr char kSysDictRecordExtension[] = ".Dbs";
 struct SysDictFileHeader {
   char date[8];  // build stamp, first part (digits and separators)
   char time[8];  // second part
-  uint8_t unused[8];
+  // The file's size in bytes as eight upper-case hex digits, as the writer
+  // left it; anything else states no size (files of other writers).
+  char stated_size[8];
 };
 static_assert(sizeof(SysDictFileHeader) == 24);
 
@@ -33,6 +35,18 @@ struct SysDictRecords {
 // cannot be opened, its size cannot be found, or it is shorter than its header.
 SysDictRecords* OpenSysDictRecords(const char* base);
 void CloseSysDictRecords(SysDictRecords* handle);
+
+// The size the header states, or -1 when it states none.
+int64_t StatedRecordFileSize(const SysDictFileHeader& header);
+// Writes |size| into the header (at most 0xFFFFFFFF).
+void StateRecordFileSize(SysDictFileHeader* header, int64_t size);
+
+// Whether the file is whole: it has the size its header states (when it
+// states one), holds at least |needed| bytes (the end of the furthest record
+// header that the key index refers to), and has not been cut since it was
+// opened.  A file cut short would lose words one by one as their records
+// are read, without a word of warning.
+bool SysDictRecordsWhole(const SysDictRecords* handle, int64_t needed);
 
 // Reads the record at |offset| into |scratch| (kDictRecordMaxBytes bytes).
 // The offset of the record behind it; 0 when the offset lies outside the

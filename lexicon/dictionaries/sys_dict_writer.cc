@@ -152,7 +152,8 @@ Status WriteRecordFile(const std::string& path, const SysDictBuild& build,
   SysDictFileHeader header = {};
   std::memcpy(header.date, stamp, sizeof header.date);
   std::memcpy(header.time, stamp + 9, sizeof header.time);
-  std::memset(header.unused, ' ', sizeof header.unused);
+  StateRecordFileSize(&header,
+                      static_cast<int64_t>(sizeof header + build.records.size()));
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return status::kCannotOpen;
   bool ok = std::fwrite(&header, sizeof header, 1, f) == 1 &&

@@ -163,7 +163,8 @@ Status UserDictNextEntry(KeyedFile handle, char* order, int32_t size, char* out)
 Status UserDictAddEntries(KeyedFile handle, const char* text) {
   g_lines_read = 0;
   g_entries_stored = 0;
-  if (handle < 0) return 0;
+  // Words acknowledged as added must be somewhere.
+  if (handle < 0) return status::kNoWritableDict;
   if (text == nullptr) return status::kBadArgument;
   std::unique_ptr<DictEntryWriter> writer = NewWriter();
   if (writer == nullptr) return status::kNoMemory;
@@ -204,7 +205,7 @@ int32_t UserDictLinesRead() { return g_lines_read; }
 int32_t UserDictEntriesStored() { return g_entries_stored; }
 
 Status AddUserDictLine(KeyedFile handle, const char* line) {
-  if (handle < 0) return 0;
+  if (handle < 0) return status::kNoWritableDict;
   if (line == nullptr) return status::kBadArgument;
   if (std::strlen(line) >= static_cast<size_t>(kEntryLineBufferSize))
     return status::kNoRoom;

@@ -3,7 +3,8 @@
 // a headword's entries deleted.
 //
 // Every operation on a negative handle (no writable dictionary) does nothing:
-// it gives 0 and leaves its output empty.
+// a listing gives 0 and leaves its output empty, an addition
+// status::kNoWritableDict.
 
 #ifndef VELL_LEXICON_DICTIONARIES_USER_DICT_ENTRIES_H_
 #define VELL_LEXICON_DICTIONARIES_USER_DICT_ENTRIES_H_
@@ -37,9 +38,9 @@ Status UserDictNextEntry(KeyedFile handle, char* order, int32_t size, char* out)
 
 // Adds every line of |text|; the last line may lack its newline.  Empty lines
 // and senses that the entry holds already are passed over.  0; -1002 for a
-// line of kEntryLineBufferSize bytes or more; the first failing line's
-// status (nothing of the batch is then stored beyond the lines of earlier
-// headwords).
+// line of kEntryLineBufferSize bytes or more; status::kNoWritableDict for a
+// negative handle; the first failing line's status (nothing of the batch is
+// then stored beyond the lines of earlier headwords).
 Status UserDictAddEntries(KeyedFile handle, const char* text);
 // The counters of the last UserDictAddEntries: the lines read (-1 after a
 // call that succeeded; the number of the failing line after one that failed)
@@ -54,7 +55,8 @@ int32_t UserDictEntriesStored();
 // UserDictAddEntries to report.
 Status CheckEntryHeadwords(const char* text, const char* headword, int32_t* line);
 
-// Adds one line read on its own and stores it at once.
+// Adds one line read on its own and stores it at once (status::kNoWritableDict
+// for a negative handle).
 Status AddUserDictLine(KeyedFile handle, const char* line);
 
 // Deletes the entries of |headword|: its own record is taken out of the keys

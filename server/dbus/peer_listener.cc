@@ -115,6 +115,8 @@ class PeerListener::Road {
     Clock::time_point quiet_since;
     Clock::time_point auth_deadline;
     bool authenticated = false;
+    // It has made a call.
+    bool called = false;
     bool closed = false;
     bool held = false;
     // Whether it held a session after its last Init or End (only its own
@@ -309,23 +311,26 @@ class PeerListener::Road {
     }
   }
 
-  // Room for one more connection: true when there is, after closing the
-  // connection quiet longest of those that hold no session when the road is
-  // full; false when every connection holds a session.
+  // Room for one more connection: true when there is, after closing, when
+  // the road is full, the quietest of those that hold no session and have
+  // never called (an unauthenticated one has made no call either), else the
+  // quietest of those that hold no session; false when every connection
+  // holds a session.
   bool MakeRoom() {
     const int limit = std::max(1, listener_.max_connections_.load());
     int kept = 0;
-    Peer* quietest = nullptr;
+    Peer* leaving = nullptr;
     for (Peer& peer : peers_) {
       if (peer.closed) continue;
       ++kept;
       if (peer.holds_session) continue;
-      if (quietest == nullptr || peer.quiet_since < quietest->quiet_since)
-        quietest = &peer;
+      if (leaving == nullptr || (leaving->called && !peer.called) ||
+          (leaving->called == peer.called && peer.quiet_since < leaving->quiet_since))
+        leaving = &peer;
     }
     if (kept < limit) return true;
-    if (quietest == nullptr) return false;
-    quietest->closed = true;  // Sweep closes it
+    if (leaving == nullptr) return false;
+    leaving->closed = true;  // Sweep closes it
     return true;
   }
 
@@ -338,6 +343,12 @@ class PeerListener::Road {
     dbus_connection_set_unix_user_function(connection, SameUser, nullptr, nullptr);
     dbus_connection_set_allow_anonymous(connection, FALSE);
     dbus_connection_set_exit_on_disconnect(connection, FALSE);
+    // A longer call is refused once its header is read (the connection
+    // closes): nothing more of it is kept.
+    const long call_bound = static_cast<long>(
+        std::clamp<int64_t>(road->listener_.call_bound_.load(), 1024, INT32_MAX));
+    dbus_connection_set_max_message_size(connection, call_bound);
+    dbus_connection_set_max_received_size(connection, call_bound);
     const Clock::time_point now = Clock::now();
     Peer& peer = road->peers_.emplace_back(
         Peer{road, connection,
@@ -382,6 +393,7 @@ class PeerListener::Road {
       return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
     // Only an authenticated connection's calls are read.
     peer->authenticated = true;
+    peer->called = true;
     peer->road->Answer(connection, message, peer->name);
     peer->quiet_since = Clock::now();
     const char* member = dbus_message_get_member(message);

@@ -27,13 +27,19 @@
 // - A connection that holds no session and has made no call for a while
 //   (SetIdleTimeout) is closed; one that holds a session stays.
 // - At most SetMaxConnections connections are kept.  A new one at the limit
-//   takes the place of the one that has been quiet longest among those that
-//   hold no session (an unauthenticated one has made no call at all); when
-//   every connection holds a session, the new one is refused.  The limit is
-//   above the number of sessions, so a new client always finds a place.
+//   takes the place of one that holds no session: the one that has been
+//   quiet longest among those that have never called (an unauthenticated
+//   one has made no call either), else among those that have called (a
+//   client that called once, to look at the server, keeps its place under a
+//   flood of connections that never call); when every connection holds a
+//   session, the new one is refused.  The limit is above the number
+//   of sessions, so a new client always finds a place.
 // - While the replies a connection has not read add up to more than
 //   SetReplyBound bytes, its calls are not read (its socket fills and its
 //   client waits); reading resumes once it has taken its replies.
+// - A call longer than SetCallBound bytes closes its connection as soon as
+//   its header says so, so what a connection has half sent is bounded too
+//   (with or without a session); no call of a client comes near the bound.
 // - When accept fails (no descriptor left), the socket is left alone for a
 //   moment instead of being asked again at once.
 
@@ -96,6 +102,13 @@ class PeerListener : public QObject {
   void SetReplyBound(int64_t bytes) { reply_bound_.store(bytes); }
   static constexpr int64_t kDefaultReplyBound = int64_t{8} << 20;
 
+  // How long, in bytes, one call may be, and how many bytes of calls read
+  // and not yet answered one connection may hold.  Any thread; counts for
+  // connections accepted after it.  The longest call a client makes carries
+  // four strings of at most 1 MiB (what the server takes of a string).
+  void SetCallBound(int64_t bytes) { call_bound_.store(bytes); }
+  static constexpr int64_t kDefaultCallBound = int64_t{8} << 20;
+
  signals:
   // A direct connection closed and its sessions ended (emitted on the road's
   // thread).
@@ -113,6 +126,7 @@ class PeerListener : public QObject {
   std::atomic<int> idle_timeout_ms_{kDefaultIdleTimeoutMs};
   std::atomic<int> max_connections_{kDefaultMaxConnections};
   std::atomic<int64_t> reply_bound_{kDefaultReplyBound};
+  std::atomic<int64_t> call_bound_{kDefaultCallBound};
 };
 
 #endif  // VELL_SERVER_DBUS_PEER_LISTENER_H_

@@ -425,6 +425,38 @@ TEST_F(BusTest, AnotherClientsBusyTimeoutLeavesThisClientsTranslationsAlone) {
   EXPECT_EQ(0, a_->Call("End", a));
 }
 
+// A client that keeps calling while another holds the engine with a lock it
+// never lets go is let in at its turn (the holder's time-out here is the
+// shortest, 1 s) and gets its sentence in Korean; the holder's lock was set
+// aside, and it lets go of it as if it held it.
+TEST_F(BusTest, AnIdleLockGivesWayToAClientThatKeepsCalling) {
+  Client holder("holder");
+  int32_t h = 0;
+  QDBusReply<int> opened = holder.proxy->Init(QByteArray(), 1000, 0, h);
+  ASSERT_TRUE(opened.isValid()) << qPrintable(opened.error().message());
+  ASSERT_EQ(0, opened.value());
+  ASSERT_EQ(0, holder.Call("Lock", h));
+  const int32_t b = b_->Open(22);
+  QByteArray out;
+  int32_t result = status::kEngineBusy;
+  int refused = 0;
+  QElapsedTimer waited;
+  waited.start();
+  while (result == status::kEngineBusy && waited.elapsed() < 3 * kSignalWaitMs) {
+    result = b_->Translate(b, "The dog runs fast.", 0, &out);
+    if (result == status::kEngineBusy) {
+      ++refused;
+      Pump(100);
+    }
+  }
+  EXPECT_GT(refused, 0);
+  ASSERT_EQ(0, result);
+  EXPECT_EQ("개는 빨리 달린다.", text_encoding::Utf8(out.constData()));
+  EXPECT_EQ(0, holder.Call("UnLock", h));
+  EXPECT_EQ(0, holder.Call("End", h));
+  EXPECT_EQ(0, b_->Call("End", b));
+}
+
 // A connection that leaves the bus ends its sessions: its lock goes, and its
 // id is free for the next client.
 TEST_F(BusTest, TheSessionsOfAConnectionThatLeavesAreEnded) {
@@ -561,6 +593,31 @@ struct Learner {
   int32_t id = 0;
 };
 
+// Ends the server the bus started with |signal| and waits until its name is
+// free, so that the next call starts a new one.
+void EndServer(QDBusConnectionInterface* bus, int signal) {
+  QDBusReply<uint> pid = bus->servicePid(kVellsrvService);
+  ASSERT_TRUE(pid.isValid());
+  ASSERT_EQ(0, ::kill(static_cast<pid_t>(pid.value()), signal));
+  QElapsedTimer waited;
+  waited.start();
+  while (bus->isServiceRegistered(kVellsrvService).value() &&
+         waited.elapsed() < kSignalWaitMs)
+    Pump(50);
+  ASSERT_FALSE(bus->isServiceRegistered(kVellsrvService).value());
+}
+
+// Notes the process of the server the bus started last, for the run to end
+// it; its pid.
+uint NoteServer(QDBusConnectionInterface* bus) {
+  QDBusReply<uint> pid = bus->servicePid(kVellsrvService);
+  EXPECT_TRUE(pid.isValid());
+  QFile file(Work() + "/server.pid");
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(QByteArray::number(pid.value()));
+  return pid.value();
+}
+
 // The word "bank" in "He went to the bank.".
 constexpr int32_t kBankAt = 15;
 
@@ -607,26 +664,60 @@ TEST_F(BusTest, CorrectionsChangeTheNextTranslationAndOutliveTheServer) {
   QDBusConnectionInterface* bus = user.client.connection.interface();
   QDBusReply<uint> pid = bus->servicePid(kVellsrvService);
   ASSERT_TRUE(pid.isValid());
-  ASSERT_EQ(0, ::kill(static_cast<pid_t>(pid.value()), SIGTERM));
-  QElapsedTimer waited;
-  waited.start();
-  while (bus->isServiceRegistered(kVellsrvService).value() &&
-         waited.elapsed() < kSignalWaitMs)
-    Pump(50);
-  ASSERT_FALSE(bus->isServiceRegistered(kVellsrvService).value());
+  ASSERT_NO_FATAL_FAILURE(EndServer(bus, SIGTERM));
   ASSERT_NO_FATAL_FAILURE(user.Start());
-  QDBusReply<uint> new_pid = bus->servicePid(kVellsrvService);
-  ASSERT_TRUE(new_pid.isValid());
-  EXPECT_NE(pid.value(), new_pid.value());
-  QFile file(Work() + "/server.pid");
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(QByteArray::number(new_pid.value()));
-  file.close();
+  EXPECT_NE(pid.value(), NoteServer(bus));
 
   EXPECT_EQ("둑은 크다.", user.Translate("The bank is big."));
   ASSERT_EQ(0, user.client.proxy->DelLearn(user.id, "bank").value());
   EXPECT_EQ("은행은 크다.", user.Translate("The bank is big."));
   EXPECT_EQ(0, user.client.Call("End", user.id));
+}
+
+// Every word SetDict acknowledges is in the writable user dictionary, also
+// when the server is killed outright right after and the bus starts a new
+// one: the new server finds each word, and the translation uses it.  With no
+// writable dictionary named, a word is refused instead of acknowledged.
+TEST_F(BusTest, WordsSetDictAcknowledgedOutliveAKilledServer) {
+  Client writer("writer");
+  int32_t id = writer.Open(0);
+  ASSERT_GT(id, 0);
+  auto set_dict = [&](const char* headword, const char* entry) {
+    int32_t number = 0;
+    QDBusReply<int> reply = writer.proxy->SetDict(
+        id, headword, QByteArray::fromStdString(text_encoding::Cp949(entry)), 0, number);
+    EXPECT_TRUE(reply.isValid()) << qPrintable(reply.error().message());
+    return reply.isValid() ? reply.value() : INT32_MIN;
+  };
+  ASSERT_EQ(0, writer.proxy->SetDictName(id, "\tS", 1).value());
+  EXPECT_EQ(status::kNoWritableDict, set_dict("zorblat", "zorblat(n):조블랏"));
+
+  const QByteArray list = "\tS\tW" + QFile::encodeName(Work() + "/words");
+  ASSERT_EQ(0, writer.proxy->SetDictName(id, list, 1).value());
+  const std::vector<std::pair<const char*, const char*>> words = {
+      {"zorblat", "zorblat(n):조블랏"},
+      {"quenter", "quenter(n):퀜터"},
+      {"vandle", "vandle(n):반들"}};
+  for (const auto& [headword, entry] : words) ASSERT_EQ(0, set_dict(headword, entry));
+
+  QDBusConnectionInterface* bus = writer.connection.interface();
+  ASSERT_NO_FATAL_FAILURE(EndServer(bus, SIGKILL));
+  id = writer.Open(0);
+  ASSERT_GT(id, 0);
+  NoteServer(bus);
+  ASSERT_EQ(0, writer.proxy->SetDictName(id, list, 1).value());
+  for (const auto& [headword, entry] : words) {
+    int32_t size = 0;
+    QByteArray out;
+    QDBusReply<int> got =
+        writer.proxy->GetDict(id, headword, kCapacity, kCapacity, size, out);
+    ASSERT_TRUE(got.isValid()) << qPrintable(got.error().message());
+    EXPECT_EQ(0, got.value()) << headword;
+    EXPECT_EQ(std::string(entry) + "\n", text_encoding::Utf8(out.constData()))
+        << headword;
+  }
+  EXPECT_EQ("조블랏은 크다.", writer.Korean(id, "The zorblat is big."));
+  EXPECT_EQ(0, writer.Call("End", id));
 }
 
 // A state brought back with SetInfo has no candidates of its own: SetTran

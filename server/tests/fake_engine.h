@@ -264,6 +264,7 @@ class FakeEngine : public Engine {
     std::strcpy(order, "banana");
     return WriteWord("EngGetDictNext", "banana(n,*):k", size, out);
   }
+  int CheckSystemFiles() override { return Simple("CheckSystemFiles", 0); }
   int SplitSentences(char* text, int capacity, int* length) override {
     Enter guard(this, "SplitSentences");
     if (auto scripted = Scripted("SplitSentences")) return *scripted;

@@ -249,6 +249,41 @@ class ServerTest : public ::testing::Test {
     return result;
   }
 
+  // QueueTranslation of |text| for |id|, asking for the whole information.
+  int32_t Queue(int32_t id, const std::string& text, int32_t command = kCommand,
+                int16_t segment_count = 0) {
+    SegmentBytes segments{};
+    SetSegmentCount(segments.data(), segment_count);
+    return server_->QueueTranslation(id, 0, text.c_str(), segments, kUnitInfoBytes,
+                                     command);
+  }
+
+  // GetTranResult of |id| into a string of |capacity| bytes; the text and
+  // the information only when the result is not negative.
+  struct QueuedAnswer {
+    int32_t result = 0;
+    int32_t size = 0;
+    std::string text;
+    int32_t info_result = 0;
+    std::string info;
+    bool taken = false;
+  };
+  QueuedAnswer Fetch(int32_t id, size_t capacity = 64) {
+    std::vector<char> out(capacity, '\0');
+    std::vector<uint8_t> info(kUnitInfoBytes);
+    SegmentBytes segments{};
+    QueuedAnswer answer;
+    int32_t info_size = 0;
+    answer.result = server_->GetTranResult(id, &answer.size, out, &answer.info_result,
+                                           &info_size, info, segments, &answer.taken);
+    if (answer.result >= 0) {
+      answer.text = out.data();
+      answer.info.assign(reinterpret_cast<const char*>(info.data()),
+                         static_cast<size_t>(info_size));
+    }
+    return answer;
+  }
+
   std::string TrnTxt(int32_t id, int32_t* result = nullptr) {
     char buffer[256] = {};
     int32_t size = sizeof(buffer);

@@ -62,11 +62,24 @@ TEST_F(SessionsTest, The129thInitIsRefusedAndAFreedLowestIdIsReused) {
   EXPECT_EQ(0, engine_.CountCalls("EngEnd"));
 }
 
+// A later client shares the engine of the first, on the first folder; its
+// Init only looks whether the engine's system files are still whole, and is
+// refused (its slot freed) when they are not.
 TEST_F(SessionsTest, LaterSessionsShareTheFirstFolder) {
-  Open(0, "/first/");
+  const int32_t first = Open(0, "/first/");
   int32_t window = 0;
   ASSERT_EQ(0, server_->Init("/second", 5000, &window));
-  EXPECT_EQ(std::vector<std::string>{"EngInit(/first)"}, engine_.calls());
+  EXPECT_EQ((std::vector<std::string>{"EngInit(/first)", "CheckSystemFiles"}),
+            engine_.calls());
+  engine_.Script("CheckSystemFiles", status::kCannotOpen);
+  window = 7;
+  EXPECT_EQ(status::kCannotOpen, server_->Init("/first", 5000, &window));
+  EXPECT_EQ(7, window);
+  EXPECT_EQ(2, server_->open_sessions());
+  EXPECT_EQ(0, TranslateNow(first, "dog"));
+  window = 0;
+  EXPECT_EQ(0, server_->Init("/first", 5000, &window));
+  EXPECT_EQ(3, window);
 }
 
 // The engine runs under the busy time-out of the client it serves, counted
@@ -169,6 +182,76 @@ TEST_F(SessionsTest, TheEndOfTheLockHolderReleasesTheLock) {
   ASSERT_EQ(0, server_->Lock(a));
   ASSERT_EQ(0, server_->End(a));
   EXPECT_EQ(0, server_->Lock(b));
+}
+
+// A lock whose holder has made no call for its time-out and the grace keeps
+// nobody out: the next client gets in at its first call.  The lock is set
+// aside, not lost: its holder may still let go of it, and gets it back with
+// the engine.
+TEST_F(SessionsTest, ALockHeldWithoutACallGivesWay) {
+  int32_t window = 0;
+  ASSERT_EQ(0, server_->Init("/dict", kMinBusyTimeoutMs, &window));
+  const int32_t holder = window;
+  const int32_t other = Open();
+  ASSERT_EQ(0, server_->Lock(holder));
+  g_fake_now += kMinBusyTimeoutMs + kBusyGraceMs;
+  EXPECT_EQ(0, TranslateNow(holder, "dog"));  // a call: the wait starts again
+  g_fake_now += kMinBusyTimeoutMs + kBusyGraceMs + 1;
+  EXPECT_EQ(0, TranslateNow(other, "cat"));   // at its first call
+  EXPECT_EQ(0, TranslateNow(holder, "dog"));  // back, with its lock
+  EXPECT_EQ(status::kEngineBusy, TranslateNow(other, "cat"));
+  EXPECT_EQ(0, server_->UnLock(holder));
+  EXPECT_EQ(0, TranslateNow(other, "cat"));
+}
+
+// The line of clients refused while another holds the engine: the holder is
+// not interrupted while nobody waits, however long it holds on; the first
+// refused goes first; the holder's own calls wait once the turn is due; and
+// a client that stops calling loses its place.
+TEST_F(SessionsTest, WaitingClientsGoInTheOrderOfTheirFirstRefusal) {
+  constexpr int32_t kHolderMs = 2000;
+  auto open = [&](int32_t timeout_ms) {
+    int32_t window = 0;
+    EXPECT_EQ(0, server_->Init("/dict", timeout_ms, &window));
+    return window;
+  };
+  const int32_t holder = open(kHolderMs);
+  const int32_t first = open(kTimeoutMs);
+  const int32_t second = open(kTimeoutMs);
+  ASSERT_EQ(0, server_->Lock(holder));
+  g_fake_now += 10 * kHolderMs;
+  EXPECT_EQ(0, TranslateNow(holder, "run"));  // nobody waits: it holds on
+
+  const int64_t refused = g_fake_now;
+  EXPECT_EQ(status::kEngineBusy, TranslateNow(first, "one"));
+  g_fake_now += 100;
+  EXPECT_EQ(status::kEngineBusy, TranslateNow(second, "two"));
+  // The holder has held the engine longer than its time-out: the first in
+  // line is let in at its next call, before the holder's next start and
+  // before the second in line.
+  EXPECT_EQ(status::kEngineBusy, TranslateNow(holder, "again"));
+  EXPECT_EQ(status::kEngineBusy, TranslateNow(second, "two"));
+  std::string out;
+  EXPECT_EQ(0, TranslateNow(first, "one", &out));
+  EXPECT_EQ("K:one", out);
+  EXPECT_LE(g_fake_now - refused, kHolderMs + kBusyGraceMs);
+  EXPECT_EQ(0, TranslateNow(second, "two"));
+  // The holder gets the engine back with its lock, and keeps it while nobody
+  // waits.
+  EXPECT_EQ(0, TranslateNow(holder, "again"));
+  EXPECT_EQ("K:again", TrnTxt(holder));
+  EXPECT_EQ(status::kEngineBusy, TranslateNow(first, "one"));
+  ASSERT_EQ(0, server_->UnLock(holder));
+  EXPECT_EQ(0, TranslateNow(first, "one"));
+
+  // A waiting client that stops calling loses its place: the next client
+  // is not kept waiting for it.
+  ASSERT_EQ(0, server_->Lock(holder));
+  EXPECT_EQ(status::kEngineBusy, TranslateNow(first, "one"));
+  ASSERT_EQ(0, server_->UnLock(holder));
+  EXPECT_EQ(status::kEngineBusy, TranslateNow(second, "two"));  // first goes first
+  g_fake_now += kWaitingPatienceMs + 1;
+  EXPECT_EQ(0, TranslateNow(second, "two"));
 }
 
 TEST_F(SessionsTest, TwoAlternatingClientsEachGetTheirOwnInformation) {

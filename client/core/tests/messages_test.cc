@@ -17,7 +17,7 @@ int32_t IdByFamily(int32_t code) {
   if (code <= -1000 && code >= -1012) return 41050 + (-1000 - code);
   if (code <= -2000 && code >= -2017) return 41070 + (-2000 - code);
   if (code <= -3000 && code >= -3003) return 41090 + (-3000 - code);
-  if (code <= -4000 && code >= -4015 && code != -4009) return 41100 + (-4000 - code);
+  if (code <= -4000 && code >= -4018 && code != -4009) return 41100 + (-4000 - code);
   if (code <= -4820 && code >= -4969) return 40000 + (-code - 4000);
   if (code <= -4996 && code >= -4999) return 40816 + (-4996 - code);
   if (code == -9998 || code == -9999) return 41190 + (-9998 - code);
@@ -51,6 +51,12 @@ TEST(EngineErrorTableTest, CodesAndTheirMessages) {
       {-104, 41003, 3, "번역 엔진은 사용중입니다."},
       {-111, 41008, 3, "번역 엔진과 접속할 수 없었습니다."},
       {-4000, 41100, 2, "문장이 너무 깁니다.\n2개 이상의 문장으로 나누어 주십시오."},
+      // A word with no writable dictionary to go to: the user is told it was
+      // not registered and where to name one.
+      {-4018, 41118, 2,
+       "써 넣을 수 있는 사용자 사전이 설정되어 있지 않아 단어를 등록하지 "
+       "않았습니다.\n각종 설정의 사전 페이지에서 써 넣을 사용자 사전을 지정해 "
+       "주십시오."},
       // An id without a text shows the fallback with the id.
       {-4882, 40882, 0, "지정된 메시지를 위한 문자열 번호를 찾을 수 없습니다.ID = 40882"},
       // Unknown codes: -108, and codes whose low 16 bits read as -104 or -3001.

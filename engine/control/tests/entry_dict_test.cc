@@ -41,6 +41,14 @@ class EntryDictTest : public ::testing::Test {
     return r;
   }
 
+  // A protected user dictionary, which is never writable.
+  void MakeProtectedDict(const std::string& name) {
+    KeyedFile h = OpenUserDict(kDictOpenCreate, Path(name).c_str());
+    ASSERT_GE(h, 0);
+    ASSERT_EQ(0, AddUserDictLine(h, "PELL_PROTECT : yes\n"));
+    ASSERT_EQ(0, CloseUserDict(h));
+  }
+
   // A user dictionary file without the stamp of this engine.
   void MakeOldDict(const std::string& name) {
     KeyedFile h = OpenUserDict(kDictOpenCreate, Path(name).c_str());
@@ -175,29 +183,61 @@ TEST_F(EntryDictTest, MarkersAndOtherHeadwordsAreNotChangedBySetDictOrDelDict) {
   EXPECT_EQ(0, SetDict("apple", "apple:능금\n:홍옥", &number));
 }
 
-TEST_F(EntryDictTest, WithoutAWritableDictionaryNothingIsWritten) {
-  std::vector<DictNameRecord> records = {Record(kDictKindSystem, "")};
-  ASSERT_EQ(0, EngSetDictName(1, records.data()));
-  int32_t number = 0;
-  EXPECT_EQ(0, SetDict("apple", "apple:사과", &number));
-  EXPECT_EQ(0, number);
-  Status st = 0;
-  GetDict("apple", &st);
-  EXPECT_EQ(status::kEntryAbsent, st);
-  EXPECT_EQ(status::kEntryAbsent, EngDelDict("apple"));
-  char order[1024];
-  char out[64];
-  int32_t size = sizeof out;
-  EXPECT_EQ(status::kEntryAbsent, EngGetDictTop(order, &size, out));
+// Without a writable dictionary a word has nowhere to go: SetDict says so
+// instead of acknowledging it, and nothing is written anywhere.
+TEST_F(EntryDictTest, WithoutAWritableDictionarySetDictIsRefusedAndNothingIsWritten) {
+  ASSERT_EQ(0, CreateUserDict(Path("reference").c_str()));
+  ASSERT_NO_FATAL_FAILURE(MakeProtectedDict("guarded"));
+  struct Case {
+    const char* name;
+    std::vector<DictNameRecord> records;
+    Status listed;
+  } cases[] = {
+      {"no dictionary named", {}, 0},
+      {"the system dictionary alone", {Record(kDictKindSystem, "")}, 0},
+      {"a user dictionary to read only",
+       {Record(kDictKindSystem, ""), Record(kDictKindUser, Path("reference"))},
+       0},
+      {"a writable one that SetDictName refused",
+       {Record(kDictKindWritable, Path("guarded"))},
+       -4020},
+      {"a writable one in a folder that does not exist",
+       {Record(kDictKindSystem, ""), Record(kDictKindWritable, Path("none/user"))},
+       -4021},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DictNameRecord none = {};
+    ASSERT_EQ(c.listed, EngSetDictName(static_cast<int32_t>(c.records.size()),
+                                       c.records.empty() ? &none : c.records.data()));
+    for (int32_t asked : {0, 1}) {
+      int32_t number = asked;
+      EXPECT_EQ(status::kNoWritableDict, SetDict("apple", "apple:사과", &number));
+      EXPECT_EQ(0, number);
+    }
+    Status st = 0;
+    GetDict("apple", &st);
+    EXPECT_EQ(status::kEntryAbsent, st);
+    EXPECT_EQ(status::kEntryAbsent, EngDelDict("apple"));
+    char order[1024];
+    char out[64];
+    int32_t size = sizeof out;
+    EXPECT_EQ(status::kEntryAbsent, EngGetDictTop(order, &size, out));
+  }
+  // The dictionaries that were open to read hold no word of it.
+  for (const char* name : {"reference", "guarded"}) {
+    KeyedFile read = OpenUserDict(kDictOpenRead, Path(name).c_str());
+    ASSERT_GE(read, 0) << name;
+    char out[64];
+    EXPECT_EQ(0, UserDictGetEntry(read, "apple", sizeof out, out)) << name;
+    EXPECT_EQ(0, CloseUserDict(read));
+  }
 }
 
 TEST_F(EntryDictTest, SetDictNameMarksWhatItCouldNotOpen) {
   MakeOldDict("old");
   ASSERT_EQ(0, CreateUserDict(Path("good").c_str()));
-  KeyedFile h = OpenUserDict(kDictOpenCreate, Path("guarded").c_str());
-  ASSERT_GE(h, 0);
-  ASSERT_EQ(0, AddUserDictLine(h, "PELL_PROTECT : yes\n"));
-  ASSERT_EQ(0, CloseUserDict(h));
+  ASSERT_NO_FATAL_FAILURE(MakeProtectedDict("guarded"));
 
   struct Case {
     const char* name;

@@ -1,14 +1,19 @@
 #include "lexicon/dictionaries/sys_dict_writer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/dictionaries/sys_dict_keys.h"
+#include "lexicon/dictionaries/sys_dict_records.h"
 #include "lexicon/lookup/sys_dict_source.h"
 #include "lexicon/lookup/tests/lookup_fixture.h"
+#include "platform/file_bytes.h"
 
 namespace {
 
@@ -51,6 +56,66 @@ TEST_F(SysDictWriterTest, WordsAreSortedMergedAndReadBack) {
       text_encoding::Utf8(s.texts + s.readings[readings[1].readingIndex].translation));
   EXPECT_EQ(0, SysDictFirst("empty", 5, 5));  // no reading compiled: not written
   EXPECT_EQ(3, SysDictFirst("zoo", 3, 3));
+}
+
+// The record file is read record by record while the engine serves: one cut
+// short would lose words one by one, each as if the dictionary had none.  It
+// is refused when it opens, and noticed when it is cut while open.
+TEST_F(SysDictWriterTest, ARecordFileThatIsNotWholeIsRefused) {
+  const std::string records = base_ + ".Dbs";
+  auto write = [&] {
+    ASSERT_EQ(0, lookup_fixture::WriteWords(base_, {{"book", " nouc:::: {책}"},
+                                                    {"dog", " nouc:::: {개}"},
+                                                    {"zoo", " nouc:::: {동물원}"}}));
+  };
+  write();
+  std::string whole;
+  ASSERT_TRUE(file_bytes::Read(records, &whole));
+  SysDictFileHeader header;
+  std::memcpy(&header, whole.data(), sizeof header);
+  EXPECT_EQ(static_cast<int64_t>(whole.size()), StatedRecordFileSize(header));
+
+  // The header's size field as blanks: a file of a writer that states none.
+  auto without_size = [](std::string bytes) {
+    std::memset(bytes.data() + offsetof(SysDictFileHeader, stated_size), ' ',
+                sizeof(SysDictFileHeader::stated_size));
+    return bytes;
+  };
+  const std::string half = whole.substr(0, whole.size() / 2);
+  std::string other_size = whole;
+  other_size[offsetof(SysDictFileHeader, stated_size)] = '1';
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Status want;
+  } cases[] = {
+      {"whole", whole, 0},
+      {"whole, stating no size", without_size(whole), 0},
+      {"cut to half", half, status::kCannotOpen},
+      {"cut to half, stating no size (the key index tells)", without_size(half),
+       status::kCannotOpen},
+      {"cut behind the last record's header", whole.substr(0, whole.size() - 1),
+       status::kCannotOpen},
+      {"stating another size", other_size, status::kCannotOpen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(file_bytes::Write(records, c.bytes));
+    ASSERT_EQ(0, OpenSysDictKeys(base_.c_str(), ""));
+    EXPECT_EQ(c.want, OpenSysDict(base_.c_str(), "", nullptr, 0));
+    CloseSysDict();
+    CloseSysDictKeys();
+  }
+
+  // Cut while it is open: the next look at the files says so.
+  ASSERT_TRUE(file_bytes::Write(records, whole));
+  ASSERT_EQ(0, OpenSysDictKeys(base_.c_str(), ""));
+  ASSERT_EQ(0, OpenSysDict(base_.c_str(), "", nullptr, 0));
+  EXPECT_EQ(0, CheckSysDictFiles());
+  ASSERT_EQ(0, ::truncate(records.c_str(), static_cast<off_t>(whole.size() / 2)));
+  EXPECT_EQ(status::kCannotOpen, CheckSysDictFiles());
+  CloseSysDict();
+  EXPECT_EQ(status::kNotInitialized, CheckSysDictFiles());
 }
 
 TEST_F(SysDictWriterTest, BadArgumentsAreRefused) {

@@ -131,9 +131,11 @@ TEST_F(UserDictTest, EveryEntryOperationOnNoDictionaryDoesNothing) {
   EXPECT_STREQ("", out);
   EXPECT_STREQ("", order);
   EXPECT_EQ(0, UserDictNextEntry(-1, order, sizeof out, out));
-  EXPECT_EQ(0, UserDictAddEntries(-1, "apple:사과\n"));
+  // An addition with nowhere to go says so: it is never taken as stored.
+  EXPECT_EQ(status::kNoWritableDict, UserDictAddEntries(-1, "apple:사과\n"));
+  EXPECT_EQ(0, UserDictEntriesStored());
   EXPECT_EQ(0, UserDictDeleteEntry(-1, "apple"));
-  EXPECT_EQ(0, AddUserDictLine(-1, "apple:사과\n"));
+  EXPECT_EQ(status::kNoWritableDict, AddUserDictLine(-1, "apple:사과\n"));
   EXPECT_EQ(-1, IsProtectedDict(-1));
 }
 

@@ -630,6 +630,36 @@ TEST_F(PeerListenerTest, AFloodOfConnectionsLeavesRoomForANewClient) {
   EXPECT_EQ(0, fresh->Status("End", fresh_id));
 }
 
+// Under a flood of connections that authenticate and never call, a client
+// that has called once (to look at the server) keeps its place while it
+// waits before it opens its session, however long the flood goes on: the
+// connections that never called give way first.
+TEST_F(PeerListenerTest, AClientThatCalledKeepsItsPlaceUnderAFloodThatNeverCalls) {
+  constexpr int kCap = 12;
+  listener_.SetMaxConnections(kCap);
+  listener_.SetAuthTimeout(60000);
+  listener_.SetIdleTimeout(60000);
+  RawClient early(listener_.socket_path());
+  ASSERT_TRUE(early.Authenticate());
+  ASSERT_EQ(1, early.Call("IsBusy", {}).size());
+
+  std::vector<std::unique_ptr<RawClient>> flood;
+  for (int i = 0; i < 3 * kCap; ++i) {
+    auto raw = std::make_unique<RawClient>(listener_.socket_path());
+    ASSERT_TRUE(raw->Authenticate()) << i;
+    flood.push_back(std::move(raw));
+  }
+  ASSERT_TRUE(RunUntil([&] { return listener_.connections() == kCap; }))
+      << listener_.connections();
+  EXPECT_TRUE(ClosedWithin(flood[0]->fd(), kWaitMs));
+  EXPECT_FALSE(ClosedWithin(early.fd(), 0));
+
+  QVariantList init = early.Call("Init", {QByteArray("/dict"), 30000, 3});
+  ASSERT_EQ(2, init.size());
+  ASSERT_EQ(0, init[0].toInt());
+  EXPECT_EQ(0, early.Call("End", {init[1].toInt()}).value(0).toInt());
+}
+
 // When every place is taken by a connection that holds a session, a new
 // connection is refused (closed at once) rather than kept beyond the cap.
 TEST_F(PeerListenerTest, ANewConnectionIsRefusedWhenEveryPlaceHoldsASession) {
@@ -818,6 +848,44 @@ TEST_F(PeerListenerTest, UnreadRepliesStopTheReadingOfTheirConnection) {
   }
   EXPECT_EQ(kCalls, replies);
   EXPECT_TRUE(pending.empty());
+}
+
+// A call longer than the bound closes its connection as soon as its header
+// is read, whether the connection holds a session or not: the server keeps
+// no more of a call sent halfway (sixteen such calls of 40 MiB once held
+// the server at 949 MB).  A call within the bound is answered.
+TEST_F(PeerListenerTest, ACallLongerThanTheBoundClosesItsConnection) {
+  constexpr int kBound = 1 << 20;
+  listener_.SetCallBound(kBound);
+  for (bool session : {true, false}) {
+    SCOPED_TRACE(session ? "holding a session" : "without a session");
+    RawClient client(listener_.socket_path());
+    ASSERT_TRUE(client.Authenticate());
+    int32_t id = 0;
+    if (session) {
+      QVariantList init = client.Call("Init", {QByteArray("/dict"), 30000, 3});
+      ASSERT_EQ(2, init.size());
+      ASSERT_EQ(0, init[0].toInt());
+      id = init[1].toInt();
+    }
+    const int within = kBound / 2;
+    QVariantList part = client.Call("GetPart", {id, 0, within, QByteArray(within, 'a')});
+    ASSERT_FALSE(part.isEmpty());
+    EXPECT_EQ(session ? 0 : status::kBadArgument, part[0].toInt());
+
+    // The start of a longer call, and then nothing more (the server may
+    // close before it has taken all of that).
+    const std::string call =
+        client.Marshal("GetPart", {id, 0, 0, QByteArray(kBound + 1, 'b')});
+    ASSERT_GT(call.size(), static_cast<size_t>(kBound));
+    client.WriteAll(call.substr(0, 64 * 1024));
+    EXPECT_TRUE(ClosedWithin(client.fd(), kWaitMs));
+    EXPECT_TRUE(RunUntil([&] { return object_.core().open_sessions() == 0; }));
+  }
+  auto other = Connect("other");
+  int32_t other_id = other->Open();
+  ASSERT_GT(other_id, 0);
+  EXPECT_EQ(0, other->Status("End", other_id));
 }
 
 // dbus-send speaks to the socket as this user, then as another, who is kept

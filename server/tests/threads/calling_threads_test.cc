@@ -64,27 +64,6 @@ class CallingThreadsTest : public ServerTest {
                                            ServerOptions{&server_test::FakeNow, true});
   }
 
-  int32_t Queue(int32_t id, const std::string& text, int32_t command) {
-    SegmentBytes segments{};
-    return server_->QueueTranslation(id, 0, text.c_str(), segments, kUnitInfoBytes,
-                                     command);
-  }
-
-  // The oldest answer of id's queue; its status, the text in *text.
-  int32_t Fetch(int32_t id, std::string* text) {
-    std::vector<char> out(64, '\0');
-    std::vector<uint8_t> info(kUnitInfoBytes);
-    SegmentBytes segments{};
-    int32_t size = 0;
-    int32_t info_result = 0;
-    int32_t info_size = 0;
-    bool taken = false;
-    int32_t result = server_->GetTranResult(id, &size, out, &info_result, &info_size,
-                                            info, segments, &taken);
-    *text = out.data();
-    return result;
-  }
-
   std::vector<int32_t> Commands(const std::vector<CompletionNotice>& notices) {
     std::vector<int32_t> commands;
     for (const CompletionNotice& notice : notices) commands.push_back(notice.command_id);
@@ -168,9 +147,9 @@ TEST_F(CallingThreadsTest, AnotherThreadsCallIsBusyUntilTheQueuedAnswersAreFetch
   other.join();
   EXPECT_EQ(status::kEngineBusy, while_unfetched);
 
-  std::string text;
-  EXPECT_EQ(0, Fetch(a, &text));
-  EXPECT_EQ("K:one", text);
+  QueuedAnswer answer = Fetch(a);
+  EXPECT_EQ(0, answer.result);
+  EXPECT_EQ("K:one", answer.text);
   std::string out;
   other = std::thread([&] { while_unfetched = TranslateNow(b, "two", &out); });
   other.join();
@@ -194,10 +173,10 @@ TEST_F(CallingThreadsTest, TheWorkerDeliversItsOwnNoticesToATransportThatTakesTh
   ASSERT_EQ(1u, threads.size());
   EXPECT_NE(std::this_thread::get_id(), *threads.begin());
 
-  std::string text;
-  ASSERT_EQ(0, Fetch(a, &text));
-  ASSERT_EQ(0, Fetch(a, &text));
-  EXPECT_EQ("K:two", text);
+  ASSERT_EQ(0, Fetch(a).result);
+  QueuedAnswer second = Fetch(a);
+  ASSERT_EQ(0, second.result);
+  EXPECT_EQ("K:two", second.text);
   EXPECT_EQ(0, server_->TranStop(a));
   EXPECT_EQ(1, any_thread_sink_.queued());
   EXPECT_EQ(2u, any_thread_sink_.delivered().size());
@@ -222,9 +201,9 @@ TEST_F(CallingThreadsTest, NoticesDeliveredFromTwoThreadsKeepTheirOrder) {
   ++sent;
   for (int fetched = 0; fetched < kSentences; ++fetched) {
     ASSERT_TRUE(any_thread_sink_.WaitForDelivered(static_cast<size_t>(fetched) + 1));
-    std::string text;
-    ASSERT_EQ(0, Fetch(a, &text));
-    EXPECT_EQ("K:s" + std::to_string(fetched), text);
+    QueuedAnswer answer = Fetch(a);
+    ASSERT_EQ(0, answer.result);
+    EXPECT_EQ("K:s" + std::to_string(fetched), answer.text);
     if (sent < kSentences) {
       ASSERT_EQ(0, Queue(a, "s" + std::to_string(sent), sent + 1));
       ++sent;

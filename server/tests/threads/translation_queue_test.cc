@@ -23,36 +23,7 @@ using server_test::ServerTest;
 
 class TranslationQueueTest : public ServerTest {
  protected:
-  int32_t Queue(int32_t id, const char* text, int32_t command = kCommand,
-                int16_t segment_count = 0) {
-    SegmentBytes segments{};
-    SetSegmentCount(segments.data(), segment_count);
-    return server_->QueueTranslation(id, 0, text, segments, kUnitInfoBytes, command);
-  }
-
-  struct Answer {
-    int32_t result = 0;
-    int32_t size = 0;
-    std::string text;
-    int32_t info_result = 0;
-    std::string info;
-    bool taken = false;
-  };
-  Answer Fetch(int32_t id, size_t capacity = 64) {
-    std::vector<char> out(capacity, '\0');
-    std::vector<uint8_t> info(kUnitInfoBytes);
-    SegmentBytes segments{};
-    Answer answer;
-    int32_t info_size = 0;
-    answer.result = server_->GetTranResult(id, &answer.size, out, &answer.info_result,
-                                           &info_size, info, segments, &answer.taken);
-    if (answer.result >= 0) {
-      answer.text = out.data();
-      answer.info.assign(reinterpret_cast<const char*>(info.data()),
-                         static_cast<size_t>(info_size));
-    }
-    return answer;
-  }
+  using Answer = QueuedAnswer;
 
   std::vector<int32_t> DeliveredCommands() {
     server_->DeliverCompletions();
