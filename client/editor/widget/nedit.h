@@ -264,6 +264,8 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   void UnlockRedraw();
   void Redraw();
   void EnsureCaretVisible();
+  // Whether the caret's line is on the screen.
+  bool IsCaretInView();
 
   // The font: fixed-pitch, preferring a coding font that draws Hangul.
   void SetEditFont(const QFont& font);

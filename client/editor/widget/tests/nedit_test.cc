@@ -4,6 +4,8 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QFontInfo>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputMethod>
@@ -14,10 +16,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <string>
 #include <vector>
 
 #include "client/core/tests/message_recorder.h"
+#include "client/editor/model/phrase_marks.h"
 #include "client/editor/model/text_forms.h"
 #include "client/editor/model/work_file.h"
 #include "client/editor/tests/editor_fixtures.h"
@@ -227,6 +231,28 @@ TEST_F(NEditTest, TheEditFontDrawsHangulAndLatin) {
   EXPECT_GT(dark, 20);
 }
 
+// A proportional face (NanumGothic) spreads no letter over a wide cell:
+// Latin letters come from a fixed-pitch face, all of one width, and Hangul
+// from the face chosen.
+TEST_F(NEditTest, AProportionalFaceKeepsLettersInTheirCells) {
+  QFont chosen(QStringLiteral("NanumGothic"));
+  chosen.setPixelSize(16);
+  ASSERT_EQ(QFontInfo(chosen).family(), QStringLiteral("NanumGothic"));  // fonts-nanum
+  edit.SetEditFont(chosen);
+  const QFontMetrics metrics(edit.editFont());
+  EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')),
+            metrics.horizontalAdvance(QLatin1Char('M')));
+  EXPECT_EQ(static_cast<int>(edit.layout().charWidth()),
+            metrics.horizontalAdvance(QLatin1Char('T')));
+  QTextLayout hangul(QStringLiteral("한국어"), edit.editFont());
+  hangul.beginLayout();
+  hangul.createLine();
+  hangul.endLayout();
+  const QList<QGlyphRun> runs = hangul.glyphRuns();
+  ASSERT_FALSE(runs.isEmpty());
+  EXPECT_EQ(runs[0].rawFont().familyName(), QStringLiteral("NanumGothic"));
+}
+
 // The HTML form goes to a UTF-8 file with its status; a path that cannot be
 // written fails with the message and a beep.
 TEST_F(NEditTest, SaveHtmlWritesTheSideOrReportsTheFailure) {
@@ -236,7 +262,12 @@ TEST_F(NEditTest, SaveHtmlWritesTheSideOrReportsTheFailure) {
   ASSERT_TRUE(edit.SaveHtml(path, 1));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromUtf8(file.readAll()), QString::fromUtf8("고양이.\n"));
+  // A page of its own: a head with the charset and the file's name as its
+  // title, the text in its body.
+  EXPECT_EQ(QString::fromUtf8(file.readAll()),
+            QString::fromUtf8("<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n"
+                              "<meta charset=\"utf-8\">\n<title>a</title>\n</head>\n"
+                              "<body>\n고양이.\n</body>\n</html>\n"));
   EXPECT_EQ(messages.status.last(), QString::fromUtf8("HTML텍스트로 저장했습니다. "));
   QSignalSpy beeps(&edit, &NEdit::beeped);
   EXPECT_FALSE(edit.SaveHtml(dir.filePath(QStringLiteral("none/a.html")), 0));
@@ -471,13 +502,55 @@ TEST_F(NEditTest, SelectionsMarksAndScrolling) {
   EXPECT_EQ(edit.GetCorrespondenceMarks(&source, &translation), 3u);
   ASSERT_EQ(source.size(), 1u);
   EXPECT_EQ(source[0].length, 8);
+  // The status text about the marks goes with them; a key that finds no
+  // marks leaves the status pane alone.
+  SetStatusText(QStringLiteral("번역어 대응을 했습니다."));
   Key(Qt::Key_Left);
   EXPECT_FALSE(edit.layout().HasHighlights());
+  EXPECT_EQ(messages.status.last(), QString());
+  SetStatusText(QStringLiteral("kept"));
+  Key(Qt::Key_Left);
+  EXPECT_EQ(messages.status.last(), QStringLiteral("kept"));
 
   edit.SetSentenceMark(4);
   EXPECT_EQ(edit.sentenceMark(), 4u);
   edit.ClearSentenceMark();
   EXPECT_EQ(edit.sentenceMark(), 0u);
+}
+
+// Return with the caret scrolled out of sight only brings it back into
+// view; with the caret in view it splits the sentence there.
+TEST_F(NEditTest, ReturnOutOfViewScrollsOnly) {
+  std::string text;
+  for (int n = 1; n <= 40; ++n) text += "--\nSentence " + std::to_string(n) + ".\n\n";
+  edit.LoadBilingual(text, 0, 1);
+  edit.MoveCaretTo(2, 9, 0);  // after "Sentence"
+  edit.ScrollToSentence(30);
+  ASSERT_FALSE(edit.IsCaretInView());
+  Key(Qt::Key_Return);
+  EXPECT_EQ(edit.store().GetSentenceCount(), 40u);
+  EXPECT_TRUE(edit.IsCaretInView());
+  EXPECT_EQ(edit.CaretPosition().sentence, 2u);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(edit.store().GetSentenceCount(), 41u);
+  EXPECT_EQ(Document(edit)[1], "Sentence|");
+}
+
+// A double click selects the marked phrase around the point; outside a
+// phrase, the word.
+TEST_F(NEditTest, ADoubleClickSelectsThePhraseAroundThePoint) {
+  edit.LoadBilingual(Cp949("--\nThe small red car stops.\n\n"), 0, 0);
+  // "small red car": cells 5 to 17.
+  ASSERT_EQ(0, phrase_marks::DesignatePhrase(&edit.store(), 1, 5, 17));
+  auto click_at_cell = [this](uint32_t cell) {
+    edit.MoveCaretTo(1, cell, 0);
+    const QPoint at = edit.CaretRect().center() + QPoint(2, 0);
+    QTest::mouseDClick(edit.viewport(), Qt::LeftButton, {}, at);
+  };
+  click_at_cell(11);  // in "red"
+  EXPECT_EQ(edit.GetSelectedText(0), "small red car");
+  click_at_cell(20);  // in "stops."
+  EXPECT_EQ(edit.GetSelectedText(0), "stops.");
 }
 
 TEST_F(NEditTest, AllTextAndTheQuoteStrip) {
