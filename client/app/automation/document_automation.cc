@@ -185,6 +185,15 @@ int CVellDocAutomation::TranStart(int kind, const QByteArray& text, bool show, b
   if (kind == 1 && safe_files::CheckReadable(text, safe_files::Origin::kCaller) !=
                        safe_files::Error::kNone)
     return kNoFile;
+  // Changes of the person at the window are not dropped unasked.  While the
+  // question is open no other start goes ahead.
+  if (asking_) return kDocumentKept;
+  if (clear) {
+    asking_ = true;
+    const bool may_clear = host_.SaveModified();
+    asking_ = false;
+    if (!may_clear) return kDocumentKept;
+  }
   if (return_item_shown_) {
     host_.RemoveReturnItem();
     return_item_shown_ = false;

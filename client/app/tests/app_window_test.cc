@@ -421,9 +421,22 @@ TEST_F(FrameTest, AutomationPutsTextIntoThePaneAndGetsTheTranslationBack) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QString::fromUtf8("고양이가 잔다.\r\n개가 짖는다.\r\n"));
 
-  // The clipboard taken in place of the document, hidden: the pane draws
-  // again since no run follows.
+  // The person typed translations in the window they see: a start that
+  // clears the document asks first, as File > Open does; kept, nothing
+  // changes.
+  MessageRecorder messages;
+  messages.answers = {MessageAnswer::kCancel};
   QGuiApplication::clipboard()->setText(QStringLiteral("Birds sing."));
+  EXPECT_EQ(document_automation::kDocumentKept,
+            automation.TranStart(2, "", false, true, false));
+  ASSERT_EQ(1, messages.boxes.size());
+  EXPECT_TRUE(messages.boxes[0].contains(QStringLiteral("저장")))
+      << messages.boxes[0].toStdString();
+  EXPECT_EQ(pane.store().GetSentenceCount(), 2u);
+  EXPECT_FALSE(automation.return_pending());
+  // The clipboard taken in place of the document once the changes are
+  // given up, hidden: the pane draws again since no run follows.
+  messages.answers = {MessageAnswer::kNo};
   EXPECT_EQ(0, automation.TranStart(2, "", false, true, false));
   ASSERT_EQ(pane.store().GetSentenceCount(), 1u);
   CellString cells;

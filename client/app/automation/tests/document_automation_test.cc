@@ -53,6 +53,10 @@ class FakeHost : public AutomationHost {
     document.clear();
     ++resets;
   }
+  bool SaveModified() override {
+    ++save_questions;
+    return may_clear;
+  }
   bool InsertText(const QByteArray& text) override {
     document.push_back(text);
     return true;
@@ -76,6 +80,8 @@ class FakeHost : public AutomationHost {
   bool writable = true;
   bool redraw = true;
   int resets = 0;
+  int save_questions = 0;
+  bool may_clear = true;
   int copies = 0;
   std::vector<QByteArray> document;
   QByteArray translation;
@@ -293,6 +299,29 @@ TEST_F(DocumentAutomationTest, TranStartPutsTheTextInAndAsksForTheRun) {
   EXPECT_EQ(host_.document.back(), "clipboard");
   doc_.OnReturnCommand();
   EXPECT_FALSE(doc_.return_pending());
+}
+
+// A clearing start asks about the person's changes first (the host asks
+// only when they are there to see); kept, nothing of the call takes effect.
+TEST_F(DocumentAutomationTest, TranStartKeepsADocumentThePersonKeeps) {
+  host_.pane = true;
+  ASSERT_EQ(kOk, doc_.TranOpen(0, 7, "Mail"));
+  host_.document = {"My own work."};
+  host_.may_clear = false;
+  EXPECT_EQ(kDocumentKept, doc_.TranStart(0, "The cat sleeps.", true, true, true));
+  EXPECT_EQ(1, host_.save_questions);
+  EXPECT_EQ(0, host_.resets);
+  EXPECT_EQ(host_.document, (std::vector<QByteArray>{"My own work."}));
+  EXPECT_TRUE(host_.commands.empty());
+  EXPECT_TRUE(host_.return_item.isEmpty());
+  EXPECT_FALSE(doc_.return_pending());
+  // Without clear nothing is asked: the text goes in beside the work.
+  EXPECT_EQ(kOk, doc_.TranStart(0, "The dog runs.", true, false, false));
+  EXPECT_EQ(1, host_.save_questions);
+  EXPECT_EQ(host_.document, (std::vector<QByteArray>{"My own work.", "The dog runs."}));
+  host_.may_clear = true;
+  EXPECT_EQ(kOk, doc_.TranStart(0, "The cat sleeps.", true, true, false));
+  EXPECT_EQ(host_.document, (std::vector<QByteArray>{"The cat sleeps."}));
 }
 
 TEST_F(DocumentAutomationTest, TranStartRefusalsLeaveNothingOwed) {
