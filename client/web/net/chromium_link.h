@@ -44,6 +44,10 @@ class ChromiumLink : public BrowserLink {
   bool IsRunning() override;
   bool started_now() const override { return started_now_; }
   bool Activate() override;
+  // The window's bounds (Browser.getWindowForTarget) less what stands above
+  // the page (its tabs and tool bar): the page's height from
+  // Page.getLayoutMetrics.
+  bool PageArea(QRect* area) override;
   bool CurrentPage(BrowserPage* page) override;
   bool OpenUrl(const QString& url, bool new_window) override;
   void Close() override;
