@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "client/app/app_commands.h"
+#include "client/app/float_bar.h"
 #include "client/app/main_frame.h"
+#include "client/app/small_dialogs.h"
 #include "client/app/tests/selection_locks.h"
 #include "client/app/text_pane.h"
 #include "client/app/vell_doc.h"
@@ -978,6 +980,73 @@ TEST(TranslationRunClose, ClosingDuringARunAsksThenStopsCleanly) {
             text_encoding::Utf8(editor_fixtures::SideText(pane.store(), 1, 1)));
   EXPECT_EQ("", editor_fixtures::SideText(pane.store(), 2, 1));
   EXPECT_TRUE(frame.action(kCommandTranslateToEnd)->isEnabled());
+  theSettings.set_server(nullptr);
+}
+
+// The run's busy state: the floating bar's buttons are off and the window
+// has no minimize button for the run; both come back when it ends, by a
+// stop as by a fatal failure.
+TEST(TranslationRunBusy, TheBarAndTheMinimizeButtonWaitForTheRunsEnd) {
+  MessageRecorder messages;
+  AsyncServer server;
+  Transrv transrv{server};
+  ASSERT_EQ(0, transrv.Init("", 30000));
+  server.complete = [&] { transrv.OnCompletion(kMainWindowNumber, 32788); };
+  theSettings.set_server(&transrv);
+  QTemporaryDir dir;
+  SettingsStore store(dir.filePath("user.ini"), QString());
+  CAppSettings settings;
+  settings.set_store(&store);
+  CVellDoc doc;
+  CMainFrame frame(doc, settings, false);
+  frame.view()->SetServer(&transrv);
+  QObject::connect(&transrv, &Transrv::completed, &frame,
+                   [&](int, int command) { frame.OnCommand(command); });
+  CBwin bar(
+      settings, [](int) {}, [] { return true; }, [] { return true; },
+      [](const QString&, int) {});
+  ASSERT_TRUE(bar.CreateBar());
+  frame.SetButtonBar(&bar);
+  frame.show();
+  const Qt::WindowFlags idle = frame.windowFlags();
+  ASSERT_TRUE(frame.HasMinimizeBox());
+  auto buttons_on = [&bar] {
+    bool on = true;
+    for (int i = 0; i < 5; ++i) on = on && bar.button(i)->isEnabled();
+    return on;
+  };
+  ASSERT_TRUE(buttons_on());
+  CTextPane& pane = *frame.view()->text_pane();
+  ASSERT_EQ(3, pane.LoadText("One is here. Two is here. Three is here.", 0));
+
+  // Ended by a stop.
+  pane.MoveCaretTo(1, 0, 0);
+  server.hold = 2;
+  frame.OnCommand(kCommandTranslateToEnd);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.held(); }, 5000));
+  EXPECT_FALSE(buttons_on());
+  EXPECT_FALSE(bar.button(0)->isEnabled());
+  EXPECT_FALSE(frame.HasMinimizeBox());
+  EXPECT_TRUE(frame.isVisible());
+  frame.OnCommand(kCommandStopTranslation);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.view()->run().running(); }, 5000));
+  EXPECT_TRUE(buttons_on());
+  EXPECT_TRUE(frame.HasMinimizeBox());
+  EXPECT_EQ(idle, frame.windowFlags());
+  EXPECT_TRUE(frame.isVisible());
+
+  // Ended by a server that has gone (a fatal failure).
+  server.sources.clear();
+  server.hold = 0;
+  server.fail_data = {{1, status::kCannotConnect}};
+  pane.MoveCaretTo(1, 0, 0);
+  frame.OnCommand(kCommandTranslateToEnd);
+  EXPECT_TRUE(frame.view()->run().running());
+  EXPECT_FALSE(buttons_on());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.view()->run().running(); }, 5000));
+  EXPECT_TRUE(buttons_on());
+  EXPECT_TRUE(frame.HasMinimizeBox());
+  frame.SetButtonBar(nullptr);
   theSettings.set_server(nullptr);
 }
 
