@@ -18,10 +18,12 @@
 // The conversation belongs to the program that opened it (its unique bus
 // name): another program's TranGet, TranStart, TranSetup and TranDict are
 // answered "not open" and its TranClose does nothing, and the conversation
-// ends when its program leaves the bus.  No call opens a box, but one: a
-// TranStart that would clear a document with unsaved changes while the
-// window is shown asks the person at it first, as File > Open does (the
-// call's answer waits for theirs); kept, the call answers kDocumentKept.
+// ends when its program leaves the bus.  No call opens a box, but one: the
+// first TranStart of a conversation that would clear a document with
+// unsaved changes while the window is shown asks the person at it first,
+// as File > Open does (the call's answer waits for theirs); kept, the call
+// answers kDocumentKept.  Later clears of the conversation drop only its own
+// work and ask nothing.
 // Each answers a status.  A file a caller names must be an absolute name of a regular
 // file, never a link (client/core/safe_files.h).
 //
@@ -204,6 +206,9 @@ class CVellDocAutomation : public QObject, protected QDBusContext {
   bool open_ = false;
   // A TranStart waits for the person's answer about a changed document.
   bool asking_ = false;
+  // A TranStart of this conversation has cleared the document: what it
+  // holds now is the conversation's.
+  bool owns_document_ = false;
   int32_t client_window_ = 0;
   QByteArray caption_;
   QString client_;               // the program that opened it

@@ -301,8 +301,9 @@ TEST_F(DocumentAutomationTest, TranStartPutsTheTextInAndAsksForTheRun) {
   EXPECT_FALSE(doc_.return_pending());
 }
 
-// A clearing start asks about the person's changes first (the host asks
-// only when they are there to see); kept, nothing of the call takes effect.
+// A conversation's first clearing start asks about the person's changes
+// (the host asks only when they are there to see); kept, nothing of the
+// call takes effect.
 TEST_F(DocumentAutomationTest, TranStartKeepsADocumentThePersonKeeps) {
   host_.pane = true;
   ASSERT_EQ(kOk, doc_.TranOpen(0, 7, "Mail"));
@@ -321,7 +322,16 @@ TEST_F(DocumentAutomationTest, TranStartKeepsADocumentThePersonKeeps) {
   EXPECT_EQ(host_.document, (std::vector<QByteArray>{"My own work.", "The dog runs."}));
   host_.may_clear = true;
   EXPECT_EQ(kOk, doc_.TranStart(0, "The cat sleeps.", true, true, false));
+  EXPECT_EQ(2, host_.save_questions);
   EXPECT_EQ(host_.document, (std::vector<QByteArray>{"The cat sleeps."}));
+  // From then on the document is the conversation's: its clears ask nothing.
+  EXPECT_EQ(kOk, doc_.TranStart(0, "The dog runs.", true, true, false));
+  EXPECT_EQ(2, host_.save_questions);
+  // A new conversation asks again.
+  doc_.TranClose();
+  ASSERT_EQ(kOk, doc_.TranOpen(0, 7, "Mail"));
+  EXPECT_EQ(kOk, doc_.TranStart(0, "The bird sings.", true, true, false));
+  EXPECT_EQ(3, host_.save_questions);
 }
 
 TEST_F(DocumentAutomationTest, TranStartRefusalsLeaveNothingOwed) {
