@@ -517,6 +517,9 @@ void CBwin::MoveBarTo(int x, int y) {
   if (y + size.height() > desk.bottom() + 1) y = desk.bottom() + 1 - size.height();
   if (y < desk.top()) y = desk.top();
   move(x, y);
+  // Above the browser just brought forward, also where no window manager
+  // keeps a window on top.
+  raise();
 }
 
 void CBwin::MoveToSavedPos() {

@@ -142,6 +142,7 @@ NEdit::NEdit(uint16_t style, uint32_t workNumber, QWidget* parent)
   font.setStyleHint(QFont::TypeWriter);
   font.setPointSize(11);
   font_ = font;
+  cellFont_ = font;
   QFontMetrics metrics(font_);
   charWidth_ = std::max(metrics.horizontalAdvance(QLatin1Char('M')), 1);
   lineHeight_ = std::max(metrics.height(), 1);
@@ -1908,6 +1909,26 @@ bool ProportionalLatin(const QFont& font) {
          metrics.horizontalAdvance(QLatin1Char('.')) != wide;
 }
 
+// The face of the single-byte cells when |chosen| draws Latin letters in
+// widths of their own: a fixed-pitch face sized so that two of its cells
+// take the width of one of |chosen|'s Hangul syllables, which fill the
+// double-byte cells.
+QFont FixedCellFont(const QFont& chosen) {
+  QFont cells = chosen;
+  cells.setFamilies({QStringLiteral("DejaVu Sans Mono"),
+                     QStringLiteral("Liberation Mono"), QStringLiteral("Noto Sans Mono"),
+                     QStringLiteral("NanumGothicCoding"), QStringLiteral("Monospace")});
+  cells.setStyleHint(QFont::TypeWriter);
+  const int size = QFontInfo(chosen).pixelSize();
+  const int syllable = QFontMetrics(chosen).horizontalAdvance(QChar(0xAC00));  // 가
+  cells.setPixelSize(std::max(size, 1));
+  const int cell = QFontMetrics(cells).horizontalAdvance(QLatin1Char('M'));
+  if (syllable > 0 && cell > 0 && 2 * cell > syllable) {
+    cells.setPixelSize(std::max(size * syllable / (2 * cell), 6));
+  }
+  return cells;
+}
+
 }  // namespace
 
 void NEdit::SetEditFont(const QFont& font) {
@@ -1917,26 +1938,14 @@ void NEdit::SetEditFont(const QFont& font) {
   font_.setUnderline(false);
   // The window lays text out in cells of one width (two for a double-byte
   // character): a proportional face would spread its narrow letters over
-  // wide cells.  Its Latin letters then come from a fixed-pitch face, and
-  // Hangul, which those faces lack, from the face chosen.
-  if (ProportionalLatin(font_)) {
-    QFont mixed = font_;
-    QStringList families = {QStringLiteral("DejaVu Sans Mono"),
-                            QStringLiteral("Liberation Mono"),
-                            QStringLiteral("Noto Sans Mono")};
-    families += font_.families();
-    mixed.setFamilies(families);
-    mixed.setStyleHint(QFont::TypeWriter);
-    if (ProportionalLatin(mixed)) {
-      mixed.setFamilies({QStringLiteral("NanumGothicCoding"), QStringLiteral("D2Coding"),
-                         QStringLiteral("Monospace")});
-    }
-    font_ = mixed;
-  }
-  QFontMetrics metrics(font_);
-  charWidth_ = std::max(metrics.horizontalAdvance(QLatin1Char('M')), 1);
-  lineHeight_ = std::max(metrics.height(), 1);
-  ascent_ = metrics.ascent();
+  // wide cells.  Its single-byte cells are then drawn in a fixed-pitch face,
+  // and its Hangul, which fills two cells, in the face chosen.
+  cellFont_ = ProportionalLatin(font_) ? FixedCellFont(font_) : font_;
+  const QFontMetrics cells(cellFont_);
+  const QFontMetrics wide(font_);
+  charWidth_ = std::max(cells.horizontalAdvance(QLatin1Char('M')), 1);
+  ascent_ = std::max(cells.ascent(), wide.ascent());
+  lineHeight_ = std::max(ascent_ + std::max(cells.descent(), wide.descent()) + 1, 1);
   glyphs_.clear();
   layout_->SetCellMetrics(static_cast<int16_t>(charWidth_),
                           static_cast<uint32_t>(lineHeight_), -1);
@@ -2022,7 +2031,11 @@ void NEdit::PaintSide(QPainter& painter, int row, uint32_t sentence, uint16_t si
     if (colors.background != edit_colors::kWindow)
       painter.fillRect(QRect(x, y, w, lineHeight_), PaletteColor(colors.background));
     painter.setPen(PaletteColor(colors.text));
-    if (cell != kBlankCell) painter.drawText(x, y + ascent_, CellText(cell));
+    if (cell != kBlankCell) {
+      const QFont& face = (cell & 0xFF) ? font_ : cellFont_;
+      if (painter.font() != face) painter.setFont(face);
+      painter.drawText(x, y + ascent_, CellText(cell));
+    }
     x += w;
   }
 }
@@ -2048,7 +2061,7 @@ void NEdit::paintEvent(QPaintEvent* event) {
   (void)event;
   if (redrawLock_ > 0) return;
   QPainter painter(viewport());
-  painter.setFont(font_);
+  painter.setFont(cellFont_);
   const int mark = static_cast<int>(layout_->markWidth());
   const int height = viewport()->height();
   painter.fillRect(viewport()->rect(), PaletteColor(edit_colors::kWindow));
@@ -2075,6 +2088,7 @@ void NEdit::paintEvent(QPaintEvent* event) {
           model_->store.GetSentenceWordList(n) > 0);
       painter.fillRect(QRect(0, y, mark, lineHeight_), PaletteColor(colors.background));
       painter.setPen(PaletteColor(colors.text));
+      painter.setFont(cellFont_);
       painter.drawText(kMargin, y + ascent_, QString::asprintf("%4u", n));
     }
     if ((style_ & kEditLockColumn) && layout_->GetRowLine(r) <= 1 && SentenceLocked(n))
@@ -2120,8 +2134,10 @@ void NEdit::PaintComposition(QPainter& painter, const QRect& caret) {
         preedit_.at(i).isHighSurrogate() && i + 1 < preedit_.size() ? 2 : 1;
     const QString one = preedit_.mid(i, units);
     i += units;
+    const int columns = TextColumns(one);
+    painter.setFont(columns > 1 ? font_ : cellFont_);
     painter.drawText(x, y + ascent_, one);
-    x += TextColumns(one) * charWidth_;
+    x += columns * charWidth_;
   }
   painter.drawLine(caret.left(), y + lineHeight_ - 1, caret.left() + width - 1,
                    y + lineHeight_ - 1);

@@ -442,10 +442,10 @@ TEST_F(SetupSheetTest, FontAndColoursReachTheOpenWindowAtOnce) {
   Click(sheet.ok_button());
   EXPECT_EQ(0x0080FFu, edit.editPalette()[5]);
   EXPECT_EQ(144, edit.editFont().pixelSize());
-  // A proportional face: its Latin letters come from a fixed-pitch face in
-  // the window, the face chosen after it; the setting keeps the face chosen.
-  EXPECT_TRUE(edit.editFont().families().contains(QStringLiteral("DejaVu Serif")));
-  const QFontMetrics metrics(edit.editFont());
+  // A proportional face: the window draws its single-byte cells in a
+  // fixed-pitch face; the setting keeps the face chosen.
+  EXPECT_EQ(QStringLiteral("DejaVu Serif"), edit.editFont().families().value(0));
+  const QFontMetrics metrics(edit.cellFont());
   EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')),
             metrics.horizontalAdvance(QLatin1Char('M')));
   EXPECT_TRUE(settings_.font.startsWith("-144,")) << settings_.font.toStdString();

@@ -231,19 +231,22 @@ TEST_F(NEditTest, TheEditFontDrawsHangulAndLatin) {
   EXPECT_GT(dark, 20);
 }
 
-// A proportional face (NanumGothic) spreads no letter over a wide cell:
-// Latin letters come from a fixed-pitch face, all of one width, and Hangul
-// from the face chosen.
+// A proportional face (NanumGothic) spreads no letter over a wide cell: the
+// single-byte cells are drawn in a fixed-pitch face whose two cells take
+// the width of one Hangul syllable of the face chosen, which draws Hangul.
 TEST_F(NEditTest, AProportionalFaceKeepsLettersInTheirCells) {
   QFont chosen(QStringLiteral("NanumGothic"));
   chosen.setPixelSize(16);
   ASSERT_EQ(QFontInfo(chosen).family(), QStringLiteral("NanumGothic"));  // fonts-nanum
   edit.SetEditFont(chosen);
-  const QFontMetrics metrics(edit.editFont());
-  EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')),
-            metrics.horizontalAdvance(QLatin1Char('M')));
-  EXPECT_EQ(static_cast<int>(edit.layout().charWidth()),
-            metrics.horizontalAdvance(QLatin1Char('T')));
+  EXPECT_EQ(edit.editFont().family(), QStringLiteral("NanumGothic"));
+  const QFontMetrics cells(edit.cellFont());
+  const int cell = cells.horizontalAdvance(QLatin1Char('M'));
+  EXPECT_EQ(cells.horizontalAdvance(QLatin1Char('i')), cell);
+  EXPECT_EQ(static_cast<int>(edit.layout().charWidth()), cell);
+  // Two cells hold one syllable, within a pixel.
+  const int syllable = QFontMetrics(edit.editFont()).horizontalAdvance(QChar(0xD55C));
+  EXPECT_LE(std::abs(2 * cell - syllable), 2) << cell << " " << syllable;
   QTextLayout hangul(QStringLiteral("한국어"), edit.editFont());
   hangul.beginLayout();
   hangul.createLine();
@@ -251,6 +254,11 @@ TEST_F(NEditTest, AProportionalFaceKeepsLettersInTheirCells) {
   const QList<QGlyphRun> runs = hangul.glyphRuns();
   ASSERT_FALSE(runs.isEmpty());
   EXPECT_EQ(runs[0].rawFont().familyName(), QStringLiteral("NanumGothic"));
+  // A fixed-pitch face draws every cell itself.
+  QFont coding(QStringLiteral("DejaVu Sans Mono"));
+  coding.setPixelSize(16);
+  edit.SetEditFont(coding);
+  EXPECT_EQ(edit.cellFont(), edit.editFont());
 }
 
 // The HTML form goes to a UTF-8 file with its status; a path that cannot be
