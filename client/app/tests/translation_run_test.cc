@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -935,28 +936,56 @@ TEST_F(TranslationRunTest, TheUsersCaretStaysWhereTheUserPutIt) {
 
 // Closing the window during a run asks first: no leaves the run going and
 // the window open; yes stops the run, keeps what was done and closes.
-TEST(TranslationRunClose, ClosingDuringARunAsksThenStopsCleanly) {
+// A main window of its own over the queued server, whose completions reach
+// it as the program's do.
+class FrameOverServer {
+ public:
+  FrameOverServer() {
+    EXPECT_EQ(0, transrv.Init("", 30000));
+    server.complete = [this] { transrv.OnCompletion(kMainWindowNumber, 32788); };
+    theSettings.set_server(&transrv);
+    settings.set_store(&store);
+    frame_ = std::make_unique<CMainFrame>(doc, settings, false);
+    frame_->view()->SetServer(&transrv);
+    QObject::connect(&transrv, &Transrv::completed, frame_.get(),
+                     [this](int, int command) { frame_->OnCommand(command); });
+  }
+  ~FrameOverServer() {
+    frame_.reset();
+    theSettings.set_server(nullptr);
+  }
+  CMainFrame& frame() { return *frame_; }
+  CTextPane& pane() { return *frame_->view()->text_pane(); }
+  // Three sentences translated from the first, until the second is with
+  // the server, which holds it.
+  bool StartHeldRun() {
+    if (pane().LoadText("One is here. Two is here. Three is here.", 0) != 3) return false;
+    pane().MoveCaretTo(1, 0, 0);
+    server.hold = 2;
+    frame_->OnCommand(kCommandTranslateToEnd);
+    return QTest::qWaitFor([this] { return server.held(); }, 5000);
+  }
+
   MessageRecorder messages;
   AsyncServer server;
   Transrv transrv{server};
-  ASSERT_EQ(0, transrv.Init("", 30000));
-  server.complete = [&] { transrv.OnCompletion(kMainWindowNumber, 32788); };
-  theSettings.set_server(&transrv);
   QTemporaryDir dir;
-  SettingsStore store(dir.filePath("user.ini"), QString());
+  SettingsStore store{dir.filePath("user.ini"), QString()};
   CAppSettings settings;
-  settings.set_store(&store);
   CVellDoc doc;
-  CMainFrame frame(doc, settings, false);
-  QObject::connect(&transrv, &Transrv::completed, &frame,
-                   [&](int, int command) { frame.OnCommand(command); });
+
+ private:
+  std::unique_ptr<CMainFrame> frame_;
+};
+
+TEST(TranslationRunClose, ClosingDuringARunAsksThenStopsCleanly) {
+  FrameOverServer setup;
+  MessageRecorder& messages = setup.messages;
+  AsyncServer& server = setup.server;
+  CMainFrame& frame = setup.frame();
+  CTextPane& pane = setup.pane();
   frame.show();
-  CTextPane& pane = *frame.view()->text_pane();
-  ASSERT_EQ(3, pane.LoadText("One is here. Two is here. Three is here.", 0));
-  pane.MoveCaretTo(1, 0, 0);
-  server.hold = 2;
-  frame.OnCommand(kCommandTranslateToEnd);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return server.held(); }, 5000));
+  ASSERT_TRUE(setup.StartHeldRun());
   EXPECT_FALSE(frame.action(kCommandTranslateToEnd)->isEnabled());
   EXPECT_TRUE(frame.action(kCommandStopTranslation)->isEnabled());
 
@@ -980,30 +1009,17 @@ TEST(TranslationRunClose, ClosingDuringARunAsksThenStopsCleanly) {
             text_encoding::Utf8(editor_fixtures::SideText(pane.store(), 1, 1)));
   EXPECT_EQ("", editor_fixtures::SideText(pane.store(), 2, 1));
   EXPECT_TRUE(frame.action(kCommandTranslateToEnd)->isEnabled());
-  theSettings.set_server(nullptr);
 }
 
 // The run's busy state: the floating bar's buttons are off and the window
 // has no minimize button for the run; both come back when it ends, by a
 // stop as by a fatal failure.
 TEST(TranslationRunBusy, TheBarAndTheMinimizeButtonWaitForTheRunsEnd) {
-  MessageRecorder messages;
-  AsyncServer server;
-  Transrv transrv{server};
-  ASSERT_EQ(0, transrv.Init("", 30000));
-  server.complete = [&] { transrv.OnCompletion(kMainWindowNumber, 32788); };
-  theSettings.set_server(&transrv);
-  QTemporaryDir dir;
-  SettingsStore store(dir.filePath("user.ini"), QString());
-  CAppSettings settings;
-  settings.set_store(&store);
-  CVellDoc doc;
-  CMainFrame frame(doc, settings, false);
-  frame.view()->SetServer(&transrv);
-  QObject::connect(&transrv, &Transrv::completed, &frame,
-                   [&](int, int command) { frame.OnCommand(command); });
+  FrameOverServer setup;
+  AsyncServer& server = setup.server;
+  CMainFrame& frame = setup.frame();
   CBwin bar(
-      settings, [](int) {}, [] { return true; }, [] { return true; },
+      setup.settings, [](int) {}, [] { return true; }, [] { return true; },
       [](const QString&, int) {});
   ASSERT_TRUE(bar.CreateBar());
   frame.SetButtonBar(&bar);
@@ -1016,14 +1032,10 @@ TEST(TranslationRunBusy, TheBarAndTheMinimizeButtonWaitForTheRunsEnd) {
     return on;
   };
   ASSERT_TRUE(buttons_on());
-  CTextPane& pane = *frame.view()->text_pane();
-  ASSERT_EQ(3, pane.LoadText("One is here. Two is here. Three is here.", 0));
+  CTextPane& pane = setup.pane();
 
   // Ended by a stop.
-  pane.MoveCaretTo(1, 0, 0);
-  server.hold = 2;
-  frame.OnCommand(kCommandTranslateToEnd);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return server.held(); }, 5000));
+  ASSERT_TRUE(setup.StartHeldRun());
   EXPECT_FALSE(buttons_on());
   EXPECT_FALSE(bar.button(0)->isEnabled());
   EXPECT_FALSE(frame.HasMinimizeBox());
@@ -1047,7 +1059,6 @@ TEST(TranslationRunBusy, TheBarAndTheMinimizeButtonWaitForTheRunsEnd) {
   EXPECT_TRUE(buttons_on());
   EXPECT_TRUE(frame.HasMinimizeBox());
   frame.SetButtonBar(nullptr);
-  theSettings.set_server(nullptr);
 }
 
 }  // namespace

@@ -378,24 +378,29 @@ TEST_F(SurfCmdTest, TheNewsAndTheSelectionKeepTheViewAndTheBarStill) {
     bar_then = bar;
     return true;
   };
-  surf_->set_dropped("news://127.0.0.1:" + QString::number(news.port()) +
-                     "/s1@news.test");
-  EXPECT_TRUE(surf_->OnCommand(surf_command::kDroppedNews));
-  EXPECT_EQ("The cat sleeps.\n", host_.document);
-  EXPECT_EQ(QList<uint16_t>{1}, states_then);
-  EXPECT_EQ(QList<bool>{true}, bar_then);
-  EXPECT_EQ((QList<uint16_t>{1, 0}), host_.view_states);
-  EXPECT_EQ((QList<bool>{true, false}), bar);
-
-  host_.view_states.clear();
-  bar.clear();
   surf_->foreground_selection = [] { return QStringLiteral("A dog barks."); };
-  EXPECT_TRUE(surf_->OnCommand(surf_command::kSelection));
-  EXPECT_EQ("A dog barks.", host_.document);
-  EXPECT_EQ(QList<uint16_t>{1}, states_then);
-  EXPECT_EQ(QList<bool>{true}, bar_then);
-  EXPECT_EQ((QList<uint16_t>{1, 0}), host_.view_states);
-  EXPECT_EQ((QList<bool>{true, false}), bar);
+  const struct {
+    int command;
+    QString dropped;
+    const char* document;
+  } cases[] = {
+      {surf_command::kDroppedNews,
+       "news://127.0.0.1:" + QString::number(news.port()) + "/s1@news.test",
+       "The cat sleeps.\n"},
+      {surf_command::kSelection, QString(), "A dog barks."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    host_.view_states.clear();
+    bar.clear();
+    surf_->set_dropped(c.dropped);
+    EXPECT_TRUE(surf_->OnCommand(c.command));
+    EXPECT_EQ(c.document, host_.document);
+    EXPECT_EQ(QList<uint16_t>{1}, states_then);
+    EXPECT_EQ(QList<bool>{true}, bar_then);
+    EXPECT_EQ((QList<uint16_t>{1, 0}), host_.view_states);
+    EXPECT_EQ((QList<bool>{true, false}), bar);
+  }
 
   host_.view_states.clear();
   bar.clear();
