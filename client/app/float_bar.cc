@@ -60,7 +60,7 @@ constexpr int kProgressBand = 15;
 constexpr int kOffScreen = 999;
 
 const char* const kHintTexts[] = {"텍스트를 대역합니다.", "뉴스를 대역합니다.",
-                                  "URL을 번역합니다."};
+                                  "URL을 번역합니다.", "", "파일을 엽니다."};
 
 // The small picture of each button, in a 20-pixel box.
 void DrawGlyph(QPainter& p, const QString& base, QRectF box, QColor ink) {
@@ -242,12 +242,17 @@ CUrlDropTarget::Kind CUrlDropTarget::Classify(const QMimeData* data,
       url = value;
     }
   }
-  // A local file is the main window's to open, whatever else comes with it.
+  // A local file is opened as a document, whatever else comes with it: by
+  // this target when it takes files, else by the main window.
+  QString file;
   for (const QUrl& u : data->urls()) {
-    if (u.isLocalFile()) kind = kNothing;
+    if (u.isLocalFile() && file.isEmpty()) file = u.toLocalFile();
   }
+  if (!file.isEmpty()) kind = open_file_ ? kFile : kNothing;
   if (text != nullptr) {
-    if (kind == kUrl || kind == kNews) {
+    if (kind == kFile) {
+      *text = file;
+    } else if (kind == kUrl || kind == kNews) {
       *text = url;
     } else if (kind == kText) {
       *text = data->text();
@@ -272,7 +277,7 @@ int CUrlDropTarget::CommandOf(Kind kind) {
 }
 
 QString CUrlDropTarget::HintText(Kind kind) {
-  if (kind < kText || kind > kUrl) return QString();
+  if (kind < kText || kind > kFile || kind == kNothing) return QString();
   return QString::fromUtf8(kHintTexts[kind]);
 }
 
@@ -308,7 +313,15 @@ bool CUrlDropTarget::eventFilter(QObject* watched, QEvent* event) {
       }
       drop->setDropAction(Qt::CopyAction);
       drop->accept();
-      if (dropped_) dropped_(text, CommandOf(kind));
+      if (kind == kFile) {
+        // Opened once the drop has ended: the question about a changed
+        // document must not hold the program the file came from.
+        QTimer::singleShot(0, this, [this, text] {
+          if (open_file_) open_file_(text);
+        });
+      } else if (dropped_) {
+        dropped_(text, CommandOf(kind));
+      }
       return true;
     }
     default:
@@ -504,17 +517,37 @@ void CBwin::MoveBarTo(int x, int y) {
   if (y + size.height() > desk.bottom() + 1) y = desk.bottom() + 1 - size.height();
   if (y < desk.top()) y = desk.top();
   move(x, y);
+  // Above the browser just brought forward, also where no window manager
+  // keeps a window on top.
+  raise();
 }
 
-void CBwin::MoveToSavedPos() { MoveBarTo(settings_.button_x, settings_.button_y); }
+void CBwin::MoveToSavedPos() {
+  if (activate_browser) activate_browser();
+  MoveBarTo(settings_.button_x, settings_.button_y);
+}
 
-void CBwin::MoveToBrowserCorner(const QRect& browser) {
-  int x = browser.isNull() ? 0 : browser.right() + 1 - width();
-  int y = browser.isNull() ? 0 : browser.top();
+void CBwin::MoveToBrowserCorner() {
+  if (activate_browser) activate_browser();
+  MoveToBrowserCorner(browser_page ? browser_page() : QRect());
+}
+
+void CBwin::MoveToBrowserCorner(const QRect& page) {
+  // Inside the page's right edge, clear of its scroll bar's rim.
+  int x = page.isNull() ? 0 : page.right() + 1 - frameGeometry().width() - 2;
+  int y = page.isNull() ? 0 : page.top();
   if (x == 0 && y == 0) {
-    MoveToSavedPos();
+    MoveBarTo(settings_.button_x, settings_.button_y);
   } else {
     MoveBarTo(x, y);
+  }
+}
+
+void CBwin::MoveToStartPlace() {
+  if (settings_.button_keep != 0) {
+    MoveToSavedPos();
+  } else {
+    MoveToBrowserCorner();
   }
 }
 

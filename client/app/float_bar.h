@@ -16,8 +16,10 @@
 //
 // CUrlDropTarget takes web addresses, news references and text dropped from
 // the browser: an http (or https) address starts the page command 32870, a
-// "news:" reference 32871, text 32872; anything else is refused, and so is
-// every drop while the main window is disabled or the view is busy.
+// "news:" reference 32871, text 32872; a local file dropped on the bar
+// opens in the main window as File > Open opens it; anything else is
+// refused, and so is every drop while the main window is disabled or the
+// view is busy.
 
 #ifndef VELL_CLIENT_APP_FLOAT_BAR_H_
 #define VELL_CLIENT_APP_FLOAT_BAR_H_
@@ -78,7 +80,7 @@ class CHint : public QWidget {
 
 class CUrlDropTarget : public QObject {
  public:
-  enum Kind { kText = 0, kNews = 1, kUrl = 2, kNothing = 3 };
+  enum Kind { kText = 0, kNews = 1, kUrl = 2, kNothing = 3, kFile = 4 };
 
   // |can_drop|: the main window is enabled and the view idle.  |dropped|:
   // the dropped text and the command for it, posted to the main window.
@@ -88,10 +90,15 @@ class CUrlDropTarget : public QObject {
 
   // Takes the drops of |window| and makes the hint window.
   bool Register(QWidget* window);
+  // Takes dropped local files too, for |open| (the floating bar's); without
+  // it a local file is left to the window beneath (the main window).
+  void set_open_file(std::function<void(const QString& path)> open) {
+    open_file_ = std::move(open);
+  }
 
   // The kind of |data| by its formats in order (the last that decides
-  // wins), and the text a drop of it gives.  A local file is nothing usable
-  // here: the main window opens it.
+  // wins), and the text a drop of it gives.  A local file is kFile, its path
+  // the text, when the target takes files; else nothing usable here.
   Kind Classify(const QMimeData* data, QString* text) const;
   static int CommandOf(Kind kind);
   static QString HintText(Kind kind);
@@ -108,6 +115,7 @@ class CUrlDropTarget : public QObject {
  private:
   std::function<bool()> can_drop_;
   std::function<void(const QString&, int)> dropped_;
+  std::function<void(const QString&)> open_file_;
   Kind kind_ = kNothing;
   CHint* hint_ = nullptr;
 };
@@ -130,10 +138,22 @@ class CBwin : public QWidget {
   void SetProgress(int percent);
   void EnableButtons(bool enable);
   void MoveBarTo(int x, int y);
+  // The browser comes forward and the bar goes to its saved place
+  // (BTNX, BTNY).
   void MoveToSavedPos();
-  // The top right corner of the browser's page (|browser| its frame), else
+  // The browser comes forward and the bar goes to the top right corner of
+  // its page (browser_page), else to the saved place.
+  void MoveToBrowserCorner();
+  // The bar at the top right corner of |page|, else (a null rectangle) at
   // the saved place.
-  void MoveToBrowserCorner(const QRect& browser);
+  void MoveToBrowserCorner(const QRect& page);
+  // Where the bar starts: its saved place with BUTTONKEEP 1, the browser's
+  // corner with 0.
+  void MoveToStartPlace();
+  // The browser beside the bar: brought forward; where it shows its page on
+  // the screen (null when unknown).  Either may be empty.
+  std::function<bool()> activate_browser;
+  std::function<QRect()> browser_page;
   // Row or column, turned (the setting's 0x80); laid out again unless the
   // bar is translating.
   void ToggleVertical();

@@ -14,13 +14,16 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 
 #include "client/app/app_commands.h"
 #include "client/app/command_rules.h"
 #include "client/app/edition.h"
+#include "client/app/float_bar.h"
 #include "client/app/popup_menu.h"
 #include "client/app/status_panes.h"
+#include "client/app/translation_run.h"
 #include "client/app/vorn_texts.h"
 #include "client/core/messages.h"
 
@@ -58,6 +61,11 @@ void CMainFrame::SetView(CVellView* view) {
   setCentralWidget(view_);  // deletes the view it replaces
   connect(view_, &CVellView::runStarted, this, [this] { tool_bar_->Animate(true); });
   connect(view_, &CVellView::runEnded, this, [this] { tool_bar_->Animate(false); });
+  // A translation run of the document (not the short work of other
+  // commands, which keeps the window as it is).
+  connect(&view_->run(), &TranslationRun::runBegun, this,
+          &CMainFrame::BeginTranslationRun);
+  connect(&view_->run(), &TranslationRun::runEnded, this, &CMainFrame::EndTranslationRun);
   connect(view_, &CVellView::commandStatesChanged, this,
           &CMainFrame::UpdateCommandStates);
   connect(view_, &CVellView::commandPosted, this, &CMainFrame::OnCommand,
@@ -403,6 +411,57 @@ void CMainFrame::OnCommand(int command) {
   if (handler_) handler_(command);
 }
 
+void CMainFrame::BeginTranslationRun() {
+  if (!run_busy_) {
+    run_busy_ = true;
+    SetMinimizeBox(false);
+  }
+  if (bar_ != nullptr) bar_->EnableButtons(false);
+}
+
+void CMainFrame::EndTranslationRun() {
+  if (run_busy_) {
+    run_busy_ = false;
+    SetMinimizeBox(true);
+  }
+  if (bar_ != nullptr) bar_->EnableButtons(isEnabled());
+}
+
+bool CMainFrame::HasMinimizeBox() const {
+  const Qt::WindowFlags flags = windowFlags();
+  return !flags.testFlag(Qt::CustomizeWindowHint) ||
+         flags.testFlag(Qt::WindowMinimizeButtonHint);
+}
+
+void CMainFrame::SetMinimizeBox(bool shown) {
+  Qt::WindowFlags flags;
+  if (shown) {
+    flags = idle_flags_;
+  } else {
+    idle_flags_ = windowFlags();
+    // The window manager's other buttons stay; only the minimize button goes.
+    flags = (idle_flags_ | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+             Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+             Qt::WindowCloseButtonHint) &
+            ~Qt::WindowMinimizeButtonHint;
+  }
+  if (flags == windowFlags()) return;
+  // New flags make a new native window, hidden: it comes back as it was.
+  const bool visible = isVisible();
+  const Qt::WindowStates state = windowState();
+  setWindowFlags(flags);
+  setWindowState(state);
+  if (visible) show();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The floating bar's buttons follow the window's enabled state, and stay
+  // off during a run.
+  if (event->type() == QEvent::EnabledChange && bar_ != nullptr)
+    bar_->EnableButtons(isEnabled() && !run_busy_);
+}
+
 bool CMainFrame::IsMainWndEnabled() const {
   return isEnabled() && QApplication::activeModalWidget() == nullptr;
 }
@@ -505,5 +564,15 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   }
   event->setDropAction(Qt::CopyAction);
   event->accept();
-  if (!view_->IsTranslating()) view_->OpenDocumentFile(file, kFileKindByExtension);
+  // The question about a changed document comes after the drop has ended,
+  // so that the program the file came from is not held meanwhile.
+  QTimer::singleShot(0, this, [this, file] { OpenDroppedFile(file); });
+}
+
+bool CMainFrame::OpenDroppedFile(const QString& path) {
+  if (!IsMainWndEnabled()) return false;
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  return view_->OpenFileAsking(path, kFileKindByExtension);
 }

@@ -20,6 +20,7 @@
 #include "client/app/vell_view.h"
 #include "client/core/app_settings.h"
 
+class CBwin;
 class QAction;
 class QLabel;
 
@@ -62,6 +63,10 @@ class CMainFrame : public QMainWindow {
   WindowPlacement CurrentPlacement() const;
   // Whether no modal dialog stands in front of the window.
   bool IsMainWndEnabled() const;
+  // A file dropped on the window, the view or the floating bar: the window
+  // comes forward and the file opens as File > Open opens it (a changed
+  // document is asked about first).  False when nothing was opened.
+  bool OpenDroppedFile(const QString& path);
   // The next close ends the window without going through the exit command.
   void set_closing(bool closing) { closing_ = closing; }
   bool closing() const { return closing_; }
@@ -82,6 +87,19 @@ class CMainFrame : public QMainWindow {
   // close; not the end of the program by a signal).
   void set_ask_before_stopping(bool ask) { ask_before_stopping_ = ask; }
 
+  // The floating bar (may be null): its command buttons follow the window's
+  // runs and its enabled state.
+  void SetButtonBar(CBwin* bar) { bar_ = bar; }
+  // The busy state of a translation run of the view: the window loses its
+  // minimize button and the floating bar's command buttons are off; both
+  // come back at its end, however it ended (the last sentence, a stop, an
+  // error).
+  void BeginTranslationRun();
+  void EndTranslationRun();
+  bool run_busy() const { return run_busy_; }
+  // Whether the window's title bar offers the minimize button.
+  bool HasMinimizeBox() const;
+
  signals:
   // The window manager asked to close: the application's exit command.
   void exitRequested();
@@ -90,7 +108,9 @@ class CMainFrame : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  // A file dropped on the window is opened (its kind by its extension).
+  void changeEvent(QEvent* event) override;
+  // A file dropped on the window is opened (its kind by its extension) once
+  // the drop has ended.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -117,6 +137,10 @@ class CMainFrame : public QMainWindow {
   std::function<bool(int)> handler_;
   bool closing_ = false;
   bool ask_before_stopping_ = true;
+  CBwin* bar_ = nullptr;
+  bool run_busy_ = false;
+  Qt::WindowFlags idle_flags_;
+  void SetMinimizeBox(bool shown);
 };
 
 #endif  // VELL_CLIENT_APP_MAIN_FRAME_H_

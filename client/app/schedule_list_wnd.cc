@@ -76,9 +76,10 @@ CUpdateSetDlg::CUpdateSetDlg(ScheduleEntry& entry, CScheduleCmd& schedule,
   form->addRow(QStringLiteral("URL"), url_);
   form->addRow(QStringLiteral("제목"), title_);
   cache_only_ = new QCheckBox(QStringLiteral("인터넷 번역의 캐쉬만을 대상으로 함"), this);
-  cache_only_->setChecked(entry.cache_only != 0);
-  // No browser cache is read here: every page is fetched from the web.  The
-  // flag stays as stored, for the list it came from.
+  // No browser cache is read here: every page is fetched from the web, so
+  // the box is off and disabled.  The flag stays as stored, for the list it
+  // came from.
+  cache_only_->setChecked(false);
   cache_only_->setEnabled(false);
   cache_only_->setToolTip(
       QStringLiteral("이 프로그램은 브라우저의 캐시를 읽지 않으므로, 예약한 페이지는 "
@@ -194,7 +195,6 @@ void CUpdateSetDlg::accept() {
   };
   store(entry_.kind, kind);
   store(entry_.week_mask, mask);
-  store(entry_.cache_only, cache_only_->isChecked() ? 1 : 0);
   store(entry_.url, url);
   store(entry_.title, title_->text());
   store(entry_.day_hour, day_[1]->currentIndex() + 12 * day_[0]->currentIndex());
@@ -237,9 +237,17 @@ CScheduleListWnd::CScheduleListWnd(CScheduleCmd& schedule, QWidget* parent)
   } else {
     resize(640, 280);
   }
+  // OK, the default button, takes Enter: the list is saved (asked first
+  // when it changed) and the window closes; Cancel (Esc) drops the changes.
+  auto* buttons =
+      new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setContentsMargins(0, 0, 0, 6);
   layout->addWidget(list_);
+  layout->addWidget(buttons);
   connect(list_->header(), &QHeaderView::sectionClicked, this,
           [this](int column) { SortByColumn(column); });
   connect(list_, &QTreeWidget::itemDoubleClicked, this,

@@ -176,7 +176,7 @@ bool CVellApp::InitInstance(const QStringList& arguments) {
     QString path = QFileInfo(command_line_.file).absoluteFilePath();
     // The document reports a file it cannot open; its path becomes the
     // ".edp" beside the file.
-    frame_->view()->OpenDocumentFile(path, command_line_.file_kind);
+    frame_->view()->OpenFileAsking(path, command_line_.file_kind);
   }
   // The clipboard run: its text becomes the document and is translated to
   // the end; the end of the run puts the translation on the clipboard and
@@ -364,6 +364,7 @@ void CVellApp::OnSetup() {
   // The settings do not change under a run; a program that asked for the
   // sheet still hears that it is over.
   if (!frame_->view()->IsTranslating()) ApplySetupSheet(frame_.get());
+  frame_->view()->OnSetupClosed();
   if (automation_ != nullptr) automation_->NotifySetupClosed();
 }
 

@@ -24,9 +24,13 @@
 // 10. the main window becomes the server's client window: completions reach
 //     it as commands; the page writer translates through the server; the
 //     automation object "OrvaneEK.Document" goes on the bus at /Document;
-// 11. the main window shows, minimised when a browser is chosen
-//     (BROWSER/TYPE other than 2) unless "qr" leaves the web aside, and the
-//     instance answers a second start.
+//     the floating bar is made and, unless "qr" leaves the web aside, the
+//     browser link starts (StartBrowserWithBar: the browser opens, or 40494
+//     says it cannot be found); the bar goes beside the browser;
+// 11. the file named on the command line opens (as File > Open opens it);
+//     the main window shows, minimised when a browser is chosen
+//     (BROWSER/TYPE other than 2) unless "qr" is given, and the instance
+//     answers a second start.
 // Started for automation the main window stays hidden, and neither the
 // browser link, the web command target (CSurfCmd), the floating bar nor the
 // schedule is made.
@@ -49,6 +53,7 @@
 #include "client/app/recent_files.h"
 
 class BrowserLink;
+class CAppSettings;
 class CheckerMessages;
 class CBwin;
 class CScheduleCmd;
@@ -159,6 +164,14 @@ class CVellApp : public QObject {
   QTimer* cancel_timer_ = nullptr;
   int exit_status_ = 0;
 };
+
+// The browser and the floating bar at the start: unless |no_web| ("qr"),
+// the browser link starts (ApplyBrowserSettings: the chosen browser opens,
+// or message 40494 says that it cannot be found and BROWSER/TYPE is none
+// for this run); then the browser comes forward and the bar goes to its
+// saved place (BUTTONKEEP 1) or to the top right corner of the browser's
+// page (0).
+void StartBrowserWithBar(CAppSettings& settings, CBwin& bar, bool no_web);
 
 // The program vorn; its exit status.
 int RunVorn(int argc, char** argv);

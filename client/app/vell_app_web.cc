@@ -1,6 +1,8 @@
 // The web translation of vorn: the browser link that BROWSER/TYPE names,
 // CSurfCmd over it, the settings' browser hooks, and the web menu.
 
+#include <unistd.h>
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -28,6 +30,7 @@
 #include "client/app/web/schedule_cmd.h"
 #include "client/app/web/surf_cmd.h"
 #include "client/core/app_settings.h"
+#include "client/core/help_guide.h"
 #include "client/web/net/chromium_link.h"
 #include "client/web/net/xdg_open_link.h"
 #include "client/web/translation_cache.h"
@@ -35,8 +38,14 @@
 namespace {
 
 std::unique_ptr<BrowserLink> MakeBrowserLink(int32_t type) {
-  if (type == browser_kind::kChromium)
-    return std::make_unique<ChromiumLink>(BrowserLinkOptions(theSettings));
+  if (type == browser_kind::kChromium) {
+    ChromiumOptions options = BrowserLinkOptions(theSettings);
+    // Chromium refuses to run as root inside its sandbox: a person who runs
+    // vorn as root gets the browser without it, and Chromium itself warns
+    // of that in its window.
+    if (geteuid() == 0) options.extra_args << QStringLiteral("--no-sandbox");
+    return std::make_unique<ChromiumLink>(options);
+  }
   if (type == browser_kind::kDesktop) return std::make_unique<XdgOpenLink>();
   return nullptr;
 }
@@ -68,28 +77,18 @@ bool AskLogin(QWidget* parent, const QString& host, const QString& realm, QStrin
   *password = secret->text();
   return true;
 }
-// The floating bar's buttons follow the main window's enabled state.
-class EnableFollower : public QObject {
- public:
-  EnableFollower(QWidget* frame, std::function<void(bool)> follow)
-      : QObject(frame), follow_(std::move(follow)) {
-    frame->installEventFilter(this);
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::EnabledChange)
-      follow_(static_cast<QWidget*>(watched)->isEnabled());
-    return false;
-  }
-
- private:
-  std::function<void(bool)> follow_;
-};
-
 }  // namespace
+
+void StartBrowserWithBar(CAppSettings& settings, CBwin& bar, bool no_web) {
+  if (!no_web) settings.ApplyBrowserSettings(false);
+  bar.MoveToStartPlace();
+}
 
 void CVellApp::ShowButtonBar() {
   bar_shown_ = true;
   if (bar_ != nullptr) bar_->show();
+  // The browser comes forward with its bar.
+  if (browser_ != nullptr && browser_->IsRunning()) browser_->Activate();
   if (frame_ != nullptr) {
     if (QAction* item = frame_->action(kCommandToggleWebBar)) item->setChecked(true);
   }
@@ -165,6 +164,17 @@ void CVellApp::StartWebTranslation() {
     return browser_ == nullptr || browser_->Start();
   };
 
+  // Help shows the guide in the browser chosen on the setup sheet when it
+  // is Chromium (a tab of its own); else the desktop's opener shows it.
+  help_guide::SetBrowserOpener([this](const QUrl& url) {
+    if (theSettings.browser_type != browser_kind::kChromium || browser_ == nullptr)
+      return false;
+    if (!browser_->IsRunning() && !browser_->Start()) return false;
+    if (!browser_->OpenUrl(url.toString(), true)) return false;
+    browser_->Activate();
+    return true;
+  });
+
   StartButtonBarAndSchedule();
 
   // The web menu stands before the help menu, the last of the bar.
@@ -238,25 +248,34 @@ void CVellApp::StartButtonBarAndSchedule() {
   bar_ = std::make_unique<CBwin>(
       theSettings, post, [this] { return IsMainWndEnabled(); }, can_drop, dropped);
   bar_->CreateBar();
-  if (theSettings.button_keep != 0) {
-    bar_->MoveToSavedPos();
-  } else {
-    bar_->MoveToBrowserCorner(QRect());
-  }
-  if (command_line_.no_web || !bar_shown_) bar_->hide();
-  new EnableFollower(frame, [this](bool enabled) {
-    if (bar_ != nullptr) bar_->EnableButtons(enabled);
-  });
+  // The bar's buttons follow the window's runs and its enabled state; a
+  // file dropped on the bar opens in the window.
+  frame->SetButtonBar(bar_.get());
+  bar_->drop_target()->set_open_file(
+      [frame](const QString& path) { frame->OpenDroppedFile(path); });
+  bar_->activate_browser = [this] {
+    return browser_ != nullptr && browser_->IsRunning() && browser_->Activate();
+  };
+  bar_->browser_page = [this] {
+    QRect page;
+    if (browser_ == nullptr || !browser_->IsRunning() || !browser_->PageArea(&page))
+      return QRect();
+    return page;
+  };
   theSettings.hooks().floating_bar_shown = [this](bool shown) {
     if (bar_ == nullptr) return;
     bar_->ShowButtons(false);
     bar_->setVisible(shown && bar_shown_);
   };
+  // The browser starts with the program, and the bar goes beside it.
+  StartBrowserWithBar(theSettings, *bar_, command_line_.no_web);
+  if (command_line_.no_web || !bar_shown_) bar_->hide();
   CBwin* bar = bar_.get();
   surf_->busy = [bar](bool on) {
     bar->EnableButtons(!on);
     bar->SetTranslating(on);
   };
+  surf_->bar_off = [bar](bool off) { bar->EnableButtons(!off); };
   surf_->progress = [bar](int percent) { bar->SetProgress(percent); };
 
   // The schedule, after the bar and CSurfCmd; its timer ticks each minute.
@@ -312,6 +331,7 @@ void CVellApp::StartButtonBarAndSchedule() {
 void CVellApp::EndWebTranslation() {
   // The bar's place is kept; then the bar goes, and the two command targets.
   if (bar_ != nullptr) bar_->SavePosition();
+  if (frame_ != nullptr) frame_->SetButtonBar(nullptr);
   theSettings.hooks().floating_bar_shown = nullptr;
   CEnvPage::cache_cleaned() = nullptr;
   bar_.reset();
@@ -321,6 +341,7 @@ void CVellApp::EndWebTranslation() {
   // Ends the browser only when vorn started it.
   if (browser_ != nullptr) browser_->Close();
   browser_.reset();
+  help_guide::SetBrowserOpener(nullptr);
   theSettings.hooks().browser_exists = nullptr;
   theSettings.hooks().start_browser_link = nullptr;
   theSettings.hooks().browser_changed = nullptr;

@@ -491,6 +491,11 @@ bool CVellView::OpenDocumentFile(const QString& path, int kind) {
   return doc_.OnOpenDocument(path, kind);
 }
 
+bool CVellView::OpenFileAsking(const QString& path, int kind) {
+  if (IsTranslating() || !SaveModified()) return false;
+  return OpenDocumentFile(path, kind);
+}
+
 bool CVellView::OpenInputFile() {
   if (!SaveModified()) return false;
   static const QString kPrefix = QStringLiteral("FILEOPEN");

@@ -12,6 +12,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "client/app/command_rules.h"
 #include "client/app/vell_doc.h"
@@ -64,6 +65,12 @@ class CVellView : public QWidget {
   // Opens |path| as a document of |kind| (0: by its extension); false when
   // it cannot.
   virtual bool OpenDocumentFile(const QString& path, int kind);
+  // Opens |path| as File > Open does: a changed document is asked about
+  // first and stays when the person cancels; nothing opens during a run.
+  // Every road that opens a file takes it: the drops on the window, the
+  // view and the floating bar, and the command line.  False when nothing
+  // was opened.
+  bool OpenFileAsking(const QString& path, int kind);
 
   // The file commands; false when nothing was opened or saved.
   bool OpenInputFile();
@@ -125,6 +132,9 @@ class CVellView : public QWidget {
   void SearchUnknownWords();
   // The setup sheet on its dictionary page.
   void OpenDictionarySetup();
+  // The setup sheet has closed: a registration that asked for a user
+  // dictionary goes on with its word when the sheet made one.
+  void OnSetupClosed();
   CDicReferDlg* dictionary_reference() { return refer_dlg_; }
   // The part of speech the next registration starts with (the view's class
   // of the word last found: 0 noun, 1 verb, 2 adjective, 3 adverb, ...).
@@ -170,6 +180,7 @@ class CVellView : public QWidget {
   bool batch_running_ = false;
   CDicReferDlg* refer_dlg_ = nullptr;  // likewise
   int registration_pos_ = 0;
+  std::optional<QString> pending_registration_;
   grammar::GrammarChecker* checker_ = nullptr;
   CSpellCheck* spell_check_ = nullptr;  // while a spelling check runs
   WordCommands* words_;

@@ -78,18 +78,21 @@ void CVellView::OpenDictionarySetup() {
 
 void CVellView::RegisterWord(const QString& given) {
   AddDictionaryMessageTexts();
+  QString word = given.trimmed();
+  if (word.isEmpty() && refer_dlg_ != nullptr && refer_dlg_->isVisible())
+    word = refer_dlg_->CurrentWord();
+  if (word.isEmpty()) word = WordAtCaret();
   if (!theSettings.has_writable_dict) {
     if (AskYesNoById(dictionary_message::kNoWritableDict) == 1) {
+      // The registration goes on with this word once the setup sheet has
+      // made the dictionary (OnSetupClosed).
+      pending_registration_ = word;
       OpenDictionarySetup();
     } else {
       ShowInfoById(dictionary_message::kRegistrationCancelled);
     }
     return;
   }
-  QString word = given.trimmed();
-  if (word.isEmpty() && refer_dlg_ != nullptr && refer_dlg_->isVisible())
-    word = refer_dlg_->CurrentWord();
-  if (word.isEmpty()) word = WordAtCaret();
   if (word.size() > regist::kMaxChars) {
     ShowInfoById(regist::kMsgTooLong);
     word = word.left(regist::kMaxChars);
@@ -98,6 +101,13 @@ void CVellView::RegisterWord(const QString& given) {
   dialog.SetPos(registration_pos_);
   dialog.SetWord(word);
   dialog.exec();
+}
+
+void CVellView::OnSetupClosed() {
+  if (!pending_registration_.has_value()) return;
+  const QString word = *pending_registration_;
+  pending_registration_.reset();
+  if (theSettings.has_writable_dict) RegisterWord(word);
 }
 
 void CVellView::SearchUnknownWords() {

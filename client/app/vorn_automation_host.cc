@@ -183,3 +183,10 @@ bool VornAutomationHost::CanStartCommand() const {
 void VornAutomationHost::SetViewState(uint16_t state) {
   if (frame_.view() != nullptr) frame_.view()->run().SetViewState(state);
 }
+
+bool VornAutomationHost::SaveModified() {
+  CVellView* view = frame_.view();
+  // A window nobody sees holds only the text its caller put in.
+  if (view == nullptr || !frame_.isVisible()) return true;
+  return view->SaveModified();
+}

@@ -51,6 +51,8 @@ class VornAutomationHost : public AutomationHost {
   bool CanTranslate() const override;
   bool CanStartCommand() const override;
   void SetViewState(uint16_t state) override;
+  // Asks about a changed document only while the window is shown.
+  bool SaveModified() override;
 
   // The word that TranDict left for the dictionary look-up.
   const QByteArray& dictionary_request() const { return dictionary_request_; }

@@ -1,7 +1,7 @@
 #include "client/core/help_guide.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
 
 #include "client/core/app_settings.h"
 #include "client/core/message_texts.h"
@@ -12,6 +12,9 @@ namespace {
 
 constexpr MessageText kHelpTexts[] = {
     {kGuideMissing, "도움말 파일을 찾을 수 없습니다.\n%s"},
+    {kNoBrowserForGuide,
+     "도움말을 보여 줄 브라우저를 시작할 수 없습니다.\n도움말은 다음 파일에 "
+     "있습니다:\n%s"},
 };
 
 QString& GuideOverride() {
@@ -22,6 +25,38 @@ QString& GuideOverride() {
 Opener& CurrentOpener() {
   static Opener opener;
   return opener;
+}
+
+Opener& BrowserOpener() {
+  static Opener opener;
+  return opener;
+}
+
+QString& OpenerProgram() {
+  static QString program = QStringLiteral("xdg-open");
+  return program;
+}
+
+// The desktop's opener with |url|: false when it cannot start.  It is
+// waited for without blocking: an opener that ends with a failure (it
+// found no browser that runs) is told then, with the guide's |file|.
+bool OpenWithDesktop(const QUrl& url, const QString& file) {
+  auto* opener = new QProcess;
+  opener->setProgram(OpenerProgram());
+  opener->setArguments({url.toString()});
+  opener->setStandardInputFile(QProcess::nullDevice());
+  opener->setStandardOutputFile(QProcess::nullDevice());
+  opener->setStandardErrorFile(QProcess::nullDevice());
+  QObject::connect(opener, &QProcess::finished, opener,
+                   [opener, file](int code, QProcess::ExitStatus status) {
+                     if (status != QProcess::NormalExit || code != 0)
+                       ShowMessageById(kNoBrowserForGuide, {file});
+                     opener->deleteLater();
+                   });
+  opener->start();
+  if (opener->waitForStarted(5000)) return true;
+  delete opener;
+  return false;
 }
 
 void AddHelpTexts() {
@@ -59,12 +94,19 @@ bool OpenHelp(const QString& section) {
     return false;
   }
   const QUrl url = GuideUrl(section);
-  const bool opened =
-      CurrentOpener() ? CurrentOpener()(url) : QDesktopServices::openUrl(url);
-  if (!opened) ShowMessageById(kGuideMissing, {url.toString()});
+  const QString path = QFileInfo(file).absoluteFilePath();
+  if (BrowserOpener() && BrowserOpener()(url)) return true;
+  const bool opened = CurrentOpener() ? CurrentOpener()(url) : OpenWithDesktop(url, path);
+  if (!opened) ShowMessageById(kNoBrowserForGuide, {path});
   return opened;
 }
 
 void SetOpener(Opener opener) { CurrentOpener() = std::move(opener); }
+
+void SetBrowserOpener(Opener opener) { BrowserOpener() = std::move(opener); }
+
+void SetOpenerProgram(const QString& program) {
+  OpenerProgram() = program.isEmpty() ? QStringLiteral("xdg-open") : program;
+}
 
 }  // namespace help_guide

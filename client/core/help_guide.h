@@ -1,11 +1,13 @@
 // The user's guide of vorn: one Korean HTML page installed with the
-// program (share/orvane/help/index.html beside the dictionary folder), shown
-// in the user's browser through the desktop's opener.  Every help command
-// and every help button opens it, at the section of what the user is doing
-// (an anchor of the page).
+// program (share/orvane/help/index.html beside the dictionary folder).
+// Every help command and every help button opens it, at the section of what
+// the user is doing (an anchor of the page): in the browser chosen on the
+// setup sheet when there is one (the program sets it, SetBrowserOpener),
+// else through the desktop's opener, xdg-open.  When neither can show it
+// (no browser, or one that ends with a failure, such as Chromium run as
+// root inside its sandbox), message 40981 says so and where the guide is.
 //
-// The opener is QDesktopServices::openUrl (xdg-open on this desktop); tests
-// put their own in its place.
+// Tests put openers of their own in place of both.
 
 #ifndef VELL_CLIENT_CORE_HELP_GUIDE_H_
 #define VELL_CLIENT_CORE_HELP_GUIDE_H_
@@ -36,6 +38,8 @@ inline constexpr char kUsingHelp[] = "using-help";
 
 // The message shown when the guide is not installed.
 inline constexpr int32_t kGuideMissing = 40980;
+// No browser could show the guide; its path.
+inline constexpr int32_t kNoBrowserForGuide = 40981;
 
 // The guide's file: the one set by SetGuideFile, else "index.html" of
 // share/orvane/help under the installation.  Empty when there is none.
@@ -46,12 +50,21 @@ void SetGuideFile(const QString& path);
 QUrl GuideUrl(const QString& section);
 
 // Opens the guide at |section| in the user's browser; false (after message
-// 40980) when the guide is missing or the opener refuses.
+// 40980) when the guide is missing, or (after 40981) when no browser could
+// be started.  A browser that the desktop's opener started and that fails
+// afterwards is told by 40981 when its opener ends.
 bool OpenHelp(const QString& section = QString());
 
-// The opener of addresses; null puts QDesktopServices back.
+// The opener of addresses in place of the desktop's (tests); null puts
+// xdg-open back.
 using Opener = std::function<bool(const QUrl&)>;
 void SetOpener(Opener opener);
+// The browser chosen on the setup sheet, tried first; false from it (no
+// such browser, or it could not show the page) leaves the guide to the
+// desktop's opener.  Null: none.
+void SetBrowserOpener(Opener opener);
+// The desktop's opener program (xdg-open), for tests.
+void SetOpenerProgram(const QString& program);
 
 }  // namespace help_guide
 

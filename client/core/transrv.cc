@@ -477,7 +477,8 @@ Status Transrv::GetWord(int32_t word, int32_t* size, char* out) {
   int32_t length = std::min(*size, kWorkBytes);
   QByteArray answer;
   Status result = server_.GetWord(client_id_, word, &value, &length, kWorkBytes, &answer);
-  return Deliver(result, answer, length, size, out);
+  result = Deliver(result, answer, length, size, out);
+  return result < 0 ? result : value;
 }
 
 Status Transrv::SetWord(int32_t word, int32_t choice) {
@@ -490,7 +491,8 @@ Status Transrv::GetHinShi(int32_t word, int32_t* size, char* out) {
   QByteArray answer;
   Status result =
       server_.GetHinShi(client_id_, word, &value, &length, kWorkBytes, &answer);
-  return Deliver(result, answer, length, size, out);
+  result = Deliver(result, answer, length, size, out);
+  return result < 0 ? result : value;
 }
 
 Status Transrv::SetHinShi(int32_t word, int32_t part_of_speech) {

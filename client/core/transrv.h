@@ -168,6 +168,8 @@ class Transrv : public QObject {
 
   // The equivalents of a word as a list of 16-bit values; returns their count.
   Status GetEquiv(int32_t selector, int32_t position, int32_t* list_size, uint8_t* out);
+  // A word's equivalents, or its parts of speech, as texts into |out|;
+  // returns the value that the server gave with them, or the failure.
   Status GetWord(int32_t word, int32_t* size, char* out);
   Status SetWord(int32_t word, int32_t choice);
   Status GetHinShi(int32_t word, int32_t* size, char* out);

@@ -48,6 +48,11 @@ class AutomationHost {
   virtual void SetPaneRedraw(bool on) { (void)on; }
   // Empties the document.
   virtual void ResetDocument() {}
+  // Before a document with changes is emptied: the person at the window is
+  // asked as File > Open asks (to save it, give it up or keep it); false
+  // when they keep it.  A window nobody sees holds only the caller's text:
+  // true without a question.
+  virtual bool SaveModified() { return true; }
   // Puts CP949 text, or the text file at |path|, into the document after
   // the caret's sentence or after the last one; the clipboard's text after
   // the last sentence, or in place of the document with |replace|.  False

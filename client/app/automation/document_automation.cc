@@ -98,6 +98,7 @@ bool CVellDocAutomation::IsCallerOwner() const {
 }
 
 void CVellDocAutomation::EndConversation() {
+  owns_document_ = false;
   if (return_item_shown_) {
     host_.RemoveReturnItem();
     return_item_shown_ = false;
@@ -200,6 +201,18 @@ int CVellDocAutomation::TranStart(int kind, const QByteArray& text, bool show, b
   if (kind == 1 && safe_files::CheckReadable(text, safe_files::Origin::kCaller) !=
                        safe_files::Error::kNone)
     return kNoFile;
+  // Changes of the person at the window are not dropped unasked: the first
+  // clear of a conversation asks about them; after it the document holds
+  // only the conversation's work.  While the question is open no other
+  // start goes ahead.
+  if (asking_) return kDocumentKept;
+  if (clear && !owns_document_) {
+    asking_ = true;
+    const bool may_clear = host_.SaveModified();
+    asking_ = false;
+    if (!may_clear) return kDocumentKept;
+  }
+  if (clear) owns_document_ = true;
   if (return_item_shown_) {
     host_.RemoveReturnItem();
     return_item_shown_ = false;

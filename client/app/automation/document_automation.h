@@ -20,8 +20,13 @@
 // name): another program's TranGet, TranStart, TranSetup and TranDict are
 // answered "not open", its TranClose and SetVisible do nothing, and the
 // conversation ends when its program leaves the bus.  Without a conversation
-// any program may show or hide the window.  No call opens a box: each answers
-// a status.  A file a caller names must be an absolute name of a regular
+// any program may show or hide the window.  No call opens a box, but one: the
+// first TranStart of a conversation that would clear a document with
+// unsaved changes while the window is shown asks the person at it first,
+// as File > Open does (the call's answer waits for theirs); kept, the call
+// answers kDocumentKept.  Later clears of the conversation drop only its own
+// work and ask nothing.  Each answers a status.  A file a caller names must be
+// an absolute name of a regular
 // file, never a link (client/core/safe_files.h).
 //
 // TranHtml writes the translated page only to the file the caller names (a
@@ -54,6 +59,9 @@ inline constexpr int32_t kAlreadyOpen = -2;
 inline constexpr int32_t kNoFile = -3;
 inline constexpr int32_t kUnknownKind = -5;
 inline constexpr int32_t kNoView = -6;
+// TranStart's clear would have dropped the changes of the person at the
+// window, who kept the document (or is still being asked).
+inline constexpr int32_t kDocumentKept = -7;
 
 // The id of vorn's one view, given out by TranHtml.
 inline constexpr int32_t kViewId = 1;
@@ -207,6 +215,11 @@ class CVellDocAutomation : public QObject, protected QDBusContext {
 
   // The conversation opened by TranOpen.
   bool open_ = false;
+  // A TranStart waits for the person's answer about a changed document.
+  bool asking_ = false;
+  // A TranStart of this conversation has cleared the document: what it
+  // holds now is the conversation's.
+  bool owns_document_ = false;
   int32_t client_window_ = 0;
   QByteArray caption_;
   QString client_;               // the program that opened it

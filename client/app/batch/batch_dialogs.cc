@@ -179,7 +179,7 @@ CBatchTransDlg::CBatchTransDlg(std::function<void()> stop, QWidget* parent)
       stop_file_(new QPushButton(QStringLiteral("현재 파일 번역 중지"), this)),
       stop_all_(new QPushButton(QStringLiteral("전체 종료"), this)) {
   setObjectName(QStringLiteral("dialog132"));
-  setWindowTitle(QStringLiteral("번역중"));
+  setWindowTitle(QStringLiteral("일괄 번역"));
   progress_->setObjectName(QStringLiteral("control1001"));
   file_->setObjectName(QStringLiteral("control1002"));
   file_->setMinimumWidth(360);

@@ -650,7 +650,7 @@ TEST_F(WordCommandTest, AnEquivalentPickedIsUsedNextTimeAndOutlivesARestart) {
   DoubleClick(1, 17, 0);
   EXPECT_EQ(QStringList{QStringLiteral("bank")}, Highlighted(0));
   EXPECT_EQ(QStringList{QStringLiteral("은행")}, Highlighted(1));
-  EXPECT_EQ(MessageById(word_commands::kCorrespondedAs, {QStringLiteral("명사")}),
+  EXPECT_EQ(QStringLiteral("번역어 대응을 했습니다. 이 번역어는 명사 입니다."),
             messages_.status.last());
   EXPECT_EQ(0, view_->word_commands().part_of_speech_class());
 

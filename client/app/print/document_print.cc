@@ -176,6 +176,12 @@ int DocumentPrint::Begin(const QPaintDevice& device, const QRect& drawRect, int 
   return 0;
 }
 
+QString PrintFooterTime(const QDateTime& time) {
+  const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+  return korean.toString(time.date(), QStringLiteral("yyyy년 M월 d일")) +
+         QStringLiteral("  ") + korean.toString(time.time(), QLocale::ShortFormat);
+}
+
 void DocumentPrint::PrintPage(QPainter& painter, int page) {
   if (!prepared_ || page < 1 || page > page_count()) return;
   using print_layout::kModeBoth;
@@ -191,11 +197,8 @@ void DocumentPrint::PrintPage(QPainter& painter, int page) {
   const QString number = QString::fromUtf8("%1/%2쪽").arg(page).arg(page_count());
   painter.setPen(QPen(Qt::black, 0));
   DrawWords(painter, margin_rect_.left(), footTop + footer.ascent(), number);
-  const QDateTime time = time_.isValid() ? time_ : QDateTime::currentDateTime();
-  const QLocale locale = QLocale::system();
-  const QString when = locale.toString(time.date(), QLocale::ShortFormat) +
-                       QStringLiteral("  ") +
-                       locale.toString(time.time(), QLocale::ShortFormat);
+  const QString when =
+      PrintFooterTime(time_.isValid() ? time_ : QDateTime::currentDateTime());
   const int whenWidth = footer.horizontalAdvance(when);
   if (footer.horizontalAdvance(number) + 2 * footer.averageCharWidth() + whenWidth <=
       margin_rect_.width())

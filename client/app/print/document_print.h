@@ -29,6 +29,10 @@ class TextStore;
 // Adds the texts of printing to the string table (once).
 void AddPrintTexts();
 
+// The date and time at the foot of a page, in Korean: "2026년 12월 15일  오후
+// 3:05".
+QString PrintFooterTime(const QDateTime& time);
+
 class DocumentPrint {
  public:
   // |store| holds the document; |documentKind| the kind of its file.

@@ -291,7 +291,7 @@ CBrwsPage::CBrwsPage(SetupSheetModel& model, QWidget* parent)
   buttons_[1] = Check(1042, "대역 번역(&K)");
   buttons_[2] = Check(1041, "사전 참조(&M)");
   buttons_[3] = Check(1001, "설정(&Q)");
-  buttons_[4] = Check(1052, "예약 번역에 추가(&A)");
+  buttons_[4] = Check(1052, "예약 번역에 추가(&S)");
   vertical_ = Check(1091, "세로로 배열(&T)");
   keep_ = Check(1045, "버튼 위치 저장(&Z)");
   auto* bar_grid = new QGridLayout(bar);
@@ -389,7 +389,7 @@ CEnvPage::CEnvPage(SetupSheetModel& model, QWidget* parent)
   setup::EnvValues& v = model_.env;
   // Links are always followed; the box stays hidden.
   Check(1060, "링크 번역(&V)", &v.link)->setVisible(false);
-  QCheckBox* head_only = Check(1106, "헤더만 번역(&H)", &v.head_only);
+  QCheckBox* head_only = Check(1106, "헤더만 번역(&R)", &v.head_only);
   QCheckBox* new_browser =
       Check(1059, "번역 결과를 새 윈도우로 표시(&N)", &v.new_browser);
   QCheckBox* add_original =
@@ -589,7 +589,7 @@ CAdvPage::CAdvPage(SetupSheetModel& model, QWidget* parent)
       {1102, "공손형(ㅂ니다)으로 번역하기(&T)"},
       {1103, "(&K)"},
       {1105, "링크 번역(&V)"},
-      {1104, "타이틀만 번역(&H)"},
+      {1104, "타이틀만 번역(&E)"},
       {1106, "원문과 번역문을 같은 페이지에 표시(&O)"},
   };
   auto* mask = new QGroupBox(T("번역 캐쉬 : 검사하는 항목"), this);

@@ -450,9 +450,12 @@ TEST_F(FrameTest, AutomationPutsTextIntoThePaneAndGetsTheTranslationBack) {
             QString::fromUtf8("고양이가 잔다.\r\n개가 짖는다.\r\n"));
 
   // The clipboard taken in place of the document, hidden: the pane draws
-  // again since no run follows.
+  // again since no run follows.  The document is the conversation's own
+  // since its first clear: nothing is asked.
+  MessageRecorder messages;
   QGuiApplication::clipboard()->setText(QStringLiteral("Birds sing."));
   EXPECT_EQ(0, automation.TranStart(2, "", false, true, false));
+  EXPECT_TRUE(messages.boxes.isEmpty());
   ASSERT_EQ(pane.store().GetSentenceCount(), 1u);
   CellString cells;
   pane.store().GetSentenceCells(1, &cells, 0);
@@ -462,6 +465,36 @@ TEST_F(FrameTest, AutomationPutsTextIntoThePaneAndGetsTheTranslationBack) {
   // caller.
   EXPECT_EQ(0, automation.TranStart(0, "More text.", false, false, true));
   EXPECT_TRUE(automation.return_pending());
+  automation.TranClose();
+}
+
+// A program's first start that clears the document asks the person at the
+// window about their changes, as File > Open does: kept, nothing changes;
+// given up, the program's text takes the document's place.
+TEST_F(FrameTest, AProgramClearsTheDocumentOnlyAfterThePersonGivesItUp) {
+  MessageRecorder messages;
+  VornAutomationHost host(*frame_);
+  CVellDocAutomation automation(host, QDBusConnection(QString()));
+  frame_->show();
+  CTextPane& pane = *frame_->view()->text_pane();
+  pane.InsertTypedText(QStringLiteral("My own letter."));
+  doc_.SetModified(true);
+  ASSERT_EQ(0, automation.TranOpen(0, 5, QByteArray()));
+  messages.answers = {MessageAnswer::kCancel};
+  EXPECT_EQ(document_automation::kDocumentKept,
+            automation.TranStart(0, "The cat sleeps.", true, true, false));
+  ASSERT_EQ(1, messages.boxes.size());
+  EXPECT_TRUE(messages.boxes[0].contains(QStringLiteral("저장")))
+      << messages.boxes[0].toStdString();
+  CellString cells;
+  pane.store().GetSentenceCells(1, &cells, 0);
+  EXPECT_STREQ(cells.CellStringToText(), "My own letter.");
+  EXPECT_TRUE(doc_.modified());
+  messages.answers = {MessageAnswer::kNo};
+  EXPECT_EQ(0, automation.TranStart(0, "The cat sleeps.", true, true, false));
+  EXPECT_EQ(2, messages.boxes.size());
+  pane.store().GetSentenceCells(1, &cells, 0);
+  EXPECT_STREQ(cells.CellStringToText(), "The cat sleeps.");
   automation.TranClose();
 }
 

@@ -92,8 +92,8 @@ TEST(CacheButtonTest, ItAlsoResetsEverySchedulesResult) {
   }
 }
 
-// No browser cache is read here: the schedule's "cache only" box cannot be
-// changed, says why, and the flag stays as it was stored.
+// No browser cache is read here: the schedule's "cache only" box is off and
+// cannot be changed, says why, and the flag stays as it was stored.
 TEST(CacheButtonTest, TheCacheOnlyBoxOfASchedule) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -108,7 +108,7 @@ TEST(CacheButtonTest, TheCacheOnlyBoxOfASchedule) {
     EXPECT_FALSE(dialog.cache_only()->isEnabled());
     EXPECT_TRUE(
         dialog.cache_only()->toolTip().contains(QStringLiteral("캐시를 읽지 않")));
-    EXPECT_EQ(stored != 0, dialog.cache_only()->isChecked());
+    EXPECT_FALSE(dialog.cache_only()->isChecked());
     dialog.accept();
     EXPECT_EQ(stored, entry.cache_only);
   }

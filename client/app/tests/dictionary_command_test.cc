@@ -147,6 +147,43 @@ TEST_F(UserDictCommandTest, WithoutAWritableDictionaryTheSetupIsOffered) {
   EXPECT_EQ(kCommandSetup, posted.at(0).at(0).toInt());
 }
 
+// Once the setup sheet has made the dictionary, the registration goes on
+// with the word it was asked for; a sheet closed without one ends it.
+TEST_F(UserDictCommandTest, TheRegistrationGoesOnOnceTheDictionaryIsMade) {
+  theSettings.has_writable_dict = false;
+  pane().MoveCaretTo(1, 9, 0);  // inside "frobnicated"
+  messages_.answers = {MessageAnswer::kYes};
+  EXPECT_EQ(QStringLiteral("(no dialog)"), RegistrationWord(kCommandRegisterWord));
+  // The person made a user dictionary on the sheet.
+  theSettings.has_writable_dict = true;
+  pane().MoveCaretTo(1, 1, 0);
+  QString word = QStringLiteral("(no dialog)");
+  QTimer answer;
+  answer.setSingleShot(true);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* dialog = view().findChild<CDicRegistDlg*>()) {
+      word = dialog->word_field()->text();
+      dialog->reject();
+    }
+  });
+  answer.start(0);
+  view().OnSetupClosed();
+  EXPECT_EQ(QStringLiteral("frobnicated"), word);
+  // Only once.
+  word = QStringLiteral("(no dialog)");
+  answer.start(0);
+  view().OnSetupClosed();
+  EXPECT_EQ(QStringLiteral("(no dialog)"), word);
+
+  // Closed without a dictionary: nothing more.
+  theSettings.has_writable_dict = false;
+  messages_.answers = {MessageAnswer::kYes};
+  RegistrationWord(kCommandRegisterWord);
+  answer.start(0);
+  view().OnSetupClosed();
+  EXPECT_EQ(QStringLiteral("(no dialog)"), word);
+}
+
 TEST_F(UserDictCommandTest, LookUpTakesTheWordTranDictGaveThenTheCaretsWord) {
   SetDictionaryRequestText(QByteArray("apple"));
   EXPECT_TRUE(view().OnCommand(kCommandDictionaryLookUp));

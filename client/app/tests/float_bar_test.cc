@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -30,10 +31,12 @@
 #include "client/app/main_frame.h"
 #include "client/app/schedule_list_wnd.h"
 #include "client/app/small_dialogs.h"
+#include "client/app/vell_app.h"
 #include "client/app/web/schedule_cmd.h"
 #include "client/core/app_settings.h"
 #include "client/core/messages.h"
 #include "client/core/settings_store.h"
+#include "client/web/net/fake_browser_link.h"
 
 namespace {
 
@@ -417,14 +420,117 @@ TEST_F(FloatBarTest, TheViewTakesAddressesAndTheMainWindowOpensFiles) {
   EXPECT_EQ((QList<int>{32870, 32872}), commands);
   EXPECT_TRUE(view->opened.isEmpty());
 
-  // A file dropped on the view reaches the main window, which opens it.
+  // A file dropped on the view reaches the main window, which opens it once
+  // the drop has ended.
   QMimeData file;
   file.setUrls({QUrl::fromLocalFile(dir_.filePath("letter.txt"))});
   file.setText(dir_.filePath("letter.txt"));
   EXPECT_TRUE(DragAndDrop(view, &file).dropped);
+  QCoreApplication::processEvents();
   EXPECT_EQ(QStringList{dir_.filePath("letter.txt")}, view->opened);
   EXPECT_EQ(QList<int>{0}, view->kinds);
   EXPECT_EQ((QList<int>{32870, 32872}), commands);
+}
+
+// A file dropped on the main window, on the view or on the floating bar
+// opens as File > Open opens it: a changed document is asked about first,
+// and Cancel keeps it.
+TEST_F(FloatBarTest, AFileDroppedOnEachRoadAsksAboutAChangedDocument) {
+  Presenter messages;
+  CVellDoc doc;
+  CMainFrame frame(doc, settings_, false);
+  auto* view = new OpeningView(doc);
+  frame.SetView(view);
+  CUrlDropTarget view_target([] { return true; }, [](const QString&, int) {});
+  ASSERT_TRUE(view_target.Register(view));
+  MakeBar(0x1F);
+  bar_->drop_target()->set_open_file(
+      [&frame](const QString& path) { frame.OpenDroppedFile(path); });
+  frame.resize(400, 300);
+  frame.show();
+  QMimeData file;
+  file.setUrls({QUrl::fromLocalFile(dir_.filePath("b.txt"))});
+  const struct {
+    const char* road;
+    QWidget* widget;
+  } roads[] = {{"window", &frame}, {"view", view}, {"bar", bar_.get()}};
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    view->opened.clear();
+    doc.SetModified(true);
+    messages.boxes.clear();
+    messages.answers = {MessageAnswer::kCancel};
+    EXPECT_TRUE(DragAndDrop(road.widget, &file).dropped);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(1, messages.boxes.size());
+    EXPECT_TRUE(messages.boxes[0].contains(QStringLiteral("저장")))
+        << messages.boxes[0].toStdString();
+    EXPECT_TRUE(view->opened.isEmpty());
+    EXPECT_TRUE(doc.modified());
+    // Given up: the file opens.
+    messages.answers = {MessageAnswer::kNo};
+    EXPECT_TRUE(DragAndDrop(road.widget, &file).dropped);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QStringList{dir_.filePath("b.txt")}, view->opened);
+  }
+}
+
+// At the start the chosen browser opens, or it is told missing (40494) and
+// is none for the run; the bar goes to its saved place, or with BUTTONKEEP 0
+// to the top right corner of the browser's page, the browser brought
+// forward.
+TEST_F(FloatBarTest, AtTheStartTheBrowserOpensBesideTheBar) {
+  Presenter messages;
+  MakeBar(0x1F);
+  settings_.button_x = 200;
+  settings_.button_y = 100;
+  FakeBrowserLink browser;
+  browser.running = false;
+  browser.page_area = QRect(100, 120, 500, 300);
+  bar_->activate_browser = [&browser] { return browser.Activate(); };
+  bar_->browser_page = [&browser] {
+    QRect page;
+    return browser.PageArea(&page) ? page : QRect();
+  };
+  bool exists = false;
+  int starts = 0;
+  settings_.hooks().browser_exists = [&exists](int32_t) { return exists; };
+  settings_.hooks().start_browser_link = [&](int32_t, int32_t) {
+    ++starts;
+    return settings_.browser_type == browser_kind::kNone || browser.Start();
+  };
+
+  // Missing: told, and none for this run; the bar at its saved place.
+  settings_.button_keep = 0;
+  StartBrowserWithBar(settings_, *bar_, false);
+  EXPECT_EQ(QStringList{QStringLiteral("브라우저를 찾을 수 없습니다.")}, messages.boxes);
+  EXPECT_EQ(browser_kind::kNone, settings_.browser_type);
+  EXPECT_FALSE(browser.running);
+  EXPECT_EQ(QPoint(200, 100), bar_->frameGeometry().topLeft());
+
+  // There: it opens and comes forward, the bar at its page's corner.
+  messages.boxes.clear();
+  settings_.browser_type = browser_kind::kChromium;
+  exists = true;
+  const int before = browser.activations;
+  StartBrowserWithBar(settings_, *bar_, false);
+  EXPECT_TRUE(messages.boxes.isEmpty());
+  EXPECT_TRUE(browser.running);
+  const int activations = browser.activations;
+  EXPECT_EQ(before + 1, activations);
+  EXPECT_EQ(100 + 500 - 2, bar_->frameGeometry().right() + 1);
+  EXPECT_EQ(120, bar_->frameGeometry().top());
+  // BUTTONKEEP 1: the saved place, the browser brought forward all the same.
+  settings_.button_keep = 1;
+  StartBrowserWithBar(settings_, *bar_, false);
+  EXPECT_EQ(QPoint(200, 100), bar_->frameGeometry().topLeft());
+  EXPECT_EQ(activations + 1, browser.activations);
+
+  // "qr": no browser link is started.
+  const int started = starts;
+  StartBrowserWithBar(settings_, *bar_, true);
+  EXPECT_EQ(started, starts);
+  settings_.hooks() = SettingsHooks{};
 }
 
 class ScheduleListTest : public ::testing::Test {
@@ -485,6 +591,39 @@ TEST_F(ScheduleListTest, TheUpdateDialogShowsAndStoresTimesInFiveMinuteSteps) {
   EXPECT_EQ(QDialog::Accepted, second.result());
   EXPECT_EQ(0x02, weekly.week_mask);
   EXPECT_EQ(2, weekly.depth);
+}
+
+// Enter is the window's OK: the changed list is asked about (40530), saved
+// and the window closed; an unchanged list is saved without a question.
+TEST_F(ScheduleListTest, EnterSavesTheListAndClosesTheWindow) {
+  store_->WriteInt(section::kSchedule, "AutoSave", 0);
+  schedule_->LoadSchedules(true);
+  schedule_->AddScheduleEntry("http://a.invalid/", "Alpha");
+  ASSERT_TRUE(schedule_->changed());
+  CScheduleListWnd window(*schedule_);
+  window.show();
+  window.list()->setFocus();
+  window.Select(0);
+  messages_.answers = {MessageAnswer::kYes};
+  QTest::keyClick(window.list(), Qt::Key_Return);
+  ASSERT_EQ(1, messages_.boxes.size());
+  EXPECT_TRUE(
+      messages_.boxes[0].endsWith(QStringLiteral("예약 변경을 저장하시겠습니까?")))
+      << messages_.boxes[0].toStdString();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(QDialog::Accepted, window.result());
+  EXPECT_FALSE(schedule_->changed());
+  EXPECT_EQ(QStringLiteral("http://a.invalid/"),
+            store_->ReadString(section::kSchedule, "URL0", QString()));
+
+  // Unchanged: saved and closed at once.
+  CScheduleListWnd again(*schedule_);
+  again.show();
+  again.list()->setFocus();
+  QTest::keyClick(again.list(), Qt::Key_Enter);
+  EXPECT_FALSE(again.isVisible());
+  EXPECT_EQ(QDialog::Accepted, again.result());
+  EXPECT_EQ(1, messages_.boxes.size());
 }
 
 TEST_F(ScheduleListTest, TheListShowsSortsEditsAndDropsUnsavedChanges) {

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -63,6 +64,8 @@ class HelpTest : public ::testing::Test {
   }
   void TearDown() override {
     help_guide::SetOpener(nullptr);
+    help_guide::SetBrowserOpener(nullptr);
+    help_guide::SetOpenerProgram(QString());
     help_guide::SetGuideFile(QString());
   }
   // The section of the one address opened, or a failure.
@@ -152,6 +155,55 @@ TEST_F(HelpTest, AMissingGuideIsToldAndNothingOpens) {
       messages_.boxes[0].contains(QStringLiteral("도움말 파일을 찾을 수 없습니다")))
       << messages_.boxes[0].toStdString();
   EXPECT_TRUE(messages_.boxes[0].contains(missing));
+}
+
+// The browser chosen on the setup sheet shows the guide first; when it
+// cannot, the desktop's opener does.
+TEST_F(HelpTest, TheChosenBrowserShowsTheGuideBeforeTheDesktop) {
+  QList<QUrl> shown;
+  bool browser_works = true;
+  help_guide::SetBrowserOpener([&](const QUrl& url) {
+    shown << url;
+    return browser_works;
+  });
+  EXPECT_TRUE(OnHelpCommand(kCommandHelp, QString()));
+  ASSERT_EQ(1, shown.size());
+  EXPECT_EQ(QStringLiteral("start"), shown[0].fragment());
+  EXPECT_TRUE(opened_.isEmpty());
+  browser_works = false;
+  EXPECT_TRUE(OnHelpCommand(kCommandHelp, QString()));
+  EXPECT_EQ(2, shown.size());
+  EXPECT_EQ(QStringLiteral("start"), OnlySection());
+  EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join('\n').toStdString();
+}
+
+// When no browser can show the guide (the desktop's opener cannot start, or
+// ends with a failure), the user is told so and where the guide is.
+TEST_F(HelpTest, WithoutABrowserTheGuidesPathIsTold) {
+  help_guide::SetOpener(nullptr);
+  const QString guide = QFileInfo(QStringLiteral(VORN_HELP_FILE)).absoluteFilePath();
+  help_guide::SetOpenerProgram(QStringLiteral("/nonexistent/xdg-open"));
+  EXPECT_FALSE(OnHelpCommand(kCommandHelpIndex, QString()));
+  ASSERT_EQ(1, messages_.boxes.size());
+  EXPECT_TRUE(
+      messages_.boxes[0].contains(QStringLiteral("브라우저를 시작할 수 없습니다")))
+      << messages_.boxes[0].toStdString();
+  EXPECT_TRUE(messages_.boxes[0].contains(guide)) << messages_.boxes[0].toStdString();
+
+  // An opener that starts and then fails (it found no browser that runs).
+  messages_.boxes.clear();
+  help_guide::SetOpenerProgram(QStringLiteral("false"));
+  EXPECT_TRUE(OnHelpCommand(kCommandHelpIndex, QString()));
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !messages_.boxes.isEmpty(); }, 5000));
+  ASSERT_EQ(1, messages_.boxes.size());
+  EXPECT_TRUE(messages_.boxes[0].contains(guide)) << messages_.boxes[0].toStdString();
+
+  // One that shows it says nothing.
+  messages_.boxes.clear();
+  help_guide::SetOpenerProgram(QStringLiteral("true"));
+  EXPECT_TRUE(OnHelpCommand(kCommandHelpIndex, QString()));
+  QTest::qWait(300);
+  EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join('\n').toStdString();
 }
 
 // The help menu and F1 reach the application's help commands.

@@ -13,11 +13,14 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "client/app/app_commands.h"
+#include "client/app/float_bar.h"
 #include "client/app/main_frame.h"
+#include "client/app/small_dialogs.h"
 #include "client/app/tests/selection_locks.h"
 #include "client/app/text_pane.h"
 #include "client/app/vell_doc.h"
@@ -933,28 +936,56 @@ TEST_F(TranslationRunTest, TheUsersCaretStaysWhereTheUserPutIt) {
 
 // Closing the window during a run asks first: no leaves the run going and
 // the window open; yes stops the run, keeps what was done and closes.
-TEST(TranslationRunClose, ClosingDuringARunAsksThenStopsCleanly) {
+// A main window of its own over the queued server, whose completions reach
+// it as the program's do.
+class FrameOverServer {
+ public:
+  FrameOverServer() {
+    EXPECT_EQ(0, transrv.Init("", 30000));
+    server.complete = [this] { transrv.OnCompletion(kMainWindowNumber, 32788); };
+    theSettings.set_server(&transrv);
+    settings.set_store(&store);
+    frame_ = std::make_unique<CMainFrame>(doc, settings, false);
+    frame_->view()->SetServer(&transrv);
+    QObject::connect(&transrv, &Transrv::completed, frame_.get(),
+                     [this](int, int command) { frame_->OnCommand(command); });
+  }
+  ~FrameOverServer() {
+    frame_.reset();
+    theSettings.set_server(nullptr);
+  }
+  CMainFrame& frame() { return *frame_; }
+  CTextPane& pane() { return *frame_->view()->text_pane(); }
+  // Three sentences translated from the first, until the second is with
+  // the server, which holds it.
+  bool StartHeldRun() {
+    if (pane().LoadText("One is here. Two is here. Three is here.", 0) != 3) return false;
+    pane().MoveCaretTo(1, 0, 0);
+    server.hold = 2;
+    frame_->OnCommand(kCommandTranslateToEnd);
+    return QTest::qWaitFor([this] { return server.held(); }, 5000);
+  }
+
   MessageRecorder messages;
   AsyncServer server;
   Transrv transrv{server};
-  ASSERT_EQ(0, transrv.Init("", 30000));
-  server.complete = [&] { transrv.OnCompletion(kMainWindowNumber, 32788); };
-  theSettings.set_server(&transrv);
   QTemporaryDir dir;
-  SettingsStore store(dir.filePath("user.ini"), QString());
+  SettingsStore store{dir.filePath("user.ini"), QString()};
   CAppSettings settings;
-  settings.set_store(&store);
   CVellDoc doc;
-  CMainFrame frame(doc, settings, false);
-  QObject::connect(&transrv, &Transrv::completed, &frame,
-                   [&](int, int command) { frame.OnCommand(command); });
+
+ private:
+  std::unique_ptr<CMainFrame> frame_;
+};
+
+TEST(TranslationRunClose, ClosingDuringARunAsksThenStopsCleanly) {
+  FrameOverServer setup;
+  MessageRecorder& messages = setup.messages;
+  AsyncServer& server = setup.server;
+  CMainFrame& frame = setup.frame();
+  CTextPane& pane = setup.pane();
   frame.show();
-  CTextPane& pane = *frame.view()->text_pane();
-  ASSERT_EQ(3, pane.LoadText("One is here. Two is here. Three is here.", 0));
-  pane.MoveCaretTo(1, 0, 0);
-  server.hold = 2;
-  frame.OnCommand(kCommandTranslateToEnd);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return server.held(); }, 5000));
+  ASSERT_TRUE(setup.StartHeldRun());
   EXPECT_FALSE(frame.action(kCommandTranslateToEnd)->isEnabled());
   EXPECT_TRUE(frame.action(kCommandStopTranslation)->isEnabled());
 
@@ -978,7 +1009,56 @@ TEST(TranslationRunClose, ClosingDuringARunAsksThenStopsCleanly) {
             text_encoding::Utf8(editor_fixtures::SideText(pane.store(), 1, 1)));
   EXPECT_EQ("", editor_fixtures::SideText(pane.store(), 2, 1));
   EXPECT_TRUE(frame.action(kCommandTranslateToEnd)->isEnabled());
-  theSettings.set_server(nullptr);
+}
+
+// The run's busy state: the floating bar's buttons are off and the window
+// has no minimize button for the run; both come back when it ends, by a
+// stop as by a fatal failure.
+TEST(TranslationRunBusy, TheBarAndTheMinimizeButtonWaitForTheRunsEnd) {
+  FrameOverServer setup;
+  AsyncServer& server = setup.server;
+  CMainFrame& frame = setup.frame();
+  CBwin bar(
+      setup.settings, [](int) {}, [] { return true; }, [] { return true; },
+      [](const QString&, int) {});
+  ASSERT_TRUE(bar.CreateBar());
+  frame.SetButtonBar(&bar);
+  frame.show();
+  const Qt::WindowFlags idle = frame.windowFlags();
+  ASSERT_TRUE(frame.HasMinimizeBox());
+  auto buttons_on = [&bar] {
+    bool on = true;
+    for (int i = 0; i < 5; ++i) on = on && bar.button(i)->isEnabled();
+    return on;
+  };
+  ASSERT_TRUE(buttons_on());
+  CTextPane& pane = setup.pane();
+
+  // Ended by a stop.
+  ASSERT_TRUE(setup.StartHeldRun());
+  EXPECT_FALSE(buttons_on());
+  EXPECT_FALSE(bar.button(0)->isEnabled());
+  EXPECT_FALSE(frame.HasMinimizeBox());
+  EXPECT_TRUE(frame.isVisible());
+  frame.OnCommand(kCommandStopTranslation);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.view()->run().running(); }, 5000));
+  EXPECT_TRUE(buttons_on());
+  EXPECT_TRUE(frame.HasMinimizeBox());
+  EXPECT_EQ(idle, frame.windowFlags());
+  EXPECT_TRUE(frame.isVisible());
+
+  // Ended by a server that has gone (a fatal failure).
+  server.sources.clear();
+  server.hold = 0;
+  server.fail_data = {{1, status::kCannotConnect}};
+  pane.MoveCaretTo(1, 0, 0);
+  frame.OnCommand(kCommandTranslateToEnd);
+  EXPECT_TRUE(frame.view()->run().running());
+  EXPECT_FALSE(buttons_on());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.view()->run().running(); }, 5000));
+  EXPECT_TRUE(buttons_on());
+  EXPECT_TRUE(frame.HasMinimizeBox());
+  frame.SetButtonBar(nullptr);
 }
 
 }  // namespace

@@ -399,25 +399,55 @@ void CScheduleCmd::OnTime(ScheduleEntry* entry) {
     if (unattended_) {
       WriteScheduleLog(log_path_, clock_(), QStringLiteral("OnTime no browser %s "),
                        {entry->url});
+      // Nobody waits at the screen for a timed run: its result and the
+      // status pane say that it failed, and why.
+      ReportFailedRun(*entry, MessageById(schedule_message::kNoBrowser));
     } else {
       ShowMessageById(schedule_message::kNoBrowser);
     }
     return;
   }
   WriteScheduleLog(log_path_, clock_(), QStringLiteral("OnTime %s "), {entry->url});
-  bool ok = RunSchedule(*entry);
-  SetScheduleResult(*entry, ok ? schedule_state::kDone : schedule_state::kFailed);
+  int status = surf_status::kDone;
+  if (RunSchedule(*entry, &status)) {
+    SetScheduleResult(*entry, schedule_state::kDone);
+    if (hooks_.list_repaint) hooks_.list_repaint();
+    SaveSchedules();
+  } else {
+    ReportFailedRun(*entry, ScheduleFailureText(status));
+  }
+}
+
+void CScheduleCmd::ReportFailedRun(ScheduleEntry& entry, const QString& reason) {
+  SetScheduleResult(entry, schedule_state::kFailed, reason);
+  SetStatusText(QStringLiteral("%s: %s"), {entry.url, entry.result});
   if (hooks_.list_repaint) hooks_.list_repaint();
   SaveSchedules();
 }
 
-bool CScheduleCmd::RunSchedule(ScheduleEntry& entry) {
+QString ScheduleFailureText(int status) {
+  switch (status) {
+    case surf_status::kStopped:
+      return QStringLiteral("번역이 중지되었습니다.");
+    case surf_status::kUnreadable:
+      return QStringLiteral("번역할 수 있는 페이지가 아닙니다.");
+    case surf_status::kNotTranslated:
+      return QStringLiteral("페이지를 번역할 수 없었습니다.");
+    case surf_status::kNoDisk:
+      return QStringLiteral("디스크의 빈 용량이 부족합니다.");
+    default:
+      return QStringLiteral("페이지를 가져올 수 없습니다.");
+  }
+}
+
+bool CScheduleCmd::RunSchedule(ScheduleEntry& entry, int* status) {
   if (hooks_.run_busy) hooks_.run_busy(true);
   QString url = entry.url;
   entry.output.clear();
   ClearLevels();
   bool ok = false;
   PageResult page = translate_(url, entry.cache_only, Reach::kUser);
+  *status = page.status;
   if (page.status == surf_status::kDone) {
     auto top = std::make_unique<LinkPage>();
     top->url = url;
@@ -429,6 +459,8 @@ bool CScheduleCmd::RunSchedule(ScheduleEntry& entry) {
       RewriteLinkLevels(kScheduleLinks);
       entry.output = page.output;
       ok = true;
+    } else {
+      *status = surf_status::kStopped;
     }
   }
   if (hooks_.run_busy) hooks_.run_busy(false);
@@ -570,7 +602,8 @@ void CScheduleCmd::ClearResultsForFile(const QString& file) {
   }
 }
 
-void CScheduleCmd::SetScheduleResult(ScheduleEntry& entry, int state) const {
+void CScheduleCmd::SetScheduleResult(ScheduleEntry& entry, int state,
+                                     const QString& reason) const {
   if (state == schedule_state::kNotTranslated) {
     entry.result = MessageById(40532);
     return;
@@ -579,4 +612,6 @@ void CScheduleCmd::SetScheduleResult(ScheduleEntry& entry, int state) const {
   entry.result = MessageById(state == schedule_state::kDone ? 40525 : 40526,
                              {now.tm_mon + 1, now.tm_mday,
                               ScheduleWeekdayName(now.tm_wday), now.tm_hour, now.tm_min});
+  if (state == schedule_state::kFailed && !reason.isEmpty())
+    entry.result += QStringLiteral(" (") + reason + QLatin1Char(')');
 }

@@ -187,9 +187,11 @@ class CScheduleCmd {
   bool timer_running() const;
   void OnScheduleTimer();
   bool IsScheduleDue(ScheduleEntry& entry);
-  // Runs one schedule now; its result text says how it went.  A timed run
-  // is unattended: a browser that cannot be reached is logged, not put up
-  // in a box (40495 comes only for a run the user asked for).
+  // Runs one schedule now; its result text says how it went, and why when
+  // it failed (also in the status pane).  A timed run is unattended: a
+  // browser that cannot be reached is logged and told in its result and
+  // the status pane, never in a box (40495 comes only for a run the user
+  // asked for, and leaves the result as it was).
   void OnTime(ScheduleEntry* entry);
 
   // The cache was emptied, or |file| was trimmed from it.
@@ -201,8 +203,9 @@ class CScheduleCmd {
   void ClearResultsForFile(const QString& file);
 
   // The stored result texts: state 2 "미번역", else the outcome with the
-  // current date and time.
-  void SetScheduleResult(ScheduleEntry& entry, int state) const;
+  // current date and time, and for a failure its |reason| in brackets.
+  void SetScheduleResult(ScheduleEntry& entry, int state,
+                         const QString& reason = QString()) const;
 
   const std::vector<std::unique_ptr<ScheduleEntry>>& entries() const { return entries_; }
   bool changed() const { return changed_; }
@@ -214,7 +217,10 @@ class CScheduleCmd {
   std::time_t Now() const { return clock_(); }
 
  private:
-  bool RunSchedule(ScheduleEntry& entry);
+  // |status|: the page's (surf_status), kStopped when a link's was.
+  bool RunSchedule(ScheduleEntry& entry, int* status);
+  // A run that failed: its result says why, and the status pane too.
+  void ReportFailedRun(ScheduleEntry& entry, const QString& reason);
   // 1 when the user stopped the run.
   int TranURLs(uint32_t selection, int depth, int32_t cache_only);
   int TranOnePage(LinkPage& page, const std::vector<std::string>& links,
@@ -246,6 +252,9 @@ void SetScheduleLogging(bool on);
 // is on.
 void WriteScheduleLog(const QString& path, std::time_t now, const QString& format,
                       MessageArgs args = {});
+
+// Why a run ended with the page translation's |status| (surf_status).
+QString ScheduleFailureText(int status);
 
 // The entry's description: "매일 9시0분 깊이1", "월수 9시30분 깊이0" or
 // "수동으로 갱신"; an empty result text becomes "미번역".

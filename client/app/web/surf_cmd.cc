@@ -163,7 +163,7 @@ bool CSurfCmd::OnCommand(int command) {
       return true;
     }
     case surf_command::kDroppedNews:
-      TranNewsArticle(dropped_.trimmed());
+      if (host_.CanStartCommand()) TranNewsArticle(dropped_.trimmed());
       return true;
     case surf_command::kDroppedText:
       PasteAndTranslate(dropped_, QString());
@@ -194,8 +194,9 @@ uint32_t CSurfCmd::GetTranOptionMask() const {
 
 namespace {
 
-// The view's state, and the floating bar's translating form when |busy| is
-// given, for the time of one command; both go back at its end.
+// The view's state, and the floating bar's hook |busy| (its translating form
+// or its buttons off) when given, for the time of one command; both go back
+// at its end.
 class WorkScope {
  public:
   WorkScope(AutomationHost& host, uint16_t state,
@@ -242,7 +243,7 @@ void CSurfCmd::LookUpForegroundSelection() {
 
 bool CSurfCmd::TranslateForegroundSelection() {
   if (!host_.CanStartCommand()) return false;
-  WorkScope work(host_, kViewSelection);
+  WorkScope work(host_, kViewSelection, &bar_off);
   QString text = ForegroundSelection();
   if (text.trimmed().isEmpty()) return false;
   return PasteAndTranslate(text, QString());
@@ -475,6 +476,9 @@ std::string StripArticleQuotes(std::string_view text, std::string_view set) {
 }
 
 bool CSurfCmd::TranNewsArticle(const QString& reference) {
+  // Nothing else starts while the article is fetched (up to the news
+  // limits' time-out).
+  WorkScope work(host_, kViewSelection, &bar_off);
   UrlParts parts;
   if (!SplitUrl(reference.toStdString(), &parts) || parts.scheme != url_scheme::kNews) {
     ShowMessageById(surf_message::kNoArticle, {QString(), reference});

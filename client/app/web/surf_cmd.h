@@ -139,6 +139,10 @@ class CSurfCmd {
   // the start, false at the end) and the percentage of the page written.
   std::function<void(bool)> busy;
   std::function<void(int)> progress;
+  // The floating bar's command buttons off (true) and on again around the
+  // commands that keep the view still without a page: the news reference
+  // and the selection translation.
+  std::function<void(bool)> bar_off;
   // Hears of each file that trimming deletes from the cache.
   std::function<void(const QString&)> cache_file_deleted;
   // Unattended work (a scheduled run): failures are not put up as boxes

@@ -38,6 +38,8 @@ class FakeTranslationServer : public TranslationServer {
   // with.
   QByteArray text = QByteArray("번역", 6) + '\0';
   QByteArray info;
+  // The value GetWord gives with its texts; GetHinShi gives one more.
+  int32_t word_value = 0;
   QByteArray info_segments = QByteArray(200, '\0');
   QList<int32_t> capacities;
   // GetInfo sizes the record by the length it is asked for, as the real
@@ -144,6 +146,7 @@ class FakeTranslationServer : public TranslationServer {
   }
   Status GetWord(int32_t id, int32_t word, int32_t* value, int32_t* size,
                  int32_t out_capacity, QByteArray* out) override {
+    *value = word_value;
     return Answer("GetWord", text, size, out_capacity, out);
   }
   Status SetWord(int32_t id, int32_t word, int32_t choice) override {
@@ -151,6 +154,7 @@ class FakeTranslationServer : public TranslationServer {
   }
   Status GetHinShi(int32_t id, int32_t word, int32_t* value, int32_t* size,
                    int32_t out_capacity, QByteArray* out) override {
+    *value = word_value + 1;
     return Answer("GetHinShi", text, size, out_capacity, out);
   }
   Status SetHinShi(int32_t id, int32_t word, int32_t pos) override {

@@ -58,7 +58,8 @@ TEST(EngineErrorTableTest, CodesAndTheirMessages) {
        "않았습니다.\n각종 설정의 사전 페이지에서 써 넣을 사용자 사전을 지정해 "
        "주십시오."},
       // An id without a text shows the fallback with the id.
-      {-4882, 40882, 0, "지정된 메시지를 위한 문자열 번호를 찾을 수 없습니다.ID = 40882"},
+      {-4882, 40882, 0,
+       "지정된 메시지를 위한 문자열 번호를 찾을 수 없습니다. ID = 40882"},
       // Unknown codes: -108, and codes whose low 16 bits read as -104 or -3001.
       {-108, 0, 2, nullptr},
       {-104 - 65536, 0, 2, nullptr},
@@ -170,7 +171,7 @@ TEST(MessagesTest, BoxesStatusAndQuestions) {
   SetStatusTextById(99999);
   EXPECT_EQ(
       (QStringList{"레테", "번역이 사용자에 의해 중단되었습니다.",
-                   "지정된 메시지를 위한 문자열 번호를 찾을 수 없습니다.ID = 99999"}),
+                   "지정된 메시지를 위한 문자열 번호를 찾을 수 없습니다. ID = 99999"}),
       messages.status);
 }
 

@@ -339,6 +339,22 @@ TEST_F(TransrvTest, VersionAndTheDictionaryTextsCopyWhatFits) {
   EXPECT_EQ(status::kBadArgument, transrv_->SetDict("dog", -1, entry, &number));
 }
 
+// A word's equivalents and parts of speech come with the server's value,
+// which the caller gets back; a failure stays a failure.
+TEST_F(TransrvTest, AWordsListsReturnTheServersValue) {
+  server_.word_value = 3;
+  char out[64];
+  int32_t size = sizeof out;
+  EXPECT_EQ(3, transrv_->GetWord(2, &size, out));
+  EXPECT_STREQ("번역", out);
+  size = sizeof out;
+  EXPECT_EQ(4, transrv_->GetHinShi(2, &size, out));
+  server_.lost = true;
+  size = sizeof out;
+  EXPECT_EQ(status::kCannotConnect, transrv_->GetWord(2, &size, out));
+  EXPECT_EQ(status::kCannotConnect, transrv_->GetHinShi(2, &size, out));
+}
+
 // Binding: which steps run and which message shows.
 TEST(BindServerTest, EachWayOfFindingTheServer) {
   struct Locator : ServerLocator {

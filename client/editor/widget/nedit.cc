@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@
 #include "client/core/messages.h"
 #include "client/core/safe_files.h"
 #include "client/editor/model/page_text.h"
+#include "client/editor/model/phrase_marks.h"
 #include "client/editor/model/sentence_ops.h"
 #include "client/editor/model/text_forms.h"
 #include "platform/text_encoding.h"
@@ -140,6 +142,7 @@ NEdit::NEdit(uint16_t style, uint32_t workNumber, QWidget* parent)
   font.setStyleHint(QFont::TypeWriter);
   font.setPointSize(11);
   font_ = font;
+  cellFont_ = font;
   QFontMetrics metrics(font_);
   charWidth_ = std::max(metrics.horizontalAdvance(QLatin1Char('M')), 1);
   lineHeight_ = std::max(metrics.height(), 1);
@@ -414,7 +417,29 @@ bool NEdit::SaveHtml(const QString& path, uint16_t side) {
         path, page_text::PageHtmlText(model_->store, &model_->spans, model_->work, side),
         40005, 40010);
   }
-  return WriteOutput(path, text_forms::HtmlText(model_->store, side), 40005, 40010);
+  // A page of its own for a browser: its head declares the charset of the
+  // file (UTF-8) and takes the file's name as its title.
+  std::string title;
+  std::string escaped;
+  if (text_encoding::Utf8ToCp949(QFileInfo(path).completeBaseName().toStdString(), &title)
+          .ok) {
+    for (char c : title) {
+      if (c == '&')
+        escaped += "&amp;";
+      else if (c == '<')
+        escaped += "&lt;";
+      else if (c == '>')
+        escaped += "&gt;";
+      else
+        escaped += c;
+    }
+  }
+  const std::string page =
+      "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n"
+      "<meta charset=\"utf-8\">\n<title>" +
+      escaped + "</title>\n</head>\n<body>\n" +
+      text_forms::HtmlText(model_->store, side) + "</body>\n</html>\n";
+  return WriteOutput(path, page, 40005, 40010);
 }
 
 // Measuring.
@@ -1319,6 +1344,12 @@ void NEdit::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         break;
       }
       if (kind != 0 && kind != 4) DeleteSelection(true);
+      // A caret out of sight is only brought into view: the sentence is
+      // split where the user can see it.
+      if (!IsCaretInView()) {
+        EnsureCaretVisible();
+        break;
+      }
       SplitSentence();
       break;
     case Qt::Key_PageUp:
@@ -1369,7 +1400,30 @@ void NEdit::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   viewport()->update();
 }
 
+namespace {
+
+// The status text that tells of the correspondence marks no longer holds
+// once a key or a click has taken them away.
+class MarksStatus {
+ public:
+  // |edit|'s layout is asked each time: an edit may make it anew.
+  explicit MarksStatus(const NEdit& edit)
+      : edit_(edit), had_(edit.layout().HasHighlights()) {}
+  ~MarksStatus() {
+    if (had_ && !edit_.layout().HasHighlights()) SetStatusText(QString());
+  }
+  MarksStatus(const MarksStatus&) = delete;
+  MarksStatus& operator=(const MarksStatus&) = delete;
+
+ private:
+  const NEdit& edit_;
+  bool had_;
+};
+
+}  // namespace
+
 void NEdit::keyPressEvent(QKeyEvent* event) {
+  const MarksStatus marks(*this);
   const int key = event->key();
   const Qt::KeyboardModifiers modifiers = event->modifiers();
   if (key == Qt::Key_Z && (modifiers & Qt::ControlModifier)) {
@@ -1637,6 +1691,7 @@ bool NEdit::SentencesLocked(uint32_t first, uint32_t last) const {
 
 void NEdit::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
+  const MarksStatus marks(*this);
   // A composition in progress is finished where it stands before the caret
   // moves away from it.
   if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->commit();
@@ -1746,19 +1801,28 @@ void NEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     mousePressEvent(event);
     return;
   }
-  // The word around the point.
+  // The marked phrase around the point, else the word.
   layout_->SetCaret(position.sentence, position.column, position.side);
   layout_->ClearSelection();
   CellString cells;
   model_->store.GetSentenceCells(position.sentence, &cells, position.side);
   uint32_t first = (position.column + 1u) / 2u;
   uint32_t last = first;
-  auto word = [&](uint32_t p) {
-    const Cell c = cells.CellAt(p);
-    return p >= 1 && p <= cells.Length() && c != kBlankCell && c != 0;
-  };
-  while (word(first - 1)) --first;
-  while (word(last)) ++last;
+  const phrase_marks::PhraseAt phrase =
+      position.side == 0
+          ? phrase_marks::FindPhraseAt(model_->store, position.sentence, first)
+          : phrase_marks::PhraseAt{};
+  if (phrase.layer != 0) {
+    first = phrase.first;
+    last = phrase.last + 1;
+  } else {
+    auto word = [&](uint32_t p) {
+      const Cell c = cells.CellAt(p);
+      return p >= 1 && p <= cells.Length() && c != kBlankCell && c != 0;
+    };
+    while (word(first - 1)) --first;
+    while (word(last)) ++last;
+  }
   if (last > first) {
     anchor_ = {position.sentence, static_cast<uint16_t>(2 * first), position.side};
     const TextPosition end{position.sentence, static_cast<uint16_t>(2 * last),
@@ -1787,7 +1851,7 @@ void NEdit::scrollContentsBy(int, int) {
   TellInputMethod();
 }
 
-void NEdit::EnsureCaretVisible() {
+bool NEdit::IsCaretInView() {
   const TextPosition caret = CaretPosition();
   const uint32_t cell = (caret.column + 1u) / 2u;
   const int line = LineOfCell(caret.sentence, cell, caret.side, nullptr, nullptr);
@@ -1795,9 +1859,17 @@ void NEdit::EnsureCaretVisible() {
   for (int r = 1; r <= rows; ++r) {
     if (layout_->GetRowSentence(r) == caret.sentence &&
         ((layout_->flags() & kLayoutWrap) == 0 || layout_->GetRowLine(r) == line)) {
-      return;
+      return true;
     }
   }
+  return false;
+}
+
+void NEdit::EnsureCaretVisible() {
+  if (IsCaretInView()) return;
+  const TextPosition caret = CaretPosition();
+  const uint32_t cell = (caret.column + 1u) / 2u;
+  const int line = LineOfCell(caret.sentence, cell, caret.side, nullptr, nullptr);
   const int64_t top = layout_->GetRowSentence(1);
   const bool above = top <= 0 || caret.sentence < top ||
                      (caret.sentence == top && line < layout_->GetRowLine(1));
@@ -1830,15 +1902,53 @@ void NEdit::Redraw() {
   viewport()->update();
 }
 
+namespace {
+
+// Whether |font| draws Latin letters in widths of their own.
+bool ProportionalLatin(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const int wide = metrics.horizontalAdvance(QLatin1Char('M'));
+  return metrics.horizontalAdvance(QLatin1Char('i')) != wide ||
+         metrics.horizontalAdvance(QLatin1Char('.')) != wide;
+}
+
+// The face of the single-byte cells when |chosen| draws Latin letters in
+// widths of their own: a fixed-pitch face sized so that two of its cells
+// take the width of one of |chosen|'s Hangul syllables, which fill the
+// double-byte cells.
+QFont FixedCellFont(const QFont& chosen) {
+  QFont cells = chosen;
+  cells.setFamilies({QStringLiteral("DejaVu Sans Mono"),
+                     QStringLiteral("Liberation Mono"), QStringLiteral("Noto Sans Mono"),
+                     QStringLiteral("NanumGothicCoding"), QStringLiteral("Monospace")});
+  cells.setStyleHint(QFont::TypeWriter);
+  const int size = QFontInfo(chosen).pixelSize();
+  const int syllable = QFontMetrics(chosen).horizontalAdvance(QChar(0xAC00));  // 가
+  cells.setPixelSize(std::max(size, 1));
+  const int cell = QFontMetrics(cells).horizontalAdvance(QLatin1Char('M'));
+  if (syllable > 0 && cell > 0 && 2 * cell > syllable) {
+    cells.setPixelSize(std::max(size * syllable / (2 * cell), 6));
+  }
+  return cells;
+}
+
+}  // namespace
+
 void NEdit::SetEditFont(const QFont& font) {
   font_ = font;
   font_.setWeight(QFont::Normal);
   font_.setItalic(false);
   font_.setUnderline(false);
-  QFontMetrics metrics(font_);
-  charWidth_ = std::max(metrics.horizontalAdvance(QLatin1Char('M')), 1);
-  lineHeight_ = std::max(metrics.height(), 1);
-  ascent_ = metrics.ascent();
+  // The window lays text out in cells of one width (two for a double-byte
+  // character): a proportional face would spread its narrow letters over
+  // wide cells.  Its single-byte cells are then drawn in a fixed-pitch face,
+  // and its Hangul, which fills two cells, in the face chosen.
+  cellFont_ = ProportionalLatin(font_) ? FixedCellFont(font_) : font_;
+  const QFontMetrics cells(cellFont_);
+  const QFontMetrics wide(font_);
+  charWidth_ = std::max(cells.horizontalAdvance(QLatin1Char('M')), 1);
+  ascent_ = std::max(cells.ascent(), wide.ascent());
+  lineHeight_ = std::max(ascent_ + std::max(cells.descent(), wide.descent()) + 1, 1);
   glyphs_.clear();
   layout_->SetCellMetrics(static_cast<int16_t>(charWidth_),
                           static_cast<uint32_t>(lineHeight_), -1);
@@ -1924,7 +2034,11 @@ void NEdit::PaintSide(QPainter& painter, int row, uint32_t sentence, uint16_t si
     if (colors.background != edit_colors::kWindow)
       painter.fillRect(QRect(x, y, w, lineHeight_), PaletteColor(colors.background));
     painter.setPen(PaletteColor(colors.text));
-    if (cell != kBlankCell) painter.drawText(x, y + ascent_, CellText(cell));
+    if (cell != kBlankCell) {
+      const QFont& face = (cell & 0xFF) ? font_ : cellFont_;
+      if (painter.font() != face) painter.setFont(face);
+      painter.drawText(x, y + ascent_, CellText(cell));
+    }
     x += w;
   }
 }
@@ -1950,7 +2064,7 @@ void NEdit::paintEvent(QPaintEvent* event) {
   (void)event;
   if (redrawLock_ > 0) return;
   QPainter painter(viewport());
-  painter.setFont(font_);
+  painter.setFont(cellFont_);
   const int mark = static_cast<int>(layout_->markWidth());
   const int height = viewport()->height();
   painter.fillRect(viewport()->rect(), PaletteColor(edit_colors::kWindow));
@@ -1977,6 +2091,7 @@ void NEdit::paintEvent(QPaintEvent* event) {
           model_->store.GetSentenceWordList(n) > 0);
       painter.fillRect(QRect(0, y, mark, lineHeight_), PaletteColor(colors.background));
       painter.setPen(PaletteColor(colors.text));
+      painter.setFont(cellFont_);
       painter.drawText(kMargin, y + ascent_, QString::asprintf("%4u", n));
     }
     if ((style_ & kEditLockColumn) && layout_->GetRowLine(r) <= 1 && SentenceLocked(n))
@@ -2022,8 +2137,10 @@ void NEdit::PaintComposition(QPainter& painter, const QRect& caret) {
         preedit_.at(i).isHighSurrogate() && i + 1 < preedit_.size() ? 2 : 1;
     const QString one = preedit_.mid(i, units);
     i += units;
+    const int columns = TextColumns(one);
+    painter.setFont(columns > 1 ? font_ : cellFont_);
     painter.drawText(x, y + ascent_, one);
-    x += TextColumns(one) * charWidth_;
+    x += columns * charWidth_;
   }
   painter.drawLine(caret.left(), y + lineHeight_ - 1, caret.left() + width - 1,
                    y + lineHeight_ - 1);

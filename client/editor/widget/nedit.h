@@ -254,7 +254,8 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
                      uint32_t plainPhraseText, uint32_t tagPhraseText);
   const edit_colors::Palette& editPalette() const { return palette_; }
   QColor PaletteColor(int index) const;
-  QFontMetrics GetFontMetrics() const { return QFontMetrics(font_); }
+  // The metrics of the single-byte cells' face.
+  QFontMetrics GetFontMetrics() const { return QFontMetrics(cellFont_); }
 
   // Keys as the window takes them (also called for the text pane's keys).
   void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -264,10 +265,17 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   void UnlockRedraw();
   void Redraw();
   void EnsureCaretVisible();
+  // Whether the caret's line is on the screen.
+  bool IsCaretInView();
 
-  // The font: fixed-pitch, preferring a coding font that draws Hangul.
+  // The font: fixed-pitch, preferring a coding font that draws Hangul; a
+  // proportional face draws the Hangul, a fixed-pitch face the single-byte
+  // cells (cellFont).
   void SetEditFont(const QFont& font);
   const QFont& editFont() const { return font_; }
+  // The face the single-byte cells are drawn in: the edit font, or for a
+  // proportional one a fixed-pitch face of the same cell grid.
+  const QFont& cellFont() const { return cellFont_; }
   // The caret's rectangle in viewport coordinates (empty when not shown).
   QRect CaretRect();
   // Where the input method's caret stands, in the window's coordinates:
@@ -362,6 +370,7 @@ class NEdit : public QAbstractScrollArea, private LayoutWindow {
   std::unique_ptr<EditorModel> model_;
   std::unique_ptr<ScreenLayout> layout_;
   QFont font_;
+  QFont cellFont_;
   int charWidth_ = 8;
   int lineHeight_ = 16;
   int ascent_ = 12;

@@ -11,6 +11,7 @@
 #ifndef VELL_CLIENT_WEB_NET_BROWSER_LINK_H_
 #define VELL_CLIENT_WEB_NET_BROWSER_LINK_H_
 
+#include <QRect>
 #include <QString>
 
 namespace browser_kind {
@@ -42,6 +43,12 @@ class BrowserLink {
   virtual int failure_code() const { return 0; }
   // Brings the browser's window forward; false when it cannot.
   virtual bool Activate() = 0;
+  // Where the browser's window shows its page, on the screen; false when
+  // the link cannot tell.
+  virtual bool PageArea(QRect* area) {
+    (void)area;
+    return false;
+  }
   // The URL and title of the page in the current tab; false when the link
   // cannot tell or the URL is empty.
   virtual bool CurrentPage(BrowserPage* page) = 0;

@@ -263,6 +263,27 @@ bool ChromiumLink::Activate() {
   return Call("Target.activateTarget", {{"targetId", target_id_}}, false, nullptr);
 }
 
+bool ChromiumLink::PageArea(QRect* area) {
+  if (!IsRunning() || !EnsureTarget()) return false;
+  QJsonObject window;
+  if (!Call("Browser.getWindowForTarget", {{"targetId", target_id_}}, false, &window))
+    return false;
+  const QJsonObject bounds = window.value("bounds").toObject();
+  const QRect outer(bounds.value("left").toInt(), bounds.value("top").toInt(),
+                    bounds.value("width").toInt(), bounds.value("height").toInt());
+  if (outer.isEmpty()) return false;
+  int page_height = 0;
+  QJsonObject metrics;
+  if (Call("Page.getLayoutMetrics", {}, true, &metrics)) {
+    page_height =
+        metrics.value("cssLayoutViewport").toObject().value("clientHeight").toInt();
+  }
+  if (page_height <= 0 || page_height > outer.height()) page_height = outer.height();
+  *area =
+      QRect(outer.left(), outer.bottom() + 1 - page_height, outer.width(), page_height);
+  return true;
+}
+
 bool ChromiumLink::CurrentPage(BrowserPage* page) {
   if (!IsRunning() || !EnsureTarget()) return false;
   QJsonObject info;

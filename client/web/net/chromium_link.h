@@ -46,6 +46,10 @@ class ChromiumLink : public BrowserLink {
   QString failed_program() const override { return failed_program_; }
   int failure_code() const override { return failure_code_; }
   bool Activate() override;
+  // The window's bounds (Browser.getWindowForTarget) less what stands above
+  // the page (its tabs and tool bar): the page's height from
+  // Page.getLayoutMetrics.
+  bool PageArea(QRect* area) override;
   bool CurrentPage(BrowserPage* page) override;
   bool OpenUrl(const QString& url, bool new_window) override;
   void Close() override;

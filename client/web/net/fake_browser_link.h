@@ -21,6 +21,11 @@ class FakeBrowserLink : public BrowserLink {
     ++activations;
     return running;
   }
+  bool PageArea(QRect* area) override {
+    if (!running || page_area.isNull()) return false;
+    *area = page_area;
+    return true;
+  }
   bool CurrentPage(BrowserPage* page) override {
     if (!running || current.url.isEmpty()) return false;
     *page = current;
@@ -40,6 +45,7 @@ class FakeBrowserLink : public BrowserLink {
   int code = 0;
   bool open_succeeds = true;
   BrowserPage current;
+  QRect page_area;
   QStringList opened;
   QList<bool> new_windows;
   int activations = 0;

@@ -61,6 +61,10 @@ class FakeHost : public AutomationHost {
     document.clear();
     ++resets;
   }
+  bool SaveModified() override {
+    ++save_questions;
+    return may_clear;
+  }
   bool InsertText(const QByteArray& text, InsertPlace) override {
     document.push_back(text);
     return true;
@@ -87,6 +91,8 @@ class FakeHost : public AutomationHost {
   bool writable = true;
   bool redraw = true;
   int resets = 0;
+  int save_questions = 0;
+  bool may_clear = true;
   int copies = 0;
   std::vector<QByteArray> document;
   QByteArray translation;
@@ -424,6 +430,39 @@ TEST_F(DocumentAutomationTest, TranStartPutsTheTextInAndAsksForTheRun) {
   EXPECT_EQ(host_.document.back(), "clipboard");
   doc_.OnReturnCommand();
   EXPECT_FALSE(doc_.return_pending());
+}
+
+// A conversation's first clearing start asks about the person's changes
+// (the host asks only when they are there to see); kept, nothing of the
+// call takes effect.
+TEST_F(DocumentAutomationTest, TranStartKeepsADocumentThePersonKeeps) {
+  host_.pane = true;
+  ASSERT_EQ(kOk, doc_.TranOpen(0, 7, "Mail"));
+  host_.document = {"My own work."};
+  host_.may_clear = false;
+  EXPECT_EQ(kDocumentKept, doc_.TranStart(0, "The cat sleeps.", true, true, true));
+  EXPECT_EQ(1, host_.save_questions);
+  EXPECT_EQ(0, host_.resets);
+  EXPECT_EQ(host_.document, (std::vector<QByteArray>{"My own work."}));
+  EXPECT_TRUE(host_.commands.empty());
+  EXPECT_TRUE(host_.return_item.isEmpty());
+  EXPECT_FALSE(doc_.return_pending());
+  // Without clear nothing is asked: the text goes in beside the work.
+  EXPECT_EQ(kOk, doc_.TranStart(0, "The dog runs.", true, false, false));
+  EXPECT_EQ(1, host_.save_questions);
+  EXPECT_EQ(host_.document, (std::vector<QByteArray>{"My own work.", "The dog runs."}));
+  host_.may_clear = true;
+  EXPECT_EQ(kOk, doc_.TranStart(0, "The cat sleeps.", true, true, false));
+  EXPECT_EQ(2, host_.save_questions);
+  EXPECT_EQ(host_.document, (std::vector<QByteArray>{"The cat sleeps."}));
+  // From then on the document is the conversation's: its clears ask nothing.
+  EXPECT_EQ(kOk, doc_.TranStart(0, "The dog runs.", true, true, false));
+  EXPECT_EQ(2, host_.save_questions);
+  // A new conversation asks again.
+  doc_.TranClose();
+  ASSERT_EQ(kOk, doc_.TranOpen(0, 7, "Mail"));
+  EXPECT_EQ(kOk, doc_.TranStart(0, "The bird sings.", true, true, false));
+  EXPECT_EQ(3, host_.save_questions);
 }
 
 TEST_F(DocumentAutomationTest, TranStartRefusalsLeaveNothingOwed) {

@@ -110,6 +110,10 @@ TEST_F(DocumentPrintTest, BothSidesPrintToPdfWithNumbersHangulAndPageNumbers) {
         << page << ":\n"
         << text.toStdString();
     EXPECT_GT(Hangul(text), 10) << page;
+    // The date at the foot, in Korean.
+    EXPECT_TRUE(
+        text.contains(QDate::currentDate().toString(QStringLiteral("yyyy년 M월 d일"))))
+        << page;
     all += text;
   }
   // Each sentence with its number, English and Korean on one line, every
@@ -132,6 +136,14 @@ TEST_F(DocumentPrintTest, BothSidesPrintToPdfWithNumbersHangulAndPageNumbers) {
               fonts.contains(QStringLiteral("CJK"), Qt::CaseInsensitive))
       << fonts.toStdString();
   EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join('\n').toStdString();
+}
+
+TEST(PrintFooterTimeTest, TheDateAndTimeAreKorean) {
+  const QDateTime time(QDate(2026, 12, 15), QTime(15, 5));
+  const QString text = PrintFooterTime(time);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("2026년 12월 15일  ")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("3:05"))) << text.toStdString();
 }
 
 TEST_F(DocumentPrintTest, OneSideFormsPrintThatSideOnlyAndARangeOnlyItsSentences) {

@@ -10,14 +10,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -298,6 +301,41 @@ TEST_F(SetupSheetTest, ANewDictionaryIsNamedInTheOpenDialog) {
 
 // The spelling check's level is on the modes' page; the checker takes a
 // new level at once.  Without a stored level it checks grammar too.
+// Each mnemonic of a page leads to one control: the page's own and the
+// sheet's buttons (기본값, 도움말) together, as Alt and the letter reach them.
+TEST_F(SetupSheetTest, EachPageGivesEachMnemonicOnce) {
+  settings_.store().WriteInt(section::kSystem, "OKA", 1);
+  settings_.LoadWebTranSettings();
+  CSetupSheet sheet(settings_);
+  sheet.show();
+  const QRegularExpression mnemonic(QStringLiteral("&([^&])"));
+  auto letters_of = [&](QWidget* root, QMap<QChar, QStringList>* letters) {
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+      QString text;
+      if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+      if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+      if (auto* box = qobject_cast<QGroupBox*>(w)) text = box->title();
+      if (text.isEmpty() || w->isHidden()) continue;
+      const QRegularExpressionMatch m = mnemonic.match(text);
+      if (m.hasMatch()) (*letters)[m.captured(1).at(0).toUpper()] << text;
+    }
+  };
+  QMap<QChar, QStringList> own;
+  for (QAbstractButton* button :
+       sheet.findChildren<QDialogButtonBox*>().value(0)->buttons()) {
+    const QRegularExpressionMatch m = mnemonic.match(button->text());
+    if (m.hasMatch()) own[m.captured(1).at(0).toUpper()] << button->text();
+  }
+  for (int page = 0; page < sheet.tabs()->count(); ++page) {
+    Turn(sheet, page);
+    QMap<QChar, QStringList> letters = own;
+    letters_of(sheet.tabs()->widget(page), &letters);
+    for (auto it = letters.cbegin(); it != letters.cend(); ++it)
+      EXPECT_EQ(1, it.value().size()) << sheet.tabs()->tabText(page).toStdString() << ": "
+                                      << it.value().join(" | ").toStdString();
+  }
+}
+
 TEST_F(SetupSheetTest, TheCheckLevelIsChosenOnTheModesPage) {
   std::vector<std::pair<bool, int32_t>> checker;
   settings_.hooks().grammar_checker = [&](bool start, int32_t level) {
@@ -404,8 +442,14 @@ TEST_F(SetupSheetTest, FontAndColoursReachTheOpenWindowAtOnce) {
   Click(sheet.ok_button());
   EXPECT_EQ(0x0080FFu, edit.editPalette()[5]);
   EXPECT_EQ(144, edit.editFont().pixelSize());
+  // A proportional face: the window draws its single-byte cells in a
+  // fixed-pitch face; the setting keeps the face chosen.
   EXPECT_EQ(QStringLiteral("DejaVu Serif"), edit.editFont().families().value(0));
+  const QFontMetrics metrics(edit.cellFont());
+  EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')),
+            metrics.horizontalAdvance(QLatin1Char('M')));
   EXPECT_TRUE(settings_.font.startsWith("-144,")) << settings_.font.toStdString();
+  EXPECT_TRUE(settings_.font.endsWith(",DejaVu Serif")) << settings_.font.toStdString();
 }
 
 // With VELL_SCREENSHOT_DIR naming a folder (scripts/setup-screenshot.sh,

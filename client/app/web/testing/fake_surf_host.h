@@ -72,8 +72,9 @@ class RecordingPresenter : public MessagePresenter {
     boxes.append(text);
     return MessageAnswer::kOk;
   }
-  void SetStatus(const QString&) override {}
+  void SetStatus(const QString& text) override { status.append(text); }
   QStringList boxes;
+  QStringList status;
 };
 
 // Page translation hooks that mark each sentence with "K:" in place of

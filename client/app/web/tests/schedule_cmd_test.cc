@@ -305,7 +305,11 @@ TEST_F(ScheduleCmdTest, FailuresAndStopsLeaveNoResultFile) {
   ScheduleEntry* missing = AddDaily("/news/missing.html", 9, 0, 1);
   now_ = At(15, 10, 7);
   schedule_->OnTime(missing);
-  EXPECT_EQ("갱신할 수 없습니다. 12월15일(화)10시7분", missing->result.toStdString());
+  // The result says why, and so does the status pane.
+  EXPECT_EQ("갱신할 수 없습니다. 12월15일(화)10시7분 (페이지를 가져올 수 없습니다.)",
+            missing->result.toStdString());
+  EXPECT_EQ(QString::fromUtf8(server_.Url("/news/missing.html")) + ": " + missing->result,
+            messages_.status.value(messages_.status.size() - 1));
   EXPECT_TRUE(missing->output.isEmpty());
 
   // The user stops the run on a linked page: no rewriting, no result file.
@@ -314,25 +318,40 @@ TEST_F(ScheduleCmdTest, FailuresAndStopsLeaveNoResultFile) {
   schedule_->OnTime(index);
   EXPECT_TRUE(index->result.startsWith("갱신할 수 없습니다."))
       << index->result.toStdString();
+  EXPECT_TRUE(index->result.endsWith("(번역이 중지되었습니다.)"))
+      << index->result.toStdString();
   EXPECT_TRUE(index->output.isEmpty());
   EXPECT_EQ(stop_at_, translated_.back());
   QByteArray top = Read(schedule_->level(0)[0]->translated);
   EXPECT_TRUE(top.contains("\"second.html#part\"")) << top.constData();
 
-  // Without a browser nothing runs.
+  // Without a browser nothing runs: a run the user asked for says so in a
+  // box and leaves the result as it was.
   hooks_.browser_ready = [] { return false; };
   Make();
   translated_.clear();
+  const QString before = schedule_->entries()[0]->result;
   schedule_->OnTime(schedule_->entries()[0].get());
   EXPECT_TRUE(translated_.isEmpty());
   EXPECT_EQ("브라우저를 사용할 수 없습니다.", messages_.boxes.value(0).toStdString());
-  // A timed run has nobody to tell: no box, and every due entry is looked at.
+  EXPECT_EQ(before, schedule_->entries()[0]->result);
+  // A timed run has nobody to tell: no box, every due entry is looked at,
+  // and each one's result and the status pane say why it failed.
   messages_.boxes.clear();
   schedule_->SaveSchedules();
   now_ = At(16, 9, 0, 5);
   schedule_->OnScheduleTimer();
   EXPECT_TRUE(translated_.isEmpty());
   EXPECT_TRUE(messages_.boxes.isEmpty()) << messages_.boxes.join('|').toStdString();
+  for (const auto& entry : schedule_->entries()) {
+    EXPECT_EQ("갱신할 수 없습니다. 12월16일(수)9시0분 (브라우저를 사용할 수 없습니다.)",
+              entry->result.toStdString());
+  }
+  EXPECT_TRUE(messages_.status.last().endsWith("(브라우저를 사용할 수 없습니다.)"));
+  // The result is kept in the settings.
+  Make();
+  EXPECT_EQ("갱신할 수 없습니다. 12월16일(수)9시0분 (브라우저를 사용할 수 없습니다.)",
+            schedule_->entries()[0]->result.toStdString());
 }
 
 TEST_F(ScheduleCmdTest, TheTimerWaitsForTheViewAndForUnsavedChanges) {

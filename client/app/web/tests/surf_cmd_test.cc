@@ -474,6 +474,59 @@ TEST_F(SurfCmdTest, TheTextSelectedElsewhereIsTranslatedInTheEditor) {
   }
 }
 
+// The news reference and the selection translation keep the view still
+// (state 1: the other commands are off) and the floating bar's buttons off
+// from their start to their end, the article's fetch included; a busy view
+// starts neither.
+TEST_F(SurfCmdTest, TheNewsAndTheSelectionKeepTheViewAndTheBarStill) {
+  LoopbackNewsServer news;
+  news.Set("<s1@news.test>", "From: a@b.test\r\nSubject: s\r\n\r\nThe cat sleeps.\r\n");
+  QList<bool> bar;
+  surf_->bar_off = [&bar](bool off) { bar << off; };
+  // What holds while the text goes in, after the fetch: the offer to save
+  // the document comes then.
+  QList<uint16_t> states_then;
+  QList<bool> bar_then;
+  settings_.clear_on_load = 1;
+  surf_->save_modified = [&] {
+    states_then = host_.view_states;
+    bar_then = bar;
+    return true;
+  };
+  surf_->foreground_selection = [] { return QStringLiteral("A dog barks."); };
+  const struct {
+    int command;
+    QString dropped;
+    const char* document;
+  } cases[] = {
+      {surf_command::kDroppedNews,
+       "news://127.0.0.1:" + QString::number(news.port()) + "/s1@news.test",
+       "The cat sleeps.\n"},
+      {surf_command::kSelection, QString(), "A dog barks."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    host_.view_states.clear();
+    bar.clear();
+    surf_->set_dropped(c.dropped);
+    EXPECT_TRUE(surf_->OnCommand(c.command));
+    EXPECT_EQ(c.document, host_.document);
+    EXPECT_EQ(QList<uint16_t>{1}, states_then);
+    EXPECT_EQ(QList<bool>{true}, bar_then);
+    EXPECT_EQ((QList<uint16_t>{1, 0}), host_.view_states);
+    EXPECT_EQ((QList<bool>{true, false}), bar);
+  }
+
+  host_.view_states.clear();
+  bar.clear();
+  const int asked = news.commands.size();
+  host_.can_start = false;
+  EXPECT_TRUE(surf_->OnCommand(surf_command::kDroppedNews));
+  EXPECT_EQ(asked, news.commands.size());
+  EXPECT_TRUE(host_.view_states.isEmpty());
+  EXPECT_TRUE(bar.isEmpty());
+}
+
 TEST_F(SurfCmdTest, APageIsTranslatedInThePageStateAndMayAskForALogin) {
   HttpAnswer staff{200, "text/html", "<p>Staff only.</p>"};
   staff.basic_login = "ann:s3cret";

@@ -6,6 +6,8 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QFontInfo>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputMethod>
@@ -16,10 +18,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <string>
 #include <vector>
 
 #include "client/core/tests/message_recorder.h"
+#include "client/editor/model/phrase_marks.h"
 #include "client/editor/model/text_forms.h"
 #include "client/editor/model/work_file.h"
 #include "client/editor/tests/editor_fixtures.h"
@@ -229,6 +233,36 @@ TEST_F(NEditTest, TheEditFontDrawsHangulAndLatin) {
   EXPECT_GT(dark, 20);
 }
 
+// A proportional face (NanumGothic) spreads no letter over a wide cell: the
+// single-byte cells are drawn in a fixed-pitch face whose two cells take
+// the width of one Hangul syllable of the face chosen, which draws Hangul.
+TEST_F(NEditTest, AProportionalFaceKeepsLettersInTheirCells) {
+  QFont chosen(QStringLiteral("NanumGothic"));
+  chosen.setPixelSize(16);
+  ASSERT_EQ(QFontInfo(chosen).family(), QStringLiteral("NanumGothic"));  // fonts-nanum
+  edit.SetEditFont(chosen);
+  EXPECT_EQ(edit.editFont().family(), QStringLiteral("NanumGothic"));
+  const QFontMetrics cells(edit.cellFont());
+  const int cell = cells.horizontalAdvance(QLatin1Char('M'));
+  EXPECT_EQ(cells.horizontalAdvance(QLatin1Char('i')), cell);
+  EXPECT_EQ(static_cast<int>(edit.layout().charWidth()), cell);
+  // Two cells hold one syllable, within a pixel.
+  const int syllable = QFontMetrics(edit.editFont()).horizontalAdvance(QChar(0xD55C));
+  EXPECT_LE(std::abs(2 * cell - syllable), 2) << cell << " " << syllable;
+  QTextLayout hangul(QStringLiteral("한국어"), edit.editFont());
+  hangul.beginLayout();
+  hangul.createLine();
+  hangul.endLayout();
+  const QList<QGlyphRun> runs = hangul.glyphRuns();
+  ASSERT_FALSE(runs.isEmpty());
+  EXPECT_EQ(runs[0].rawFont().familyName(), QStringLiteral("NanumGothic"));
+  // A fixed-pitch face draws every cell itself.
+  QFont coding(QStringLiteral("DejaVu Sans Mono"));
+  coding.setPixelSize(16);
+  edit.SetEditFont(coding);
+  EXPECT_EQ(edit.cellFont(), edit.editFont());
+}
+
 // The HTML form goes to a UTF-8 file with its status; a path that cannot be
 // written fails with the message and a beep.
 TEST_F(NEditTest, SaveHtmlWritesTheSideOrReportsTheFailure) {
@@ -238,7 +272,12 @@ TEST_F(NEditTest, SaveHtmlWritesTheSideOrReportsTheFailure) {
   ASSERT_TRUE(edit.SaveHtml(path, 1));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromUtf8(file.readAll()), QString::fromUtf8("고양이.\n"));
+  // A page of its own: a head with the charset and the file's name as its
+  // title, the text in its body.
+  EXPECT_EQ(QString::fromUtf8(file.readAll()),
+            QString::fromUtf8("<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n"
+                              "<meta charset=\"utf-8\">\n<title>a</title>\n</head>\n"
+                              "<body>\n고양이.\n</body>\n</html>\n"));
   EXPECT_EQ(messages.status.last(), QString::fromUtf8("HTML텍스트로 저장했습니다. "));
   QSignalSpy beeps(&edit, &NEdit::beeped);
   EXPECT_FALSE(edit.SaveHtml(dir.filePath(QStringLiteral("none/a.html")), 0));
@@ -473,13 +512,55 @@ TEST_F(NEditTest, SelectionsMarksAndScrolling) {
   EXPECT_EQ(edit.GetCorrespondenceMarks(&source, &translation), 3u);
   ASSERT_EQ(source.size(), 1u);
   EXPECT_EQ(source[0].length, 8);
+  // The status text about the marks goes with them; a key that finds no
+  // marks leaves the status pane alone.
+  SetStatusText(QStringLiteral("번역어 대응을 했습니다."));
   Key(Qt::Key_Left);
   EXPECT_FALSE(edit.layout().HasHighlights());
+  EXPECT_EQ(messages.status.last(), QString());
+  SetStatusText(QStringLiteral("kept"));
+  Key(Qt::Key_Left);
+  EXPECT_EQ(messages.status.last(), QStringLiteral("kept"));
 
   edit.SetSentenceMark(4);
   EXPECT_EQ(edit.sentenceMark(), 4u);
   edit.ClearSentenceMark();
   EXPECT_EQ(edit.sentenceMark(), 0u);
+}
+
+// Return with the caret scrolled out of sight only brings it back into
+// view; with the caret in view it splits the sentence there.
+TEST_F(NEditTest, ReturnOutOfViewScrollsOnly) {
+  std::string text;
+  for (int n = 1; n <= 40; ++n) text += "--\nSentence " + std::to_string(n) + ".\n\n";
+  edit.LoadBilingual(text, 0, 1);
+  edit.MoveCaretTo(2, 9, 0);  // after "Sentence"
+  edit.ScrollToSentence(30);
+  ASSERT_FALSE(edit.IsCaretInView());
+  Key(Qt::Key_Return);
+  EXPECT_EQ(edit.store().GetSentenceCount(), 40u);
+  EXPECT_TRUE(edit.IsCaretInView());
+  EXPECT_EQ(edit.CaretPosition().sentence, 2u);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(edit.store().GetSentenceCount(), 41u);
+  EXPECT_EQ(Document(edit)[1], "Sentence|");
+}
+
+// A double click selects the marked phrase around the point; outside a
+// phrase, the word.
+TEST_F(NEditTest, ADoubleClickSelectsThePhraseAroundThePoint) {
+  edit.LoadBilingual(Cp949("--\nThe small red car stops.\n\n"), 0, 0);
+  // "small red car": cells 5 to 17.
+  ASSERT_EQ(0, phrase_marks::DesignatePhrase(&edit.store(), 1, 5, 17));
+  auto click_at_cell = [this](uint32_t cell) {
+    edit.MoveCaretTo(1, cell, 0);
+    const QPoint at = edit.CaretRect().center() + QPoint(2, 0);
+    QTest::mouseDClick(edit.viewport(), Qt::LeftButton, {}, at);
+  };
+  click_at_cell(11);  // in "red"
+  EXPECT_EQ(edit.GetSelectedText(0), "small red car");
+  click_at_cell(20);  // in "stops."
+  EXPECT_EQ(edit.GetSelectedText(0), "stops.");
 }
 
 TEST_F(NEditTest, AllTextAndTheQuoteStrip) {
