@@ -75,9 +75,9 @@ TEST(NewsFetch, FailuresGiveNoArticleAndAKoreanReason) {
     QByteArray id;
     QString reason;
   } cases[] = {
-      {"127.0.0.1", server.port(), "none@b.test",
+      {"127.0.0.1", static_cast<quint16>(server.port()), "none@b.test",
        NewsFailureText(NewsFailure::kArticleRefused, 430)},
-      {"127.0.0.1", server.port(), "big@b.test",
+      {"127.0.0.1", static_cast<quint16>(server.port()), "big@b.test",
        NewsFailureText(NewsFailure::kArticleTooLarge)},
       {"127.0.0.1", silent.serverPort(), "m1@b.test",
        NewsFailureText(NewsFailure::kNoGreeting)},
@@ -87,7 +87,8 @@ TEST(NewsFetch, FailuresGiveNoArticleAndAKoreanReason) {
        SocketErrorText(QAbstractSocket::ConnectionRefusedError)},
       {"no-such-host.invalid", 119, "m1@b.test",
        SocketErrorText(QAbstractSocket::HostNotFoundError)},
-      {"127.0.0.1", server.port(), "bad%0Aid", NewsFailureText(NewsFailure::kBadId)},
+      {"127.0.0.1", static_cast<quint16>(server.port()), "bad%0Aid",
+       NewsFailureText(NewsFailure::kBadId)},
   };
   NewsLimits limits;
   limits.timeout_ms = 1500;
