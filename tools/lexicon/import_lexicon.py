@@ -122,6 +122,11 @@ ethics politics statistics gymnastics athletics""".split())
 PLURAL_HEADWORDS = set("zeros zeroes tens privates".split())
 # Plurals and mass nouns of the documentation's own words: no form in -s.
 PLURAL_HEADWORDS |= set("archs coords administrivia".split())
+# Nouns said in the plural (the shallows, a shambles, tights) and plurals
+# whose singular WordNet does not pair with them (schoolchildren).
+PLURAL_HEADWORDS |= set("""shallows shambles schoolchildren shorts sundries suds
+smithereens tights tongs underpants sunglasses tweezers townspeople spokespeople
+waterworks washables""".split())
 # Nouns in -man whose plural is -mans.
 NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # Verbs that double their last consonant in British spelling only, or not at
