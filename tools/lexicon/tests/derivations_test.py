@@ -150,6 +150,10 @@ class Inflection(unittest.TestCase):
             ("hotplug", ("hotplugged", "hotplugged", "hotplugs", "hotplugging")),
             ("resubmit", ("resubmitted", "resubmitted", "resubmits", "resubmitting")),
             ("relogin", ("relogined", "relogined", "relogins", "relogining")),
+            # Only where the part before that verb is a word of its own:
+            # splinter does not end in inter, nor chagrin in grin.
+            ("splinter", ("splintered", "splintered", "splinters", "splintering")),
+            ("chagrin", ("chagrined", "chagrined", "chagrins", "chagrining")),
             ("develop", ("developed", "developed", "develops", "developing")),
         ]
         for verb, forms in rows:
