@@ -134,6 +134,9 @@ NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # all: the entries follow American spelling.
 NO_DOUBLE = set("benefit target budget combat worship kidnap focus bias".split())
 DOUBLE_L = set("control compel patrol expel excel propel repel rebel".split())
+# Verbs in -e that keep it before -ing: singeing (singing is sing's),
+# sauteing.
+KEEP_E_ING = set("singe saute".split())
 # Adjectives and adverbs compared irregularly.
 IRREGULAR_COMPARISON = {"good": ("better", "best"), "well": ("better", "best"),
                         "bad": ("worse", "worst"), "badly": ("worse", "worst"),
@@ -284,7 +287,8 @@ def verb_codes(word, wn, irregular):
         codes.append("4")
     elif word.endswith("ie"):
         codes.append("3")
-    elif word.endswith("e") and not word.endswith(("ee", "oe", "ye")) and len(word) > 2:
+    elif (word.endswith("e") and not word.endswith(("ee", "oe", "ye")) and len(word) > 2
+          and word not in KEEP_E_ING):
         codes.append("2")
     else:
         codes.append("1")

@@ -144,6 +144,10 @@ class Inflection(unittest.TestCase):
             ("stop", ("stopped", "stopped", "stops", "stopping")),
             ("fix", ("fixed", "fixed", "fixes", "fixing")),
             ("need", ("needed", "needed", "needs", "needing")),
+            # A verb in -e that keeps it before -ing, where dropping it
+            # would spell another verb (singing is sing's).
+            ("singe", ("singed", "singed", "singes", "singeing")),
+            ("saute", ("sauteed", "sauteed", "sautes", "sauteing")),
             # A compound WordNet lists no forms for doubles as its last verb;
             # one that ends in a verb of three letters does not (relogin).
             ("bootstrap", ("bootstrapped", "bootstrapped", "bootstraps", "bootstrapping")),
