@@ -107,7 +107,8 @@ LEXFILES = ["adj.all", "adj.pert", "adv.all", "noun.Tops", "noun.act", "noun.ani
 # learned one too.
 PREFER_REGULAR = set("formula index antenna syllabus focus octopus cactus fungus "
                      "colon schema camera forum lemma halo solo "
-                     "virus genius apparatus bureau".split())
+                     "virus genius apparatus bureau sanitarium stadium serum soprano "
+                     "stigma sphinx".split())
 # Nouns without a plural: the form in -s would only be a false key.
 UNCOUNTABLE = set("""information software hardware firmware advice equipment furniture
 knowledge news feedback research evidence luggage baggage homework music money
@@ -115,19 +116,27 @@ progress traffic weather wealth welfare health happiness courage electricity
 machinery merchandise documentation stuff garbage rubbish trash mail
 clothing jewelry poetry scenery vocabulary pollution unemployment
 education literature agriculture psychology physics mathematics economics
-ethics politics statistics gymnastics athletics""".split())
+ethics politics statistics gymnastics athletics syphilis""".split())
 # Plurals written as headwords of their own, since their singular is a number
 # word of the hand-written entries (zero) or no noun (private): they take no
 # plural again.
 PLURAL_HEADWORDS = set("zeros zeroes tens privates".split())
 # Plurals and mass nouns of the documentation's own words: no form in -s.
 PLURAL_HEADWORDS |= set("archs coords administrivia".split())
+# Nouns said in the plural (the shallows, a shambles, tights) and plurals
+# whose singular WordNet does not pair with them (schoolchildren).
+PLURAL_HEADWORDS |= set("""shallows shambles schoolchildren shorts sundries suds
+smithereens tights tongs underpants sunglasses tweezers townspeople spokespeople
+waterworks washables sweets standings spokes""".split())
 # Nouns in -man whose plural is -mans.
 NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # Verbs that double their last consonant in British spelling only, or not at
 # all: the entries follow American spelling.
 NO_DOUBLE = set("benefit target budget combat worship kidnap focus bias".split())
 DOUBLE_L = set("control compel patrol expel excel propel repel rebel".split())
+# Verbs in -e that keep it before -ing: singeing (singing is sing's),
+# sauteing.
+KEEP_E_ING = set("singe saute".split())
 # Adjectives and adverbs compared irregularly.
 IRREGULAR_COMPARISON = {"good": ("better", "best"), "well": ("better", "best"),
                         "bad": ("worse", "worst"), "badly": ("worse", "worst"),
@@ -137,8 +146,9 @@ O_ES = set("potato tomato hero echo veto torpedo mosquito embargo".split())
 # Nouns in -ch said with a k sound: epochs, stomachs, not epoches.
 CH_K = set("epoch monarch stomach tech patriarch matriarch oligarch eunuch triptych "
            "loch czech".split())
-# Abbreviations in -y said letter by letter: ttys, not tties.
-Y_S = set("tty".split())
+# Abbreviations in -y said letter by letter (ttys, not tties), and compounds
+# of by (standbys).
+Y_S = set("tty standby".split())
 
 
 class Problem(Exception):
@@ -239,9 +249,12 @@ def verb_codes(word, wn, irregular):
     elif doubled and not double_ed and not any(f.endswith("ed") for f in forms):
         # A compound whose forms WordNet does not list doubles as its last
         # verb of four letters or more does (bootstrapped as strapped,
-        # hotplugged as plugged).
+        # hotplugged as plugged), when what comes before that verb is a word
+        # too: splinter does not end in the verb inter (splintered).
         for start in range(2, len(word) - 3):
             stem = word[start:]
+            if not wn.has(word[:start]):
+                continue
             if stem + stem[-1] + "ed" in wn.by_lemma["v"].get(stem, []):
                 double_ed = double_ing = True
                 break
@@ -274,7 +287,8 @@ def verb_codes(word, wn, irregular):
         codes.append("4")
     elif word.endswith("ie"):
         codes.append("3")
-    elif word.endswith("e") and not word.endswith(("ee", "oe", "ye")) and len(word) > 2:
+    elif (word.endswith("e") and not word.endswith(("ee", "oe", "ye")) and len(word) > 2
+          and word not in KEEP_E_ING):
         codes.append("2")
     else:
         codes.append("1")

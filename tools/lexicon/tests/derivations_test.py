@@ -144,12 +144,20 @@ class Inflection(unittest.TestCase):
             ("stop", ("stopped", "stopped", "stops", "stopping")),
             ("fix", ("fixed", "fixed", "fixes", "fixing")),
             ("need", ("needed", "needed", "needs", "needing")),
+            # A verb in -e that keeps it before -ing, where dropping it
+            # would spell another verb (singing is sing's).
+            ("singe", ("singed", "singed", "singes", "singeing")),
+            ("saute", ("sauteed", "sauteed", "sautes", "sauteing")),
             # A compound WordNet lists no forms for doubles as its last verb;
             # one that ends in a verb of three letters does not (relogin).
             ("bootstrap", ("bootstrapped", "bootstrapped", "bootstraps", "bootstrapping")),
             ("hotplug", ("hotplugged", "hotplugged", "hotplugs", "hotplugging")),
             ("resubmit", ("resubmitted", "resubmitted", "resubmits", "resubmitting")),
             ("relogin", ("relogined", "relogined", "relogins", "relogining")),
+            # Only where the part before that verb is a word of its own:
+            # splinter does not end in inter, nor chagrin in grin.
+            ("splinter", ("splintered", "splintered", "splinters", "splintering")),
+            ("chagrin", ("chagrined", "chagrined", "chagrins", "chagrining")),
             ("develop", ("developed", "developed", "develops", "developing")),
         ]
         for verb, forms in rows:
