@@ -403,6 +403,10 @@ void CMainFrame::SetRecentFiles(const QStringList& files) {
 }
 
 void CMainFrame::OnCommand(int command) {
+  // An earlier command's report no longer holds once another starts: the
+  // pane goes back to "준비" and the new command writes its own, if any.
+  // A run's progress stays while the run goes on.
+  if (!view_->IsTranslating()) SetStatusText(QString::fromUtf8(kReady));
   if (view_->OnCommand(command)) return;
   if (command == kCommandNew) {
     if (!view_->IsTranslating() && view_->SaveModified()) doc_.OnNewDocument();

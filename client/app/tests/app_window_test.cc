@@ -181,6 +181,20 @@ TEST_F(FrameTest, MessagesGoToTheStatusPane) {
             frame_->statusBar()->currentMessage());
 }
 
+// A report stays until the next command, which clears it unless it reports
+// again ("…했습니다." once stayed on through later work).
+TEST_F(FrameTest, ACommandClearsAnEarlierReport) {
+  SetStatusTextById(41091);
+  frame_->OnCommand(kCommandSelectAll);
+  EXPECT_EQ(QStringLiteral("준비"), frame_->statusBar()->currentMessage());
+  frame_->view()->SetTranslating(true);
+  SetStatusTextById(41091);
+  frame_->OnCommand(kCommandSelectAll);
+  EXPECT_EQ(QStringLiteral("번역이 사용자에 의해 중단되었습니다."),
+            frame_->statusBar()->currentMessage());
+  frame_->view()->SetTranslating(false);
+}
+
 // A tip covers the program's message only while the pointer is on its
 // item: leaving a tool button or a menu item brings the message back (the
 // end of a long run once vanished so).
