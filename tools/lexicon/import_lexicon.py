@@ -128,6 +128,11 @@ PLURAL_HEADWORDS |= set("archs coords administrivia".split())
 PLURAL_HEADWORDS |= set("""shallows shambles schoolchildren shorts sundries suds
 smithereens tights tongs underpants sunglasses tweezers townspeople spokespeople
 waterworks washables sweets standings spokes""".split())
+# Everyday English, t: the regular plurals SCOWL lists (tempos, torsos), and
+# plurals of their own: the learned plural beside the regular one (thesauri),
+# and the plurals of number words (in twos and threes, in her twenties).
+PREFER_REGULAR |= set("tempo torso thesaurus taxi tobacco turf tarantula trauma tuba".split())
+PLURAL_HEADWORDS |= set("thesauri twos threes twelves twenties thirties".split())
 # Nouns in -man whose plural is -mans.
 NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # Verbs that double their last consonant in British spelling only, or not at
