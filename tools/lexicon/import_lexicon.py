@@ -105,9 +105,11 @@ LEXFILES = ["adj.all", "adj.pert", "adv.all", "noun.Tops", "noun.act", "noun.ani
 # Nouns in -o that take -es.
 # Nouns whose English plural is the regular one although WordNet lists a
 # learned one too.
-PREFER_REGULAR = set("formula index antenna syllabus focus octopus cactus fungus "
+PREFER_REGULAR = set("formula index antenna syllabus focus octopus cactus "
                      "colon schema camera forum lemma halo solo "
-                     "virus genius apparatus bureau".split())
+                     "virus genius apparatus bureau "
+                     "medium fulcrum flamingo fauna flora gymnasium ghetto halter "
+                     "hippopotamus hobo innuendo isthmus".split())
 # Nouns without a plural: the form in -s would only be a false key.
 UNCOUNTABLE = set("""information software hardware firmware advice equipment furniture
 knowledge news feedback research evidence luggage baggage homework music money
@@ -122,11 +124,14 @@ ethics politics statistics gymnastics athletics""".split())
 PLURAL_HEADWORDS = set("zeros zeroes tens privates".split())
 # Plurals and mass nouns of the documentation's own words: no form in -s.
 PLURAL_HEADWORDS |= set("archs coords administrivia".split())
+# Plurals of everyday English that are words of their own (finals: the
+# last games; footlights: the stage).
+PLURAL_HEADWORDS |= set("finals footlights".split())
 # Nouns in -man whose plural is -mans.
 NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # Verbs that double their last consonant in British spelling only, or not at
 # all: the entries follow American spelling.
-NO_DOUBLE = set("benefit target budget combat worship kidnap focus bias".split())
+NO_DOUBLE = set("benefit target budget combat worship focus bias hiccup".split())
 DOUBLE_L = set("control compel patrol expel excel propel repel rebel".split())
 # Adjectives and adverbs compared irregularly.
 IRREGULAR_COMPARISON = {"good": ("better", "best"), "well": ("better", "best"),
