@@ -109,7 +109,8 @@ PREFER_REGULAR = set("formula index antenna syllabus focus octopus cactus "
                      "colon schema camera forum lemma halo solo "
                      "virus genius apparatus bureau "
                      "medium fulcrum flamingo fauna flora gymnasium ghetto halter "
-                     "hippopotamus hobo innuendo isthmus".split())
+                     "hippopotamus hobo innuendo isthmus manifesto macaroni mausoleum maximum "
+                     "minimum memento memorandum moratorium optimum iris hernia".split())
 # Nouns without a plural: the form in -s would only be a false key.
 UNCOUNTABLE = set("""information software hardware firmware advice equipment furniture
 knowledge news feedback research evidence luggage baggage homework music money
@@ -125,8 +126,10 @@ PLURAL_HEADWORDS = set("zeros zeroes tens privates".split())
 # Plurals and mass nouns of the documentation's own words: no form in -s.
 PLURAL_HEADWORDS |= set("archs coords administrivia".split())
 # Plurals of everyday English that are words of their own (finals: the
-# last games; footlights: the stage).
-PLURAL_HEADWORDS |= set("finals footlights".split())
+# last games; footlights: the stage), and the learned plurals of nouns
+# that take the regular one (maxima beside maximums).
+PLURAL_HEADWORDS |= set("finals footlights maxima minima optima memoranda monies overalls "
+                        "nuptials oodles".split())
 # Nouns in -man whose plural is -mans.
 NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # Verbs that double their last consonant in British spelling only, or not at
