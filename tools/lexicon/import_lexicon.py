@@ -107,7 +107,9 @@ LEXFILES = ["adj.all", "adj.pert", "adv.all", "noun.Tops", "noun.act", "noun.ani
 # learned one too.
 PREFER_REGULAR = set("formula index antenna syllabus focus octopus cactus fungus "
                      "colon schema camera forum lemma halo solo "
-                     "virus genius apparatus bureau".split())
+                     "virus genius apparatus bureau "
+                     "pea penny plateau proviso referendum retina rostrum rectum pelvis "
+                     "penis placenta planetarium podium".split())
 # Nouns without a plural: the form in -s would only be a false key.
 UNCOUNTABLE = set("""information software hardware firmware advice equipment furniture
 knowledge news feedback research evidence luggage baggage homework music money
@@ -122,6 +124,9 @@ ethics politics statistics gymnastics athletics""".split())
 PLURAL_HEADWORDS = set("zeros zeroes tens privates".split())
 # Plurals and mass nouns of the documentation's own words: no form in -s.
 PLURAL_HEADWORDS |= set("archs coords administrivia".split())
+# Plurals of their own beside the regular one that their singular takes
+# (pennies, and pence of money).
+PLURAL_HEADWORDS |= set("pence".split())
 # Nouns in -man whose plural is -mans.
 NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # Verbs that double their last consonant in British spelling only, or not at
