@@ -124,14 +124,16 @@ ethics politics statistics gymnastics athletics""".split())
 PLURAL_HEADWORDS = set("zeros zeroes tens privates".split())
 # Plurals and mass nouns of the documentation's own words: no form in -s.
 PLURAL_HEADWORDS |= set("archs coords administrivia".split())
-# Plurals of their own beside the regular one that their singular takes
-# (pennies, and pence of money).
-PLURAL_HEADWORDS |= set("pence".split())
+# Plurals of their own: beside the regular plural of their singular (pennies,
+# and pence of money), or where the singular is another word's form (rung of
+# ring: has rung).
+PLURAL_HEADWORDS |= set("pence rungs".split())
 # Nouns in -man whose plural is -mans.
 NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # Verbs that double their last consonant in British spelling only, or not at
 # all: the entries follow American spelling.
-NO_DOUBLE = set("benefit target budget combat worship kidnap focus bias".split())
+NO_DOUBLE = set("benefit target budget combat worship kidnap focus bias ricochet "
+                "quaver".split())
 DOUBLE_L = set("control compel patrol expel excel propel repel rebel".split())
 # Adjectives and adverbs compared irregularly.
 IRREGULAR_COMPARISON = {"good": ("better", "best"), "well": ("better", "best"),
