@@ -110,7 +110,9 @@ PREFER_REGULAR = set("formula index antenna syllabus focus octopus cactus "
                      "virus genius apparatus bureau "
                      "medium fulcrum flamingo fauna flora gymnasium ghetto halter "
                      "hippopotamus hobo innuendo isthmus manifesto macaroni mausoleum maximum "
-                     "minimum memento memorandum moratorium optimum iris hernia".split())
+                     "minimum memento memorandum moratorium optimum iris hernia "
+                     "pea penny plateau proviso referendum retina rostrum rectum pelvis "
+                     "penis placenta planetarium podium".split())
 # Nouns without a plural: the form in -s would only be a false key.
 UNCOUNTABLE = set("""information software hardware firmware advice equipment furniture
 knowledge news feedback research evidence luggage baggage homework music money
@@ -130,11 +132,16 @@ PLURAL_HEADWORDS |= set("archs coords administrivia".split())
 # that take the regular one (maxima beside maximums).
 PLURAL_HEADWORDS |= set("finals footlights maxima minima optima memoranda monies overalls "
                         "nuptials oodles".split())
+# Plurals of their own: beside the regular plural of their singular (pennies,
+# and pence of money), or where the singular is another word's form (rung of
+# ring: has rung).
+PLURAL_HEADWORDS |= set("pence rungs".split())
 # Nouns in -man whose plural is -mans.
 NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # Verbs that double their last consonant in British spelling only, or not at
 # all: the entries follow American spelling.
-NO_DOUBLE = set("benefit target budget combat worship focus bias hiccup".split())
+NO_DOUBLE = set("benefit target budget combat worship kidnap focus bias hiccup ricochet "
+                "quaver".split())
 DOUBLE_L = set("control compel patrol expel excel propel repel rebel".split())
 # Adjectives and adverbs compared irregularly.
 IRREGULAR_COMPARISON = {"good": ("better", "best"), "well": ("better", "best"),
