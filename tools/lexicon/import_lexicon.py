@@ -105,10 +105,18 @@ LEXFILES = ["adj.all", "adj.pert", "adv.all", "noun.Tops", "noun.act", "noun.ani
 # Nouns in -o that take -es.
 # Nouns whose English plural is the regular one although WordNet lists a
 # learned one too.
-PREFER_REGULAR = set("formula index antenna syllabus focus octopus cactus fungus "
+PREFER_REGULAR = set("formula index antenna syllabus focus octopus cactus "
                      "colon schema camera forum lemma halo solo "
                      "virus genius apparatus bureau sanitarium stadium serum soprano "
-                     "stigma sphinx".split())
+                     "stigma sphinx "
+                     "medium fulcrum flamingo fauna flora gymnasium ghetto halter "
+                     "hippopotamus hobo innuendo isthmus manifesto macaroni mausoleum maximum "
+                     "minimum memento memorandum moratorium optimum iris hernia "
+                     "pea penny plateau proviso referendum retina rostrum rectum pelvis "
+                     "penis placenta planetarium podium "
+                     "abacus amoeba aorta apex appendix aquarium archipelago auditorium aura "
+                     "bandit banjo bicentennial bravo cherub coma commando concerto cornea "
+                     "cranium crescendo crux discus dogma dwarf emporium enema".split())
 # Nouns without a plural: the form in -s would only be a false key.
 UNCOUNTABLE = set("""information software hardware firmware advice equipment furniture
 knowledge news feedback research evidence luggage baggage homework music money
@@ -133,11 +141,28 @@ waterworks washables sweets standings spokes""".split())
 # and the plurals of number words (in twos and threes, in her twenties).
 PREFER_REGULAR |= set("tempo torso thesaurus taxi tobacco turf tarantula trauma tuba".split())
 PLURAL_HEADWORDS |= set("thesauri twos threes twelves twenties thirties".split())
+# Plurals of everyday English that are words of their own (finals: the
+# last games; footlights: the stage), and the learned plurals of nouns
+# that take the regular one (maxima beside maximums).
+PLURAL_HEADWORDS |= set("finals footlights maxima minima optima memoranda monies overalls "
+                        "nuptials oodles".split())
+# Plurals of their own: beside the regular plural of their singular (pennies,
+# and pence of money), or where the singular is another word's form (rung of
+# ring: has rung).
+PLURAL_HEADWORDS |= set("pence rungs".split())
+# Learned plurals kept in a sense of their own beside the regular plural
+# (appendices of a book, antennae of an insect), and plurals that name a thing
+# of their own (rapids of a river, dues of a club).
+PLURAL_HEADWORDS |= set("antennae appendices cacti dues rapids".split())
 # Nouns in -man whose plural is -mans.
 NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # Verbs that double their last consonant in British spelling only, or not at
 # all: the entries follow American spelling.
-NO_DOUBLE = set("benefit target budget combat worship kidnap focus bias".split())
+NO_DOUBLE = set("benefit target budget combat worship focus bias hiccup ricochet "
+                "quaver".split())
+# Senses of an irregular verb that take the regular forms (lie: lay, lain;
+# lie, tell a lie: lied).
+REGULAR_SENSES = {("lie", "거짓말하다")}
 DOUBLE_L = set("control compel patrol expel excel propel repel rebel".split())
 # Verbs in -e that keep it before -ing: singeing (singing is sing's),
 # sauteing.
@@ -720,8 +745,9 @@ def entry_lines(word, pos, senses, wn, nouns, irregular, passives=None, lasting=
             elif particle:
                 raise Problem("%s: a particle and frames in one sense" % word)
             name = "vt" if re.search(r"\[[OQ]", frames) else "vi"
-            codes = (phrasal_verb_codes(word, wn, irregular) if " " in word
-                     else verb_codes(word, wn, irregular))
+            own_forms = {} if (word, text) in REGULAR_SENSES else irregular
+            codes = (phrasal_verb_codes(word, wn, own_forms) if " " in word
+                     else verb_codes(word, wn, own_forms))
             mark = "[%s]" % features if features else ""
             # Only a verb with an object has a passive to say.
             own = passive_mark(text, sense_passive(sense), passives) if name == "vt" else ""
