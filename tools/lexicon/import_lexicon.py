@@ -107,13 +107,13 @@ LEXFILES = ["adj.all", "adj.pert", "adv.all", "noun.Tops", "noun.act", "noun.ani
 # learned one too.
 PREFER_REGULAR = set("formula index antenna syllabus focus octopus cactus fungus "
                      "colon schema camera forum lemma halo solo "
-                     "virus genius apparatus bureau".split())
+                     "virus genius apparatus bureau ultimatum vortex".split())
 # Nouns without a plural: the form in -s would only be a false key.
 UNCOUNTABLE = set("""information software hardware firmware advice equipment furniture
 knowledge news feedback research evidence luggage baggage homework music money
 progress traffic weather wealth welfare health happiness courage electricity
 machinery merchandise documentation stuff garbage rubbish trash mail
-clothing jewelry poetry scenery vocabulary pollution unemployment
+clothing jewelry poetry scenery pollution unemployment
 education literature agriculture psychology physics mathematics economics
 ethics politics statistics gymnastics athletics""".split())
 # Plurals written as headwords of their own, since their singular is a number
@@ -127,6 +127,7 @@ PLURAL_HEADWORDS |= set("archs coords administrivia".split())
 PLURAL_HEADWORDS |= set("""shallows shambles schoolchildren shorts sundries suds
 smithereens tights tongs underpants sunglasses tweezers townspeople spokespeople
 waterworks washables""".split())
+PLURAL_HEADWORDS |= set("winnings valuables wilds".split())
 # Nouns in -man whose plural is -mans.
 NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # Verbs that double their last consonant in British spelling only, or not at
@@ -138,6 +139,10 @@ IRREGULAR_COMPARISON = {"good": ("better", "best"), "well": ("better", "best"),
                         "bad": ("worse", "worst"), "badly": ("worse", "worst"),
                         "far": ("farther", "farthest"), "little": ("less", "least"),
                         "much": ("more", "most"), "many": ("more", "most")}
+# Adjectives in un- compared with -er and -est as their stems are
+# (unluckier, unkindest), although their syllables would ask for more/most.
+UN_ER = set("""uncanny unclean uncommon uneasy unfair unkind unlikely unlucky unsafe
+unsound unwieldy unwise""".split())
 O_ES = set("potato tomato hero echo veto torpedo mosquito embargo".split())
 # Nouns in -ch said with a k sound: epochs, stomachs, not epoches.
 CH_K = set("epoch monarch stomach tech patriarch matriarch oligarch eunuch triptych "
@@ -320,6 +325,8 @@ def comparison_codes(word, wn, gradable=True):
         return ""  # ordinals
     if word in IRREGULAR_COMPARISON:
         return "99,%s,%s" % IRREGULAR_COMPARISON[word]
+    if word in UN_ER:
+        return "33" if consonant_y(word) else "22" if word.endswith("e") else "11"
     exc = {}
     for form, lemmas in wn.exceptions["a"].items():
         if word in lemmas:
