@@ -128,6 +128,10 @@ PLURAL_HEADWORDS |= set("""shallows shambles schoolchildren shorts sundries suds
 smithereens tights tongs underpants sunglasses tweezers townspeople spokespeople
 waterworks washables""".split())
 PLURAL_HEADWORDS |= set("winnings valuables wilds".split())
+# Plurals whose singular is an adjective or a word of the hand-written entries
+# (will): a noun beside them would compete in every sentence.
+PLURAL_HEADWORDS |= set("""westerns weeklies verticals universals uppers uprights
+undesirables unfortunates worthies yesterdays wills virgins""".split())
 # Nouns in -man whose plural is -mans.
 NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # Verbs that double their last consonant in British spelling only, or not at
@@ -139,10 +143,11 @@ IRREGULAR_COMPARISON = {"good": ("better", "best"), "well": ("better", "best"),
                         "bad": ("worse", "worst"), "badly": ("worse", "worst"),
                         "far": ("farther", "farthest"), "little": ("less", "least"),
                         "much": ("more", "most"), "many": ("more", "most")}
-# Adjectives in un- compared with -er and -est as their stems are
-# (unluckier, unkindest), although their syllables would ask for more/most.
-UN_ER = set("""uncanny unclean uncommon uneasy unfair unkind unlikely unlucky unsafe
-unsound unwieldy unwise""".split())
+# Adjectives compared with -er and -est although their syllables would ask
+# for more and most: words in un- compared as their stems are (unluckier,
+# unkindest, unseemlier), and a few that English compares so (wickedest).
+ER_COMPARED = set("""uncanny unclean uncommon uneasy unfair unkind unlikely unlucky unsafe
+unsound unwieldy unwise unseemly unsightly wicked watery vivid""".split())
 O_ES = set("potato tomato hero echo veto torpedo mosquito embargo".split())
 # Nouns in -ch said with a k sound: epochs, stomachs, not epoches.
 CH_K = set("epoch monarch stomach tech patriarch matriarch oligarch eunuch triptych "
@@ -325,7 +330,7 @@ def comparison_codes(word, wn, gradable=True):
         return ""  # ordinals
     if word in IRREGULAR_COMPARISON:
         return "99,%s,%s" % IRREGULAR_COMPARISON[word]
-    if word in UN_ER:
+    if word in ER_COMPARED:
         return "33" if consonant_y(word) else "22" if word.endswith("e") else "11"
     exc = {}
     for form, lemmas in wn.exceptions["a"].items():
