@@ -116,13 +116,13 @@ PREFER_REGULAR = set("formula index antenna syllabus focus octopus cactus "
                      "penis placenta planetarium podium "
                      "abacus amoeba aorta apex appendix aquarium archipelago auditorium aura "
                      "bandit banjo bicentennial bravo cherub coma commando concerto cornea "
-                     "cranium crescendo crux discus dogma dwarf emporium enema".split())
+                     "cranium crescendo crux discus dogma dwarf emporium enema ultimatum vortex".split())
 # Nouns without a plural: the form in -s would only be a false key.
 UNCOUNTABLE = set("""information software hardware firmware advice equipment furniture
 knowledge news feedback research evidence luggage baggage homework music money
 progress traffic weather wealth welfare health happiness courage electricity
 machinery merchandise documentation stuff garbage rubbish trash mail
-clothing jewelry poetry scenery vocabulary pollution unemployment
+clothing jewelry poetry scenery pollution unemployment
 education literature agriculture psychology physics mathematics economics
 ethics politics statistics gymnastics athletics syphilis""".split())
 # Plurals written as headwords of their own, since their singular is a number
@@ -154,6 +154,11 @@ PLURAL_HEADWORDS |= set("pence rungs".split())
 # (appendices of a book, antennae of an insect), and plurals that name a thing
 # of their own (rapids of a river, dues of a club).
 PLURAL_HEADWORDS |= set("antennae appendices cacti dues rapids".split())
+PLURAL_HEADWORDS |= set("winnings valuables wilds".split())
+# Plurals whose singular is an adjective or a word of the hand-written entries
+# (will): a noun beside them would compete in every sentence.
+PLURAL_HEADWORDS |= set("""westerns weeklies verticals universals uppers uprights
+undesirables unfortunates worthies yesterdays wills virgins""".split())
 # Nouns in -man whose plural is -mans.
 NOT_MAN_MEN = set("human german roman shaman talisman ottoman caiman".split())
 # Verbs that double their last consonant in British spelling only, or not at
@@ -172,6 +177,11 @@ IRREGULAR_COMPARISON = {"good": ("better", "best"), "well": ("better", "best"),
                         "bad": ("worse", "worst"), "badly": ("worse", "worst"),
                         "far": ("farther", "farthest"), "little": ("less", "least"),
                         "much": ("more", "most"), "many": ("more", "most")}
+# Adjectives compared with -er and -est although their syllables would ask
+# for more and most: words in un- compared as their stems are (unluckier,
+# unkindest, unseemlier), and a few that English compares so (wickedest).
+ER_COMPARED = set("""uncanny unclean uncommon uneasy unfair unkind unlikely unlucky unsafe
+unsound unwieldy unwise unseemly unsightly wicked watery vivid""".split())
 O_ES = set("potato tomato hero echo veto torpedo mosquito embargo".split())
 # Nouns in -ch said with a k sound: epochs, stomachs, not epoches.
 CH_K = set("epoch monarch stomach tech patriarch matriarch oligarch eunuch triptych "
@@ -359,6 +369,8 @@ def comparison_codes(word, wn, gradable=True):
         return ""  # ordinals
     if word in IRREGULAR_COMPARISON:
         return "99,%s,%s" % IRREGULAR_COMPARISON[word]
+    if word in ER_COMPARED:
+        return "33" if consonant_y(word) else "22" if word.endswith("e") else "11"
     exc = {}
     for form, lemmas in wn.exceptions["a"].items():
         if word in lemmas:
