@@ -331,16 +331,12 @@ const DictReading* OwnVerbReading(int16_t w, const char* text, const char* stem)
 // the passive option.  A passive participle before its noun is the
 // passive's past adnominal (쓰인 편지), as the productive one is (만들어진
 // 파일), never the retrospective.
-void LexicalPassive(int16_t w, const char* text, int form, char* stem, size_t capacity,
+void LexicalPassive(OwnPassive own, int form, char* stem, size_t capacity,
                     uint32_t* option_bits, int* type, int* modal_number) {
-  if ((*option_bits & kPassiveBit) == 0) return;
-  const DictReading* entry = OwnVerbReading(w, text, stem);
-  if (entry == nullptr) return;
+  if ((*option_bits & kPassiveBit) == 0 || own.stem == nullptr) return;
   constexpr uint32_t kModalBit = 0x20000;
   bool state = *modal_number == kResultingState && (*option_bits & kModalBit) == 0;
-  if (!LexicalPassiveStem(stem, capacity, Tree().words[w].texts + entry->translation2,
-                          entry->passive_class, state, type))
-    return;
+  if (!LexicalPassiveStem(stem, capacity, own.stem, own.type, state, type)) return;
   *option_bits &= ~kPassiveBit;
   if (state) *modal_number = 0;
   constexpr uint32_t kPerfectPast = 0x00100000;
@@ -467,16 +463,14 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
   if (type != 0 && std::find(std::begin(joining), std::end(joining), work.particle) !=
                        std::end(joining))
     option_bits &= ~kPoliteBit;
-  bool passive = type != 0 && (option_bits & kPassiveBit) != 0;
-  if (type != 0) {
-    LexicalPassive(w, word.text, form, work.stem, sizeof work.stem, &option_bits, &type,
-                   &modal_number);
-    CausativePassive(work.stem, &type, option_bits);
+  OwnPassive own = {};
+  if (const DictReading* entry = OwnVerbReading(w, word.text, work.stem)) {
+    own.stem = Tree().words[w].texts + entry->translation2;
+    own.type = entry->passive_class;
   }
-  if (passive) EmbeddedObjectAsSubject(work.stem, &option_bits);
+  uint8_t style = PassiveWordForm(word.tag, own, form, work.stem, sizeof work.stem,
+                                  &option_bits, &type, &modal_number, Node(n).entryStyle);
   StateVerb(w, word.text, work.stem, type, &buffers);
-  uint8_t style =
-      PassiveEntryStyle(work.stem, word.tag, type, Node(n).entryStyle, &option_bits);
   int class_byte =
       GenerateWordForm(type, &form, &mark, option_bits, modal_number, buffers, style);
   if (texts.subject == work.particle) {
@@ -783,6 +777,18 @@ bool EndsWithClosingBracket(const char* text, int32_t length) {
 }
 
 }  // namespace
+
+uint8_t PassiveWordForm(const char* tag, OwnPassive own, int form, char* stem,
+                        size_t capacity, uint32_t* option_bits, int* type,
+                        int* modal_number, uint8_t style) {
+  if (*type != 0) {
+    bool passive = (*option_bits & kPassiveBit) != 0;
+    LexicalPassive(own, form, stem, capacity, option_bits, type, modal_number);
+    CausativePassive(stem, type, *option_bits);
+    if (passive) EmbeddedObjectAsSubject(stem, option_bits);
+  }
+  return PassiveEntryStyle(stem, tag, *type, style, option_bits);
+}
 
 int32_t SetGenerationOptions(int32_t option_word) {
   g_option_word = option_word;

@@ -11,6 +11,7 @@
 #ifndef VELL_ENGINE_GENERATION_GENERATE_SENTENCE_H_
 #define VELL_ENGINE_GENERATION_GENERATE_SENTENCE_H_
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/units/sentence_result.h"
@@ -25,6 +26,28 @@ Status GenerateSentence(SentenceResult* result, int32_t option_word);
 // choice is regenerated) and gives it back.
 int32_t SetGenerationOptions(int32_t option_word);
 int32_t GenerationOptions();
+
+// A verb's own passive, named by its dictionary reading (쓰다: 쓰이다): the
+// passive's stem and ending type; a null stem when the reading names none.
+struct OwnPassive {
+  const char* stem;
+  int type;
+};
+
+// What generation does to a predicate before its form is generated, for a
+// word with the passive option (bit 0x1000 of |*option_bits|): a verb with a
+// passive of its own says that verb (|own|), a 시키다 verb its 되다 verb, and
+// a Korean that holds its own object says it as the subject; the passive
+// option then goes when the passive is said so.  |stem| (|capacity| bytes),
+// |*type| and |*modal_number| change with it.  Gives the data byte for
+// GenerateWordForm: |style| with the passive suffix in its low four bits
+// (되다 after a 하다 verb's noun, else -어지다) unless it names one or the
+// word is spoken as it stands (a participle of an intransitive sense, tag
+// "pi"; a Korean already passive in its own form).  Word editing regenerates
+// a chosen verb through it, so that its passive is the one generation made.
+uint8_t PassiveWordForm(const char* tag, OwnPassive own, int form, char* stem,
+                        size_t capacity, uint32_t* option_bits, int* type,
+                        int* modal_number, uint8_t style);
 
 // The word index of the sentence's head (main predicate) word, or -1.
 int16_t FindHeadWord(int16_t node);

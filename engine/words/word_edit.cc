@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/control/engine_control.h"
+#include "engine/generation/generate_sentence.h"
 #include "engine/generation/word_text.h"
 #include "engine/korean/korean_text.h"
 #include "engine/korean/output_text.h"
@@ -16,6 +17,7 @@
 #include "engine/words/equiv_list.h"
 #include "engine/words/word_description.h"
 #include "engine/words/word_info.h"
+#include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/dictionaries/learn_dict.h"
 #include "lexicon/dictionaries/word_entry.h"
 #include "lexicon/grammar/grammar_codes.h"
@@ -26,6 +28,8 @@ namespace {
 
 constexpr uint32_t kFlagPassiveFrame = 0x40000;
 constexpr uint32_t kFormFlagPassive = 0x1000;
+// The data byte's high four bits: its low four name a passive suffix.
+constexpr uint8_t kDataKindKeep = 0xF0;
 constexpr uint32_t kFeatureVariant = 0x20000;
 constexpr uint32_t kFeatureNoPlural = 0x08;
 constexpr int32_t kPluralLimit = 2046;
@@ -64,6 +68,9 @@ std::string ItemText(const SentenceResult* v, int32_t item) {
   if (it.length <= 0 || position + it.length > total) return "";
   return std::string(v->output + position, it.length);
 }
+
+// The mark that opens a text to be joined without a blank before it.
+constexpr char kGlueMark[] = "* *";
 
 bool StartsSilent(const char* text) {
   return text[0] == '*' || text[0] == '+' || text[0] == '-';
@@ -237,6 +244,42 @@ Status SetSlotParticle(SentenceResult* v, int32_t slot, const DictRecordSections
 
 namespace {
 
+// The attachment of a word whose governor carries its ending goes to the
+// governor's item, joined to the word's item as generation joins the two
+// texts: right behind it for a glued ending ("* *야 한다": 써야 한다) or one
+// without a blank, one blank apart for an ending that opens with blanks
+// ("  수 있다": 달릴 수 있다).  The blank between the two items belongs to
+// neither; a governor's item elsewhere, or one left empty, keeps its place.
+Status SetEndingText(SentenceResult* v, int32_t word_item, int32_t ending_item,
+                     const char* attachment) {
+  const char* ending = attachment;
+  bool glued = std::strncmp(ending, kGlueMark, sizeof kGlueMark - 1) == 0;
+  if (glued) ending += sizeof kGlueMark - 1;
+  bool apart = !glued && ending[0] == ' ';
+  while (*ending == ' ') ++ending;
+  OutputItem& from = v->items[word_item];
+  OutputItem& to = v->items[ending_item];
+  int32_t end = from.position + from.length;
+  int32_t start = to.position;
+  bool blanks_only = start >= end;
+  for (int32_t at = end; at < start && blanks_only; ++at)
+    blanks_only = v->output[at] == ' ';
+  if (ending[0] == '\0' || !blanks_only || start - end == (apart ? 1 : 0))
+    return SetWordText(v, ending_item, ending) < 0 ? status::kTextTooLong : 0;
+  // The item takes in the blanks before it, and the one blank kept is left
+  // outside it again.
+  std::string text = apart ? std::string(" ") + ending : std::string(ending);
+  to.length = static_cast<int16_t>(to.length + start - end);
+  to.position = static_cast<int16_t>(end);
+  if (SetWordText(v, ending_item, text.c_str()) < 0) return status::kTextTooLong;
+  if (apart) {
+    OutputItem& set = v->items[ending_item];
+    set.position = static_cast<int16_t>(set.position + 1);
+    set.length = static_cast<int16_t>(set.length - 1);
+  }
+  return 0;
+}
+
 // Governing words are regenerated before the words they govern.  The words
 // being regenerated, outermost first: a governor already among them is not
 // regenerated again (an auxiliary and its verb govern each other), and a chain
@@ -277,11 +320,10 @@ class ChainLink {
   bool on_;
 };
 
-}  // namespace
-
-Status ApplyWordForm(SentenceResult* v, int32_t item, int32_t conjugation_class,
-                     uint32_t features, int32_t variant, int32_t form_class,
-                     const char* text, int32_t render_mode) {
+// ApplyWordForm for a word whose reading may name its own passive.
+Status ApplyForm(SentenceResult* v, int32_t item, int32_t conjugation_class,
+                 uint32_t features, int32_t variant, int32_t form_class, const char* text,
+                 int32_t render_mode, OwnPassive own) {
   if (v == nullptr || text == nullptr) return status::kBadArgument;
   int16_t word = -1;
   int16_t canonical = -1;
@@ -327,19 +369,26 @@ Status ApplyWordForm(SentenceResult* v, int32_t item, int32_t conjugation_class,
     char particle[8] = "";
     WordFormBuffers buffers = {stem.get(),    kWordTextSize, attachment.get(),
                                kWordTextSize, particle,      sizeof particle};
-    GenerateWordForm(w.conjugation_class, &form, &mark, CombinedOptionBits(w, form),
-                     w.variant, buffers, static_cast<uint8_t>(render_mode));
+    // A passive is made as generation made it (사용될, 쓰일), never with the
+    // editing data byte's own suffix (사용하게 될).
+    uint32_t options = CombinedOptionBits(w, form);
+    int type = w.conjugation_class;
+    int modal = w.variant;
+    uint8_t data = static_cast<uint8_t>(render_mode);
+    if ((options & kFormFlagPassive) != 0) {
+      char pos[kPosNameSize] = "";
+      PosCodeName(w.category, pos);
+      data = PassiveWordForm(pos, own, form, stem.get(), kWordTextSize, &options, &type,
+                             &modal, static_cast<uint8_t>(data & kDataKindKeep));
+    }
+    GenerateWordForm(type, &form, &mark, options, modal, buffers, data);
     TranWord& again = v->words[word];
     again.generation_mark = mark;
     if (governor >= 0 && ValidItem(v, v->words[governor].item)) {
       again.verb_form = static_cast<uint8_t>(form);
       if (SetWordText(v, target, stem.get()) < 0) return status::kTextTooLong;
-      // The governor's item stands behind a blank of its own: the blanks
-      // that open the attachment ("  수 있다") are not written again.
-      const char* ending = attachment.get();
-      while (*ending == ' ') ++ending;
-      if (SetWordText(v, v->words[governor].item, ending) < 0)
-        return status::kTextTooLong;
+      Status st = SetEndingText(v, target, v->words[governor].item, attachment.get());
+      if (st < 0) return st;
     } else {
       AttachWordText(stem.get(), kWordTextSize, attachment.get());
       if (SetWordText(v, target, stem.get()) < 0) return status::kTextTooLong;
@@ -369,6 +418,30 @@ Status ApplyWordForm(SentenceResult* v, int32_t item, int32_t conjugation_class,
     h.ending_value = r.variant;
   }
   return 0;
+}
+
+// The own passive that the chosen reading names (쓰다: 쓰이다).  The word
+// entry built from it holds the passive's stem; its ending type stays in the
+// dictionary's own reading.
+OwnPassive OwnPassiveOf(const EquivEntry& e, const DictRecordSections& built) {
+  DictRecord* record = nullptr;
+  DictRecordSections source;
+  if (GetDictRecord(e.source_class, e.record_ref, &record) < 0 || record == nullptr ||
+      SplitDictRecord(record, &source) < 0 || e.reading_index >= record->readingCount)
+    return {nullptr, 0};
+  DictReading reading = built.readings[0];
+  reading.passive_class = source.readings[e.reading_index].passive_class;
+  if (!NamesOwnVerb(reading)) return {nullptr, 0};
+  return {DictRecordText(built, reading.translation2), reading.passive_class};
+}
+
+}  // namespace
+
+Status ApplyWordForm(SentenceResult* v, int32_t item, int32_t conjugation_class,
+                     uint32_t features, int32_t variant, int32_t form_class,
+                     const char* text, int32_t render_mode) {
+  return ApplyForm(v, item, conjugation_class, features, variant, form_class, text,
+                   render_mode, OwnPassive{nullptr, 0});
 }
 
 Status SetWordEquivalent(SentenceResult* v, int32_t item, int32_t choice, int32_t base,
@@ -406,9 +479,10 @@ Status SetWordEquivalent(SentenceResult* v, int32_t item, int32_t choice, int32_
     learnt = s == 1 && kind != kSourceLearnDict;
   }
   const char* translation = DictRecordText(sections, rd.translation);
-  s = ApplyWordForm(v, canonical, rd.conj_class, static_cast<uint32_t>(rd.attr2),
-                    rd.flag_byte, FormClassOf(category),
-                    translation != nullptr ? translation : "", kWordFormDataEditing);
+  OwnPassive own = OwnPassiveOf(*e, sections);
+  s = ApplyForm(v, canonical, rd.conj_class, static_cast<uint32_t>(rd.attr2),
+                rd.flag_byte, FormClassOf(category),
+                translation != nullptr ? translation : "", kWordFormDataEditing, own);
   if (s < 0) return s;
   s = ReapplyCaseFrame(v, word, sections);
   if (s < 0) return s;

@@ -83,9 +83,22 @@ bool ExchangeableClasses(int32_t a, int32_t b) {
   return vi >= 0 && vt >= 0 && ((a == vi && b == vt) || (a == vt && b == vi));
 }
 
+// A participle (used, using) is its verb in another form: the parse names
+// it by its own class, the dictionary by the verb's.
+bool ParticipleOfVerb(int32_t word_class, int32_t reading_class) {
+  bool participle =
+      word_class >= 0 && (word_class == NamedWordClassNumber(kWordClassPV) ||
+                          word_class == NamedWordClassNumber(kWordClassRV));
+  bool verb =
+      reading_class >= 0 && (reading_class == NamedWordClassNumber(kWordClassVT) ||
+                             reading_class == NamedWordClassNumber(kWordClassVI));
+  return participle && verb;
+}
+
 bool PartsOfSpeechFit(int32_t word_category, int32_t reading_category, bool strict) {
   int32_t wc = WordClassOfCategory(word_category);
   int32_t rc = WordClassOfCategory(reading_category);
+  if (ParticipleOfVerb(wc, rc)) return true;
   if (!strict) return wc == rc || ExchangeableClasses(wc, rc);
   char word_name[kPosNameSize];
   char reading_name[kPosNameSize];

@@ -54,7 +54,8 @@ const FlagLetter* FindFlagLetter(char c) {
 constexpr uint32_t kBit200 = 0x200;
 constexpr uint32_t kPassiveFrame = 0x40000;
 constexpr uint32_t kPassive = 0x1000;
-constexpr uint32_t kPair = 0x10001000;
+constexpr uint32_t kCausative = 0x10000000;
+constexpr uint32_t kPair = kCausative | kPassive;
 
 // 0x1000 gives way to 0x40000; the pair 0x10001000 cancels out, unless
 // |keep_pair|.
@@ -149,6 +150,12 @@ uint32_t MergeAttrFlags2(uint32_t a, uint32_t b) {
 }
 
 uint32_t CombineOptionBits(uint32_t features, uint32_t form_flags, uint32_t form_mask) {
+  // The merges never leave both bits of the pair in a word's bits: form flags
+  // that hold both got the causative one from generation, which ORs the set
+  // mask of a word's first construction into them, and the passive of a verb
+  // whose auxiliary carries its ending starts in the stem form (L), whose mask
+  // is that bit.  The passive is the sentence's.
+  if ((form_flags & kPair) == kPair) form_flags &= ~kCausative;
   uint32_t c = ((features | form_flags) & ~kBit200) | ((features ^ form_flags) & kBit200);
   return Exclusions(c, ((form_mask | form_flags) & kPair) != 0);
 }

@@ -51,7 +51,9 @@ uint32_t MergeAttrFlags2(uint32_t a, uint32_t b);
 // beside 0x40000.  The causative and passive bits of the pair 0x10001000
 // cancel out only when the word got both from its dictionary entry: a pair
 // that the verb form's own bits (|form_mask|, the bits the form sets) or the
-// form flags hold a bit of is the sentence's, and stays.
+// form flags hold a bit of is the sentence's, and stays.  Form flags that hold
+// both bits hold the causative one only as the mark of the stem form (L) that
+// generation recorded for a passive: it is left out, and the passive stays.
 uint32_t CombineOptionBits(uint32_t features, uint32_t form_flags, uint32_t form_mask);
 
 #endif  // VELL_LEXICON_ENTRIES_DICT_FLAGS_H_

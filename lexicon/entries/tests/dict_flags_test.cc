@@ -158,15 +158,20 @@ TEST(FlagMerges, MapAndMerge) {
 }
 
 // Regenerating a word: the pair 0x10001000 cancels out only when neither the
-// verb form's own bits nor the form flags hold a bit of it; the other rules
-// are the merge's.
+// verb form's own bits nor the form flags hold a bit of it, and form flags
+// that hold both lose the causative bit, the stem form's mark; the other
+// rules are the merge's.
 TEST(FlagMerges, OptionBitsOfARegeneratedWord) {
   struct Case {
     uint32_t features, form_flags, form_mask, combined;
   } cases[] = {
-      {0x10001000, 0x0, 0x0, 0x0},                // both from the entry: cancelled
-      {0x10000000, 0x1000, 0x0, 0x10001000},      // the passive is the sentence's
-      {0x1000, 0x10000000, 0x0, 0x10001000},      // the causative is the sentence's
+      {0x10001000, 0x0, 0x0, 0x0},            // both from the entry: cancelled
+      {0x10000000, 0x1000, 0x0, 0x10001000},  // the passive is the sentence's
+      {0x1000, 0x10000000, 0x0, 0x10001000},  // the causative is the sentence's
+      // A passive whose auxiliary took its ending: the stem form's mask
+      // beside the sentence's passive and modal bits.
+      {0x0, 0x10021001, 0x0, 0x00021001},
+      {0x10000000, 0x10001000, 0x0, 0x10001000},
       {0x10001000, 0x0, 0x10000000, 0x10001000},  // the form sets one of them
       {0x10001000, 0x0, 0x4, 0x0},                // a form with other bits
       {0x40000, 0x1000, 0x0, 0x40000},            // 0x40000 drops 0x1000
