@@ -660,7 +660,9 @@ TEST_F(WordCommandTest, AnEquivalentPickedIsUsedNextTimeAndOutlivesARestart) {
   });
   Popup(1, 17, 0, QStringLiteral("번역어 변경"));
   ASSERT_TRUE(RunUntil([&] { return !shown.isEmpty(); }, kStartMs));
-  EXPECT_EQ(QStringList({"((현재 역))", "둑", "((사전 등록))"}), shown);
+  // "bank" is a verb too ("bank on"): the list offers the other part of
+  // speech.
+  EXPECT_EQ(QStringList({"((현재 역))", "둑", "((품사 변경))", "((사전 등록))"}), shown);
   ASSERT_TRUE(RunUntil(
       [&] { return Translation(1) != QStringLiteral("그는 은행에 갔다."); }, kStartMs));
   EXPECT_EQ(QStringLiteral("그는 둑에 갔다."), Translation(1));
@@ -686,7 +688,8 @@ TEST_F(WordCommandTest, AnEquivalentPickedIsUsedNextTimeAndOutlivesARestart) {
   });
   Popup(1, 6, 0, QStringLiteral("번역어 변경"));
   ASSERT_TRUE(RunUntil([&] { return !shown.isEmpty(); }, kStartMs));
-  EXPECT_EQ(QStringList({"((현재 역))", "둑", "은행", "((사전 등록))"}), shown);
+  EXPECT_EQ(QStringList({"((현재 역))", "둑", "은행", "((품사 변경))", "((사전 등록))"}),
+            shown);
   ASSERT_TRUE(RunUntil([&] { return Translation(1) == QStringLiteral("은행은 크다."); },
                        kStartMs));
   ASSERT_EQ(1, pane().LoadText("He went to the bank.", 1));

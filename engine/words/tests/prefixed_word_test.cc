@@ -30,22 +30,24 @@ TEST_F(PrefixedWordTranslation, ThePrefixIsSaidOrTheWordStaysEnglish) {
       {"You must reencrypt the keys.", "너는 열쇠를 다시 암호화해야 한다."},
       {"The script prevalidates the input.", "스크립트는 입력을 미리 검증한다."},
       // Negated adjectives and past participles after "un".
-      {"Copying the file is unlawful.", "파일을 복사하는 것은 합법적이지 않다."},
-      {"The question remained unanswered.", "질문은 대답되지 않았다."},
+      {"The key is unexportable.", "열쇠는 내보낼 수 없다."},
+      {"The change remained unreviewed.", "변화는 검토되지 않았다."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.english);
     EXPECT_EQ(c.korean, Translate(c.english));
   }
-  // A short word whose prefix English fused into another meaning ("recite"
-  // is not to cite again, 다시 인용하다) stays English, as does a prefix that
-  // turns a verb round: never the stem's Korean.
-  std::string recite = Translate("They recite the poem.");
-  EXPECT_NE(std::string::npos, recite.find("recite")) << recite;
-  EXPECT_EQ(std::string::npos, recite.find("인용")) << recite;
-  std::string unsettle = Translate("Unsettle the queue.");
-  EXPECT_NE(std::string::npos, unsettle.find("Unsettle")) << unsettle;
-  EXPECT_EQ(std::string::npos, unsettle.find("해결")) << unsettle;
+  // A short word whose prefix English fused into another meaning ("rebus"
+  // is no bus again) stays English, as does a prefix that turns a verb
+  // round: never the stem's Korean.  (The words are ones the dictionaries
+  // lack: once a word has an entry of its own, the entry reads it.)
+  std::string rebus = Translate("They solve the rebus.");
+  EXPECT_NE(std::string::npos, rebus.find("rebus")) << rebus;
+  EXPECT_EQ(std::string::npos, rebus.find("버스")) << rebus;
+  std::string unpublish = Translate("Unpublish the page.");
+  EXPECT_NE(std::string::npos, unpublish.find("Unpublish")) << unpublish;
+  EXPECT_EQ(std::string::npos, unpublish.find("출판")) << unpublish;
+  EXPECT_EQ(std::string::npos, unpublish.find("공개")) << unpublish;
 }
 
 }  // namespace
