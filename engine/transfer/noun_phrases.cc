@@ -1785,12 +1785,38 @@ void SilenceCorrelatives() {
   });
 }
 
+namespace {
+
+// Whether a word of the sentence (a letter or a digit first) follows the
+// word of node |n|.
+bool WordFollows(int16_t n) {
+  int16_t pos = NodeWordPos(n);
+  for (int32_t i = 0; i < Tree().wordCount; ++i) {
+    const TreeWord& w = Tree().words[i];
+    if (w.first > pos && w.english != nullptr &&
+        std::isalnum(static_cast<unsigned char>(w.english[0])) != 0)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void SayAdditiveAdverbs() {
   WalkChildrenFirst(0, [](int16_t n) {
-    if (CatOf(n) != 'D' || IsNode(FirstChildOf(n)) || !LowerIsOneOf(n, {"too"}) ||
-        CatOf(ParentOf(n)) != 'V')
+    if (CatOf(n) != 'D' || IsNode(FirstChildOf(n))) return;
+    if (LowerIsOneOf(n, {"too"}) && CatOf(ParentOf(n)) == 'V') {
+      SetWordText(WordRecord(n), Cp949("또한"));
       return;
-    SetWordText(WordRecord(n), Cp949("또한"));
+    }
+    // "now" before the verb it goes with, or at the head of the sentence,
+    // says how things stand from here on (이제 색상 메뉴에 있습니다, 이제
+    // 헤더 파일을 포함합니다); at the sentence's end it is the moment itself
+    // (지금 몇 시인가?, 시스템이 지금 다시 시작됩니다).
+    TreeWord* w = WordRecord(n);
+    if (w != nullptr && LowerIsOneOf(n, {"now"}) && WordFollows(n) &&
+        WordTextUtf8OrEmpty(w->text) == "지금")
+      SetWordText(w, Cp949("이제"));
   });
 }
 

@@ -85,7 +85,7 @@ TEST_F(RealProse, VerbsWithAGerundOrAnInfinitiveObject) {
        "이 옵션은 편집기가 글꼴을 불러오지 못하게 막는다."},
       {"This tool allows you to select a region.",
        "이 도구는 지역을 선택할 수 있게 한다."},
-      {"The menu lets you change the colors.", "메뉴는 색을 바꿀 수 있게 한다."},
+      {"The menu lets you change the colors.", "메뉴는 색상을 바꿀 수 있게 한다."},
       {"The option allows the user to save the file.",
        "옵션은 사용자가 파일을 저장할 수 있게 한다."},
       {"The teacher allowed him to go.", "선생님은 그를 가도록 허락했다."},
@@ -123,16 +123,16 @@ TEST_F(RealProse, PluralsOfTranslatedNames) {
 }
 
 // Adjectives joined under one noun stay together before it, the predicate's
-// adverbials before them (초보자들을 위하여 작으면서 빠른 프로그램이다);
+// adverbials before them (초보자들을 위해 작으면서 빠른 프로그램이다);
 // "copyleft" is one of them.  Nouns joined under "for" share it, and "kinds
 // of" says the kinds the noun comes in (다른 종류의 독자들), counted with
 // 가지.
 TEST_F(RealProse, JoinedAdjectivesAndNounsUnderOneHead) {
   const Row rows[] = {
       {"It is a small, fast program for beginners.",
-       "그것은 초보자들을 위하여 작으면서 빠른 프로그램이다."},
+       "그것은 초보자들을 위해 작으면서 빠른 프로그램이다."},
       {"This is a free, copyleft manual for students and other kinds of readers.",
-       "이것은 학생들과 다른 종류의 독자들을 위하여 자유로우면서 카피레프트인 "
+       "이것은 학생들과 다른 종류의 독자들을 위해 자유로우면서 카피레프트인 "
        "설명서이다."},
       {"There are two kinds of brushes.", "두 가지 종류의 붓이 있다."},
       {"By contrast, the new version is slow.", "반면에, 새 버전은 느리다."},
@@ -223,6 +223,41 @@ TEST_F(RealProse, IfAfterAVerbOfAskingAndFixedPhrasesOfReadmes) {
       {"If the cable is loose, check it.", "케이블이 느슨하면 그것을 확인하라."},
       {"Please let us know if you find a bug.", "버그를 찾으면 알려 줘라."},
       {"The engine works fine.", "엔진은 잘 작동한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "now" before its verb or at the head of the sentence says how things stand
+// from here on (이제); at the sentence's end it is the moment (지금).
+TEST_F(RealProse, NowBeforeItsVerbIsFromHereOn) {
+  const Row rows[] = {
+      {"The editor now saves backups.", "편집기는 이제 백업을 저장한다."},
+      {"Now open the file.", "이제 파일을 열어라."},
+      {"She is busy now.", "그녀는 지금 바쁘다."},
+      {"Close the window now.", "지금 창문을 닫아라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// The colours of a picture or a program are 색상, a colour in general 색;
+// the foreground and background colours are one word each (전경색, 배경색).
+TEST_F(RealProse, ColoursOfPicturesAndOfTheWorld) {
+  const Row rows[] = {
+      {"GIMP can change the colors of the image.",
+       "GIMP는 이미지의 색상을 바꿀 수 있다."},
+      {"He likes the color of the sea.", "그는 바다의 색을 좋아한다."},
+      {"The background color is white.", "배경색은 하얗다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "a bit" and "a little bit" measure the verb (조금), unless the sentence
+// needs the noun (비트).
+TEST_F(RealProse, ABitIsADegreeWhereNoNounIsNeeded) {
+  const Row rows[] = {
+      {"The image gets blurred a little bit.", "이미지는 조금 흐릿해진다."},
+      {"Rotate the layer a little bit more.", "조금 더 층을 회전시켜라."},
+      {"A bit is the smallest unit of data.", "비트는 데이터의 가장 작은 단위이다."},
   };
   ExpectRows(rows, std::size(rows));
 }
