@@ -37,6 +37,10 @@ TEST_F(SoftwareEnglish, TheHearerIsLeftUnsaid) {
       {"If you press the button, the program ends.",
        "버튼을 누르면 프로그램은 끝납니다."},
       {"The tool deletes your files.", "도구는 파일을 삭제합니다."},
+      // The hearer a thing gives, shows or helps; a person's deed keeps 당신.
+      {"The tool shows you the result.", "도구는 결과를 보여 줍니다."},
+      {"This feature helps you find errors.", "이 기능은 오류를 찾도록 돕습니다."},
+      {"He gave you the book.", "그는 당신에게 책을 줬습니다."},
       // "that" of written text points back (그), not at a thing in sight.
       {"That window shows the log.", "그 창문은 로그를 보여 줍니다."},
   };
