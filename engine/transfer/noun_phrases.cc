@@ -1817,6 +1817,22 @@ void SayAdditiveAdverbs() {
     if (w != nullptr && LowerIsOneOf(n, {"now"}) && WordFollows(n) &&
         WordTextUtf8OrEmpty(w->text) == "지금")
       SetWordText(w, Cp949("이제"));
+    // "then" inside its sentence is the next step (그런 다음 층이 옮겨집니다,
+    // 그런 다음 버튼을 클릭할 수 있습니다); after a clause of condition or
+    // time the clause's own ending says it (파일이 크면 프로그램이
+    // 느립니다); at the sentence's end it is the time then (그때 젊었다).
+    if (w == nullptr || !LowerIsOneOf(n, {"then"}) || !WordFollows(n) ||
+        WordTextUtf8OrEmpty(w->text) != "그때")
+      return;
+    for (int16_t c = FirstChildOf(ParentOf(n)); IsNode(c) && c != n; c = NextOf(c)) {
+      if (CatOf(c) == '7') {
+        Node(n).cat = kSilentNodeCat;
+        return;
+      }
+    }
+    SetWordText(w, Cp949("그런 다음"));
+    // The step opens its clause: 그런 다음 층이 꼭대기로 옮겨집니다.
+    if (CatOf(ParentOf(n)) == 'V') AttachNode(n, ParentOf(n), kNoNode);
   });
 }
 

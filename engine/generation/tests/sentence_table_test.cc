@@ -625,11 +625,12 @@ TEST(SentenceTable, OrdersJoinedInTurn) {
       {"Open the file and save it.", "파일을 열고 저장합니다."},
       {"Select the files and copy them to the folder.",
        "파일을 선택하고 폴더에 복사합니다."},
-      // ", then" joins as "and then" does; "then" elsewhere keeps its sense.
+      // ", then" joins as "and then" does; "then" inside a clause is the
+      // next step too, said at the clause's head.
       {"Unpack the archive, then run the installer.",
        "압축 파일을 푼 다음 설치 프로그램을 실행합니다."},
       {"Save the file, then close the editor.", "파일을 저장한 다음 편집기를 닫습니다."},
-      {"The file was then removed.", "파일이 그때 제거되었습니다."},
+      {"The file was then removed.", "그런 다음 파일이 제거되었습니다."},
       // An order that opens with "Then" is the next step.
       {"Then restart the program.", "그런 다음 프로그램을 다시 시작합니다."},
       {"Then type make install.", "그런 다음 make install을 입력합니다."},

@@ -262,4 +262,17 @@ TEST_F(RealProse, ABitIsADegreeWhereNoNounIsNeeded) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "then" inside its sentence is the next step (그런 다음), opening its
+// clause; after a clause of condition it is unsaid; at the end it is the
+// time then (그때).
+TEST_F(RealProse, ThenInsideItsSentenceIsTheNextStep) {
+  const Row rows[] = {
+      {"The layer is then moved to the top.", "그런 다음 층은 꼭대기에 옮겨진다."},
+      {"If the file is large, then the program is slow.",
+       "파일이 크면 프로그램이 느리다."},
+      {"He was young then.", "그는 그때 젊었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
