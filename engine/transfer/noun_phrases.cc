@@ -1629,6 +1629,33 @@ bool TakesPluralMark(int16_t n) {
   return true;
 }
 
+// "some" before a number of things is a part of them (일부 도구), not a
+// little of a mass (약간의 물, which it stays before a noun in the
+// singular).  A quantifier that stands for its noun, alone or with "of", is
+// the part itself: 일부, 대부분, 모두, 여러 개, 다수 (필터의 일부가 새롭다).
+void ShapeQuantifier(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (w == nullptr) return;
+  if (CatOf(n) == 'T') {
+    const TreeWord* noun = WordRecord(ParentOf(n));
+    if (LowerIsOneOf(n, {"some"}) && IsNounCat(CatOf(ParentOf(n))) && noun != nullptr &&
+        noun->tag[3] == 'p')
+      SetWordText(w, Cp949("일부"));
+    return;
+  }
+  static const char* const kAlone[][2] = {{"some", "일부"},
+                                          {"most", "대부분"},
+                                          {"all", "모두"},
+                                          {"several", "여러 개"},
+                                          {"many", "다수"}};
+  if (!IsNounCat(CatOf(n)) || NodeTagIs(n, "nou")) return;
+  for (const auto& q : kAlone) {
+    if (!LowerIsOneOf(n, {q[0]}) || !SetWordText(w, Cp949(q[1]))) continue;
+    w->conjClass = 0;
+    return;
+  }
+}
+
 void ShapePossessives(int32_t mode) {
   WalkChildrenFirst(0, [mode](int16_t n) {
     if (CatOf(n) == 'T') {
@@ -1643,6 +1670,7 @@ void ShapePossessives(int32_t mode) {
       ShapeQuestionDeterminer(n);
     }
     ShapeOnePronoun(n);
+    ShapeQuantifier(n);
   });
 }
 

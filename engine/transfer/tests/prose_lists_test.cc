@@ -283,7 +283,7 @@ TEST_F(ProseLists, NounPhrasesOfFormalProse) {
       {"The work, made available under the license, is free.",
        "라이선스에 따라 이용할 수 있는 저작물은 자유롭다."},
       {"Most software, including some libraries, is free.",
-       "약간의 라이브러리를 포함하여 대부분의 소프트웨어는 자유롭다."},
+       "일부 라이브러리를 포함하여 대부분의 소프트웨어는 자유롭다."},
       {"Nothing other than this book helps you.",
        "이 책 이외에 아무것도 너를 돕지 않는다."},
       {"He has doubts as to the result.", "그는 결과에 관해 의심이 있다."},
