@@ -244,13 +244,17 @@ TEST_F(RealProse, NowBeforeItsVerbIsFromHereOn) {
 }
 
 // The colours of a picture or a program are 색상, a colour in general 색;
-// the foreground and background colours are one word each (전경색, 배경색).
+// the foreground and background colours are one word each (전경색, 배경색);
+// a fill is 채우기.
 TEST_F(RealProse, ColoursOfPicturesAndOfTheWorld) {
   const Row rows[] = {
       {"GIMP can change the colors of the image.",
        "GIMP는 이미지의 색상을 바꿀 수 있다."},
       {"He likes the color of the sea.", "그는 바다의 색을 좋아한다."},
       {"The background color is white.", "배경색은 하얗다."},
+      // A fill is a noun of image software (채우기), beside the verb.
+      {"Choose a fill type.", "채우기 유형을 고르라."},
+      {"Fill the selection with a color.", "선택을 색으로 채워라."},
   };
   ExpectRows(rows, std::size(rows));
 }
