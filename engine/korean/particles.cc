@@ -92,7 +92,8 @@ struct Texts {
   std::array<std::string, 10> cases;
   std::array<std::string, 10> auxiliaries;
   std::string specials[3];  // 도, 와, 이나
-  std::string euro, i, neg_not_but, neg_coordinated, euro_haeseo, euro_haji, hayeo, haji;
+  std::string euro, i, neg_not_but, neg_coordinated, euro_haeseo, euro_haji, hayeo, hae,
+      haji;
   std::string deo, gajang, boda, jeil, jomdeo, e, ui, ui_geot;
 };
 
@@ -114,6 +115,7 @@ const Texts& T() {
     x.euro_haeseo = Cp949("으로 해서");
     x.euro_haji = Cp949("으로 하지 않고");
     x.hayeo = Cp949("하여");
+    x.hae = Cp949("해");
     x.haji = Cp949("하지 않고");
     x.deo = Cp949("더 ");
     x.gajang = Cp949("가장 ");
@@ -396,8 +398,10 @@ void NegateParticleText(char* particle, size_t capacity) {
   if (EndsWith(particle, t.euro_haeseo)) {
     size_t at = std::strlen(particle) - t.euro_haeseo.size();
     korean_text::ReplaceTail(particle, capacity, particle + at, t.euro_haji);
-  } else if (EndsWith(particle, t.hayeo)) {
-    size_t at = std::strlen(particle) - t.hayeo.size();
+  } else if (EndsWith(particle, t.hayeo) || EndsWith(particle, t.hae)) {
+    // 하여 and its short form 해 (에 대하여, 에 대해): 에 대하지 않고.
+    size_t tail = EndsWith(particle, t.hayeo) ? t.hayeo.size() : t.hae.size();
+    size_t at = std::strlen(particle) - tail;
     korean_text::ReplaceTail(particle, capacity, particle + at, t.haji);
   } else {
     Insert(particle, capacity, 0, t.neg_not_but);

@@ -80,7 +80,8 @@ int CombineParticles(const ParticleSources& sources, char* particle, size_t capa
 int AuxiliaryParticleIndex(const char* text);
 
 // The negated particle of a not-A-but-B construction: "... 으로 해서" ->
-// "... 으로 하지 않고"; "... 하여" -> "... 하지 않고"; any other text (the
+// "... 으로 하지 않고"; "... 하여" or its short form "... 해" -> "... 하지
+// 않고"; any other text (the
 // empty one too) gets "이 아니라" before it.
 void NegateParticleText(char* particle, size_t capacity);
 

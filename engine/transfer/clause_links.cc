@@ -1853,8 +1853,25 @@ bool UnderImpersonal(int16_t v) {
 // "you" is anyone, leave the hearer unsaid there too (파일을 저장하라, 나를
 // 도와줄 수 있는가?, 문을 열면 개가 짖는다).  A "you" with words of its own ("you two")
 // stays.
+// The hearer as the one a thing is given, shown or helped to, in the polite
+// register: what a program or a tool does for the reader leaves the reader
+// unsaid, as "your" does (GIMP는 많은 도구를 줍니다, 도구는 결과를 보여
+// 줍니다, 오류를 찾도록 돕습니다); what a person does keeps 당신 (그는
+// 당신에게 책을 줬습니다).
+void DropHearerObject(int16_t v, int16_t subject, int32_t mode) {
+  if ((mode & kModePolite) == 0 ||
+      (IsNode(subject) && (IsPerson(subject) || WordIs(WordRecord(subject), "HUMAN"))))
+    return;
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if ((CatOf(c) == 'O' || CatOf(c) == 'Q') && !IsNode(Node(c).raisedFrom) &&
+        !IsNode(FirstChildOf(c)) && LowerEnglish(c) == "you")
+      Node(c).cat = kSilentCat;
+  }
+}
+
 void DropHearer(int16_t v, int32_t mode) {
   int16_t subject = FindChild(v, 'S');
+  DropHearerObject(v, subject, mode);
   if (!IsNode(subject) || IsNode(FirstChildOf(subject)) || LowerEnglish(subject) != "you")
     return;
   // "only you", "even you": the hearer singled out is said (MarkFocusedNouns).

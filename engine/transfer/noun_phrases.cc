@@ -1629,6 +1629,33 @@ bool TakesPluralMark(int16_t n) {
   return true;
 }
 
+// "some" before a number of things is a part of them (일부 도구), not a
+// little of a mass (약간의 물, which it stays before a noun in the
+// singular).  A quantifier that stands for its noun, alone or with "of", is
+// the part itself: 일부, 대부분, 모두, 여러 개, 다수 (필터의 일부가 새롭다).
+void ShapeQuantifier(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (w == nullptr) return;
+  if (CatOf(n) == 'T') {
+    const TreeWord* noun = WordRecord(ParentOf(n));
+    if (LowerIsOneOf(n, {"some"}) && IsNounCat(CatOf(ParentOf(n))) && noun != nullptr &&
+        noun->tag[3] == 'p')
+      SetWordText(w, Cp949("일부"));
+    return;
+  }
+  static const char* const kAlone[][2] = {{"some", "일부"},
+                                          {"most", "대부분"},
+                                          {"all", "모두"},
+                                          {"several", "여러 개"},
+                                          {"many", "다수"}};
+  if (!IsNounCat(CatOf(n)) || NodeTagIs(n, "nou")) return;
+  for (const auto& q : kAlone) {
+    if (!LowerIsOneOf(n, {q[0]}) || !SetWordText(w, Cp949(q[1]))) continue;
+    w->conjClass = 0;
+    return;
+  }
+}
+
 void ShapePossessives(int32_t mode) {
   WalkChildrenFirst(0, [mode](int16_t n) {
     if (CatOf(n) == 'T') {
@@ -1643,6 +1670,7 @@ void ShapePossessives(int32_t mode) {
       ShapeQuestionDeterminer(n);
     }
     ShapeOnePronoun(n);
+    ShapeQuantifier(n);
   });
 }
 
@@ -1785,12 +1813,54 @@ void SilenceCorrelatives() {
   });
 }
 
+namespace {
+
+// Whether a word of the sentence (a letter or a digit first) follows the
+// word of node |n|.
+bool WordFollows(int16_t n) {
+  int16_t pos = NodeWordPos(n);
+  for (int32_t i = 0; i < Tree().wordCount; ++i) {
+    const TreeWord& w = Tree().words[i];
+    if (w.first > pos && w.english != nullptr &&
+        std::isalnum(static_cast<unsigned char>(w.english[0])) != 0)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void SayAdditiveAdverbs() {
   WalkChildrenFirst(0, [](int16_t n) {
-    if (CatOf(n) != 'D' || IsNode(FirstChildOf(n)) || !LowerIsOneOf(n, {"too"}) ||
-        CatOf(ParentOf(n)) != 'V')
+    if (CatOf(n) != 'D' || IsNode(FirstChildOf(n))) return;
+    if (LowerIsOneOf(n, {"too"}) && CatOf(ParentOf(n)) == 'V') {
+      SetWordText(WordRecord(n), Cp949("또한"));
       return;
-    SetWordText(WordRecord(n), Cp949("또한"));
+    }
+    // "now" before the verb it goes with, or at the head of the sentence,
+    // says how things stand from here on (이제 색상 메뉴에 있습니다, 이제
+    // 헤더 파일을 포함합니다); at the sentence's end it is the moment itself
+    // (지금 몇 시인가?, 시스템이 지금 다시 시작됩니다).
+    TreeWord* w = WordRecord(n);
+    if (w != nullptr && LowerIsOneOf(n, {"now"}) && WordFollows(n) &&
+        WordTextUtf8OrEmpty(w->text) == "지금")
+      SetWordText(w, Cp949("이제"));
+    // "then" inside its sentence is the next step (그런 다음 층이 옮겨집니다,
+    // 그런 다음 버튼을 클릭할 수 있습니다); after a clause of condition or
+    // time the clause's own ending says it (파일이 크면 프로그램이
+    // 느립니다); at the sentence's end it is the time then (그때 젊었다).
+    if (w == nullptr || !LowerIsOneOf(n, {"then"}) || !WordFollows(n) ||
+        WordTextUtf8OrEmpty(w->text) != "그때")
+      return;
+    for (int16_t c = FirstChildOf(ParentOf(n)); IsNode(c) && c != n; c = NextOf(c)) {
+      if (CatOf(c) == '7') {
+        Node(n).cat = kSilentNodeCat;
+        return;
+      }
+    }
+    SetWordText(w, Cp949("그런 다음"));
+    // The step opens its clause: 그런 다음 층이 꼭대기로 옮겨집니다.
+    if (CatOf(ParentOf(n)) == 'V') AttachNode(n, ParentOf(n), kNoNode);
   });
 }
 

@@ -87,7 +87,11 @@ void SilenceCorrelatives();
 // "too" that adds its clause to what was said before ("Linux is supported,
 // too"; "He likes it too") hangs on the clause's verb: 또한, never the
 // degree word 너무, which "too" keeps before an adjective or an adverb
-// ("too large", "too fast").  Run on the tree as parsed.
+// ("too large", "too fast").  "now" that a word of the sentence follows
+// is 이제 (from here on), at the sentence's end 지금 (this moment); "then"
+// so followed is the next step (그런 다음), unsaid after a clause of
+// condition or time, at the end the time then (그때).  Run on the tree as
+// parsed.
 void SayAdditiveAdverbs();
 
 // "way" with what it is a way of doing, or an adjective of which way it is,

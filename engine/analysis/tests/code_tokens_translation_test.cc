@@ -36,7 +36,7 @@ TEST_F(CodeTokensInSentences, PassThroughWithTheirParticles) {
       {"The libtiff library reads the file.", "libtiff 라이브러리는 파일을 읽는다."},
       // Commands of the system, and an acronym by its letters' names.
       {"Run the script before ldconfig.", "ldconfig 전에 스크립트를 실행하라."},
-      {"Use tmux for the session.", "세션을 위하여 tmux를 사용하라."},
+      {"Use tmux for the session.", "세션을 위해 tmux를 사용하라."},
       {"The output of blkid is empty.", "blkid의 출력은 비어 있다."},
       {"Use the uid/gid pair.", "uid/gid 쌍을 사용하라."},
       {"Run xargs on the list.", "목록에 xargs를 실행하라."},
@@ -61,7 +61,8 @@ TEST_F(CodeTokensInSentences, ShapesOfDocumentation) {
        "패키지는 지금 lib{foo,bar}.so를 설치한다."},
       {"Run the systemd-{sysusers,tmpfiles} tools.",
        "systemd-{sysusers,tmpfiles} 도구를 실행하라."},
-      {"Choose {red,green,blue} for the color.", "색에 대해 {red,green,blue}를 고르라."},
+      {"Choose {red,green,blue} for the color.",
+       "색상에 대해 {red,green,blue}를 고르라."},
       // Patterns with stars.
       {"Remove arm* from the list.", "목록에서 arm*을 제거하라."},
       {"The build fails on mips* hardware.", "빌드는 mips* 하드웨어 위에서 실패한다."},
@@ -74,7 +75,7 @@ TEST_F(CodeTokensInSentences, ShapesOfDocumentation) {
       {"The caller malloc'd the buffer.", "호출자는 버퍼를 malloc했다."},
       {"Use the malloc'd buffer.", "malloc된 버퍼를 사용하라."},
       {"Read the strdup'ed string.", "strdup된 문자열을 읽어라."},
-      {"The buffer is malloc'd by the caller.", "버퍼는 호출자에 의하여 malloc된다."},
+      {"The buffer is malloc'd by the caller.", "버퍼는 호출자에 의해 malloc된다."},
       // Names with two hyphens inside.
       {"Run git-rebase--interactive now.", "지금 git-rebase--interactive를 실행하라."},
   };
@@ -94,8 +95,7 @@ TEST_F(CodeTokensInSentences, PrefixesBeforeAHyphen) {
       {"Use the pre-built package.", "미리 빌드된 패키지를 사용하라."},
       {"The pre-commit hook failed.", "사전 커밋 훅이 실패했다."},
       {"The non-root user can read the file.", "비 루트 사용자는 파일을 읽을 수 있다."},
-      {"Use the cross-compiler for the build.",
-       "빌드를 위하여 교차 컴파일러를 사용하라."},
+      {"Use the cross-compiler for the build.", "빌드를 위해 교차 컴파일러를 사용하라."},
       {"The self-check failed.", "자체 검사가 실패했다."},
       // A headword written without the hyphen says the whole word.
       {"The inter-process lock is held.", "프로세스 간 자물쇠는 잡힌다."},

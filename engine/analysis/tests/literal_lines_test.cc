@@ -408,7 +408,7 @@ TEST_F(LiteralTranslation, CodeSpansAndRecordsInTranslation) {
       {"Print the value of a && b.", "a && b의 값을 인쇄하라."},
       {"The test of p->len >= n fails.", "p->len >= n의 시험은 실패한다."},
       {"Use fprintf(stderr, ...) for the message.",
-       "메시지를 위하여 fprintf(stderr, ...)를 사용하라."},
+       "메시지를 위해 fprintf(stderr, ...)를 사용하라."},
       {"2005-09-10 17:08 takehiro", "2005-09-10 17:08 takehiro"},
       {"18 January 2023: Wouter", "18 January 2023: Wouter"},
       {"*Steve Henson, Ann Lee*", "*Steve Henson, Ann Lee*"},
@@ -474,7 +474,7 @@ TEST_F(LiteralTranslation, CompanyFormsKeepTheirLettersAndThePeriod) {
   for (const char* mode : {"", "C"}) {
     EngSetMode(mode);
     SCOPED_TRACE(mode);
-    std::string end = "Inc에 의하여 만들어진다.";
+    std::string end = "Inc에 의해 만들어진다.";
     std::string made = Translate("This product is made by Example Inc.");
     ASSERT_GE(made.size(), end.size()) << made;
     EXPECT_EQ(end, made.substr(made.size() - end.size())) << made;
@@ -534,8 +534,7 @@ TEST_F(LiteralTranslation, EmphasisMarksContractionsAndNamesAtTheHead) {
   // Stars that wrap no word stay as they are written.
   EXPECT_EQ("*.txt 파일의 크기는 작다.", Translate("The size of *.txt files is small."));
   EXPECT_EQ("GVariant는 지금 유형이 있다.", Translate("GVariant has a type now."));
-  EXPECT_EQ("OAuth는 로그인을 위하여 사용된다.",
-            Translate("OAuth is used for the login."));
+  EXPECT_EQ("OAuth는 로그인을 위해 사용된다.", Translate("OAuth is used for the login."));
   EXPECT_EQ("Bristow", Translate("Bristow"));
 }
 

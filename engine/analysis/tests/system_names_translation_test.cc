@@ -21,8 +21,7 @@ TEST_F(SystemNamesInSentences, PassThroughWithTheirParticles) {
       // Library functions and system calls.
       {"The function calls memcpy.", "함수는 memcpy를 부른다."},
       {"The kernel supports ptrace and seccomp.", "커널은 ptrace와 seccomp를 지원한다."},
-      {"The program uses mmap for the cache.",
-       "프로그램은 캐시를 위하여 mmap을 사용한다."},
+      {"The program uses mmap for the cache.", "프로그램은 캐시를 위해 mmap을 사용한다."},
       {"The len argument of snprintf is checked.", "snprintf의 len 인수는 확인된다."},
       // Commands and packages.
       {"The output of pcregrep is empty.", "pcregrep의 출력은 비어 있다."},

@@ -289,7 +289,7 @@ TEST_F(WordChoiceTable, ParticipialAdjectivesAreStates) {
       {"My son is interested in music.", "내 아들은 음악에 관심이 있다."},
       {"The students were bored.", "학생들은 지루했다."},
       {"The children are excited.", "아이들은 들떠 있다."},
-      {"We were excited about the trip.", "우리는 여행에 대하여 들떠 있었다."},
+      {"We were excited about the trip.", "우리는 여행에 대해 들떠 있었다."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -379,7 +379,7 @@ TEST_F(WordChoiceTable, WordsOfTheDocumentation) {
       // before the verb "free".
       {"The software remains free.", "소프트웨어는 자유롭다."},
       {"This package was debianized by the maintainer.",
-       "이 패키지는 관리자에 의하여 데비안 패키지로 만들어졌다."},
+       "이 패키지는 관리자에 의해 데비안 패키지로 만들어졌다."},
   };
   ExpectRows(rows, std::size(rows));
 }

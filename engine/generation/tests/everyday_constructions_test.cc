@@ -184,12 +184,12 @@ TEST_F(EverydayConstructions, BeenToAPlace) {
   CheckPieces(questions, std::size(questions));
 }
 
-// "for" is for someone's benefit (어머니를 위하여); for a thing it says what
+// "for" is for someone's benefit (어머니를 위해); for a thing it says what
 // is concerned (실수에 대해), a purpose what is served (어떤 목적으로), an
 // employer where the work is done (회사에서), a place where one heads (도시로).
 TEST_F(EverydayConstructions, ForAThingOrAPlace) {
   const Row rows[] = {
-      {"I bought a gift for my mother.", "나는 어머니를 위하여 선물을 샀다."},
+      {"I bought a gift for my mother.", "나는 어머니를 위해 선물을 샀다."},
       {"He apologized for the mistake.", "그는 실수에 대해 사과했다."},
       {"The teacher is responsible for the students.",
        "선생님은 학생들에 대해 책임이 있다."},
@@ -259,7 +259,7 @@ TEST_F(EverydayConstructions, InfinitiveOverNounAfterTo) {
 // without one keep the productive passive (지어졌다).
 TEST_F(EverydayConstructions, VerbsWithAPassiveOfTheirOwn) {
   const Row rows[] = {
-      {"The window was closed by the wind.", "창문은 바람에 의하여 닫혔다."},
+      {"The window was closed by the wind.", "창문은 바람에 의해 닫혔다."},
       {"The noise is reduced.", "소음은 줄어든다."},
       {"All changes will be lost.", "모든 변화는 사라질 것이다."},
       {"The price was changed.", "가격은 바뀌었다."},
@@ -274,7 +274,7 @@ TEST_F(EverydayConstructions, VerbsWithAPassiveOfTheirOwn) {
       // A passive subject stands for one object: read is 읽다 (읽히다), not
       // 읽어 주다, whose frame has two.  A verb of showing or giving to
       // someone takes the passive of the verb before 주다 (보여 주다: 보이다).
-      {"The book is read by many students.", "책은 많은 학생에 의하여 읽힌다."},
+      {"The book is read by many students.", "책은 많은 학생에 의해 읽힌다."},
       {"Her letters were read aloud.", "그녀의 편지는 소리 내어 읽혔다."},
       {"The photos are shown on the screen.", "사진은 화면에 보인다."},
   };

@@ -211,7 +211,7 @@ TEST_F(EverydaySentences, PredicateForms) {
       // The same of a passive, in its passive: its own (읽히다, 닫히다), the
       // 되다 verb, else -어지다; never a relative clause "must have been".
       {"The letter must have been written by his sister.",
-       "편지는 그의 자매에 의하여 쓰였음에 틀림없다."},
+       "편지는 그의 자매에 의해 쓰였음에 틀림없다."},
       {"The window must have been closed.", "창문은 닫혔음에 틀림없다."},
       {"The message must not have been deleted.", "메시지는 삭제되지 않았음에 틀림없다."},
       {"The car must have been stolen.", "자동차는 훔쳐졌음에 틀림없다."},
@@ -292,7 +292,7 @@ TEST_F(EverydaySentences, ParticiplesBeforeAndAfterTheirNoun) {
       {"Copy the files listed below.", "아래에 나열된 파일을 복사하라."},
       {"Open the files created by the program.", "프로그램이 만든 파일을 열어라."},
       {"The file that is used by the program is big.",
-       "프로그램에 의하여 사용되는 파일은 크다."},
+       "프로그램에 의해 사용되는 파일은 크다."},
   };
   Check(rows, std::size(rows));
 }

@@ -93,7 +93,7 @@ const Row kTable[] = {
     {"The tool was used to compress the files.",
      "도구는 파일을 압축하기 위해 사용되었다."},
     {"He is going to school.", "그는 학교에 가고 있다."},
-    {"The window was broken by the boy.", "창문은 소년에 의하여 깨졌다."},
+    {"The window was broken by the boy.", "창문은 소년에 의해 깨졌다."},
     {"He reads a newspaper every morning.", "그는 매일 아침 신문을 읽는다."},
     // A passive whose entry names no passive suffix takes the productive one.
     {"The meeting was postponed.", "회의는 연기되었다."},
@@ -125,9 +125,9 @@ const Row kTable[] = {
     {"The chair was moved.", "의자는 옮겨졌다."},
     {"The old factory will be turned into a hotel.", "오래된 공장은 호텔로 바뀔 것이다."},
     {"They turned the garage into a studio.", "그들은 차고를 작업실로 바꿨다."},
-    // The doer named after initials keeps 에 의하여, whatever the last
+    // The doer named after initials keeps 에 의해, whatever the last
     // word reads as alone.
-    {"The fix was sent by A.B. Ma.", "수정은 A.B. Ma에 의하여 보내졌다."},
+    {"The fix was sent by A.B. Ma.", "수정은 A.B. Ma에 의해 보내졌다."},
     // Data recovered is restored (복구되다); what does not dissolve is
     // 녹지 않는, a verb of action negated.
     {"The lost files were recovered.", "사라진 파일은 복구되었다."},
@@ -135,11 +135,11 @@ const Row kTable[] = {
     // Damage leaves a lasting state: said of a thing in the present with no
     // doer, it is that state (손상되어 있다); a doer makes it the change.
     {"The file is corrupted.", "파일은 손상되어 있다."},
-    {"The files were damaged by the fire.", "파일은 불에 의하여 손상되었다."},
-    // Doers counted or named by a quantity keep 에 의하여; a bare noun after
+    {"The files were damaged by the fire.", "파일은 불에 의해 손상되었다."},
+    // Doers counted or named by a quantity keep 에 의해; a bare noun after
     // "by" is a means.
     {"The library is used by many programs.",
-     "라이브러리는 많은 프로그램에 의하여 사용된다."},
+     "라이브러리는 많은 프로그램에 의해 사용된다."},
     {"The letter was written by hand.", "편지는 손으로 쓰였다."},
     // Verbs whose passive is a verb of its own: one hurt (다치다), a thing
     // based on another (기반하다).
@@ -156,7 +156,7 @@ const Row kTable[] = {
     {"The logs are rotated every day.", "로그는 매일 회전된다."},
     {"The logs were deleted last week.", "로그는 지난주에 삭제되었다."},
     // A 하다 verb whose noun ends in 지 or 되 makes its passive with 되다.
-    {"The settings are maintained by the server.", "설정은 서버에 의하여 유지된다."},
+    {"The settings are maintained by the server.", "설정은 서버에 의해 유지된다."},
     {"The old value is kept.", "오래된 값은 유지된다."},
     // Modals.
     {"I can swim.", "나는 수영할 수 있다."},
@@ -289,7 +289,7 @@ const Row kTable[] = {
     {"The program is written in C.", "프로그램은 C로 작성되어 있다."},
     {"The road leads to the station.", "길은 역으로 이어진다."},
     // What is given is received: 영향을 주다 -> 영향을 받다.
-    {"The output is affected by the locale.", "출력은 로캘에 의하여 영향을 받는다."},
+    {"The output is affected by the locale.", "출력은 로캘에 의해 영향을 받는다."},
     // A past verb after "and" is the verb, however many readings it has:
     // an interjection said is quoted (안녕하세요라고 말하고), "early" after
     // the verb is its adverb (일찍 떠났다), a verb after "and" takes only
@@ -565,9 +565,9 @@ TEST(SentenceTable, WhatIsAllowedToBeDoneAndWhoDidIt) {
       {"The log lists the events caused by one package.",
        "로그는 패키지 한 개가 일으킨 사건을 나열합니다."},
       {"Files that are created by the build are removed.",
-       "빌드에 의하여 만들어지는 파일은 제거됩니다."},
+       "빌드에 의해 만들어지는 파일은 제거됩니다."},
       {"The option used for the backup is set here.",
-       "백업을 위하여 사용된 옵션은 여기에 설정됩니다."},
+       "백업을 위해 사용된 옵션은 여기에 설정됩니다."},
       // "being" before the participle: what is being done to the noun.
       {"The packages being installed are listed.", "설치되고 있는 패키지는 나열됩니다."},
       // Participles joined after their noun are the predicates of one
@@ -577,7 +577,7 @@ TEST(SentenceTable, WhatIsAllowedToBeDoneAndWhoDidIt) {
       {"Remove the files created by the build and copied to the disk.",
        "빌드가 만들고 디스크에 복사된 파일을 제거합니다."},
       {"Files created and owned by root are removed.",
-       "루트에 의하여 만들어지고 소유된 파일은 제거됩니다."},
+       "루트에 의해 만들어지고 소유된 파일은 제거됩니다."},
   };
   ExpectRowsInMode("CDI", rows);
 }
@@ -625,11 +625,12 @@ TEST(SentenceTable, OrdersJoinedInTurn) {
       {"Open the file and save it.", "파일을 열고 저장합니다."},
       {"Select the files and copy them to the folder.",
        "파일을 선택하고 폴더에 복사합니다."},
-      // ", then" joins as "and then" does; "then" elsewhere keeps its sense.
+      // ", then" joins as "and then" does; "then" inside a clause is the
+      // next step too, said at the clause's head.
       {"Unpack the archive, then run the installer.",
        "압축 파일을 푼 다음 설치 프로그램을 실행합니다."},
       {"Save the file, then close the editor.", "파일을 저장한 다음 편집기를 닫습니다."},
-      {"The file was then removed.", "파일이 그때 제거되었습니다."},
+      {"The file was then removed.", "그런 다음 파일이 제거되었습니다."},
       // An order that opens with "Then" is the next step.
       {"Then restart the program.", "그런 다음 프로그램을 다시 시작합니다."},
       {"Then type make install.", "그런 다음 make install을 입력합니다."},

@@ -192,6 +192,8 @@ TEST(CombineParticles, CaseAndAuxiliary) {
 TEST(CombineParticles, NegatedNoun) {
   EXPECT_EQ("이 아니라", Combine("", "", 0x200));
   EXPECT_EQ("으로 하지 않고", Combine("으로 해서", "", 0x200));
+  EXPECT_EQ("에 대하지 않고", Combine("에 대하여", "", 0x200));
+  EXPECT_EQ("을 위하지 않고", Combine("을 위해", "", 0x200));
   char text[64] = "";
   std::string word = Cp949("사과");
   ParticleSources sources{word.c_str(), 0, 0x200, nullptr, 0, nullptr, true};

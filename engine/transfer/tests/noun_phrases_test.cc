@@ -116,13 +116,12 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       {"The price rose by 5 percent.", "가격이 5퍼센트 올랐다."},
       {"The trip costs about 100 dollars.", "여행은 약 100달러 든다."},
       {"The trip costs around 100 dollars.", "여행은 약 100달러 든다."},
-      // A passive's doer keeps 에 의하여; a passive by no doer, a means.
+      // A passive's doer keeps 에 의해; a passive by no doer, a means.
       {"The children were rescued by firefighters.",
-       "아이들은 소방관들에 의하여 구조되었다."},
+       "아이들은 소방관들에 의해 구조되었다."},
       {"The message was sent by email.", "메시지는 이메일로 보내졌다."},
       // A determined one is a doer again.
-      {"The file was created by this program.",
-       "파일은 이 프로그램에 의하여 만들어졌다."},
+      {"The file was created by this program.", "파일은 이 프로그램에 의해 만들어졌다."},
       {"He translated the letter into Korean.", "그는 편지를 한국어로 번역했다."},
       // On a thing is on its top.
       {"The cat sat on the chair.", "고양이가 의자 위에 앉았다."},

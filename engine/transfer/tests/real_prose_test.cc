@@ -85,7 +85,7 @@ TEST_F(RealProse, VerbsWithAGerundOrAnInfinitiveObject) {
        "이 옵션은 편집기가 글꼴을 불러오지 못하게 막는다."},
       {"This tool allows you to select a region.",
        "이 도구는 지역을 선택할 수 있게 한다."},
-      {"The menu lets you change the colors.", "메뉴는 색을 바꿀 수 있게 한다."},
+      {"The menu lets you change the colors.", "메뉴는 색상을 바꿀 수 있게 한다."},
       {"The option allows the user to save the file.",
        "옵션은 사용자가 파일을 저장할 수 있게 한다."},
       {"The teacher allowed him to go.", "선생님은 그를 가도록 허락했다."},
@@ -123,16 +123,16 @@ TEST_F(RealProse, PluralsOfTranslatedNames) {
 }
 
 // Adjectives joined under one noun stay together before it, the predicate's
-// adverbials before them (초보자들을 위하여 작으면서 빠른 프로그램이다);
+// adverbials before them (초보자들을 위해 작으면서 빠른 프로그램이다);
 // "copyleft" is one of them.  Nouns joined under "for" share it, and "kinds
 // of" says the kinds the noun comes in (다른 종류의 독자들), counted with
 // 가지.
 TEST_F(RealProse, JoinedAdjectivesAndNounsUnderOneHead) {
   const Row rows[] = {
       {"It is a small, fast program for beginners.",
-       "그것은 초보자들을 위하여 작으면서 빠른 프로그램이다."},
+       "그것은 초보자들을 위해 작으면서 빠른 프로그램이다."},
       {"This is a free, copyleft manual for students and other kinds of readers.",
-       "이것은 학생들과 다른 종류의 독자들을 위하여 자유로우면서 카피레프트인 "
+       "이것은 학생들과 다른 종류의 독자들을 위해 자유로우면서 카피레프트인 "
        "설명서이다."},
       {"There are two kinds of brushes.", "두 가지 종류의 붓이 있다."},
       {"By contrast, the new version is slow.", "반면에, 새 버전은 느리다."},
@@ -189,6 +189,10 @@ TEST_F(RealProse, WhatThereIsIsNews) {
       {"There are many boxes.", "많은 상자가 있다."},
       {"There are tools that detect bugs.", "버그를 감지하는 도구가 있다."},
       {"There will not be many files.", "많은 파일이 없을 것이다."},
+      // An adverb before what exists; a colon that introduces a list.
+      {"There is now a check box under the option.",
+       "옵션에 따라 이제 확인 상자가 있다."},
+      {"There are three options:", "옵션 세 개가 있다:"},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -223,6 +227,70 @@ TEST_F(RealProse, IfAfterAVerbOfAskingAndFixedPhrasesOfReadmes) {
       {"If the cable is loose, check it.", "케이블이 느슨하면 그것을 확인하라."},
       {"Please let us know if you find a bug.", "버그를 찾으면 알려 줘라."},
       {"The engine works fine.", "엔진은 잘 작동한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "now" before its verb or at the head of the sentence says how things stand
+// from here on (이제); at the sentence's end it is the moment (지금).
+TEST_F(RealProse, NowBeforeItsVerbIsFromHereOn) {
+  const Row rows[] = {
+      {"The editor now saves backups.", "편집기는 이제 백업을 저장한다."},
+      {"Now open the file.", "이제 파일을 열어라."},
+      {"She is busy now.", "그녀는 지금 바쁘다."},
+      {"Close the window now.", "지금 창문을 닫아라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// The colours of a picture or a program are 색상, a colour in general 색;
+// the foreground and background colours are one word each (전경색, 배경색);
+// a fill is 채우기.
+TEST_F(RealProse, ColoursOfPicturesAndOfTheWorld) {
+  const Row rows[] = {
+      {"GIMP can change the colors of the image.",
+       "GIMP는 이미지의 색상을 바꿀 수 있다."},
+      {"He likes the color of the sea.", "그는 바다의 색을 좋아한다."},
+      {"The background color is white.", "배경색은 하얗다."},
+      // A fill is a noun of image software (채우기), beside the verb.
+      {"Choose a fill type.", "채우기 유형을 고르라."},
+      {"Fill the selection with a color.", "선택을 색으로 채워라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "a bit" and "a little bit" measure the verb (조금), unless the sentence
+// needs the noun (비트).
+TEST_F(RealProse, ABitIsADegreeWhereNoNounIsNeeded) {
+  const Row rows[] = {
+      {"The image gets blurred a little bit.", "이미지는 조금 흐릿해진다."},
+      {"Rotate the layer a little bit more.", "조금 더 층을 회전시켜라."},
+      {"A bit is the smallest unit of data.", "비트는 데이터의 가장 작은 단위이다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "then" inside its sentence is the next step (그런 다음), opening its
+// clause; after a clause of condition it is unsaid; at the end it is the
+// time then (그때).
+TEST_F(RealProse, ThenInsideItsSentenceIsTheNextStep) {
+  const Row rows[] = {
+      {"The layer is then moved to the top.", "그런 다음 층은 꼭대기에 옮겨진다."},
+      {"If the file is large, then the program is slow.",
+       "파일이 크면 프로그램이 느리다."},
+      {"He was young then.", "그는 그때 젊었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "some" before things in the plural is a part of them (일부), before a mass
+// a little of it (약간의); a quantifier alone is the part itself.
+TEST_F(RealProse, SomeOfANumberIsAPart) {
+  const Row rows[] = {
+      {"Some tools are slow.", "일부 도구는 느리다."},
+      {"Add some water.", "약간의 물을 추가하라."},
+      {"Some of the filters are new.", "필터의 일부는 새롭다."},
+      {"Most of the filters are new.", "필터의 대부분은 새롭다."},
   };
   ExpectRows(rows, std::size(rows));
 }

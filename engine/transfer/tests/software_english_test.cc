@@ -37,6 +37,10 @@ TEST_F(SoftwareEnglish, TheHearerIsLeftUnsaid) {
       {"If you press the button, the program ends.",
        "버튼을 누르면 프로그램은 끝납니다."},
       {"The tool deletes your files.", "도구는 파일을 삭제합니다."},
+      // The hearer a thing gives, shows or helps; a person's deed keeps 당신.
+      {"The tool shows you the result.", "도구는 결과를 보여 줍니다."},
+      {"This feature helps you find errors.", "이 기능은 오류를 찾도록 돕습니다."},
+      {"He gave you the book.", "그는 당신에게 책을 줬습니다."},
       // "that" of written text points back (그), not at a thing in sight.
       {"That window shows the log.", "그 창문은 로그를 보여 줍니다."},
   };
@@ -291,8 +295,8 @@ TEST_F(SoftwareEnglish, AbilityPassivesAreSaidActively) {
       {"The house cannot be sold.", "집을 팔 수 없다."},
       {"Old letters can be copied.", "오래된 편지를 복사할 수 있다."},
       {"The book can be given to him.", "책을 그에게 줄 수 있다."},
-      {"The door could be opened by the key.", "문은 열쇠에 의하여 열릴 수 있다."},
-      {"The letter was written by him.", "편지는 그에 의하여 쓰였다."},
+      {"The door could be opened by the key.", "문은 열쇠에 의해 열릴 수 있다."},
+      {"The letter was written by him.", "편지는 그에 의해 쓰였다."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -306,8 +310,7 @@ TEST_F(SoftwareEnglish, ReducedRelatives) {
       {"The files created by the program are large.", "프로그램이 만든 파일은 크다."},
       // A bare noun before the participle is no measure before an
       // adjective.
-      {"The option used for the test is valid.",
-       "테스트를 위하여 사용된 옵션은 유효하다."},
+      {"The option used for the test is valid.", "테스트를 위해 사용된 옵션은 유효하다."},
       // A present participle after its noun says what the noun does, before
       // it (it was joined with 고 ahead of the noun: 들어 있고 파일은).
       {"Files containing errors are removed.", "오류가 들어 있는 파일은 제거된다."},
@@ -404,7 +407,7 @@ TEST_F(SoftwareEnglish, NotFoundIsWhatCouldNotBeFound) {
       {"The letter is not found.", "편지를 찾을 수 없다."},
       {"The letter was not found.", "편지를 찾지 못했다."},
       {"The books were not found in the house.", "집에서 책을 찾지 못했다."},
-      {"The letter was not found by him.", "편지는 그에 의하여 발견되지 않았다."},
+      {"The letter was not found by him.", "편지는 그에 의해 발견되지 않았다."},
       {"The letter was not opened.", "편지는 열리지 않았다."},
   };
   ExpectRows(rows, std::size(rows));
@@ -419,7 +422,7 @@ TEST_F(SoftwareEnglish, NotFoundIsWhatCouldNotBeFound) {
 // 되다 verb, and what is known is 알려지다; the active keeps its verb.
 TEST_F(SoftwareEnglish, PassivesOfTheirOwnForm) {
   const Row rows[] = {
-      {"The house was damaged by the storm.", "집은 폭풍에 의하여 손상되었다."},
+      {"The house was damaged by the storm.", "집은 폭풍에 의해 손상되었다."},
       {"The cause is not known.", "원인은 알려지지 않는다."},
       {"His name is known.", "그의 이름은 알려진다."},
       {"I do not know his name.", "나는 그의 이름을 모른다."},
@@ -451,12 +454,12 @@ TEST_F(SoftwareEnglish, NumberedStepsAreLabels) {
   ExpectPoliteRows(polite, std::size(polite));
 }
 
-// "through" takes its object with 을 (친구를 통하여, gzip을 통하여), after a
+// "through" takes its object with 을 (친구를 통해, gzip을 통해), after a
 // Latin word too.
 TEST_F(SoftwareEnglish, ThroughTakesItsObjectWithAParticle) {
   const Row rows[] = {
-      {"He sent the letter through his friend.", "그는 친구를 통하여 편지를 보냈다."},
-      {"He sent the file through ssh.", "그는 SSH를 통하여 파일을 보냈다."},
+      {"He sent the letter through his friend.", "그는 친구를 통해 편지를 보냈다."},
+      {"He sent the file through ssh.", "그는 SSH를 통해 파일을 보냈다."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -586,7 +589,7 @@ TEST_F(SoftwareEnglish, KeysKeepTheirNames) {
 // are read with their senses.
 TEST_F(SoftwareEnglish, ChangeLogVocabulary) {
   const Row polite[] = {
-      {"The buffer is backed by a file.", "버퍼는 파일에 의하여 뒷받침됩니다."},
+      {"The buffer is backed by a file.", "버퍼는 파일에 의해 뒷받침됩니다."},
       {"The old code was backed out.", "오래된 코드가 되돌려졌습니다."},
       {"The size is capped at ten files.", "크기는 파일 열 개에 제한됩니다."},
       {"The buttons are grayed out.", "버튼은 흐리게 표시됩니다."},
