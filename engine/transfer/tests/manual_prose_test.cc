@@ -1,10 +1,11 @@
 // Shapes of manual prose that read word by word had left the sentence in
-// fragments: a relative adverb after its noun, and set phrases of several
-// words that say one thing.
+// fragments: a relative adverb after its noun, set phrases of several words
+// that say one thing, and modals read as the nouns they also spell.
 
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
 
 #include "engine/control/tests/sentence_rows.h"
 
@@ -36,6 +37,43 @@ TEST_F(ManualProse, SetPhrasesAreOneUnit) {
       {"The result differs depending on your platform.",
        "결과는 너의 플랫폼에 따라 차이가 난다."},
       {"On the other hand, the file is small.", "반면에, 파일은 작다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A modal before a bare verb, "not" or an adverb or two between, is the
+// modal: never the tin or the wish that its spelling also names, even where
+// a word beside it has no fitting reading and the tin had made a parse that
+// spans the sentence ("깡통이 지금 고르는 너는").
+TEST_F(ManualProse, AModalBeforeAVerbIsNeverANoun) {
+  struct Case {
+    const char* english;
+    const char* modal;  // the verb with the modal's ending
+    const char* noun;   // the noun reading, which must not show
+  };
+  const Case cases[] = {
+      {"You can now choose fill color for the layer.", "고를 수 있", "깡통"},
+      {"You can change Tom's swap folder.", "바꿀 수 있", "깡통"},
+      {"The fill will spread until the color changes.", "퍼질 것", "의지"},
+      {"Maybe you will have to tune it later, but you know the value.", "할 것", "의지"},
+      {"It will also let you use any font it finds.", "할 것", "의지"},
+  };
+  for (const Case& c : cases) {
+    std::string korean = Translate(c.english);
+    EXPECT_NE(std::string::npos, korean.find(c.modal)) << c.english << " -> " << korean;
+    EXPECT_EQ(std::string::npos, korean.find(c.noun)) << c.english << " -> " << korean;
+  }
+}
+
+// Where no bare verb follows, or an article or a possessive stands before,
+// the word keeps its noun.
+TEST_F(ManualProse, AModalSpellingKeepsItsNounElsewhere) {
+  const Row rows[] = {
+      {"A can of beans is here.", "여기에 콩의 깡통이 있다."},
+      {"The will of the people is strong.", "사람들의 의지는 강하다."},
+      {"He opened the can and ate the beans.", "그는 깡통을 열고 콩을 먹었다."},
+      {"The can will open.", "깡통은 열릴 것이다."},
+      {"It is in the can now.", "그것은 지금 깡통에 있다."},
   };
   ExpectRows(rows, std::size(rows));
 }
