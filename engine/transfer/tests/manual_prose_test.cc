@@ -1,6 +1,7 @@
 // Shapes of manual prose that read word by word had left the sentence in
 // fragments: a relative adverb after its noun, set phrases of several words
-// that say one thing, and modals read as the nouns they also spell.
+// that say one thing, modals read as the nouns they also spell, and the
+// words of a drawing program's manual.
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,19 @@ TEST_F(ManualProse, AModalSpellingKeepsItsNounElsewhere) {
       {"He opened the can and ate the beans.", "그는 깡통을 열고 콩을 먹었다."},
       {"The can will open.", "깡통은 열릴 것이다."},
       {"It is in the can now.", "그것은 지금 깡통에 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// What fills an area is a noun of its own (채우기), where "fill" had only
+// its verb and "the fill spreads" read as an order to fill; the verb stays.
+TEST_F(ManualProse, TheFillIsANounBesideItsVerb) {
+  const Row rows[] = {
+      {"The fill starts at the point.", "채우기는 점에 시작된다."},
+      {"The fill will spread until the color changes.",
+       "색이 바뀔 때까지 채우기는 퍼질 것이다."},
+      {"Fill the area with a color.", "지역을 색으로 채워라."},
+      {"The tool fills the area.", "도구는 지역을 채운다."},
   };
   ExpectRows(rows, std::size(rows));
 }
