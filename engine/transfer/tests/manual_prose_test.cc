@@ -92,4 +92,19 @@ TEST_F(ManualProse, TheFillIsANounBesideItsVerb) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "a bit" is a small degree and "a couple of" a few, where they were the
+// binary digit and a married couple (비트에 더 어둡다, 초의 부부); the digit
+// stays where a verb takes it for its object.
+TEST_F(ManualProse, SmallAmountsAreDegreesAndNumbers) {
+  const Row rows[] = {
+      {"It is a bit darker.", "그것은 조금 더 어둡다."},
+      {"Reduce it a bit.", "조금 그것을 줄여라."},
+      {"It needs a bit of simple math.", "그것은 약간의 간단한 수학이 필요하다."},
+      {"Wait a couple of seconds.", "몇 초 기다려라."},
+      {"Set a bit in the register.", "레지스터에 비트를 설정하라."},
+      {"The couple lives here.", "부부는 여기에 산다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
