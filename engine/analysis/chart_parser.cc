@@ -568,6 +568,119 @@ bool GroupHasCategory(const Parser& p, int group, int row) {
          (p.categories_present[group][row / 64] >> (row % 64) & 1) != 0;
 }
 
+// Row of grammar table 1 of a reading's category, with its variant index in
+// *|variant|; 0 when the category is unknown or no word rule reads it.
+int ReadingCategoryRow(const Reading& in, int* variant) {
+  const GrammarCodeTables& codes = Codes();
+  int number = static_cast<PosCode>(in.posCode) >> kPosCategoryShift;
+  *variant = 0;
+  if (number <= 0 || number >= codes.index_count ||
+      codes.category_index[number].row == kNoCategory)
+    return 0;
+  int row = codes.category_index[number].row & 0x0FFF;
+  if (row >= Rules().word_index_count) return 0;
+  *variant = codes.category_index[number].variant;
+  return row;
+}
+
+// ---- Modals before a verb ------------------------------------------------------
+//
+// "can", "will", "may" and the other modals spell nouns too (a tin, a wish, the
+// month).  Before a bare verb, with at most "not" or an adverb or two between
+// ("you can change this", "the fill will spread", "you should not alter it",
+// "it may also help"), the word is the modal and nothing else: its noun
+// readings stand in no analysis, or a parse that makes "can change" a compound
+// noun spans the sentence where the modal's does not, and the tin comes out
+// (깡통 변경 사항).  After an article or a possessive ("the can", "your will")
+// and where no bare verb follows ("a can of beans", "the will of the people")
+// the noun stays.
+
+constexpr const char* kModals[] = {"can",    "will",  "may",   "must", "shall",
+                                   "should", "could", "would", "might"};
+// Adverbs that may stand between a modal and its verb ("can not", "will
+// also simply").
+constexpr int kMaxAdverbsAfterModal = 2;
+
+bool IsModalText(const Parser& p, const Reading& in) {
+  if (in.start < 0 || static_cast<size_t>(in.start) + in.length > p.text_length)
+    return false;
+  for (const char* modal : kModals) {
+    if (static_cast<size_t>(in.length) != std::strlen(modal)) continue;
+    int k = 0;
+    while (k < in.length &&
+           (static_cast<unsigned char>(p.text[in.start + k]) | 0x20) == modal[k])
+      ++k;
+    if (k == in.length) return true;
+  }
+  return false;
+}
+
+int ReadingWordClass(const Reading& in) {
+  int variant = 0;
+  int row = ReadingCategoryRow(in, &variant);
+  return row > 0 ? Codes().categories[row].word_class : -1;
+}
+
+bool IsBareVerb(const Reading& in) {
+  int variant = 0;
+  int row = ReadingCategoryRow(in, &variant);
+  if (row <= 0) return false;
+  const char* stem = Codes().categories[row].stem;
+  return (stem[0] == 'i' && (stem[1] == 'i' || stem[1] == 't')) ||
+         std::memcmp(stem, "pvb", 3) == 0;
+}
+
+// Whether a reading of group |g| has the word class |word_class| (a row of
+// table 5; negative: none).  |next| receives the group behind the first such
+// reading.
+bool GroupHasWordClass(const Parser& p, int g, int word_class, int16_t* next) {
+  if (word_class < 0) return false;
+  const ChartGroup& group = p.groups[g];
+  for (int i = group.first_reading; i < group.first_reading + group.reading_count; ++i) {
+    const Reading& in = p.input[i];
+    if (ReadingWordClass(in) != word_class) continue;
+    if (next != nullptr) *next = NextGroup(p, g, in.start + in.length);
+    return true;
+  }
+  return false;
+}
+
+// Whether the readings of group |g| are a modal before a bare verb, so that
+// its noun readings are not taken.
+bool ModalBeforeBareVerb(const Parser& p, int g) {
+  const ChartGroup& group = p.groups[g];
+  const int aux = NamedWordClassNumber(kWordClassX);
+  const Reading* modal = nullptr;
+  for (int i = group.first_reading; i < group.first_reading + group.reading_count; ++i)
+    if (ReadingWordClass(p.input[i]) == aux && IsModalText(p, p.input[i])) {
+      modal = &p.input[i];
+      break;
+    }
+  if (modal == nullptr) return false;
+  if (g > 0) {
+    const ChartGroup& before = p.groups[g - 1];
+    for (int i = before.first_reading; i < before.first_reading + before.reading_count;
+         ++i) {
+      int word_class = ReadingWordClass(p.input[i]);
+      if (word_class >= 0 && (word_class == NamedWordClassNumber(kWordClassAR) ||
+                              word_class == NamedWordClassNumber(kWordClassPO)))
+        return false;
+    }
+  }
+  const int adverb = NamedWordClassNumber(kWordClassD);
+  int16_t next = NextGroup(p, g, modal->start + modal->length);
+  for (int adverbs = 0; next >= 0 && next < p.group_count; ++adverbs) {
+    const ChartGroup& after = p.groups[next];
+    for (int i = after.first_reading; i < after.first_reading + after.reading_count; ++i)
+      if (IsBareVerb(p.input[i])) return true;
+    if (adverbs == kMaxAdverbsAfterModal) return false;
+    int16_t behind = -1;
+    if (!GroupHasWordClass(p, next, adverb, &behind)) return false;
+    next = behind;
+  }
+  return false;
+}
+
 Status BuildChartReadings(Parser* p) {
   const GrammarCodeTables& codes = Codes();
   const GrammarRuleTables& rules = Rules();
@@ -577,25 +690,22 @@ Status BuildChartReadings(Parser* p) {
   int16_t marked_start[kChartMaxGroups];
   std::fill(earliest_start, earliest_start + p->group_count, kChartMaxGroups);
   std::fill(marked_start, marked_start + p->group_count, -1);
+  const int noun = NamedWordClassNumber(kWordClassN);
   for (int g = 0; g < p->group_count; ++g) {
     const ChartGroup& group = p->groups[g];
+    const bool modal_verb = group.reading_count > 1 && ModalBeforeBareVerb(*p, g);
     for (int i = group.first_reading; i < group.first_reading + group.reading_count;
          ++i) {
       const Reading& in = p->input[i];
       ChartReading& r = p->readings[i];
       r = ChartReading{};
       auto code = static_cast<PosCode>(in.posCode);
-      int number = code >> kPosCategoryShift;
       r.cost = static_cast<int16_t>(PosSubclassValue(code & kPosSubclassMask));
       r.next = NextGroup(*p, g, in.start + in.length);
-      int row = -1;
       int variant = 0;
-      if (number > 0 && number < codes.index_count &&
-          codes.category_index[number].row != kNoCategory) {
-        row = codes.category_index[number].row & 0x0FFF;
-        variant = codes.category_index[number].variant;
-      }
-      if (row < 0 || row >= rules.word_index_count) row = 0;
+      int row = ReadingCategoryRow(in, &variant);
+      if (modal_verb && noun >= 0 && row > 0 && codes.categories[row].word_class == noun)
+        r.next = -1;
       uint8_t flags = row > 0 ? codes.categories[row].flags : 0;
       if ((in.flags & kReadingPossessive) != 0 && row > 0) {
         row =
