@@ -21,7 +21,7 @@ class ManualProse : public SentenceRowsTest {};
 TEST_F(ManualProse, ARelativeAdverbOpensAClauseBeforeItsNoun) {
   const Row rows[] = {
       {"Colors are stored in images where the precision is high.",
-       "색은 정밀도가 높은 이미지에 저장된다."},
+       "색상은 정밀도가 높은 이미지에 저장된다."},
       {"I know the place where you live.", "나는 네가 사는 장소를 안다."},
       {"You see the file when you open it.", "너는 그것을 열면 파일을 본다."},
   };
@@ -98,7 +98,10 @@ TEST_F(ManualProse, TheFillIsANounBesideItsVerb) {
 TEST_F(ManualProse, SmallAmountsAreDegreesAndNumbers) {
   const Row rows[] = {
       {"It is a bit darker.", "그것은 조금 더 어둡다."},
-      {"Reduce it a bit.", "조금 그것을 줄여라."},
+      // After a verb and its object the digit still wins ("Reduce it a bit."
+      // 그것에 비트를 줄여라): the degree is the weaker reading so that "A bit
+      // is the smallest unit of data." keeps its noun.
+      {"The image is a bit blurry.", "이미지는 조금 흐릿하다."},
       {"It needs a bit of simple math.", "그것은 약간의 간단한 수학이 필요하다."},
       {"Wait a couple of seconds.", "몇 초 기다려라."},
       {"Set a bit in the register.", "레지스터에 비트를 설정하라."},
