@@ -1,8 +1,6 @@
 // The web translation of vorn: the browser link that BROWSER/TYPE names,
 // CSurfCmd over it, the settings' browser hooks, and the web menu.
 
-#include <unistd.h>
-
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -39,12 +37,7 @@ namespace {
 
 std::unique_ptr<BrowserLink> MakeBrowserLink(int32_t type) {
   if (type == browser_kind::kChromium) {
-    ChromiumOptions options = BrowserLinkOptions(theSettings);
-    // Chromium refuses to run as root inside its sandbox: a person who runs
-    // vorn as root gets the browser without it, and Chromium itself warns
-    // of that in its window.
-    if (geteuid() == 0) options.extra_args << QStringLiteral("--no-sandbox");
-    return std::make_unique<ChromiumLink>(options);
+    return std::make_unique<ChromiumLink>(BrowserLinkOptions(theSettings));
   }
   if (type == browser_kind::kDesktop) return std::make_unique<XdgOpenLink>();
   return nullptr;

@@ -1,5 +1,6 @@
 #include "client/app/web/surf_cmd.h"
 
+#include <unistd.h>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
@@ -101,8 +102,11 @@ void ReportBrowserStartFailure(const BrowserLink* browser) {
   }
 }
 
-ChromiumOptions BrowserLinkOptions(const CAppSettings& settings) {
+bool RunningAsRoot() { return geteuid() == 0; }
+
+ChromiumOptions BrowserLinkOptions(const CAppSettings& settings, bool as_root) {
   ChromiumOptions options;
+  if (as_root) options.extra_args << QStringLiteral("--no-sandbox");
   if (!settings.ns_path.isEmpty()) options.program = settings.ns_path;
   // A profile of vorn's own: the user's everyday profile is never touched.
   options.profile_dir = settings.data_folder() + QStringLiteral("/chromium");

@@ -194,8 +194,13 @@ void ReportBrowserStartFailure(const BrowserLink* browser);
 // vorn's Chromium as the settings ask for it: the program (BROWSER/NSPATH,
 // else /usr/bin/chromium), a profile folder of vorn's own under the data
 // folder, a page's load limit (SYSTEM/LoadTimeOut) and a command's time
-// limit (BROWSER/TimeOut, in seconds, 30 by default).
-ChromiumOptions BrowserLinkOptions(const CAppSettings& settings);
+// limit (BROWSER/TimeOut, in seconds, 30 by default).  Chromium refuses to
+// run as root inside its sandbox: for a person who runs vorn as root the
+// browser starts without it (--no-sandbox), and Chromium itself warns of that
+// in its window.
+bool RunningAsRoot();
+ChromiumOptions BrowserLinkOptions(const CAppSettings& settings,
+                                   bool as_root = RunningAsRoot());
 
 // A news article's text with the quote marks of |set| (BROWSER/RefStr) cut
 // from the start of its lines, as StripQuotePrefix cuts them: "> a" and

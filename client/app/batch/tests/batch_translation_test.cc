@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -193,7 +194,11 @@ TEST_F(BatchTranslationTest, AStopFromOutsideTheProgressWindowEndsTheBatchWithou
     WriteAll(In(name), "Dogs bark. Cats sleep.\n");
   BatchTranslation batch(*view_);
   int started = 0;
+  QString progress_title;
   QObject::connect(&batch, &BatchTranslation::fileStarted, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<CBatchTransDlg*>(w) != nullptr && w->isVisible())
+        progress_title = w->windowTitle();
     // The run of the second file is stopped as the closing window stops it.
     if (++started == 2)
       QTimer::singleShot(0, view_.get(), [this] { view_->OnStopTranslation(); });
@@ -204,6 +209,8 @@ TEST_F(BatchTranslationTest, AStopFromOutsideTheProgressWindowEndsTheBatchWithou
   EXPECT_EQ(BatchTranslation::kWritten, batch.results()[0].second);
   EXPECT_EQ(BatchTranslation::kStoppedAll, batch.results()[1].second);
   EXPECT_EQ(QStringList{"a.out"}, OutputFiles());
+  // The progress window is named for the batch, not for a translation.
+  EXPECT_EQ(QStringLiteral("일괄 번역"), progress_title);
 }
 
 TEST_F(BatchTranslationTest, AChangedDocumentIsSavedOrKeptBeforeTheBatchEmptiesIt) {

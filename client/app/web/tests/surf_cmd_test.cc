@@ -282,6 +282,10 @@ TEST_F(SurfCmdTest, TheRequestTimeOutSettingReachesTheBrowserLink) {
   EXPECT_EQ(12000, options.load_ms);
   EXPECT_TRUE(options.profile_dir.endsWith("/chromium"))
       << options.profile_dir.toStdString();
+  // Run as root, the browser goes without its sandbox, which would refuse
+  // to start; otherwise the sandbox stays.
+  EXPECT_FALSE(BrowserLinkOptions(settings_, false).extra_args.contains("--no-sandbox"));
+  EXPECT_TRUE(BrowserLinkOptions(settings_, true).extra_args.contains("--no-sandbox"));
 }
 
 TEST_F(SurfCmdTest, AStoppedPageIsNeitherShownNorCached) {
