@@ -296,3 +296,19 @@ TEST_F(RealProse, SomeOfANumberIsAPart) {
 }
 
 }  // namespace
+
+// "whether" before two alternatives that have no clause of their own is an
+// adverbial of the sentence: the joined phrases and their coordinator say
+// the choice, before the verb, and "whether" leaves no 인지 behind.  The
+// sentence is one analysis where it fell apart into pieces.
+TEST_F(RealProse, WhetherBeforeTwoReducedAlternatives) {
+  const Row rows[] = {
+      {"You are liable, whether by contract or otherwise.",
+       "너는 계약에 의해 또는 그렇지 않으면, 책임이 있다."},
+      {"Whether by mail or by hand, you can send the form.",
+       "우편에 의해 또는 손으로, 너는 형태를 보낼 수 있다."},
+      {"We answer every letter, whether quickly or slowly.",
+       "우리는 빨리 또는 천천히, 모든 편지에 대답한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
