@@ -95,6 +95,10 @@ constexpr Connective kConnectives[] = {
     {"should", Tense::kDropped, {'K', ""}, {0, nullptr}},
     {"whether or not", Tense::kDropped, {'1', "든 아니든"}, {0, nullptr}},
     {"so that", Tense::kDropped, {'1', "도록"}, {0, nullptr}},
+    // "as long as" holds the main clause within the condition (유지하는 한);
+    // "now that" gives the reason as it stands now (열려 있기 때문에).
+    {"as long as", Tense::kDropped, {'T', "  한"}, {0, nullptr}},
+    {"now that", Tense::kKept, {'1', "기 때문에"}, {0, nullptr}},
     // "since" of a present state gives the reason; of a past event, the time
     // from which (이후로), which the adnominal form and its noun say.
     {"since", Tense::kKept, {'1', "기 때문에"}, {0, nullptr}},

@@ -1,0 +1,34 @@
+// Adverbial clauses and non-finite verbs of manual prose through the whole
+// engine: the clause or phrase that says how, why, when or on what condition
+// the main clause holds, each joined by the ending Korean joins it with.
+
+#include <gtest/gtest.h>
+
+#include "engine/control/tests/sentence_rows.h"
+
+namespace {
+
+using Row = SentenceRow;
+
+class AdverbialProse : public SentenceRowsTest {};
+
+// "so that", "as long as", "now that", "even if" and "whenever" open a
+// clause that belongs to the main one, never a second clause beside it: the
+// clause takes its ending (맞도록, 유지하는 한, 열려 있기 때문에) and comes
+// first, after a modal main clause too.
+TEST_F(AdverbialProse, SubordinatorsOfMoreThanOneWord) {
+  const Row rows[] = {
+      {"You can change the size so that the image fits the window.",
+       "이미지가 창에 맞도록 너는 크기를 바꿀 수 있다."},
+      {"Move the layer so that it covers the image.",
+       "그것이 이미지를 덮도록 레이어를 옮겨라."},
+      {"You can copy it as long as you keep the notice.",
+       "너는 고지를 유지하는 한 그것을 복사할 수 있다."},
+      {"Now that the file is open, you can edit it.",
+       "파일이 열려 있기 때문에 너는 그것을 편집할 수 있다."},
+      {"Whenever you click, the image changes.", "클릭할 때마다 이미지는 바뀐다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+}  // namespace
