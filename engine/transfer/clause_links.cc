@@ -614,11 +614,24 @@ constexpr const char* kEnablingVerbs[] = {"allow",   "allows",    "allowed",   "
                                           "enables", "enabled",   "enabling",  "permit",
                                           "permits", "permitted", "permitting"};
 
+// Verbs of bringing about: "cause the window to close".
+constexpr const char* kCausingVerbs[] = {"cause", "causes", "caused", "causing"};
+
+template <size_t N>
+bool IsListedEnglish(const std::string& english, const char* const (&words)[N]) {
+  for (const char* w : words) {
+    if (english == w) return true;
+  }
+  return false;
+}
+
 // "This tool allows you to select a region", "the option lets users save
 // it": a thing that allows it makes the doing possible (영역을 선택할 수
 // 있게 한다, 사용자가 저장할 수 있게 한다); the object is the one who can do
 // it (이/가), and "you", anyone at all, is not said.  A person who allows it
 // gives leave (선생님은 그를 가도록 허락했다), which LinkObjectControl says.
+// Whoever causes something to happen makes it happen (창이 닫히게 한다, 콘솔
+// 창이 나타나게 한다), never "causes" the thing itself (창문을 일으킨다).
 bool SayEnabled(int16_t v, int16_t object, int16_t governor) {
   TreeWord* verb = WordRecord(v);
   TreeWord* enable = WordRecord(governor);
@@ -626,17 +639,21 @@ bool SayEnabled(int16_t v, int16_t object, int16_t governor) {
       (Node(v).features & kPassivePhraseBit) != 0 || FindChild(v, 'S') != kNoNode)
     return false;
   std::string english = LowerEnglish(governor);
-  bool enabling = false;
-  for (const char* e : kEnablingVerbs) enabling = enabling || english == e;
+  bool causing = IsListedEnglish(english, kCausingVerbs);
   int16_t subject = FindChild(governor, 'S');
-  if (!enabling ||
-      (IsNode(subject) && (IsPerson(subject) || WordIs(WordRecord(subject), "HUMAN"))))
+  if (!causing &&
+      (!IsListedEnglish(english, kEnablingVerbs) ||
+       (IsNode(subject) && (IsPerson(subject) || WordIs(WordRecord(subject), "HUMAN")))))
     return false;
   int hada = ConjClassIndex("H");
   int16_t text = AddNodeText("");
   if (hada <= 0 || text < 0) return false;
   DropModal(v);
-  SetEnding(v, 'M', text_encoding::Cp949("  수 있게"));
+  if (causing) {
+    SetEnding(v, '1', text_encoding::Cp949("게"));
+  } else {
+    SetEnding(v, 'M', text_encoding::Cp949("  수 있게"));
+  }
   enable->text = const_cast<char*>(NodeText(text));
   enable->conjClass = static_cast<uint8_t>(hada);
   if (LowerEnglish(object) == "you" && !IsNode(FirstChildOf(object))) {

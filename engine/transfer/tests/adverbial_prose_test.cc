@@ -31,4 +31,18 @@ TEST_F(AdverbialProse, SubordinatorsOfMoreThanOneWord) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "cause X to V": what causes it makes X do it, X the doer (이/가) and the
+// verb in 게 하다, never a thing it "causes" (닫힐 창문을 일으킨다); the past
+// stays on 하다.  "allow" beside it still makes the doing possible.
+TEST_F(AdverbialProse, CauseMakesItsObjectDoIt) {
+  const Row rows[] = {
+      {"This causes the window to close.", "이것은 창문이 닫히게 한다."},
+      {"The option causes the tool to use the foreground color.",
+       "옵션은 도구가 전경색을 사용하게 한다."},
+      {"The bug caused the program to crash.", "버그는 프로그램이 충돌하게 했다."},
+      {"This allows you to change the color.", "이것은 색을 바꿀 수 있게 한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
