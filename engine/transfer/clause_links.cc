@@ -427,7 +427,27 @@ bool LinkIfAsked(int16_t n, int16_t v) {
   return true;
 }
 
+// A present participle with no conjunction after the verb phrase ("select
+// the area using the Lasso tool") says how the action is done, in the
+// connective 아서/어서 before the main verb: 올가미 도구를 사용해서 영역을
+// 선택한다.  The participle is the clause's own word; its subject is the
+// main clause's.
+bool LinkParticipleAdjunct(int16_t n) {
+  int16_t v = FindChild(n, 'V');
+  const TreeWord* w = WordRecord(v);
+  if (WordOf(n) >= 0 || w == nullptr || w->conjClass == 0 || w->tag[0] != 'r' ||
+      FindChild(v, 'S') != kNoNode)
+    return false;
+  SetEnding(v, 'Y', text_encoding::Cp949("서"));
+  DropTense(v);
+  SilenceCommaAfter(n);
+  int16_t comma = PrevSibling(n);
+  if (CatOf(comma) == ',' && WordOf(comma) >= 0) Node(comma).cat = kSilentCat;
+  return true;
+}
+
 void LinkAdverbialClause(int16_t n) {
+  if (LinkParticipleAdjunct(n)) return;
   int16_t v = FindChild(n, 'V');
   if (IsNode(v) && WordOf(n) >= 0 && LinkIfAsked(n, v)) return;
   if (IsNode(v) && WordOf(n) >= 0 && LinkCondition(n, v)) return;

@@ -45,4 +45,22 @@ TEST_F(AdverbialProse, CauseMakesItsObjectDoIt) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A present participle with no conjunction after the verb phrase, or put
+// first, says how the action is done: the participle ends in 아서/어서 and
+// comes first, a comma beside it unwritten.  Before a noun's verb, or right
+// after a subject, the participle still describes its noun.
+TEST_F(AdverbialProse, ParticiplesOfMeans) {
+  const Row rows[] = {
+      {"Select the area using the Lasso tool.", "Lasso 도구를 사용해서 지역을 선택하라."},
+      {"You can select the area using the tool.",
+       "너는 도구를 사용해서 지역을 선택할 수 있다."},
+      {"Using the menu, open the file.", "메뉴를 사용해서 파일을 열어라."},
+      {"Paint the image, using a large brush.", "큰 붓을 사용해서 이미지를 칠하라."},
+      {"Entries starting with a dot are ignored.", "점으로 시작하는 항목은 무시된다."},
+      {"The man using the computer is my brother.",
+       "컴퓨터를 사용하는 남자는 나의 형제이다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
