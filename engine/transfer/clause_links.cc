@@ -2850,12 +2850,35 @@ void LinkPlease(int16_t v, int32_t mode) {
   }
 }
 
+// "each time" or "every time" with the clause that says which: every time
+// the clause holds, V-ㄹ 때마다 (클릭할 때마다 이미지가 바뀐다), as "whenever"
+// says it; the noun and its determiner are said by the ending.
+bool LinkEachTime(int16_t n) {
+  int16_t noun = ParentOf(n);
+  int16_t v = FindChild(n, 'V');
+  int16_t each = FindChild(noun, 'T');
+  TreeWord* time = WordRecord(noun);
+  if (!IsNounCat(CatOf(noun)) || time == nullptr || !LowerEnglishIs(noun, "time") ||
+      !IsNode(each) || !(LowerEnglishIs(each, "each") || LowerEnglishIs(each, "every")) ||
+      LastPredicateWord(v) == nullptr)
+    return false;
+  int16_t text = AddNodeText("");
+  if (text < 0) return false;
+  SetEnding(v, 'M', text_encoding::Cp949("  때마다"));
+  DropTense(v);
+  time->text = const_cast<char*>(NodeText(text));
+  Node(each).cat = kSilentCat;
+  SilenceCommaAfter(noun);
+  return true;
+}
+
 void LinkClause(int16_t n, int32_t mode) {
   uint8_t cat = CatOf(n);
   if (cat == '7') {
     LinkAdverbialClause(n);
     return;
   }
+  if (cat == '8' && LinkEachTime(n)) return;
   if (cat == '$') {
     LinkPredicateGroup(n);
     return;

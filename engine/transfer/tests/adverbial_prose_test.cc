@@ -63,4 +63,18 @@ TEST_F(AdverbialProse, ParticiplesOfMeans) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "each time" or "every time" with its clause is said as "whenever" is: the
+// clause ends in ㄹ 때마다 and neither the noun nor its determiner is said
+// again (매번).
+TEST_F(AdverbialProse, EachTimeIsWhenever) {
+  const Row rows[] = {
+      {"Each time you click the button, a new layer is created.",
+       "네가 버튼을 클릭할 때마다 새 레이어가 만들어진다."},
+      {"The image changes every time you drag the cursor.",
+       "이미지는 네가 커서를 끌 때마다 바뀐다."},
+      {"Every time I see him, he smiles.", "내가 그를 볼 때마다 그는 미소를 짓는다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
