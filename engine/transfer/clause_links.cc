@@ -2281,9 +2281,15 @@ void SayLongerTime(int16_t v) {
   Node(v).features &= ~0x200u;
 }
 
+bool PutInfinitiveInPattern(TreeWord* adjective, int16_t p);
+
 // "make X ADJ": what X is made to be is said adverbially, -게, and the
 // making is 하다 (그녀를 행복하게 했다, 프로그램을 느리게 한다), where the
-// adjective took the form of a feeling (행복해 하게 했다).
+// adjective took the form of a feeling (행복해 하게 했다).  An adjective with
+// its infinitive takes the infinitive into its pattern (make the tool easy
+// to use: 도구를 사용하기 쉽게 하다), and the "it" that stands for the
+// infinitive is not said (make it easy to change the colors: 색을 바꾸기
+// 쉽게 하다).
 void LinkMadeState(int16_t v) {
   std::string english = LowerEnglish(v);
   if (english != "make" && english != "makes" && english != "made" && english != "making")
@@ -2291,10 +2297,24 @@ void LinkMadeState(int16_t v) {
   TreeWord* w = WordRecord(v);
   int16_t object = FindChild(v, 'O');
   int16_t state = FindChild(v, 'C');
-  const TreeWord* adjective = WordRecord(state);
+  TreeWord* adjective = WordRecord(state);
   if (w == nullptr || w->text == nullptr || !IsNode(object) || adjective == nullptr ||
-      !IsStateType(adjective->conjClass) || IsNode(FirstChildOf(state)))
+      !IsStateType(adjective->conjClass))
     return;
+  int16_t infinitive = FindChild(state, '6');
+  if (IsNode(FirstChildOf(state))) {
+    if (!IsNode(infinitive) || IsNode(NextOf(FirstChildOf(state)))) return;
+    bool it = IsIt(object) && !IsNode(FirstChildOf(object));
+    int16_t p = InfinitivePredicate(infinitive);
+    if (!PutInfinitiveInPattern(adjective, p)) {
+      // An adjective without the pattern makes the doing so, the "it" that
+      // stands for it said as the doing: 파일을 저장하는 것을 가능하게 하다.
+      if (!it || LastPredicateWord(p) == nullptr) return;
+      SetEnding(p, 'T', Texts().request);
+      DropTense(p);
+    }
+    if (it) Node(object).cat = kSilentCat;
+  }
   static const std::string causing = text_encoding::Cp949("하게 ");
   if (causing == w->text) w->text = const_cast<char*>("");
   // The -게 is the whole of it: the particle the verb's frame gives the
@@ -2636,18 +2656,10 @@ bool SayVerbInPattern(TreeWord* adjective, const TreeWord* verb, int form,
 constexpr uint8_t kModalCan = 1;
 constexpr uint8_t kModalMight = 15;
 
-void LinkAdjectiveInfinitive(int16_t v) {
-  // The copula has taken the adjective's word by now.
-  if (!HasNodeBits(v, 0x200)) return;
-  int16_t p = InfinitivePredicate(FindChild(v, '6'));
-  TreeWord* adjective = WordRecord(v);
-  // "It is easy to V": the infinitive is the subject, said as a thing.
-  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
-    if (CatOf(c) == kSilentCat && LowerEnglish(c) == "it") {
-      SayAdjectiveAlone(adjective);
-      return;
-    }
-  }
+// The infinitive whose predicate is |p| said inside the pattern of
+// |adjective|, whose reading holds a 하다 for it: 할 수 있다 -> 바꿀 수 있다,
+// 하기 쉽다 -> 사용하기 쉽다.  False when the adjective has no such place.
+bool PutInfinitiveInPattern(TreeWord* adjective, int16_t p) {
   TreeWord* verb = WordRecord(p);
   // Of predicates joined (열고 읽고 닫을 수 있다) the last takes the pattern;
   // the others end in their connectives.
@@ -2660,20 +2672,20 @@ void LinkAdjectiveInfinitive(int16_t v) {
       taken = m;
     }
   }
-  if (!IsNode(p) || p == v || adjective == nullptr || adjective->text == nullptr ||
+  if (!IsNode(p) || adjective == nullptr || adjective->text == nullptr ||
       verb == nullptr || verb->conjClass == 0 || FindChild(p, 'S') != kNoNode ||
       (verb->features & (kPastBits | kNegationBit)) != 0 ||
       !(TagIs(adjective->tag, "adj") || TakesInfinitive(adjective->tag)))
-    return;
+    return false;
   // The reading's own 하다 becomes the verb: 할 수 있다 -> 바꿀 수 있다,
   // 하기 쉽다 -> 사용하기 쉽다.  A plain adjective (open to change) has no
   // place for it.
   VerbPlace place;
-  if (!FindVerbPlace(adjective->text, &place)) return;
+  if (!FindVerbPlace(adjective->text, &place)) return false;
   std::string before(adjective->text, place.at);
   std::string after(adjective->text + place.at + place.length);
   if (!SayVerbInPattern(adjective, verb, place.form, before, after, adjective->conjClass))
-    return;
+    return false;
   // "may be able to V" is what may be possible: 되찾을 수 있을지도 모른다,
   // not a second 수 있다.
   static const std::string can = text_encoding::Cp949("수 있");
@@ -2690,6 +2702,23 @@ void LinkAdjectiveInfinitive(int16_t v) {
       if (CatOf(o) == 'O') Node(o).particle = AddParticleText(Texts().object.c_str());
     }
   }
+  return true;
+}
+
+void LinkAdjectiveInfinitive(int16_t v) {
+  // The copula has taken the adjective's word by now.
+  if (!HasNodeBits(v, 0x200)) return;
+  int16_t p = InfinitivePredicate(FindChild(v, '6'));
+  TreeWord* adjective = WordRecord(v);
+  // "It is easy to V": the infinitive is the subject, said as a thing.
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == kSilentCat && LowerEnglish(c) == "it") {
+      SayAdjectiveAlone(adjective);
+      return;
+    }
+  }
+  if (p == v) return;
+  PutInfinitiveInPattern(adjective, p);
 }
 
 // "let us V" and "let's V": the suggestion V-자; "let" and "us" are not
