@@ -95,6 +95,10 @@ constexpr Connective kConnectives[] = {
     {"should", Tense::kDropped, {'K', ""}, {0, nullptr}},
     {"whether or not", Tense::kDropped, {'1', "든 아니든"}, {0, nullptr}},
     {"so that", Tense::kDropped, {'1', "도록"}, {0, nullptr}},
+    // "as long as" holds the main clause within the condition (유지하는 한);
+    // "now that" gives the reason as it stands now (열려 있기 때문에).
+    {"as long as", Tense::kDropped, {'T', "  한"}, {0, nullptr}},
+    {"now that", Tense::kKept, {'1', "기 때문에"}, {0, nullptr}},
     // "since" of a present state gives the reason; of a past event, the time
     // from which (이후로), which the adnominal form and its noun say.
     {"since", Tense::kKept, {'1', "기 때문에"}, {0, nullptr}},
@@ -423,7 +427,27 @@ bool LinkIfAsked(int16_t n, int16_t v) {
   return true;
 }
 
+// A present participle with no conjunction after the verb phrase ("select
+// the area using the Lasso tool") says how the action is done, in the
+// connective 아서/어서 before the main verb: 올가미 도구를 사용해서 영역을
+// 선택한다.  The participle is the clause's own word; its subject is the
+// main clause's.
+bool LinkParticipleAdjunct(int16_t n) {
+  int16_t v = FindChild(n, 'V');
+  const TreeWord* w = WordRecord(v);
+  if (WordOf(n) >= 0 || w == nullptr || w->conjClass == 0 || w->tag[0] != 'r' ||
+      FindChild(v, 'S') != kNoNode)
+    return false;
+  SetEnding(v, 'Y', text_encoding::Cp949("서"));
+  DropTense(v);
+  SilenceCommaAfter(n);
+  int16_t comma = PrevSibling(n);
+  if (CatOf(comma) == ',' && WordOf(comma) >= 0) Node(comma).cat = kSilentCat;
+  return true;
+}
+
 void LinkAdverbialClause(int16_t n) {
+  if (LinkParticipleAdjunct(n)) return;
   int16_t v = FindChild(n, 'V');
   if (IsNode(v) && WordOf(n) >= 0 && LinkIfAsked(n, v)) return;
   if (IsNode(v) && WordOf(n) >= 0 && LinkCondition(n, v)) return;
@@ -610,11 +634,24 @@ constexpr const char* kEnablingVerbs[] = {"allow",   "allows",    "allowed",   "
                                           "enables", "enabled",   "enabling",  "permit",
                                           "permits", "permitted", "permitting"};
 
+// Verbs of bringing about: "cause the window to close".
+constexpr const char* kCausingVerbs[] = {"cause", "causes", "caused", "causing"};
+
+template <size_t N>
+bool IsListedEnglish(const std::string& english, const char* const (&words)[N]) {
+  for (const char* w : words) {
+    if (english == w) return true;
+  }
+  return false;
+}
+
 // "This tool allows you to select a region", "the option lets users save
 // it": a thing that allows it makes the doing possible (영역을 선택할 수
 // 있게 한다, 사용자가 저장할 수 있게 한다); the object is the one who can do
 // it (이/가), and "you", anyone at all, is not said.  A person who allows it
 // gives leave (선생님은 그를 가도록 허락했다), which LinkObjectControl says.
+// Whoever causes something to happen makes it happen (창이 닫히게 한다, 콘솔
+// 창이 나타나게 한다), never "causes" the thing itself (창문을 일으킨다).
 bool SayEnabled(int16_t v, int16_t object, int16_t governor) {
   TreeWord* verb = WordRecord(v);
   TreeWord* enable = WordRecord(governor);
@@ -622,17 +659,21 @@ bool SayEnabled(int16_t v, int16_t object, int16_t governor) {
       (Node(v).features & kPassivePhraseBit) != 0 || FindChild(v, 'S') != kNoNode)
     return false;
   std::string english = LowerEnglish(governor);
-  bool enabling = false;
-  for (const char* e : kEnablingVerbs) enabling = enabling || english == e;
+  bool causing = IsListedEnglish(english, kCausingVerbs);
   int16_t subject = FindChild(governor, 'S');
-  if (!enabling ||
-      (IsNode(subject) && (IsPerson(subject) || WordIs(WordRecord(subject), "HUMAN"))))
+  if (!causing &&
+      (!IsListedEnglish(english, kEnablingVerbs) ||
+       (IsNode(subject) && (IsPerson(subject) || WordIs(WordRecord(subject), "HUMAN")))))
     return false;
   int hada = ConjClassIndex("H");
   int16_t text = AddNodeText("");
   if (hada <= 0 || text < 0) return false;
   DropModal(v);
-  SetEnding(v, 'M', text_encoding::Cp949("  수 있게"));
+  if (causing) {
+    SetEnding(v, '1', text_encoding::Cp949("게"));
+  } else {
+    SetEnding(v, 'M', text_encoding::Cp949("  수 있게"));
+  }
   enable->text = const_cast<char*>(NodeText(text));
   enable->conjClass = static_cast<uint8_t>(hada);
   if (LowerEnglish(object) == "you" && !IsNode(FirstChildOf(object))) {
@@ -2240,9 +2281,15 @@ void SayLongerTime(int16_t v) {
   Node(v).features &= ~0x200u;
 }
 
+bool PutInfinitiveInPattern(TreeWord* adjective, int16_t p);
+
 // "make X ADJ": what X is made to be is said adverbially, -게, and the
 // making is 하다 (그녀를 행복하게 했다, 프로그램을 느리게 한다), where the
-// adjective took the form of a feeling (행복해 하게 했다).
+// adjective took the form of a feeling (행복해 하게 했다).  An adjective with
+// its infinitive takes the infinitive into its pattern (make the tool easy
+// to use: 도구를 사용하기 쉽게 하다), and the "it" that stands for the
+// infinitive is not said (make it easy to change the colors: 색을 바꾸기
+// 쉽게 하다).
 void LinkMadeState(int16_t v) {
   std::string english = LowerEnglish(v);
   if (english != "make" && english != "makes" && english != "made" && english != "making")
@@ -2250,10 +2297,24 @@ void LinkMadeState(int16_t v) {
   TreeWord* w = WordRecord(v);
   int16_t object = FindChild(v, 'O');
   int16_t state = FindChild(v, 'C');
-  const TreeWord* adjective = WordRecord(state);
+  TreeWord* adjective = WordRecord(state);
   if (w == nullptr || w->text == nullptr || !IsNode(object) || adjective == nullptr ||
-      !IsStateType(adjective->conjClass) || IsNode(FirstChildOf(state)))
+      !IsStateType(adjective->conjClass))
     return;
+  int16_t infinitive = FindChild(state, '6');
+  if (IsNode(FirstChildOf(state))) {
+    if (!IsNode(infinitive) || IsNode(NextOf(FirstChildOf(state)))) return;
+    bool it = IsIt(object) && !IsNode(FirstChildOf(object));
+    int16_t p = InfinitivePredicate(infinitive);
+    if (!PutInfinitiveInPattern(adjective, p)) {
+      // An adjective without the pattern makes the doing so, the "it" that
+      // stands for it said as the doing: 파일을 저장하는 것을 가능하게 하다.
+      if (!it || LastPredicateWord(p) == nullptr) return;
+      SetEnding(p, 'T', Texts().request);
+      DropTense(p);
+    }
+    if (it) Node(object).cat = kSilentCat;
+  }
   static const std::string causing = text_encoding::Cp949("하게 ");
   if (causing == w->text) w->text = const_cast<char*>("");
   // The -게 is the whole of it: the particle the verb's frame gives the
@@ -2595,18 +2656,10 @@ bool SayVerbInPattern(TreeWord* adjective, const TreeWord* verb, int form,
 constexpr uint8_t kModalCan = 1;
 constexpr uint8_t kModalMight = 15;
 
-void LinkAdjectiveInfinitive(int16_t v) {
-  // The copula has taken the adjective's word by now.
-  if (!HasNodeBits(v, 0x200)) return;
-  int16_t p = InfinitivePredicate(FindChild(v, '6'));
-  TreeWord* adjective = WordRecord(v);
-  // "It is easy to V": the infinitive is the subject, said as a thing.
-  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
-    if (CatOf(c) == kSilentCat && LowerEnglish(c) == "it") {
-      SayAdjectiveAlone(adjective);
-      return;
-    }
-  }
+// The infinitive whose predicate is |p| said inside the pattern of
+// |adjective|, whose reading holds a 하다 for it: 할 수 있다 -> 바꿀 수 있다,
+// 하기 쉽다 -> 사용하기 쉽다.  False when the adjective has no such place.
+bool PutInfinitiveInPattern(TreeWord* adjective, int16_t p) {
   TreeWord* verb = WordRecord(p);
   // Of predicates joined (열고 읽고 닫을 수 있다) the last takes the pattern;
   // the others end in their connectives.
@@ -2619,20 +2672,20 @@ void LinkAdjectiveInfinitive(int16_t v) {
       taken = m;
     }
   }
-  if (!IsNode(p) || p == v || adjective == nullptr || adjective->text == nullptr ||
+  if (!IsNode(p) || adjective == nullptr || adjective->text == nullptr ||
       verb == nullptr || verb->conjClass == 0 || FindChild(p, 'S') != kNoNode ||
       (verb->features & (kPastBits | kNegationBit)) != 0 ||
       !(TagIs(adjective->tag, "adj") || TakesInfinitive(adjective->tag)))
-    return;
+    return false;
   // The reading's own 하다 becomes the verb: 할 수 있다 -> 바꿀 수 있다,
   // 하기 쉽다 -> 사용하기 쉽다.  A plain adjective (open to change) has no
   // place for it.
   VerbPlace place;
-  if (!FindVerbPlace(adjective->text, &place)) return;
+  if (!FindVerbPlace(adjective->text, &place)) return false;
   std::string before(adjective->text, place.at);
   std::string after(adjective->text + place.at + place.length);
   if (!SayVerbInPattern(adjective, verb, place.form, before, after, adjective->conjClass))
-    return;
+    return false;
   // "may be able to V" is what may be possible: 되찾을 수 있을지도 모른다,
   // not a second 수 있다.
   static const std::string can = text_encoding::Cp949("수 있");
@@ -2649,6 +2702,23 @@ void LinkAdjectiveInfinitive(int16_t v) {
       if (CatOf(o) == 'O') Node(o).particle = AddParticleText(Texts().object.c_str());
     }
   }
+  return true;
+}
+
+void LinkAdjectiveInfinitive(int16_t v) {
+  // The copula has taken the adjective's word by now.
+  if (!HasNodeBits(v, 0x200)) return;
+  int16_t p = InfinitivePredicate(FindChild(v, '6'));
+  TreeWord* adjective = WordRecord(v);
+  // "It is easy to V": the infinitive is the subject, said as a thing.
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == kSilentCat && LowerEnglish(c) == "it") {
+      SayAdjectiveAlone(adjective);
+      return;
+    }
+  }
+  if (p == v) return;
+  PutInfinitiveInPattern(adjective, p);
 }
 
 // "let us V" and "let's V": the suggestion V-자; "let" and "us" are not
@@ -2809,12 +2879,35 @@ void LinkPlease(int16_t v, int32_t mode) {
   }
 }
 
+// "each time" or "every time" with the clause that says which: every time
+// the clause holds, V-ㄹ 때마다 (클릭할 때마다 이미지가 바뀐다), as "whenever"
+// says it; the noun and its determiner are said by the ending.
+bool LinkEachTime(int16_t n) {
+  int16_t noun = ParentOf(n);
+  int16_t v = FindChild(n, 'V');
+  int16_t each = FindChild(noun, 'T');
+  TreeWord* time = WordRecord(noun);
+  if (!IsNounCat(CatOf(noun)) || time == nullptr || !LowerEnglishIs(noun, "time") ||
+      !IsNode(each) || !(LowerEnglishIs(each, "each") || LowerEnglishIs(each, "every")) ||
+      LastPredicateWord(v) == nullptr)
+    return false;
+  int16_t text = AddNodeText("");
+  if (text < 0) return false;
+  SetEnding(v, 'M', text_encoding::Cp949("  때마다"));
+  DropTense(v);
+  time->text = const_cast<char*>(NodeText(text));
+  Node(each).cat = kSilentCat;
+  SilenceCommaAfter(noun);
+  return true;
+}
+
 void LinkClause(int16_t n, int32_t mode) {
   uint8_t cat = CatOf(n);
   if (cat == '7') {
     LinkAdverbialClause(n);
     return;
   }
+  if (cat == '8' && LinkEachTime(n)) return;
   if (cat == '$') {
     LinkPredicateGroup(n);
     return;

@@ -1,0 +1,97 @@
+// Adverbial clauses and non-finite verbs of manual prose through the whole
+// engine: the clause or phrase that says how, why, when or on what condition
+// the main clause holds, each joined by the ending Korean joins it with.
+
+#include <gtest/gtest.h>
+
+#include "engine/control/tests/sentence_rows.h"
+
+namespace {
+
+using Row = SentenceRow;
+
+class AdverbialProse : public SentenceRowsTest {};
+
+// "so that", "as long as", "now that", "even if" and "whenever" open a
+// clause that belongs to the main one, never a second clause beside it: the
+// clause takes its ending (맞도록, 유지하는 한, 열려 있기 때문에) and comes
+// first, after a modal main clause too.
+TEST_F(AdverbialProse, SubordinatorsOfMoreThanOneWord) {
+  const Row rows[] = {
+      {"You can change the size so that the image fits the window.",
+       "이미지가 창에 맞도록 너는 크기를 바꿀 수 있다."},
+      {"Move the layer so that it covers the image.",
+       "그것이 이미지를 덮도록 레이어를 옮겨라."},
+      {"You can copy it as long as you keep the notice.",
+       "너는 고지를 유지하는 한 그것을 복사할 수 있다."},
+      {"Now that the file is open, you can edit it.",
+       "파일이 열려 있기 때문에 너는 그것을 편집할 수 있다."},
+      {"Whenever you click, the image changes.", "클릭할 때마다 이미지는 바뀐다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "cause X to V": what causes it makes X do it, X the doer (이/가) and the
+// verb in 게 하다, never a thing it "causes" (닫힐 창문을 일으킨다); the past
+// stays on 하다.  "allow" beside it still makes the doing possible.
+TEST_F(AdverbialProse, CauseMakesItsObjectDoIt) {
+  const Row rows[] = {
+      {"This causes the window to close.", "이것은 창문이 닫히게 한다."},
+      {"The option causes the tool to use the foreground color.",
+       "옵션은 도구가 전경색을 사용하게 한다."},
+      {"The bug caused the program to crash.", "버그는 프로그램이 충돌하게 했다."},
+      {"This allows you to change the color.", "이것은 색을 바꿀 수 있게 한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A present participle with no conjunction after the verb phrase, or put
+// first, says how the action is done: the participle ends in 아서/어서 and
+// comes first, a comma beside it unwritten.  Before a noun's verb, or right
+// after a subject, the participle still describes its noun.
+TEST_F(AdverbialProse, ParticiplesOfMeans) {
+  const Row rows[] = {
+      {"Select the area using the Lasso tool.", "Lasso 도구를 사용해서 지역을 선택하라."},
+      {"You can select the area using the tool.",
+       "너는 도구를 사용해서 지역을 선택할 수 있다."},
+      {"Using the menu, open the file.", "메뉴를 사용해서 파일을 열어라."},
+      {"Paint the image, using a large brush.", "큰 붓을 사용해서 이미지를 칠하라."},
+      {"Entries starting with a dot are ignored.", "점으로 시작하는 항목은 무시된다."},
+      {"The man using the computer is my brother.",
+       "컴퓨터를 사용하는 남자는 나의 형제이다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "each time" or "every time" with its clause is said as "whenever" is: the
+// clause ends in ㄹ 때마다 and neither the noun nor its determiner is said
+// again (매번).
+TEST_F(AdverbialProse, EachTimeIsWhenever) {
+  const Row rows[] = {
+      {"Each time you click the button, a new layer is created.",
+       "네가 버튼을 클릭할 때마다 새 레이어가 만들어진다."},
+      {"The image changes every time you drag the cursor.",
+       "이미지는 네가 커서를 끌 때마다 바뀐다."},
+      {"Every time I see him, he smiles.", "내가 그를 볼 때마다 그는 미소를 짓는다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "make it ADJ to V": the "it" stands for the infinitive and is not said.
+// An adjective whose reading holds the doing takes the infinitive into it
+// (바꾸기 쉽게); another makes the doing so (여는 것을 불가능하게).  The
+// making is 하다.
+TEST_F(AdverbialProse, MakeItAdjectiveToDo) {
+  const Row rows[] = {
+      {"This makes it easy to change the colors.", "이것은 색을 바꾸기 쉽게 한다."},
+      {"This makes the tool easy to use.", "이것은 도구를 사용하기 쉽게 한다."},
+      {"The option makes it possible to save the file.",
+       "옵션은 파일을 저장하는 것을 가능하게 한다."},
+      {"It made it impossible to open the file.",
+       "그것은 파일을 여는 것을 불가능하게 했다."},
+      {"This makes the program slow.", "이것은 프로그램을 느리게 한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+}  // namespace
