@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,18 +26,7 @@ using word_entries::WordAt;
 class ChosenEquivalent : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
-    EngSetMode("KWP");
-    DictNameRecord records[2] = {};
-    records[0].kind = kDictKindSystem;
-    records[1].kind = kDictKindWritable;
-    // A dictionary of each test's own, named "choice" in the lists.
-    std::string folder =
-        scratch_.Path(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
-    std::strncpy(records[1].path, (folder + "/choice").c_str(),
-                 sizeof records[1].path - 1);
-    ASSERT_EQ(0, EngSetDictName(2, records));
+    ASSERT_NO_FATAL_FAILURE(word_entries::StartWithChoiceDictionary(scratch_));
   }
   void TearDown() override { EngEnd(); }
 

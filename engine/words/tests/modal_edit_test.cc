@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,17 +24,7 @@ using word_entries::WordAt;
 class ModalEdit : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
-    EngSetMode("KWP");
-    DictNameRecord records[2] = {};
-    records[0].kind = kDictKindSystem;
-    records[1].kind = kDictKindWritable;
-    std::string folder =
-        scratch_.Path(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
-    std::strncpy(records[1].path, (folder + "/choice").c_str(),
-                 sizeof records[1].path - 1);
-    ASSERT_EQ(0, EngSetDictName(2, records));
+    ASSERT_NO_FATAL_FAILURE(word_entries::StartWithChoiceDictionary(scratch_));
     // A sense of the user's own, listed as "활용하다<--choice".
     int32_t number = 0;
     ASSERT_EQ(

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/control/engine_entry.h"
+#include "platform/tests/test_files.h"
 #include "platform/text_encoding.h"
 
 namespace word_entries {
@@ -24,6 +27,21 @@ inline std::vector<std::string> Texts(const char* out, int32_t size) {
     at += static_cast<int32_t>(t.size()) + 1;
   }
   return texts;
+}
+
+// Starts the engine with the system dictionary and a writable dictionary of
+// the running test's own, named "choice" in the lists, in |scratch|.
+inline void StartWithChoiceDictionary(test_files::ScratchFolder& scratch) {
+  ASSERT_EQ(0, EngInit(VELL_DATA_DIR));
+  EngSetMode("KWP");
+  DictNameRecord records[2] = {};
+  records[0].kind = kDictKindSystem;
+  records[1].kind = kDictKindWritable;
+  std::string folder =
+      scratch.Path(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::create_directories(folder);
+  std::strncpy(records[1].path, (folder + "/choice").c_str(), sizeof records[1].path - 1);
+  ASSERT_EQ(0, EngSetDictName(2, records));
 }
 
 inline std::string Translate(const std::string& text) {
