@@ -49,6 +49,22 @@ int32_t DecodeUtf8(const unsigned char* p, size_t left, size_t* length) {
   return cp;
 }
 
+// Whether |probe| refuses the two bytes at |pair| having taken both (see
+// Run).  The probe starts from its initial state and is left in it.
+bool PairTakenAndRefused(iconv_t probe, const char* pair) {
+  char* src = const_cast<char*>(pair);
+  size_t src_left = 2;
+  char buffer[16];
+  char* dst = buffer;
+  size_t dst_left = sizeof buffer;
+  iconv(probe, nullptr, nullptr, nullptr, nullptr);
+  const size_t rc = iconv(probe, &src, &src_left, &dst, &dst_left);
+  const bool taken_and_refused =
+      rc == static_cast<size_t>(-1) && errno == EILSEQ && src_left == 0;
+  iconv(probe, nullptr, nullptr, nullptr, nullptr);
+  return taken_and_refused;
+}
+
 // Runs |cd| over |in|, appending to |out|.  At a byte it cannot convert it
 // calls on_bad(position, bytes left) for the text to put in its place and the
 // bytes to skip (at least 1).  |on_cut| says whether a sequence cut at the end
@@ -56,9 +72,17 @@ int32_t DecodeUtf8(const unsigned char* p, size_t left, size_t* length) {
 // converter keeps its shift state for the next call; the caller resets it.
 // The output grows by doubling only, so that a text of refused bytes takes
 // time in proportion to its length.
+//
+// glibc's CP949 reader refuses some pairs of a lead byte and a trail byte
+// with both bytes already taken (A2 E8): the position it reports is then the
+// byte after the pair, which would be replaced in the pair's place, and a
+// pair at a chunk's end would vanish.  |probe|, a second converter of the same
+// charset when there is one, tells such a pair: the two bytes before the
+// position, refused again alone with both taken.  The pair gets its
+// replacement and the byte after it is read as it is.
 template <typename OnBad>
-size_t Run(iconv_t cd, std::string_view in, bool keep_cut, std::string* out,
-           OnBad on_bad) {
+size_t Run(iconv_t cd, std::string_view in, bool keep_cut, std::string* out, OnBad on_bad,
+           iconv_t probe = nullptr) {
   char* src = const_cast<char*>(in.data());
   size_t src_left = in.size();
   size_t used = out->size();
@@ -68,9 +92,22 @@ size_t Run(iconv_t cd, std::string_view in, bool keep_cut, std::string* out,
   size_t kept = 0;
   std::string instead;
   while (src_left > 0) {
+    const char* call_start = src;
     size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
     if (rc != static_cast<size_t>(-1)) break;
     used = static_cast<size_t>(dst - out->data());
+    if (errno == EILSEQ && probe != nullptr && src - call_start >= 2 &&
+        PairTakenAndRefused(probe, src - 2)) {
+      instead.clear();
+      on_bad(reinterpret_cast<const unsigned char*>(src - 2), 2, &instead);
+      if (instead.size() > dst_left)
+        out->resize(std::max(out->size() * 2, used + instead.size() + 16));
+      std::copy(instead.begin(), instead.end(), out->data() + used);
+      used += instead.size();
+      dst = out->data() + used;
+      dst_left = out->size() - used;
+      continue;
+    }
     if (errno == E2BIG) {
       out->resize(out->size() * 2);
       dst = out->data() + used;
@@ -135,13 +172,16 @@ Utf8Decoder::~Utf8Decoder() { Close(); }
 
 void Utf8Decoder::Close() {
   if (cd_) iconv_close(static_cast<iconv_t>(cd_));
+  if (probe_) iconv_close(static_cast<iconv_t>(probe_));
   cd_ = nullptr;
+  probe_ = nullptr;
   carry_.clear();
 }
 
 bool Utf8Decoder::Open(const std::string& charset) {
   Close();
   cd_ = OpenIconv("UTF-8", charset.c_str());
+  if (cd_) probe_ = OpenIconv("UTF-8", charset.c_str());
   return cd_ != nullptr;
 }
 
@@ -151,11 +191,13 @@ void Utf8Decoder::Decode(std::string_view chunk, bool last, std::string* out) {
   carry_.clear();
   in.append(chunk);
   size_t start = out->size();
-  size_t kept = Run(static_cast<iconv_t>(cd_), in, !last, out,
-                    [](const unsigned char*, size_t, std::string* instead) {
-                      *instead = kReplacementUtf8;
-                      return size_t{1};
-                    });
+  size_t kept = Run(
+      static_cast<iconv_t>(cd_), in, !last, out,
+      [](const unsigned char*, size_t, std::string* instead) {
+        *instead = kReplacementUtf8;
+        return size_t{1};
+      },
+      static_cast<iconv_t>(probe_));
   if (kept > 0) carry_.assign(in, in.size() - kept, kept);
   ReplaceInvalidUtf8(out, start);
   // A stateful charset (ISO-2022-KR) keeps its shift state from one chunk to

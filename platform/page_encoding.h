@@ -35,8 +35,9 @@ class Utf8Decoder {
  private:
   void Close();
 
-  void* cd_ = nullptr;  // iconv_t
-  std::string carry_;   // the bytes of a sequence cut by the last chunk
+  void* cd_ = nullptr;     // iconv_t
+  void* probe_ = nullptr;  // iconv_t of the same charset, to tell a refused pair
+  std::string carry_;      // the bytes of a sequence cut by the last chunk
 };
 
 // The CP949 form of |utf8|: every character that CP949 lacks as "&#N;"

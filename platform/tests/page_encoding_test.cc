@@ -101,6 +101,23 @@ TEST(PageEncoding, DecoderStopsWhenTheConverterTookTheLastBytes) {
   }
 }
 
+// glibc's CP949 reader refuses the pair A2 E8 with both bytes taken: the
+// pair is one refused character wherever the chunks are cut, and the byte
+// after it keeps its place (it was replaced, or the pair vanished at a
+// chunk's end).
+TEST(PageEncoding, APairRefusedWithBothBytesTakenIsOneReplacement) {
+  const std::string page = "<p>\xa2\xe8>x\xa2\xe8\xe8>";
+  const std::string want = "<p>\xEF\xBF\xBD>x\xEF\xBF\xBD\xEF\xBF\xBD>";
+  for (size_t cut = 0; cut <= page.size(); ++cut) {
+    Utf8Decoder decoder;
+    ASSERT_TRUE(decoder.Open("cp949"));
+    std::string out;
+    decoder.Decode(std::string_view(page).substr(0, cut), false, &out);
+    decoder.Decode(std::string_view(page).substr(cut), true, &out);
+    EXPECT_EQ(want, out) << "cut at " << cut;
+  }
+}
+
 // The length of the valid UTF-8 sequence at |at| (the shortest form of a
 // scalar value), or 0.
 size_t ValidSequence(const std::string& text, size_t at) {
