@@ -76,13 +76,15 @@ bool PairTakenAndRefused(iconv_t probe, const char* pair) {
 // glibc's CP949 reader refuses some pairs of a lead byte and a trail byte
 // with both bytes already taken (A2 E8): the position it reports is then the
 // byte after the pair, which would be replaced in the pair's place, and a
-// pair at a chunk's end would vanish.  |probe|, a second converter of the same
-// charset when there is one, tells such a pair: the two bytes before the
+// pair at a chunk's end would vanish.  |probe|() gives a second converter of
+// the same charset (or null), opened at the first refusal only, that tells
+// such a pair: the two bytes before the
 // position, refused again alone with both taken.  The pair gets its
 // replacement and the byte after it is read as it is.
-template <typename OnBad>
-size_t Run(iconv_t cd, std::string_view in, bool keep_cut, std::string* out, OnBad on_bad,
-           iconv_t probe = nullptr) {
+template <typename OnBad, typename Probe = iconv_t (*)()>
+size_t Run(
+    iconv_t cd, std::string_view in, bool keep_cut, std::string* out, OnBad on_bad,
+    Probe probe = [] { return iconv_t{nullptr}; }) {
   char* src = const_cast<char*>(in.data());
   size_t src_left = in.size();
   size_t used = out->size();
@@ -96,8 +98,8 @@ size_t Run(iconv_t cd, std::string_view in, bool keep_cut, std::string* out, OnB
     size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
     if (rc != static_cast<size_t>(-1)) break;
     used = static_cast<size_t>(dst - out->data());
-    if (errno == EILSEQ && probe != nullptr && src - call_start >= 2 &&
-        PairTakenAndRefused(probe, src - 2)) {
+    if (errno == EILSEQ && src - call_start >= 2 && probe() != nullptr &&
+        PairTakenAndRefused(probe(), src - 2)) {
       instead.clear();
       on_bad(reinterpret_cast<const unsigned char*>(src - 2), 2, &instead);
       if (instead.size() > dst_left)
@@ -175,13 +177,14 @@ void Utf8Decoder::Close() {
   if (probe_) iconv_close(static_cast<iconv_t>(probe_));
   cd_ = nullptr;
   probe_ = nullptr;
+  charset_.clear();
   carry_.clear();
 }
 
 bool Utf8Decoder::Open(const std::string& charset) {
   Close();
   cd_ = OpenIconv("UTF-8", charset.c_str());
-  if (cd_) probe_ = OpenIconv("UTF-8", charset.c_str());
+  if (cd_) charset_ = charset;
   return cd_ != nullptr;
 }
 
@@ -197,7 +200,10 @@ void Utf8Decoder::Decode(std::string_view chunk, bool last, std::string* out) {
         *instead = kReplacementUtf8;
         return size_t{1};
       },
-      static_cast<iconv_t>(probe_));
+      [this] {
+        if (!probe_) probe_ = OpenIconv("UTF-8", charset_.c_str());
+        return static_cast<iconv_t>(probe_);
+      });
   if (kept > 0) carry_.assign(in, in.size() - kept, kept);
   ReplaceInvalidUtf8(out, start);
   // A stateful charset (ISO-2022-KR) keeps its shift state from one chunk to

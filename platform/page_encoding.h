@@ -37,6 +37,7 @@ class Utf8Decoder {
 
   void* cd_ = nullptr;     // iconv_t
   void* probe_ = nullptr;  // iconv_t of the same charset, to tell a refused pair
+  std::string charset_;    // for the probe, opened at the first refusal
   std::string carry_;      // the bytes of a sequence cut by the last chunk
 };
 

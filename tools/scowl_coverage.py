@@ -63,17 +63,17 @@ class Failure(Exception):
     pass
 
 
-def letter_set(spec):
+def letter_set(wanted):
     """The initial letters of "a-e", "abc" or "a-c,x" as a set."""
     letters = set()
-    for part in spec.lower().split(","):
+    for part in wanted.lower().split(","):
         for m in re.finditer(r"([a-z])(?:-([a-z]))?", part):
             first, last = m.group(1), m.group(2) or m.group(1)
             if last < first:
                 raise Failure("letters: %s-%s runs backwards" % (first, last))
             letters.update(chr(c) for c in range(ord(first), ord(last) + 1))
     if not letters:
-        raise Failure("letters: no letter in %r" % spec)
+        raise Failure("letters: no letter in %r" % wanted)
     return letters
 
 

@@ -93,6 +93,21 @@ inline std::unique_ptr<QProcess> StartVorn(const QStringList& arguments = {}) {
   return vorn;
 }
 
+// Starts vorn for automation into *vorn and waits until it holds its bus
+// name; callers wrap it in ASSERT_NO_FATAL_FAILURE.
+inline void StartAutomationVorn(QProcess** vorn, int ms) {
+  *vorn = StartVorn({"--automation"}).release();
+  ASSERT_TRUE(WaitFor([] { return Owned(kVornService); }, ms));
+}
+
+// Ends a vorn that StartAutomationVorn started and waits for its end.
+inline void EndVorn(QProcess** vorn, int ms) {
+  (*vorn)->terminate();
+  EXPECT_TRUE((*vorn)->waitForFinished(ms));
+  delete *vorn;
+  *vorn = nullptr;
+}
+
 // The main of a bus test: |App| (QCoreApplication or QApplication) around
 // the tests, which run only inside run_vorn_bus_test.sh's bus.
 template <class App>

@@ -97,15 +97,9 @@ bool Visible(QDBusConnection& bus) {
 class ForeignCallerBusTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    vorn_ = bus_test::StartVorn({"--automation"}).release();
-    ASSERT_TRUE(WaitFor([] { return Owned(kVornService); }, kStartMs));
+    ASSERT_NO_FATAL_FAILURE(bus_test::StartAutomationVorn(&vorn_, kStartMs));
   }
-  static void TearDownTestSuite() {
-    vorn_->terminate();
-    EXPECT_TRUE(vorn_->waitForFinished(kStartMs));
-    delete vorn_;
-    vorn_ = nullptr;
-  }
+  static void TearDownTestSuite() { bus_test::EndVorn(&vorn_, kStartMs); }
   static QProcess* vorn_;
 };
 QProcess* ForeignCallerBusTest::vorn_ = nullptr;

@@ -54,7 +54,6 @@ constexpr uintmax_t kOversize = (uintmax_t{64} << 20) + 1;
 
 using bus_test::Owned;
 using bus_test::ReplyStatus;
-using bus_test::StartVorn;
 using bus_test::WaitFor;
 using bus_test::Work;
 
@@ -161,15 +160,9 @@ bool Answers(QDBusConnection& bus) {
 class HostileBusTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    vorn_ = StartVorn({"--automation"}).release();
-    ASSERT_TRUE(WaitFor([] { return Owned(kVornService); }, kStartMs));
+    ASSERT_NO_FATAL_FAILURE(bus_test::StartAutomationVorn(&vorn_, kStartMs));
   }
-  static void TearDownTestSuite() {
-    vorn_->terminate();
-    EXPECT_TRUE(vorn_->waitForFinished(kStartMs));
-    delete vorn_;
-    vorn_ = nullptr;
-  }
+  static void TearDownTestSuite() { bus_test::EndVorn(&vorn_, kStartMs); }
   static QProcess* vorn_;
 };
 QProcess* HostileBusTest::vorn_ = nullptr;

@@ -35,7 +35,6 @@ constexpr int kPageMs = 60000;
 constexpr int kBodyAndFormatting = 5;
 
 using bus_test::Owned;
-using bus_test::StartVorn;
 using bus_test::WaitFor;
 using bus_test::Work;
 
@@ -92,8 +91,7 @@ class PageBusTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_TRUE(QDir().mkpath(Pages()));
-    vorn_ = StartVorn({"--automation"}).release();
-    ASSERT_TRUE(WaitFor([] { return Owned(kVornService); }, kStartMs));
+    ASSERT_NO_FATAL_FAILURE(bus_test::StartAutomationVorn(&vorn_, kStartMs));
     ASSERT_TRUE(Owned(kVellsrvService));
     QDBusReply<uint> server = bus_test::Bus()->servicePid(QLatin1String(kVellsrvService));
     QFile server_pid(Work() + "/server.pid");
