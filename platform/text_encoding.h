@@ -30,10 +30,10 @@ Result Utf8ToCp949(std::string_view utf8, std::string* out);
 // folded to the nearest it has: a letter with an accent or other mark to the
 // bare letter (a lone combining mark is dropped), the em dash to CP949's
 // dash (U+2015), other dashes and the minus sign to '-', quotes and
-// apostrophes to their ASCII forms,
-// odd spaces to ' ', zero-width characters to nothing.  What has no fold
-// becomes kLostMark, which is no sentence end, and is counted; so is a byte
-// that is not UTF-8.
+// apostrophes to their ASCII forms, the copyright and sound-recording signs
+// to "(C)" and "(P)", odd spaces to ' ', zero-width characters to nothing.  What has no
+// fold becomes kLostMark, which is no sentence end, and is counted; so is a byte that is
+// not UTF-8.
 inline constexpr char kLostMark[] = "\xA1\xE0";  // U+25A1 WHITE SQUARE
 struct FoldedText {
   std::string cp949;

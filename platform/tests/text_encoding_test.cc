@@ -129,6 +129,10 @@ TEST(TextEncoding, FoldsWhatCp949LacksAndKeepsWhatItHolds) {
       {"wait \u2014 no, 3\u20135, \u22121", "wait \u2015 no, 3-5, -1", 3, 0},
       {"\u201ehi\u201f \u00abhey\u00bb", "\"hi\" \"hey\"", 4, 0},
       {"a\u00a0b\u2009c\u200bd\ufeff", "a b cd", 4, 0},
+      // The copyright signs CP949 lacks, as they are written in plain text;
+      // the registered and trade marks it holds.
+      {"Copyright \u00a9 2022 A, \u2117 2021 B\u00ae C\u2122",
+       "Copyright (C) 2022 A, (P) 2021 B\u00ae C\u2122", 2, 0},
       // CP949 holds these: the document keeps them as typed.
       {"\u201cI\u2019m fine\u2026\u201d \u2018so\u2019 \u2015 \u00c6 \u00df",
        "\u201cI\u2019m fine\u2026\u201d \u2018so\u2019 \u2015 \u00c6 \u00df", 0, 0},
