@@ -885,8 +885,11 @@ void ChoosePrepositionParticle(int16_t n) {
     SetNodeParticle(n, particle.c_str());
     return;
   }
+  // A verb whose frame names "on" gives its own particle: 라이브러리에
+  // 의존하다, 크기에 달려 있다, never the top of the thing (위에 의존하다).
   if (LowerIsOneOf(raised, {"on"}) && IsSurface(n) &&
-      !(under_predicate && (NodeFeatures(head) & kPassiveBit) != 0)) {
+      !(under_predicate && (NodeFeatures(head) & kPassiveBit) != 0) &&
+      !(under_predicate && SlotNumber(head, n) >= 0)) {
     // On a thing: its top (탁자 위에 있다, 탁자 위의 책); what is printed or
     // written on it is just there (화면에 인쇄되다).
     if (under_predicate) {
