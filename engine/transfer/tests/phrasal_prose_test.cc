@@ -79,6 +79,10 @@ TEST_F(PhrasalProse, OnBeforeItsObjectIsThePreposition) {
       {"They used it later on when they added the tool.",
        "그들은 도구를 추가했을 때 나중에 그것을 사용했다."},
       {"The light is on.", "빛은 켜져 있다."},
+      // The verb's frame names "on": its particle, not the top of the thing
+      // (종이 위에), which "on" still says where no frame asks for it.
+      {"The color depends on the paper.", "색은 종이에 달려 있다."},
+      {"Write your name on the paper.", "종이 위에 이름을 쓰라."},
   };
   ExpectRows(rows, std::size(rows));
 }
