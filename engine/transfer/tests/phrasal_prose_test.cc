@@ -33,6 +33,17 @@ TEST_F(PhrasalProse, AParticleAfterTheObjectMakesOneVerb) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A verb of turning before its object and "on" is an order, not a question
+// that "be" alone could open (라디오는 켜져 있는가); "be" still opens one.
+TEST_F(PhrasalProse, AnOrderWithItsParticleIsNoQuestion) {
+  const Row rows[] = {
+      {"Turn the radio on.", "라디오를 켜라."},
+      {"Is the radio on?", "라디오는 켜져 있는가?"},
+      {"Was the door open?", "문은 열려 있었는가?"},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // Verbs of manuals whose particle stands beside them.
 TEST_F(PhrasalProse, TheParticleBesideItsVerb) {
   const Row rows[] = {
