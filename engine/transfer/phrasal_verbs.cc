@@ -19,6 +19,7 @@
 #include "engine/transfer/tree_walk.h"
 #include "lexicon/dictionaries/dict_record.h"
 #include "lexicon/dictionaries/dict_record_cache.h"
+#include "lexicon/dictionaries/sys_dict_keys.h"
 #include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/reading.h"
 #include "lexicon/lookup/reading_list.h"
@@ -61,7 +62,12 @@ PhrasalReading FindPhrasalReading(const std::string& key, const char* own_tag,
                                   bool has_object) {
   PhrasalReading found;
   const auto length = static_cast<int32_t>(key.size());
-  if (SysDictFirst(key.c_str(), length, length) != length) return found;
+  // The key files' own search: the look-up's result cache, which remembers
+  // the searches of the sentence's tokens, is left as it is.
+  const char* first = nullptr;
+  if (SysKeyFirst(key.c_str(), length, &first) < 0 || first == nullptr ||
+      std::strcmp(first, key.c_str()) != 0)
+    return found;
   alignas(Reading) static uint8_t buffer[32 * sizeof(Reading)];
   ReadingList list;
   InitReadingList(&list, buffer, sizeof buffer);
