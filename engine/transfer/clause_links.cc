@@ -1487,6 +1487,58 @@ bool AsksOrNot(int16_t v) {
   return false;
 }
 
+// The preposition that clause |v| (the verb of a '5' node) was raised over:
+// "depends on how you open it", "an example of how to draw"; kNoNode none.
+int16_t ClausePreposition(int16_t v) {
+  int16_t from = Node(ParentOf(v)).raisedFrom;
+  if (!IsNode(from) || CatOf(from) != 'P' || WordOf(from) < 0) return kNoNode;
+  return KoreanOf(from).empty() ? kNoNode : from;
+}
+
+// A question asked after a preposition is said as the question (-는지, how
+// to: 방법) with the preposition's particle after it: 파일을 여는지에 달려
+// 있다, 붓을 만드는 방법의 예, 파일이 있는지에 대해.  Whether the clause
+// is a question: it opens with a question word or "whether".
+bool LinkPrepositionClause(int16_t v) {
+  int16_t prep = ClausePreposition(v);
+  if (prep == kNoNode) return false;
+  std::string particle = KoreanOf(prep);
+  while (!particle.empty() && particle[0] == ' ') particle.erase(0, 1);
+  if (particle.empty()) return false;
+  // After a noun, "on" and "about" name the topic: 붓을 만드는 방법에 대한 예.
+  std::string english = LowerEnglish(prep);
+  if ((english == "on" || english == "about") && IsNounCat(CatOf(ParentOf(ParentOf(v)))))
+    particle = "에 대한";
+  bool has_subject = FindChild(v, 'S') != kNoNode;
+  if (!has_subject) {
+    for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+      if (CatOf(c) != 'D') continue;
+      std::string english = LowerEnglish(c);
+      for (const WhInfinitive& wh : kWhInfinitives) {
+        if (english != wh.english) continue;
+        // The infinitive's ending without its object particle (을, 를).
+        std::string text = wh.ending.text;
+        for (const char* object : {"을", "를"}) {
+          size_t n = std::strlen(object);
+          if (text.size() > n && text.compare(text.size() - n, n, object) == 0)
+            text.erase(text.size() - n);
+        }
+        Node(c).cat = kSilentCat;
+        DropModal(v);
+        SetEnding(v, wh.ending.form, text_encoding::Cp949(text + particle));
+        return true;
+      }
+    }
+    return false;
+  }
+  bool question = AsksWhether(v);
+  for (int16_t c = FirstChildOf(v); !question && IsNode(c); c = NextOf(c))
+    question = CatOf(c) == 'D' && NodeTagIs(c, "rad");
+  if (!question) return false;
+  SetEnding(v, 'T', text_encoding::Cp949("지" + particle));
+  return true;
+}
+
 void LinkObjectClause(int16_t v, int16_t governor) {
   const LinkTexts& t = Texts();
   std::string korean = KoreanOf(governor);
@@ -2953,6 +3005,7 @@ void LinkClause(int16_t n, int32_t mode) {
     // that-clause too: that no action is needed (어떤 행동도 필요하지 않다는
     // 것), not 행동 없음 필요하다.
     LinkNegativeNouns(n);
+    if (LinkPrepositionClause(n)) return;
     int16_t governor = ParentOf(ParentOf(n));
     if (CatOf(governor) == 'V' && WordOf(governor) >= 0) LinkObjectClause(n, governor);
     return;

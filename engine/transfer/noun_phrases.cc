@@ -844,6 +844,25 @@ bool SayBasisAsManner(int16_t n, int16_t raised) {
   return true;
 }
 
+// Whether predicate |head|'s case frame has a slot for |n| of "on" alone,
+// with its own particle: depend [P("on")N]{에}.  A slot of places in general
+// (on, in, at) leaves "on" a thing its top.
+bool FrameGivesParticle(int16_t head, int16_t n) {
+  int16_t w = WordOf(head);
+  int32_t place = SlotNumber(head, n);
+  if (w < 0 || place < 0) return false;
+  const TreeWord& word = Tree().words[w];
+  if (word.patterns == nullptr || word.values == nullptr || word.texts == nullptr ||
+      place >= word.patternCount)
+    return false;
+  const DictFeatureItem& slot = word.patterns[place];
+  if (slot.label != 'P' || slot.text < 0 || (slot.a_marks & kItemCountMask) != 1 ||
+      slot.first_code >= word.valueCount)
+    return false;
+  int16_t code = word.values[slot.first_code];
+  return IsTextCode(code) && std::strcmp(word.texts - code, "on") == 0;
+}
+
 void ChoosePrepositionParticle(int16_t n) {
   if (RoleOf(n) != 'K' || Node(n).particle >= 0) return;
   int16_t raised = Node(n).raisedFrom;
@@ -885,8 +904,11 @@ void ChoosePrepositionParticle(int16_t n) {
     SetNodeParticle(n, particle.c_str());
     return;
   }
+  // A verb whose frame names "on" gives its own particle: 라이브러리에
+  // 의존하다, 크기에 달려 있다, never the top of the thing (위에 의존하다).
   if (LowerIsOneOf(raised, {"on"}) && IsSurface(n) &&
-      !(under_predicate && (NodeFeatures(head) & kPassiveBit) != 0)) {
+      !(under_predicate && (NodeFeatures(head) & kPassiveBit) != 0) &&
+      !(under_predicate && FrameGivesParticle(head, n))) {
     // On a thing: its top (탁자 위에 있다, 탁자 위의 책); what is printed or
     // written on it is just there (화면에 인쇄되다).
     if (under_predicate) {

@@ -1318,6 +1318,7 @@ void RunTransferPasses(int32_t mode) {
   ResolveOpenCategories();
   NameKeysPressed();
   PastOfBareForms();
+  JoinVerbParticles();
   ComparativeOfBe();
   SilenceCorrelatives();
   SayAdditiveAdverbs();

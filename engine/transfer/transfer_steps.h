@@ -9,6 +9,10 @@
 // Gives every node its Korean role letters; lifts prepositions and clause
 // heads over their phrases.
 void ConvertRoles();
+// A verb whose particle stands after its object ("shut GIMP down") takes the
+// Korean of the verb of two words (종료하다), the particle unsaid
+// (phrasal_verbs.cc).
+void JoinVerbParticles();
 // Chooses each node's case letter and particle text.
 void AssignParticles();
 // In the polite register (|mode|'s polite bit), the subject of a short

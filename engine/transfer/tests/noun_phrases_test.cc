@@ -123,8 +123,9 @@ TEST_F(NounPhrases, PrepositionsBecomeKoreanPlaceNounsAndParticles) {
       // A determined one is a doer again.
       {"The file was created by this program.", "파일은 이 프로그램에 의해 만들어졌다."},
       {"He translated the letter into Korean.", "그는 편지를 한국어로 번역했다."},
-      // On a thing is on its top.
-      {"The cat sat on the chair.", "고양이가 의자 위에 앉았다."},
+      // On a thing is on its top; a verb whose frame names "on" gives its
+      // own particle (sit: 의자에 앉다).
+      {"The cat sat on the chair.", "고양이는 의자에 앉았다."},
       {"The book on the table is red.", "탁자 위의 책은 빨갛다."},
       // The way to a place goes there.
       {"Where is the road to the city?", "도시로 가는 길은 어디에 있는가?"},
