@@ -104,3 +104,41 @@ TEST_F(RelativeGapTable, AMightNotIsDeniedBeforeTheSurmise) {
 }
 
 }  // namespace
+
+// A preposition left at the end of a relative clause or of an infinitive
+// after its noun goes with its verb, which it may give its sense (look for:
+// 찾다), and says no particle: the noun is its object.  One that has its
+// object after it stays a phrase of the verb.
+TEST_F(RelativeGapTable, AStrandedPrepositionGoesWithItsVerb) {
+  const Row rows[] = {
+      {"This is the server that the client connects to.",
+       "이것은 클라이언트가 연결되는 서버이다."},
+      {"The disk you are writing to is full.", "네가 쓰고 있는 디스크는 가득 찼다."},
+      {"The file you are looking for was deleted.", "네가 찾고 있는 파일은 삭제되었다."},
+      {"I found the file that you were talking about.",
+       "나는 네가 이야기하고 있었던 파일을 찾았다."},
+      {"You have three colors to choose from.", "너는 고를 세 색이 있다."},
+      {"We need a box to put the tools in.", "우리는 도구를 넣을 상자가 필요하다."},
+      {"The file that you saved in the folder is large.",
+       "네가 폴더에 저장한 파일은 크다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "what" with the clause that leaves its place open is the thing the clause
+// names, 것 after the clause (a question word before a noun is not said); a
+// clause after a noun stays that noun's.
+TEST_F(RelativeGapTable, WhatAndItsClauseNameAThing) {
+  const Row rows[] = {
+      {"What you see is what you get.", "네가 보는 것이 네가 얻는 것이다."},
+      {"The script removes what it does not need.",
+       "스크립트는 그것이 필요하지 않은 것을 제거한다."},
+      {"The result depends on what you have typed.",
+       "결과는 네가 입력한 것에 달려 있다."},
+      {"This is what happened.", "이것은 일어난 것이다."},
+      {"The result depends on what mode you have chosen.",
+       "결과는 네가 고른 모드에 달려 있다."},
+      {"The menu which lists the files is open.", "파일을 나열하는 메뉴는 열려 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
