@@ -142,3 +142,14 @@ TEST_F(RelativeGapTable, WhatAndItsClauseNameAThing) {
   };
   ExpectRows(rows, std::size(rows));
 }
+
+// "the one" and "the ones" stand as a noun before the clause that says
+// which (것, 것들); alone a pronoun takes no article.
+TEST_F(RelativeGapTable, TheOneWithItsClauseIsANoun) {
+  const Row rows[] = {
+      {"Drag the one that gets an icon into the folder.",
+       "폴더로 아이콘을 얻는 것을 끌어라."},
+      {"The ones you selected were deleted.", "네가 선택한 것들은 삭제되었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
