@@ -153,3 +153,15 @@ TEST_F(RelativeGapTable, TheOneWithItsClauseIsANoun) {
   };
   ExpectRows(rows, std::size(rows));
 }
+
+// What will or would be, said before its noun, is the prospective adnominal
+// alone (삭제될 파일), not the prospect's 것이 in the adnominal (삭제될 것인).
+TEST_F(RelativeGapTable, WillAndWouldBeforeTheirNounAreTheProspectiveAdnominal) {
+  const Row rows[] = {
+      {"The files that will be deleted are listed.", "삭제될 파일은 나열된다."},
+      {"The tool that would help you is here.", "너를 도울 도구는 여기에 있다."},
+      {"This shows what will happen.", "이것은 일어날 것을 보여 준다."},
+      {"The program that will not start is old.", "시작되지 않을 프로그램은 오래되었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
