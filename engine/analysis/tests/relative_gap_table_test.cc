@@ -165,3 +165,15 @@ TEST_F(RelativeGapTable, WillAndWouldBeforeTheirNounAreTheProspectiveAdnominal) 
   };
   ExpectRows(rows, std::size(rows));
 }
+
+// "which" after the comma that ends a clause, with a verb phrase of its own,
+// speaks of that clause: the subject of a clause of its own, 이 (이는 ...을
+// 의미한다); between commas inside its sentence it stays its noun's clause.
+TEST_F(RelativeGapTable, WhichAfterAClauseIsASubjectThatPointsBack) {
+  const Row rows[] = {
+      {"The file is deleted, which means that you cannot restore it.",
+       "파일은 삭제된다, 이는 네가 그것을 복원할 수 없다는 것을 의미한다."},
+      {"The folder, which is empty, is hidden.", "빈 폴더는 숨겨진다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
