@@ -46,7 +46,7 @@ struct Texts {
   std::string ppunman_ani, ra, seup, ssuiwo, ga, da;
   std::string i_ani, bare_ani, sp_ani, sp_anin, sp_doe, eo_iss, go_iss;
   std::string a, eo, wa, wo, glue, two_blanks, neun, han, un, eun_ending, yeo, yeot;
-  std::string eoya, sp_iss;
+  std::string eoya, sp_iss, sp_geosi;
   std::string ramyeon, sida, ji_mapsida;
   std::vector<std::string> ae_stems;  // 그러 이러 저러 어떠
 };
@@ -93,6 +93,7 @@ const Texts& T() {
     x.ramyeon = Cp949("라면");
     x.eoya = Cp949("* *어야 ");
     x.sp_iss = Cp949(" 있");
+    x.sp_geosi = Cp949(" 것이");
     x.sida = Cp949("시다");
     x.ji_mapsida = Cp949("지 맙시다");
     for (const char* stem : {"그러", "이러", "저러", "어떠"})
@@ -1123,6 +1124,15 @@ int GenerateWordForm(int type, int* form, uint8_t* mark, uint32_t option_bits,
   Generation g{&buffers, mark, data_byte, type, (masks.set | option_bits) & ~masks.clear,
                start};
   if (g.option != 0 && type > 0 && type < kEndingTypeCount) g.RunRules(modal_number);
+  // Before its noun, what will or would be is the prospective adnominal
+  // alone: 삭제될 파일, 잃을 변경 사항, not 삭제될 것인 파일.
+  if (start == kFormT && modal_number == kModalProspect &&
+      (g.option & kOptionModal) != 0 && !WordListingActive() &&
+      EndsWith(g.Current(), T().sp_geosi)) {
+    g.Current()[std::strlen(g.Current()) - T().sp_geosi.size()] = '\0';
+    *form = kFormT;
+    return g.class_byte;
+  }
 
   int final_form = start;
   if (final_form == kFormS && !WordListingActive()) {

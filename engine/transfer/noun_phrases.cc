@@ -603,6 +603,17 @@ void ShapeQuestionDeterminer(int16_t t) {
   }
 }
 
+// "which" that is the subject of a clause of its own, after the clause it
+// speaks of ("the file is deleted, which means that ..."), points back at that
+// clause: 이 (이는 ...을 의미합니다), not the question's 어느 것.
+void ShapeClauseWhich(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (w == nullptr || CatOf(n) != 'S' || !NodeTagIs(n, "r11") ||
+      !LowerIsOneOf(n, {"which"}) || CatOf(ParentOf(ParentOf(n))) != '1')
+    return;
+  SetWordText(w, Cp949("이"));
+}
+
 // "that one", "the new one", "the old ones": the noun it stands for is
 // said again when it is the subject's (이 가방은 저 가방만큼 무겁다, 새 조건은
 // 예전 조건보다 관대하다); else it stays 것.  The old one set against the
@@ -1692,6 +1703,7 @@ void ShapePossessives(int32_t mode) {
       ShapeQuestionDeterminer(n);
     }
     ShapeOnePronoun(n);
+    ShapeClauseWhich(n);
     ShapeQuantifier(n);
   });
 }

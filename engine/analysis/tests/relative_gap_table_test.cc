@@ -104,3 +104,76 @@ TEST_F(RelativeGapTable, AMightNotIsDeniedBeforeTheSurmise) {
 }
 
 }  // namespace
+
+// A preposition left at the end of a relative clause or of an infinitive
+// after its noun goes with its verb, which it may give its sense (look for:
+// 찾다), and says no particle: the noun is its object.  One that has its
+// object after it stays a phrase of the verb.
+TEST_F(RelativeGapTable, AStrandedPrepositionGoesWithItsVerb) {
+  const Row rows[] = {
+      {"This is the server that the client connects to.",
+       "이것은 클라이언트가 연결되는 서버이다."},
+      {"The disk you are writing to is full.", "네가 쓰고 있는 디스크는 가득 찼다."},
+      {"The file you are looking for was deleted.", "네가 찾고 있는 파일은 삭제되었다."},
+      {"I found the file that you were talking about.",
+       "나는 네가 이야기하고 있었던 파일을 찾았다."},
+      {"You have three colors to choose from.", "너는 고를 세 색이 있다."},
+      {"We need a box to put the tools in.", "우리는 도구를 넣을 상자가 필요하다."},
+      {"The file that you saved in the folder is large.",
+       "네가 폴더에 저장한 파일은 크다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "what" with the clause that leaves its place open is the thing the clause
+// names, 것 after the clause (a question word before a noun is not said); a
+// clause after a noun stays that noun's.
+TEST_F(RelativeGapTable, WhatAndItsClauseNameAThing) {
+  const Row rows[] = {
+      {"What you see is what you get.", "네가 보는 것이 네가 얻는 것이다."},
+      {"The script removes what it does not need.",
+       "스크립트는 그것이 필요하지 않은 것을 제거한다."},
+      {"The result depends on what you have typed.",
+       "결과는 네가 입력한 것에 달려 있다."},
+      {"This is what happened.", "이것은 일어난 것이다."},
+      {"The result depends on what mode you have chosen.",
+       "결과는 네가 고른 모드에 달려 있다."},
+      {"The menu which lists the files is open.", "파일을 나열하는 메뉴는 열려 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "the one" and "the ones" stand as a noun before the clause that says
+// which (것, 것들); alone a pronoun takes no article.
+TEST_F(RelativeGapTable, TheOneWithItsClauseIsANoun) {
+  const Row rows[] = {
+      {"Drag the one that gets an icon into the folder.",
+       "폴더로 아이콘을 얻는 것을 끌어라."},
+      {"The ones you selected were deleted.", "네가 선택한 것들은 삭제되었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// What will or would be, said before its noun, is the prospective adnominal
+// alone (삭제될 파일), not the prospect's 것이 in the adnominal (삭제될 것인).
+TEST_F(RelativeGapTable, WillAndWouldBeforeTheirNounAreTheProspectiveAdnominal) {
+  const Row rows[] = {
+      {"The files that will be deleted are listed.", "삭제될 파일은 나열된다."},
+      {"The tool that would help you is here.", "너를 도울 도구는 여기에 있다."},
+      {"This shows what will happen.", "이것은 일어날 것을 보여 준다."},
+      {"The program that will not start is old.", "시작되지 않을 프로그램은 오래되었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "which" after the comma that ends a clause, with a verb phrase of its own,
+// speaks of that clause: the subject of a clause of its own, 이 (이는 ...을
+// 의미한다); between commas inside its sentence it stays its noun's clause.
+TEST_F(RelativeGapTable, WhichAfterAClauseIsASubjectThatPointsBack) {
+  const Row rows[] = {
+      {"The file is deleted, which means that you cannot restore it.",
+       "파일은 삭제된다, 이는 네가 그것을 복원할 수 없다는 것을 의미한다."},
+      {"The folder, which is empty, is hidden.", "빈 폴더는 숨겨진다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
