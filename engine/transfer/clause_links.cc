@@ -1940,6 +1940,66 @@ void AnnounceWhatWillHappen(int16_t v, int32_t mode) {
   Node(v).movedFrom = kNoNode;
 }
 
+// Whether verb node |n| (or every member of its coordination) says a state or
+// what the text lays down as so, not something a party is bound to do:
+// "shall mean", "shall apply", "shall be liable", "shall be deemed".
+bool SaysWhatIsSo(int16_t n) {
+  static constexpr const char* kStates[] = {
+      "be",         "mean",        "means",    "include",   "have",    "refer",
+      "constitute", "apply",       "survive",  "terminate", "remain",  "prevail",
+      "continue",   "extend",      "cease",    "exist",     "consist", "comprise",
+      "contain",    "govern",      "expire",   "become",    "deemed",  "construed",
+      "considered", "interpreted", "entitled", "governed",  "bound",   "held",
+      "void",       "limited"};
+  auto is_state = [](int16_t m) {
+    const TreeWord* w = WordRecord(m);
+    if (IsStateType(w->conjClass)) return true;
+    for (uint8_t type : kCopulaTypes) {
+      if (w->conjClass == type) return true;
+    }
+    std::string verb = LowerEnglish(m);
+    for (const char* state : kStates) {
+      if (verb == state) return true;
+    }
+    return false;
+  };
+  if (WordRecord(n) != nullptr) return is_state(n);
+  int16_t group = GroupOf(n);
+  bool any = false;
+  for (int16_t m = FirstChildOf(group); IsNode(m); m = NextOf(m)) {
+    const TreeWord* w = WordRecord(m);
+    if (w == nullptr || w->conjClass == 0) continue;
+    if (!is_state(m)) return false;
+    any = true;
+  }
+  return any;
+}
+
+// The "shall" of terms and licences lays down, it foretells nothing (never
+// V-ㄹ 것이다).  What a term says is so is said in the present: "shall mean"
+// 의미한다, "shall not be liable" 책임이 없다, "shall apply" 적용된다, and so
+// is "shall" inside a condition or a relative clause ("if any provision
+// shall be held invalid").  What a party, or a notice, is bound to do or to
+// undergo is an obligation: "shall keep" 유지해야 한다, "shall be included"
+// 포함되어야 한다, denied a prohibition (복사해서는 안 된다).  A question
+// ("Shall I open it?") keeps its modal.
+void SayWhatShallBe(int16_t v) {
+  constexpr uint32_t kObligationBit = 0x20;
+  const TreeWord* last = LastPredicateWord(v);
+  if (last == nullptr || (last->features & kModalBit) == 0 ||
+      last->variant != kModalWill || (last->features & kImperativeBit) != 0 ||
+      LowerEnglish(Node(v).movedFrom) != "shall")
+    return;
+  char clause = CatOf(ParentOf(v));
+  if (clause == '2') return;
+  bool bound = clause == '1' && (last->features & kPastBits) == 0 && !SaysWhatIsSo(v);
+  ForEachPredicateWord(v, [bound](TreeWord& w) {
+    w.features &= ~kModalBit;
+    w.variant = 0;
+    if (bound) w.features |= kObligationBit;
+  });
+}
+
 // What the speaker says he will do is his intention, V-겠다 in the plain
 // register (저녁 식사 후에 전화하겠다, 가지 않겠다) and V-겠습니다 in the
 // polite one, where what will happen is V-ㄹ 것이다 (announced in the
@@ -2987,6 +3047,7 @@ void LinkClause(int16_t n, int32_t mode) {
   SayMustHaveDone(n);
   SayMayHaveDone(n);
   DropHearer(n, mode);
+  SayWhatShallBe(n);
   SayIntention(n, mode);
   AnnounceWhatWillHappen(n, mode);
   if (WordRecord(n) != nullptr) LinkUsedOrGoingTo(n);

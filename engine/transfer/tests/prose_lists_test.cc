@@ -551,12 +551,10 @@ TEST_F(ProseLists, TwoRelativeClausesOfOneComplementKeepTheirOrder) {
 // set off by commas between the subject and its verb goes with the verb.
 TEST_F(ProseLists, LicenceOpenersAndAsides) {
   const Row rows[] = {
-      {"In no event shall the author be liable.",
-       "어떤 경우에도 저작자는 책임이 없을 것이다."},
+      {"In no event shall the author be liable.", "어떤 경우에도 저작자는 책임이 없다."},
       {"In no event shall the authors be liable for any claim.",
-       "어떤 경우에도 저작자들은 어떤 주장에 대해 책임이 없을 것이다."},
-      {"The author shall in no event be liable.",
-       "저작자는 어떤 경우에도 책임이 없을 것이다."},
+       "어떤 경우에도 저작자들은 어떤 주장에 대해 책임이 없다."},
+      {"The author shall in no event be liable.", "저작자는 어떤 경우에도 책임이 없다."},
       {"Under no circumstances will the program delete your files.",
        "어떤 경우에도 프로그램은 너의 파일을 삭제하지 않을 것이다."},
       {"(The program is free.)", "(프로그램은 자유롭다.)"},
@@ -567,6 +565,28 @@ TEST_F(ProseLists, LicenceOpenersAndAsides) {
        "라이선스는 있다면 프로그램에 적용된다."},
       {"You must give any such recipients a copy.",
        "너는 어떤 그러한 수령자에게 사본을 줘야 한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// The "shall" of terms lays down what is so (의미한다, 무효이다, 적용된다,
+// 책임이 없다) and what a party or a notice is bound to do (유지해야 한다,
+// 포함되어야 한다, denied 해서는 안 된다); in a condition it is the plain
+// present.  Never the prospect 할 것이다.
+TEST_F(ProseLists, ShallLaysDownTerms) {
+  const Row rows[] = {
+      {"\"Licensor\" shall mean the copyright owner.",
+       "“라이선스 허락자”는 저작권 소유자를 의미한다."},
+      {"The licensee shall keep the notice.", "라이선스 이용자는 고지를 유지해야 한다."},
+      {"This notice shall be included in all copies of the program.",
+       "이 고지는 프로그램의 모든 사본에 포함되어야 한다."},
+      {"You shall not copy the file.", "너는 파일을 복사해서는 안 된다."},
+      {"The author shall not be liable.", "저작자는 책임이 없다."},
+      {"Any attempt to copy it shall be void.", "그것을 복사할 모든 시도는 무효이다."},
+      {"If the author shall fail to notify you, the license ends.",
+       "저작자가 너에게 알리지 못하면 라이선스가 종료된다."},
+      {"You shall keep the notice and include the license.",
+       "너는 고지를 유지해야 하고 라이선스를 포함해야 한다."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -599,7 +619,7 @@ TEST_F(ProseLists, LicenceConditionsAndStress) {
        "너는 고지를 유지하면 프로그램을 복사할 수 있다."},
       {"Additional permissions shall be treated as though they were included in this "
        "license.",
-       "추가적인 허가는 그들이 이 라이선스에 포함된 것처럼 다뤄질 것이다."},
+       "추가적인 허가는 그들이 이 라이선스에 포함된 것처럼 다뤄져야 한다."},
       {"Notwithstanding the rules, you may copy the program.",
        "규칙에도 불구하고, 너는 프로그램을 복사할 수 있다."},
       {"The file must itself be small.", "파일은 작아야 한다."},
