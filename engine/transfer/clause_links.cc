@@ -102,6 +102,15 @@ constexpr Connective kConnectives[] = {
     // "since" of a present state gives the reason; of a past event, the time
     // from which (이후로), which the adnominal form and its noun say.
     {"since", Tense::kKept, {'1', "기 때문에"}, {0, nullptr}},
+    // Terms: the bounds within which the main clause holds (법이 허용하는
+    // 범위에서), a case (위반하는 경우에), and what the giver hopes of what
+    // he gives (유용하기를 바라며).
+    {"to the extent that", Tense::kDropped, {'T', "  범위에서"}, {0, nullptr}},
+    {"to the extent", Tense::kDropped, {'T', "  범위에서"}, {0, nullptr}},
+    {"insofar as", Tense::kDropped, {'T', "  한"}, {0, nullptr}},
+    {"so long as", Tense::kDropped, {'T', "  한"}, {0, nullptr}},
+    {"in the event that", Tense::kDropped, {'T', "  경우에"}, {0, nullptr}},
+    {"in the hope that", Tense::kDropped, {'1', "기를 바라며"}, {0, nullptr}},
     // "except" before a clause: all but the time or the case it names.
     {"except when", Tense::kDropped, {'M', "  때를 제외하고"}, {0, nullptr}},
     {"except if", Tense::kDropped, {'T', "  경우를 제외하고"}, {0, nullptr}},
@@ -481,7 +490,14 @@ void LinkAdverbialClause(int16_t n) {
     bool during = FindChild(v, 'S') == kNoNode && pw != nullptr && pw->tag != nullptr &&
                   pw->tag[0] == 'r';
     SetEnding(v, (past || during) && c.past.form != 0 ? c.past : c.ending);
-    if (c.tense == Tense::kDropped) DropTense(v);
+    if (c.tense == Tense::kDropped) {
+      DropTense(v);
+      // What will be is hoped for or laid down as it is: "in the hope that
+      // it will be useful", 유용하기를 바라며 (never 유용할 것이기를).
+      if (const TreeWord* last = LastPredicateWord(v);
+          (last->features & kModalBit) != 0 && last->variant == kModalWill)
+        DropModal(v);
+    }
     Node(n).cat = kSilentCat;
     SilenceCommaAfter(n);
     // Korean says a subject the clause shares with its main clause once:

@@ -591,6 +591,25 @@ TEST_F(ProseLists, ShallLaysDownTerms) {
   ExpectRows(rows, std::size(rows));
 }
 
+// The clauses that bound, hope and suppose in terms: "to the extent (that)"
+// 범위에서, "in the hope that" 기를 바라며 (the "will" inside it unsaid),
+// "in the event that" 경우에, "so long as" 하는 한.
+TEST_F(ProseLists, TermsBoundHopeAndSuppose) {
+  const Row rows[] = {
+      {"You may print the manual to the extent that the law allows it.",
+       "법이 그것을 허락하는 범위에서 너는 설명서를 인쇄할 수 있다."},
+      {"The files may be shared to the extent permitted by the author.",
+       "파일은 저작자에 의해 허용되는 범위에서 공유될 수 있다."},
+      {"We release the program in the hope that it will help you.",
+       "그것이 너를 돕기를 바라며 우리는 프로그램을 출시한다."},
+      {"In the event that the server fails, the client must stop.",
+       "서버가 실패하는 경우에 클라이언트는 멈춰야 한다."},
+      {"You may keep the copy so long as you pay the fee.",
+       "너는 요금을 지불하는 한 사본을 유지할 수 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // Bracketed pieces of other kinds than clauses and noun phrases: a relative
 // clause or a participle phrase stands behind its noun as an aside said as a
 // relative clause, an infinitive of purpose as an adverbial.
