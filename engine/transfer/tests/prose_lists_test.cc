@@ -610,6 +610,19 @@ TEST_F(ProseLists, TermsBoundHopeAndSuppose) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A comma before a clause without a relative word lists nouns: "the notice,
+// this list of rules and the warning" is three things kept, never a notice
+// that "this lists"; a contact clause without a comma is still one.
+TEST_F(ProseLists, CommaListsNotContactClauses) {
+  const Row rows[] = {
+      {"Copies must keep the notice, this list of rules and the warning.",
+       "사본은 고지, 규칙의 이 목록과 경고를 유지해야 한다."},
+      {"Send the report, the log you saved and the screenshot.",
+       "보고서, 저장한 로그와 스크린숏을 보내라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // Bracketed pieces of other kinds than clauses and noun phrases: a relative
 // clause or a participle phrase stands behind its noun as an aside said as a
 // relative clause, an infinitive of purpose as an adverbial.
