@@ -505,8 +505,13 @@ void LinkAdverbialClause(int16_t n) {
     // So is "it" of the thing the main clause is about (메시지는 보내지기
     // 전에 암호화된다).  Not before a noun made predicate, which needs its
     // subject: 내가 당신이라면.
+    // A clause joined to a prepositional phrase ("in the hope that it will
+    // be useful, but without any warranty") has the group's verb for its
+    // main clause.
+    int16_t main_verb = ParentOf(n);
+    if (CatOf(main_verb) == '$') main_verb = ParentOf(main_verb);
     int16_t subject = FindChild(v, 'S');
-    int16_t main_subject = FindChild(ParentOf(n), 'S');
+    int16_t main_subject = FindChild(main_verb, 'S');
     bool same =
         SamePronoun(subject, main_subject) || (IsIt(subject) && IsThing(main_subject));
     if (same && LastPredicateWord(v)->conjClass != kCopulaType) {

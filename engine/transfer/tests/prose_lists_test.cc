@@ -593,7 +593,9 @@ TEST_F(ProseLists, ShallLaysDownTerms) {
 
 // The clauses that bound, hope and suppose in terms: "to the extent (that)"
 // 범위에서, "in the hope that" 기를 바라며 (the "will" inside it unsaid),
-// "in the event that" 경우에, "so long as" 하는 한.
+// "in the event that" 경우에, "so long as" 하는 한; the hope joined by "but"
+// to the reserve that follows it (바라며 그러나 지원 없이), its "it" the
+// main clause's subject and unsaid.
 TEST_F(ProseLists, TermsBoundHopeAndSuppose) {
   const Row rows[] = {
       {"You may print the manual to the extent that the law allows it.",
@@ -606,6 +608,8 @@ TEST_F(ProseLists, TermsBoundHopeAndSuppose) {
        "서버가 실패하는 경우에 클라이언트는 멈춰야 한다."},
       {"You may keep the copy so long as you pay the fee.",
        "너는 요금을 지불하는 한 사본을 유지할 수 있다."},
+      {"The tool is shipped in the hope that it will help, but without support.",
+       "돕기를 바라며 그러나 지원 없이 도구는 보내진다."},
   };
   ExpectRows(rows, std::size(rows));
 }
