@@ -614,6 +614,22 @@ TEST_F(ProseLists, TermsBoundHopeAndSuppose) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Fixed terms of notices and disclaimers: "All rights reserved" is the
+// notice 모든 권리 보유 in any case of letters; "fitness for a particular
+// purpose" one term (특정 목적에의 적합성); "without even" puts 조차 on its
+// noun (보증조차 없이).
+TEST_F(ProseLists, LicenceTermsAndNotices) {
+  const Row rows[] = {
+      {"All rights reserved.", "모든 권리 보유."},
+      {"ALL RIGHTS RESERVED.", "모든 권리 보유."},
+      {"The fitness for a particular purpose is not warranted.",
+       "특정 목적에의 적합성은 보증되지 않는다."},
+      {"The program works without even a license.",
+       "프로그램은 라이선스조차 없이 작동한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // A comma before a clause without a relative word lists nouns: "the notice,
 // this list of rules and the warning" is three things kept, never a notice
 // that "this lists"; a contact clause without a comma is still one.
