@@ -569,6 +569,28 @@ TEST_F(ProseLists, LicenceOpenersAndAsides) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A denying opener keeps its denial in a sentence that falls back to pieces:
+// the piece "in no event shall the vendor be liable for any loss" is the
+// clause denied (책임이 없다), never the opener and "shall" left over and a
+// bare "be" read as the clause (겠다 ... 책임이 있다).
+TEST_F(ProseLists, DenyingOpenerHoldsInPieces) {
+  const char* const sentences[] = {
+      "In no event shall the vendor be liable for any loss, whether in an action of "
+      "contract, tort or otherwise, arising from, out of or in connection with the "
+      "service.",
+      "IN NO EVENT SHALL THE VENDOR BE LIABLE FOR ANY LOSS, WHETHER IN AN ACTION OF "
+      "CONTRACT, TORT OR OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE "
+      "SERVICE.",
+  };
+  for (const char* english : sentences) {
+    const std::string korean = Translate(english);
+    EXPECT_NE(std::string::npos, korean.find("판매업체는 어떤 손실에 대해 책임이 없다"))
+        << korean;
+    EXPECT_EQ(std::string::npos, korean.find("책임이 있")) << korean;
+    EXPECT_EQ(std::string::npos, korean.find("겠다")) << korean;
+  }
+}
+
 // The "shall" of terms lays down what is so (의미한다, 무효이다, 적용된다,
 // 책임이 없다) and what a party or a notice is bound to do (유지해야 한다,
 // 포함되어야 한다, denied 해서는 안 된다); in a condition it is the plain
