@@ -1817,6 +1817,58 @@ void MarkFocusedNouns(int16_t v) {
   }
 }
 
+// "neither A nor B" as a subject or an object denies both: each part takes
+// 도 and the verb is denied (저작자도 사용자들도 그것을 복사할 수 없다,
+// "Neither the author nor the users may copy it"); "neither" and "nor" are
+// not said as words of their own (never 어느 쪽도 아닌 ... 도 아니다, which
+// left the verb affirmed); before one noun it is 어느 ... 도 with the verb
+// denied.  "either" before a coordination is said by its coordinator alone
+// (파일 또는 폴더).
+void LinkNeitherNor(int16_t v) {
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (!IsOneOf(CatOf(c), "SO")) continue;
+    int16_t opener = kNoNode;
+    int16_t nor = kNoNode;
+    bool joined = false;
+    // The parts and their coordinator may stand in a group of their own.
+    for (int16_t holder : {c, GroupOf(c)}) {
+      if (!IsNode(holder)) continue;
+      for (int16_t m = FirstChildOf(holder); IsNode(m); m = NextOf(m)) {
+        std::string english = LowerEnglish(m);
+        if (CatOf(m) == 'T' && (english == "neither" || english == "either")) opener = m;
+        if (CatOf(m) == '&') joined = true;
+        if (CatOf(m) == '&' && english == "nor") nor = m;
+      }
+    }
+    if (!joined) {
+      // "neither" before one noun denies it as "not either": 어느 파일도
+      // 크지 않다 (never 어느 쪽도 아닌 파일은 크다).
+      TreeWord* w = WordRecord(opener);
+      if (w == nullptr || LowerEnglish(opener) != "neither") continue;
+      int16_t which = AddNodeText(text_encoding::Cp949("어느").c_str());
+      int16_t particle = AddParticleText(text_encoding::Cp949("도").c_str());
+      if (which < 0 || particle < 0) continue;
+      w->text = const_cast<char*>(NodeText(which));
+      Node(c).particle = particle;
+      ForEachPredicateWord(v, [](TreeWord& p) { p.features |= kNegationBit; });
+      continue;
+    }
+    if (IsNode(opener) && !IsNode(nor)) {
+      if (LowerEnglish(opener) == "either") Node(opener).cat = kSilentCat;
+      continue;
+    }
+    TreeWord* coordinator = WordRecord(nor);
+    if (!IsNode(nor) || coordinator == nullptr) continue;
+    int16_t also = AddNodeText(text_encoding::Cp949("* *도").c_str());
+    int16_t particle = AddParticleText(text_encoding::Cp949("도").c_str());
+    if (also < 0 || particle < 0) continue;
+    coordinator->text = const_cast<char*>(NodeText(also));
+    Node(c).particle = particle;
+    if (IsNode(opener)) Node(opener).cat = kSilentCat;
+    ForEachPredicateWord(v, [](TreeWord& w) { w.features |= kNegationBit; });
+  }
+}
+
 // Verbs that Korean denies with a word of its own: not know is 모르다 (암호를
 // 모른다), not have is 없다, the thing had becoming the subject (권한이 없다).
 void LinkOwnNegative(int16_t v) {
@@ -3060,6 +3112,7 @@ void LinkClause(int16_t n, int32_t mode) {
   MarkAnyUnderNegation(n);
   LinkOwnNegative(n);
   MarkFocusedNouns(n);
+  LinkNeitherNor(n);
   AskForAFavour(n, mode);
   LinkMadeState(n);
   LinkPerfect(n);

@@ -652,6 +652,26 @@ TEST_F(ProseLists, LicenceTermsAndNotices) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "neither ... nor" denies both parts and the verb: each part takes 도 (이름도
+// ... 이름도 사용될 수 없다), the whole coordination held by "neither" even
+// when its first part has an "of" phrase; "neither" before one noun is 어느
+// ... 도; "either" before a coordination is said by its coordinator.
+TEST_F(ProseLists, NeitherNorDeniesBoth) {
+  const Row rows[] = {
+      {"Neither the author nor the users may copy it.",
+       "저작자도 사용자들도 그것을 복사할 수 없다."},
+      {"Neither the name of the company nor the names of its staff may be used.",
+       "회사의 이름도 그 직원의 이름도 사용될 수 없다."},
+      {"You may copy neither the file nor the folder.",
+       "너는 파일도 폴더도 복사할 수 없다."},
+      {"Neither file is big.", "어느 파일도 크지 않다."},
+      {"You may copy either the file or the folder.",
+       "너는 파일 또는 폴더를 복사할 수 있다."},
+      {"Either file is fine.", "어느 한쪽의 파일은 괜찮다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // A comma before a clause without a relative word lists nouns: "the notice,
 // this list of rules and the warning" is three things kept, never a notice
 // that "this lists"; a contact clause without a comma is still one.
