@@ -638,8 +638,8 @@ TEST_F(ProseLists, TermsBoundHopeAndSuppose) {
 
 // Fixed terms of notices and disclaimers: "All rights reserved" is the
 // notice 모든 권리 보유 in any case of letters; "fitness for a particular
-// purpose" one term (특정 목적에의 적합성); "without even" puts 조차 on its
-// noun (보증조차 없이).
+// purpose" one term (특정 목적에의 적합성), consent given in writing too (사전
+// 서면 동의); "without even" puts 조차 on its noun (보증조차 없이).
 TEST_F(ProseLists, LicenceTermsAndNotices) {
   const Row rows[] = {
       {"All rights reserved.", "모든 권리 보유."},
@@ -648,6 +648,10 @@ TEST_F(ProseLists, LicenceTermsAndNotices) {
        "특정 목적에의 적합성은 보증되지 않는다."},
       {"The program works without even a license.",
        "프로그램은 라이선스조차 없이 작동한다."},
+      {"Do not copy the files without the written consent of the owner.",
+       "소유자의 서면 동의 없이 파일을 복사하지 마라."},
+      {"The name may not be used without prior written consent.",
+       "이름은 사전 서면 동의 없이 사용될 수 없다."},
   };
   ExpectRows(rows, std::size(rows));
 }
