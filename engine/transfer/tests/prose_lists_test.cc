@@ -652,6 +652,8 @@ TEST_F(ProseLists, LicenceTermsAndNotices) {
        "소유자의 서면 동의 없이 파일을 복사하지 마라."},
       {"The name may not be used without prior written consent.",
        "이름은 사전 서면 동의 없이 사용될 수 없다."},
+      {"If the file is a copy, it must be labelled as such.",
+       "파일이 사본이라면 그것은 그러한 것으로 표시되어야 한다."},
   };
   ExpectRows(rows, std::size(rows));
 }
