@@ -102,6 +102,15 @@ constexpr Connective kConnectives[] = {
     // "since" of a present state gives the reason; of a past event, the time
     // from which (이후로), which the adnominal form and its noun say.
     {"since", Tense::kKept, {'1', "기 때문에"}, {0, nullptr}},
+    // Terms: the bounds within which the main clause holds (법이 허용하는
+    // 범위에서), a case (위반하는 경우에), and what the giver hopes of what
+    // he gives (유용하기를 바라며).
+    {"to the extent that", Tense::kDropped, {'T', "  범위에서"}, {0, nullptr}},
+    {"to the extent", Tense::kDropped, {'T', "  범위에서"}, {0, nullptr}},
+    {"insofar as", Tense::kDropped, {'T', "  한"}, {0, nullptr}},
+    {"so long as", Tense::kDropped, {'T', "  한"}, {0, nullptr}},
+    {"in the event that", Tense::kDropped, {'T', "  경우에"}, {0, nullptr}},
+    {"in the hope that", Tense::kDropped, {'1', "기를 바라며"}, {0, nullptr}},
     // "except" before a clause: all but the time or the case it names.
     {"except when", Tense::kDropped, {'M', "  때를 제외하고"}, {0, nullptr}},
     {"except if", Tense::kDropped, {'T', "  경우를 제외하고"}, {0, nullptr}},
@@ -481,7 +490,14 @@ void LinkAdverbialClause(int16_t n) {
     bool during = FindChild(v, 'S') == kNoNode && pw != nullptr && pw->tag != nullptr &&
                   pw->tag[0] == 'r';
     SetEnding(v, (past || during) && c.past.form != 0 ? c.past : c.ending);
-    if (c.tense == Tense::kDropped) DropTense(v);
+    if (c.tense == Tense::kDropped) {
+      DropTense(v);
+      // What will be is hoped for or laid down as it is: "in the hope that
+      // it will be useful", 유용하기를 바라며 (never 유용할 것이기를).
+      if (const TreeWord* last = LastPredicateWord(v);
+          (last->features & kModalBit) != 0 && last->variant == kModalWill)
+        DropModal(v);
+    }
     Node(n).cat = kSilentCat;
     SilenceCommaAfter(n);
     // Korean says a subject the clause shares with its main clause once:
@@ -489,8 +505,13 @@ void LinkAdverbialClause(int16_t n) {
     // So is "it" of the thing the main clause is about (메시지는 보내지기
     // 전에 암호화된다).  Not before a noun made predicate, which needs its
     // subject: 내가 당신이라면.
+    // A clause joined to a prepositional phrase ("in the hope that it will
+    // be useful, but without any warranty") has the group's verb for its
+    // main clause.
+    int16_t main_verb = ParentOf(n);
+    if (CatOf(main_verb) == '$') main_verb = ParentOf(main_verb);
     int16_t subject = FindChild(v, 'S');
-    int16_t main_subject = FindChild(ParentOf(n), 'S');
+    int16_t main_subject = FindChild(main_verb, 'S');
     bool same =
         SamePronoun(subject, main_subject) || (IsIt(subject) && IsThing(main_subject));
     if (same && LastPredicateWord(v)->conjClass != kCopulaType) {
@@ -1848,6 +1869,58 @@ void MarkFocusedNouns(int16_t v) {
   }
 }
 
+// "neither A nor B" as a subject or an object denies both: each part takes
+// 도 and the verb is denied (저작자도 사용자들도 그것을 복사할 수 없다,
+// "Neither the author nor the users may copy it"); "neither" and "nor" are
+// not said as words of their own (never 어느 쪽도 아닌 ... 도 아니다, which
+// left the verb affirmed); before one noun it is 어느 ... 도 with the verb
+// denied.  "either" before a coordination is said by its coordinator alone
+// (파일 또는 폴더).
+void LinkNeitherNor(int16_t v) {
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (!IsOneOf(CatOf(c), "SO")) continue;
+    int16_t opener = kNoNode;
+    int16_t nor = kNoNode;
+    bool joined = false;
+    // The parts and their coordinator may stand in a group of their own.
+    for (int16_t holder : {c, GroupOf(c)}) {
+      if (!IsNode(holder)) continue;
+      for (int16_t m = FirstChildOf(holder); IsNode(m); m = NextOf(m)) {
+        std::string english = LowerEnglish(m);
+        if (CatOf(m) == 'T' && (english == "neither" || english == "either")) opener = m;
+        if (CatOf(m) == '&') joined = true;
+        if (CatOf(m) == '&' && english == "nor") nor = m;
+      }
+    }
+    if (!joined) {
+      // "neither" before one noun denies it as "not either": 어느 파일도
+      // 크지 않다 (never 어느 쪽도 아닌 파일은 크다).
+      TreeWord* w = WordRecord(opener);
+      if (w == nullptr || LowerEnglish(opener) != "neither") continue;
+      int16_t which = AddNodeText(text_encoding::Cp949("어느").c_str());
+      int16_t particle = AddParticleText(text_encoding::Cp949("도").c_str());
+      if (which < 0 || particle < 0) continue;
+      w->text = const_cast<char*>(NodeText(which));
+      Node(c).particle = particle;
+      ForEachPredicateWord(v, [](TreeWord& p) { p.features |= kNegationBit; });
+      continue;
+    }
+    if (IsNode(opener) && !IsNode(nor)) {
+      if (LowerEnglish(opener) == "either") Node(opener).cat = kSilentCat;
+      continue;
+    }
+    TreeWord* coordinator = WordRecord(nor);
+    if (!IsNode(nor) || coordinator == nullptr) continue;
+    int16_t also = AddNodeText(text_encoding::Cp949("* *도").c_str());
+    int16_t particle = AddParticleText(text_encoding::Cp949("도").c_str());
+    if (also < 0 || particle < 0) continue;
+    coordinator->text = const_cast<char*>(NodeText(also));
+    Node(c).particle = particle;
+    if (IsNode(opener)) Node(opener).cat = kSilentCat;
+    ForEachPredicateWord(v, [](TreeWord& w) { w.features |= kNegationBit; });
+  }
+}
+
 // Verbs that Korean denies with a word of its own: not know is 모르다 (암호를
 // 모른다), not have is 없다, the thing had becoming the subject (권한이 없다).
 void LinkOwnNegative(int16_t v) {
@@ -1990,6 +2063,66 @@ void AnnounceWhatWillHappen(int16_t v, int32_t mode) {
   DropModal(v);
   // Unspoken, "will" gives the verb no attachment to stand apart.
   Node(v).movedFrom = kNoNode;
+}
+
+// Whether verb node |n| (or every member of its coordination) says a state or
+// what the text lays down as so, not something a party is bound to do:
+// "shall mean", "shall apply", "shall be liable", "shall be deemed".
+bool SaysWhatIsSo(int16_t n) {
+  static constexpr const char* kStates[] = {
+      "be",         "mean",        "means",    "include",   "have",    "refer",
+      "constitute", "apply",       "survive",  "terminate", "remain",  "prevail",
+      "continue",   "extend",      "cease",    "exist",     "consist", "comprise",
+      "contain",    "govern",      "expire",   "become",    "deemed",  "construed",
+      "considered", "interpreted", "entitled", "governed",  "bound",   "held",
+      "void",       "limited"};
+  auto is_state = [](int16_t m) {
+    const TreeWord* w = WordRecord(m);
+    if (IsStateType(w->conjClass)) return true;
+    for (uint8_t type : kCopulaTypes) {
+      if (w->conjClass == type) return true;
+    }
+    std::string verb = LowerEnglish(m);
+    for (const char* state : kStates) {
+      if (verb == state) return true;
+    }
+    return false;
+  };
+  if (WordRecord(n) != nullptr) return is_state(n);
+  int16_t group = GroupOf(n);
+  bool any = false;
+  for (int16_t m = FirstChildOf(group); IsNode(m); m = NextOf(m)) {
+    const TreeWord* w = WordRecord(m);
+    if (w == nullptr || w->conjClass == 0) continue;
+    if (!is_state(m)) return false;
+    any = true;
+  }
+  return any;
+}
+
+// The "shall" of terms and licences lays down, it foretells nothing (never
+// V-ㄹ 것이다).  What a term says is so is said in the present: "shall mean"
+// 의미한다, "shall not be liable" 책임이 없다, "shall apply" 적용된다, and so
+// is "shall" inside a condition or a relative clause ("if any provision
+// shall be held invalid").  What a party, or a notice, is bound to do or to
+// undergo is an obligation: "shall keep" 유지해야 한다, "shall be included"
+// 포함되어야 한다, denied a prohibition (복사해서는 안 된다).  A question
+// ("Shall I open it?") keeps its modal.
+void SayWhatShallBe(int16_t v) {
+  constexpr uint32_t kObligationBit = 0x20;
+  const TreeWord* last = LastPredicateWord(v);
+  if (last == nullptr || (last->features & kModalBit) == 0 ||
+      last->variant != kModalWill || (last->features & kImperativeBit) != 0 ||
+      LowerEnglish(Node(v).movedFrom) != "shall")
+    return;
+  char clause = CatOf(ParentOf(v));
+  if (clause == '2') return;
+  bool bound = clause == '1' && (last->features & kPastBits) == 0 && !SaysWhatIsSo(v);
+  ForEachPredicateWord(v, [bound](TreeWord& w) {
+    w.features &= ~kModalBit;
+    w.variant = 0;
+    if (bound) w.features |= kObligationBit;
+  });
 }
 
 // What the speaker says he will do is his intention, V-겠다 in the plain
@@ -3032,6 +3165,7 @@ void LinkClause(int16_t n, int32_t mode) {
   MarkAnyUnderNegation(n);
   LinkOwnNegative(n);
   MarkFocusedNouns(n);
+  LinkNeitherNor(n);
   AskForAFavour(n, mode);
   LinkMadeState(n);
   LinkPerfect(n);
@@ -3040,6 +3174,7 @@ void LinkClause(int16_t n, int32_t mode) {
   SayMustHaveDone(n);
   SayMayHaveDone(n);
   DropHearer(n, mode);
+  SayWhatShallBe(n);
   SayIntention(n, mode);
   AnnounceWhatWillHappen(n, mode);
   if (WordRecord(n) != nullptr) LinkUsedOrGoingTo(n);

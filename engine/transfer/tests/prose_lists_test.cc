@@ -551,12 +551,10 @@ TEST_F(ProseLists, TwoRelativeClausesOfOneComplementKeepTheirOrder) {
 // set off by commas between the subject and its verb goes with the verb.
 TEST_F(ProseLists, LicenceOpenersAndAsides) {
   const Row rows[] = {
-      {"In no event shall the author be liable.",
-       "어떤 경우에도 저작자는 책임이 없을 것이다."},
+      {"In no event shall the author be liable.", "어떤 경우에도 저작자는 책임이 없다."},
       {"In no event shall the authors be liable for any claim.",
-       "어떤 경우에도 저작자들은 어떤 주장에 대해 책임이 없을 것이다."},
-      {"The author shall in no event be liable.",
-       "저작자는 어떤 경우에도 책임이 없을 것이다."},
+       "어떤 경우에도 저작자들은 어떤 주장에 대해 책임이 없다."},
+      {"The author shall in no event be liable.", "저작자는 어떤 경우에도 책임이 없다."},
       {"Under no circumstances will the program delete your files.",
        "어떤 경우에도 프로그램은 너의 파일을 삭제하지 않을 것이다."},
       {"(The program is free.)", "(프로그램은 자유롭다.)"},
@@ -567,6 +565,128 @@ TEST_F(ProseLists, LicenceOpenersAndAsides) {
        "라이선스는 있다면 프로그램에 적용된다."},
       {"You must give any such recipients a copy.",
        "너는 어떤 그러한 수령자에게 사본을 줘야 한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A denying opener keeps its denial in a sentence that falls back to pieces:
+// the piece "in no event shall the vendor be liable for any loss" is the
+// clause denied (책임이 없다), never the opener and "shall" left over and a
+// bare "be" read as the clause (겠다 ... 책임이 있다).
+TEST_F(ProseLists, DenyingOpenerHoldsInPieces) {
+  const char* const sentences[] = {
+      "In no event shall the vendor be liable for any loss, whether in an action of "
+      "contract, tort or otherwise, arising from, out of or in connection with the "
+      "service.",
+      "IN NO EVENT SHALL THE VENDOR BE LIABLE FOR ANY LOSS, WHETHER IN AN ACTION OF "
+      "CONTRACT, TORT OR OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE "
+      "SERVICE.",
+  };
+  for (const char* english : sentences) {
+    const std::string korean = Translate(english);
+    EXPECT_NE(std::string::npos, korean.find("판매업체는 어떤 손실에 대해 책임이 없다"))
+        << korean;
+    EXPECT_EQ(std::string::npos, korean.find("책임이 있")) << korean;
+    EXPECT_EQ(std::string::npos, korean.find("겠다")) << korean;
+  }
+}
+
+// The "shall" of terms lays down what is so (의미한다, 무효이다, 적용된다,
+// 책임이 없다) and what a party or a notice is bound to do (유지해야 한다,
+// 포함되어야 한다, denied 해서는 안 된다); in a condition it is the plain
+// present.  Never the prospect 할 것이다.
+TEST_F(ProseLists, ShallLaysDownTerms) {
+  const Row rows[] = {
+      {"\"Licensor\" shall mean the copyright owner.",
+       "“라이선스 허락자”는 저작권 소유자를 의미한다."},
+      {"The licensee shall keep the notice.", "라이선스 이용자는 고지를 유지해야 한다."},
+      {"This notice shall be included in all copies of the program.",
+       "이 고지는 프로그램의 모든 사본에 포함되어야 한다."},
+      {"You shall not copy the file.", "너는 파일을 복사해서는 안 된다."},
+      {"The author shall not be liable.", "저작자는 책임이 없다."},
+      {"Any attempt to copy it shall be void.", "그것을 복사할 모든 시도는 무효이다."},
+      {"If the author shall fail to notify you, the license ends.",
+       "저작자가 너에게 알리지 못하면 라이선스가 종료된다."},
+      {"You shall keep the notice and include the license.",
+       "너는 고지를 유지해야 하고 라이선스를 포함해야 한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// The clauses that bound, hope and suppose in terms: "to the extent (that)"
+// 범위에서, "in the hope that" 기를 바라며 (the "will" inside it unsaid),
+// "in the event that" 경우에, "so long as" 하는 한; the hope joined by "but"
+// to the reserve that follows it (바라며 그러나 지원 없이), its "it" the
+// main clause's subject and unsaid.
+TEST_F(ProseLists, TermsBoundHopeAndSuppose) {
+  const Row rows[] = {
+      {"You may print the manual to the extent that the law allows it.",
+       "법이 그것을 허락하는 범위에서 너는 설명서를 인쇄할 수 있다."},
+      {"The files may be shared to the extent permitted by the author.",
+       "파일은 저작자에 의해 허용되는 범위에서 공유될 수 있다."},
+      {"We release the program in the hope that it will help you.",
+       "그것이 너를 돕기를 바라며 우리는 프로그램을 출시한다."},
+      {"In the event that the server fails, the client must stop.",
+       "서버가 실패하는 경우에 클라이언트는 멈춰야 한다."},
+      {"You may keep the copy so long as you pay the fee.",
+       "너는 요금을 지불하는 한 사본을 유지할 수 있다."},
+      {"The tool is shipped in the hope that it will help, but without support.",
+       "돕기를 바라며 그러나 지원 없이 도구는 보내진다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// Fixed terms of notices and disclaimers: "All rights reserved" is the
+// notice 모든 권리 보유 in any case of letters; "fitness for a particular
+// purpose" one term (특정 목적에의 적합성), consent given in writing too (사전
+// 서면 동의); "without even" puts 조차 on its noun (보증조차 없이).
+TEST_F(ProseLists, LicenceTermsAndNotices) {
+  const Row rows[] = {
+      {"All rights reserved.", "모든 권리 보유."},
+      {"ALL RIGHTS RESERVED.", "모든 권리 보유."},
+      {"The fitness for a particular purpose is not warranted.",
+       "특정 목적에의 적합성은 보증되지 않는다."},
+      {"The program works without even a license.",
+       "프로그램은 라이선스조차 없이 작동한다."},
+      {"Do not copy the files without the written consent of the owner.",
+       "소유자의 서면 동의 없이 파일을 복사하지 마라."},
+      {"The name may not be used without prior written consent.",
+       "이름은 사전 서면 동의 없이 사용될 수 없다."},
+      {"If the file is a copy, it must be labelled as such.",
+       "파일이 사본이라면 그것은 그러한 것으로 표시되어야 한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "neither ... nor" denies both parts and the verb: each part takes 도 (이름도
+// ... 이름도 사용될 수 없다), the whole coordination held by "neither" even
+// when its first part has an "of" phrase; "neither" before one noun is 어느
+// ... 도; "either" before a coordination is said by its coordinator.
+TEST_F(ProseLists, NeitherNorDeniesBoth) {
+  const Row rows[] = {
+      {"Neither the author nor the users may copy it.",
+       "저작자도 사용자들도 그것을 복사할 수 없다."},
+      {"Neither the name of the company nor the names of its staff may be used.",
+       "회사의 이름도 그 직원의 이름도 사용될 수 없다."},
+      {"You may copy neither the file nor the folder.",
+       "너는 파일도 폴더도 복사할 수 없다."},
+      {"Neither file is big.", "어느 파일도 크지 않다."},
+      {"You may copy either the file or the folder.",
+       "너는 파일 또는 폴더를 복사할 수 있다."},
+      {"Either file is fine.", "어느 한쪽의 파일은 괜찮다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A comma before a clause without a relative word lists nouns: "the notice,
+// this list of rules and the warning" is three things kept, never a notice
+// that "this lists"; a contact clause without a comma is still one.
+TEST_F(ProseLists, CommaListsNotContactClauses) {
+  const Row rows[] = {
+      {"Copies must keep the notice, this list of rules and the warning.",
+       "사본은 고지, 규칙의 이 목록과 경고를 유지해야 한다."},
+      {"Send the report, the log you saved and the screenshot.",
+       "보고서, 저장한 로그와 스크린숏을 보내라."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -599,7 +719,7 @@ TEST_F(ProseLists, LicenceConditionsAndStress) {
        "너는 고지를 유지하면 프로그램을 복사할 수 있다."},
       {"Additional permissions shall be treated as though they were included in this "
        "license.",
-       "추가적인 허가는 그들이 이 라이선스에 포함된 것처럼 다뤄질 것이다."},
+       "추가적인 허가는 그들이 이 라이선스에 포함된 것처럼 다뤄져야 한다."},
       {"Notwithstanding the rules, you may copy the program.",
        "규칙에도 불구하고, 너는 프로그램을 복사할 수 있다."},
       {"The file must itself be small.", "파일은 작아야 한다."},
