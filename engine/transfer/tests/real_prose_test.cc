@@ -47,7 +47,7 @@ TEST_F(RealProse, AdditiveAdverbsAtTheClausesEnd) {
   const Row rows[] = {
       {"We like it, too.", "우리는 또한 그것을 좋아한다."},
       {"The box is too small.", "상자는 너무 작다."},
-      {"This tool runs on Windows as well.", "이 도구는 또한 윈도에 달린다."},
+      {"This tool runs on Windows as well.", "이 도구는 또한 윈도에 실행된다."},
   };
   ExpectRows(rows, std::size(rows));
 }
