@@ -60,7 +60,9 @@ TEST_F(ManualSenses, AnAdjectiveOfSoftwareBeforeItsNoun) {
 
 // Words whose sense in manual prose is chosen by what stands beside them:
 // tips are hints unless they are the tip of something; a thing works where a
-// person works; a source of errors is their cause, source code stays 소스.
+// person works; a source of errors is their cause, source code stays 소스;
+// a path is stroked along and a cat is stroked; the bottom of a list is
+// where a button stands and the bottom of the sea stays 바닥.
 TEST_F(ManualSenses, SensesChosenByTheirSurroundings) {
   const Case cases[] = {
       {"Read the tips before you start.", "팁", "끝"},
@@ -74,6 +76,10 @@ TEST_F(ManualSenses, SensesChosenByTheirSurroundings) {
       {"GIMP ships with a new filter.", "함께 제공된다", "보낸다"},
       {"The company ships the goods to Korea.", "보낸다", "제공"},
       {"Set the fill threshold in the dialog.", "채우기 임계값", "문턱"},
+      {"Stroke the path with the pencil tool.", "따라 그", "쓰다듬"},
+      {"She stroked the cat.", "쓰다듬", "따라 그"},
+      {"Click the button at the bottom of the list.", "아래쪽", "바닥"},
+      {"The fish live at the bottom of the sea.", "바닥", "아래쪽"},
   };
   ExpectCases(cases, std::size(cases));
 }
