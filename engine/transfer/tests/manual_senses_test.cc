@@ -85,7 +85,7 @@ TEST_F(ManualSenses, SensesChosenByTheirSurroundings) {
 }
 
 // Phrases of manual prose said as one unit, never word by word (약간의 점에,
-// 많음을, 연속, 놀러 오다).
+// 많음을, 연속, 놀러 오다, 권리에); the right of a person stays 권리.
 TEST_F(ManualSenses, PhrasesSaidAsOneUnit) {
   const Case cases[] = {
       {"At some point you will need a new brush.", "어느 시점에", "약간의"},
@@ -93,6 +93,9 @@ TEST_F(ManualSenses, PhrasesSaidAsOneUnit) {
       {"The tool runs a series of steps.", "일련의 단계", "연속"},
       {"The foreground color does not come into play.", "작용하지 않는다", "놀"},
       {"The preview changes in real time.", "실시간으로", "진짜"},
+      {"Move the slider to the right.", "오른쪽으로", "권리"},
+      {"The button on the left of the window closes it.", "창의 왼쪽에", "왼쪽에 창"},
+      {"You have the right to remain silent.", "권리", "오른쪽"},
   };
   ExpectCases(cases, std::size(cases));
 }
