@@ -1898,15 +1898,19 @@ Status WordHasMarkedSense(const BuiltTree& t, const TreeReadings& rd, int32_t w,
 }
 
 // A compound of two nouns that both have a sense of the field names a thing
-// of that field: partition table (파티션 테이블, not 분할 탁자), record key.
-// Word |w| is the compound's first noun when its node is a noun modifier; the
-// head is the first word of the node it hangs under.
+// of that field: partition table (파티션 테이블, not 분할 탁자), record key;
+// so does an adjective with a sense of the field before such a noun: the
+// active layer (활성 레이어, not 활발한 층).  Word |w| is the compound's
+// first word when its node is a noun modifier or an adjective; the head is
+// the first word of the node it hangs under.
 Status FieldCompound(const BuiltTree& t, const TreeReadings& rd, int32_t w, int16_t mark,
                      bool* compound) {
   *compound = false;
   uint16_t node = t.word_node[w];
-  if (node == kSerializedNone || node >= t.node_count ||
-      t.internal[node] != kNounModifierCategory)
+  if (node == kSerializedNone || node >= t.node_count) return status::kOk;
+  uint8_t category = t.internal[node];
+  if (category != kNounModifierCategory && category != ic::kAdjectival &&
+      category != ic::kAdjective)
     return status::kOk;
   uint16_t parent = t.nodes[node].parent;
   if (parent == kSerializedNone || parent >= t.node_count) return status::kOk;

@@ -55,7 +55,8 @@ EntryMemoCounts LastEntryMemoCounts();
 
 // After ChooseEntries, in a sentence with a word of computing only (every
 // sense of its entry marked with the feature COMPUTING) or a compound of two
-// nouns that both have such a sense (partition table), every word takes
+// nouns, or of an adjective and a noun, that both have such a sense
+// (partition table, active layer), every word takes
 // its sense marked COMPUTING among those that share its chosen frame; the
 // same for the terms of licences and the feature LICENSING.  The
 // score does not depend on it, so only a tree that is kept needs it.  The

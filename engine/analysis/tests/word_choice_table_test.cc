@@ -252,7 +252,7 @@ TEST_F(WordChoiceTable, EverydaySensesOutsideTechnicalSentences) {
   const Row rows[] = {
       {"We borrowed two books from the library.", "우리는 도서관에서 책 두 권을 빌렸다."},
       {"The library exports three functions to the program.",
-       "라이브러리는 프로그램에 함수 세 개를 수출한다."},
+       "라이브러리는 프로그램에 함수 세 개를 내보낸다."},
       {"Install the library with the package manager.",
        "패키지 관리자로 라이브러리를 설치하라."},
       {"The keyboard and the mouse are on the desk.",

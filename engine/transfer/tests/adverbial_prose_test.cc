@@ -51,9 +51,9 @@ TEST_F(AdverbialProse, CauseMakesItsObjectDoIt) {
 // after a subject, the participle still describes its noun.
 TEST_F(AdverbialProse, ParticiplesOfMeans) {
   const Row rows[] = {
-      {"Select the area using the Lasso tool.", "Lasso 도구를 사용해서 지역을 선택하라."},
+      {"Select the area using the Lasso tool.", "Lasso 도구를 사용해서 영역을 선택하라."},
       {"You can select the area using the tool.",
-       "너는 도구를 사용해서 지역을 선택할 수 있다."},
+       "너는 도구를 사용해서 영역을 선택할 수 있다."},
       {"Using the menu, open the file.", "메뉴를 사용해서 파일을 열어라."},
       {"Paint the image, using a large brush.", "큰 붓을 사용해서 이미지를 칠하라."},
       {"Entries starting with a dot are ignored.", "점으로 시작하는 항목은 무시된다."},

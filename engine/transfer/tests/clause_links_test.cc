@@ -216,7 +216,7 @@ TEST_F(ClauseLinks, AdjectivesSayTheirInfinitiveInTheirPattern) {
       {"Are you able to open the file?", "너는 파일을 열 수 있는가?"},
       // Of joined infinitives the last takes the pattern.
       {"The tool is able to read, sort and print the list.",
-       "도구는 목록을 읽고 정렬하고 인쇄할 수 있다."},
+       "도구는 목록을 읽고 정렬하고 출력할 수 있다."},
       {"You are able to open it, read it and close it.",
        "너는 그것을 열고 그것을 읽고 그것을 닫을 수 있다."},
       {"A user who is able to write the file can change it.",

@@ -85,9 +85,9 @@ TEST_F(ManualProse, TheFillIsANounBesideItsVerb) {
   const Row rows[] = {
       {"The fill starts at the point.", "채우기는 점에 시작된다."},
       {"The fill will spread until the color changes.",
-       "색이 바뀔 때까지 채우기는 퍼질 것이다."},
+       "색상이 바뀔 때까지 채우기는 퍼질 것이다."},
       {"Fill the area with a color.", "지역을 색으로 채워라."},
-      {"The tool fills the area.", "도구는 지역을 채운다."},
+      {"The tool fills the area.", "도구는 영역을 채운다."},
   };
   ExpectRows(rows, std::size(rows));
 }

@@ -47,7 +47,7 @@ TEST_F(RealProse, AdditiveAdverbsAtTheClausesEnd) {
   const Row rows[] = {
       {"We like it, too.", "우리는 또한 그것을 좋아한다."},
       {"The box is too small.", "상자는 너무 작다."},
-      {"This tool runs on Windows as well.", "이 도구는 또한 윈도에 달린다."},
+      {"This tool runs on Windows as well.", "이 도구는 또한 윈도에 실행된다."},
   };
   ExpectRows(rows, std::size(rows));
 }
@@ -145,7 +145,7 @@ TEST_F(RealProse, JoinedAdjectivesAndNounsUnderOneHead) {
 // ones (기울기, 층).
 TEST_F(RealProse, ImagesTakeTheSensesOfSoftware) {
   const Row rows[] = {
-      {"Drag the layer to the top of the image.", "이미지의 꼭대기에 레이어를 끌어라."},
+      {"Drag the layer to the top of the image.", "이미지의 위쪽에 레이어를 끌어라."},
       {"The undo history shows every step.", "실행 취소 이력은 모든 단계를 보여 준다."},
       {"This dialog has a keyboard shortcut.", "이 대화 상자는 단축키가 있다."},
       {"The gradient of the road is steep.", "길의 기울기는 가파르다."},
@@ -254,7 +254,7 @@ TEST_F(RealProse, ColoursOfPicturesAndOfTheWorld) {
       {"The background color is white.", "배경색은 하얗다."},
       // A fill is a noun of image software (채우기), beside the verb.
       {"Choose a fill type.", "채우기 유형을 고르라."},
-      {"Fill the selection with a color.", "선택을 색으로 채워라."},
+      {"Fill the selection with a color.", "선택을 색상으로 채워라."},
   };
   ExpectRows(rows, std::size(rows));
 }

@@ -1,0 +1,103 @@
+// The senses of everyday words in manuals and READMEs: a sentence about a
+// program's screen, keyboard and mouse takes their senses of software, and
+// a sentence of no software keeps the everyday ones.  Each case names the
+// word the sense must give and the word of the other sense, which must not
+// show, so that a change elsewhere in the sentence leaves the check standing.
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+
+#include "engine/control/tests/sentence_rows.h"
+
+namespace {
+
+class ManualSenses : public SentenceRowsTest {
+ protected:
+  struct Case {
+    const char* english;
+    const char* sense;  // must show in the Korean
+    const char* other;  // the other sense, which must not
+  };
+
+  static void ExpectCases(const Case* cases, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      std::string korean = Translate(cases[i].english);
+      EXPECT_NE(std::string::npos, korean.find(cases[i].sense))
+          << cases[i].english << " -> " << korean;
+      EXPECT_EQ(std::string::npos, korean.find(cases[i].other))
+          << cases[i].english << " -> " << korean;
+    }
+  }
+};
+
+// A compound of the desk or the screen names the thing of software (콘솔 창,
+// 마우스 휠, 키 누르기); the same words alone in a sentence of no software
+// keep the window of a house, the animal and the newspapers.
+TEST_F(ManualSenses, TheScreenKeyboardAndMouseInTheirCompounds) {
+  const Case cases[] = {
+      {"Close the console window.", "콘솔 창을", "창문"},
+      {"Turn the mouse wheel to change the zoom.", "마우스 휠", "바퀴"},
+      {"Key presses change the size of the brush.", "키 누르기", "언론"},
+      {"Close the window.", "창문", "콘솔"},
+      {"The cat caught a mouse.", "쥐", "마우스"},
+      {"The press reported the news.", "언론", "누르기"},
+  };
+  ExpectCases(cases, std::size(cases));
+}
+
+// An adjective with a sense of software before a noun that has one makes
+// the sentence technical, as a compound of two such nouns does; elsewhere
+// the adjective keeps its everyday sense.
+TEST_F(ManualSenses, AnAdjectiveOfSoftwareBeforeItsNoun) {
+  const Case cases[] = {
+      {"Select the active layer.", "활성 레이어", "활발한"},
+      {"The active volcano is dangerous.", "활발한 화산", "활성"},
+  };
+  ExpectCases(cases, std::size(cases));
+}
+
+// Words whose sense in manual prose is chosen by what stands beside them:
+// tips are hints unless they are the tip of something; a thing works where a
+// person works; a source of errors is their cause, source code stays 소스;
+// a path is stroked along and a cat is stroked; the bottom of a list is
+// where a button stands and the bottom of the sea stays 바닥.
+TEST_F(ManualSenses, SensesChosenByTheirSurroundings) {
+  const Case cases[] = {
+      {"Read the tips before you start.", "팁", "끝"},
+      {"The tip of the pen is broken.", "펜의 끝", "팁"},
+      {"The new brush works well.", "작동한다", "일한다"},
+      {"The developers work hard.", "일한다", "작동"},
+      {"A missing font is a common source of errors.", "원인", "소스"},
+      {"The source code is on the web site.", "소스 코드", "원인"},
+      {"Export the image as a PNG file.", "내보내", "수출"},
+      {"The country exports cars.", "수출한다", "내보내"},
+      {"GIMP ships with a new filter.", "함께 제공된다", "보낸다"},
+      {"The company ships the goods to Korea.", "보낸다", "제공"},
+      {"Set the fill threshold in the dialog.", "채우기 임계값", "문턱"},
+      {"Stroke the path with the pencil tool.", "따라 그", "쓰다듬"},
+      {"She stroked the cat.", "쓰다듬", "따라 그"},
+      {"Click the button at the bottom of the list.", "아래쪽", "바닥"},
+      {"The fish live at the bottom of the sea.", "바닥", "아래쪽"},
+  };
+  ExpectCases(cases, std::size(cases));
+}
+
+// Phrases of manual prose said as one unit, never word by word (약간의 점에,
+// 많음을, 연속, 놀러 오다, 권리에); the right of a person stays 권리.
+TEST_F(ManualSenses, PhrasesSaidAsOneUnit) {
+  const Case cases[] = {
+      {"At some point you will need a new brush.", "어느 시점에", "약간의"},
+      {"I learned a lot.", "많이 배웠다", "많음"},
+      {"The tool runs a series of steps.", "일련의 단계", "연속"},
+      {"The foreground color does not come into play.", "작용하지 않는다", "놀"},
+      {"The preview changes in real time.", "실시간으로", "진짜"},
+      {"Move the slider to the right.", "오른쪽으로", "권리"},
+      {"The button on the left of the window closes it.", "창의 왼쪽에", "왼쪽에 창"},
+      {"You have the right to remain silent.", "권리", "오른쪽"},
+  };
+  ExpectCases(cases, std::size(cases));
+}
+
+}  // namespace
