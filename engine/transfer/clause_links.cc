@@ -446,6 +446,35 @@ bool LinkParticipleAdjunct(int16_t n) {
   return true;
 }
 
+int16_t MergedAuxiliary(int16_t v, std::initializer_list<const char*> words);
+bool IsActionType(uint8_t conj_class);
+void LinkConnective(int16_t n, int16_t v, const Connective& c);
+
+// Verbs of knowing, seeing and saying: "as" before their clause says what
+// the main clause agrees with, 듯이 (볼 수 있듯이, 앞에서 말했듯이).
+constexpr const char* kAsKnownVerbs[] = {
+    "see",     "seen",      "know",     "known",     "say",     "said",
+    "mention", "mentioned", "describe", "described", "explain", "explained",
+    "note",    "noted",     "expect",   "expected",  "suggest", "suggests",
+    "show",    "shown",     "showed",   "state",     "stated",  "notice",
+    "noticed", "imagine",   "guess",    "guessed",   "recall",  "remember"};
+
+// "as" before a clause with a subject: what is known or said (볼 수 있듯이);
+// a state, a past event or a modal clause gives the reason (파일이 크기
+// 때문에); a present action goes on beside the main clause (이미지가
+// 커지면서).
+Connective AsConnective(int16_t v) {
+  std::string english = LowerEnglish(v);
+  for (const char* verb : kAsKnownVerbs) {
+    if (english == verb) return {"as", Tense::kKept, {'1', "듯이"}, {0, nullptr}};
+  }
+  const TreeWord* w = LastPredicateWord(v);
+  if (w != nullptr && IsActionType(w->conjClass) &&
+      (w->features & (kPastBits | kModalBit | kNegationBit)) == 0)
+    return {"as", Tense::kDropped, {'4', "면서"}, {0, nullptr}};
+  return {"as", Tense::kKept, {'1', "기 때문에"}, {0, nullptr}};
+}
+
 void LinkAdverbialClause(int16_t n) {
   if (LinkParticipleAdjunct(n)) return;
   int16_t v = FindChild(n, 'V');
@@ -453,8 +482,10 @@ void LinkAdverbialClause(int16_t n) {
   if (IsNode(v) && WordOf(n) >= 0 && LinkCondition(n, v)) return;
   if (!IsNode(v) || WordOf(n) < 0 || LastPredicateWord(v) == nullptr) return;
   std::string conjunction = LowerEnglish(n);
-  if ((conjunction == "as" || conjunction == "except as") &&
-      FindChild(v, 'S') == kNoNode) {
+  const TreeWord* head = WordRecord(v);
+  bool participle =
+      FindChild(v, 'S') == kNoNode && head != nullptr && head->tag[0] == 'p';
+  if ((conjunction == "as" || conjunction == "except as") && participle) {
     // "as" with a past participle says the manner the main clause keeps to:
     // as permitted by law, 법으로 허용되는 대로.  The participle is passive.
     if (TreeWord* w = WordRecord(v); w != nullptr && w->conjClass != 0)
@@ -465,42 +496,61 @@ void LinkAdverbialClause(int16_t n) {
     SilenceCommaAfter(n);
     return;
   }
+  Connective as_clause{};
+  const Connective* link = nullptr;
+  if (conjunction == "as" && !participle) {
+    as_clause = AsConnective(v);
+    link = &as_clause;
+  }
   for (const Connective& c : kConnectives) {
-    if (conjunction != c.conjunction) continue;
-    // A past participle with no subject and no "be" is passive: when
-    // distributed, 배포되면; unless required by law.
-    if (TreeWord* w = WordRecord(v); w != nullptr && w->conjClass != 0 &&
-                                     FindChild(v, 'S') == kNoNode && w->tag != nullptr &&
-                                     w->tag[0] == 'p' && w->tag[1] == 't')
-      w->features |= kPassiveBit;
-    bool past = IsPast(v);
-    if (past && conjunction == "since") return;
-    // A present participle with no subject says the time of the main clause,
-    // as a past event does: when extracting a file, 파일을 풀 때.
-    const TreeWord* pw = WordRecord(v);
-    bool during = FindChild(v, 'S') == kNoNode && pw != nullptr && pw->tag != nullptr &&
-                  pw->tag[0] == 'r';
-    SetEnding(v, (past || during) && c.past.form != 0 ? c.past : c.ending);
-    if (c.tense == Tense::kDropped) DropTense(v);
-    Node(n).cat = kSilentCat;
+    if (link == nullptr && conjunction == c.conjunction) link = &c;
+  }
+  if (link != nullptr) LinkConnective(n, v, *link);
+}
+
+// Gives clause |n| (verb node |v|) the ending of connective |c| and puts it
+// where Korean says it.
+void LinkConnective(int16_t n, int16_t v, const Connective& c) {
+  std::string conjunction = c.conjunction;
+  // A past participle with no subject and no "be" is passive: when
+  // distributed, 배포되면; unless required by law.
+  if (TreeWord* w = WordRecord(v); w != nullptr && w->conjClass != 0 &&
+                                   FindChild(v, 'S') == kNoNode && w->tag != nullptr &&
+                                   w->tag[0] == 'p' && w->tag[1] == 't')
+    w->features |= kPassiveBit;
+  bool past = IsPast(v);
+  // A past "since" clause is the time from which only before a perfect
+  // main clause (파일을 연 이후로 세 번 바뀌었다); before any other, it is
+  // the reason, its past kept: 이미지를 바꿨기 때문에 저장해야 한다.
+  if (past && conjunction == "since" &&
+      IsNode(MergedAuxiliary(ParentOf(n), {"have", "has", "'ve", "had", "'d"}))) {
     SilenceCommaAfter(n);
-    // Korean says a subject the clause shares with its main clause once:
-    // 그녀는 아팠기 때문에 침대에 머물렀다.
-    // So is "it" of the thing the main clause is about (메시지는 보내지기
-    // 전에 암호화된다).  Not before a noun made predicate, which needs its
-    // subject: 내가 당신이라면.
-    int16_t subject = FindChild(v, 'S');
-    int16_t main_subject = FindChild(ParentOf(n), 'S');
-    bool same =
-        SamePronoun(subject, main_subject) || (IsIt(subject) && IsThing(main_subject));
-    if (same && LastPredicateWord(v)->conjClass != kCopulaType) {
-      Node(subject).cat = kSilentCat;
-      PutSharedSubjectFirst(n, main_subject,
-                            (past && c.past.form != 0 ? c.past : c.ending).form == 'K');
-    } else {
-      FrontClauseOfItsOwn(n, subject, main_subject);
-    }
     return;
+  }
+  // A present participle with no subject says the time of the main clause,
+  // as a past event does: when extracting a file, 파일을 풀 때.
+  const TreeWord* pw = WordRecord(v);
+  bool during = FindChild(v, 'S') == kNoNode && pw != nullptr && pw->tag != nullptr &&
+                pw->tag[0] == 'r';
+  SetEnding(v, (past || during) && c.past.form != 0 ? c.past : c.ending);
+  if (c.tense == Tense::kDropped) DropTense(v);
+  Node(n).cat = kSilentCat;
+  SilenceCommaAfter(n);
+  // Korean says a subject the clause shares with its main clause once:
+  // 그녀는 아팠기 때문에 침대에 머물렀다.
+  // So is "it" of the thing the main clause is about (메시지는 보내지기
+  // 전에 암호화된다).  Not before a noun made predicate, which needs its
+  // subject: 내가 당신이라면.
+  int16_t subject = FindChild(v, 'S');
+  int16_t main_subject = FindChild(ParentOf(n), 'S');
+  bool same =
+      SamePronoun(subject, main_subject) || (IsIt(subject) && IsThing(main_subject));
+  if (same && LastPredicateWord(v)->conjClass != kCopulaType) {
+    Node(subject).cat = kSilentCat;
+    PutSharedSubjectFirst(n, main_subject,
+                          (past && c.past.form != 0 ? c.past : c.ending).form == 'K');
+  } else {
+    FrontClauseOfItsOwn(n, subject, main_subject);
   }
 }
 

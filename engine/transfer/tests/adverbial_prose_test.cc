@@ -94,4 +94,26 @@ TEST_F(AdverbialProse, MakeItAdjectiveToDo) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "as" before a clause: with a verb of knowing or saying it is what the main
+// clause agrees with (듯이); with a present action it goes on beside the main
+// clause (면서); with a state or a past event it is the reason.  "since" of
+// a past event is the reason too, unless the main clause is perfect, where it
+// is the time from which.  "as" before a participle keeps its manner (대로).
+TEST_F(AdverbialProse, AsAndSinceByWhatTheirClauseSays) {
+  const Row rows[] = {
+      {"As I said, the file is large.", "내가 말했듯이 파일은 크다."},
+      {"As the window gets smaller, the image shrinks.",
+       "창이 더 작아지면서 이미지는 줄어든다."},
+      {"As the disk was full, the copy failed.",
+       "디스크가 가득 찼기 때문에 사본은 실패했다."},
+      {"Since you saved the file, you can close it.",
+       "파일을 저장했기 때문에 너는 그것을 닫을 수 있다."},
+      {"Since the program started, it has used more memory.",
+       "프로그램이 시작된 이래로 그것은 더 많은 메모리를 사용했다."},
+      {"The tool works as described in the manual.",
+       "도구는 설명서에 설명되는 대로 작동한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
