@@ -432,13 +432,21 @@ bool LinkIfAsked(int16_t n, int16_t v) {
 // connective 아서/어서 before the main verb: 올가미 도구를 사용해서 영역을
 // 선택한다.  The participle is the clause's own word; its subject is the
 // main clause's.
+int16_t MergedAuxiliary(int16_t v, std::initializer_list<const char*> words);
+
 bool LinkParticipleAdjunct(int16_t n) {
   int16_t v = FindChild(n, 'V');
   const TreeWord* w = WordRecord(v);
-  if (WordOf(n) >= 0 || w == nullptr || w->conjClass == 0 || w->tag[0] != 'r' ||
-      FindChild(v, 'S') != kNoNode)
+  if (WordOf(n) >= 0 || w == nullptr || w->conjClass == 0 || FindChild(v, 'S') != kNoNode)
     return false;
-  SetEnding(v, 'Y', text_encoding::Cp949("서"));
+  // A perfect participle ("having closed the dialog") says what was done
+  // before the main clause: 대화 상자를 닫고 나서.
+  if (w->tag[0] == 'p' && IsNode(MergedAuxiliary(v, {"having"})))
+    SetEnding(v, '1', text_encoding::Cp949("고 나서"));
+  else if (w->tag[0] == 'r')
+    SetEnding(v, 'Y', text_encoding::Cp949("서"));
+  else
+    return false;
   DropTense(v);
   SilenceCommaAfter(n);
   int16_t comma = PrevSibling(n);
@@ -446,7 +454,6 @@ bool LinkParticipleAdjunct(int16_t n) {
   return true;
 }
 
-int16_t MergedAuxiliary(int16_t v, std::initializer_list<const char*> words);
 bool IsActionType(uint8_t conj_class);
 void LinkConnective(int16_t n, int16_t v, const Connective& c);
 
@@ -499,6 +506,14 @@ void LinkAdverbialClause(int16_t n) {
   Connective as_clause{};
   const Connective* link = nullptr;
   if (conjunction == "as" && !participle) {
+    // "the same ... as", "such ... as", "as large as": a comparison, which
+    // the adnominal form and its noun say (같은 방식으로, ... 처럼).
+    for (int16_t x = 0; x < Tree().nodeCount; ++x) {
+      if (NodeWordPos(x) < NodeWordPos(n) && WordOf(x) >= 0 &&
+          (LowerEnglish(x) == "same" || LowerEnglish(x) == "such" ||
+           LowerEnglish(x) == "as" || LowerEnglish(x) == "so"))
+        return;
+    }
     as_clause = AsConnective(v);
     link = &as_clause;
   }

@@ -116,4 +116,20 @@ TEST_F(AdverbialProse, AsAndSinceByWhatTheirClauseSays) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "having" before a past participle is the perfect of a gerund after its
+// preposition or of a participle clause put first: what was done before the
+// main clause (닫고 나서), its tense left to the main clause.  "having" as a
+// gerund of its own keeps its sense (백업이 있는 것).
+TEST_F(AdverbialProse, PerfectGerundsAndParticiples) {
+  const Row rows[] = {
+      {"After having saved the image, close the window.",
+       "이미지를 저장하고 나서 창을 닫아라."},
+      {"Having opened the file, he read it.", "파일을 열고 나서 그는 그것을 읽었다."},
+      {"The program exits without having saved the file.",
+       "프로그램은 파일을 저장하지 않고 종료한다."},
+      {"Having a backup is useful.", "백업이 있는 것은 유용하다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
