@@ -482,8 +482,27 @@ Connective AsConnective(int16_t v) {
   return {"as", Tense::kKept, {'1', "기 때문에"}, {0, nullptr}};
 }
 
+// A clause with a place or a state and no verb ("while in this mode", "once
+// inside the image") says that its subject is there: 이 모드에 있는 동안.
+// Gives the verb node made, or kNoNode.
+int16_t SayBeingThere(int16_t n) {
+  // The phrase is the clause's one child (its preposition raised by now).
+  int16_t place = FirstChildOf(n);
+  if (WordOf(n) < 0 || !IsNode(place) || IsNode(NextOf(place)) ||
+      !IsNode(Node(place).raisedFrom))
+    return kNoNode;
+  int16_t verb = NewNode('V');
+  if (!IsNode(verb) ||
+      SetNodeWord(verb, text_encoding::Cp949("있").c_str(), 'T') == kNoNode)
+    return kNoNode;
+  AttachNode(verb, n, PrevSibling(place));
+  AttachNode(place, verb, kAttachLast);
+  return verb;
+}
+
 void LinkAdverbialClause(int16_t n) {
   if (LinkParticipleAdjunct(n)) return;
+  SayBeingThere(n);
   int16_t v = FindChild(n, 'V');
   if (IsNode(v) && WordOf(n) >= 0 && LinkIfAsked(n, v)) return;
   if (IsNode(v) && WordOf(n) >= 0 && LinkCondition(n, v)) return;
@@ -515,11 +534,25 @@ void LinkAdverbialClause(int16_t n) {
         return;
     }
     as_clause = AsConnective(v);
+    // Right behind its verb with no comma it says the manner: 받는 대로
+    // (copy it as you receive it), 끄는 대로.
+    int16_t main_verb = ParentOf(n);
+    if (CatOf(main_verb) == 'V' && NodeWordPos(n) > NodeWordPos(main_verb) &&
+        CatOf(PrevSibling(n)) != ',' && as_clause.ending.text != std::string("듯이"))
+      as_clause = {"as", Tense::kKept, {'T', "  대로"}, {0, nullptr}};
     link = &as_clause;
   }
   for (const Connective& c : kConnectives) {
     if (link == nullptr && conjunction == c.conjunction) link = &c;
   }
+  // "while" before an adjective alone, put first, grants it: While useful,
+  // the tool is slow (유용하지만).  After its verb it is the time: usable
+  // while unconfigured (설정되지 않은 동안).
+  static constexpr Connective kWhileGranted = {
+      "while", Tense::kKept, {'1', "지만"}, {0, nullptr}};
+  if (conjunction == "while" && head != nullptr && TagIs(head->tag, "adj") &&
+      NodeWordPos(n) < NodeWordPos(ParentOf(n)))
+    link = &kWhileGranted;
   if (link != nullptr) LinkConnective(n, v, *link);
 }
 

@@ -132,4 +132,24 @@ TEST_F(AdverbialProse, PerfectGerundsAndParticiples) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A subordinator with no subject and no verb before a comma: a place is
+// where the main clause's subject is (있는 동안, 있으면), an adjective is
+// what it is (작지만, 유용하지만: "while" before one grants it), a participle
+// is done to it (끝나면).  An adjective before its noun is no such clause
+// (다음 달까지).  The commonest cut-short clauses are said as one adverbial.
+TEST_F(AdverbialProse, ClausesWithoutSubjectOrVerb) {
+  const Row rows[] = {
+      {"While in this mode, you cannot paint.", "이 모드에 있는 동안 너는 칠할 수 없다."},
+      {"Once inside the image, the pointer changes.",
+       "이미지 안에 있으면 포인터는 바뀐다."},
+      {"Although small, the tool is useful.", "작지만 도구는 유용하다."},
+      {"While useful, the tool is slow.", "유용하지만 도구는 느리다."},
+      {"Once finished, close the dialog.", "끝나면 대화 상자를 닫아라."},
+      {"The meeting was postponed until next month.", "회의는 다음 달까지 연기되었다."},
+      {"Unless otherwise stated, the file is copied.",
+       "달리 명시되지 않는 한, 파일은 복사된다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
