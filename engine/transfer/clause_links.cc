@@ -434,6 +434,24 @@ bool LinkIfAsked(int16_t n, int16_t v) {
 // main clause's.
 int16_t MergedAuxiliary(int16_t v, std::initializer_list<const char*> words);
 
+// Whether participle clause |n| follows its verb phrase behind a comma
+// ("Drag the layer, holding the Shift key"): it goes along with the action
+// (Shift 키를 누르면서), where one without the comma, or one put first, says
+// how it is done; "using" says the means wherever it stands (사용해서).
+bool Trails(int16_t n) {
+  int16_t verb = ParentOf(n);
+  if (NodeWordPos(n) < NodeWordPos(verb)) return false;
+  // The siblings are in Korean order by now: the comma is the one right
+  // before the clause in the English.
+  int16_t nearest = kNoNode;
+  for (int16_t c = FirstChildOf(verb); IsNode(c); c = NextOf(c)) {
+    if (c != n && NodeWordPos(c) < NodeWordPos(n) &&
+        (!IsNode(nearest) || NodeWordPos(c) > NodeWordPos(nearest)))
+      nearest = c;
+  }
+  return IsNode(nearest) && WordOf(nearest) >= 0 && LowerEnglish(nearest) == ",";
+}
+
 bool LinkParticipleAdjunct(int16_t n) {
   int16_t v = FindChild(n, 'V');
   const TreeWord* w = WordRecord(v);
@@ -443,6 +461,8 @@ bool LinkParticipleAdjunct(int16_t n) {
   // before the main clause: 대화 상자를 닫고 나서.
   if (w->tag[0] == 'p' && IsNode(MergedAuxiliary(v, {"having"})))
     SetEnding(v, '1', text_encoding::Cp949("고 나서"));
+  else if (w->tag[0] == 'r' && Trails(n) && LowerEnglish(v) != "using")
+    SetEnding(v, '4', text_encoding::Cp949("면서"));
   else if (w->tag[0] == 'r')
     SetEnding(v, 'Y', text_encoding::Cp949("서"));
   else
