@@ -153,13 +153,16 @@ TEST_F(AdverbialProse, ClausesWithoutSubjectOrVerb) {
 }
 
 // A participle behind its verb phrase and a comma goes along with the
-// action (유지하면서, 잃으면서); "using" there still says the means, and so
+// action (유지하면서, 잃으면서), an intransitive one with its prepositional
+// phrase too (돌아오면서); "using" there still says the means, and so
 // does a participle without the comma (잡아서).
 TEST_F(AdverbialProse, TrailingParticiplesGoAlong) {
   const Row rows[] = {
       {"Open the copy, keeping the original.", "원본을 유지하면서 사본을 열어라."},
       {"The program crashed, losing the changes.",
        "프로그램은 변경 사항을 잃으면서 충돌했다."},
+      {"The dialog closes, returning to the main window.",
+       "대화 상자는 주요한 창으로 돌아오면서 닫힌다."},
       {"Paint the image, using a large brush.", "큰 붓을 사용해서 이미지를 칠하라."},
       {"Select the area holding the mouse button.",
        "마우스 버튼을 잡아서 영역을 선택하라."},
