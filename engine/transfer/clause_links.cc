@@ -427,17 +427,10 @@ bool LinkIfAsked(int16_t n, int16_t v) {
   return true;
 }
 
-// A present participle with no conjunction after the verb phrase ("select
-// the area using the Lasso tool") says how the action is done, in the
-// connective 아서/어서 before the main verb: 올가미 도구를 사용해서 영역을
-// 선택한다.  The participle is the clause's own word; its subject is the
-// main clause's.
 int16_t MergedAuxiliary(int16_t v, std::initializer_list<const char*> words);
 
-// Whether participle clause |n| follows its verb phrase behind a comma
-// ("Drag the layer, holding the Shift key"): it goes along with the action
-// (Shift 키를 누르면서), where one without the comma, or one put first, says
-// how it is done; "using" says the means wherever it stands (사용해서).
+// Whether clause |n| follows its verb phrase behind a comma ("Drag the
+// layer, holding the Shift key", "..., as the format allows it").
 bool Trails(int16_t n) {
   int16_t verb = ParentOf(n);
   if (NodeWordPos(n) < NodeWordPos(verb)) return false;
@@ -452,6 +445,13 @@ bool Trails(int16_t n) {
   return IsNode(nearest) && WordOf(nearest) >= 0 && LowerEnglish(nearest) == ",";
 }
 
+// A present participle with no conjunction after the verb phrase ("select
+// the area using the Lasso tool") says how the action is done, in the
+// connective 아서/어서 before the main verb: 올가미 도구를 사용해서 영역을
+// 선택한다.  The participle is the clause's own word; its subject is the
+// main clause's.  Behind its verb phrase and a comma it goes along with the
+// action (Shift 키를 누르면서); "using" says the means wherever it stands.
+// A perfect participle says what was done first.
 bool LinkParticipleAdjunct(int16_t n) {
   int16_t v = FindChild(n, 'V');
   const TreeWord* w = WordRecord(v);
@@ -558,7 +558,7 @@ void LinkAdverbialClause(int16_t n) {
     // (copy it as you receive it), 끄는 대로.
     int16_t main_verb = ParentOf(n);
     if (CatOf(main_verb) == 'V' && NodeWordPos(n) > NodeWordPos(main_verb) &&
-        CatOf(PrevSibling(n)) != ',' && as_clause.ending.text != std::string("듯이"))
+        !Trails(n) && as_clause.ending.text != std::string("듯이"))
       as_clause = {"as", Tense::kKept, {'T', "  대로"}, {0, nullptr}};
     link = &as_clause;
   }

@@ -98,7 +98,8 @@ TEST_F(AdverbialProse, MakeItAdjectiveToDo) {
 // clause agrees with (듯이); with a present action it goes on beside the main
 // clause (면서); with a state or a past event it is the reason.  "since" of
 // a past event is the reason too, unless the main clause is perfect, where it
-// is the time from which.  "as" before a participle keeps its manner (대로).
+// is the time from which.  "as" before a participle, or right behind its
+// verb with no comma, says the manner (설명되는 대로, 받는 대로).
 TEST_F(AdverbialProse, AsAndSinceByWhatTheirClauseSays) {
   const Row rows[] = {
       {"As I said, the file is large.", "내가 말했듯이 파일은 크다."},
@@ -106,6 +107,9 @@ TEST_F(AdverbialProse, AsAndSinceByWhatTheirClauseSays) {
        "창이 더 작아지면서 이미지는 줄어든다."},
       {"As the disk was full, the copy failed.",
        "디스크가 가득 찼기 때문에 사본은 실패했다."},
+      {"The copy is fast, as the disk is new.", "디스크가 새롭기 때문에 사본은 빠르다."},
+      {"You may copy the code as you receive it.",
+       "너는 그것을 받는 대로 코드를 복사할 수 있다."},
       {"Since you saved the file, you can close it.",
        "파일을 저장했기 때문에 너는 그것을 닫을 수 있다."},
       {"Since the program started, it has used more memory.",
