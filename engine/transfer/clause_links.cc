@@ -436,18 +436,46 @@ bool LinkIfAsked(int16_t n, int16_t v) {
   return true;
 }
 
+int16_t MergedAuxiliary(int16_t v, std::initializer_list<const char*> words);
+
+// Whether clause |n| follows its verb phrase behind a comma ("Drag the
+// layer, holding the Shift key", "..., as the format allows it").
+bool Trails(int16_t n) {
+  int16_t verb = ParentOf(n);
+  if (NodeWordPos(n) < NodeWordPos(verb)) return false;
+  // The siblings are in Korean order by now: the comma is the one right
+  // before the clause in the English.
+  int16_t nearest = kNoNode;
+  for (int16_t c = FirstChildOf(verb); IsNode(c); c = NextOf(c)) {
+    if (c != n && NodeWordPos(c) < NodeWordPos(n) &&
+        (!IsNode(nearest) || NodeWordPos(c) > NodeWordPos(nearest)))
+      nearest = c;
+  }
+  return IsNode(nearest) && WordOf(nearest) >= 0 && LowerEnglish(nearest) == ",";
+}
+
 // A present participle with no conjunction after the verb phrase ("select
 // the area using the Lasso tool") says how the action is done, in the
 // connective 아서/어서 before the main verb: 올가미 도구를 사용해서 영역을
 // 선택한다.  The participle is the clause's own word; its subject is the
-// main clause's.
+// main clause's.  Behind its verb phrase and a comma it goes along with the
+// action (Shift 키를 누르면서); "using" says the means wherever it stands.
+// A perfect participle says what was done first.
 bool LinkParticipleAdjunct(int16_t n) {
   int16_t v = FindChild(n, 'V');
   const TreeWord* w = WordRecord(v);
-  if (WordOf(n) >= 0 || w == nullptr || w->conjClass == 0 || w->tag[0] != 'r' ||
-      FindChild(v, 'S') != kNoNode)
+  if (WordOf(n) >= 0 || w == nullptr || w->conjClass == 0 || FindChild(v, 'S') != kNoNode)
     return false;
-  SetEnding(v, 'Y', text_encoding::Cp949("서"));
+  // A perfect participle ("having closed the dialog") says what was done
+  // before the main clause: 대화 상자를 닫고 나서.
+  if (w->tag[0] == 'p' && IsNode(MergedAuxiliary(v, {"having"})))
+    SetEnding(v, '1', text_encoding::Cp949("고 나서"));
+  else if (w->tag[0] == 'r' && Trails(n) && LowerEnglish(v) != "using")
+    SetEnding(v, '4', text_encoding::Cp949("면서"));
+  else if (w->tag[0] == 'r')
+    SetEnding(v, 'Y', text_encoding::Cp949("서"));
+  else
+    return false;
   DropTense(v);
   SilenceCommaAfter(n);
   int16_t comma = PrevSibling(n);
@@ -455,15 +483,64 @@ bool LinkParticipleAdjunct(int16_t n) {
   return true;
 }
 
+bool IsActionType(uint8_t conj_class);
+void LinkConnective(int16_t n, int16_t v, const Connective& c);
+
+// Verbs of knowing, seeing and saying: "as" before their clause says what
+// the main clause agrees with, 듯이 (볼 수 있듯이, 앞에서 말했듯이).
+constexpr const char* kAsKnownVerbs[] = {
+    "see",     "seen",      "know",     "known",     "say",     "said",
+    "mention", "mentioned", "describe", "described", "explain", "explained",
+    "note",    "noted",     "expect",   "expected",  "suggest", "suggests",
+    "show",    "shown",     "showed",   "state",     "stated",  "notice",
+    "noticed", "imagine",   "guess",    "guessed",   "recall",  "remember"};
+
+// "as" before a clause with a subject: what is known or said (볼 수 있듯이);
+// a state, a past event or a modal clause gives the reason (파일이 크기
+// 때문에); a present action goes on beside the main clause (이미지가
+// 커지면서).
+Connective AsConnective(int16_t v) {
+  std::string english = LowerEnglish(v);
+  for (const char* verb : kAsKnownVerbs) {
+    if (english == verb) return {"as", Tense::kKept, {'1', "듯이"}, {0, nullptr}};
+  }
+  const TreeWord* w = LastPredicateWord(v);
+  if (w != nullptr && IsActionType(w->conjClass) &&
+      (w->features & (kPastBits | kModalBit | kNegationBit)) == 0)
+    return {"as", Tense::kDropped, {'4', "면서"}, {0, nullptr}};
+  return {"as", Tense::kKept, {'1', "기 때문에"}, {0, nullptr}};
+}
+
+// A clause with a place or a state and no verb ("while in this mode", "once
+// inside the image") says that its subject is there: 이 모드에 있는 동안.
+// Gives the verb node made, or kNoNode.
+int16_t SayBeingThere(int16_t n) {
+  // The phrase is the clause's one child (its preposition raised by now).
+  int16_t place = FirstChildOf(n);
+  if (WordOf(n) < 0 || !IsNode(place) || IsNode(NextOf(place)) ||
+      !IsNode(Node(place).raisedFrom))
+    return kNoNode;
+  int16_t verb = NewNode('V');
+  if (!IsNode(verb) ||
+      SetNodeWord(verb, text_encoding::Cp949("있").c_str(), 'T') == kNoNode)
+    return kNoNode;
+  AttachNode(verb, n, PrevSibling(place));
+  AttachNode(place, verb, kAttachLast);
+  return verb;
+}
+
 void LinkAdverbialClause(int16_t n) {
   if (LinkParticipleAdjunct(n)) return;
+  SayBeingThere(n);
   int16_t v = FindChild(n, 'V');
   if (IsNode(v) && WordOf(n) >= 0 && LinkIfAsked(n, v)) return;
   if (IsNode(v) && WordOf(n) >= 0 && LinkCondition(n, v)) return;
   if (!IsNode(v) || WordOf(n) < 0 || LastPredicateWord(v) == nullptr) return;
   std::string conjunction = LowerEnglish(n);
-  if ((conjunction == "as" || conjunction == "except as") &&
-      FindChild(v, 'S') == kNoNode) {
+  const TreeWord* head = WordRecord(v);
+  bool participle =
+      FindChild(v, 'S') == kNoNode && head != nullptr && head->tag[0] == 'p';
+  if ((conjunction == "as" || conjunction == "except as") && participle) {
     // "as" with a past participle says the manner the main clause keeps to:
     // as permitted by law, 법으로 허용되는 대로.  The participle is passive.
     if (TreeWord* w = WordRecord(v); w != nullptr && w->conjClass != 0)
@@ -474,54 +551,95 @@ void LinkAdverbialClause(int16_t n) {
     SilenceCommaAfter(n);
     return;
   }
-  for (const Connective& c : kConnectives) {
-    if (conjunction != c.conjunction) continue;
-    // A past participle with no subject and no "be" is passive: when
-    // distributed, 배포되면; unless required by law.
-    if (TreeWord* w = WordRecord(v); w != nullptr && w->conjClass != 0 &&
-                                     FindChild(v, 'S') == kNoNode && w->tag != nullptr &&
-                                     w->tag[0] == 'p' && w->tag[1] == 't')
-      w->features |= kPassiveBit;
-    bool past = IsPast(v);
-    if (past && conjunction == "since") return;
-    // A present participle with no subject says the time of the main clause,
-    // as a past event does: when extracting a file, 파일을 풀 때.
-    const TreeWord* pw = WordRecord(v);
-    bool during = FindChild(v, 'S') == kNoNode && pw != nullptr && pw->tag != nullptr &&
-                  pw->tag[0] == 'r';
-    SetEnding(v, (past || during) && c.past.form != 0 ? c.past : c.ending);
-    if (c.tense == Tense::kDropped) {
-      DropTense(v);
-      // What will be is hoped for or laid down as it is: "in the hope that
-      // it will be useful", 유용하기를 바라며 (never 유용할 것이기를).
-      if (const TreeWord* last = LastPredicateWord(v);
-          (last->features & kModalBit) != 0 && last->variant == kModalWill)
-        DropModal(v);
+  Connective as_clause{};
+  const Connective* link = nullptr;
+  if (conjunction == "as" && !participle) {
+    // "the same ... as", "such ... as", "as large as": a comparison, which
+    // the adnominal form and its noun say (같은 방식으로, ... 처럼).
+    for (int16_t x = 0; x < Tree().nodeCount; ++x) {
+      if (NodeWordPos(x) < NodeWordPos(n) && WordOf(x) >= 0 &&
+          (LowerEnglish(x) == "same" || LowerEnglish(x) == "such" ||
+           LowerEnglish(x) == "as" || LowerEnglish(x) == "so"))
+        return;
     }
-    Node(n).cat = kSilentCat;
-    SilenceCommaAfter(n);
-    // Korean says a subject the clause shares with its main clause once:
-    // 그녀는 아팠기 때문에 침대에 머물렀다.
-    // So is "it" of the thing the main clause is about (메시지는 보내지기
-    // 전에 암호화된다).  Not before a noun made predicate, which needs its
-    // subject: 내가 당신이라면.
-    // A clause joined to a prepositional phrase ("in the hope that it will
-    // be useful, but without any warranty") has the group's verb for its
-    // main clause.
+    as_clause = AsConnective(v);
+    // Right behind its verb with no comma it says the manner: 받는 대로
+    // (copy it as you receive it), 끄는 대로.
     int16_t main_verb = ParentOf(n);
-    if (CatOf(main_verb) == '$') main_verb = ParentOf(main_verb);
-    int16_t subject = FindChild(v, 'S');
-    int16_t main_subject = FindChild(main_verb, 'S');
-    bool same =
-        SamePronoun(subject, main_subject) || (IsIt(subject) && IsThing(main_subject));
-    if (same && LastPredicateWord(v)->conjClass != kCopulaType) {
-      Node(subject).cat = kSilentCat;
-      PutSharedSubjectFirst(n, main_subject,
-                            (past && c.past.form != 0 ? c.past : c.ending).form == 'K');
-    } else {
-      FrontClauseOfItsOwn(n, subject, main_subject);
-    }
+    if (CatOf(main_verb) == 'V' && NodeWordPos(n) > NodeWordPos(main_verb) &&
+        !Trails(n) && as_clause.ending.text != std::string("듯이"))
+      as_clause = {"as", Tense::kKept, {'T', "  대로"}, {0, nullptr}};
+    link = &as_clause;
+  }
+  for (const Connective& c : kConnectives) {
+    if (link == nullptr && conjunction == c.conjunction) link = &c;
+  }
+  // "while" before an adjective alone, put first, grants it: While useful,
+  // the tool is slow (유용하지만).  After its verb it is the time: usable
+  // while unconfigured (설정되지 않은 동안).
+  static constexpr Connective kWhileGranted = {
+      "while", Tense::kKept, {'1', "지만"}, {0, nullptr}};
+  if (conjunction == "while" && head != nullptr && TagIs(head->tag, "adj") &&
+      NodeWordPos(n) < NodeWordPos(ParentOf(n)))
+    link = &kWhileGranted;
+  if (link != nullptr) LinkConnective(n, v, *link);
+}
+
+// Gives clause |n| (verb node |v|) the ending of connective |c| and puts it
+// where Korean says it.
+void LinkConnective(int16_t n, int16_t v, const Connective& c) {
+  std::string conjunction = c.conjunction;
+  // A past participle with no subject and no "be" is passive: when
+  // distributed, 배포되면; unless required by law.
+  if (TreeWord* w = WordRecord(v); w != nullptr && w->conjClass != 0 &&
+                                   FindChild(v, 'S') == kNoNode && w->tag != nullptr &&
+                                   w->tag[0] == 'p' && w->tag[1] == 't')
+    w->features |= kPassiveBit;
+  bool past = IsPast(v);
+  // A past "since" clause is the time from which only before a perfect
+  // main clause (파일을 연 이후로 세 번 바뀌었다); before any other, it is
+  // the reason, its past kept: 이미지를 바꿨기 때문에 저장해야 한다.
+  if (past && conjunction == "since" &&
+      IsNode(MergedAuxiliary(ParentOf(n), {"have", "has", "'ve", "had", "'d"}))) {
+    SilenceCommaAfter(n);
     return;
+  }
+  // A present participle with no subject says the time of the main clause,
+  // as a past event does: when extracting a file, 파일을 풀 때.
+  const TreeWord* pw = WordRecord(v);
+  bool during = FindChild(v, 'S') == kNoNode && pw != nullptr && pw->tag != nullptr &&
+                pw->tag[0] == 'r';
+  SetEnding(v, (past || during) && c.past.form != 0 ? c.past : c.ending);
+  if (c.tense == Tense::kDropped) {
+    DropTense(v);
+    // What will be is hoped for or laid down as it is: "in the hope that
+    // it will be useful", 유용하기를 바라며 (never 유용할 것이기를).
+    if (const TreeWord* last = LastPredicateWord(v);
+        (last->features & kModalBit) != 0 && last->variant == kModalWill)
+      DropModal(v);
+  }
+  Node(n).cat = kSilentCat;
+  SilenceCommaAfter(n);
+  // Korean says a subject the clause shares with its main clause once:
+  // 그녀는 아팠기 때문에 침대에 머물렀다.
+  // So is "it" of the thing the main clause is about (메시지는 보내지기
+  // 전에 암호화된다).  Not before a noun made predicate, which needs its
+  // subject: 내가 당신이라면.
+  // A clause joined to a prepositional phrase ("in the hope that it will
+  // be useful, but without any warranty") has the group's verb for its
+  // main clause.
+  int16_t main_verb = ParentOf(n);
+  if (CatOf(main_verb) == '$') main_verb = ParentOf(main_verb);
+  int16_t subject = FindChild(v, 'S');
+  int16_t main_subject = FindChild(main_verb, 'S');
+  bool same =
+      SamePronoun(subject, main_subject) || (IsIt(subject) && IsThing(main_subject));
+  if (same && LastPredicateWord(v)->conjClass != kCopulaType) {
+    Node(subject).cat = kSilentCat;
+    PutSharedSubjectFirst(n, main_subject,
+                          (past && c.past.form != 0 ? c.past : c.ending).form == 'K');
+  } else {
+    FrontClauseOfItsOwn(n, subject, main_subject);
   }
 }
 

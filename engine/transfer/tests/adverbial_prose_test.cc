@@ -94,4 +94,84 @@ TEST_F(AdverbialProse, MakeItAdjectiveToDo) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "as" before a clause: with a verb of knowing or saying it is what the main
+// clause agrees with (듯이); with a present action it goes on beside the main
+// clause (면서); with a state or a past event it is the reason.  "since" of
+// a past event is the reason too, unless the main clause is perfect, where it
+// is the time from which.  "as" before a participle, or right behind its
+// verb with no comma, says the manner (설명되는 대로, 받는 대로).
+TEST_F(AdverbialProse, AsAndSinceByWhatTheirClauseSays) {
+  const Row rows[] = {
+      {"As I said, the file is large.", "내가 말했듯이 파일은 크다."},
+      {"As the window gets smaller, the image shrinks.",
+       "창이 더 작아지면서 이미지는 줄어든다."},
+      {"As the disk was full, the copy failed.",
+       "디스크가 가득 찼기 때문에 사본은 실패했다."},
+      {"The copy is fast, as the disk is new.", "디스크가 새롭기 때문에 사본은 빠르다."},
+      {"You may copy the code as you receive it.",
+       "너는 그것을 받는 대로 코드를 복사할 수 있다."},
+      {"Since you saved the file, you can close it.",
+       "파일을 저장했기 때문에 너는 그것을 닫을 수 있다."},
+      {"Since the program started, it has used more memory.",
+       "프로그램이 시작된 이래로 그것은 더 많은 메모리를 사용했다."},
+      {"The tool works as described in the manual.",
+       "도구는 설명서에 설명되는 대로 작동한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "having" before a past participle is the perfect of a gerund after its
+// preposition or of a participle clause put first: what was done before the
+// main clause (닫고 나서), its tense left to the main clause.  "having" as a
+// gerund of its own keeps its sense (백업이 있는 것).
+TEST_F(AdverbialProse, PerfectGerundsAndParticiples) {
+  const Row rows[] = {
+      {"After having saved the image, close the window.",
+       "이미지를 저장하고 나서 창을 닫아라."},
+      {"Having opened the file, he read it.", "파일을 열고 나서 그는 그것을 읽었다."},
+      {"The program exits without having saved the file.",
+       "프로그램은 파일을 저장하지 않고 종료한다."},
+      {"Having a backup is useful.", "백업이 있는 것은 유용하다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A subordinator with no subject and no verb before a comma: a place is
+// where the main clause's subject is (있는 동안, 있으면), an adjective is
+// what it is (작지만, 유용하지만: "while" before one grants it), a participle
+// is done to it (끝나면).  An adjective before its noun is no such clause
+// (다음 달까지).  The commonest cut-short clauses are said as one adverbial.
+TEST_F(AdverbialProse, ClausesWithoutSubjectOrVerb) {
+  const Row rows[] = {
+      {"While in this mode, you cannot paint.", "이 모드에 있는 동안 너는 칠할 수 없다."},
+      {"Once inside the image, the pointer changes.",
+       "이미지 안에 있으면 포인터는 바뀐다."},
+      {"Although small, the tool is useful.", "작지만 도구는 유용하다."},
+      {"While useful, the tool is slow.", "유용하지만 도구는 느리다."},
+      {"Once finished, close the dialog.", "끝나면 대화 상자를 닫아라."},
+      {"The meeting was postponed until next month.", "회의는 다음 달까지 연기되었다."},
+      {"Unless otherwise stated, the file is copied.",
+       "달리 명시되지 않는 한, 파일은 복사된다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A participle behind its verb phrase and a comma goes along with the
+// action (유지하면서, 잃으면서), an intransitive one with its prepositional
+// phrase too (돌아오면서); "using" there still says the means, and so
+// does a participle without the comma (잡아서).
+TEST_F(AdverbialProse, TrailingParticiplesGoAlong) {
+  const Row rows[] = {
+      {"Open the copy, keeping the original.", "원본을 유지하면서 사본을 열어라."},
+      {"The program crashed, losing the changes.",
+       "프로그램은 변경 사항을 잃으면서 충돌했다."},
+      {"The dialog closes, returning to the main window.",
+       "대화 상자는 주요한 창으로 돌아오면서 닫힌다."},
+      {"Paint the image, using a large brush.", "큰 붓을 사용해서 이미지를 칠하라."},
+      {"Select the area holding the mouse button.",
+       "마우스 버튼을 잡아서 영역을 선택하라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
