@@ -166,7 +166,7 @@ TEST_F(AdverbialProse, TrailingParticiplesGoAlong) {
       {"The program crashed, losing the changes.",
        "프로그램은 변경 사항을 잃으면서 충돌했다."},
       {"The dialog closes, returning to the main window.",
-       "대화 상자는 주요한 창으로 돌아오면서 닫힌다."},
+       "대화 상자는 주 창으로 돌아오면서 닫힌다."},
       {"Paint the image, using a large brush.", "큰 붓을 사용해서 이미지를 칠하라."},
       {"Select the area holding the mouse button.",
        "마우스 버튼을 잡아서 영역을 선택하라."},

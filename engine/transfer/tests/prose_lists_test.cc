@@ -631,7 +631,7 @@ TEST_F(ProseLists, TermsBoundHopeAndSuppose) {
       {"You may keep the copy so long as you pay the fee.",
        "너는 요금을 지불하는 한 사본을 유지할 수 있다."},
       {"The tool is shipped in the hope that it will help, but without support.",
-       "돕기를 바라며 그러나 지원 없이 도구는 보내진다."},
+       "돕기를 바라며 그러나 지원 없이 도구는 제공된다."},
   };
   ExpectRows(rows, std::size(rows));
 }
