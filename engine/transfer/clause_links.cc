@@ -846,6 +846,22 @@ bool LinkBeTo(int16_t v, int16_t governor) {
   return true;
 }
 
+// "The problem is that the file is too large": the that-clause is what the
+// subject is, a fact said as 것이다 (파일이 너무 크다는 것이다).
+bool LinkBeThat(int16_t v, int16_t governor) {
+  TreeWord* w = WordRecord(governor);
+  if (w == nullptr || !IsBe(governor) || FindChild(governor, 'C') != kNoNode ||
+      IsIt(FindChild(governor, 'S')))
+    return false;
+  int16_t text = AddNodeText(Texts().thing.c_str());
+  if (text < 0) return false;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = kCopulaType;
+  const bool copula = EndsInCopula(v);
+  SetEnding(v, copula ? '1' : 'G', text_encoding::Cp949(copula ? "라는" : "는"));
+  return true;
+}
+
 // --- Coordinated predicates and clauses --------------------------------------
 
 // How a coordinator joins the predicate before it to the one after it.
@@ -1504,6 +1520,7 @@ void LinkObjectClause(int16_t v, int16_t governor) {
     }
     return;
   }
+  if (LinkBeThat(v, governor)) return;
   Complement kind = Complement::kFact;
   for (const ComplementVerb& verb : kComplementVerbs) {
     if (SameVerb(korean, verb.korean)) kind = verb.kind;

@@ -1656,6 +1656,16 @@ void ShapeQuantifier(int16_t n) {
   }
 }
 
+// "that" and "those" standing alone in written text name what was said
+// before (그것을 하는 동안, 그것들은 저장됩니다), as their determiners do.
+void PointBack(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (!IsNounCat(CatOf(n)) || w == nullptr || !NodeTagIs(n, "prn")) return;
+  const std::string text = WordTextUtf8OrEmpty(w->text);
+  if (LowerIsOneOf(n, {"that"}) && text == "저것") SetWordText(w, Cp949("그것"));
+  if (LowerIsOneOf(n, {"those"}) && text == "저것들") SetWordText(w, Cp949("그것들"));
+}
+
 void ShapePossessives(int32_t mode) {
   WalkChildrenFirst(0, [mode](int16_t n) {
     if (CatOf(n) == 'T') {
@@ -1669,6 +1679,7 @@ void ShapePossessives(int32_t mode) {
       ShapePossessive(n, mode);
       ShapeQuestionDeterminer(n);
     }
+    if ((mode & kModePolite) != 0) PointBack(n);
     ShapeOnePronoun(n);
     ShapeQuantifier(n);
   });
