@@ -1503,10 +1503,49 @@ bool AsksOrNot(int16_t v) {
   return false;
 }
 
+// "seem" and "appear" with a clause say how a thing looks, V-ㄴ 것으로
+// 보이다: "It seems that the program has crashed" (프로그램이 충돌한 것으로
+// 보입니다), "The file seems to be missing" (파일이 없는 것으로 보입니다).
+// The "it" that stands for the clause is not spoken.
+bool LinkSeem(int16_t v, int16_t governor) {
+  const std::string english = LowerEnglish(governor);
+  bool seem = false;
+  for (const char* form : {"seem", "seems", "seemed", "appear", "appears", "appeared"})
+    seem = seem || english == form;
+  if (!seem) return false;
+  // A preposition's object (to users) is no object of the verb's own.
+  for (int16_t c = FirstChildOf(governor); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'O' && !IsNode(Node(c).raisedFrom)) return false;
+  }
+  int16_t it = FindChild(governor, 'S');
+  if (IsIt(it) && FindChild(v, 'S') != kNoNode) Node(it).cat = kSilentCat;
+  SetEnding(v, 'T', Texts().as_held);
+  // The one it seems so to comes first, as the topic: 사용자들에게는 ... 것으로
+  // 보입니다.
+  for (int16_t c = FirstChildOf(governor); IsNode(c); c = NextOf(c)) {
+    if (RoleOf(c) != 'K' || LowerEnglish(Node(c).raisedFrom) != "to") continue;
+    Node(c).particle = AddParticleText(text_encoding::Cp949("!에게는").c_str());
+    DetachNode(c);
+    AttachNode(c, governor, kNoNode);
+    break;
+  }
+  // "appear" read as coming into view (나타나다) looks here.
+  TreeWord* w = WordRecord(governor);
+  const std::string korean = KoreanOf(governor);
+  if (w != nullptr && SameVerb(korean, "나타나다")) {
+    const bool whole =
+        korean.size() > 3 && korean.compare(korean.size() - 3, 3, "다") == 0;
+    int16_t text = AddNodeText(text_encoding::Cp949(whole ? "보이다" : "보이").c_str());
+    if (text >= 0) w->text = const_cast<char*>(NodeText(text));
+  }
+  return true;
+}
+
 void LinkObjectClause(int16_t v, int16_t governor) {
   const LinkTexts& t = Texts();
   std::string korean = KoreanOf(governor);
   bool has_subject = FindChild(v, 'S') != kNoNode;
+  if (LinkSeem(v, governor)) return;
   if (!has_subject) {
     if (LinkWhInfinitive(v) || LinkWant(v, governor) || LinkBeTo(v, governor) ||
         LinkInfinitiveHead(v, governor) || LinkPassivePurpose(v, governor))
