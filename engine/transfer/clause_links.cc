@@ -1671,12 +1671,16 @@ bool IsExistential(int16_t v) { return KoreanOf(v).rfind("있", 0) == 0; }
 
 // "There is X in Y": what is new is what exists, so the place comes first:
 // 탁자 위에 책이 있다, 산 근처에 작은 마을이 있었다.  A subject that is the
-// topic (책은 탁자 위에 있다) keeps its place.
+// topic (책은 탁자 위에 있다) keeps its place.  So does what is denied
+// (상자에 아무것도 없다, 방에 아무도 없다).
 void FrontPlaceOfExistence(int16_t v) {
   int16_t subject = FindChild(v, 'S');
   if (!IsNode(subject) || !IsExistential(v)) return;
   const char* particle = ParticleText(Node(subject).particle);
-  if (particle == nullptr || Texts().subject != particle) return;
+  const std::string english = LowerEnglish(subject);
+  const bool denied = particle != nullptr && particle[0] == '\0' &&
+                      (english == "nothing" || english == "nobody");
+  if (particle == nullptr || (Texts().subject != particle && !denied)) return;
   for (int16_t c = NextOf(subject); IsNode(c);) {
     int16_t next = NextOf(c);
     if (RoleOf(c) == 'K' || CatOf(c) == 'D') AttachNode(c, v, PrevSibling(subject));
@@ -1767,6 +1771,38 @@ void LinkNegativeNouns(int16_t v) {
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if (IsOneOf(CatOf(c), "SO")) LinkNegativeNoun(c, v);
   }
+}
+
+// "There is nothing wrong with it": what is wrong with a thing is a problem
+// it has, 그것에 아무 문제도 없다 (something: 파일에 문제가 있다), not a wrong
+// nothing that is with it (틀린 아무것도 그것과 함께 없다).
+void SayWhatIsWrong(int16_t v) {
+  int16_t subject = FindChild(v, 'S');
+  TreeWord* w = WordRecord(subject);
+  if (w == nullptr || !IsExistential(v)) return;
+  const std::string english = LowerEnglish(subject);
+  const bool nothing = english == "nothing";
+  if (!nothing && english != "something" && english != "anything") return;
+  int16_t wrong = kNoNode;
+  for (int16_t c = FirstChildOf(subject); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'A' && LowerEnglish(c) == "wrong") wrong = c;
+  }
+  int16_t with = kNoNode;
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (RoleOf(c) == 'K' && LowerEnglish(Node(c).raisedFrom) == "with") with = c;
+  }
+  if (!IsNode(wrong)) return;
+  int16_t text =
+      AddNodeText(text_encoding::Cp949(nothing ? "아무 문제도" : "문제").c_str());
+  if (text < 0) return;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = 0;
+  Node(subject).particle = AddParticleText(nothing ? "" : Texts().subject.c_str());
+  Node(wrong).cat = kSilentCat;
+  if (!IsNode(with)) return;
+  Node(with).particle = AddParticleText(text_encoding::Cp949("!에").c_str());
+  DetachNode(with);
+  AttachNode(with, v, PrevSibling(subject));
 }
 
 // "only" and "even" before a phrase of a preposition put their particle
@@ -3025,6 +3061,7 @@ void LinkClause(int16_t n, int32_t mode) {
   int16_t subject = FindChild(n, 'S');
   if (IsIt(subject) && IsWeatherPredicate(n)) Node(subject).cat = kSilentCat;
   LinkNegativeNouns(n);
+  SayWhatIsWrong(n);
   LinkBeenTo(n);
   SayResultColour(n);
   SayNameGiven(n);

@@ -85,6 +85,21 @@ TEST_F(PronounProse, AQuestionAsksWhetherSomethingExists) {
   ExpectSaid(said, std::size(said), &Translate);
 }
 
+// What exists, or is denied, is news after the place; what is wrong with a
+// thing is a problem it has (문제), never a wrong nothing with it.
+TEST_F(PronounProse, WhatThereIsComesAfterItsPlace) {
+  const Row rows[] = {
+      {"There is nothing wrong with it.", "그것에 아무 문제도 없다."},
+      {"There is something wrong with the file.", "파일에 문제가 있다."},
+      {"There is nothing wrong.", "아무 문제도 없다."},
+      {"There is nobody in the room.", "방에 아무도 없다."},
+      {"There is nothing in the box.", "상자에 아무것도 없다."},
+      // Not said of existence, the denied subject keeps its place.
+      {"Nothing happened in the office.", "아무것도 사무실에서 일어나지 않았다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // "seem" with a clause says how a thing looks (것으로 보이다); the "it" that
 // stands for the clause is not spoken, and the one it seems so to is the
 // topic.
