@@ -2797,6 +2797,27 @@ bool PutInfinitiveInPattern(TreeWord* adjective, int16_t p) {
   return true;
 }
 
+// "It is possible to V" says what can be done, V-ㄹ 수 있다 (붓의 크기를 바꿀
+// 수 있습니다), not that doing it is possible (바꾸는 것은 가능합니다);
+// "impossible" what cannot, V-ㄹ 수 없다.
+bool SayPossibleAsCan(int16_t v, TreeWord* adjective, int16_t p) {
+  const std::string english = LowerEnglish(v);
+  const bool possible = english == "possible";
+  if (adjective == nullptr || (!possible && english != "impossible")) return false;
+  const int type = ConjClassIndex("T");
+  int16_t text =
+      AddNodeText(text_encoding::Cp949(possible ? "할 수 있" : "할 수 없").c_str());
+  if (type <= 0 || text < 0) return false;
+  const char* was_text = adjective->text;
+  const uint8_t was_class = adjective->conjClass;
+  adjective->text = const_cast<char*>(NodeText(text));
+  adjective->conjClass = static_cast<uint8_t>(type);
+  if (PutInfinitiveInPattern(adjective, p)) return true;
+  adjective->text = const_cast<char*>(was_text);
+  adjective->conjClass = was_class;
+  return false;
+}
+
 void LinkAdjectiveInfinitive(int16_t v) {
   // The copula has taken the adjective's word by now.
   if (!HasNodeBits(v, 0x200)) return;
@@ -2805,6 +2826,7 @@ void LinkAdjectiveInfinitive(int16_t v) {
   // "It is easy to V": the infinitive is the subject, said as a thing.
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) == kSilentCat && LowerEnglish(c) == "it") {
+      if (p != v && SayPossibleAsCan(v, adjective, p)) return;
       SayAdjectiveAlone(adjective);
       return;
     }

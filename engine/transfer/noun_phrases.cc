@@ -1690,12 +1690,15 @@ void PointBack(int16_t n) {
 
 // "they", "them" and "their" of written text name things more often than
 // people (붓은 ... 그것들은 그림이거나 텍스트입니다): 그들 is said of people
-// only, so it stays where the sentence names people (사용자들은 ... 그들이).
+// only, so it stays where the sentence names people, more than one
+// (사용자들은 ... 그들이); one person named beside it ("the expert user")
+// leaves "they" to the things.
 bool NamesPeople() {
   bool people = false;
   WalkChildrenFirst(0, [&people](int16_t n) {
     const TreeWord* w = WordRecord(n);
-    if (w != nullptr && IsNounCat(CatOf(n)) && !NodeTagIs(n, "prn") && WordIs(w, "HUMAN"))
+    if (w != nullptr && IsNounCat(CatOf(n)) && !NodeTagIs(n, "prn") && w->tag[3] == 'p' &&
+        WordIs(w, "HUMAN"))
       people = true;
   });
   return people;

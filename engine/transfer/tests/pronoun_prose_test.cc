@@ -100,6 +100,17 @@ TEST_F(PronounProse, WhatThereIsComesAfterItsPlace) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "It is possible to V" says what can be done (V-ㄹ 수 있다); another
+// adjective keeps the infinitive as the thing it is said of.
+TEST_F(PronounProse, ItIsPossibleToSaysWhatCanBeDone) {
+  const Row rows[] = {
+      {"It is possible to change the size of the brush.", "붓의 크기를 바꿀 수 있다."},
+      {"It is impossible to undo this step.", "이 단계를 되돌릴 수 없다."},
+      {"It is easy to make a mistake.", "실수를 하는 것은 쉽다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // "seem" with a clause says how a thing looks (것으로 보이다); the "it" that
 // stands for the clause is not spoken, and the one it seems so to is the
 // topic.
@@ -132,6 +143,9 @@ TEST_F(PronounProse, WrittenTextPointsBackAtThings) {
   EngSetMode("CDI");
   const Said people[] = {
       {"Users often ask why they cannot save their files.", "그들이", "그것들"},
+      // One person beside it leaves "they" to the things.
+      {"As the files are plain text, they can be edited by the expert user.", "그것들",
+       "그들"},
   };
   ExpectSaid(people, std::size(people), &Translate);
   EngEnd();
