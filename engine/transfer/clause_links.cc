@@ -1541,11 +1541,36 @@ bool LinkSeem(int16_t v, int16_t governor) {
   return true;
 }
 
+// "It is recommended to V", "It is advised that you V": what is advised,
+// said by no one in particular, V-ㄹ 것을 권장하다 (변형 프로그램을 피할
+// 것을 권장합니다), never a purpose of a thing recommended (피하기 위해
+// 추천됩니다).  The "it" and the hearer are not spoken.
+bool LinkRecommended(int16_t v, int16_t governor) {
+  TreeWord* w = WordRecord(governor);
+  const std::string english = LowerEnglish(governor);
+  if (w == nullptr || (w->features & kPassiveBit) == 0 ||
+      !IsIt(FindChild(governor, 'S')) ||
+      (english != "recommended" && english != "advised" && english != "suggested"))
+    return false;
+  const int hada = ConjClassIndex("H");
+  int16_t text = AddNodeText(text_encoding::Cp949("권장").c_str());
+  if (hada <= 0 || text < 0) return false;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(hada);
+  w->features &= ~kPassiveBit;
+  Node(FindChild(governor, 'S')).cat = kSilentCat;
+  int16_t hearer = FindChild(v, 'S');
+  if (IsNode(hearer) && LowerEnglish(hearer) == "you") Node(hearer).cat = kSilentCat;
+  DropModal(v);
+  SetEnding(v, 'M', Texts().request);
+  return true;
+}
+
 void LinkObjectClause(int16_t v, int16_t governor) {
   const LinkTexts& t = Texts();
   std::string korean = KoreanOf(governor);
   bool has_subject = FindChild(v, 'S') != kNoNode;
-  if (LinkSeem(v, governor)) return;
+  if (LinkSeem(v, governor) || LinkRecommended(v, governor)) return;
   if (!has_subject) {
     if (LinkWhInfinitive(v) || LinkWant(v, governor) || LinkBeTo(v, governor) ||
         LinkInfinitiveHead(v, governor) || LinkPassivePurpose(v, governor))

@@ -1670,7 +1670,13 @@ void ShapeLoneOne(int16_t n) {
   if (text != "1" && text != "것") return;
   int16_t of = kNoNode;
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
-    if (IsOneOf(CatOf(c), "TAUN")) return;
+    if (CatOf(c) == 'U') return;
+    // "the one that gets an icon", "the one where your files are": the
+    // thing the clause tells, 아이콘을 얻는 것.
+    if (IsOneOf(CatOf(c), "TAN8")) {
+      if (text == "1" && SetWordText(w, Cp949("것"))) w->conjClass = 0;
+      return;
+    }
     if (RoleOf(c) == 'K' && LowerIsOneOf(Node(c).raisedFrom, {"of"})) of = c;
   }
   if (!SetWordText(w, Cp949("하나"))) return;

@@ -63,6 +63,7 @@ TEST_F(PronounProse, AThatClauseAfterBeIsWhatTheSubjectIs) {
 TEST_F(PronounProse, OneAloneIsAThingNotAFigure) {
   const Row rows[] = {
       {"Select one of the layers.", "층 중 하나를 선택하라."},
+      {"I lost my pen, so I bought a new one.", "나는 펜을 잃어서 새 것을 샀다."},
       {"Is there a way to undo this?", "이것을 되돌릴 방법이 있는가?"},
       {"Version one is old.", "버전 1은 오래되었다."},
   };
@@ -107,6 +108,9 @@ TEST_F(PronounProse, ItIsPossibleToSaysWhatCanBeDone) {
       {"It is possible to change the size of the brush.", "붓의 크기를 바꿀 수 있다."},
       {"It is impossible to undo this step.", "이 단계를 되돌릴 수 없다."},
       {"It is easy to make a mistake.", "실수를 하는 것은 쉽다."},
+      // What is advised by no one in particular.
+      {"It is recommended that you save the file.", "파일을 저장할 것을 권장한다."},
+      {"It is advised to keep a backup.", "백업을 유지할 것을 권장한다."},
   };
   ExpectRows(rows, std::size(rows));
 }
