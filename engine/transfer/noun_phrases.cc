@@ -1688,7 +1688,8 @@ void ShapeLoneOne(int16_t n) {
 // before (그것을 하는 동안, 그것들은 저장됩니다), as their determiners do.
 void PointBack(int16_t n) {
   TreeWord* w = WordRecord(n);
-  if (!IsNounCat(CatOf(n)) || w == nullptr || !NodeTagIs(n, "prn")) return;
+  // A complement may have given its word to the copula (그것입니다).
+  if (w == nullptr || !NodeTagIs(n, "prn")) return;
   const std::string text = WordTextUtf8OrEmpty(w->text);
   if (LowerIsOneOf(n, {"that"}) && text == "저것") SetWordText(w, Cp949("그것"));
   if (LowerIsOneOf(n, {"those"}) && text == "저것들") SetWordText(w, Cp949("그것들"));

@@ -140,6 +140,8 @@ TEST_F(PronounProse, WrittenTextPointsBackAtThings) {
       {"While you are doing that, the image is locked.",
        "그것을 하고 있는 동안 이미지는 잠겨 있습니다."},
       {"They can be pictures or text.", "그것들은 그림이거나 텍스트입니다."},
+      // Also where the copula took the pronoun's word.
+      {"The result is that.", "결과는 그것입니다."},
       {"The filters are slow, but they give good results.",
        "필터는 느리지만 그것들은 좋은 결과를 줍니다."},
   };
