@@ -15,17 +15,7 @@ namespace {
 
 using Row = SentenceRow;
 
-class PronounProse : public SentenceRowsTest {
- protected:
-  // Checks |rows| in the polite register of software text, then starts the
-  // engine afresh in its default mode for what follows.
-  void ExpectPoliteRows(const Row* rows, size_t count) {
-    EngSetMode("CDI");
-    ExpectRows(rows, count);
-    EngEnd();
-    EXPECT_EQ(0, EngInit(VELL_DATA_DIR));
-  }
-};
+class PronounProse : public SentenceRowsTest {};
 
 // A sentence whose Korean must say one thing and never another; the rest of
 // the sentence is other rules' business.
