@@ -985,6 +985,22 @@ bool LinkBeTo(int16_t v, int16_t governor) {
   return true;
 }
 
+// "The problem is that the file is too large": the that-clause is what the
+// subject is, a fact said as 것이다 (파일이 너무 크다는 것이다).
+bool LinkBeThat(int16_t v, int16_t governor) {
+  TreeWord* w = WordRecord(governor);
+  if (w == nullptr || !IsBe(governor) || FindChild(governor, 'C') != kNoNode ||
+      IsIt(FindChild(governor, 'S')))
+    return false;
+  int16_t text = AddNodeText(Texts().thing.c_str());
+  if (text < 0) return false;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = kCopulaType;
+  const bool copula = EndsInCopula(v);
+  SetEnding(v, copula ? '1' : 'G', text_encoding::Cp949(copula ? "라는" : "는"));
+  return true;
+}
+
 // --- Coordinated predicates and clauses --------------------------------------
 
 // How a coordinator joins the predicate before it to the one after it.
@@ -1678,10 +1694,74 @@ bool LinkPrepositionClause(int16_t v) {
   return true;
 }
 
+// "seem" and "appear" with a clause say how a thing looks, V-ㄴ 것으로
+// 보이다: "It seems that the program has crashed" (프로그램이 충돌한 것으로
+// 보입니다), "The file seems to be missing" (파일이 없는 것으로 보입니다).
+// The "it" that stands for the clause is not spoken.
+bool LinkSeem(int16_t v, int16_t governor) {
+  const std::string english = LowerEnglish(governor);
+  bool seem = false;
+  for (const char* form : {"seem", "seems", "seemed", "appear", "appears", "appeared"})
+    seem = seem || english == form;
+  if (!seem) return false;
+  // A preposition's object (to users) is no object of the verb's own.
+  for (int16_t c = FirstChildOf(governor); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'O' && !IsNode(Node(c).raisedFrom)) return false;
+  }
+  int16_t it = FindChild(governor, 'S');
+  if (IsIt(it) && FindChild(v, 'S') != kNoNode) Node(it).cat = kSilentCat;
+  SetEnding(v, 'T', Texts().as_held);
+  // The one it seems so to comes first, as the topic: 사용자들에게는 ... 것으로
+  // 보입니다.
+  for (int16_t c = FirstChildOf(governor); IsNode(c); c = NextOf(c)) {
+    if (RoleOf(c) != 'K' || LowerEnglish(Node(c).raisedFrom) != "to") continue;
+    Node(c).particle = AddParticleText(text_encoding::Cp949("!에게는").c_str());
+    DetachNode(c);
+    AttachNode(c, governor, kNoNode);
+    break;
+  }
+  // "appear" read as coming into view (나타나다) looks here.
+  TreeWord* w = WordRecord(governor);
+  const std::string korean = KoreanOf(governor);
+  if (w != nullptr && SameVerb(korean, "나타나다")) {
+    const bool whole =
+        korean.size() > 3 && korean.compare(korean.size() - 3, 3, "다") == 0;
+    int16_t text = AddNodeText(text_encoding::Cp949(whole ? "보이다" : "보이").c_str());
+    if (text >= 0) w->text = const_cast<char*>(NodeText(text));
+  }
+  return true;
+}
+
+// "It is recommended to V", "It is advised that you V": what is advised,
+// said by no one in particular, V-ㄹ 것을 권장하다 (변형 프로그램을 피할
+// 것을 권장합니다), never a purpose of a thing recommended (피하기 위해
+// 추천됩니다).  The "it" and the hearer are not spoken.
+bool LinkRecommended(int16_t v, int16_t governor) {
+  TreeWord* w = WordRecord(governor);
+  const std::string english = LowerEnglish(governor);
+  if (w == nullptr || (w->features & kPassiveBit) == 0 ||
+      !IsIt(FindChild(governor, 'S')) ||
+      (english != "recommended" && english != "advised" && english != "suggested"))
+    return false;
+  const int hada = ConjClassIndex("H");
+  int16_t text = AddNodeText(text_encoding::Cp949("권장").c_str());
+  if (hada <= 0 || text < 0) return false;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(hada);
+  w->features &= ~kPassiveBit;
+  Node(FindChild(governor, 'S')).cat = kSilentCat;
+  int16_t hearer = FindChild(v, 'S');
+  if (IsNode(hearer) && LowerEnglish(hearer) == "you") Node(hearer).cat = kSilentCat;
+  DropModal(v);
+  SetEnding(v, 'M', Texts().request);
+  return true;
+}
+
 void LinkObjectClause(int16_t v, int16_t governor) {
   const LinkTexts& t = Texts();
   std::string korean = KoreanOf(governor);
   bool has_subject = FindChild(v, 'S') != kNoNode;
+  if (LinkSeem(v, governor) || LinkRecommended(v, governor)) return;
   if (!has_subject) {
     if (LinkWhInfinitive(v) || LinkWant(v, governor) || LinkBeTo(v, governor) ||
         LinkInfinitiveHead(v, governor) || LinkPassivePurpose(v, governor))
@@ -1695,6 +1775,7 @@ void LinkObjectClause(int16_t v, int16_t governor) {
     }
     return;
   }
+  if (LinkBeThat(v, governor)) return;
   Complement kind = Complement::kFact;
   for (const ComplementVerb& verb : kComplementVerbs) {
     if (SameVerb(korean, verb.korean)) kind = verb.kind;
@@ -1806,12 +1887,16 @@ bool IsExistential(int16_t v) { return KoreanOf(v).rfind("있", 0) == 0; }
 
 // "There is X in Y": what is new is what exists, so the place comes first:
 // 탁자 위에 책이 있다, 산 근처에 작은 마을이 있었다.  A subject that is the
-// topic (책은 탁자 위에 있다) keeps its place.
+// topic (책은 탁자 위에 있다) keeps its place.  So does what is denied
+// (상자에 아무것도 없다, 방에 아무도 없다).
 void FrontPlaceOfExistence(int16_t v) {
   int16_t subject = FindChild(v, 'S');
   if (!IsNode(subject) || !IsExistential(v)) return;
   const char* particle = ParticleText(Node(subject).particle);
-  if (particle == nullptr || Texts().subject != particle) return;
+  const std::string english = LowerEnglish(subject);
+  const bool denied = particle != nullptr && particle[0] == '\0' &&
+                      (english == "nothing" || english == "nobody");
+  if (particle == nullptr || (Texts().subject != particle && !denied)) return;
   for (int16_t c = NextOf(subject); IsNode(c);) {
     int16_t next = NextOf(c);
     if (RoleOf(c) == 'K' || CatOf(c) == 'D') AttachNode(c, v, PrevSibling(subject));
@@ -1902,6 +1987,38 @@ void LinkNegativeNouns(int16_t v) {
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if (IsOneOf(CatOf(c), "SO")) LinkNegativeNoun(c, v);
   }
+}
+
+// "There is nothing wrong with it": what is wrong with a thing is a problem
+// it has, 그것에 아무 문제도 없다 (something: 파일에 문제가 있다), not a wrong
+// nothing that is with it (틀린 아무것도 그것과 함께 없다).
+void SayWhatIsWrong(int16_t v) {
+  int16_t subject = FindChild(v, 'S');
+  TreeWord* w = WordRecord(subject);
+  if (w == nullptr || !IsExistential(v)) return;
+  const std::string english = LowerEnglish(subject);
+  const bool nothing = english == "nothing";
+  if (!nothing && english != "something" && english != "anything") return;
+  int16_t wrong = kNoNode;
+  for (int16_t c = FirstChildOf(subject); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'A' && LowerEnglish(c) == "wrong") wrong = c;
+  }
+  int16_t with = kNoNode;
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (RoleOf(c) == 'K' && LowerEnglish(Node(c).raisedFrom) == "with") with = c;
+  }
+  if (!IsNode(wrong)) return;
+  int16_t text =
+      AddNodeText(text_encoding::Cp949(nothing ? "아무 문제도" : "문제").c_str());
+  if (text < 0) return;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = 0;
+  Node(subject).particle = AddParticleText(nothing ? "" : Texts().subject.c_str());
+  Node(wrong).cat = kSilentCat;
+  if (!IsNode(with)) return;
+  Node(with).particle = AddParticleText(text_encoding::Cp949("!에").c_str());
+  DetachNode(with);
+  AttachNode(with, v, PrevSibling(subject));
 }
 
 // "only" and "even" before a phrase of a preposition put their particle
@@ -3008,6 +3125,27 @@ bool PutInfinitiveInPattern(TreeWord* adjective, int16_t p) {
   return true;
 }
 
+// "It is possible to V" says what can be done, V-ㄹ 수 있다 (붓의 크기를 바꿀
+// 수 있습니다), not that doing it is possible (바꾸는 것은 가능합니다);
+// "impossible" what cannot, V-ㄹ 수 없다.
+bool SayPossibleAsCan(int16_t v, TreeWord* adjective, int16_t p) {
+  const std::string english = LowerEnglish(v);
+  const bool possible = english == "possible";
+  if (adjective == nullptr || (!possible && english != "impossible")) return false;
+  const int type = ConjClassIndex("T");
+  int16_t text =
+      AddNodeText(text_encoding::Cp949(possible ? "할 수 있" : "할 수 없").c_str());
+  if (type <= 0 || text < 0) return false;
+  const char* was_text = adjective->text;
+  const uint8_t was_class = adjective->conjClass;
+  adjective->text = const_cast<char*>(NodeText(text));
+  adjective->conjClass = static_cast<uint8_t>(type);
+  if (PutInfinitiveInPattern(adjective, p)) return true;
+  adjective->text = const_cast<char*>(was_text);
+  adjective->conjClass = was_class;
+  return false;
+}
+
 void LinkAdjectiveInfinitive(int16_t v) {
   // The copula has taken the adjective's word by now.
   if (!HasNodeBits(v, 0x200)) return;
@@ -3016,6 +3154,7 @@ void LinkAdjectiveInfinitive(int16_t v) {
   // "It is easy to V": the infinitive is the subject, said as a thing.
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) == kSilentCat && LowerEnglish(c) == "it") {
+      if (p != v && SayPossibleAsCan(v, adjective, p)) return;
       SayAdjectiveAlone(adjective);
       return;
     }
@@ -3273,6 +3412,7 @@ void LinkClause(int16_t n, int32_t mode) {
   int16_t subject = FindChild(n, 'S');
   if (IsIt(subject) && IsWeatherPredicate(n)) Node(subject).cat = kSilentCat;
   LinkNegativeNouns(n);
+  SayWhatIsWrong(n);
   LinkBeenTo(n);
   SayResultColour(n);
   SayNameGiven(n);

@@ -1689,7 +1689,73 @@ void ShapeQuantifier(int16_t n) {
   }
 }
 
+// "one" standing alone for a thing is 하나, never the figure 1 (하나를
+// 추가할 수 있습니다); "one of the layers" is one among them (레이어 중
+// 하나).  With words of its own ("a new one", "the default one") it is the
+// thing it stands for (ShapeOnePronoun); a name's number ("version one")
+// is the figure.
+void ShapeLoneOne(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (!IsNounCat(CatOf(n)) || CatOf(n) == 'N' || CatOf(ParentOf(n)) == 'N' ||
+      w == nullptr || !LowerIsOneOf(n, {"one"}))
+    return;
+  const std::string text = WordTextUtf8OrEmpty(w->text);
+  if (text != "1" && text != "것") return;
+  int16_t of = kNoNode;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'U') return;
+    // "the one that gets an icon", "the one where your files are": the
+    // thing the clause tells, 아이콘을 얻는 것.
+    if (IsOneOf(CatOf(c), "TAN8")) {
+      if (text == "1" && SetWordText(w, Cp949("것"))) w->conjClass = 0;
+      return;
+    }
+    if (RoleOf(c) == 'K' && LowerIsOneOf(Node(c).raisedFrom, {"of"})) of = c;
+  }
+  if (!SetWordText(w, Cp949("하나"))) return;
+  w->conjClass = 0;
+  if (IsNode(of)) SetNodeParticle(of, "!  중");
+}
+
+// "that" and "those" standing alone in written text name what was said
+// before (그것을 하는 동안, 그것들은 저장됩니다), as their determiners do.
+void PointBack(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  // A complement may have given its word to the copula (그것입니다).
+  if (w == nullptr || !NodeTagIs(n, "prn")) return;
+  const std::string text = WordTextUtf8OrEmpty(w->text);
+  if (LowerIsOneOf(n, {"that"}) && text == "저것") SetWordText(w, Cp949("그것"));
+  if (LowerIsOneOf(n, {"those"}) && text == "저것들") SetWordText(w, Cp949("그것들"));
+}
+
+// "they", "them" and "their" of written text name things more often than
+// people (붓은 ... 그것들은 그림이거나 텍스트입니다): 그들 is said of people
+// only, so it stays where the sentence names people, more than one
+// (사용자들은 ... 그들이); one person named beside it ("the expert user")
+// leaves "they" to the things.
+bool NamesPeople() {
+  bool people = false;
+  WalkChildrenFirst(0, [&people](int16_t n) {
+    const TreeWord* w = WordRecord(n);
+    if (w != nullptr && IsNounCat(CatOf(n)) && !NodeTagIs(n, "prn") && w->tag[3] == 'p' &&
+        WordIs(w, "HUMAN"))
+      people = true;
+  });
+  return people;
+}
+
+void SayThingsThey(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (w == nullptr || !(NodeTagIs(n, "prn") || NodeTagIs(n, "pos")) ||
+      !LowerIsOneOf(n, {"they", "them", "their"}))
+    return;
+  const std::string text = WordTextUtf8OrEmpty(w->text);
+  if (text == "그들") SetWordText(w, Cp949("그것들"));
+  if (text == "그들의") SetWordText(w, Cp949("그것들의"));
+}
+
 void ShapePossessives(int32_t mode) {
+  if ((mode & kModePolite) != 0 && !NamesPeople()) WalkChildrenFirst(0, SayThingsThey);
   WalkChildrenFirst(0, [mode](int16_t n) {
     if (CatOf(n) == 'T') {
       // "that" and "those" of written text point back at what it named (그
@@ -1702,6 +1768,8 @@ void ShapePossessives(int32_t mode) {
       ShapePossessive(n, mode);
       ShapeQuestionDeterminer(n);
     }
+    if ((mode & kModePolite) != 0) PointBack(n);
+    ShapeLoneOne(n);
     ShapeOnePronoun(n);
     ShapeClauseWhich(n);
     ShapeQuantifier(n);

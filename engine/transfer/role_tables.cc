@@ -6,6 +6,7 @@
 // "no particle" mark of a noun) and its particle text from the roles of the
 // node, its parent and its next sibling.
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -436,7 +437,8 @@ bool SaysExistence(int16_t verb) {
 // Whether clause verb |verb| is the verb of "there is": what there is, is
 // news whatever its determiner (많은 도구가 있다, 버그를 감지하는 도구가
 // 있다), not the topic.  The "there" has no node of its own; its word stands
-// right before the verb's, a modal or "not" between them at most.
+// right before the verb's, a modal or "not" between them at most, or right
+// after it in a question (Is there a way ...?: 방법이 있습니까?).
 bool SaysThereIs(int16_t verb) {
   const TreeWord* v = WordRecord(verb);
   if (v == nullptr) return false;
@@ -444,15 +446,18 @@ bool SaysThereIs(int16_t verb) {
   for (int32_t i = 0; i < tree.wordCount; ++i) {
     const TreeWord& there = tree.words[i];
     if (std::strncmp(there.tag, "avt", 3) != 0 || there.first < 0 ||
-        there.first >= v->first)
+        there.first == v->first)
       continue;
-    // Only a modal or "not" stands between: there will (not) be.
+    const int32_t from = std::min(there.first, v->first);
+    const int32_t to = std::max(there.first, v->first);
+    // Only a modal or "not" stands between: there will (not) be; nothing
+    // between the verb and the "there" after it.
     bool next = true;
     for (int32_t k = 0; k < tree.wordCount && next; ++k) {
       const TreeWord& between = tree.words[k];
-      if (between.first > there.first && between.first < v->first)
-        next = std::strncmp(between.tag, "aux", 3) == 0 ||
-               std::strncmp(between.tag, "avn", 3) == 0;
+      if (between.first > from && between.first < to)
+        next = there.first < v->first && (std::strncmp(between.tag, "aux", 3) == 0 ||
+                                          std::strncmp(between.tag, "avn", 3) == 0);
     }
     if (next) return true;
   }

@@ -37,6 +37,16 @@ class SentenceRowsTest : public ::testing::Test {
       EXPECT_EQ(rows[i].korean, Translate(rows[i].english)) << rows[i].english;
   }
 
+  // Checks |rows| in the polite register with statements asked for (the mode
+  // of software text), then starts the engine afresh in its default mode for
+  // what follows.
+  static void ExpectPoliteRows(const SentenceRow* rows, size_t count) {
+    EngSetMode("CDI");
+    ExpectRows(rows, count);
+    EngEnd();
+    EXPECT_EQ(0, EngInit(VELL_DATA_DIR));
+  }
+
  private:
   static inline Status started_ = -1;
 };

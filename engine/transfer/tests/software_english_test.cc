@@ -13,18 +13,7 @@ namespace {
 
 using Row = SentenceRow;
 
-class SoftwareEnglish : public SentenceRowsTest {
- protected:
-  // Checks |rows| in the polite register with statements asked for (the mode
-  // of software text), then starts the engine afresh in its default mode for
-  // what follows.
-  void ExpectPoliteRows(const Row* rows, size_t count) {
-    EngSetMode("CDI");
-    ExpectRows(rows, count);
-    EngEnd();
-    EXPECT_EQ(0, EngInit(VELL_DATA_DIR));
-  }
-};
+class SoftwareEnglish : public SentenceRowsTest {};
 
 // The polite register of software leaves the hearer unsaid, and what the
 // hearer owns is theirs unsaid where no person acts on it; the plain one
