@@ -932,7 +932,7 @@ void LinkPredicateGroup(int16_t g) {
   TreeWord* last = nullptr;
   for (int16_t m = FirstChildOf(g); IsNode(m); m = NextOf(m)) {
     TreeWord* w = WordRecord(m);
-    if (w != nullptr && w->conjClass != 0 && IsOneOf(CatOf(m), "VC")) last = w;
+    if (w != nullptr && w->conjClass != 0 && IsOneOf(CatOf(m), "VCG")) last = w;
   }
   // Orders joined end in the imperative of the last: 문을 열고 창문을 닫아라.
   int16_t copy = ParentOf(g);
@@ -945,7 +945,7 @@ void LinkPredicateGroup(int16_t g) {
   int mark_count = 0;
   for (int16_t m = FirstChildOf(g); IsNode(m); m = NextOf(m)) {
     TreeWord* w = WordRecord(m);
-    if (w == nullptr || w->conjClass == 0 || !IsOneOf(CatOf(m), "VC")) continue;
+    if (w == nullptr || w->conjClass == 0 || !IsOneOf(CatOf(m), "VCG")) continue;
     int16_t mark = CoordinatorAfter(m);
     if (mark == kNoNode) mark = ListCoordinatorAfter(m);
     int16_t list_comma = CatOf(NextOf(m)) == ',' ? NextOf(m) : kNoNode;
@@ -1369,7 +1369,9 @@ bool LinkKeptFrom(int16_t g) {
 void LinkGerund(int16_t g) {
   if (LinkKeptFrom(g)) return;
   int16_t preposition = Node(g).raisedFrom;
-  const TreeWord* w = WordRecord(g);
+  // Joined gerunds (by undoing and redoing it) end as one: the members are
+  // linked by their coordinators, the last takes the preposition's ending.
+  const TreeWord* w = LastPredicateWord(g);
   if (!IsNode(preposition) || w == nullptr || w->conjClass == 0) return;
   std::string english = LowerEnglish(preposition);
   // "for" + gerund says what a thing is for (분석 도구를 빌드하기 위한 틀,
@@ -1386,7 +1388,8 @@ void LinkGerund(int16_t g) {
                             "design", "designed", "intended", "suitable", "useful"})
       of_use = of_use || verb == use;
     if (!of_noun && !of_use) return;
-    SetEnding(g, of_noun ? Ending{'1', "!기 위한"} : Ending{'T', "!  데"});
+    // A word of use says it before a noun's purpose: 찾는 데 유용하다.
+    SetEnding(g, of_use ? Ending{'T', "!  데"} : Ending{'1', "!기 위한"});
     DropModal(g);
     return;
   }

@@ -62,6 +62,23 @@ TEST_F(ProseLists, JoinedVerbsShareTheirObject) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Gerunds joined after a preposition end as one: each but the last takes
+// its coordinator's connective, the last the preposition's ending, where
+// the last was said as a noun (되돌리고 다시 한다 것에 의해).
+TEST_F(ProseLists, JoinedGerundsTakeThePrepositionsEnding) {
+  const Row rows[] = {
+      {"You can check the result by undoing and redoing the change.",
+       "너는 변경 사항을 되돌리고 다시 해서 결과를 확인할 수 있다."},
+      {"He learned it by reading the book and writing notes.",
+       "그는 책을 읽고 메모를 써서 그것을 배웠다."},
+      {"The brush is useful for drawing or erasing lines.",
+       "붓은 줄을 그리거나 지우는 데 유용하다."},
+      {"The tool is useful for finding broken links.",
+       "도구는 깨진 링크를 찾는 데 유용하다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // A bracket or brace that nothing closes is a mark kept where it stands,
 // and the sentence after it is translated; a closed pair stays an aside.
 // A letter in a list ("a, b or c", "[a, b]") is no article.
