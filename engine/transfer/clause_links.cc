@@ -928,6 +928,10 @@ void DropSharedMarks(TreeWord* w, const TreeWord* last) {
     w->features &= ~kNegationBit;
 }
 
+// "not only A but also B" between predicates: 길 뿐만 아니라, 썼을 뿐만
+// 아니라.
+constexpr Coordinator kNotOnlyLink = {"but", Tense::kKept, {'M', "  뿐만 아니라"}};
+
 void LinkPredicateGroup(int16_t g) {
   TreeWord* last = nullptr;
   for (int16_t m = FirstChildOf(g); IsNode(m); m = NextOf(m)) {
@@ -951,8 +955,12 @@ void LinkPredicateGroup(int16_t g) {
     int16_t list_comma = CatOf(NextOf(m)) == ',' ? NextOf(m) : kNoNode;
     if (mark == kNoNode) continue;
     const Coordinator* c = FindCoordinator(kPredicateLinks, mark);
+    if (OpensNotOnlyPair(mark)) c = &kNotOnlyLink;
     if (c == nullptr) continue;
     SetEnding(m, c->ending);
+    // A modal shared by the pair is said on the last: 그릴 뿐만 아니라 채울
+    // 수 있다.
+    if (c == &kNotOnlyLink) DropSharedMarks(w, last);
     if (c->tense == Tense::kDropped) {
       w->features &= ~kPastBits;
       DropSharedMarks(w, last);

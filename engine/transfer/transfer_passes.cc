@@ -1320,6 +1320,7 @@ void RunTransferPasses(int32_t mode) {
   PastOfBareForms();
   ComparativeOfBe();
   SilenceCorrelatives();
+  SayNotOnlyPairs();
   SayAdditiveAdverbs();
   ChooseWaySenses();
   RaiseWordFeatures();
@@ -1369,6 +1370,7 @@ void RunTransferPasses(int32_t mode) {
   SayPassiveComplements();
   SayObjectComplements();
   DenyContrastedParts();
+  AddAlsoToJoinedNouns();
   MarkReportedSubjects(mode);
   PleaseOrders please = OrdersSayingPlease();
   LinkClauses(mode);

@@ -108,6 +108,23 @@ TEST_F(ProseLists, CorrelativePairsAreSaidByTheirCoordinator) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "not only A but also B": A takes 뿐만 아니라, a noun B takes 도 on its
+// particle, and neither "not only" nor "also" is said apart (뿐만 아니라
+// 레이어 그러나 또한 마스크 before).
+TEST_F(ProseLists, NotOnlyButAlsoSaysAWithPpunmanAnira) {
+  const Row rows[] = {
+      {"We support not only images but also text.",
+       "우리는 이미지뿐만 아니라 텍스트도 지원한다."},
+      {"Not only the size but also the color changes.", "크기뿐만 아니라 색도 바뀐다."},
+      {"He not only wrote the code but also tested it.",
+       "그는 코드를 썼을 뿐만 아니라 그것을 시험했다."},
+      {"The tool can not only draw lines but also fill areas.",
+       "도구는 줄을 그릴 뿐만 아니라 지역을 채울 수 있다."},
+      {"The tool is not only fast but also simple.", "도구는 빠를 뿐만 아니라 간단하다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // An obligation shared by joined verbs is said once, on the last, as a
 // modal is; "must" marked every joined verb with 기도 (복사하기도 해야
 // 하거나 삭제하기도 해야 한다).
