@@ -1037,6 +1037,40 @@ void SilenceObjectTakenUp(int16_t v, int16_t next_v) {
 // Clauses side by side under the root: "X, so Y", "X but Y"; orders joined
 // ("Type your name and click OK") end in the order of the last (입력하고
 // 클릭하라).
+// An order joined to a statement of what comes of it is its condition:
+// "Click the button, and the dialog closes" 버튼을 클릭하면 대화 상자가
+// 닫힌다; "Save it, or you may lose it" 그것을 저장하지 않으면 잃을 수 있다;
+// "Do not close it, or it crashes" 그것을 닫으면 충돌한다.
+void LinkOrderToOutcome(int16_t v, int16_t mark) {
+  int16_t outcome = FindSibling(mark, '1');
+  std::string english = LowerEnglish(mark);
+  if (!IsNode(outcome) || (english != "and" && english != "or")) return;
+  // The "not" of a denied order is merged into its verb, unsaid.
+  bool denied = false;
+  for (int32_t i = 0; i < Tree().wordCount; ++i) {
+    const TreeWord& w = Tree().words[i];
+    denied = denied || (w.attach == v && w.english != nullptr &&
+                        std::strcmp(w.english, "not") == 0);
+  }
+  ForEachPredicateWord(v, [&denied](TreeWord& w) {
+    denied = denied || (w.features & kNegationBit) != 0;
+    w.features &= ~(kImperativeBit | kFormalRequestBit | kPoliteBit | kPastBits);
+  });
+  // "or" says what happens unless the order is followed: its denial.
+  if (english == "or" && denied) {
+    ForEachPredicateWord(v, [](TreeWord& w) { w.features &= ~kNegationBit; });
+  }
+  SetEnding(v, english == "or" && !denied ? Ending{'1', "지 않으면"} : Ending{'K', ""});
+  // The outcome is told, not ordered, whatever mood the sentence has.
+  ForEachPredicateWord(FindChild(outcome, 'V'), [](TreeWord& w) {
+    w.features &= ~(kImperativeBit | kFormalRequestBit);
+  });
+  int16_t subject = FindChild(FindChild(outcome, 'V'), 'S');
+  if (IsNode(subject)) Node(subject).particle = AddParticleText(Texts().subject.c_str());
+  Node(mark).cat = kSilentCat;
+  SilenceCommaAfter(ParentOf(v));
+}
+
 void LinkClauseSequence(int16_t root) {
   for (int16_t clause = FirstChildOf(root); IsNode(clause); clause = NextOf(clause)) {
     char cat = CatOf(clause);
@@ -1044,7 +1078,10 @@ void LinkClauseSequence(int16_t root) {
     int16_t v = FindChild(clause, 'V');
     int16_t mark = CoordinatorAfter(clause);
     if (!IsNode(v) || mark == kNoNode || LastPredicateWord(v) == nullptr) continue;
-    if (cat == '3' && CatOf(FindSibling(mark, '3')) != '3') continue;
+    if (cat == '3' && CatOf(FindSibling(mark, '3')) != '3') {
+      LinkOrderToOutcome(v, mark);
+      continue;
+    }
     const Coordinator* c = FindCoordinator(kClauseLinks, mark);
     if (c == nullptr) continue;
     SetEnding(v, c->ending);

@@ -125,6 +125,24 @@ TEST_F(ProseLists, NotOnlyButAlsoSaysAWithPpunmanAnira) {
   ExpectRows(rows, std::size(rows));
 }
 
+// An order joined by a comma and "and" or "or" to what comes of it is the
+// condition of the outcome: with "or", of its being left undone (저장하지
+// 않으면), and a denied order so joined says what is not to be done
+// (닫으면).  The comma and the coordinator were said as they stood
+// (선택하라,와 색은 바뀐다).
+TEST_F(ProseLists, AnOrderBeforeItsOutcomeIsItsCondition) {
+  const Row rows[] = {
+      {"Click the button, and the dialog closes.", "버튼을 클릭하면 대화 상자가 닫힌다."},
+      {"Save your work often, or you may lose it.",
+       "자주 일을 저장하지 않으면 네가 그것을 잃을 수 있다."},
+      {"Do not close the window, or the program stops.",
+       "창을 닫으면 프로그램이 멈춘다."},
+      // Two orders stay two orders.
+      {"Open the file, and save it.", "파일을 열고 저장하라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // An obligation shared by joined verbs is said once, on the last, as a
 // modal is; "must" marked every joined verb with 기도 (복사하기도 해야
 // 하거나 삭제하기도 해야 한다).
