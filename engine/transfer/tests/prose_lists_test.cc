@@ -71,6 +71,10 @@ TEST_F(ProseLists, JoinedGerundsTakeThePrepositionsEnding) {
        "너는 변경 사항을 되돌리고 다시 해서 결과를 확인할 수 있다."},
       {"He learned it by reading the book and writing notes.",
        "그는 책을 읽고 메모를 써서 그것을 배웠다."},
+      // The gerunds are joined, not the noun before "and" with the gerund
+      // after it (파일과 새 파일을 연다를 닫아서).
+      {"The program saves memory by closing the file and opening a new file.",
+       "프로그램은 파일을 닫고 새 파일을 열어서 메모리를 절약한다."},
       {"The brush is useful for drawing or erasing lines.",
        "붓은 줄을 그리거나 지우는 데 유용하다."},
       {"The tool is useful for finding broken links.",
