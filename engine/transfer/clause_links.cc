@@ -1260,6 +1260,29 @@ constexpr WhInfinitive kWhInfinitives[] = {
     {"whether", {'M', "지"}},
 };
 
+// "how to open it and how to save it": the first of the joined ones names
+// its way with the coordinator's particle in place of the object's (여는
+// 방법과 저장하는 방법을, 갈 곳이나 머물 곳을).
+void JoinWhInfinitive(int16_t v, const Ending& ending) {
+  int16_t mark = CoordinatorAfter(v);
+  std::string english = LowerEnglish(mark);
+  std::string text = ending.text;
+  const std::string after_consonant = "을";
+  const std::string after_vowel = "를";
+  if (mark == kNoNode || (english != "and" && english != "or") ||
+      text.size() < after_consonant.size())
+    return;
+  const std::string last = text.substr(text.size() - after_consonant.size());
+  if (last != after_consonant && last != after_vowel) return;
+  const bool consonant = last == after_consonant;
+  const char* joiner =
+      english == "and" ? (consonant ? "과" : "와") : (consonant ? "이나" : "나");
+  text = text.substr(0, text.size() - last.size()) + joiner;
+  SetEnding(v, ending.form, text_encoding::Cp949(text));
+  Node(mark).cat = kSilentCat;
+  SilenceCommaAfter(v);
+}
+
 bool LinkWhInfinitive(int16_t v) {
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) != 'D') continue;
@@ -1269,6 +1292,7 @@ bool LinkWhInfinitive(int16_t v) {
       Node(c).cat = kSilentCat;
       SetEnding(v, wh.ending);
       DropModal(v);
+      JoinWhInfinitive(v, wh.ending);
       return true;
     }
   }

@@ -147,6 +147,19 @@ TEST_F(ProseLists, AnOrderBeforeItsOutcomeIsItsCondition) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "how to V and how to V": the first way joins the second with the
+// coordinator's particle (방법과, 방법이나); each was said as an object of
+// its own with the coordinator dropped (여는 방법을 저장하는 방법을).
+TEST_F(ProseLists, JoinedWaysOfDoingShareTheObjectParticle) {
+  const Row rows[] = {
+      {"The dialog explains how to open a file and how to save it.",
+       "대화 상자는 파일을 여는 방법과 그것을 저장하는 방법을 설명한다."},
+      {"You can learn how to draw lines or how to fill areas.",
+       "너는 줄을 그리는 방법이나 지역을 채우는 방법을 배울 수 있다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // An obligation shared by joined verbs is said once, on the last, as a
 // modal is; "must" marked every joined verb with 기도 (복사하기도 해야
 // 하거나 삭제하기도 해야 한다).
