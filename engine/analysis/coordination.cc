@@ -16,6 +16,10 @@ constexpr uint8_t kPurpose = 32;
 // Added to the score of a tree for each coordination with a shared modifier
 // that stands in a prepositional phrase.
 constexpr int32_t kSharedInPhraseCost = 20;
+// Added for a noun joined to a gerund with its object ("closing [the file
+// and opening a new one]"): parts alike are joined far more often, here
+// the two gerunds.
+constexpr int32_t kNounAndGerundCost = 20;
 
 bool IsConjunct(uint8_t c) { return (c >= 1 && c <= 3) || c == ic::kCoordination; }
 
@@ -103,6 +107,23 @@ bool CarriesSlash(const BuiltTree& t, int32_t n) {
   return false;
 }
 
+// Whether coordination part |part| is a gerund with a complement of its
+// own ("opening a new one"), as its word or as the word of its one child.
+bool IsGerundPhrase(const BuiltTree& t, int32_t part) {
+  int32_t g = part;
+  if (t.nodes[part].word_count == 0) {
+    g = t.nodes[part].child;
+    if (g == kSerializedNone || t.nodes[g].next != kSerializedNone) return false;
+  }
+  return t.nodes[g].word_count > 0 && t.nodes[g].child != kSerializedNone &&
+         t.word_category[t.nodes[g].word][0] == 'g';
+}
+
+bool IsNounPart(const BuiltTree& t, int32_t part) {
+  return t.nodes[part].word_count > 0 && (CategoryBegins(t, t.nodes[part].word, "nou") ||
+                                          CategoryBegins(t, t.nodes[part].word, "npr"));
+}
+
 int32_t Weight(const BuiltTree& t, int32_t n, int depth) {
   if (depth > kSerializedMaxNodes) return 0;
   const uint8_t c = t.internal[n];
@@ -140,8 +161,14 @@ int32_t Penalty(const BuiltTree& t, int32_t n, int depth, bool fragments, bool* 
   bool heavy_before_last = false;
   bool marker_behind_part = false;
   bool slash = false;
+  bool noun_part = false;
+  bool gerund_part = false;
   for (uint16_t c = t.nodes[n].child; c != kSerializedNone; c = t.nodes[c].next) {
     penalty += Penalty(t, c, depth + 1, fragments, refused);
+    if (t.internal[c] == ic::kCoordination) {
+      noun_part = noun_part || IsNounPart(t, c);
+      gerund_part = gerund_part || IsGerundPhrase(t, c);
+    }
     if (t.internal[c] == ic::kCoordination) {
       if (parts > 0 && last_value > 0) heavy_before_last = true;
       ++parts;
@@ -158,6 +185,7 @@ int32_t Penalty(const BuiltTree& t, int32_t n, int depth, bool fragments, bool* 
     penalty += parts * (max_value - min_value) * 2;
   } else {
     penalty += parts * (2 * max_value - min_value) * 5;
+    if (noun_part && gerund_part) penalty += kNounAndGerundCost;
   }
   if (slash && heavy_before_last && !fragments) *refused = true;
   return penalty;

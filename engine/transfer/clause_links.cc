@@ -1083,11 +1083,15 @@ void DropSharedMarks(TreeWord* w, const TreeWord* last) {
     w->features &= ~kNegationBit;
 }
 
+// "not only A but also B" between predicates: 길 뿐만 아니라, 썼을 뿐만
+// 아니라.
+constexpr Coordinator kNotOnlyLink = {"but", Tense::kKept, {'M', "  뿐만 아니라"}};
+
 void LinkPredicateGroup(int16_t g) {
   TreeWord* last = nullptr;
   for (int16_t m = FirstChildOf(g); IsNode(m); m = NextOf(m)) {
     TreeWord* w = WordRecord(m);
-    if (w != nullptr && w->conjClass != 0 && IsOneOf(CatOf(m), "VC")) last = w;
+    if (w != nullptr && w->conjClass != 0 && IsOneOf(CatOf(m), "VCG")) last = w;
   }
   // Orders joined end in the imperative of the last: 문을 열고 창문을 닫아라.
   int16_t copy = ParentOf(g);
@@ -1100,14 +1104,18 @@ void LinkPredicateGroup(int16_t g) {
   int mark_count = 0;
   for (int16_t m = FirstChildOf(g); IsNode(m); m = NextOf(m)) {
     TreeWord* w = WordRecord(m);
-    if (w == nullptr || w->conjClass == 0 || !IsOneOf(CatOf(m), "VC")) continue;
+    if (w == nullptr || w->conjClass == 0 || !IsOneOf(CatOf(m), "VCG")) continue;
     int16_t mark = CoordinatorAfter(m);
     if (mark == kNoNode) mark = ListCoordinatorAfter(m);
     int16_t list_comma = CatOf(NextOf(m)) == ',' ? NextOf(m) : kNoNode;
     if (mark == kNoNode) continue;
     const Coordinator* c = FindCoordinator(kPredicateLinks, mark);
+    if (OpensNotOnlyPair(mark)) c = &kNotOnlyLink;
     if (c == nullptr) continue;
     SetEnding(m, c->ending);
+    // A modal shared by the pair is said on the last: 그릴 뿐만 아니라 채울
+    // 수 있다.
+    if (c == &kNotOnlyLink) DropSharedMarks(w, last);
     if (c->tense == Tense::kDropped) {
       w->features &= ~kPastBits;
       DropSharedMarks(w, last);
@@ -1184,6 +1192,40 @@ void SilenceObjectTakenUp(int16_t v, int16_t next_v) {
 // Clauses side by side under the root: "X, so Y", "X but Y"; orders joined
 // ("Type your name and click OK") end in the order of the last (입력하고
 // 클릭하라).
+// An order joined to a statement of what comes of it is its condition:
+// "Click the button, and the dialog closes" 버튼을 클릭하면 대화 상자가
+// 닫힌다; "Save it, or you may lose it" 그것을 저장하지 않으면 잃을 수 있다;
+// "Do not close it, or it crashes" 그것을 닫으면 충돌한다.
+void LinkOrderToOutcome(int16_t v, int16_t mark) {
+  int16_t outcome = FindSibling(mark, '1');
+  std::string english = LowerEnglish(mark);
+  if (!IsNode(outcome) || (english != "and" && english != "or")) return;
+  // The "not" of a denied order is merged into its verb, unsaid.
+  bool denied = false;
+  for (int32_t i = 0; i < Tree().wordCount; ++i) {
+    const TreeWord& w = Tree().words[i];
+    denied = denied || (w.attach == v && w.english != nullptr &&
+                        std::strcmp(w.english, "not") == 0);
+  }
+  ForEachPredicateWord(v, [&denied](TreeWord& w) {
+    denied = denied || (w.features & kNegationBit) != 0;
+    w.features &= ~(kImperativeBit | kFormalRequestBit | kPoliteBit | kPastBits);
+  });
+  // "or" says what happens unless the order is followed: its denial.
+  if (english == "or" && denied) {
+    ForEachPredicateWord(v, [](TreeWord& w) { w.features &= ~kNegationBit; });
+  }
+  SetEnding(v, english == "or" && !denied ? Ending{'1', "지 않으면"} : Ending{'K', ""});
+  // The outcome is told, not ordered, whatever mood the sentence has.
+  ForEachPredicateWord(FindChild(outcome, 'V'), [](TreeWord& w) {
+    w.features &= ~(kImperativeBit | kFormalRequestBit);
+  });
+  int16_t subject = FindChild(FindChild(outcome, 'V'), 'S');
+  if (IsNode(subject)) Node(subject).particle = AddParticleText(Texts().subject.c_str());
+  Node(mark).cat = kSilentCat;
+  SilenceCommaAfter(ParentOf(v));
+}
+
 void LinkClauseSequence(int16_t root) {
   for (int16_t clause = FirstChildOf(root); IsNode(clause); clause = NextOf(clause)) {
     char cat = CatOf(clause);
@@ -1191,7 +1233,10 @@ void LinkClauseSequence(int16_t root) {
     int16_t v = FindChild(clause, 'V');
     int16_t mark = CoordinatorAfter(clause);
     if (!IsNode(v) || mark == kNoNode || LastPredicateWord(v) == nullptr) continue;
-    if (cat == '3' && CatOf(FindSibling(mark, '3')) != '3') continue;
+    if (cat == '3' && CatOf(FindSibling(mark, '3')) != '3') {
+      LinkOrderToOutcome(v, mark);
+      continue;
+    }
     const Coordinator* c = FindCoordinator(kClauseLinks, mark);
     if (c == nullptr) continue;
     SetEnding(v, c->ending);
@@ -1370,6 +1415,29 @@ constexpr WhInfinitive kWhInfinitives[] = {
     {"whether", {'M', "지"}},
 };
 
+// "how to open it and how to save it": the first of the joined ones names
+// its way with the coordinator's particle in place of the object's (여는
+// 방법과 저장하는 방법을, 갈 곳이나 머물 곳을).
+void JoinWhInfinitive(int16_t v, const Ending& ending) {
+  int16_t mark = CoordinatorAfter(v);
+  std::string english = LowerEnglish(mark);
+  std::string text = ending.text;
+  const std::string after_consonant = "을";
+  const std::string after_vowel = "를";
+  if (mark == kNoNode || (english != "and" && english != "or") ||
+      text.size() < after_consonant.size())
+    return;
+  const std::string last = text.substr(text.size() - after_consonant.size());
+  if (last != after_consonant && last != after_vowel) return;
+  const bool consonant = last == after_consonant;
+  const char* joiner =
+      english == "and" ? (consonant ? "과" : "와") : (consonant ? "이나" : "나");
+  text = text.substr(0, text.size() - last.size()) + joiner;
+  SetEnding(v, ending.form, text_encoding::Cp949(text));
+  Node(mark).cat = kSilentCat;
+  SilenceCommaAfter(v);
+}
+
 bool LinkWhInfinitive(int16_t v) {
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) != 'D') continue;
@@ -1379,6 +1447,7 @@ bool LinkWhInfinitive(int16_t v) {
       Node(c).cat = kSilentCat;
       SetEnding(v, wh.ending);
       DropModal(v);
+      JoinWhInfinitive(v, wh.ending);
       return true;
     }
   }
@@ -1524,7 +1593,9 @@ bool LinkKeptFrom(int16_t g) {
 void LinkGerund(int16_t g) {
   if (LinkKeptFrom(g)) return;
   int16_t preposition = Node(g).raisedFrom;
-  const TreeWord* w = WordRecord(g);
+  // Joined gerunds (by undoing and redoing it) end as one: the members are
+  // linked by their coordinators, the last takes the preposition's ending.
+  const TreeWord* w = LastPredicateWord(g);
   if (!IsNode(preposition) || w == nullptr || w->conjClass == 0) return;
   std::string english = LowerEnglish(preposition);
   // "for" + gerund says what a thing is for (분석 도구를 빌드하기 위한 틀,
@@ -1541,7 +1612,8 @@ void LinkGerund(int16_t g) {
                             "design", "designed", "intended", "suitable", "useful"})
       of_use = of_use || verb == use;
     if (!of_noun && !of_use) return;
-    SetEnding(g, of_noun ? Ending{'1', "!기 위한"} : Ending{'T', "!  데"});
+    // A word of use says it before a noun's purpose: 찾는 데 유용하다.
+    SetEnding(g, of_use ? Ending{'T', "!  데"} : Ending{'1', "!기 위한"});
     DropModal(g);
     return;
   }

@@ -1917,6 +1917,87 @@ void SilenceCorrelatives() {
 
 namespace {
 
+// The coordinators of "not only ... but" pairs in this tree.
+constexpr int kMaxNotOnlyMarks = 8;
+int16_t g_not_only_marks[kMaxNotOnlyMarks];
+int g_not_only_count = 0;
+
+bool IsAdverb(int16_t n, const char* english) {
+  return CatOf(n) == 'D' && LowerIsOneOf(n, {english});
+}
+
+// The "not only" that opens the pair joined by coordinator |mark|: a child
+// of the coordination before its first member ("is not only long but"), or
+// a sibling before it ("affects not only the layer but"); kNoNode.
+int16_t NotOnlyBefore(int16_t mark) {
+  int16_t n = ParentOf(mark);
+  for (int16_t c = FirstChildOf(n); IsNode(c) && CatOf(c) != '*'; c = NextOf(c))
+    if (IsAdverb(c, "not only")) return c;
+  for (int16_t c = PrevSibling(n); IsNode(c); c = PrevSibling(c))
+    if (IsAdverb(c, "not only")) return c;
+  return kNoNode;
+}
+
+void Silence(int16_t n) {
+  Node(n).cat = kSilentNodeCat;
+  Node(n).features = 0;
+  if (TreeWord* w = WordRecord(n)) w->features = 0;
+}
+
+}  // namespace
+
+void SayNotOnlyPairs() {
+  g_not_only_count = 0;
+  WalkChildrenFirst(0, [](int16_t mark) {
+    if (g_not_only_count == kMaxNotOnlyMarks || CatOf(mark) != '&' ||
+        !LowerIsOneOf(mark, {"but"}))
+      return;
+    int16_t member = NextOf(mark);
+    if (CatOf(member) == ',') member = NextOf(member);
+    TreeWord* w = WordRecord(mark);
+    int16_t not_only = NotOnlyBefore(mark);
+    if (CatOf(member) != '*' || w == nullptr || !IsNode(not_only)) return;
+    if (!SetWordText(w, Cp949("* *뿐만 아니라"))) return;
+    Silence(not_only);
+    for (int16_t c = FirstChildOf(member); IsNode(c); c = NextOf(c)) {
+      if (IsAdverb(c, "also")) {
+        Silence(c);
+        break;
+      }
+    }
+    // The comma before "but" is said by 뿐만 아니라 as well.
+    if (CatOf(PrevSibling(mark)) == ',') Silence(PrevSibling(mark));
+    if (CatOf(NextOf(mark)) == ',') Silence(NextOf(mark));
+    g_not_only_marks[g_not_only_count++] = mark;
+  });
+}
+
+bool OpensNotOnlyPair(int16_t mark) {
+  for (int i = 0; i < g_not_only_count; ++i)
+    if (g_not_only_marks[i] == mark) return true;
+  return false;
+}
+
+void AddAlsoToJoinedNouns() {
+  static const std::string replaced[] = {Cp949("을"), Cp949("를"), Cp949("이"),
+                                         Cp949("가"), Cp949("은"), Cp949("는")};
+  for (int i = 0; i < g_not_only_count; ++i) {
+    int16_t group = ParentOf(g_not_only_marks[i]);
+    int16_t owner = CatOf(group) == '$' ? ParentOf(group) : group;
+    // Joined predicates say the pair by their ending.
+    if (!IsNode(owner) || WordRecord(LastChild(group)) == nullptr ||
+        WordRecord(LastChild(group))->conjClass != 0 || Node(owner).particle < 0)
+      continue;
+    std::string particle = ParticleText(Node(owner).particle);
+    bool plain = false;
+    for (const std::string& r : replaced) plain = plain || particle == r;
+    Node(owner).particle =
+        AddParticleText(((plain ? std::string() : particle) + Cp949("도")).c_str());
+  }
+}
+
+namespace {
+
 // Whether a word of the sentence (a letter or a digit first) follows the
 // word of node |n|.
 bool WordFollows(int16_t n) {

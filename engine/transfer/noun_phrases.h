@@ -84,6 +84,16 @@ void DistributeJoinedModifiers(int16_t n);
 // the words' features are raised.
 void SilenceCorrelatives();
 
+// "not only A but (also) B": A is said with 뿐만 아니라 and B takes 도 on
+// its particle: 레이어뿐만 아니라 마스크에도, 선을 그릴 뿐만 아니라.
+// "not only" and "also" are said by them.  Run on the tree as parsed; the
+// particle of the joined nouns is given by AddAlsoToJoinedNouns after the
+// particles are assigned.
+void SayNotOnlyPairs();
+void AddAlsoToJoinedNouns();
+// Whether coordinator |mark| is the "but" of such a pair.
+bool OpensNotOnlyPair(int16_t mark);
+
 // "too" that adds its clause to what was said before ("Linux is supported,
 // too"; "He likes it too") hangs on the clause's verb: 또한, never the
 // degree word 너무, which "too" keeps before an adjective or an adverb

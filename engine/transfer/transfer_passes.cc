@@ -1321,6 +1321,7 @@ void RunTransferPasses(int32_t mode) {
   JoinVerbParticles();
   ComparativeOfBe();
   SilenceCorrelatives();
+  SayNotOnlyPairs();
   SayAdditiveAdverbs();
   ChooseWaySenses();
   RaiseWordFeatures();
@@ -1370,6 +1371,7 @@ void RunTransferPasses(int32_t mode) {
   SayPassiveComplements();
   SayObjectComplements();
   DenyContrastedParts();
+  AddAlsoToJoinedNouns();
   MarkReportedSubjects(mode);
   PleaseOrders please = OrdersSayingPlease();
   LinkClauses(mode);

@@ -225,6 +225,38 @@ TEST(CoordinationPenalty, UnequalPartsCostByTheirWeights) {
   EXPECT_FALSE(refused);
 }
 
+// "closing [the file and opening a new file]": a noun joined to a gerund
+// that has an object of its own costs 20 more than two nouns or a noun and
+// a bare gerund ("the music and dancing"), so that the gerunds are joined.
+TEST(CoordinationPenalty, ANounJoinedToAGerundPhraseCostsMore) {
+  struct Case {
+    const char* second;  // the second part's word category
+    bool with_object;    // the second part's word has an object
+    bool under_part;     // the gerund hangs under a part without a word
+    int32_t penalty;
+  } cases[] = {
+      {"gt1s", true, true, 20},
+      {"gt1s", true, false, 20},
+      {"gt1s", false, false, 0},
+      {"nous", true, false, 0},
+  };
+  for (const Case& c : cases) {
+    TreeMaker m;
+    const int root = m.Add(-1, ic::kRoot);
+    const int object = m.Add(root, kObject);
+    m.Add(object, ic::kCoordination, {{0, "nous"}});
+    m.Add(object, ic::kPartMarker, {{2, "rco"}});
+    int second = c.under_part ? m.Add(object, ic::kCoordination) : object;
+    const uint8_t category = c.under_part ? 17 : ic::kCoordination;
+    const int head = m.Add(second, category, {{3, c.second}});
+    if (c.with_object) m.Add(head, kObject, {{5, "nous"}});
+    bool refused = true;
+    EXPECT_EQ(c.penalty, CoordinationPenalty(*m.tree(), false, &refused))
+        << c.second << " " << c.with_object << " " << c.under_part;
+    EXPECT_FALSE(refused);
+  }
+}
+
 TEST(CoordinationPenalty, ASlashAfterAHeavyPartRefusesTheTreeUnlessReadAsFragments) {
   struct Case {
     const char* coordinator;

@@ -62,6 +62,27 @@ TEST_F(ProseLists, JoinedVerbsShareTheirObject) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Gerunds joined after a preposition end as one: each but the last takes
+// its coordinator's connective, the last the preposition's ending, where
+// the last was said as a noun (되돌리고 다시 한다 것에 의해).
+TEST_F(ProseLists, JoinedGerundsTakeThePrepositionsEnding) {
+  const Row rows[] = {
+      {"You can check the result by undoing and redoing the change.",
+       "너는 변경 사항을 되돌리고 다시 해서 결과를 확인할 수 있다."},
+      {"He learned it by reading the book and writing notes.",
+       "그는 책을 읽고 메모를 써서 그것을 배웠다."},
+      // The gerunds are joined, not the noun before "and" with the gerund
+      // after it (파일과 새 파일을 연다를 닫아서).
+      {"The program saves memory by closing the file and opening a new file.",
+       "프로그램은 파일을 닫고 새 파일을 열어서 메모리를 절약한다."},
+      {"The brush is useful for drawing or erasing lines.",
+       "붓은 줄을 그리거나 지우는 데 유용하다."},
+      {"The tool is useful for finding broken links.",
+       "도구는 깨진 링크를 찾는 데 유용하다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // A bracket or brace that nothing closes is a mark kept where it stands,
 // and the sentence after it is translated; a closed pair stays an aside.
 // A letter in a list ("a, b or c", "[a, b]") is no article.
@@ -87,6 +108,54 @@ TEST_F(ProseLists, CorrelativePairsAreSaidByTheirCoordinator) {
       {"Either he leaves or I leave.", "그는 떠나거나 나는 떠난다."},
       {"He bought both apples and pears.", "그는 사과와 배를 샀다."},
       {"He likes both new and old books.", "그는 새 책과 오래된 책을 좋아한다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "not only A but also B": A takes 뿐만 아니라, a noun B takes 도 on its
+// particle, and neither "not only" nor "also" is said apart (뿐만 아니라
+// 레이어 그러나 또한 마스크 before).
+TEST_F(ProseLists, NotOnlyButAlsoSaysAWithPpunmanAnira) {
+  const Row rows[] = {
+      {"We support not only images but also text.",
+       "우리는 이미지뿐만 아니라 텍스트도 지원한다."},
+      {"Not only the size but also the color changes.", "크기뿐만 아니라 색도 바뀐다."},
+      {"He not only wrote the code but also tested it.",
+       "그는 코드를 썼을 뿐만 아니라 그것을 시험했다."},
+      {"The tool can not only draw lines but also fill areas.",
+       "도구는 줄을 그릴 뿐만 아니라 지역을 채울 수 있다."},
+      {"The tool is not only fast but also simple.", "도구는 빠를 뿐만 아니라 간단하다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// An order joined by a comma and "and" or "or" to what comes of it is the
+// condition of the outcome: with "or", of its being left undone (저장하지
+// 않으면), and a denied order so joined says what is not to be done
+// (닫으면).  The comma and the coordinator were said as they stood
+// (선택하라,와 색은 바뀐다).
+TEST_F(ProseLists, AnOrderBeforeItsOutcomeIsItsCondition) {
+  const Row rows[] = {
+      {"Click the button, and the dialog closes.", "버튼을 클릭하면 대화 상자가 닫힌다."},
+      {"Save your work often, or you may lose it.",
+       "자주 일을 저장하지 않으면 네가 그것을 잃을 수 있다."},
+      {"Do not close the window, or the program stops.",
+       "창을 닫으면 프로그램이 멈춘다."},
+      // Two orders stay two orders.
+      {"Open the file, and save it.", "파일을 열고 저장하라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "how to V and how to V": the first way joins the second with the
+// coordinator's particle (방법과, 방법이나); each was said as an object of
+// its own with the coordinator dropped (여는 방법을 저장하는 방법을).
+TEST_F(ProseLists, JoinedWaysOfDoingShareTheObjectParticle) {
+  const Row rows[] = {
+      {"The dialog explains how to open a file and how to save it.",
+       "대화 상자는 파일을 여는 방법과 그것을 저장하는 방법을 설명한다."},
+      {"You can learn how to draw lines or how to fill areas.",
+       "너는 줄을 그리는 방법이나 지역을 채우는 방법을 배울 수 있다."},
   };
   ExpectRows(rows, std::size(rows));
 }
