@@ -123,7 +123,7 @@ TEST_F(ProseLists, NotOnlyButAlsoSaysAWithPpunmanAnira) {
       {"He not only wrote the code but also tested it.",
        "그는 코드를 썼을 뿐만 아니라 그것을 시험했다."},
       {"The tool can not only draw lines but also fill areas.",
-       "도구는 줄을 그릴 뿐만 아니라 지역을 채울 수 있다."},
+       "도구는 줄을 그릴 뿐만 아니라 영역을 채울 수 있다."},
       {"The tool is not only fast but also simple.", "도구는 빠를 뿐만 아니라 간단하다."},
   };
   ExpectRows(rows, std::size(rows));
@@ -138,7 +138,7 @@ TEST_F(ProseLists, AnOrderBeforeItsOutcomeIsItsCondition) {
   const Row rows[] = {
       {"Click the button, and the dialog closes.", "버튼을 클릭하면 대화 상자가 닫힌다."},
       {"Save your work often, or you may lose it.",
-       "자주 일을 저장하지 않으면 네가 그것을 잃을 수 있다."},
+       "자주 작업을 저장하지 않으면 네가 그것을 잃을 수 있다."},
       {"Do not close the window, or the program stops.",
        "창을 닫으면 프로그램이 멈춘다."},
       // Two orders stay two orders.
