@@ -2430,6 +2430,9 @@ void SayWhatShallBe(int16_t v) {
     w.variant = 0;
     if (bound) w.features |= kObligationBit;
   });
+  // Unsaid, "shall" gives the verb no attachment to stand apart: 의미합니다,
+  // never 의미합 니다 in the polite register.
+  if (!bound) Node(v).movedFrom = kNoNode;
 }
 
 // What the speaker says he will do is his intention, V-겠다 in the plain

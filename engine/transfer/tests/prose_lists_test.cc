@@ -680,6 +680,16 @@ TEST_F(ProseLists, ShallLaysDownTerms) {
        "너는 고지를 유지해야 하고 라이선스를 포함해야 한다."},
   };
   ExpectRows(rows, std::size(rows));
+  // The polite register says the same in one word each.
+  const Row polite[] = {
+      {"\"Licensor\" shall mean the copyright owner.",
+       "“라이선스 허락자”는 저작권 소유자를 의미합니다."},
+      {"The rules shall apply to you.", "규칙은 당신에 적용됩니다."},
+      {"Any attempt to copy it shall be void.", "그것을 복사할 모든 시도는 무효입니다."},
+      {"This notice shall be included in all copies of the program.",
+       "이 고지는 프로그램의 모든 사본에 포함되어야 합니다."},
+  };
+  ExpectPoliteRows(polite, std::size(polite));
 }
 
 // The clauses that bound, hope and suppose in terms: "to the extent (that)"
