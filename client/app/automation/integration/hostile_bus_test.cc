@@ -259,6 +259,23 @@ TEST_F(HostileBusTest, TheConversationBelongsToTheProgramThatOpenedIt) {
   Call(other, "TranClose", {});
 }
 
+// Whether process |pid| has its own handlers for the termination signals
+// (the caught-signal mask of /proc/PID/status), which vorn sets first thing:
+// before that, on a slow machine, a signal would end it the default way.
+bool CatchesTerminationSignals(qint64 pid) {
+  QFile status(QString("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (!line.startsWith("SigCgt:")) continue;
+    bool ok = false;
+    const qulonglong caught = line.mid(7).trimmed().toULongLong(&ok, 16);
+    const auto bit = [](int sig) { return qulonglong{1} << (sig - 1); };
+    const qulonglong wanted = bit(SIGTERM) | bit(SIGINT) | bit(SIGHUP);
+    return ok && (caught & wanted) == wanted;
+  }
+  return false;
+}
+
 // vorn NAME, for each hostile name: vorn does not block on the file nor read
 // it without end; it reports the file (a message box, which holds the start)
 // and a termination signal ends it then, the normal way: the window's place
@@ -283,6 +300,8 @@ TEST(HostileCommandLineTest, ATerminationSignalEndsVornWhileTheFileIsReported) {
                {QString::fromStdString(name.path)});
     ASSERT_TRUE(vorn.waitForStarted(kStartMs));
     ASSERT_TRUE(WaitFor([] { return Owned(kVellsrvService); }, kStartMs));
+    ASSERT_TRUE(WaitFor([&vorn] { return CatchesTerminationSignals(vorn.processId()); },
+                        kStartMs));
     // Time for the start to reach the file and its box.
     WaitFor([] { return false; }, 2000);
     ASSERT_EQ(QProcess::Running, vorn.state());
