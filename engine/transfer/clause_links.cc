@@ -784,6 +784,32 @@ bool IsListedEnglish(const std::string& english, const char* const (&words)[N]) 
   return false;
 }
 
+// Whether |subject| is a text that gives leave as a person does: a licence,
+// a law, an agreement ("this License permits you to copy it": 복제하는 것을
+// 허락합니다).  What it allows is leave given, not a thing made possible.
+bool GivesLeave(int16_t subject) {
+  static constexpr const char* kLeaveGivers[] = {
+      "license", "licence",    "licenses", "licences",  "law",
+      "laws",    "agreement",  "contract", "copyright", "terms",
+      "policy",  "permission", "section"};
+  return IsNode(subject) && IsListedEnglish(LowerEnglish(subject), kLeaveGivers);
+}
+
+// What a licence allows: the doing is what it gives leave for (프로그램을
+// 복제하는 것을 허락합니다), and "you", anyone it is given to, is not said.
+bool SayLeaveGiven(int16_t v, int16_t object, int16_t governor) {
+  if (!GivesLeave(FindChild(governor, 'S')) || WordRecord(v) == nullptr ||
+      FindChild(v, 'S') != kNoNode || LowerEnglish(object) != "you" ||
+      IsNode(FirstChildOf(object)) || LowerEnglish(governor).rfind("let", 0) == 0 ||
+      !IsListedEnglish(LowerEnglish(governor), kEnablingVerbs))
+    return false;
+  DropModal(v);
+  DropTense(v);
+  SetEnding(v, '1', text_encoding::Cp949("는 것을"));
+  Node(object).cat = kSilentCat;
+  return true;
+}
+
 // "This tool allows you to select a region", "the option lets users save
 // it": a thing that allows it makes the doing possible (영역을 선택할 수
 // 있게 한다, 사용자가 저장할 수 있게 한다); the object is the one who can do
@@ -801,7 +827,7 @@ bool SayEnabled(int16_t v, int16_t object, int16_t governor) {
   bool causing = IsListedEnglish(english, kCausingVerbs);
   int16_t subject = FindChild(governor, 'S');
   if (!causing &&
-      (!IsListedEnglish(english, kEnablingVerbs) ||
+      (GivesLeave(subject) || !IsListedEnglish(english, kEnablingVerbs) ||
        (IsNode(subject) && (IsPerson(subject) || WordIs(WordRecord(subject), "HUMAN")))))
     return false;
   int hada = ConjClassIndex("H");
@@ -823,11 +849,37 @@ bool SayEnabled(int16_t v, int16_t object, int16_t governor) {
   return true;
 }
 
+// "The tool allows to remove the last segment", "the dialog allows changing
+// the size": with no one named, a thing that allows the doing makes it
+// possible (마지막 부분을 제거할 수 있게 합니다, 크기를 바꿀 수 있게 합니다),
+// never gives leave for it (제거하는 것을 허락합니다).  |v| is the verb of the
+// infinitive or the gerund, |governor| the verb that allows it.  A person
+// who allows it still gives leave.
+bool SayDoingEnabled(int16_t v, int16_t governor) {
+  TreeWord* enable = WordRecord(governor);
+  if (enable == nullptr || LastPredicateWord(v) == nullptr) return false;
+  std::string english = LowerEnglish(governor);
+  if (english.rfind("let", 0) == 0 || !IsListedEnglish(english, kEnablingVerbs))
+    return false;
+  int16_t subject = FindChild(governor, 'S');
+  if (GivesLeave(subject) ||
+      (IsNode(subject) && (IsPerson(subject) || WordIs(WordRecord(subject), "HUMAN"))))
+    return false;
+  int hada = ConjClassIndex("H");
+  int16_t text = AddNodeText("");
+  if (hada <= 0 || text < 0) return false;
+  DropModal(v);
+  SetEnding(v, 'M', text_encoding::Cp949("  수 있게"));
+  enable->text = const_cast<char*>(NodeText(text));
+  enable->conjClass = static_cast<uint8_t>(hada);
+  return true;
+}
+
 // "expect the economy to grow", "require me to publish": true when |object|
 // of |governor| is the subject of infinitive |v|, which then ends as the
 // verb governs.
 bool LinkObjectControl(int16_t v, int16_t object, int16_t governor) {
-  if (SayEnabled(v, object, governor)) return true;
+  if (SayEnabled(v, object, governor) || SayLeaveGiven(v, object, governor)) return true;
   std::string korean = KoreanOf(governor);
   const ComplementVerb* control = nullptr;
   for (const ComplementVerb& verb : kControlVerbs) {
@@ -1836,7 +1888,8 @@ void LinkObjectClause(int16_t v, int16_t governor) {
   if (LinkSeem(v, governor) || LinkRecommended(v, governor)) return;
   if (!has_subject) {
     if (LinkWhInfinitive(v) || LinkWant(v, governor) || LinkBeTo(v, governor) ||
-        LinkInfinitiveHead(v, governor) || LinkPassivePurpose(v, governor))
+        LinkInfinitiveHead(v, governor) || LinkPassivePurpose(v, governor) ||
+        SayDoingEnabled(v, governor))
       return;
     for (const InfinitiveVerb& verb : kInfinitiveVerbs) {
       if (SameVerb(korean, verb.korean)) {
@@ -2337,6 +2390,12 @@ void DropHearerObject(int16_t v, int16_t subject, int32_t mode) {
     return;
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if ((CatOf(c) == 'O' || CatOf(c) == 'Q') && !IsNode(Node(c).raisedFrom) &&
+        !IsNode(FirstChildOf(c)) && LowerEnglish(c) == "you")
+      Node(c).cat = kSilentCat;
+    // What a thing does "for you" it does for whoever reads (문제를 만들면,
+    // 잘 작동하면), not for one 당신.
+    int16_t preposition = Node(c).raisedFrom;
+    if (IsNode(preposition) && LowerEnglish(preposition) == "for" &&
         !IsNode(FirstChildOf(c)) && LowerEnglish(c) == "you")
       Node(c).cat = kSilentCat;
   }
@@ -3480,6 +3539,8 @@ void LinkClause(int16_t n, int32_t mode) {
     return;
   }
   if (cat == 'O' && RoleOf(n) == '5' && CatOf(parent) == 'V') {
+    // The gerund that is the object of "allow": what a thing makes possible.
+    if (WordRecord(n) != nullptr && SayDoingEnabled(n, parent)) return;
     LinkKeepGoing(n);
     return;
   }
