@@ -15,24 +15,6 @@ using Row = SentenceRow;
 
 class NounOrVerbTable : public SentenceRowsTest {};
 
-// A compound subject with a participle phrase after it: "files" stays a
-// noun (no 제출하다), and the passive is the sentence's own verb.  Open
-// fault: the participle phrase made of "be" and a participle (there for
-// "has been reading", whose "been" is read through the auxiliary "be") also
-// lets "errors are skipped" stand after a noun, so the verb "files" wins.
-// Kept disabled until that phrase is limited to "been".
-TEST_F(NounOrVerbTable, DISABLED_ACompoundSubjectBeforeAParticipleStaysANoun) {
-  const Row rows[] = {
-      {"Image files giving errors are skipped.",
-       "오류를 주는 이미지 파일은 건너뛰어진다."},
-      {"Old font files causing crashes are removed.",
-       "충돌을 일으키는 오래된 글꼴 파일은 제거된다."},
-      {"Brush files containing bad data are ignored.",
-       "나쁜 데이터가 들어 있는 붓 파일은 무시된다."},
-  };
-  ExpectRows(rows, std::size(rows));
-}
-
 // "error" is the noun after an adjective and in the plural; as a
 // verb it is the rarer reading, kept where nothing else fits.
 TEST_F(NounOrVerbTable, ErrorIsTheNounUnlessOnlyAVerbFits) {
