@@ -1662,6 +1662,38 @@ bool TakesPluralMark(int16_t n) {
   return true;
 }
 
+// A quantifier with "of" takes its part from the things named after it:
+// "some of the layers" is 레이어 중 일부, "each of the tools" 도구 각각,
+// "all of them" 그것들 모두, "both of the windows" 창 둘 다.  The things
+// come first, with 중 where a part is picked out of them and bare where
+// the quantifier goes over them all.
+bool ShapePartOf(int16_t n, TreeWord* w) {
+  struct Part {
+    const char* english;
+    const char* korean;
+    const char* particle;
+  };
+  static constexpr Part kParts[] = {
+      {"some", "일부", "!  중"}, {"several", "여러 개", "!  중"},
+      {"many", "다수", "!  중"}, {"any", "어느 것", "!  중"},
+      {"each", "각각", "!"},     {"all", "모두", "!"},
+      {"both", "양쪽", "!"},
+  };
+  int16_t of = kNoNode;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (IsOneOf(CatOf(c), "TAUN8")) return false;
+    if (RoleOf(c) == 'K' && LowerIsOneOf(Node(c).raisedFrom, {"of"})) of = c;
+  }
+  if (!IsNode(of)) return false;
+  for (const Part& p : kParts) {
+    if (!LowerIsOneOf(n, {p.english}) || !SetWordText(w, Cp949(p.korean))) continue;
+    w->conjClass = 0;
+    SetNodeParticle(of, p.particle);
+    return true;
+  }
+  return false;
+}
+
 // "some" before a number of things is a part of them (일부 도구), not a
 // little of a mass (약간의 물, which it stays before a noun in the
 // singular).  A quantifier that stands for its noun, alone or with "of", is
@@ -1681,7 +1713,11 @@ void ShapeQuantifier(int16_t n) {
                                           {"all", "모두"},
                                           {"several", "여러 개"},
                                           {"many", "다수"}};
-  if (!IsNounCat(CatOf(n)) || NodeTagIs(n, "nou")) return;
+  if (CatOf(n) == 'C') {
+    ShapePartOf(n, w);
+    return;
+  }
+  if (!IsNounCat(CatOf(n)) || ShapePartOf(n, w) || NodeTagIs(n, "nou")) return;
   for (const auto& q : kAlone) {
     if (!LowerIsOneOf(n, {q[0]}) || !SetWordText(w, Cp949(q[1]))) continue;
     w->conjClass = 0;
@@ -1696,8 +1732,9 @@ void ShapeQuantifier(int16_t n) {
 // is the figure.
 void ShapeLoneOne(int16_t n) {
   TreeWord* w = WordRecord(n);
-  if (!IsNounCat(CatOf(n)) || CatOf(n) == 'N' || CatOf(ParentOf(n)) == 'N' ||
-      w == nullptr || !LowerIsOneOf(n, {"one"}))
+  // A complement counts too: "this is one of the tools", 도구 중 하나입니다.
+  if (!(IsNounCat(CatOf(n)) || CatOf(n) == 'C') || CatOf(n) == 'N' ||
+      CatOf(ParentOf(n)) == 'N' || w == nullptr || !LowerIsOneOf(n, {"one"}))
     return;
   const std::string text = WordTextUtf8OrEmpty(w->text);
   if (text != "1" && text != "것") return;
