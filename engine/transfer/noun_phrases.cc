@@ -471,9 +471,32 @@ void ShapeQuantityOf(int16_t n) {
 // --- Plural marks ----------------------------------------------------------------
 
 bool IsQuantifier(int16_t c) {
-  return LowerIsOneOf(c, {"many", "several", "few", "all", "both", "each", "every",
-                          "some", "various", "numerous", "multiple", "most", "any", "no",
-                          "a_few", "a few", "how many", "more", "fewer"});
+  return LowerIsOneOf(c, {"many",
+                          "several",
+                          "few",
+                          "all",
+                          "both",
+                          "each",
+                          "every",
+                          "some",
+                          "various",
+                          "numerous",
+                          "multiple",
+                          "most",
+                          "any",
+                          "no",
+                          "a_few",
+                          "a few",
+                          "how many",
+                          "more",
+                          "fewer",
+                          "a number of",
+                          "a large number of",
+                          "a great number of",
+                          "a small number of",
+                          "a handful of",
+                          "the majority of",
+                          "a majority of"});
 }
 
 // --- Possessives -------------------------------------------------------------------
@@ -1713,10 +1736,6 @@ void ShapeQuantifier(int16_t n) {
                                           {"all", "모두"},
                                           {"several", "여러 개"},
                                           {"many", "다수"}};
-  if (CatOf(n) == 'C') {
-    ShapePartOf(n, w);
-    return;
-  }
   if (!IsNounCat(CatOf(n)) || ShapePartOf(n, w) || NodeTagIs(n, "nou")) return;
   for (const auto& q : kAlone) {
     if (!LowerIsOneOf(n, {q[0]}) || !SetWordText(w, Cp949(q[1]))) continue;
@@ -1732,9 +1751,8 @@ void ShapeQuantifier(int16_t n) {
 // is the figure.
 void ShapeLoneOne(int16_t n) {
   TreeWord* w = WordRecord(n);
-  // A complement counts too: "this is one of the tools", 도구 중 하나입니다.
-  if (!(IsNounCat(CatOf(n)) || CatOf(n) == 'C') || CatOf(n) == 'N' ||
-      CatOf(ParentOf(n)) == 'N' || w == nullptr || !LowerIsOneOf(n, {"one"}))
+  if (!IsNounCat(CatOf(n)) || CatOf(n) == 'N' || CatOf(ParentOf(n)) == 'N' ||
+      w == nullptr || !LowerIsOneOf(n, {"one"}))
     return;
   const std::string text = WordTextUtf8OrEmpty(w->text);
   if (text != "1" && text != "것") return;
