@@ -444,7 +444,31 @@ bool IsRoundQuantity(int16_t n) {
       n, {"hundreds", "thousands", "millions", "billions", "dozens", "tens"});
 }
 
+// "a quality of 75", "a radius of 10": the figure is the setting's value and
+// follows its name (품질 75), not a thing the setting belongs to (75의 품질).
+bool ShapeValueOf(int16_t n) {
+  if (!IsNounCat(CatOf(n)) || WordRecord(n) == nullptr || NodeTagIs(n, "num"))
+    return false;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (RoleOf(c) != 'K' || !LowerIsOneOf(Node(c).raisedFrom, {"of"})) continue;
+    TreeWord* figure = WordRecord(c);
+    if (!NodeTagIs(c, "num") || IsNode(FirstChildOf(c)) || figure == nullptr)
+      return false;
+    std::string name;
+    std::string value;
+    TreeWord* head = WordRecord(n);
+    if (!WordTextUtf8(head->text, &name) || !WordTextUtf8(figure->text, &value) ||
+        !SetWordText(head, Cp949(name + " " + value)))
+      return false;
+    SetWordText(figure, "");
+    SetNodeParticle(c, "!");
+    return true;
+  }
+  return false;
+}
+
 void ShapeQuantityOf(int16_t n) {
+  if (ShapeValueOf(n)) return;
   TreeWord* quantity = WordRecord(n);
   if (!IsNounCat(CatOf(n)) || quantity == nullptr || quantity->text == nullptr) return;
   bool round = IsRoundQuantity(n);

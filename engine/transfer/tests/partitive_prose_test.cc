@@ -41,4 +41,16 @@ TEST_F(PartitiveProse, AnAmountBeforeItsNounSaysHowMany) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A setting's figure with "of" is its value and follows its name (품질 90),
+// never a thing the setting belongs to (90의 품질); a measure with its unit
+// still comes first (10픽셀의 반지름).
+TEST_F(PartitiveProse, AFigureWithOfIsTheSettingsValue) {
+  const Row rows[] = {
+      {"Save the image with a quality of 90.", "품질 90으로 이미지를 저장하라."},
+      {"A quality of 75 is good.", "품질 75가 좋다."},
+      {"Use a radius of 10 pixels.", "10픽셀의 반지름을 사용하라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
