@@ -444,7 +444,31 @@ bool IsRoundQuantity(int16_t n) {
       n, {"hundreds", "thousands", "millions", "billions", "dozens", "tens"});
 }
 
+// "a quality of 75", "a radius of 10": the figure is the setting's value and
+// follows its name (품질 75), not a thing the setting belongs to (75의 품질).
+bool ShapeValueOf(int16_t n) {
+  if (!IsNounCat(CatOf(n)) || WordRecord(n) == nullptr || NodeTagIs(n, "num"))
+    return false;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (RoleOf(c) != 'K' || !LowerIsOneOf(Node(c).raisedFrom, {"of"})) continue;
+    TreeWord* figure = WordRecord(c);
+    if (!NodeTagIs(c, "num") || IsNode(FirstChildOf(c)) || figure == nullptr)
+      return false;
+    std::string name;
+    std::string value;
+    TreeWord* head = WordRecord(n);
+    if (!WordTextUtf8(head->text, &name) || !WordTextUtf8(figure->text, &value) ||
+        !SetWordText(head, Cp949(name + " " + value)))
+      return false;
+    SetWordText(figure, "");
+    SetNodeParticle(c, "!");
+    return true;
+  }
+  return false;
+}
+
 void ShapeQuantityOf(int16_t n) {
+  if (ShapeValueOf(n)) return;
   TreeWord* quantity = WordRecord(n);
   if (!IsNounCat(CatOf(n)) || quantity == nullptr || quantity->text == nullptr) return;
   bool round = IsRoundQuantity(n);
@@ -471,9 +495,32 @@ void ShapeQuantityOf(int16_t n) {
 // --- Plural marks ----------------------------------------------------------------
 
 bool IsQuantifier(int16_t c) {
-  return LowerIsOneOf(c, {"many", "several", "few", "all", "both", "each", "every",
-                          "some", "various", "numerous", "multiple", "most", "any", "no",
-                          "a_few", "a few", "how many", "more", "fewer"});
+  return LowerIsOneOf(c, {"many",
+                          "several",
+                          "few",
+                          "all",
+                          "both",
+                          "each",
+                          "every",
+                          "some",
+                          "various",
+                          "numerous",
+                          "multiple",
+                          "most",
+                          "any",
+                          "no",
+                          "a_few",
+                          "a few",
+                          "how many",
+                          "more",
+                          "fewer",
+                          "a number of",
+                          "a large number of",
+                          "a great number of",
+                          "a small number of",
+                          "a handful of",
+                          "the majority of",
+                          "a majority of"});
 }
 
 // --- Possessives -------------------------------------------------------------------
@@ -1662,6 +1709,38 @@ bool TakesPluralMark(int16_t n) {
   return true;
 }
 
+// A quantifier with "of" takes its part from the things named after it:
+// "some of the layers" is 레이어 중 일부, "each of the tools" 도구 각각,
+// "all of them" 그것들 모두, "both of the windows" 창 둘 다.  The things
+// come first, with 중 where a part is picked out of them and bare where
+// the quantifier goes over them all.
+bool ShapePartOf(int16_t n, TreeWord* w) {
+  struct Part {
+    const char* english;
+    const char* korean;
+    const char* particle;
+  };
+  static constexpr Part kParts[] = {
+      {"some", "일부", "!  중"}, {"several", "여러 개", "!  중"},
+      {"many", "다수", "!  중"}, {"any", "어느 것", "!  중"},
+      {"each", "각각", "!"},     {"all", "모두", "!"},
+      {"both", "양쪽", "!"},
+  };
+  int16_t of = kNoNode;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (IsOneOf(CatOf(c), "TAUN8")) return false;
+    if (RoleOf(c) == 'K' && LowerIsOneOf(Node(c).raisedFrom, {"of"})) of = c;
+  }
+  if (!IsNode(of)) return false;
+  for (const Part& p : kParts) {
+    if (!LowerIsOneOf(n, {p.english}) || !SetWordText(w, Cp949(p.korean))) continue;
+    w->conjClass = 0;
+    SetNodeParticle(of, p.particle);
+    return true;
+  }
+  return false;
+}
+
 // "some" before a number of things is a part of them (일부 도구), not a
 // little of a mass (약간의 물, which it stays before a noun in the
 // singular).  A quantifier that stands for its noun, alone or with "of", is
@@ -1681,7 +1760,7 @@ void ShapeQuantifier(int16_t n) {
                                           {"all", "모두"},
                                           {"several", "여러 개"},
                                           {"many", "다수"}};
-  if (!IsNounCat(CatOf(n)) || NodeTagIs(n, "nou")) return;
+  if (!IsNounCat(CatOf(n)) || ShapePartOf(n, w) || NodeTagIs(n, "nou")) return;
   for (const auto& q : kAlone) {
     if (!LowerIsOneOf(n, {q[0]}) || !SetWordText(w, Cp949(q[1]))) continue;
     w->conjClass = 0;

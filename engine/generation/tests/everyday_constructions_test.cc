@@ -55,7 +55,7 @@ TEST_F(EverydayConstructions, HaveIsExistence) {
 // number of" is still a number.
 TEST_F(EverydayConstructions, DeterminersOfAnAmount) {
   const Row rows[] = {
-      {"A number of users reported the bug.", "여러 사용자들이 버그를 보고했다."},
+      {"A number of users reported the bug.", "여러 사용자가 버그를 보고했다."},
       {"The tool has a number of options.", "도구는 여러 옵션이 있다."},
       {"There is a great deal of work.", "많은 일이 있다."},
       {"A lot of people came.", "많은 사람들이 왔다."},
