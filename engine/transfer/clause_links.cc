@@ -1714,6 +1714,22 @@ bool AsksOrNot(int16_t v) {
   return false;
 }
 
+// Whether clause |v| opens with a question word (how, where, why): the
+// clause asks, not states.  The word moves behind the clause's subject,
+// where Korean asks it: 도구가 어떻게 작동하는지.
+bool AsksQuestionWord(int16_t v) {
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != 'D' || !NodeTagIs(c, "rad")) continue;
+    int16_t subject = FindChild(v, 'S');
+    if (IsNode(subject) && c == FirstChildOf(v)) {
+      DetachNode(c);
+      AttachNode(c, v, subject);
+    }
+    return true;
+  }
+  return false;
+}
+
 // The preposition that clause |v| (the verb of a '5' node) was raised over:
 // "depends on how you open it", "an example of how to draw"; kNoNode none.
 int16_t ClausePreposition(int16_t v) {
@@ -1874,6 +1890,12 @@ void LinkObjectClause(int16_t v, int16_t governor) {
       ending += "는";
     }
     SetEnding(v, 'T', text_encoding::Cp949(ending));
+    return;
+  }
+  // A question word asks too: how it works, where the file is (도구가 어떻게
+  // 작동하는지, 파일이 어디에 있는지 설명한다).
+  if (AsksQuestionWord(v)) {
+    SetEnding(v, 'T', text_encoding::Cp949("지"));
     return;
   }
   // What one makes sure of or checks is asked (권리가 있는지 확인하라); what
