@@ -529,7 +529,36 @@ int16_t SayBeingThere(int16_t n) {
   return verb;
 }
 
+bool IsBe(int16_t n);
+
+// "This is because S", "That was because S": the reason is what the
+// subject is, S-기 때문이다 (이것은 레이어에 알파 채널이 없기 때문입니다);
+// "is" has no complement of its own.
+bool LinkIsBecause(int16_t n) {
+  int16_t governor = ParentOf(n);
+  int16_t v = FindChild(n, 'V');
+  TreeWord* w = WordRecord(governor);
+  if (WordOf(n) < 0 || LowerEnglish(n) != "because" || !IsNode(v) ||
+      LastPredicateWord(v) == nullptr || CatOf(governor) != 'V' || w == nullptr ||
+      !IsBe(governor) || FindChild(governor, 'C') != kNoNode ||
+      FindChild(governor, 'O') != kNoNode || FindChild(governor, 'S') == kNoNode)
+    return false;
+  int16_t text = AddNodeText(text_encoding::Cp949("때문").c_str());
+  int16_t none = AddNodeText("");
+  TreeWord* because = WordRecord(n);
+  if (text < 0 || none < 0 || because == nullptr) return false;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = kCopulaType;
+  SetEnding(v, '1', text_encoding::Cp949("기"));
+  // The clause is what the subject is, said in its place before the copula;
+  // "because" itself is said by 때문.
+  because->text = const_cast<char*>(NodeText(none));
+  Node(n).cat = '5';
+  return true;
+}
+
 void LinkAdverbialClause(int16_t n) {
+  if (LinkIsBecause(n)) return;
   if (LinkParticipleAdjunct(n)) return;
   SayBeingThere(n);
   int16_t v = FindChild(n, 'V');
