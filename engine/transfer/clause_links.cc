@@ -299,6 +299,17 @@ void SetEnding(int16_t v, char form, const std::string& text) {
   Node(v).particle = AddParticleText(text.c_str());
 }
 
+// The ending of a clause that asks, -는지 and what follows it (UTF-8): a
+// past clause keeps its past before 는지 (썼는지, 저장되었는지), which the
+// adnominal past would lose (쓴지).
+void SetAskingEnding(int16_t v, const std::string& tail) {
+  if (IsPast(v)) {
+    SetEnding(v, '1', text_encoding::Cp949("는" + tail));
+  } else {
+    SetEnding(v, 'T', text_encoding::Cp949(tail));
+  }
+}
+
 void SetEnding(int16_t v, const Ending& ending) {
   SetEnding(v, ending.form, text_encoding::Cp949(ending.text));
 }
@@ -1747,6 +1758,11 @@ bool AsksOrNot(int16_t v) {
 // clause asks, not states.  The word moves behind the clause's subject,
 // where Korean asks it: 도구가 어떻게 작동하는지.
 bool AsksQuestionWord(int16_t v) {
+  // "who" as the clause's subject asks who did it: 누가 이 코드를 썼는지.
+  int16_t asker = FindChild(v, 'S');
+  if (IsNode(asker) && WordOf(asker) >= 0 && LowerEnglish(asker) == "who" &&
+      !IsNode(FirstChildOf(asker)))
+    return true;
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) != 'D' || !NodeTagIs(c, "rad")) continue;
     int16_t subject = FindChild(v, 'S');
@@ -1807,7 +1823,7 @@ bool LinkPrepositionClause(int16_t v) {
   for (int16_t c = FirstChildOf(v); !question && IsNode(c); c = NextOf(c))
     question = CatOf(c) == 'D' && NodeTagIs(c, "rad");
   if (!question) return false;
-  SetEnding(v, 'T', text_encoding::Cp949("지" + particle));
+  SetAskingEnding(v, "지" + particle);
   return true;
 }
 
@@ -1918,13 +1934,13 @@ void LinkObjectClause(int16_t v, int16_t governor) {
       Node(it).cat = kSilentCat;
       ending += "는";
     }
-    SetEnding(v, 'T', text_encoding::Cp949(ending));
+    SetAskingEnding(v, ending);
     return;
   }
   // A question word asks too: how it works, where the file is (도구가 어떻게
   // 작동하는지, 파일이 어디에 있는지 설명한다).
   if (AsksQuestionWord(v)) {
-    SetEnding(v, 'T', text_encoding::Cp949("지"));
+    SetAskingEnding(v, "지");
     return;
   }
   // What one makes sure of or checks is asked (권리가 있는지 확인하라); what

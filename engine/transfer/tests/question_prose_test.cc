@@ -24,6 +24,21 @@ TEST_F(QuestionProse, QuestionWordClausesAsk) {
       {"I do not know why the program fails.", "나는 프로그램이 왜 실패하는지 모른다."},
       {"The manual describes where each setting is stored.",
        "설명서는 각 설정이 어디에 저장되는지 설명한다."},
+      {"Nobody knows who wrote this code.", "아무도 누가 이 코드를 썼는지 모른다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A past clause that asks keeps its past before 는지 in every frame that
+// asks: a question word, "whether", and a question after a preposition;
+// the adnominal past (쓴지, 저장된지) says no question.
+TEST_F(QuestionProse, PastQuestionsKeepTheirPast) {
+  const Row rows[] = {
+      {"I do not know why the program failed.", "나는 프로그램이 왜 실패했는지 모른다."},
+      {"Check whether the image was saved.", "이미지가 저장되었는지 확인하라."},
+      {"It depends on whether the file was saved.",
+       "그것은 파일이 저장되었는지에 달려 있다."},
+      {"Check whether the image is saved.", "이미지가 저장되는지 확인하라."},
   };
   ExpectRows(rows, std::size(rows));
 }
