@@ -299,6 +299,17 @@ void SetEnding(int16_t v, char form, const std::string& text) {
   Node(v).particle = AddParticleText(text.c_str());
 }
 
+// The ending of a clause that asks, -는지 and what follows it (UTF-8): a
+// past clause keeps its past before 는지 (썼는지, 저장되었는지), which the
+// adnominal past would lose (쓴지).
+void SetAskingEnding(int16_t v, const std::string& tail) {
+  if (IsPast(v)) {
+    SetEnding(v, '1', text_encoding::Cp949("는" + tail));
+  } else {
+    SetEnding(v, 'T', text_encoding::Cp949(tail));
+  }
+}
+
 void SetEnding(int16_t v, const Ending& ending) {
   SetEnding(v, ending.form, text_encoding::Cp949(ending.text));
 }
@@ -529,7 +540,36 @@ int16_t SayBeingThere(int16_t n) {
   return verb;
 }
 
+bool IsBe(int16_t n);
+
+// "This is because S", "That was because S": the reason is what the
+// subject is, S-기 때문이다 (이것은 레이어에 알파 채널이 없기 때문입니다);
+// "is" has no complement of its own.
+bool LinkIsBecause(int16_t n) {
+  int16_t governor = ParentOf(n);
+  int16_t v = FindChild(n, 'V');
+  TreeWord* w = WordRecord(governor);
+  if (WordOf(n) < 0 || LowerEnglish(n) != "because" || !IsNode(v) ||
+      LastPredicateWord(v) == nullptr || CatOf(governor) != 'V' || w == nullptr ||
+      !IsBe(governor) || FindChild(governor, 'C') != kNoNode ||
+      FindChild(governor, 'O') != kNoNode || FindChild(governor, 'S') == kNoNode)
+    return false;
+  int16_t text = AddNodeText(text_encoding::Cp949("때문").c_str());
+  int16_t none = AddNodeText("");
+  TreeWord* because = WordRecord(n);
+  if (text < 0 || none < 0 || because == nullptr) return false;
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = kCopulaType;
+  SetEnding(v, '1', text_encoding::Cp949("기"));
+  // The clause is what the subject is, said in its place before the copula;
+  // "because" itself is said by 때문.
+  because->text = const_cast<char*>(NodeText(none));
+  Node(n).cat = '5';
+  return true;
+}
+
 void LinkAdverbialClause(int16_t n) {
+  if (LinkIsBecause(n)) return;
   if (LinkParticipleAdjunct(n)) return;
   SayBeingThere(n);
   int16_t v = FindChild(n, 'V');
@@ -1766,6 +1806,27 @@ bool AsksOrNot(int16_t v) {
   return false;
 }
 
+// Whether clause |v| opens with a question word (how, where, why): the
+// clause asks, not states.  The word moves behind the clause's subject,
+// where Korean asks it: 도구가 어떻게 작동하는지.
+bool AsksQuestionWord(int16_t v) {
+  // "who" as the clause's subject asks who did it: 누가 이 코드를 썼는지.
+  int16_t asker = FindChild(v, 'S');
+  if (IsNode(asker) && WordOf(asker) >= 0 && LowerEnglish(asker) == "who" &&
+      !IsNode(FirstChildOf(asker)))
+    return true;
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != 'D' || !NodeTagIs(c, "rad")) continue;
+    int16_t subject = FindChild(v, 'S');
+    if (IsNode(subject) && c == FirstChildOf(v)) {
+      DetachNode(c);
+      AttachNode(c, v, subject);
+    }
+    return true;
+  }
+  return false;
+}
+
 // The preposition that clause |v| (the verb of a '5' node) was raised over:
 // "depends on how you open it", "an example of how to draw"; kNoNode none.
 int16_t ClausePreposition(int16_t v) {
@@ -1814,7 +1875,7 @@ bool LinkPrepositionClause(int16_t v) {
   for (int16_t c = FirstChildOf(v); !question && IsNode(c); c = NextOf(c))
     question = CatOf(c) == 'D' && NodeTagIs(c, "rad");
   if (!question) return false;
-  SetEnding(v, 'T', text_encoding::Cp949("지" + particle));
+  SetAskingEnding(v, "지" + particle);
   return true;
 }
 
@@ -1926,7 +1987,13 @@ void LinkObjectClause(int16_t v, int16_t governor) {
       Node(it).cat = kSilentCat;
       ending += "는";
     }
-    SetEnding(v, 'T', text_encoding::Cp949(ending));
+    SetAskingEnding(v, ending);
+    return;
+  }
+  // A question word asks too: how it works, where the file is (도구가 어떻게
+  // 작동하는지, 파일이 어디에 있는지 설명한다).
+  if (AsksQuestionWord(v)) {
+    SetAskingEnding(v, "지");
     return;
   }
   // What one makes sure of or checks is asked (권리가 있는지 확인하라); what
