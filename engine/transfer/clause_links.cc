@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/korean/korean_text.h"
 #include "engine/korean/word_forms.h"
@@ -1858,10 +1859,9 @@ bool LinkPrepositionClause(int16_t v) {
         if (english != wh.english) continue;
         // The infinitive's ending without its object particle (을, 를).
         std::string text = wh.ending.text;
-        for (const char* object : {"을", "를"}) {
-          size_t n = std::strlen(object);
-          if (text.size() > n && text.compare(text.size() - n, n, object) == 0)
-            text.erase(text.size() - n);
+        for (std::string_view object : {"을", "를"}) {
+          if (text.size() > object.size() && text.ends_with(object))
+            text.erase(text.size() - object.size());
         }
         Node(c).cat = kSilentCat;
         DropModal(v);
@@ -1909,8 +1909,7 @@ bool LinkSeem(int16_t v, int16_t governor) {
   TreeWord* w = WordRecord(governor);
   const std::string korean = KoreanOf(governor);
   if (w != nullptr && SameVerb(korean, "나타나다")) {
-    const bool whole =
-        korean.size() > 3 && korean.compare(korean.size() - 3, 3, "다") == 0;
+    const bool whole = korean.ends_with("다");
     int16_t text = AddNodeText(text_encoding::Cp949(whole ? "보이다" : "보이").c_str());
     if (text >= 0) w->text = const_cast<char*>(NodeText(text));
   }
