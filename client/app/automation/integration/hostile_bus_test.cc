@@ -196,11 +196,15 @@ TEST_F(HostileBusTest, EveryMethodThatTakesAFileRefusesHostileNamesAtOnce) {
     if (name.oversize) continue;
     QDBusMessage written =
         Call(bus, "TranHtml", {good_page, path, QByteArray(), 0, 7, 0});
-    if (!name.regular) EXPECT_EQ(kNoFile, ReplyStatus(written));
+    if (!name.regular) {
+      EXPECT_EQ(kNoFile, ReplyStatus(written));
+    }
     ASSERT_TRUE(Answers(bus));
     // TranGet kind 1 writes the translation side to the file.
     QDBusMessage got = Call(bus, "TranGet", {1, 0, path});
-    if (!name.regular) EXPECT_EQ(kNoFile, ReplyStatus(got, 1));
+    if (!name.regular) {
+      EXPECT_EQ(kNoFile, ReplyStatus(got, 1));
+    }
     ASSERT_TRUE(Answers(bus));
   }
   // A folder that is missing, and one the translation cannot replace: the
