@@ -2028,6 +2028,18 @@ void LinkObjectClause(int16_t v, int16_t governor) {
   }
 }
 
+// A clause that is the subject of its verb asks what the sentence tells:
+// how it happens, whether it works (이것이 어떻게 일어나는지는 아래에
+// 설명되어 있다, 플러그인이 작동하는지는 버전에 달려 있다).  The question is
+// the topic.
+void LinkSubjectClause(int16_t v) {
+  if (AsksWhether(v)) {
+    SetAskingEnding(v, AsksOrNot(v) ? "지 아닌지는" : "지는");
+    return;
+  }
+  if (AsksQuestionWord(v)) SetAskingEnding(v, "지는");
+}
+
 // --- Weather "it", negative subjects, suggestions and requests ---------------
 
 // A translation that names its own subject: 비가 오다, 눈이 오다, 시간이 걸리다.
@@ -3598,6 +3610,11 @@ void LinkClause(int16_t n, int32_t mode) {
     if (LinkPrepositionClause(n)) return;
     int16_t governor = ParentOf(ParentOf(n));
     if (CatOf(governor) == 'V' && WordOf(governor) >= 0) LinkObjectClause(n, governor);
+    return;
+  }
+  if (cat == 'V' && CatOf(ParentOf(n)) == '4') {
+    LinkNegativeNouns(n);
+    LinkSubjectClause(n);
     return;
   }
   if (cat == 'G') {
