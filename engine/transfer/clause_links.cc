@@ -1531,7 +1531,27 @@ void JoinWhInfinitive(int16_t v, const Ending& ending) {
   SilenceCommaAfter(v);
 }
 
+// Whether |n| asks which thing: "what" or "which" alone, or before its noun
+// (what value, which layer).
+bool AsksWhichThing(int16_t n) {
+  if (!IsNode(n)) return false;
+  auto asks = [](int16_t w) {
+    const std::string english = LowerEnglish(w);
+    return english == "what" || english == "which";
+  };
+  if (WordOf(n) >= 0 && asks(n) && !IsNode(FirstChildOf(n))) return true;
+  int16_t det = DeterminerOf(n);
+  return IsNode(det) && CatOf(det) == 'T' && asks(det);
+}
+
 bool LinkWhInfinitive(int16_t v) {
+  // The thing asked is the infinitive's object: what to do, which layer to
+  // use (무엇을 할지, 어느 레이어를 사용할지).
+  if (AsksWhichThing(FindChild(v, 'O'))) {
+    DropModal(v);
+    SetEnding(v, 'M', text_encoding::Cp949("지"));
+    return true;
+  }
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) != 'D') continue;
     std::string english = LowerEnglish(c);
@@ -1852,6 +1872,11 @@ bool LinkPrepositionClause(int16_t v) {
     particle = "에 대한";
   bool has_subject = FindChild(v, 'S') != kNoNode;
   if (!has_subject) {
+    if (AsksWhichThing(FindChild(v, 'O'))) {
+      DropModal(v);
+      SetEnding(v, 'M', text_encoding::Cp949("지" + particle));
+      return true;
+    }
     for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
       if (CatOf(c) != 'D') continue;
       std::string english = LowerEnglish(c);
