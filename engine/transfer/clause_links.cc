@@ -2065,6 +2065,55 @@ void LinkSubjectClause(int16_t v) {
   if (AsksQuestionWord(v)) SetAskingEnding(v, "지는");
 }
 
+// Verbs after which "what" with its clause asks the question rather than
+// names the thing: know what the tool does (도구가 무엇을 하는지 알다), ask,
+// decide, explain, show, understand, find out, tell.
+constexpr const char* kKnowingVerbs[] = {"알다",     "모르다",   "묻다",      "결정하다",
+                                         "설명하다", "보여주다", "보여 주다", "이해하다",
+                                         "알아내다", "말하다",   "궁금하다"};
+
+// "what" and the clause that leaves its place open, the object of a verb
+// of knowing or telling (|v|): the clause asks the question, and "what"
+// stands in it where it leaves its place, 무엇을 or 무엇이 (무엇이
+// 일어났는지 모른다).  Elsewhere the clause names the thing (보는 것을
+// 고른다).  A clause with a preposition left at its end (what it points
+// to) keeps naming the thing.
+void AskWhatObject(int16_t v) {
+  const std::string korean = KoreanOf(v);
+  bool asking = false;
+  for (const char* verb : kKnowingVerbs) asking = asking || SameVerb(korean, verb);
+  if (!asking) return;
+  for (int16_t o = FirstChildOf(v); IsNode(o); o = NextOf(o)) {
+    if (CatOf(o) != 'O' || WordOf(o) < 0 || LowerEnglish(o) != "what") continue;
+    int16_t clause = FindChild(o, '8');
+    int16_t inner = FindChild(clause, 'V');
+    TreeWord* w = WordRecord(o);
+    if (!IsNode(inner) || w == nullptr || IsNode(FindChild(inner, 'P'))) return;
+    for (int16_t c = FirstChildOf(inner); IsNode(c); c = NextOf(c)) {
+      if (CatOf(c) == 'O' || CatOf(c) == 'C') return;  // its place is not open
+    }
+    int16_t text = AddNodeText(text_encoding::Cp949("무엇").c_str());
+    if (text < 0) return;
+    w->text = const_cast<char*>(NodeText(text));
+    // The clause's own subject, maybe left unsaid by now (the hearer: what
+    // you keep), makes "what" its object.
+    bool object = IsNode(FindChild(inner, 'S'));
+    for (int16_t c = FirstChildOf(inner); !object && IsNode(c); c = NextOf(c))
+      object = CatOf(c) == kSilentCat && WordOf(c) >= 0 && LowerEnglish(c) == "you";
+    DetachNode(clause);
+    AttachNode(clause, v, o);
+    Node(clause).cat = '5';
+    DetachNode(o);
+    // 무엇 stands after the clause's subject, as a question word does.
+    AttachNode(o, inner, object ? FindChild(inner, 'S') : kNoNode);
+    Node(o).cat = object ? 'O' : 'S';
+    Node(o).particle =
+        AddParticleText((object ? Texts().object : Texts().subject).c_str());
+    SetAskingEnding(inner, "지");
+    return;
+  }
+}
+
 // --- Weather "it", negative subjects, suggestions and requests ---------------
 
 // A translation that names its own subject: 비가 오다, 눈이 오다, 시간이 걸리다.
@@ -3632,6 +3681,7 @@ void LinkClause(int16_t n, int32_t mode) {
     // that-clause too: that no action is needed (어떤 행동도 필요하지 않다는
     // 것), not 행동 없음 필요하다.
     LinkNegativeNouns(n);
+    AskWhatObject(n);
     if (LinkPrepositionClause(n)) return;
     int16_t governor = ParentOf(ParentOf(n));
     if (CatOf(governor) == 'V' && WordOf(governor) >= 0) LinkObjectClause(n, governor);
@@ -3653,6 +3703,7 @@ void LinkClause(int16_t n, int32_t mode) {
     return;
   }
   if (cat != 'V') return;
+  AskWhatObject(n);
   int16_t subject = FindChild(n, 'S');
   if (IsIt(subject) && IsWeatherPredicate(n)) Node(subject).cat = kSilentCat;
   LinkNegativeNouns(n);
