@@ -80,4 +80,17 @@ TEST_F(WhClauseProse, ThatIsFramesExplain) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "the way" with a clause of its own is the manner of what the clause says
+// (방식), the clause under the noun even where the verb took it for what it
+// tells (방식에게 보여 준다); the way to do a thing stays its method.
+TEST_F(WhClauseProse, TheWayTheClauseSaysIsAManner) {
+  const Row rows[] = {
+      {"The way the tool works is simple.", "도구가 작동하는 방식은 간단하다."},
+      {"The dialog shows the way the filter changes the image.",
+       "대화 상자는 필터가 이미지를 바꾸는 방식을 보여 준다."},
+      {"This is the best way to do it.", "이것은 그것을 할 가장 좋은 방법이다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
