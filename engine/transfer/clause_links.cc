@@ -1836,6 +1836,9 @@ bool AsksQuestionWord(int16_t v) {
   if (IsNode(asker) && WordOf(asker) >= 0 && LowerEnglish(asker) == "who" &&
       !IsNode(FirstChildOf(asker)))
     return true;
+  // "which" or "what" before the subject asks which thing does it: 어느
+  // 모드가 표시되는지.
+  if (IsNode(asker) && IsNode(FirstChildOf(asker)) && AsksWhichThing(asker)) return true;
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) != 'D' || !NodeTagIs(c, "rad")) continue;
     int16_t subject = FindChild(v, 'S');
@@ -2078,21 +2081,59 @@ constexpr const char* kKnowingVerbs[] = {"알다",     "모르다",   "묻다", 
 // 일어났는지 모른다).  Elsewhere the clause names the thing (보는 것을
 // 고른다).  A clause with a preposition left at its end (what it points
 // to) keeps naming the thing.
+// The "which" or "what" before noun |o| whose clause follows it, which the
+// parse left without a node (which version you use: 사용하는 버전): a new
+// determiner node of |o| for it, or kNoNode.
+int16_t UnsaidQuestionDeterminer(int16_t o) {
+  const TreeWord* noun = WordRecord(o);
+  if (noun == nullptr || noun->first < 0) return kNoNode;
+  int16_t opens = noun->first;
+  for (int16_t c = FirstChildOf(o); IsNode(c); c = NextOf(c)) {
+    const TreeWord* m = WordRecord(c);
+    if (CatOf(c) != '8' && m != nullptr && m->first >= 0 && m->first < opens)
+      opens = m->first;
+  }
+  TransferTree& t = Tree();
+  for (int16_t i = 0; i < t.wordCount; ++i) {
+    const TreeWord& w = t.words[i];
+    if (w.english == nullptr || w.last < 0 || w.last >= opens || opens - w.last > 2 ||
+        (!TagIs(w.tag, "ipn") && !TagIs(w.tag, "ipo")))
+      continue;
+    bool has_node = false;
+    for (int16_t n = 0; n < t.nodeCount && !has_node; ++n) has_node = WordOf(n) == i;
+    if (has_node) return kNoNode;
+    int16_t determiner = NewNode('T');
+    if (!IsNode(determiner)) return kNoNode;
+    Node(determiner).word = i;
+    AttachNode(determiner, o, kNoNode);
+    return determiner;
+  }
+  return kNoNode;
+}
+
 void AskWhatObject(int16_t v) {
   const std::string korean = KoreanOf(v);
   bool asking = false;
   for (const char* verb : kKnowingVerbs) asking = asking || SameVerb(korean, verb);
   if (!asking) return;
   for (int16_t o = FirstChildOf(v); IsNode(o); o = NextOf(o)) {
-    if (CatOf(o) != 'O' || WordOf(o) < 0 || LowerEnglish(o) != "what") continue;
+    if (CatOf(o) != 'O' || WordOf(o) < 0) continue;
+    // "what" alone is 무엇; before its noun "which" asks 어느, "what" 어떤
+    // (어느 버전을 사용하는지).
+    const bool what = LowerEnglish(o) == "what";
+    int16_t determiner = what ? kNoNode : UnsaidQuestionDeterminer(o);
+    if (!what && !IsNode(determiner)) continue;
     int16_t clause = FindChild(o, '8');
     int16_t inner = FindChild(clause, 'V');
-    TreeWord* w = WordRecord(o);
+    TreeWord* w = WordRecord(IsNode(determiner) ? determiner : o);
     if (!IsNode(inner) || w == nullptr || IsNode(FindChild(inner, 'P'))) return;
     for (int16_t c = FirstChildOf(inner); IsNode(c); c = NextOf(c)) {
       if (CatOf(c) == 'O' || CatOf(c) == 'C') return;  // its place is not open
     }
-    int16_t text = AddNodeText(text_encoding::Cp949("무엇").c_str());
+    const char* asked = !IsNode(determiner)                   ? "무엇"
+                        : LowerEnglish(determiner) == "which" ? "어느"
+                                                              : "어떤";
+    int16_t text = AddNodeText(text_encoding::Cp949(asked).c_str());
     if (text < 0) return;
     w->text = const_cast<char*>(NodeText(text));
     // The clause's own subject, maybe left unsaid by now (the hearer: what

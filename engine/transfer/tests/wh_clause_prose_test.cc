@@ -47,7 +47,9 @@ TEST_F(WhClauseProse, InfinitiveObjectsAskWhichThing) {
 // "what" and its clause after a verb of knowing, telling or showing asks
 // the question, "what" standing where the clause leaves its place open (its
 // object 무엇을, or its subject 무엇이); after other verbs it names the thing
-// (원하는 것을 고르라).
+// (원하는 것을 고르라).  "which" before a noun asks too, its noun the
+// clause's object or subject (어느 버전을, 어느 모드가), never left unsaid
+// (사용하는 버전을 안다) nor taken for the clause's object (어느 것을 모드가).
 TEST_F(WhClauseProse, WhatAfterKnowingAsks) {
   const Row rows[] = {
       {"You need to know what the tool does.",
@@ -56,6 +58,8 @@ TEST_F(WhClauseProse, WhatAfterKnowingAsks) {
        "설명서는 각 옵션이 무엇을 의미하는지 설명한다."},
       {"Nobody knows what happened.", "아무도 무엇이 일어났는지 모른다."},
       {"Choose what you want.", "원하는 것을 고르라."},
+      {"I know which version you use.", "나는 네가 어느 버전을 사용하는지 안다."},
+      {"You can choose which mode is shown.", "너는 어느 모드가 보이는지 고를 수 있다."},
   };
   ExpectRows(rows, std::size(rows));
 }
