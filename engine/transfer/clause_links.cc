@@ -2075,84 +2075,99 @@ constexpr const char* kKnowingVerbs[] = {"알다",     "모르다",   "묻다", 
                                          "설명하다", "보여주다", "보여 주다", "이해하다",
                                          "알아내다", "말하다",   "궁금하다"};
 
-// "what" and the clause that leaves its place open, the object of a verb
-// of knowing or telling (|v|): the clause asks the question, and "what"
-// stands in it where it leaves its place, 무엇을 or 무엇이 (무엇이
-// 일어났는지 모른다).  Elsewhere the clause names the thing (보는 것을
-// 고른다).  A clause with a preposition left at its end (what it points
-// to) keeps naming the thing.
 // The "which" or "what" before noun |o| whose clause follows it, which the
-// parse left without a node (which version you use: 사용하는 버전): a new
-// determiner node of |o| for it, or kNoNode.
-int16_t UnsaidQuestionDeterminer(int16_t o) {
+// parse left without a node (which version you use: 사용하는 버전): its
+// word, or -1.
+int16_t UnsaidQuestionWord(int16_t o) {
   const TreeWord* noun = WordRecord(o);
-  if (noun == nullptr || noun->first < 0) return kNoNode;
+  if (noun == nullptr || noun->first < 0) return -1;
   int16_t opens = noun->first;
   for (int16_t c = FirstChildOf(o); IsNode(c); c = NextOf(c)) {
     const TreeWord* m = WordRecord(c);
     if (CatOf(c) != '8' && m != nullptr && m->first >= 0 && m->first < opens)
       opens = m->first;
   }
-  TransferTree& t = Tree();
+  const TransferTree& t = Tree();
   for (int16_t i = 0; i < t.wordCount; ++i) {
     const TreeWord& w = t.words[i];
     if (w.english == nullptr || w.last < 0 || w.last >= opens || opens - w.last > 2 ||
         (!TagIs(w.tag, "ipn") && !TagIs(w.tag, "ipo")))
       continue;
-    bool has_node = false;
-    for (int16_t n = 0; n < t.nodeCount && !has_node; ++n) has_node = WordOf(n) == i;
-    if (has_node) return kNoNode;
-    int16_t determiner = NewNode('T');
-    if (!IsNode(determiner)) return kNoNode;
-    Node(determiner).word = i;
-    AttachNode(determiner, o, kNoNode);
-    return determiner;
+    for (int16_t n = 0; n < t.nodeCount; ++n) {
+      if (WordOf(n) == i) return -1;
+    }
+    return i;
   }
-  return kNoNode;
+  return -1;
 }
 
+// Thing |o| of verb |v| and the clause that describes it, asked instead:
+// the clause becomes a clause that asks (|cat| '5' an object, '4' a
+// subject, ending in |tail|), and |o| stands in it where the clause leaves
+// its place open, said by its question word: 무엇을 or 무엇이 for "what"
+// alone, 어느 or 어떤 before a noun for "which" or "what" (어느 버전을
+// 사용하는지).  False, and nothing changed, when |o| is no such thing.
+bool AskAboutThing(int16_t v, int16_t o, uint8_t cat, const char* tail) {
+  const bool what = WordOf(o) >= 0 && LowerEnglish(o) == "what";
+  int16_t question = what ? -1 : UnsaidQuestionWord(o);
+  int16_t clause = FindChild(o, '8');
+  int16_t inner = FindChild(clause, 'V');
+  if ((!what && question < 0) || !IsNode(inner) || IsNode(FindChild(inner, 'P')))
+    return false;
+  for (int16_t c = FirstChildOf(inner); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'O' || CatOf(c) == 'C') return false;  // its place is not open
+  }
+  int16_t asker = o;
+  if (!what) {
+    asker = NewNode('T');
+    if (!IsNode(asker)) return false;
+    Node(asker).word = question;
+    AttachNode(asker, o, kNoNode);
+  }
+  const char* asked = what ? "무엇" : LowerEnglish(asker) == "which" ? "어느" : "어떤";
+  int16_t text = AddNodeText(text_encoding::Cp949(asked).c_str());
+  TreeWord* w = WordRecord(asker);
+  if (text < 0 || w == nullptr) return false;
+  w->text = const_cast<char*>(NodeText(text));
+  // The clause's own subject, maybe left unsaid by now (the hearer: what
+  // you keep), makes the thing its object.
+  bool object = IsNode(FindChild(inner, 'S'));
+  for (int16_t c = FirstChildOf(inner); !object && IsNode(c); c = NextOf(c))
+    object = CatOf(c) == kSilentCat && WordOf(c) >= 0 && LowerEnglish(c) == "you";
+  DetachNode(clause);
+  AttachNode(clause, v, o);
+  Node(clause).cat = cat;
+  DetachNode(o);
+  // The thing asked stands after the clause's subject, as a question word
+  // does.
+  AttachNode(o, inner, object ? FindChild(inner, 'S') : kNoNode);
+  Node(o).cat = object ? 'O' : 'S';
+  Node(o).particle = AddParticleText((object ? Texts().object : Texts().subject).c_str());
+  SetAskingEnding(inner, tail);
+  return true;
+}
+
+// "what" and the clause that leaves its place open, the object of a verb
+// of knowing or telling (|v|), asks (무엇이 일어났는지 모른다); elsewhere
+// the clause names the thing (보는 것을 고른다).  A clause with a
+// preposition left at its end (what it points to) keeps naming the thing.
 void AskWhatObject(int16_t v) {
   const std::string korean = KoreanOf(v);
   bool asking = false;
   for (const char* verb : kKnowingVerbs) asking = asking || SameVerb(korean, verb);
   if (!asking) return;
   for (int16_t o = FirstChildOf(v); IsNode(o); o = NextOf(o)) {
-    if (CatOf(o) != 'O' || WordOf(o) < 0) continue;
-    // "what" alone is 무엇; before its noun "which" asks 어느, "what" 어떤
-    // (어느 버전을 사용하는지).
-    const bool what = LowerEnglish(o) == "what";
-    int16_t determiner = what ? kNoNode : UnsaidQuestionDeterminer(o);
-    if (!what && !IsNode(determiner)) continue;
-    int16_t clause = FindChild(o, '8');
-    int16_t inner = FindChild(clause, 'V');
-    TreeWord* w = WordRecord(IsNode(determiner) ? determiner : o);
-    if (!IsNode(inner) || w == nullptr || IsNode(FindChild(inner, 'P'))) return;
-    for (int16_t c = FirstChildOf(inner); IsNode(c); c = NextOf(c)) {
-      if (CatOf(c) == 'O' || CatOf(c) == 'C') return;  // its place is not open
-    }
-    const char* asked = !IsNode(determiner)                   ? "무엇"
-                        : LowerEnglish(determiner) == "which" ? "어느"
-                                                              : "어떤";
-    int16_t text = AddNodeText(text_encoding::Cp949(asked).c_str());
-    if (text < 0) return;
-    w->text = const_cast<char*>(NodeText(text));
-    // The clause's own subject, maybe left unsaid by now (the hearer: what
-    // you keep), makes "what" its object.
-    bool object = IsNode(FindChild(inner, 'S'));
-    for (int16_t c = FirstChildOf(inner); !object && IsNode(c); c = NextOf(c))
-      object = CatOf(c) == kSilentCat && WordOf(c) >= 0 && LowerEnglish(c) == "you";
-    DetachNode(clause);
-    AttachNode(clause, v, o);
-    Node(clause).cat = '5';
-    DetachNode(o);
-    // 무엇 stands after the clause's subject, as a question word does.
-    AttachNode(o, inner, object ? FindChild(inner, 'S') : kNoNode);
-    Node(o).cat = object ? 'O' : 'S';
-    Node(o).particle =
-        AddParticleText((object ? Texts().object : Texts().subject).c_str());
-    SetAskingEnding(inner, "지");
-    return;
+    if (CatOf(o) == 'O' && WordOf(o) >= 0 && AskAboutThing(v, o, '5', "지")) return;
   }
+}
+
+// "which" or "what" before the subject's noun, with the clause that tells
+// it, asks whatever the verb: which layer you choose depends on the image
+// (어느 레이어를 고르는지는 이미지에 달려 있다), never the layer chosen.
+void AskWhichSubject(int16_t v) {
+  int16_t subject = FindChild(v, 'S');
+  if (IsNode(subject) && WordOf(subject) >= 0 && LowerEnglish(subject) != "what")
+    AskAboutThing(v, subject, '4', "지는");
 }
 
 // --- Weather "it", negative subjects, suggestions and requests ---------------
@@ -3745,6 +3760,7 @@ void LinkClause(int16_t n, int32_t mode) {
   }
   if (cat != 'V') return;
   AskWhatObject(n);
+  AskWhichSubject(n);
   int16_t subject = FindChild(n, 'S');
   if (IsIt(subject) && IsWeatherPredicate(n)) Node(subject).cat = kSilentCat;
   LinkNegativeNouns(n);

@@ -16,7 +16,9 @@ class WhClauseProse : public SentenceRowsTest {};
 // clause asks (-는지) and its question is the topic, with the question word
 // behind the clause's own subject; never the question word left outside
 // with no verb for the clause (어떻게 이것이 ... 설명되어 있다) nor "whether"
-// read as a copula (인지 플러그인이 작동하는 것은).
+// read as a copula (인지 플러그인이 작동하는 것은).  "which" before the
+// subject's noun asks too (어느 레이어를 고르는지는), where the noun without
+// it is the thing the clause describes (고르는 층은).
 TEST_F(WhClauseProse, SubjectClausesAsk) {
   const Row rows[] = {
       {"How this happens is described in the next chapter.",
@@ -27,6 +29,9 @@ TEST_F(WhClauseProse, SubjectClausesAsk) {
        "프로그램이 왜 실패했는지는 분명하지 않다."},
       {"Where the file is stored depends on the system.",
        "파일이 어디에 저장되는지는 시스템에 달려 있다."},
+      {"Which layer you choose depends on the image.",
+       "네가 어느 레이어를 고르는지는 이미지에 달려 있다."},
+      {"The layer you choose is shown.", "네가 고르는 층은 보인다."},
   };
   ExpectRows(rows, std::size(rows));
 }
