@@ -79,6 +79,7 @@ TEST_F(WhClauseProse, ThatIsFramesExplain) {
       {"That is why the image looks dark.", "그래서 이미지는 어둡다."},
       {"This is why the layer is hidden.", "이 때문에 층은 숨겨진다."},
       {"This is how you open a new image.", "이렇게 너는 새 이미지를 연다."},
+      {"Here is how it works.", "다음과 같이 그것은 작동한다."},
       {"That is, the file is not saved.", "즉 파일은 저장되지 않는다."},
       {"The tool works on the active layer, that is, the layer you selected.",
        "도구는 활성 레이어 즉 네가 선택한 레이어에 작동한다."},
