@@ -1531,7 +1531,27 @@ void JoinWhInfinitive(int16_t v, const Ending& ending) {
   SilenceCommaAfter(v);
 }
 
+// Whether |n| asks which thing: "what" or "which" alone, or before its noun
+// (what value, which layer).
+bool AsksWhichThing(int16_t n) {
+  if (!IsNode(n)) return false;
+  auto asks = [](int16_t w) {
+    const std::string english = LowerEnglish(w);
+    return english == "what" || english == "which";
+  };
+  if (WordOf(n) >= 0 && asks(n) && !IsNode(FirstChildOf(n))) return true;
+  int16_t det = DeterminerOf(n);
+  return IsNode(det) && CatOf(det) == 'T' && asks(det);
+}
+
 bool LinkWhInfinitive(int16_t v) {
+  // The thing asked is the infinitive's object: what to do, which layer to
+  // use (무엇을 할지, 어느 레이어를 사용할지).
+  if (AsksWhichThing(FindChild(v, 'O'))) {
+    DropModal(v);
+    SetEnding(v, 'M', text_encoding::Cp949("지"));
+    return true;
+  }
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) != 'D') continue;
     std::string english = LowerEnglish(c);
@@ -1816,6 +1836,9 @@ bool AsksQuestionWord(int16_t v) {
   if (IsNode(asker) && WordOf(asker) >= 0 && LowerEnglish(asker) == "who" &&
       !IsNode(FirstChildOf(asker)))
     return true;
+  // "which" or "what" before the subject asks which thing does it: 어느
+  // 모드가 표시되는지.
+  if (IsNode(asker) && IsNode(FirstChildOf(asker)) && AsksWhichThing(asker)) return true;
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) != 'D' || !NodeTagIs(c, "rad")) continue;
     int16_t subject = FindChild(v, 'S');
@@ -1852,6 +1875,11 @@ bool LinkPrepositionClause(int16_t v) {
     particle = "에 대한";
   bool has_subject = FindChild(v, 'S') != kNoNode;
   if (!has_subject) {
+    if (AsksWhichThing(FindChild(v, 'O'))) {
+      DropModal(v);
+      SetEnding(v, 'M', text_encoding::Cp949("지" + particle));
+      return true;
+    }
     for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
       if (CatOf(c) != 'D') continue;
       std::string english = LowerEnglish(c);
@@ -2026,6 +2054,120 @@ void LinkObjectClause(int16_t v, int16_t governor) {
       SetEnding(v, 'M', t.request);
       break;
   }
+}
+
+// A clause that is the subject of its verb asks what the sentence tells:
+// how it happens, whether it works (이것이 어떻게 일어나는지는 아래에
+// 설명되어 있다, 플러그인이 작동하는지는 버전에 달려 있다).  The question is
+// the topic.
+void LinkSubjectClause(int16_t v) {
+  if (AsksWhether(v)) {
+    SetAskingEnding(v, AsksOrNot(v) ? "지 아닌지는" : "지는");
+    return;
+  }
+  if (AsksQuestionWord(v)) SetAskingEnding(v, "지는");
+}
+
+// Verbs after which "what" with its clause asks the question rather than
+// names the thing: know what the tool does (도구가 무엇을 하는지 알다), ask,
+// decide, explain, show, understand, find out, tell.
+constexpr const char* kKnowingVerbs[] = {"알다",     "모르다",   "묻다",      "결정하다",
+                                         "설명하다", "보여주다", "보여 주다", "이해하다",
+                                         "알아내다", "말하다",   "궁금하다"};
+
+// The "which" or "what" before noun |o| whose clause follows it, which the
+// parse left without a node (which version you use: 사용하는 버전): its
+// word, or -1.
+int16_t UnsaidQuestionWord(int16_t o) {
+  const TreeWord* noun = WordRecord(o);
+  if (noun == nullptr || noun->first < 0) return -1;
+  int16_t opens = noun->first;
+  for (int16_t c = FirstChildOf(o); IsNode(c); c = NextOf(c)) {
+    const TreeWord* m = WordRecord(c);
+    if (CatOf(c) != '8' && m != nullptr && m->first >= 0 && m->first < opens)
+      opens = m->first;
+  }
+  const TransferTree& t = Tree();
+  for (int16_t i = 0; i < t.wordCount; ++i) {
+    const TreeWord& w = t.words[i];
+    if (w.english == nullptr || w.last < 0 || w.last >= opens || opens - w.last > 2 ||
+        (!TagIs(w.tag, "ipn") && !TagIs(w.tag, "ipo")))
+      continue;
+    for (int16_t n = 0; n < t.nodeCount; ++n) {
+      if (WordOf(n) == i) return -1;
+    }
+    return i;
+  }
+  return -1;
+}
+
+// Thing |o| of verb |v| and the clause that describes it, asked instead:
+// the clause becomes a clause that asks (|cat| '5' an object, '4' a
+// subject, ending in |tail|), and |o| stands in it where the clause leaves
+// its place open, said by its question word: 무엇을 or 무엇이 for "what"
+// alone, 어느 or 어떤 before a noun for "which" or "what" (어느 버전을
+// 사용하는지).  False, and nothing changed, when |o| is no such thing.
+bool AskAboutThing(int16_t v, int16_t o, uint8_t cat, const char* tail) {
+  const bool what = WordOf(o) >= 0 && LowerEnglish(o) == "what";
+  int16_t question = what ? -1 : UnsaidQuestionWord(o);
+  int16_t clause = FindChild(o, '8');
+  int16_t inner = FindChild(clause, 'V');
+  if ((!what && question < 0) || !IsNode(inner) || IsNode(FindChild(inner, 'P')))
+    return false;
+  for (int16_t c = FirstChildOf(inner); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'O' || CatOf(c) == 'C') return false;  // its place is not open
+  }
+  int16_t asker = o;
+  if (!what) {
+    asker = NewNode('T');
+    if (!IsNode(asker)) return false;
+    Node(asker).word = question;
+    AttachNode(asker, o, kNoNode);
+  }
+  const char* asked = what ? "무엇" : LowerEnglish(asker) == "which" ? "어느" : "어떤";
+  int16_t text = AddNodeText(text_encoding::Cp949(asked).c_str());
+  TreeWord* w = WordRecord(asker);
+  if (text < 0 || w == nullptr) return false;
+  w->text = const_cast<char*>(NodeText(text));
+  // The clause's own subject, maybe left unsaid by now (the hearer: what
+  // you keep), makes the thing its object.
+  bool object = IsNode(FindChild(inner, 'S'));
+  for (int16_t c = FirstChildOf(inner); !object && IsNode(c); c = NextOf(c))
+    object = CatOf(c) == kSilentCat && WordOf(c) >= 0 && LowerEnglish(c) == "you";
+  DetachNode(clause);
+  AttachNode(clause, v, o);
+  Node(clause).cat = cat;
+  DetachNode(o);
+  // The thing asked stands after the clause's subject, as a question word
+  // does.
+  AttachNode(o, inner, object ? FindChild(inner, 'S') : kNoNode);
+  Node(o).cat = object ? 'O' : 'S';
+  Node(o).particle = AddParticleText((object ? Texts().object : Texts().subject).c_str());
+  SetAskingEnding(inner, tail);
+  return true;
+}
+
+// "what" and the clause that leaves its place open, the object of a verb
+// of knowing or telling (|v|), asks (무엇이 일어났는지 모른다); elsewhere
+// the clause names the thing (보는 것을 고른다).  A clause with a
+// preposition left at its end (what it points to) keeps naming the thing.
+void AskWhatObject(int16_t v) {
+  const std::string korean = KoreanOf(v);
+  bool asking = false;
+  for (const char* verb : kKnowingVerbs) asking = asking || SameVerb(korean, verb);
+  if (!asking) return;
+  for (int16_t o = FirstChildOf(v); IsNode(o); o = NextOf(o)) {
+    if (CatOf(o) == 'O' && WordOf(o) >= 0 && AskAboutThing(v, o, '5', "지")) return;
+  }
+}
+
+// "which" or "what" before the subject's noun, with the clause that tells
+// it, asks whatever the verb: which layer you choose depends on the image
+// (어느 레이어를 고르는지는 이미지에 달려 있다), never the layer chosen.
+void AskWhichSubject(int16_t v) {
+  int16_t subject = FindChild(v, 'S');
+  if (IsNode(subject) && WordOf(subject) >= 0 && LowerEnglish(subject) != "what")
+    AskAboutThing(v, subject, '4', "지는");
 }
 
 // --- Weather "it", negative subjects, suggestions and requests ---------------
@@ -3595,9 +3737,15 @@ void LinkClause(int16_t n, int32_t mode) {
     // that-clause too: that no action is needed (어떤 행동도 필요하지 않다는
     // 것), not 행동 없음 필요하다.
     LinkNegativeNouns(n);
+    AskWhatObject(n);
     if (LinkPrepositionClause(n)) return;
     int16_t governor = ParentOf(ParentOf(n));
     if (CatOf(governor) == 'V' && WordOf(governor) >= 0) LinkObjectClause(n, governor);
+    return;
+  }
+  if (cat == 'V' && CatOf(ParentOf(n)) == '4') {
+    LinkNegativeNouns(n);
+    LinkSubjectClause(n);
     return;
   }
   if (cat == 'G') {
@@ -3611,6 +3759,8 @@ void LinkClause(int16_t n, int32_t mode) {
     return;
   }
   if (cat != 'V') return;
+  AskWhatObject(n);
+  AskWhichSubject(n);
   int16_t subject = FindChild(n, 'S');
   if (IsIt(subject) && IsWeatherPredicate(n)) Node(subject).cat = kSilentCat;
   LinkNegativeNouns(n);

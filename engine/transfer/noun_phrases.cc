@@ -2132,10 +2132,45 @@ namespace {
 // method (문제를 푸는 가장 빠른 방법, 이것을 하는 두 가지 방법); alone or
 // with the place it leads to it is a road (나에게 길을 보여 줬다, 역으로 가는
 // 길).
+//
+// "the way" with a clause of its own is the manner of what the clause says,
+// 방식 (도구가 작동하는 방식은 간단하다, 이미지가 보이는 방식을 바꾼다).  A
+// verb that took "the way" for its first object and the clause for what it
+// tells ("changes the way the image looks") has the clause back under the
+// noun it describes.
+bool ChooseWayManner(int16_t n, TreeWord* w) {
+  int16_t the = FindChild(n, 'T');
+  if (!IsNode(the) || !LowerIsOneOf(the, {"the"}) || !LowerIsOneOf(n, {"way"}) ||
+      IsNode(FindChild(n, 'A')))
+    return false;
+  int16_t clause = FindChild(n, '8');
+  int16_t verb = ParentOf(n);
+  if (!IsNode(clause) && CatOf(n) == 'Q' && CatOf(verb) == 'V' &&
+      !IsNode(FindChild(verb, 'O')) && CatOf(NextOf(n)) == '5' &&
+      IsNode(FindChild(NextOf(n), 'V')) &&
+      IsNode(FindChild(FindChild(NextOf(n), 'V'), 'S')) &&
+      FindChild(NextOf(n), '?') == kNoNode) {
+    clause = NextOf(n);
+    DetachNode(clause);
+    AttachNode(clause, n, LastChild(n));
+    Node(clause).cat = '8';
+    Node(n).cat = 'O';
+    // The verb's frame takes the noun for its object, not the one it tells.
+    for (int32_t i = 0; i < Tree().slotCount; ++i) {
+      if (Tree().slots[i].node == n && Tree().slots[i].letter == 'Q')
+        Tree().slots[i].letter = 'O';
+    }
+  }
+  if (!IsNode(clause) || !IsNode(FindChild(FindChild(clause, 'V'), 'S'))) return false;
+  SetWordText(w, Cp949("방식"));
+  return true;
+}
+
 void ChooseWaySense(int16_t n) {
   TreeWord* w = WordRecord(n);
   if (w == nullptr || !IsOneOf(CatOf(n), "EKNOQSC") || !LowerIsOneOf(n, {"way", "ways"}))
     return;
+  if (ChooseWayManner(n, w)) return;
   bool method = false;
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
     if (CatOf(c) == 'T' && !LowerIsOneOf(c, {"which", "what", "another", "other"}))

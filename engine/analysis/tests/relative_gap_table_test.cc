@@ -160,7 +160,7 @@ TEST_F(RelativeGapTable, WillAndWouldBeforeTheirNounAreTheProspectiveAdnominal) 
   const Row rows[] = {
       {"The files that will be deleted are listed.", "삭제될 파일은 나열된다."},
       {"The tool that would help you is here.", "너를 도울 도구는 여기에 있다."},
-      {"This shows what will happen.", "이것은 일어날 것을 보여 준다."},
+      {"This shows what will happen.", "이것은 무엇이 일어날지 보여 준다."},
       {"The program that will not start is old.", "시작되지 않을 프로그램은 오래되었다."},
   };
   ExpectRows(rows, std::size(rows));
