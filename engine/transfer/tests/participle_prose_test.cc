@@ -37,4 +37,17 @@ TEST_F(ParticipleProse, APhraseAfterTheSubject) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Two nouns joined after the participle's "by" are its agents, not the
+// end of a first clause ("actions performed by plugins" | "or scripts can
+// be undone"): a clause joined without a comma costs more.
+TEST_F(ParticipleProse, AgentsJoinedAfterBy) {
+  const Row rows[] = {
+      {"Actions performed by plugins or scripts can be undone.",
+       "플러그인 또는 스크립트가 수행한 동작을 되돌릴 수 있다."},
+      {"Images made by cameras or scanners are large.",
+       "카메라 또는 스캐너가 만든 이미지는 크다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
