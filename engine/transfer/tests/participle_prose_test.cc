@@ -50,4 +50,16 @@ TEST_F(ParticipleProse, AgentsJoinedAfterBy) {
   ExpectRows(rows, std::size(rows));
 }
 
+// Two orders joined, each with its object: "exit" is the verb that ends a
+// program (종료하다), never a noun joined to the first object; a place is
+// left (나가다).
+TEST_F(ParticipleProse, TwoOrdersWithTheirObjects) {
+  const Row rows[] = {
+      {"Save the image and exit the editor.", "이미지를 저장하고 편집기를 종료하라."},
+      {"Close the window and exit GIMP.", "창을 닫고 GIMP를 종료하라."},
+      {"Exit the building.", "건물에서 나가라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace
