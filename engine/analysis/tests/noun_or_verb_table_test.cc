@@ -22,7 +22,7 @@ class NounOrVerbTable : public SentenceRowsTest {};
 TEST_F(NounOrVerbTable, ACompoundSubjectBeforeAParticipleStaysANoun) {
   const Row rows[] = {
       {"Image files giving errors are skipped.",
-       "오류를 주는 이미지 파일은 건너뛰어진다."},
+       "오류를 일으키는 이미지 파일은 건너뛰어진다."},
       {"Old font files causing crashes are removed.",
        "충돌을 일으키는 오래된 글꼴 파일은 제거된다."},
       {"Brush files containing bad data are ignored.",
