@@ -33,6 +33,7 @@ TEST_F(ParticipleProse, APhraseAfterTheSubject) {
        "라이브러리를 사용하는 프로그램은 다시 지어져야 한다."},
       {"Layers created by the filter are hidden.", "필터가 만든 레이어는 숨겨진다."},
       {"Files giving errors are skipped.", "오류를 일으키는 파일은 건너뛰어진다."},
+      {"The image shown in the window is small.", "창에 표시된 이미지는 작다."},
   };
   ExpectRows(rows, std::size(rows));
 }
