@@ -87,7 +87,7 @@ TEST_F(ParticipleProse, TroubleGivenIsCaused) {
       {"Scripts giving errors are disabled.",
        "오류를 일으키는 스크립트는 비활성화되어 있다."},
       {"Broken files give trouble to the program.",
-       "깨진 파일은 문제를 프로그램에 일으킨다."},
+       "깨진 파일은 프로그램에 문제를 일으킨다."},
       {"Give the book to him.", "책을 그에게 줘라."},
   };
   ExpectRows(rows, std::size(rows));
