@@ -1898,30 +1898,48 @@ bool HasBoth(int16_t n) {
 
 // Whether joined member |m| is an adjective that Korean says as a predicate
 // of its own (작은, 빨간), not a noun-like one that names a kind (유선, 원격).
-bool IsQuality(int16_t m) {
+// A past participle is the state a change left the thing in (손상된): a
+// quality too when it is the |last| member, the one said before the noun;
+// joined before another, its adnominal would take the connective.
+bool IsQuality(int16_t m, bool last) {
   const TreeWord* w = WordRecord(m);
-  if (w == nullptr || w->conjClass == 0 || std::strncmp(w->tag, "adj", 3) != 0 ||
-      FirstChildOf(m) != kNoNode)
-    return false;
+  if (w == nullptr || w->conjClass == 0 || FirstChildOf(m) != kNoNode) return false;
+  if (std::strncmp(w->tag, "pt", 2) == 0) return last;
+  if (std::strncmp(w->tag, "adj", 3) != 0) return false;
   // A noun said as it stands (유선) or with 의 (원격의) names a kind.
   return w->conjClass != ConjClassIndex("x") && w->conjClass != ConjClassIndex("N");
 }
 
 // Qualities joined before a noun describe one thing, as a relative clause
 // would: "a small and cheap house" 작고 싼 집, "red and blue cars" 빨갛고
-// 파란 차들.  Every member but the last is joined to the next with 고 and
-// the last stands before the noun; the English coordinator and commas are
-// not said.  Kinds named by adjectives (wired and wireless connections),
-// qualities offered as a choice (express or implied warranties) and both of
-// two (both new and old files) stay apart, each with the noun.
+// 파란 차들, "old and damaged files" 오래되고 손상된 파일.  Every member but
+// the last is joined to the next with 고 and the last stands before the
+// noun; the English coordinator and commas are not said.  Qualities that
+// may each be the case ("old or damaged files") are joined with 거나:
+// 오래되거나 손상된 파일.  Kinds named by adjectives (wired and wireless
+// connections), the legal pair "express or implied", and both of two (both
+// new and old files) stay apart, each with the noun.
 bool JoinQualities(int16_t n, const int16_t* members, int32_t count) {
   for (int32_t i = 0; i < count; ++i)
-    if (!IsQuality(members[i])) return false;
-  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
-    if (CatOf(c) == '&' && !LowerIsOneOf(c, {"and"})) return false;
+    if (!IsQuality(members[i], i + 1 == count)) return false;
+  bool either = false;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) != '&') continue;
+    if (LowerIsOneOf(c, {"or"})) {
+      either = true;
+    } else if (!LowerIsOneOf(c, {"and"})) {
+      return false;
+    }
+  }
+  if (either)
+    for (int32_t i = 0; i < count; ++i)
+      if (LowerIsOneOf(members[i], {"express", "implied"})) return false;
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
     if (CatOf(c) == '&' || CatOf(c) == ',') Node(c).cat = kSilentNodeCat;
-  for (int32_t i = 0; i < count; ++i) Node(members[i]).cat = i + 1 < count ? 'M' : 'A';
+  for (int32_t i = 0; i < count; ++i) {
+    Node(members[i]).cat = i + 1 < count ? 'M' : 'A';
+    if (either && i + 1 < count) SetNodeParticle(members[i], "거나");
+  }
   return true;
 }
 

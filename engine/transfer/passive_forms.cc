@@ -323,7 +323,21 @@ void SayPassiveComplements() {
     if (!IsNode(object)) return;
     if (SayTimeDone(object)) return;
     // The receiver or the one made something is the passive's subject: a
-    // participle without one ("each created directory") is left alone.
+    // participle without one ("each created directory") is left alone, but
+    // for the name after "called" or "named" in a participle phrase after
+    // its noun: the noun is its subject, and the name what it is called in
+    // whichever sense the verb was read ("the dialog called Layers":
+    // Layers라고 불린 대화 상자, as "the dialog is called Layers" is
+    // Layers라고 불린다).
+    if (CatOf(ParentOf(n)) == '8' &&
+        (LowerEnglishIs(n, "called") || LowerEnglishIs(n, "named"))) {
+      static const std::string quoted = text_encoding::Cp949("이라는");
+      SayPassiveComplement(object, quoted.c_str());
+      TreeWord* w = WordRecord(n);
+      w->text = const_cast<char*>("");
+      w->conjClass = 0;
+      return;
+    }
     if (FindChild(n, 'S') == kNoNode) return;
     if (SayMadeInto(n, object)) return;
     // The object kept after the passive of a verb that names what its

@@ -75,7 +75,7 @@ is(aux: auxy):있다
 are(aux: auxy):있다
 was(aux: auxc):있었다
 were(aux: auxc):있었다
-been(aux: auxy):있었다
+been(aux: auxp):있었다
 have(aux: auxz):었다
 has(aux: auxz):었다
 had(aux: auxw):었었다

@@ -15,6 +15,35 @@ using Row = SentenceRow;
 
 class NounOrVerbTable : public SentenceRowsTest {};
 
+// A compound subject with a participle phrase after it: "files" stays a
+// noun (no 제출하다), and the passive is the sentence's own verb.  Only
+// "been" opens a participle phrase of be and a participle, so "errors are
+// skipped" no longer stands after a noun.
+TEST_F(NounOrVerbTable, ACompoundSubjectBeforeAParticipleStaysANoun) {
+  const Row rows[] = {
+      {"Image files giving errors are skipped.",
+       "오류를 일으키는 이미지 파일은 건너뛰어진다."},
+      {"Old font files causing crashes are removed.",
+       "충돌을 일으키는 오래된 글꼴 파일은 제거된다."},
+      {"Brush files containing bad data are ignored.",
+       "나쁜 데이터가 들어 있는 붓 파일은 무시된다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// The perfect before a participle keeps "been" as its auxiliary: the
+// perfect progressive and the perfect passive, with "not" and after
+// "had".
+TEST_F(NounOrVerbTable, BeenOpensThePerfectBeforeAParticiple) {
+  const Row rows[] = {
+      {"He has been reading a book.", "그는 책을 읽고 있었다."},
+      {"The file has been saved.", "파일은 저장되었다."},
+      {"The file has not been moved.", "파일은 옮겨지지 않았다."},
+      {"The tool had been running.", "도구가 실행되고 있었다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // "error" is the noun after an adjective and in the plural; as a
 // verb it is the rarer reading, kept where nothing else fits.
 TEST_F(NounOrVerbTable, ErrorIsTheNounUnlessOnlyAVerbFits) {

@@ -84,7 +84,9 @@ TEST_F(ObjectComplements, PassiveKeepsTheComplement) {
 
 // A sentence the chart leaves in pieces, whose first piece is a list of noun
 // phrases ("X, version 2"): the items keep their English order, where they
-// came out reversed, each with a stray 에.
+// came out reversed, each with a stray 에.  ("is distributed" no longer
+// stands after a noun as a participle phrase, so the first piece is the
+// pronoun with its clause: 파일이 ... 배포되는 이것.)
 TEST_F(ObjectComplements, FragmentListKeepsItsOrder) {
   const struct {
     const char* english;
@@ -93,7 +95,7 @@ TEST_F(ObjectComplements, FragmentListKeepsItsOrder) {
   } rows[] = {
       {"This file is distributed under the GNU General Public License, version 2 or "
        "later.",
-       "이 파일", "버전 2"},
+       "파일", "버전 2"},
       {"This program is free software, version 2 or later.", "이것", "버전 2"},
   };
   for (const auto& row : rows) {

@@ -113,7 +113,7 @@ TEST_F(SampleDictionary, FindsTheInflectedFormsThroughTheirHeadwords) {
       {"gone", {"go"}},
       {"goes", {"go"}},
       {"was", {"was", "be"}},
-      {"been", {"be"}},
+      {"been", {"be", "been"}},  // and its own auxiliary of the perfect
       {"is", {"is", "be"}},
       {"being", {"be", "being"}},
       {"had", {"had", "have"}},
