@@ -128,8 +128,9 @@ constexpr Ending kExceptAsDone = {'T', "  경우를 제외하고"};
 // What a Korean verb makes of a clause it takes as its object.  The choice
 // is the Korean verb's: 생각하다 and 말하다 quote (그가 옳다고 생각한다), 바라다
 // wishes (오기를 바란다), 권하다 asks for what is to be done (읽을 것을 권한다),
-// and every other verb takes the fact (그가 왔다는 것을 안다).
-enum class Complement { kFact, kQuote, kWish, kRequest, kCommand };
+// 유의하다 heeds a point (도구가 느리다는 점에 유의하십시오), and every other
+// verb takes the fact (그가 왔다는 것을 안다).
+enum class Complement { kFact, kQuote, kWish, kRequest, kCommand, kPoint };
 
 struct ComplementVerb {
   const char* korean;  // the verb's translation, UTF-8
@@ -153,7 +154,7 @@ constexpr ComplementVerb kComplementVerbs[] = {
     {"권장하다", Complement::kRequest}, {"권고하다", Complement::kRequest},
     {"제안하다", Complement::kRequest}, {"요구하다", Complement::kRequest},
     {"요청하다", Complement::kRequest}, {"명령하다", Complement::kRequest},
-    {"추천하다", Complement::kRequest},
+    {"추천하다", Complement::kRequest}, {"유의하다", Complement::kPoint},
 };
 
 // What a Korean verb makes of an infinitive it takes as its object (a clause
@@ -176,6 +177,9 @@ constexpr InfinitiveVerb kInfinitiveVerbs[] = {
     {"동의하다", {'1', "기로"}},
     {"거절하다", {'1', "기를"}},
     {"거부하다", {'1', "기를"}},
+    // What to take care of is what the care brings about: 클릭하지 않도록
+    // 주의하다.
+    {"주의하다", {'1', "도록"}},
     {"노력하다", {'4', "려고"}},
     {"애쓰다", {'4', "려고"}},
     {"시도하다", {'4', "려고"}},
@@ -220,18 +224,21 @@ struct LinkTexts {
   std::string fact_topic_copula;    // 라는 것은
   std::string fact_subject;         // 는 것이: I am sure that ...
   std::string fact_subject_copula;  // 라는 것이
+  std::string point;                // 는 점에: note that ...
+  std::string point_copula;         // 라는 점에
 };
 
 const LinkTexts& Texts() {
   using text_encoding::Cp949;
   static const LinkTexts texts = {
-      Cp949("싶은"),      Cp949("싶어 "),     Cp949("고"),       Cp949("라고"),
-      Cp949("는 것을"),   Cp949("라는 것을"), Cp949("기를"),     Cp949("  것을"),
-      Cp949("이"),        Cp949("것"),        Cp949("  것은"),   Cp949("아무도"),
-      Cp949("어떤"),      Cp949("도"),        Cp949("을"),       Cp949("도록"),
-      Cp949("기 위해"),   Cp949("계속"),      Cp949("  것으로"), Cp949("서"),
-      Cp949("충분"),      Cp949("에게"),      Cp949("라고"),     Cp949("는 것은"),
-      Cp949("라는 것은"), Cp949("는 것이"),   Cp949("라는 것이")};
+      Cp949("싶은"),      Cp949("싶어 "),     Cp949("고"),        Cp949("라고"),
+      Cp949("는 것을"),   Cp949("라는 것을"), Cp949("기를"),      Cp949("  것을"),
+      Cp949("이"),        Cp949("것"),        Cp949("  것은"),    Cp949("아무도"),
+      Cp949("어떤"),      Cp949("도"),        Cp949("을"),        Cp949("도록"),
+      Cp949("기 위해"),   Cp949("계속"),      Cp949("  것으로"),  Cp949("서"),
+      Cp949("충분"),      Cp949("에게"),      Cp949("라고"),      Cp949("는 것은"),
+      Cp949("라는 것은"), Cp949("는 것이"),   Cp949("라는 것이"), Cp949("는 점에"),
+      Cp949("라는 점에")};
   return texts;
 }
 
@@ -1996,13 +2003,14 @@ void LinkObjectClause(int16_t v, int16_t governor) {
     return;
   }
   // What one makes sure of or checks is asked (권리가 있는지 확인하라); what
-  // one ensures or sees to is brought about (데이터가 안전하도록 보장한다,
-  // 문이 닫히도록 하라).
+  // one ensures, sees to or takes care of is brought about (데이터가
+  // 안전하도록 보장한다, 문이 닫히도록 하라, 포인터가 움직이지 않도록
+  // 주의하십시오).
   if (SameVerb(korean, "확인하다")) {
-    SetEnding(v, 'T', text_encoding::Cp949("지"));
+    SetAskingEnding(v, "지");
     return;
   }
-  if (SameVerb(korean, "보장하다") ||
+  if (SameVerb(korean, "보장하다") || SameVerb(korean, "주의하다") ||
       LowerEnglish(governor).rfind("to it") != std::string::npos) {
     DropModal(v);
     SetEnding(v, '1', t.so_that);
@@ -2015,6 +2023,9 @@ void LinkObjectClause(int16_t v, int16_t governor) {
       break;
     case Complement::kFact:
       SetEnding(v, copula ? '1' : 'G', copula ? t.fact_copula : t.fact);
+      break;
+    case Complement::kPoint:
+      SetEnding(v, copula ? '1' : 'G', copula ? t.point_copula : t.point);
       break;
     case Complement::kWish:
       DropModal(v);

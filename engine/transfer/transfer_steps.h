@@ -53,6 +53,11 @@ void SayFailures();
 // 의하여 만들어지는 파일 (message_forms.cc).
 void ShapeReducedRelatives();
 
+// Whether order |clause| (a clause node '3') speaks to the reader as an
+// order even where plain steps read as statements: it forbids the reader's
+// own conduct, warns, notes or points to another place (reader_orders.cc).
+bool AddressesReader(int16_t clause);
+
 // A heading's verb phrase names the action (ccache 설치하기, 파일 열기): the
 // predicate of a heading without a subject of its own takes the noun form
 // -기, neither an order nor a statement.
