@@ -22,11 +22,11 @@ bool IsAmong(const std::string& word, const char* const* list) {
 // manual", "Note that ...", "Remember to save", "Make sure ...".
 const char* const kReaderVerbs[] = {
     "see",          "refer",  "note",    "remember",   "make sure", "keep in mind",
-    "bear in mind", "beware", "consult", "be careful", "be sure",   nullptr};
+    "bear in mind", "beware", "consult", "be careful", nullptr};
 
 // Adjectives after an ordering "be" that warn: "Be careful not to click
-// twice", "Be sure to save", "Be aware that ...".
-const char* const kWarningStates[] = {"careful", "sure", "aware", "cautious", nullptr};
+// twice".
+const char* const kWarningStates[] = {"careful", "cautious", nullptr};
 
 // Conduct of the reader's own that a program's option never describes: "Do
 // not close that window", "Don't forget to save", "Never touch the cable".
