@@ -1948,6 +1948,24 @@ bool LinkRecommended(int16_t v, int16_t governor) {
   return true;
 }
 
+// "Make sure to V": the doing is what one sees to, V-도록 하다 (새 버전을
+// 사용하도록 하십시오), where checking it (사용하는 것을 확인하다) would ask
+// whether it was done.
+bool SeeToDoing(int16_t v, int16_t governor) {
+  TreeWord* w = WordRecord(governor);
+  int hada = ConjClassIndex("H");
+  if (w == nullptr || !SameVerb(KoreanOf(governor), "확인하다") ||
+      LowerEnglish(governor) != "make sure" || hada <= 0)
+    return false;
+  int16_t text = AddNodeText("");
+  if (text < 0) return false;
+  DropModal(v);
+  SetEnding(v, '1', Texts().so_that);
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(hada);
+  return true;
+}
+
 void LinkObjectClause(int16_t v, int16_t governor) {
   const LinkTexts& t = Texts();
   std::string korean = KoreanOf(governor);
@@ -1956,7 +1974,7 @@ void LinkObjectClause(int16_t v, int16_t governor) {
   if (!has_subject) {
     if (LinkWhInfinitive(v) || LinkWant(v, governor) || LinkBeTo(v, governor) ||
         LinkInfinitiveHead(v, governor) || LinkPassivePurpose(v, governor) ||
-        SayDoingEnabled(v, governor))
+        SayDoingEnabled(v, governor) || SeeToDoing(v, governor))
       return;
     for (const InfinitiveVerb& verb : kInfinitiveVerbs) {
       if (SameVerb(korean, verb.korean)) {

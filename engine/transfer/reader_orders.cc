@@ -4,11 +4,18 @@
 
 #include <string>
 
+#include "engine/transfer/transfer.h"
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
 
 namespace {
+
+// Word bits of the ending rules: the order, politeness, and with both the
+// formal request of the polite register (마십시오).
+constexpr uint32_t kImperativeBit = 0x4;
+constexpr uint32_t kPoliteBit = 0x10;
+constexpr uint32_t kFormalRequestBit = 0x1;
 
 bool IsAmong(const std::string& word, const char* const* list) {
   for (; *list != nullptr; ++list) {
@@ -19,10 +26,11 @@ bool IsAmong(const std::string& word, const char* const* list) {
 
 // Verbs whose order is a note, a warning or a cross-reference to the reader
 // whether or not it is denied: "See the section on layers", "Refer to the
-// manual", "Note that ...", "Remember to save", "Make sure ...".
+// manual", "Note that ...", "Remember to save", "Make sure ...", "Avoid
+// V-ing".
 const char* const kReaderVerbs[] = {
     "see",          "refer",  "note",    "remember",   "make sure", "keep in mind",
-    "bear in mind", "beware", "consult", "be careful", nullptr};
+    "bear in mind", "beware", "consult", "be careful", "avoid",     nullptr};
 
 // Adjectives after an ordering "be" that warn: "Be careful not to click
 // twice".
@@ -63,11 +71,11 @@ bool IsDenied(int16_t v) {
 bool NamesTheReadersCase(int16_t v) {
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
     uint8_t cat = CatOf(c);
-    if (cat == 'O') {
-      for (int16_t d = FirstChildOf(c); IsNode(d); d = NextOf(d)) {
-        if (CatOf(d) == 'T' && IsAmong(LowerEnglish(d), kPointingDeterminers))
-          return true;
-      }
+    // The thing pointed at is the object or the object of a preposition
+    // ("Don't look at this example", "Do not succumb to that temptation").
+    int16_t thing = cat == 'P' ? FindChild(c, 'O') : (cat == 'O' ? c : kNoNode);
+    for (int16_t d = FirstChildOf(thing); IsNode(d); d = NextOf(d)) {
+      if (CatOf(d) == 'T' && IsAmong(LowerEnglish(d), kPointingDeterminers)) return true;
     }
     if (cat == 'P' && LowerEnglish(c) == "without") return true;
     if (cat == '7' && IsNode(FindChild(FindChild(c, 'V'), 'S'))) return true;
@@ -78,8 +86,14 @@ bool NamesTheReadersCase(int16_t v) {
 }  // namespace
 
 bool AddressesReader(int16_t clause) {
-  if (CatOf(clause) != '3') return false;
-  int16_t v = FindChild(clause, 'V');
+  // An order whose sentence fell back to fragments stands as its verb under
+  // the fragments' root.
+  int16_t v = kNoNode;
+  if (CatOf(clause) == '3') {
+    v = FindChild(clause, 'V');
+  } else if (CatOf(clause) == 'V' && CatOf(ParentOf(clause)) == 'z') {
+    v = clause;
+  }
   if (!IsNode(v)) return false;
   std::string verb = LowerEnglish(v);
   if (IsAmong(verb, kReaderVerbs)) return true;
@@ -92,4 +106,17 @@ bool AddressesReader(int16_t clause) {
   }
   if (!IsDenied(v)) return false;
   return IsAmong(verb, kReaderConduct) || NamesTheReadersCase(v);
+}
+
+void AskReaderAmongFragments(int32_t mode) {
+  // A sentence that fell back to fragments opens with its order as a bare
+  // verb: no subject, the first fragment ("Do not worry if ...; just fill
+  // in ...").
+  if (CatOf(0) != 'z') return;
+  int16_t v = FirstChildOf(0);
+  TreeWord* w = WordRecord(v);
+  if (w == nullptr || CatOf(v) != 'V' || IsNode(FindChild(v, 'S')) || !AddressesReader(v))
+    return;
+  w->features |= kImperativeBit;
+  if ((mode & kModePolite) != 0) w->features |= kPoliteBit | kFormalRequestBit;
 }

@@ -964,7 +964,12 @@ void DescribeOrders(const PleaseOrders& kept, int32_t mode) {
     for (int32_t depth = 0;
          IsNode(clause) && CatOf(clause) != '3' && depth < kMaxTreeNodes; ++depth)
       clause = ParentOf(clause);
-    if (CatOf(clause) != '3') return;
+    if (CatOf(clause) != '3') {
+      // An order among fragments keeps its bits; one that speaks to the
+      // reader asks as the kept orders do.
+      if ((mode & kModePolite) != 0 && AddressesReader(n)) w->features |= 0x10u | 0x1u;
+      return;
+    }
     if (!kept.Has(clause)) {
       w->features &= ~0x4u;
     } else if ((mode & kModePolite) != 0 && !AnyPartSaysPlease(clause)) {
@@ -1006,7 +1011,7 @@ void SetVerbFeatures(int32_t mode) {
     // Statements asked for: an order reads as a description ("List the
     // files" 파일을 나열한다), but one that says "please" stays an order.
     if ((mode & kModeNoImperative) != 0 && (node_bits & 0x400000) != 0 &&
-        !OrderSaysPlease(n) && !AddressesReader(OrderOf(n)))
+        !OrderSaysPlease(n) && !AddressesReader(OrderOf(n)) && !AddressesReader(n))
       w->features &= ~0x4u;
     // A passive is never an order: a clause read as an order whose verb is
     // passive ("Be warned that ...") says what is done, never a polite order
@@ -1392,6 +1397,7 @@ void RunTransferPasses(int32_t mode) {
   LinkClauses(mode);
   LinkMessageReasons();
   if ((mode & kModeNoImperative) != 0) DescribeOrders(please, mode);
+  AskReaderAmongFragments(mode);
   SayLastingStates();
   if ((mode & kModeHeading) != 0) NameHeadingActions();
   NameWhetherDescriptions();

@@ -57,6 +57,9 @@ void ShapeReducedRelatives();
 // order even where plain steps read as statements: it forbids the reader's
 // own conduct, warns, notes or points to another place (reader_orders.cc).
 bool AddressesReader(int16_t clause);
+// A sentence that fell back to fragments and opens with such an order asks
+// as the order would (|mode|'s polite bit: 걱정하지 마십시오).
+void AskReaderAmongFragments(int32_t mode);
 
 // A heading's verb phrase names the action (ccache 설치하기, 파일 열기): the
 // predicate of a heading without a subject of its own takes the noun form

@@ -36,6 +36,19 @@ TEST_F(ReaderOrders, AForbiddingOrderForbids) {
   ExpectRows(plain, std::size(plain));
 }
 
+// The thing the reader must leave alone may stand after a preposition, and
+// an order whose sentence fell back to fragments still forbids.
+TEST_F(ReaderOrders, AForbiddingOrderForbidsInAnyShape) {
+  const Row rows[] = {
+      {"Don't look at this example first.", "먼저 이 예를 보지 마십시오."},
+      {"Do not close the console window: it is harmless.",
+       "콘솔 창을 닫지 마십시오: 그것은 무해합니다."},
+      {"Do not worry if the build fails; it is harmless.",
+       "빌드가 실패하면 걱정하지 마십시오; 그것은 무해합니다."},
+  };
+  ExpectPoliteRows(rows, std::size(rows));
+}
+
 // An option's help says what the program leaves undone: a denied order of
 // things in general, with no thing before the reader and no time of the
 // reader's, stays a statement.
@@ -59,6 +72,8 @@ TEST_F(ReaderOrders, NotesWarningsAndReferencesAsk) {
       {"Keep in mind that the filter is slow.", "필터가 느리다는 것을 명심하십시오."},
       {"See Section 4.5 for details.", "자세한 내용은 제4.5 절을 보십시오."},
       {"Make sure that you saved the image.", "당신이 이미지를 저장했는지 확인하십시오."},
+      {"Make sure to use the new version.", "새 버전을 사용하도록 하십시오."},
+      {"Avoid using this option.", "이 옵션을 사용하는 것을 피하십시오."},
   };
   ExpectPoliteRows(rows, std::size(rows));
   const Row plain[] = {
