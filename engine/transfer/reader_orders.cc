@@ -8,6 +8,7 @@
 #include "engine/transfer/transfer_steps.h"
 #include "engine/transfer/tree_table.h"
 #include "engine/transfer/tree_walk.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -119,4 +120,17 @@ void AskReaderAmongFragments(int32_t mode) {
     return;
   w->features |= kImperativeBit;
   if ((mode & kModePolite) != 0) w->features |= kPoliteBit | kFormalRequestBit;
+}
+
+void ForbidNeverOutright() {
+  WalkPreOrder(0, [](int16_t v) {
+    const TreeWord* w = WordRecord(v);
+    if (CatOf(v) != 'V' || w == nullptr || (w->features & kImperativeBit) == 0) return;
+    for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+      TreeWord* never = WordRecord(c);
+      if (CatOf(c) != 'D' || never == nullptr || LowerEnglish(c) != "never") continue;
+      int16_t text = AddNodeText(text_encoding::Cp949("절대로").c_str());
+      if (text >= 0) never->text = const_cast<char*>(NodeText(text));
+    }
+  });
 }

@@ -1398,6 +1398,7 @@ void RunTransferPasses(int32_t mode) {
   LinkMessageReasons();
   if ((mode & kModeNoImperative) != 0) DescribeOrders(please, mode);
   AskReaderAmongFragments(mode);
+  ForbidNeverOutright();
   SayLastingStates();
   if ((mode & kModeHeading) != 0) NameHeadingActions();
   NameWhetherDescriptions();
