@@ -3528,6 +3528,50 @@ bool LinkThanks(int16_t v) {
   return true;
 }
 
+// "Be sure to V" asks the reader to do it without fail: the infinitive's
+// verb is the order, with 반드시 before it (이미지를 반드시 저장하십시오,
+// 반드시 저장하라), where the adjective's pattern stated it (저장할
+// 것이다).  "Be sure that S" asks the reader to make sure of it (키를
+// 누르고 있었는지 확인하십시오).
+bool LinkBeSureTo(int16_t v) {
+  TreeWord* sure = WordRecord(v);
+  int16_t p = InfinitivePredicate(FindChild(v, '6'));
+  if (sure == nullptr || (sure->features & kImperativeBit) == 0 ||
+      LowerEnglish(v) != "sure" || !IsNode(p) || p == v)
+    return false;
+  // The clause's subject, or the hearer left unsaid in it by now.
+  bool subject = IsNode(FindChild(p, 'S'));
+  for (int16_t c = FirstChildOf(p); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == kSilentCat && LowerEnglish(c) == "you") subject = true;
+  }
+  if (subject) {
+    int hada = ConjClassIndex("H");
+    int16_t check = AddNodeText(text_encoding::Cp949("확인").c_str());
+    if (hada <= 0 || check < 0) return false;
+    sure->text = const_cast<char*>(NodeText(check));
+    sure->conjClass = static_cast<uint8_t>(hada);
+    SetAskingEnding(p, "지");
+    return true;
+  }
+  TreeWord* verb = WordRecord(p);
+  if (verb == nullptr || verb->text == nullptr || verb->conjClass == 0) return false;
+  int16_t text =
+      AddNodeText((text_encoding::Cp949("반드시 ") + std::string(verb->text)).c_str());
+  if (text < 0) return false;
+  verb->text = const_cast<char*>(NodeText(text));
+  verb->features |= sure->features & (kImperativeBit | kPoliteBit | kFormalRequestBit);
+  int16_t word = Node(v).word;
+  Node(v).word = Node(p).word;
+  Node(p).word = word;
+  Node(p).cat = kSilentCat;
+  // The verb's objects were particled as the infinitive's; they are the
+  // order's own now.
+  for (int16_t c = FirstChildOf(p); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'O') Node(c).particle = AddParticleText(Texts().object.c_str());
+  }
+  return true;
+}
+
 // "please" before an imperative asks in the register of the text: in the
 // polite one formally, as the statements around it are (문을 닫아
 // 주십시오, 열지 마십시오); in the plain written one with its own order, as
@@ -3667,6 +3711,7 @@ void LinkClause(int16_t n, int32_t mode) {
   SayIntention(n, mode);
   AnnounceWhatWillHappen(n, mode);
   if (WordRecord(n) != nullptr) LinkUsedOrGoingTo(n);
+  if (CatOf(ParentOf(n)) == '3' && LinkBeSureTo(n)) return;
   LinkAdjectiveInfinitive(n);
   if (CatOf(ParentOf(n)) == '3') {
     if (LinkThanks(n)) return;

@@ -34,8 +34,8 @@ const char* const kReaderVerbs[] = {
     "bear in mind", "beware", "consult", "be careful", "avoid",     nullptr};
 
 // Adjectives after an ordering "be" that warn: "Be careful not to click
-// twice".
-const char* const kWarningStates[] = {"careful", "cautious", nullptr};
+// twice", "Be sure to save".
+const char* const kWarningStates[] = {"careful", "cautious", "sure", nullptr};
 
 // Conduct of the reader's own that a program's option never describes: "Do
 // not close that window", "Don't forget to save", "Never touch the cable".

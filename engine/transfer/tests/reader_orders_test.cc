@@ -74,12 +74,16 @@ TEST_F(ReaderOrders, NotesWarningsAndReferencesAsk) {
       {"See Section 4.5 for details.", "자세한 내용은 제4.5 절을 보십시오."},
       {"Make sure that you saved the image.", "당신이 이미지를 저장했는지 확인하십시오."},
       {"Make sure to use the new version.", "새 버전을 사용하도록 하십시오."},
+      {"Be sure to save the image.", "이미지를 반드시 저장하십시오."},
+      {"Be sure that you saved the image.", "이미지를 저장했는지 확인하십시오."},
       {"Avoid using this option.", "이 옵션을 사용하는 것을 피하십시오."},
   };
   ExpectPoliteRows(rows, std::size(rows));
   const Row plain[] = {
       {"Refer to the manual.", "설명서를 참조하라."},
       {"Note that the tool is slow.", "도구가 느리다는 점에 유의하라."},
+      {"Be sure to save the image.", "이미지를 반드시 저장하라."},
+      {"I am sure to win.", "나는 반드시 이길 것이다."},
   };
   ExpectRows(plain, std::size(plain));
 }
