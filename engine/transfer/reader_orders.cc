@@ -30,8 +30,9 @@ bool IsAmong(const std::string& word, const char* const* list) {
 // manual", "Note that ...", "Remember to save", "Make sure ...", "Avoid
 // V-ing".
 const char* const kReaderVerbs[] = {
-    "see",          "refer",  "note",    "remember",   "make sure", "keep in mind",
-    "bear in mind", "beware", "consult", "be careful", "avoid",     nullptr};
+    "see",          "refer",        "note",      "remember", "make sure",
+    "keep in mind", "bear in mind", "beware",    "consult",  "be careful",
+    "avoid",        "see below",    "see above", nullptr};
 
 // Adjectives after an ordering "be" that warn: "Be careful not to click
 // twice", "Be sure to save".
@@ -75,6 +76,10 @@ bool NamesTheReadersCase(int16_t v) {
     // The thing pointed at is the object or the object of a preposition
     // ("Don't look at this example", "Do not succumb to that temptation").
     int16_t thing = cat == 'P' ? FindChild(c, 'O') : (cat == 'O' ? c : kNoNode);
+    // Or the object is the pointing word itself ("Do not try this at home").
+    if (IsNode(thing) && !IsNode(FirstChildOf(thing)) &&
+        IsAmong(LowerEnglish(thing), kPointingDeterminers))
+      return true;
     for (int16_t d = FirstChildOf(thing); IsNode(d); d = NextOf(d)) {
       if (CatOf(d) == 'T' && IsAmong(LowerEnglish(d), kPointingDeterminers)) return true;
     }

@@ -41,6 +41,7 @@ TEST_F(ReaderOrders, AForbiddingOrderForbids) {
 TEST_F(ReaderOrders, AForbiddingOrderForbidsInAnyShape) {
   const Row rows[] = {
       {"Don't look at this example first.", "먼저 이 예를 보지 마십시오."},
+      {"Do not try this at home.", "집에서 이것을 시도하지 마십시오."},
       {"Do not close the console window: it is harmless.",
        "콘솔 창을 닫지 마십시오: 그것은 무해합니다."},
       {"Do not worry if the build fails; it is harmless.",
@@ -72,6 +73,7 @@ TEST_F(ReaderOrders, NotesWarningsAndReferencesAsk) {
       {"Be careful with the eraser.", "지우개에 주의하십시오."},
       {"Keep in mind that the filter is slow.", "필터가 느리다는 것을 명심하십시오."},
       {"See Section 4.5 for details.", "자세한 내용은 제4.5 절을 보십시오."},
+      {"For more information, see below.", "자세한 정보는, 아래를 보십시오."},
       {"Make sure that you saved the image.", "당신이 이미지를 저장했는지 확인하십시오."},
       {"Make sure to use the new version.", "새 버전을 사용하도록 하십시오."},
       {"Be sure to save the image.", "이미지를 반드시 저장하십시오."},
