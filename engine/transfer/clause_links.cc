@@ -3533,12 +3533,35 @@ bool LinkThanks(int16_t v) {
 // 반드시 저장하라), where the adjective's pattern stated it (저장할
 // 것이다).  "Be sure that S" asks the reader to make sure of it (키를
 // 누르고 있었는지 확인하십시오).
-bool LinkBeSureTo(int16_t v) {
+bool LinkBeSureOrAware(int16_t v) {
   TreeWord* sure = WordRecord(v);
+  if (sure == nullptr || (sure->features & kImperativeBit) == 0) return false;
   int16_t p = InfinitivePredicate(FindChild(v, '6'));
-  if (sure == nullptr || (sure->features & kImperativeBit) == 0 ||
-      LowerEnglish(v) != "sure" || !IsNode(p) || p == v)
-    return false;
+  // "Be aware that S" and "be aware of X" ask the reader to heed it, as
+  // "Note that S" does: 필터가 느리다는 점에 유의하십시오, 위험에
+  // 유의하십시오 (were 느리다는 것이 알고 있습니다, 위험을 알고 있다).
+  if (LowerEnglish(v) == "aware") {
+    // What to heed stands after "of", lifted over its phrase by now.
+    int16_t of = kNoNode;
+    for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+      if (IsNode(Node(c).raisedFrom) && LowerEnglish(Node(c).raisedFrom) == "of") of = c;
+    }
+    bool clause = IsNode(p) && p != v && IsNode(FindChild(p, 'S'));
+    if (!clause && !IsNode(of)) return false;
+    int hada = ConjClassIndex("H");
+    int16_t heed = AddNodeText(text_encoding::Cp949("유의").c_str());
+    if (hada <= 0 || heed < 0) return false;
+    sure->text = const_cast<char*>(NodeText(heed));
+    sure->conjClass = static_cast<uint8_t>(hada);
+    if (clause) {
+      bool copula = EndsInCopula(p);
+      SetEnding(p, copula ? '1' : 'G', copula ? Texts().point_copula : Texts().point);
+    } else {
+      Node(of).particle = AddParticleText(text_encoding::Cp949("!에").c_str());
+    }
+    return true;
+  }
+  if (LowerEnglish(v) != "sure" || !IsNode(p) || p == v) return false;
   // The clause's subject, or the hearer left unsaid in it by now.
   bool subject = IsNode(FindChild(p, 'S'));
   for (int16_t c = FirstChildOf(p); IsNode(c); c = NextOf(c)) {
@@ -3711,7 +3734,7 @@ void LinkClause(int16_t n, int32_t mode) {
   SayIntention(n, mode);
   AnnounceWhatWillHappen(n, mode);
   if (WordRecord(n) != nullptr) LinkUsedOrGoingTo(n);
-  if (CatOf(ParentOf(n)) == '3' && LinkBeSureTo(n)) return;
+  if (CatOf(ParentOf(n)) == '3' && LinkBeSureOrAware(n)) return;
   LinkAdjectiveInfinitive(n);
   if (CatOf(ParentOf(n)) == '3') {
     if (LinkThanks(n)) return;

@@ -35,8 +35,8 @@ const char* const kReaderVerbs[] = {
     "avoid",        "see below",    "see above", nullptr};
 
 // Adjectives after an ordering "be" that warn: "Be careful not to click
-// twice", "Be sure to save".
-const char* const kWarningStates[] = {"careful", "cautious", "sure", nullptr};
+// twice", "Be sure to save", "Be aware that ...".
+const char* const kWarningStates[] = {"careful", "cautious", "sure", "aware", nullptr};
 
 // Conduct of the reader's own that a program's option never describes: "Do
 // not close that window", "Don't forget to save", "Never touch the cable".
