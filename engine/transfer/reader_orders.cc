@@ -50,8 +50,9 @@ const char* const kReaderConduct[] = {
     "rely",       "confuse",  "mix",       "interrupt", "edit",   "modify",
     "switch off", "turn off", "power off", "drag",      nullptr};
 
-// Determiners that point at a thing before the reader ("this option", "that
-// console window", "your files"); an option's help names things in general.
+// Words that point at a thing before the reader, as determiners ("this
+// option", "that console window", "your files") or alone ("try this"); an
+// option's help names things in general.
 const char* const kPointingDeterminers[] = {"this",  "that", "these",
                                             "those", "your", nullptr};
 
