@@ -80,6 +80,8 @@ TEST_F(ReaderOrders, NotesWarningsAndReferencesAsk) {
       {"Be sure that you saved the image.", "이미지를 저장했는지 확인하십시오."},
       {"Be aware that the filter is slow.", "필터가 느리다는 점에 유의하십시오."},
       {"Be aware of the risks.", "위험에 유의하십시오."},
+      {"Note that this is a bug.", "이것이 버그라는 점에 유의하십시오."},
+      {"Note that this is a file.", "이것이 파일이라는 점에 유의하십시오."},
       {"Avoid using this option.", "이 옵션을 사용하는 것을 피하십시오."},
   };
   ExpectPoliteRows(rows, std::size(rows));
