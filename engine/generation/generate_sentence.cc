@@ -189,6 +189,24 @@ void ApplyFormMasks(uint32_t* flags, int form) {
   *flags = (*flags | masks.set) & ~masks.clear;
 }
 
+// The copula's 이 before an ending of 라 (라고, 라는) is dropped after a noun
+// that ends in a vowel: 버그라고, 버그라는 점에 (파일이라고 keeps it).
+void DropCopulaBeforeRa(int type, char* stem, const char* particle) {
+  static const std::string i = text_encoding::Cp949("이");
+  static const std::string ra = text_encoding::Cp949("라");
+  if (type != 23 && type != 24 && type != 27) return;
+  if (!korean_text::StartsWith(particle, ra)) return;
+  char* last = const_cast<char*>(korean_text::LastChar(stem));
+  if (!korean_text::EndsWith(stem, i) || last == stem) return;
+  const char* before = korean_text::CharBefore(stem, last);
+  int initial = 0, vowel = 0, final_consonant = 0;
+  if (before == nullptr ||
+      !korean_text::SyllableParts(before, &initial, &vowel, &final_consonant) ||
+      final_consonant != 0)
+    return;
+  *last = '\0';
+}
+
 bool StartsSilent(const char* particle) {
   return IsOneOf(static_cast<uint8_t>(particle[0]), "*+-");
 }
@@ -473,6 +491,7 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
   StateVerb(w, word.text, work.stem, type, &buffers);
   int class_byte =
       GenerateWordForm(type, &form, &mark, option_bits, modal_number, buffers, style);
+  DropCopulaBeforeRa(type, work.stem, work.particle);
   if (texts.subject == work.particle) {
     // The hearer 너 is 네 before the subject particle, as 나 is 내 (네가 산
     // 책), whichever pass gave it the particle.

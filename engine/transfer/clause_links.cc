@@ -128,8 +128,9 @@ constexpr Ending kExceptAsDone = {'T', "  경우를 제외하고"};
 // What a Korean verb makes of a clause it takes as its object.  The choice
 // is the Korean verb's: 생각하다 and 말하다 quote (그가 옳다고 생각한다), 바라다
 // wishes (오기를 바란다), 권하다 asks for what is to be done (읽을 것을 권한다),
-// and every other verb takes the fact (그가 왔다는 것을 안다).
-enum class Complement { kFact, kQuote, kWish, kRequest, kCommand };
+// 유의하다 heeds a point (도구가 느리다는 점에 유의하십시오), and every other
+// verb takes the fact (그가 왔다는 것을 안다).
+enum class Complement { kFact, kQuote, kWish, kRequest, kCommand, kPoint };
 
 struct ComplementVerb {
   const char* korean;  // the verb's translation, UTF-8
@@ -153,7 +154,7 @@ constexpr ComplementVerb kComplementVerbs[] = {
     {"권장하다", Complement::kRequest}, {"권고하다", Complement::kRequest},
     {"제안하다", Complement::kRequest}, {"요구하다", Complement::kRequest},
     {"요청하다", Complement::kRequest}, {"명령하다", Complement::kRequest},
-    {"추천하다", Complement::kRequest},
+    {"추천하다", Complement::kRequest}, {"유의하다", Complement::kPoint},
 };
 
 // What a Korean verb makes of an infinitive it takes as its object (a clause
@@ -176,6 +177,9 @@ constexpr InfinitiveVerb kInfinitiveVerbs[] = {
     {"동의하다", {'1', "기로"}},
     {"거절하다", {'1', "기를"}},
     {"거부하다", {'1', "기를"}},
+    // What to take care of is what the care brings about: 클릭하지 않도록
+    // 주의하다.
+    {"주의하다", {'1', "도록"}},
     {"노력하다", {'4', "려고"}},
     {"애쓰다", {'4', "려고"}},
     {"시도하다", {'4', "려고"}},
@@ -220,18 +224,21 @@ struct LinkTexts {
   std::string fact_topic_copula;    // 라는 것은
   std::string fact_subject;         // 는 것이: I am sure that ...
   std::string fact_subject_copula;  // 라는 것이
+  std::string point;                // 는 점에: note that ...
+  std::string point_copula;         // 라는 점에
 };
 
 const LinkTexts& Texts() {
   using text_encoding::Cp949;
   static const LinkTexts texts = {
-      Cp949("싶은"),      Cp949("싶어 "),     Cp949("고"),       Cp949("라고"),
-      Cp949("는 것을"),   Cp949("라는 것을"), Cp949("기를"),     Cp949("  것을"),
-      Cp949("이"),        Cp949("것"),        Cp949("  것은"),   Cp949("아무도"),
-      Cp949("어떤"),      Cp949("도"),        Cp949("을"),       Cp949("도록"),
-      Cp949("기 위해"),   Cp949("계속"),      Cp949("  것으로"), Cp949("서"),
-      Cp949("충분"),      Cp949("에게"),      Cp949("라고"),     Cp949("는 것은"),
-      Cp949("라는 것은"), Cp949("는 것이"),   Cp949("라는 것이")};
+      Cp949("싶은"),      Cp949("싶어 "),     Cp949("고"),        Cp949("라고"),
+      Cp949("는 것을"),   Cp949("라는 것을"), Cp949("기를"),      Cp949("  것을"),
+      Cp949("이"),        Cp949("것"),        Cp949("  것은"),    Cp949("아무도"),
+      Cp949("어떤"),      Cp949("도"),        Cp949("을"),        Cp949("도록"),
+      Cp949("기 위해"),   Cp949("계속"),      Cp949("  것으로"),  Cp949("서"),
+      Cp949("충분"),      Cp949("에게"),      Cp949("라고"),      Cp949("는 것은"),
+      Cp949("라는 것은"), Cp949("는 것이"),   Cp949("라는 것이"), Cp949("는 점에"),
+      Cp949("라는 점에")};
   return texts;
 }
 
@@ -1969,6 +1976,24 @@ bool LinkRecommended(int16_t v, int16_t governor) {
   return true;
 }
 
+// "Make sure to V": the doing is what one sees to, V-도록 하다 (새 버전을
+// 사용하도록 하십시오), where checking it (사용하는 것을 확인하다) would ask
+// whether it was done.
+bool SeeToDoing(int16_t v, int16_t governor) {
+  TreeWord* w = WordRecord(governor);
+  int hada = ConjClassIndex("H");
+  if (w == nullptr || !SameVerb(KoreanOf(governor), "확인하다") ||
+      LowerEnglish(governor) != "make sure" || hada <= 0)
+    return false;
+  int16_t text = AddNodeText("");
+  if (text < 0) return false;
+  DropModal(v);
+  SetEnding(v, '1', Texts().so_that);
+  w->text = const_cast<char*>(NodeText(text));
+  w->conjClass = static_cast<uint8_t>(hada);
+  return true;
+}
+
 void LinkObjectClause(int16_t v, int16_t governor) {
   const LinkTexts& t = Texts();
   std::string korean = KoreanOf(governor);
@@ -1977,7 +2002,7 @@ void LinkObjectClause(int16_t v, int16_t governor) {
   if (!has_subject) {
     if (LinkWhInfinitive(v) || LinkWant(v, governor) || LinkBeTo(v, governor) ||
         LinkInfinitiveHead(v, governor) || LinkPassivePurpose(v, governor) ||
-        SayDoingEnabled(v, governor))
+        SayDoingEnabled(v, governor) || SeeToDoing(v, governor))
       return;
     for (const InfinitiveVerb& verb : kInfinitiveVerbs) {
       if (SameVerb(korean, verb.korean)) {
@@ -2024,13 +2049,14 @@ void LinkObjectClause(int16_t v, int16_t governor) {
     return;
   }
   // What one makes sure of or checks is asked (권리가 있는지 확인하라); what
-  // one ensures or sees to is brought about (데이터가 안전하도록 보장한다,
-  // 문이 닫히도록 하라).
+  // one ensures, sees to or takes care of is brought about (데이터가
+  // 안전하도록 보장한다, 문이 닫히도록 하라, 포인터가 움직이지 않도록
+  // 주의하십시오).
   if (SameVerb(korean, "확인하다")) {
-    SetEnding(v, 'T', text_encoding::Cp949("지"));
+    SetAskingEnding(v, "지");
     return;
   }
-  if (SameVerb(korean, "보장하다") ||
+  if (SameVerb(korean, "보장하다") || SameVerb(korean, "주의하다") ||
       LowerEnglish(governor).rfind("to it") != std::string::npos) {
     DropModal(v);
     SetEnding(v, '1', t.so_that);
@@ -2043,6 +2069,9 @@ void LinkObjectClause(int16_t v, int16_t governor) {
       break;
     case Complement::kFact:
       SetEnding(v, copula ? '1' : 'G', copula ? t.fact_copula : t.fact);
+      break;
+    case Complement::kPoint:
+      SetEnding(v, copula ? '1' : 'G', copula ? t.point_copula : t.point);
       break;
     case Complement::kWish:
       DropModal(v);
@@ -3641,6 +3670,73 @@ bool LinkThanks(int16_t v) {
   return true;
 }
 
+// "Be sure to V" asks the reader to do it without fail: the infinitive's
+// verb is the order, with 반드시 before it (이미지를 반드시 저장하십시오,
+// 반드시 저장하라), where the adjective's pattern stated it (저장할
+// 것이다).  "Be sure that S" asks the reader to make sure of it (키를
+// 누르고 있었는지 확인하십시오).
+bool LinkBeSureOrAware(int16_t v) {
+  TreeWord* sure = WordRecord(v);
+  if (sure == nullptr || (sure->features & kImperativeBit) == 0) return false;
+  int16_t p = InfinitivePredicate(FindChild(v, '6'));
+  // "Be aware that S" and "be aware of X" ask the reader to heed it, as
+  // "Note that S" does: 필터가 느리다는 점에 유의하십시오, 위험에
+  // 유의하십시오 (were 느리다는 것이 알고 있습니다, 위험을 알고 있다).
+  if (LowerEnglish(v) == "aware") {
+    // What to heed stands after "of", lifted over its phrase by now.
+    int16_t of = kNoNode;
+    for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+      if (IsNode(Node(c).raisedFrom) && LowerEnglish(Node(c).raisedFrom) == "of") of = c;
+    }
+    bool clause = IsNode(p) && p != v && IsNode(FindChild(p, 'S'));
+    if (!clause && !IsNode(of)) return false;
+    int hada = ConjClassIndex("H");
+    int16_t heed = AddNodeText(text_encoding::Cp949("유의").c_str());
+    if (hada <= 0 || heed < 0) return false;
+    sure->text = const_cast<char*>(NodeText(heed));
+    sure->conjClass = static_cast<uint8_t>(hada);
+    if (clause) {
+      bool copula = EndsInCopula(p);
+      SetEnding(p, copula ? '1' : 'G', copula ? Texts().point_copula : Texts().point);
+    } else {
+      Node(of).particle = AddParticleText(text_encoding::Cp949("!에").c_str());
+    }
+    return true;
+  }
+  if (LowerEnglish(v) != "sure" || !IsNode(p) || p == v) return false;
+  // The clause's subject, or the hearer left unsaid in it by now.
+  bool subject = IsNode(FindChild(p, 'S'));
+  for (int16_t c = FirstChildOf(p); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == kSilentCat && LowerEnglish(c) == "you") subject = true;
+  }
+  if (subject) {
+    int hada = ConjClassIndex("H");
+    int16_t check = AddNodeText(text_encoding::Cp949("확인").c_str());
+    if (hada <= 0 || check < 0) return false;
+    sure->text = const_cast<char*>(NodeText(check));
+    sure->conjClass = static_cast<uint8_t>(hada);
+    SetAskingEnding(p, "지");
+    return true;
+  }
+  TreeWord* verb = WordRecord(p);
+  if (verb == nullptr || verb->text == nullptr || verb->conjClass == 0) return false;
+  int16_t text =
+      AddNodeText((text_encoding::Cp949("반드시 ") + std::string(verb->text)).c_str());
+  if (text < 0) return false;
+  verb->text = const_cast<char*>(NodeText(text));
+  verb->features |= sure->features & (kImperativeBit | kPoliteBit | kFormalRequestBit);
+  int16_t word = Node(v).word;
+  Node(v).word = Node(p).word;
+  Node(p).word = word;
+  Node(p).cat = kSilentCat;
+  // The verb's objects were particled as the infinitive's; they are the
+  // order's own now.
+  for (int16_t c = FirstChildOf(p); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'O') Node(c).particle = AddParticleText(Texts().object.c_str());
+  }
+  return true;
+}
+
 // "please" before an imperative asks in the register of the text: in the
 // polite one formally, as the statements around it are (문을 닫아
 // 주십시오, 열지 마십시오); in the plain written one with its own order, as
@@ -3788,6 +3884,7 @@ void LinkClause(int16_t n, int32_t mode) {
   SayIntention(n, mode);
   AnnounceWhatWillHappen(n, mode);
   if (WordRecord(n) != nullptr) LinkUsedOrGoingTo(n);
+  if (CatOf(ParentOf(n)) == '3' && LinkBeSureOrAware(n)) return;
   LinkAdjectiveInfinitive(n);
   if (CatOf(ParentOf(n)) == '3') {
     if (LinkThanks(n)) return;

@@ -919,10 +919,11 @@ bool AnyPartSaysPlease(int16_t clause) {
   return please;
 }
 
-// The orders (clause nodes '3') that say "please", gathered before the clause
-// pass silences the word.  A sentence holds few orders; those past the
-// capacity read as saying it, so that nothing is turned into a statement on
-// a guess.
+// The orders (clause nodes '3') that stay orders where steps read as
+// statements: those that say "please" and those that speak to the reader
+// (AddressesReader), gathered before the clause pass silences "please" and
+// rewords their verbs.  A sentence holds few orders; those past the capacity
+// read as kept, so that nothing is turned into a statement on a guess.
 struct PleaseOrders {
   static constexpr int32_t kCapacity = 16;
   int16_t nodes[kCapacity];
@@ -939,7 +940,7 @@ struct PleaseOrders {
 PleaseOrders OrdersSayingPlease() {
   PleaseOrders orders;
   WalkPreOrder(0, [&orders](int16_t n) {
-    if (CatOf(n) != '3' || !AnyPartSaysPlease(n)) return;
+    if (CatOf(n) != '3' || (!AnyPartSaysPlease(n) && !AddressesReader(n))) return;
     if (orders.count == PleaseOrders::kCapacity) {
       orders.full = true;
       return;
@@ -952,25 +953,44 @@ PleaseOrders OrdersSayingPlease() {
 // Statements asked for: every predicate of an order without "please" reads
 // as a description, those of joined verbs too, which the clause pass gives
 // the order's bits ("Display this help and exit": 보여 주고 종료합니다).
-void DescribeOrders(const PleaseOrders& please) {
-  WalkChildrenFirst(0, [&please](int16_t n) {
+// An order kept for the reader asks in the polite register formally, as
+// "please" does (닫지 마십시오, 설명서를 참조하십시오); in the plain one it
+// keeps its own order (닫지 마라).
+void DescribeOrders(const PleaseOrders& kept, int32_t mode) {
+  WalkChildrenFirst(0, [&kept, mode](int16_t n) {
     TreeWord* w = WordRecord(n);
     if (w == nullptr || (w->features & 0x4u) == 0) return;
     int16_t clause = ParentOf(n);
     for (int32_t depth = 0;
          IsNode(clause) && CatOf(clause) != '3' && depth < kMaxTreeNodes; ++depth)
       clause = ParentOf(clause);
-    if (CatOf(clause) != '3' || please.Has(clause)) return;
-    w->features &= ~0x4u;
+    if (CatOf(clause) != '3') {
+      // An order among fragments keeps its bits; one that speaks to the
+      // reader asks as the kept orders do.
+      if ((mode & kModePolite) != 0 && AddressesReader(n)) w->features |= 0x10u | 0x1u;
+      return;
+    }
+    if (!kept.Has(clause)) {
+      w->features &= ~0x4u;
+    } else if ((mode & kModePolite) != 0 && !AnyPartSaysPlease(clause)) {
+      w->features |= 0x10u | 0x1u;  // polite, the formal request
+    }
   });
 }
 
-// Whether the order that node |n| belongs to says "please".
-bool OrderSaysPlease(int16_t n) {
+// The order (clause node '3') that node |n| belongs to, or the node where the
+// climb ended.
+int16_t OrderOf(int16_t n) {
   int16_t clause = n;
   for (int32_t depth = 0; IsNode(clause) && CatOf(clause) != '3' && depth < kMaxTreeNodes;
        ++depth)
     clause = ParentOf(clause);
+  return clause;
+}
+
+// Whether the order that node |n| belongs to says "please".
+bool OrderSaysPlease(int16_t n) {
+  int16_t clause = OrderOf(n);
   return SaysPlease(n) || (CatOf(clause) == '3' && AnyPartSaysPlease(clause));
 }
 
@@ -991,7 +1011,7 @@ void SetVerbFeatures(int32_t mode) {
     // Statements asked for: an order reads as a description ("List the
     // files" 파일을 나열한다), but one that says "please" stays an order.
     if ((mode & kModeNoImperative) != 0 && (node_bits & 0x400000) != 0 &&
-        !OrderSaysPlease(n))
+        !OrderSaysPlease(n) && !AddressesReader(OrderOf(n)) && !AddressesReader(n))
       w->features &= ~0x4u;
     // A passive is never an order: a clause read as an order whose verb is
     // passive ("Be warned that ...") says what is done, never a polite order
@@ -1376,7 +1396,9 @@ void RunTransferPasses(int32_t mode) {
   PleaseOrders please = OrdersSayingPlease();
   LinkClauses(mode);
   LinkMessageReasons();
-  if ((mode & kModeNoImperative) != 0) DescribeOrders(please);
+  if ((mode & kModeNoImperative) != 0) DescribeOrders(please, mode);
+  AskReaderAmongFragments(mode);
+  ForbidNeverOutright();
   SayLastingStates();
   if ((mode & kModeHeading) != 0) NameHeadingActions();
   NameWhetherDescriptions();

@@ -53,6 +53,17 @@ void SayFailures();
 // 의하여 만들어지는 파일 (message_forms.cc).
 void ShapeReducedRelatives();
 
+// Whether order |clause| (a clause node '3') speaks to the reader as an
+// order even where plain steps read as statements: it forbids the reader's
+// own conduct, warns, notes or points to another place (reader_orders.cc).
+bool AddressesReader(int16_t clause);
+// A sentence that fell back to fragments and opens with such an order asks
+// as the order would (|mode|'s polite bit: 걱정하지 마십시오).
+void AskReaderAmongFragments(int32_t mode);
+// "never" in an order forbids outright: 절대로 닫지 마십시오, where a
+// statement denies with 결코 (결코 닫지 않는다).
+void ForbidNeverOutright();
+
 // A heading's verb phrase names the action (ccache 설치하기, 파일 열기): the
 // predicate of a heading without a subject of its own takes the noun form
 // -기, neither an order nor a statement.

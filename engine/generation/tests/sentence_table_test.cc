@@ -663,21 +663,21 @@ TEST(SentenceTable, ThatClauseOpeningWithAnAdverbial) {
   const Row rows[] = {
       {"Note that in general a trigger will not be processed immediately when it is "
        "activated.",
-       "일반적으로 트리거가 활성화되면 즉시 처리되지 않을 것이라는 것을 주목합니다."},
+       "일반적으로 트리거가 활성화되면 즉시 처리되지 않을 것이라는 점에 유의하십시오."},
       {"Note that by default the file is not removed.",
-       "기본적으로 파일이 제거되지 않는다는 것을 주목합니다."},
+       "기본적으로 파일이 제거되지 않는다는 점에 유의하십시오."},
       {"Note that, in general, a trigger is not processed.",
-       "일반적으로 트리거가 처리되지 않는다는 것을 주목합니다."},
+       "일반적으로 트리거가 처리되지 않는다는 점에 유의하십시오."},
       {"It says that usually the file is removed.",
        "그것은 보통 파일이 제거된다고 말합니다."},
       {"He knows that in the file the name is stored.",
        "그는 파일에 이름이 저장된다는 것을 압니다."},
       {"Note that if the file exists, it is removed.",
-       "파일이 존재하면 그것이 제거된다는 것을 주목합니다."},
+       "파일이 존재하면 그것이 제거된다는 점에 유의하십시오."},
       // A subject that denies the verb denies it in the clause as well.
       {"This means that in most cases no action is needed.",
        "이것은 대부분의 경우에 어떤 행동도 필요하지 않다는 것을 의미합니다."},
-      {"Note that nothing is removed.", "아무것도 제거되지 않는다는 것을 주목합니다."},
+      {"Note that nothing is removed.", "아무것도 제거되지 않는다는 점에 유의하십시오."},
       // A clause after its conjunction opens with an adverbial alike.
       {"Close the file so that in most cases the data is kept.",
        "대부분의 경우에 데이터가 유지되도록 파일을 닫습니다."},
@@ -709,7 +709,7 @@ TEST(SentenceTable, ACommandTypedStaysAsWritten) {
 // that nothing marks as technical stays furniture (탁자).
 TEST(SentenceTable, ATableInComputingTextIsNoFurniture) {
   const Row rows[] = {
-      {"See the overview table.", "개요 테이블을 봅니다."},
+      {"See the overview table.", "개요 테이블을 보십시오."},
       {"The hash table is full.", "해시 테이블이 가득 찼습니다."},
       {"Read the partition table.", "파티션 테이블을 읽습니다."},
       {"The partition table was damaged.", "파티션 테이블이 손상되었습니다."},
