@@ -100,4 +100,35 @@ TEST_F(ManualSenses, PhrasesSaidAsOneUnit) {
   ExpectCases(cases, std::size(cases));
 }
 
+// The words of image software and its manual in their senses of software
+// where a brush, a channel, a tool or a program is near, and their everyday
+// senses in a sentence of no software: a layer, a crop, a section, resources
+// and a capability; a user works with a tool (작업하다) where a person works
+// with his brother and a plugin works with images.
+TEST_F(ManualSenses, WordsOfImageSoftwareAndItsManual) {
+  const Case cases[] = {
+      {"An alpha channel can make areas of the layer transparent.", "레이어의 영역",
+       "층"},
+      {"A thin layer of dust covered the shelf.", "층", "레이어"},
+      {"Use the crop tool to cut the image.", "자르기 도구", "농작물"},
+      {"The farmer lost his crop in the drought.", "농작물", "자르기"},
+      {"This section gives an overview of the options.", "섹션", "부분"},
+      {"See the section on brushes.", "절", "부분"},
+      {"A section of the road is closed.", "부분", "섹션"},
+      {"The program uses few resources.", "리소스", "자원"},
+      {"Natural resources are limited.", "천연자원", "리소스"},
+      {"You can add a capability to the program.", "기능", "능력"},
+      {"Start the program with the --verbose command-line option.", "명령줄 옵션",
+       "명령 줄"},
+      {"Save your custom shortcuts.", "사용자 정의 단축키", "사용자 정의의"},
+      {"When you are working with the text tool, save often.", "작업", "일하"},
+      {"I work with my brother at the bank.", "일한다", "작업"},
+      {"The plugin works with all images.", "작동한다", "작업"},
+      {"The toolbox and dock windows are small.", "도크", "부두"},
+      {"The ship is at the dock.", "부두", "도크"},
+      {"An oil painter works with a few tubes of paint.", "유화가", "기름"},
+  };
+  ExpectCases(cases, std::size(cases));
+}
+
 }  // namespace
