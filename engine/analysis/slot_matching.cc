@@ -1920,13 +1920,47 @@ Status FieldCompound(const BuiltTree& t, const TreeReadings& rd, int32_t w, int1
   return WordHasMarkedSense(t, rd, t.nodes[parent].word, mark, compound);
 }
 
+// Senses of program code.  A sense marked CODE as well as COMPUTING is the
+// sense a word has in the code of a program (function: 함수, method: 메서드),
+// which a technical sentence takes only when it speaks of code: when it
+// holds a token of code or a name of code (memcpy), or a word whose chosen
+// sense is one of code (a function returns a value: 반환하다; a script calls
+// it: 호출하다).  A menu's functions and the methods of a manual stay 기능
+// and 방법.
+Status SpeaksOfCode(const BuiltTree& t, const TreeReadings& rd, int16_t code_mark,
+                    bool* code) {
+  *code = false;
+  for (int32_t w = 0; w < t.word_count && !*code; ++w) {
+    const SerializedWord& word = t.words[w];
+    if (word.reading == kSerializedEmptyWord || word.reading >= rd.count) continue;
+    *code = IsCodeLiteral(rd.readings[word.reading]);
+    if (*code) continue;
+    WordCandidates scratch;
+    const WordCandidates* c = nullptr;
+    Status st = CachedWordCandidates(rd.readings, word.reading, &scratch, &c);
+    if (st < 0) return st;
+    if (c->count == 0) continue;
+    const DictRecordSections& s = c->sections;
+    *code = IsCommandName(rd.readings[word.reading], s) ||
+            (code_mark > 0 && word.entry < s.record->readingCount &&
+             MarkedSense(s, s.readings[word.entry], code_mark));
+  }
+  return status::kOk;
+}
+
 Status PreferFieldSenses(BuiltTree* t, const TreeReadings& rd, const char* field,
                          bool code_makes_it) {
   auto mark = static_cast<int16_t>(SymbolToCode(field));
   if (mark <= 0) return status::kOk;
   // Only a word with a sense of the field makes the sentence one of it.
   if (!SentenceHasMarkedSense(rd.readings, rd.count, mark)) return status::kOk;
-  bool technical = false;
+  auto code_mark = static_cast<int16_t>(code_makes_it ? SymbolToCode("CODE") : 0);
+  bool code = false;
+  if (code_makes_it) {
+    Status st = SpeaksOfCode(*t, rd, code_mark, &code);
+    if (st < 0) return st;
+  }
+  bool technical = code;
   for (int32_t w = 0; w < t->word_count && !technical; ++w) {
     const SerializedWord& word = t->words[w];
     if (word.reading == kSerializedEmptyWord || word.reading >= rd.count) continue;
@@ -1970,6 +2004,7 @@ Status PreferFieldSenses(BuiltTree* t, const TreeReadings& rd, const char* field
           sense.frame_rep == chosen.frame_rep || SameSlots(s, sense, chosen);
       if (sense.group != chosen.group || !same_frame || !MarkedSense(s, sense, mark))
         continue;
+      if (!code && code_mark > 0 && MarkedSense(s, sense, code_mark)) continue;
       word.features =
           (word.features & ~EntryFeatureBits(chosen)) | EntryFeatureBits(sense);
       word.entry = static_cast<uint16_t>(r);

@@ -58,9 +58,11 @@ EntryMemoCounts LastEntryMemoCounts();
 // nouns, or of an adjective and a noun, that both have such a sense
 // (partition table, active layer), every word takes
 // its sense marked COMPUTING among those that share its chosen frame; the
-// same for the terms of licences and the feature LICENSING.  The
-// score does not depend on it, so only a tree that is kept needs it.  The
-// record look-up's status.
+// same for the terms of licences and the feature LICENSING.  A sense marked
+// CODE as well is taken only in a sentence that speaks of program code (a
+// token of code, or a chosen sense marked CODE): a function of code is 함수,
+// a menu's function 기능.  The score does not depend on it, so only a tree
+// that is kept needs it.  The record look-up's status.
 Status TakeComputingSenses(BuiltTree* tree, const TreeReadings& readings);
 
 // The role letter and class letter that a node of the tree gets ('\0' for

@@ -95,15 +95,18 @@ void SetNodeParticle(int16_t n, const char* utf8) {
 
 // --- Semantic classes of a noun ---------------------------------------------
 
-// The field mark COMPUTING says where a sense is used, not what the noun
-// names: a function of a program is counted as one without a class (함수 세
-// 개).
+// The field marks COMPUTING and CODE say where a sense is used, not what
+// the noun names: a function of a program is counted as one without a class
+// (함수 세 개).
 bool HasSemanticCode(const TreeWord* w) {
   if (w == nullptr || w->entry == nullptr || w->values == nullptr) return false;
   int32_t field = SymbolToCode("COMPUTING");
+  int32_t code = SymbolToCode("CODE");
   for (int32_t k = 0; k < w->entry->code_count; ++k) {
     int32_t at = w->entry->first_code + k;
-    if (at < w->valueCount && w->values[at] > 0 && w->values[at] != field) return true;
+    if (at < w->valueCount && w->values[at] > 0 && w->values[at] != field &&
+        w->values[at] != code)
+      return true;
   }
   return false;
 }

@@ -100,4 +100,51 @@ TEST_F(ManualSenses, PhrasesSaidAsOneUnit) {
   ExpectCases(cases, std::size(cases));
 }
 
+// The words of image software and its manual in their senses of software
+// where a brush, a channel, a tool or a program is near, and their everyday
+// senses in a sentence of no software: a layer, a crop, a section, resources
+// and a capability; a user works with a tool (작업하다) where a person works
+// with his brother and a plugin works with images.
+TEST_F(ManualSenses, WordsOfImageSoftwareAndItsManual) {
+  const Case cases[] = {
+      {"An alpha channel can make areas of the layer transparent.", "레이어의 영역",
+       "층"},
+      {"A thin layer of dust covered the shelf.", "층", "레이어"},
+      {"Use the crop tool to cut the image.", "자르기 도구", "농작물"},
+      {"The farmer lost his crop in the drought.", "농작물", "자르기"},
+      {"This section gives an overview of the options.", "이 절은", "부분"},
+      {"See the section on brushes.", "절", "부분"},
+      {"A section of the road is closed.", "부분", "섹션"},
+      {"The program uses few resources.", "리소스", "자원"},
+      {"Natural resources are limited.", "천연자원", "리소스"},
+      {"You can add a capability to the program.", "기능", "능력"},
+      {"Start the program with the --verbose command-line option.", "명령줄 옵션",
+       "명령 줄"},
+      {"Save your custom shortcuts.", "사용자 정의 단축키", "사용자 정의의"},
+      {"When you are working with the text tool, save often.", "작업", "일하"},
+      {"I work with my brother at the bank.", "일한다", "작업"},
+      {"The plugin works with all images.", "작동한다", "작업"},
+      {"The toolbox and dock windows are small.", "도크", "부두"},
+      {"The ship is at the dock.", "부두", "도크"},
+      {"An oil painter works with a few tubes of paint.", "유화가", "기름"},
+  };
+  ExpectCases(cases, std::size(cases));
+}
+
+// A function or a method of a program's code is 함수 or 메서드 where the
+// sentence speaks of code (a token of code, a value returned, arguments);
+// the functions of a menu and the methods of a manual stay 기능 and 방법,
+// as the function of a heart does.
+TEST_F(ManualSenses, FunctionsAndMethodsOfCodeAndOfAProgram) {
+  const Case cases[] = {
+      {"Many functions are accessible from the image menu.", "기능", "함수"},
+      {"The heart has an important function.", "기능", "함수"},
+      {"The function takes two arguments and returns a pointer.", "함수", "기능"},
+      {"You have several methods to choose from.", "방법", "메서드"},
+      {"Optional arguments must use the second method.", "방법", "메서드"},
+      {"The method returns a char* pointer.", "메서드", "방법"},
+  };
+  ExpectCases(cases, std::size(cases));
+}
+
 }  // namespace

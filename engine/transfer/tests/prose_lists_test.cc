@@ -367,7 +367,7 @@ TEST_F(ProseLists, NeedNotAndExceptAs) {
       {"You need not include the file.", "너는 파일을 포함할 필요가 없다."},
       {"The file need not be included.", "파일은 포함될 필요가 없다."},
       {"You may not copy the file except as stated in this section.",
-       "너는 이 부분에서 명시되는 경우를 제외하고 파일을 복사할 수 없다."},
+       "너는 이 절에서 명시되는 경우를 제외하고 파일을 복사할 수 없다."},
   };
   ExpectRows(rows, std::size(rows));
 }

@@ -19,7 +19,7 @@ class QuestionProse : public SentenceRowsTest {};
 TEST_F(QuestionProse, QuestionWordClausesAsk) {
   const Row rows[] = {
       {"This section explains how the tool works.",
-       "이 부분은 도구가 어떻게 작동하는지 설명한다."},
+       "이 절은 도구가 어떻게 작동하는지 설명한다."},
       {"You can see where the file is.", "너는 파일이 어디에 있는지 볼 수 있다."},
       {"I do not know why the program fails.", "나는 프로그램이 왜 실패하는지 모른다."},
       {"The manual describes where each setting is stored.",
@@ -49,7 +49,7 @@ TEST_F(QuestionProse, PastQuestionsKeepTheirPast) {
 TEST_F(QuestionProse, IsBecauseNamesTheReason) {
   const Row rows[] = {
       {"This is because the layer has no alpha channel.",
-       "이것은 층이 알파 채널이 없기 때문이다."},
+       "이것은 레이어가 알파 채널이 없기 때문이다."},
       {"This was because the server had stopped.", "이것은 서버가 멈췄기 때문이었다."},
       {"The file is empty because the program crashed.",
        "프로그램이 충돌했기 때문에 파일은 비어 있다."},
