@@ -1742,8 +1742,63 @@ bool PurposeIsCondition(int16_t governor) {
   return false;
 }
 
+// "It is a good idea to V", "It is an error to V": the "it" stands for the
+// infinitive, which is the subject, said as the doing before the noun made
+// predicate (두 번 호출하는 것은 오류입니다); a good idea is what is good to
+// do (자주 저장하는 것이 좋습니다).  Only a noun that judges the doing
+// does so: "It is a way to V" names what "it" is (고를 방법입니다).  False
+// when the subject is not a bare "it".
+bool JudgesTheDoing(int16_t noun) {
+  const std::string english = LowerEnglish(noun);
+  for (const char* judging : {"idea", "practice", "habit", "mistake", "error", "pity",
+                              "shame", "pleasure", "waste"}) {
+    if (english == judging) return true;
+  }
+  return false;
+}
+
+bool LinkExtraposedNoun(int16_t v, int16_t governor) {
+  TreeWord* w = WordRecord(governor);
+  int16_t it = FindChild(governor, 'S');
+  if (w == nullptr || w->conjClass != kCopulaType || !IsIt(it) ||
+      IsNode(FirstChildOf(it)) || IsPast(v) || !JudgesTheDoing(governor))
+    return false;
+  int16_t good = kNoNode;
+  for (int16_t c = FirstChildOf(governor); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'A' && LowerEnglish(c) == "good" && !IsNode(FirstChildOf(c)))
+      good = c;
+  }
+  const int adjective = ConjClassIndex("k");
+  const bool good_idea =
+      IsNode(good) && LowerEnglish(governor) == "idea" && adjective > 0;
+  if (good_idea) {
+    int16_t text = AddNodeText(text_encoding::Cp949("좋은").c_str());
+    if (text < 0) return false;
+    w->text = const_cast<char*>(NodeText(text));
+    w->conjClass = static_cast<uint8_t>(adjective);
+    Node(governor).features &= ~0x200u;
+    for (int16_t c = FirstChildOf(governor); IsNode(c); c = NextOf(c)) {
+      if (c == good || CatOf(c) == 'T') Node(c).cat = kSilentCat;
+    }
+  }
+  Node(it).cat = kSilentCat;
+  SetEnding(v, 'T', text_encoding::Cp949(good_idea ? "  것이" : "  것은"));
+  DropTense(v);
+  // The doing comes first, before what it is.
+  int16_t purpose = ParentOf(v);
+  int16_t first = FirstChildOf(governor);
+  while (IsNode(first) && (CatOf(first) == 'S' || CatOf(first) == kSilentCat))
+    first = NextOf(first);
+  if (IsNode(first) && first != purpose) {
+    DetachNode(purpose);
+    AttachNode(purpose, governor, PrevSibling(first));
+  }
+  return true;
+}
+
 // A purpose clause (to V) of a verb of motion: 우유를 사러 갔다.
 void LinkPurpose(int16_t v, int16_t governor) {
+  if (LinkExtraposedNoun(v, governor)) return;
   // After a noun made predicate (a way to V: 설치할 방법이다) the infinitive
   // completes the noun.
   const TreeWord* w = WordRecord(governor);

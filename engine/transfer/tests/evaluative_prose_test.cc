@@ -1,0 +1,86 @@
+// Evaluative predicates through the whole engine: an adjective said by a
+// verb, the "it" that stands for an infinitive after a comparative,
+// superlative or a noun that judges the doing, and "there is" with an
+// infinitive.
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+
+#include "engine/control/tests/sentence_rows.h"
+
+namespace {
+
+using Row = SentenceRow;
+
+class EvaluativeProse : public SentenceRowsTest {};
+
+// An adjective that Korean says with a verb is that verb as a predicate,
+// in the present (도움이 된다, never the past 도움이 되었다 nor the copula
+// after an adnominal, 불타는이다), and its present adnominal before a noun.
+TEST_F(EvaluativeProse, AnAdjectiveSaidByAVerbIsThatVerb) {
+  const Row rows[] = {
+      {"This is helpful.", "이것은 도움이 된다."},
+      {"This is not helpful.", "이것은 도움이 되지 않는다."},
+      {"It gives helpful tips.", "그것은 도움이 되는 팁을 준다."},
+      {"The house is ablaze.", "집은 불탄다."},
+      // A state a change left keeps its past: the disk is full.
+      {"The disk is full.", "디스크는 가득 찼다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// A comparative or superlative takes its infinitive: the doing is what is
+// best or harder (사용하는 것은 가장 좋다), never an adverb with a purpose
+// (그것은 ... 가장 잘 있다).
+TEST_F(EvaluativeProse, AComparativeTakesItsInfinitive) {
+  const Row rows[] = {
+      {"It is best to use the key.", "열쇠를 사용하는 것은 가장 좋다."},
+      {"It is better to use layers.", "층을 사용하는 것은 더 좋다."},
+      {"It is harder to see the edges.", "가장자리를 보는 것은 더 어렵다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "than" after a comparative opens no infinitive: the week is what the files
+// are older than (일주일보다), never a doing (늙는 것).
+TEST_F(EvaluativeProse, ThanOpensNoInfinitive) {
+  for (const char* english : {"Remove files older than a week.",
+                              "Remove files older than AGE from the cache."}) {
+    EngSetMode("CDI");
+    const std::string korean = Translate(english);
+    EXPECT_NE(std::string::npos, korean.find("보다")) << english << " -> " << korean;
+    EXPECT_EQ(std::string::npos, korean.find("것")) << english << " -> " << korean;
+  }
+  EngEnd();
+  EXPECT_EQ(0, EngInit(VELL_DATA_DIR));
+}
+
+// A noun that judges the doing has the infinitive as its subject; a good
+// idea is what is good to do.  A noun that names what "it" is keeps the
+// infinitive as its own (고를 길이다).
+TEST_F(EvaluativeProse, ANounThatJudgesTheDoing) {
+  const Row rows[] = {
+      {"It is a good idea to save often.", "자주 저장하는 것이 좋다."},
+      {"It is not a good idea to delete the file.", "파일을 삭제하는 것이 좋지 않다."},
+      {"It is an error to call the function twice.",
+       "두 번 함수를 호출하는 것은 오류이다."},
+      {"It is a way to choose a number.", "그것은 수를 고를 길이다."},
+      {"It is a good idea.", "그것은 좋은 생각이다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// The same in the polite register of manuals.
+TEST_F(EvaluativeProse, PoliteRegister) {
+  const Row rows[] = {
+      {"It is often helpful to judge the effect.",
+       "자주 효과를 판단하는 것은 도움이 됩니다."},
+      {"It is a good idea to use a layer mask.", "층 마스크를 사용하는 것이 좋습니다."},
+      {"It is best not to touch the file.", "파일을 만지지 않는 것은 가장 좋습니다."},
+  };
+  ExpectPoliteRows(rows, std::size(rows));
+}
+
+}  // namespace
