@@ -1683,8 +1683,24 @@ bool LinkKeptFrom(int16_t g) {
   return true;
 }
 
+// "worth V-ing": what a thing is worth doing, V-ㄹ 가치가 있다 (시도할 가치가
+// 있다, 확인할 가치가 있다), not the doing joined to the worth (시도해 가치가
+// 있다).  The "it" that stands for the doing is not said.
+bool LinkWorthDoing(int16_t g) {
+  int16_t worth = ParentOf(g);
+  if (CatOf(worth) != 'V' || !HasNodeBits(worth, 0x200) ||
+      LowerEnglish(worth) != "worth" || IsNode(Node(g).raisedFrom) ||
+      LastPredicateWord(g) == nullptr)
+    return false;
+  SetEnding(g, 'M', "");
+  DropModal(g);
+  int16_t it = FindChild(worth, 'S');
+  if (IsIt(it) && !IsNode(FirstChildOf(it))) Node(it).cat = kSilentCat;
+  return true;
+}
+
 void LinkGerund(int16_t g) {
-  if (LinkKeptFrom(g)) return;
+  if (LinkKeptFrom(g) || LinkWorthDoing(g)) return;
   int16_t preposition = Node(g).raisedFrom;
   // Joined gerunds (by undoing and redoing it) end as one: the members are
   // linked by their coordinators, the last takes the preposition's ending.

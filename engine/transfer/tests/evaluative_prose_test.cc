@@ -72,6 +72,18 @@ TEST_F(EvaluativeProse, ANounThatJudgesTheDoing) {
   ExpectRows(rows, std::size(rows));
 }
 
+// "worth" with a gerund says what a thing is worth doing (확인할 가치가
+// 있다), never the doing joined to the worth (확인해 가치가) nor a reading
+// that is worth something (가치가 있는 독서); the noun stays for its "of".
+TEST_F(EvaluativeProse, WorthDoing) {
+  const Row rows[] = {
+      {"It is worth trying the filter.", "필터를 시도할 가치가 있다."},
+      {"These settings are worth checking.", "이 설정은 확인할 가치가 있다."},
+      {"The worth of the image is high.", "이미지의 가치는 높다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // The same in the polite register of manuals.
 TEST_F(EvaluativeProse, PoliteRegister) {
   const Row rows[] = {
@@ -79,6 +91,7 @@ TEST_F(EvaluativeProse, PoliteRegister) {
        "자주 효과를 판단하는 것은 도움이 됩니다."},
       {"It is a good idea to use a layer mask.", "층 마스크를 사용하는 것이 좋습니다."},
       {"It is best not to touch the file.", "파일을 만지지 않는 것은 가장 좋습니다."},
+      {"They are worth reading.", "그것들은 읽을 가치가 있습니다."},
   };
   ExpectPoliteRows(rows, std::size(rows));
 }
