@@ -569,8 +569,48 @@ bool LinkIsBecause(int16_t n) {
   return true;
 }
 
+// "The greater the rotation, the more cropping is required": the first
+// part, a comparative with its noun and no conjunction, grows with the
+// second, A-ㄹ수록 (회전이 클수록 자르는 것이 더 필요합니다, 불투명도가
+// 낮을수록); the comparative's own 더 is not said, and its comma goes.
+bool LinkTheMoreTheMore(int16_t n) {
+  int16_t v = FindChild(n, 'V');
+  TreeWord* w = WordRecord(v);
+  if (WordOf(n) >= 0 || w == nullptr || !TagIs(w->tag, "adk") ||
+      !IsNode(FindChild(v, 'S')) || w->conjClass == 0)
+    return false;
+  w->slotClass = 0;
+  // "the greater" measures an amount, 클수록, never a greatness (위대할수록).
+  if (LowerEnglish(v) == "greater") {
+    int16_t large = AddNodeText(text_encoding::Cp949("큰").c_str());
+    const int type = ConjClassIndex("u");
+    if (large >= 0 && type > 0) {
+      w->text = const_cast<char*>(NodeText(large));
+      w->conjClass = static_cast<uint8_t>(type);
+    }
+  }
+  SetEnding(v, 'M', text_encoding::Cp949("수록"));
+  DropTense(v);
+  SilenceCommaAfter(n);
+  // What grows in the main clause is news, and "more" says how it grows,
+  // right before the verb: 페인트가 더 적용됩니다.
+  int16_t main_verb = ParentOf(n);
+  int16_t subject = FindChild(main_verb, 'S');
+  int16_t more = FindChild(main_verb, 'D');
+  if (CatOf(main_verb) != 'V' || !IsNode(subject)) return true;
+  if (IsNode(more) && LowerEnglish(more) == "more" && NextOf(more) == subject) {
+    DetachNode(more);
+    AttachNode(more, main_verb, subject);
+  }
+  // A doing keeps its own 것 (자르는 것이 ... is not 자르는이).
+  const TreeWord* news = WordRecord(subject);
+  if (news != nullptr && news->conjClass == 0)
+    Node(subject).particle = AddParticleText(Texts().subject.c_str());
+  return true;
+}
+
 void LinkAdverbialClause(int16_t n) {
-  if (LinkIsBecause(n)) return;
+  if (LinkTheMoreTheMore(n) || LinkIsBecause(n)) return;
   if (LinkParticipleAdjunct(n)) return;
   SayBeingThere(n);
   int16_t v = FindChild(n, 'V');

@@ -84,6 +84,33 @@ TEST_F(EvaluativeProse, WorthDoing) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A place put before "there is", with or without its comma, is where the
+// thing is (옵션 상자에 ... 슬라이더가 있다), never a subject with "there"
+// as an adverb (옵션의 상자는 ... 거기에 슬라이더이다); "there" alone
+// stays the adverb.
+TEST_F(EvaluativeProse, APlaceBeforeThereIs) {
+  const Row rows[] = {
+      {"In the option box there is a slider to enlarge the brush.",
+       "옵션 상자에 붓을 확대할 슬라이더가 있다."},
+      {"At the bottom of the dialog, there are two buttons.",
+       "대화 상자의 아래쪽에, 버튼 두 개가 있다."},
+      {"Click there to open the file.", "파일을 열려면 거기에 클릭하라."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
+// "the more ..., the more ...": the first part grows with the second,
+// A-ㄹ수록, and what grows is news with 더 before its verb.
+TEST_F(EvaluativeProse, TheMoreTheMore) {
+  const Row rows[] = {
+      {"The lower the opacity, the more paint is applied.",
+       "불투명도가 낮을수록 페인트가 더 적용된다."},
+      {"The larger the image, the more memory is used.",
+       "이미지가 클수록 메모리가 더 사용된다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // The same in the polite register of manuals.
 TEST_F(EvaluativeProse, PoliteRegister) {
   const Row rows[] = {
@@ -92,6 +119,8 @@ TEST_F(EvaluativeProse, PoliteRegister) {
       {"It is a good idea to use a layer mask.", "층 마스크를 사용하는 것이 좋습니다."},
       {"It is best not to touch the file.", "파일을 만지지 않는 것은 가장 좋습니다."},
       {"They are worth reading.", "그것들은 읽을 가치가 있습니다."},
+      {"The higher the value, the more details are visible.",
+       "값이 높을수록 세부 사항이 더 보입니다."},
   };
   ExpectPoliteRows(rows, std::size(rows));
 }
