@@ -3014,6 +3014,44 @@ void SayLongerTime(int16_t v) {
 
 bool PutInfinitiveInPattern(TreeWord* adjective, int16_t p);
 
+// "make it easier to V", "make it more difficult to V": the comparison
+// stands between the doing and the adjective, V-기 더 A (선택하기 더 쉽게,
+// 보기 더 어렵게), not before the doing's object (더 가장자리를 보기) nor
+// over the doing as a thing (선택하는 것을 더 쉽게).  |more| is the
+// adverb "more" of the adjective, or none for a comparative of its own.
+// False, with the adjective as it was, when neither is there or the
+// pattern does not take the infinitive.
+bool SayMoreInPattern(TreeWord* adjective, int16_t p, int16_t more) {
+  if (adjective == nullptr || adjective->text == nullptr ||
+      (!IsNode(more) && !TagIs(adjective->tag, "adk")))
+    return false;
+  static const std::string ha_gi = text_encoding::Cp949("하기 ");
+  static const std::string more_text = text_encoding::Cp949("더 ");
+  std::string text = adjective->text;
+  size_t at = text.find(ha_gi);
+  // A pattern of its own other than 하기 (할 것 같다: more likely to V)
+  // keeps "more" where it stands.
+  if (at == std::string::npos && !TagIs(adjective->tag, "adk")) return false;
+  if (at == std::string::npos) {
+    text = ha_gi + more_text + text;
+  } else {
+    text.insert(at + ha_gi.size(), more_text);
+  }
+  int16_t offset = AddNodeText(text.c_str());
+  if (offset < 0) return false;
+  const char* was_text = adjective->text;
+  const uint8_t was_slot = adjective->slotClass;
+  adjective->text = const_cast<char*>(NodeText(offset));
+  adjective->slotClass = 0;
+  if (!PutInfinitiveInPattern(adjective, p)) {
+    adjective->text = const_cast<char*>(was_text);
+    adjective->slotClass = was_slot;
+    return false;
+  }
+  if (IsNode(more)) Node(more).cat = kSilentCat;
+  return true;
+}
+
 // "make X ADJ": what X is made to be is said adverbially, -게, and the
 // making is 하다 (그녀를 행복하게 했다, 프로그램을 느리게 한다), where the
 // adjective took the form of a feeling (행복해 하게 했다).  An adjective with
@@ -3034,10 +3072,19 @@ void LinkMadeState(int16_t v) {
     return;
   int16_t infinitive = FindChild(state, '6');
   if (IsNode(FirstChildOf(state))) {
-    if (!IsNode(infinitive) || IsNode(NextOf(FirstChildOf(state)))) return;
+    // "more" before the adjective is the only other child it may have.
+    int16_t more = FindChild(state, 'D');
+    if (IsNode(more) && (LowerEnglish(more) != "more" || IsNode(FirstChildOf(more))))
+      return;
+    for (int16_t c = FirstChildOf(state); IsNode(c); c = NextOf(c))
+      if (c != infinitive && c != more) return;
+    if (!IsNode(infinitive)) return;
     bool it = IsIt(object) && !IsNode(FirstChildOf(object));
     int16_t p = InfinitivePredicate(infinitive);
-    if (!PutInfinitiveInPattern(adjective, p)) {
+    if (SayMoreInPattern(adjective, p, more)) {
+      // The doing and its comparison are in the pattern: 보기 더 어렵게.
+    } else if (!PutInfinitiveInPattern(adjective, p)) {
+      if (IsNode(more)) return;
       // An adjective without the pattern makes the doing so, the "it" that
       // stands for it said as the doing: 파일을 저장하는 것을 가능하게 하다.
       if (!it || LastPredicateWord(p) == nullptr) return;
@@ -3406,7 +3453,8 @@ bool PutInfinitiveInPattern(TreeWord* adjective, int16_t p) {
   if (!IsNode(p) || adjective == nullptr || adjective->text == nullptr ||
       verb == nullptr || verb->conjClass == 0 || FindChild(p, 'S') != kNoNode ||
       (verb->features & (kPastBits | kNegationBit)) != 0 ||
-      !(TagIs(adjective->tag, "adj") || TakesInfinitive(adjective->tag)))
+      !(TagIs(adjective->tag, "adj") || TagIs(adjective->tag, "adk") ||
+        TakesInfinitive(adjective->tag)))
     return false;
   // The reading's own 하다 becomes the verb: 할 수 있다 -> 바꿀 수 있다,
   // 하기 쉽다 -> 사용하기 쉽다.  A plain adjective (open to change) has no
@@ -3471,6 +3519,13 @@ void LinkAdjectiveInfinitive(int16_t v) {
     }
   }
   if (p == v) return;
+  // "The file is easier (more difficult) to read": 읽기 더 쉽다.
+  int16_t more = kNoNode;
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'D' && LowerEnglish(c) == "more" && !IsNode(FirstChildOf(c)))
+      more = c;
+  }
+  if (SayMoreInPattern(adjective, p, more)) return;
   PutInfinitiveInPattern(adjective, p);
 }
 

@@ -111,6 +111,22 @@ TEST_F(EvaluativeProse, TheMoreTheMore) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A comparison with an infinitive stands between the doing and the
+// adjective, V-기 더 A (선택하기 더 쉽게, 읽기 더 쉽다), never over the
+// doing as a thing (선택하는 것을 더 쉽게) nor before its object (더
+// 가장자리를 보기); a pattern of another kind keeps "more" before it.
+TEST_F(EvaluativeProse, MoreBetweenTheDoingAndTheAdjective) {
+  const Row rows[] = {
+      {"It makes it easier to select the area.", "그것은 지역을 선택하기 더 쉽게 한다."},
+      {"This makes it more difficult to see the edges.",
+       "이것은 가장자리를 보기 더 어렵게 한다."},
+      {"The file is easier to read.", "파일은 읽기 더 쉽다."},
+      {"Layers make it easy to edit the image.", "레이어는 이미지를 편집하기 쉽게 한다."},
+      {"This tool is more likely to fail.", "이 도구는 더 실패할 것 같다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 // The same in the polite register of manuals.
 TEST_F(EvaluativeProse, PoliteRegister) {
   const Row rows[] = {
