@@ -25,6 +25,8 @@ TEST_F(EvaluativeProse, AnAdjectiveSaidByAVerbIsThatVerb) {
       {"This is not helpful.", "이것은 도움이 되지 않는다."},
       {"It gives helpful tips.", "그것은 도움이 되는 팁을 준다."},
       {"The house is ablaze.", "집은 불탄다."},
+      // What the noun does now, not what it did: 해당하는, never 해당한.
+      {"Open the corresponding file.", "해당하는 파일을 열어라."},
       // A state a change left keeps its past: the disk is full.
       {"The disk is full.", "디스크는 가득 찼다."},
   };
