@@ -576,8 +576,48 @@ bool LinkIsBecause(int16_t n) {
   return true;
 }
 
+// "The greater the rotation, the more cropping is required": the first
+// part, a comparative with its noun and no conjunction, grows with the
+// second, A-ㄹ수록 (회전이 클수록 자르는 것이 더 필요합니다, 불투명도가
+// 낮을수록); the comparative's own 더 is not said, and its comma goes.
+bool LinkTheMoreTheMore(int16_t n) {
+  int16_t v = FindChild(n, 'V');
+  TreeWord* w = WordRecord(v);
+  if (WordOf(n) >= 0 || w == nullptr || !TagIs(w->tag, "adk") ||
+      !IsNode(FindChild(v, 'S')) || w->conjClass == 0)
+    return false;
+  w->slotClass = 0;
+  // "the greater" measures an amount, 클수록, never a greatness (위대할수록).
+  if (LowerEnglish(v) == "greater") {
+    int16_t large = AddNodeText(text_encoding::Cp949("큰").c_str());
+    const int type = ConjClassIndex("u");
+    if (large >= 0 && type > 0) {
+      w->text = const_cast<char*>(NodeText(large));
+      w->conjClass = static_cast<uint8_t>(type);
+    }
+  }
+  SetEnding(v, 'M', text_encoding::Cp949("수록"));
+  DropTense(v);
+  SilenceCommaAfter(n);
+  // What grows in the main clause is news, and "more" says how it grows,
+  // right before the verb: 페인트가 더 적용됩니다.
+  int16_t main_verb = ParentOf(n);
+  int16_t subject = FindChild(main_verb, 'S');
+  int16_t more = FindChild(main_verb, 'D');
+  if (CatOf(main_verb) != 'V' || !IsNode(subject)) return true;
+  if (IsNode(more) && LowerEnglish(more) == "more" && NextOf(more) == subject) {
+    DetachNode(more);
+    AttachNode(more, main_verb, subject);
+  }
+  // A doing keeps its own 것 (자르는 것이 ... is not 자르는이).
+  const TreeWord* news = WordRecord(subject);
+  if (news != nullptr && news->conjClass == 0)
+    Node(subject).particle = AddParticleText(Texts().subject.c_str());
+  return true;
+}
+
 void LinkAdverbialClause(int16_t n) {
-  if (LinkIsBecause(n)) return;
+  if (LinkTheMoreTheMore(n) || LinkIsBecause(n)) return;
   if (LinkParticipleAdjunct(n)) return;
   SayBeingThere(n);
   int16_t v = FindChild(n, 'V');
@@ -1710,8 +1750,24 @@ bool LinkKeptFrom(int16_t g) {
   return true;
 }
 
+// "worth V-ing": what a thing is worth doing, V-ㄹ 가치가 있다 (시도할 가치가
+// 있다, 확인할 가치가 있다), not the doing joined to the worth (시도해 가치가
+// 있다).  The "it" that stands for the doing is not said.
+bool LinkWorthDoing(int16_t g) {
+  int16_t worth = ParentOf(g);
+  if (CatOf(worth) != 'V' || !HasNodeBits(worth, 0x200) ||
+      LowerEnglish(worth) != "worth" || IsNode(Node(g).raisedFrom) ||
+      LastPredicateWord(g) == nullptr)
+    return false;
+  SetEnding(g, 'M', "");
+  DropModal(g);
+  int16_t it = FindChild(worth, 'S');
+  if (IsIt(it) && !IsNode(FirstChildOf(it))) Node(it).cat = kSilentCat;
+  return true;
+}
+
 void LinkGerund(int16_t g) {
-  if (LinkKeptFrom(g)) return;
+  if (LinkKeptFrom(g) || LinkWorthDoing(g)) return;
   int16_t preposition = Node(g).raisedFrom;
   // Joined gerunds (by undoing and redoing it) end as one: the members are
   // linked by their coordinators, the last takes the preposition's ending.
@@ -1769,8 +1825,63 @@ bool PurposeIsCondition(int16_t governor) {
   return false;
 }
 
+// "It is a good idea to V", "It is an error to V": the "it" stands for the
+// infinitive, which is the subject, said as the doing before the noun made
+// predicate (두 번 호출하는 것은 오류입니다); a good idea is what is good to
+// do (자주 저장하는 것이 좋습니다).  Only a noun that judges the doing
+// does so: "It is a way to V" names what "it" is (고를 방법입니다).  False
+// when the subject is not a bare "it".
+bool JudgesTheDoing(int16_t noun) {
+  const std::string english = LowerEnglish(noun);
+  for (const char* judging : {"idea", "practice", "habit", "mistake", "error", "pity",
+                              "shame", "pleasure", "waste"}) {
+    if (english == judging) return true;
+  }
+  return false;
+}
+
+bool LinkExtraposedNoun(int16_t v, int16_t governor) {
+  TreeWord* w = WordRecord(governor);
+  int16_t it = FindChild(governor, 'S');
+  if (w == nullptr || w->conjClass != kCopulaType || !IsIt(it) ||
+      IsNode(FirstChildOf(it)) || IsPast(v) || !JudgesTheDoing(governor))
+    return false;
+  int16_t good = kNoNode;
+  for (int16_t c = FirstChildOf(governor); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'A' && LowerEnglish(c) == "good" && !IsNode(FirstChildOf(c)))
+      good = c;
+  }
+  const int adjective = ConjClassIndex("k");
+  const bool good_idea =
+      IsNode(good) && LowerEnglish(governor) == "idea" && adjective > 0;
+  if (good_idea) {
+    int16_t text = AddNodeText(text_encoding::Cp949("좋은").c_str());
+    if (text < 0) return false;
+    w->text = const_cast<char*>(NodeText(text));
+    w->conjClass = static_cast<uint8_t>(adjective);
+    Node(governor).features &= ~0x200u;
+    for (int16_t c = FirstChildOf(governor); IsNode(c); c = NextOf(c)) {
+      if (c == good || CatOf(c) == 'T') Node(c).cat = kSilentCat;
+    }
+  }
+  Node(it).cat = kSilentCat;
+  SetEnding(v, 'T', text_encoding::Cp949(good_idea ? "  것이" : "  것은"));
+  DropTense(v);
+  // The doing comes first, before what it is.
+  int16_t purpose = ParentOf(v);
+  int16_t first = FirstChildOf(governor);
+  while (IsNode(first) && (CatOf(first) == 'S' || CatOf(first) == kSilentCat))
+    first = NextOf(first);
+  if (IsNode(first) && first != purpose) {
+    DetachNode(purpose);
+    AttachNode(purpose, governor, PrevSibling(first));
+  }
+  return true;
+}
+
 // A purpose clause (to V) of a verb of motion: 우유를 사러 갔다.
 void LinkPurpose(int16_t v, int16_t governor) {
+  if (LinkExtraposedNoun(v, governor)) return;
   // After a noun made predicate (a way to V: 설치할 방법이다) the infinitive
   // completes the noun.
   const TreeWord* w = WordRecord(governor);
@@ -3074,6 +3185,44 @@ void SayLongerTime(int16_t v) {
 
 bool PutInfinitiveInPattern(TreeWord* adjective, int16_t p);
 
+// "make it easier to V", "make it more difficult to V": the comparison
+// stands between the doing and the adjective, V-기 더 A (선택하기 더 쉽게,
+// 보기 더 어렵게), not before the doing's object (더 가장자리를 보기) nor
+// over the doing as a thing (선택하는 것을 더 쉽게).  |more| is the
+// adverb "more" of the adjective, or none for a comparative of its own.
+// False, with the adjective as it was, when neither is there or the
+// pattern does not take the infinitive.
+bool SayMoreInPattern(TreeWord* adjective, int16_t p, int16_t more) {
+  if (adjective == nullptr || adjective->text == nullptr ||
+      (!IsNode(more) && !TagIs(adjective->tag, "adk")))
+    return false;
+  static const std::string ha_gi = text_encoding::Cp949("하기 ");
+  static const std::string more_text = text_encoding::Cp949("더 ");
+  std::string text = adjective->text;
+  size_t at = text.find(ha_gi);
+  // A pattern of its own other than 하기 (할 것 같다: more likely to V)
+  // keeps "more" where it stands.
+  if (at == std::string::npos && !TagIs(adjective->tag, "adk")) return false;
+  if (at == std::string::npos) {
+    text = ha_gi + more_text + text;
+  } else {
+    text.insert(at + ha_gi.size(), more_text);
+  }
+  int16_t offset = AddNodeText(text.c_str());
+  if (offset < 0) return false;
+  const char* was_text = adjective->text;
+  const uint8_t was_slot = adjective->slotClass;
+  adjective->text = const_cast<char*>(NodeText(offset));
+  adjective->slotClass = 0;
+  if (!PutInfinitiveInPattern(adjective, p)) {
+    adjective->text = const_cast<char*>(was_text);
+    adjective->slotClass = was_slot;
+    return false;
+  }
+  if (IsNode(more)) Node(more).cat = kSilentCat;
+  return true;
+}
+
 // "make X ADJ": what X is made to be is said adverbially, -게, and the
 // making is 하다 (그녀를 행복하게 했다, 프로그램을 느리게 한다), where the
 // adjective took the form of a feeling (행복해 하게 했다).  An adjective with
@@ -3094,10 +3243,19 @@ void LinkMadeState(int16_t v) {
     return;
   int16_t infinitive = FindChild(state, '6');
   if (IsNode(FirstChildOf(state))) {
-    if (!IsNode(infinitive) || IsNode(NextOf(FirstChildOf(state)))) return;
+    // "more" before the adjective is the only other child it may have.
+    int16_t more = FindChild(state, 'D');
+    if (IsNode(more) && (LowerEnglish(more) != "more" || IsNode(FirstChildOf(more))))
+      return;
+    for (int16_t c = FirstChildOf(state); IsNode(c); c = NextOf(c))
+      if (c != infinitive && c != more) return;
+    if (!IsNode(infinitive)) return;
     bool it = IsIt(object) && !IsNode(FirstChildOf(object));
     int16_t p = InfinitivePredicate(infinitive);
-    if (!PutInfinitiveInPattern(adjective, p)) {
+    if (SayMoreInPattern(adjective, p, more)) {
+      // The doing and its comparison are in the pattern: 보기 더 어렵게.
+    } else if (!PutInfinitiveInPattern(adjective, p)) {
+      if (IsNode(more)) return;
       // An adjective without the pattern makes the doing so, the "it" that
       // stands for it said as the doing: 파일을 저장하는 것을 가능하게 하다.
       if (!it || LastPredicateWord(p) == nullptr) return;
@@ -3466,7 +3624,8 @@ bool PutInfinitiveInPattern(TreeWord* adjective, int16_t p) {
   if (!IsNode(p) || adjective == nullptr || adjective->text == nullptr ||
       verb == nullptr || verb->conjClass == 0 || FindChild(p, 'S') != kNoNode ||
       (verb->features & (kPastBits | kNegationBit)) != 0 ||
-      !(TagIs(adjective->tag, "adj") || TakesInfinitive(adjective->tag)))
+      !(TagIs(adjective->tag, "adj") || TagIs(adjective->tag, "adk") ||
+        TakesInfinitive(adjective->tag)))
     return false;
   // The reading's own 하다 becomes the verb: 할 수 있다 -> 바꿀 수 있다,
   // 하기 쉽다 -> 사용하기 쉽다.  A plain adjective (open to change) has no
@@ -3531,6 +3690,13 @@ void LinkAdjectiveInfinitive(int16_t v) {
     }
   }
   if (p == v) return;
+  // "The file is easier (more difficult) to read": 읽기 더 쉽다.
+  int16_t more = kNoNode;
+  for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'D' && LowerEnglish(c) == "more" && !IsNode(FirstChildOf(c)))
+      more = c;
+  }
+  if (SayMoreInPattern(adjective, p, more)) return;
   PutInfinitiveInPattern(adjective, p);
 }
 

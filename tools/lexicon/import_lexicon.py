@@ -767,7 +767,12 @@ def entry_lines(word, pos, senses, wn, nouns, irregular, passives=None, lasting=
             lines.append("%s(%s,%s):%s%s (%s%s):%s:%s" % (head, name, codes, mark, text,
                                                           letter.upper(), own, flags, frames))
         elif pos == "a":
-            if cls == "x":
+            if cls == "x" and korean.is_present_adnominal(text):
+                # A verb's present adnominal (불타는, 도움이 되는) is said as
+                # that verb when it is predicated (집이 불탄다, 도움이
+                # 된다), never with the copula (불타는이다).
+                form, letter = text, "k"
+            elif cls == "x":
                 # A noun that modifies the noun after it as it stands (경제
                 # 계획, 현재 날짜), and takes the copula when it is predicated.
                 form, letter = text, "x"

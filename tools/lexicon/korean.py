@@ -86,6 +86,13 @@ def _copula(word):
     return word.endswith(("적이다",))
 
 
+def is_present_adnominal(text):
+    """Whether |text| ends in a verb's present adnominal (불타는, 도움이 되는,
+    분기 없는): a word of two syllables or more in 는."""
+    word = last_word(text)
+    return len(word) >= 2 and word.endswith("는")
+
+
 def adnominal(text):
     """(adnominal form, class letter) of an adjective in dictionary form."""
     cls = predicate_class(text)

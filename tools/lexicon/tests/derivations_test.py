@@ -197,6 +197,25 @@ class ComputingSenses(unittest.TestCase):
         self.assertEqual(["unmount(vt,1121):[COMPUTING]마운트를 해제하다 (H)::[SN][ON]"], lines)
 
 
+class VerbAdnominalAdjectives(unittest.TestCase):
+    """An adjective that Korean says with a verb's present adnominal (불타는,
+    도움이 되는) conjugates as that verb when predicated (k), where a noun
+    that modifies as it stands takes the copula (x); an adjective in 된 is
+    the state a change left, said by its 되다 verb's past."""
+
+    def test_classes(self):
+        from wordnet import WordNet
+        wn = WordNet()
+        nouns = import_lexicon.NounFeatures(wn.dir)
+        for word, sense, line in [
+                ("helpful", "도움이 되는 (x)", "helpful(a):도움이 되는 (k)"),
+                ("branchless", "분기 없는 (x)", "branchless(a):분기 없는 (k)"),
+                ("economic", "경제 (x)", "economic(a):경제 (x)"),
+                ("orphaned", "고아가 되다", "orphaned(a):고아가 된 (k > 고아가 되다 K)")]:
+            lines = import_lexicon.entry_lines(word, "a", [sense], wn, nouns, {},
+                                               states=import_lexicon.read_result_states())
+            self.assertEqual([line], lines, word)
+
 class NamePlurals(unittest.TestCase):
     def test_names_of_several_words_take_the_plural_of_their_noun(self):
         # "General Public Licenses" is read as the singular's name; an acronym
