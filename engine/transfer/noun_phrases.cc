@@ -921,6 +921,18 @@ bool FrameGivesParticle(int16_t head, int16_t n) {
   return IsTextCode(code) && std::strcmp(word.texts - code, "on") == 0;
 }
 
+// Whether noun phrase |n| names someone: a person or a creature by its
+// sense, or a pronoun that stands for people ("you", "anyone").  A body of
+// people is written to as a place is (재단에 씁니다).
+bool IsSomeone(int16_t n) {
+  const TreeWord* w = WordRecord(n);
+  if (WordIs(w, "ORGANIZATION")) return false;
+  if (WordIs(w, "HUMAN") || WordIs(w, "ANIMATE")) return true;
+  return NodeTagIs(n, "prn") &&
+         LowerIsOneOf(n, {"you", "me", "us", "him", "her", "anyone", "anybody",
+                          "everyone", "everybody", "someone", "somebody", "whoever"});
+}
+
 void ChoosePrepositionParticle(int16_t n) {
   if (RoleOf(n) != 'K' || Node(n).particle >= 0) return;
   int16_t raised = Node(n).raisedFrom;
@@ -1140,6 +1152,11 @@ void ChoosePrepositionParticle(int16_t n) {
     // What a thing is turned into, and where one goes: 로 (웹 페이지로
     //바꾸다, 한국어로 번역되다, 방으로 들어가다).
     SetNodeParticle(n, "!으로");
+  } else if (LowerIsOneOf(raised, {"to"}) && SlotNumber(head, n) < 0 &&
+             WordTextUtf8OrEmpty(NodeKorean(raised)) == "에" && IsSomeone(n)) {
+    // Given, granted or sent to someone: the one who receives it takes 에게
+    // (모든 사람에게 부여됩니다, 사용자에게 허가됩니다), a place or a thing 에.
+    SetNodeParticle(n, "!에게");
   }
 }
 

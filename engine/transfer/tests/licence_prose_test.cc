@@ -1,0 +1,41 @@
+// The phrasing of software licences and of the prose around them: who a
+// right is given to, and two clauses offered as the only choices.
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+#include "engine/control/tests/sentence_rows.h"
+
+namespace {
+
+using Row = SentenceRow;
+
+class LicenceProse : public SentenceRowsTest {};
+
+// Given, granted or sent "to" someone: the one who receives it takes 에게; a
+// body of people is written to as a place is, 에.
+TEST_F(LicenceProse, SomeoneReceivesWithEge) {
+  const Row rows[] = {
+      {"The licence is granted to every user.", "라이선스는 모든 사용자에게 부여됩니다."},
+      {"The rights are given to every person who receives a copy.",
+       "권리는 사본을 받는 모든 사람에게 주어집니다."},
+      {"Send the report to the author.", "보고서를 저작자에게 보냅니다."},
+      {"Write to the Free Software Foundation.", "자유 소프트웨어 재단에 씁니다."},
+  };
+  ExpectPoliteRows(rows, std::size(rows));
+}
+
+// "Either S, or S": the two clauses joined by 거나, where "either" read as a
+// determiner of the first subject turned the clause into a noun phrase.
+TEST_F(LicenceProse, EitherJoinsTwoClauses) {
+  const Row rows[] = {
+      {"Either the file opens, or an error is shown.",
+       "파일은 열리거나 오류가 보입니다."},
+      {"Either you accept these terms, or you may not use the program.",
+       "이 조건을 받아들이거나 프로그램을 사용할 수 없습니다."},
+  };
+  ExpectPoliteRows(rows, std::size(rows));
+}
+
+}  // namespace
