@@ -2902,6 +2902,7 @@ void SayLongerTime(int16_t v) {
 }
 
 bool PutInfinitiveInPattern(TreeWord* adjective, int16_t p);
+bool SayPossibleAsCan(int16_t v, TreeWord* adjective, int16_t p);
 
 // "make X ADJ": what X is made to be is said adverbially, -게, and the
 // making is 하다 (그녀를 행복하게 했다, 프로그램을 느리게 한다), where the
@@ -2926,7 +2927,10 @@ void LinkMadeState(int16_t v) {
     if (!IsNode(infinitive) || IsNode(NextOf(FirstChildOf(state)))) return;
     bool it = IsIt(object) && !IsNode(FirstChildOf(object));
     int16_t p = InfinitivePredicate(infinitive);
-    if (!PutInfinitiveInPattern(adjective, p)) {
+    // "makes it possible to V" lets it be done (저장할 수 있게 하다), as "it is
+    // possible to V" says what can be done.
+    const bool can = it && p != state && SayPossibleAsCan(state, adjective, p);
+    if (!can && !PutInfinitiveInPattern(adjective, p)) {
       // An adjective without the pattern makes the doing so, the "it" that
       // stands for it said as the doing: 파일을 저장하는 것을 가능하게 하다.
       if (!it || LastPredicateWord(p) == nullptr) return;
@@ -2934,12 +2938,19 @@ void LinkMadeState(int16_t v) {
       DropTense(p);
     }
     if (it) Node(object).cat = kSilentCat;
+    if (can) {
+      // 저장할 수 있 takes its -게 on the stem, as the plain text it now is.
+      int16_t text = AddNodeText((adjective->text + text_encoding::Cp949("게")).c_str());
+      if (text < 0) return;
+      adjective->text = const_cast<char*>(NodeText(text));
+      adjective->conjClass = 0;
+    }
   }
   static const std::string causing = text_encoding::Cp949("하게 ");
   if (causing == w->text) w->text = const_cast<char*>("");
   // The -게 is the whole of it: the particle the verb's frame gives the
   // complement (게) is not said again.
-  SetEnding(state, 'F', "!");
+  SetEnding(state, adjective->conjClass == 0 ? 0 : 'F', "!");
 }
 
 constexpr uint32_t kProgressiveBit = 0x2000;
