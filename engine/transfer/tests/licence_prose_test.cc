@@ -38,4 +38,17 @@ TEST_F(LicenceProse, EitherJoinsTwoClauses) {
   ExpectPoliteRows(rows, std::size(rows));
 }
 
+// The disclaimer of a licence: "as is" in backtick quotes closes at its two
+// apostrophes, and the formula "including, but not limited to," may run to
+// the verb with no closing comma.
+TEST_F(LicenceProse, DisclaimerParsesWhole) {
+  const Row rows[] = {
+      {"The tool is provided ``as is''.", "도구는 “있는 그대로” 제공됩니다."},
+      {"All warranties, including, but not limited to, the warranty of fitness are "
+       "disclaimed.",
+       "적합성의 보증을 포함하여 모든 보증은 부인됩니다."},
+  };
+  ExpectPoliteRows(rows, std::size(rows));
+}
+
 }  // namespace
