@@ -91,7 +91,10 @@ constexpr Connective kConnectives[] = {
     {"even though", Tense::kKept, {'1', "지만"}, {0, nullptr}},
     {"whereas", Tense::kKept, {'1', "지만"}, {0, nullptr}},
     {"once", Tense::kDropped, {'K', ""}, {0, nullptr}},
-    {"provided that", Tense::kDropped, {'K', ""}, {0, nullptr}},
+    // A condition that bounds a permission: only in the case it names
+    // (고지를 유지하는 경우에 한하여).
+    {"provided that", Tense::kDropped, {'T', "  경우에 한하여"}, {0, nullptr}},
+    {"provided", Tense::kDropped, {'T', "  경우에 한하여"}, {0, nullptr}},
     // A condition put first by "should": Should the program fail, ...
     {"should", Tense::kDropped, {'K', ""}, {0, nullptr}},
     {"whether or not", Tense::kDropped, {'1', "든 아니든"}, {0, nullptr}},

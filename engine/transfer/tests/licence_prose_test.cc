@@ -38,6 +38,18 @@ TEST_F(LicenceProse, EitherJoinsTwoClauses) {
   ExpectPoliteRows(rows, std::size(rows));
 }
 
+// "provided that" bounds a permission to the case it names: V-는 경우에
+// 한하여, wherever the clause stands.
+TEST_F(LicenceProse, ProvidedThatBoundsThePermission) {
+  const Row rows[] = {
+      {"Copies are allowed provided that the author is named.",
+       "저작자가 지명되는 경우에 한하여 사본은 허락됩니다."},
+      {"Provided that the notice is kept, you may copy the file.",
+       "고지가 유지되는 경우에 한하여 파일을 복사할 수 있습니다."},
+  };
+  ExpectPoliteRows(rows, std::size(rows));
+}
+
 // The disclaimer of a licence: "as is" in backtick quotes closes at its two
 // apostrophes, and the formula "including, but not limited to," may run to
 // the verb with no closing comma.
