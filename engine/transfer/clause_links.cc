@@ -98,6 +98,8 @@ constexpr Connective kConnectives[] = {
     // A condition put first by "should": Should the program fail, ...
     {"should", Tense::kDropped, {'K', ""}, {0, nullptr}},
     {"whether or not", Tense::kDropped, {'1', "든 아니든"}, {0, nullptr}},
+    // "whether X or not" beside its main clause: X-든 아니든.
+    {"whether", Tense::kDropped, {'1', "든 아니든"}, {0, nullptr}},
     {"so that", Tense::kDropped, {'1', "도록"}, {0, nullptr}},
     // "as long as" holds the main clause within the condition (유지하는 한);
     // "now that" gives the reason as it stands now (열려 있기 때문에).

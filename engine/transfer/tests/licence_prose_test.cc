@@ -50,6 +50,21 @@ TEST_F(LicenceProse, ProvidedThatBoundsThePermission) {
   ExpectPoliteRows(rows, std::size(rows));
 }
 
+// "whether X or not" beside its main clause, behind it or before it: the
+// main clause holds either way (X-든 아니든); after "it does not matter" the
+// clause stays what does not matter.
+TEST_F(LicenceProse, WhetherOrNotBesideAClause) {
+  const Row rows[] = {
+      {"The author is not liable, whether the damage is direct or not.",
+       "손상이 직접적이든 아니든 저작자는 책임이 없습니다."},
+      {"Whether you use the program or not, you must pay.",
+       "프로그램을 사용하든 아니든 지불해야 합니다."},
+      {"It does not matter whether the file exists or not.",
+       "파일이 존재하는지 아닌지는 문제가 되지 않습니다."},
+  };
+  ExpectPoliteRows(rows, std::size(rows));
+}
+
 // The disclaimer of a licence: "as is" in backtick quotes closes at its two
 // apostrophes, and the formula "including, but not limited to," may run to
 // the verb with no closing comma.
