@@ -471,6 +471,31 @@ bool Trails(int16_t n) {
   return IsNode(nearest) && WordOf(nearest) >= 0 && LowerEnglish(nearest) == ",";
 }
 
+// A present participle right behind a person, with no comma, says what the
+// person does ("granted to any person obtaining a copy": 사본을 얻는 모든
+// 사람에게), not how the main action is done (얻어서): it stands before the
+// person as a relative clause's verb does.  "using" keeps its means.
+bool SayWhoDoesIt(int16_t n, int16_t v) {
+  const TreeWord* w = WordRecord(v);
+  if (w == nullptr || w->tag[0] != 'r' || LowerEnglish(v) == "using") return false;
+  int16_t verb = ParentOf(n);
+  int16_t nearest = kNoNode;
+  for (int16_t c = FirstChildOf(verb); IsNode(c); c = NextOf(c)) {
+    if (c != n && NodeWordPos(c) < NodeWordPos(n) &&
+        (!IsNode(nearest) || NodeWordPos(c) > NodeWordPos(nearest)))
+      nearest = c;
+  }
+  const TreeWord* person = WordRecord(nearest);
+  if (person == nullptr || !IsNounCat(CatOf(nearest)) || !WordIs(person, "HUMAN") ||
+      WordIs(person, "ORGANIZATION"))
+    return false;
+  DropTense(v);
+  SetEnding(v, 'T', "");
+  Node(n).cat = '8';
+  AttachNode(n, nearest, kNoNode);
+  return true;
+}
+
 // A present participle with no conjunction after the verb phrase ("select
 // the area using the Lasso tool") says how the action is done, in the
 // connective 아서/어서 before the main verb: 올가미 도구를 사용해서 영역을
@@ -483,6 +508,7 @@ bool LinkParticipleAdjunct(int16_t n) {
   const TreeWord* w = WordRecord(v);
   if (WordOf(n) >= 0 || w == nullptr || w->conjClass == 0 || FindChild(v, 'S') != kNoNode)
     return false;
+  if (SayWhoDoesIt(n, v)) return true;
   // A perfect participle ("having closed the dialog") says what was done
   // before the main clause: 대화 상자를 닫고 나서.
   if (w->tag[0] == 'p' && IsNode(MergedAuxiliary(v, {"having"})))

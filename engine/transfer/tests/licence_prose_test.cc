@@ -26,6 +26,20 @@ TEST_F(LicenceProse, SomeoneReceivesWithEge) {
   ExpectPoliteRows(rows, std::size(rows));
 }
 
+// A present participle right behind a person says what the person does, as
+// a relative clause before the person (사본을 받는 모든 사용자에게), not how
+// the main action is done (받아서); "using" behind a thing keeps its means.
+TEST_F(LicenceProse, ParticipleBehindAPersonSaysWhatTheyDo) {
+  const Row rows[] = {
+      {"The licence is granted to every user receiving a copy.",
+       "라이선스는 사본을 받는 모든 사용자에게 부여됩니다."},
+      {"The author helps users running old versions.",
+       "저작자는 오래된 버전을 실행하는 사용자들을 돕습니다."},
+      {"Select the area using the tool.", "도구를 사용해서 영역을 선택합니다."},
+  };
+  ExpectPoliteRows(rows, std::size(rows));
+}
+
 // "Either S, or S": the two clauses joined by 거나, where "either" read as a
 // determiner of the first subject turned the clause into a noun phrase.
 TEST_F(LicenceProse, EitherJoinsTwoClauses) {
