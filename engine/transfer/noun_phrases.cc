@@ -1010,6 +1010,15 @@ void ChoosePrepositionParticle(int16_t n) {
   }
   bool under_noun =
       !under_predicate && (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS"));
+  // "including but not limited to": what is named is included and does not
+  // bound the whole, said before a noun as what the noun is (상품성의 보증을
+  // 포함하되 이에 국한되지 않는 보증), before a verb as how it is done
+  // (포함하되 이에 국한되지 않고).
+  if (LowerIsOneOf(raised, {"including but not limited to"})) {
+    SetNodeParticle(n, under_noun ? "!을 포함하되 이에 국한되지 않는"
+                                  : "!을 포함하되 이에 국한되지 않고");
+    return;
+  }
   // "with no X" is "without X": 인수 없이 실행하다, 항목 없는 목록.
   int16_t no = DeterminerOf(n);
   bool with_no = LowerIsOneOf(raised, {"with"}) && IsNode(no) && LowerEnglish(no) == "no";

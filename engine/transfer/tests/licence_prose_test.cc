@@ -92,4 +92,18 @@ TEST_F(LicenceProse, DisclaimerParsesWhole) {
   ExpectPoliteRows(rows, std::size(rows));
 }
 
+// "including but not limited to" before a noun says what the noun is (않는),
+// before a verb how it is done (않고).
+TEST_F(LicenceProse, IncludingButNotLimitedToByWhatItModifies) {
+  const Row rows[] = {
+      {"The warranties, including but not limited to the warranty of merchantability, "
+       "are "
+       "disclaimed.",
+       "상품성의 보증을 포함하되 이에 국한되지 않는 보증은 부인됩니다."},
+      {"You may use any medium, including but not limited to paper.",
+       "종이를 포함하되 이에 국한되지 않고, 어떤 매체를 사용할 수 있습니다."},
+  };
+  ExpectPoliteRows(rows, std::size(rows));
+}
+
 }  // namespace
