@@ -91,10 +91,15 @@ constexpr Connective kConnectives[] = {
     {"even though", Tense::kKept, {'1', "지만"}, {0, nullptr}},
     {"whereas", Tense::kKept, {'1', "지만"}, {0, nullptr}},
     {"once", Tense::kDropped, {'K', ""}, {0, nullptr}},
-    {"provided that", Tense::kDropped, {'K', ""}, {0, nullptr}},
+    // A condition that bounds a permission: only in the case it names
+    // (고지를 유지하는 경우에 한하여).
+    {"provided that", Tense::kDropped, {'T', "  경우에 한하여"}, {0, nullptr}},
+    {"provided", Tense::kDropped, {'T', "  경우에 한하여"}, {0, nullptr}},
     // A condition put first by "should": Should the program fail, ...
     {"should", Tense::kDropped, {'K', ""}, {0, nullptr}},
     {"whether or not", Tense::kDropped, {'1', "든 아니든"}, {0, nullptr}},
+    // "whether X or not" beside its main clause: X-든 아니든.
+    {"whether", Tense::kDropped, {'1', "든 아니든"}, {0, nullptr}},
     {"so that", Tense::kDropped, {'1', "도록"}, {0, nullptr}},
     // "as long as" holds the main clause within the condition (유지하는 한);
     // "now that" gives the reason as it stands now (열려 있기 때문에).
@@ -473,6 +478,31 @@ bool Trails(int16_t n) {
   return IsNode(nearest) && WordOf(nearest) >= 0 && LowerEnglish(nearest) == ",";
 }
 
+// A present participle right behind a person, with no comma, says what the
+// person does ("granted to any person obtaining a copy": 사본을 얻는 모든
+// 사람에게), not how the main action is done (얻어서): it stands before the
+// person as a relative clause's verb does.  "using" keeps its means.
+bool SayWhoDoesIt(int16_t n, int16_t v) {
+  const TreeWord* w = WordRecord(v);
+  if (w == nullptr || w->tag[0] != 'r' || LowerEnglish(v) == "using") return false;
+  int16_t verb = ParentOf(n);
+  int16_t nearest = kNoNode;
+  for (int16_t c = FirstChildOf(verb); IsNode(c); c = NextOf(c)) {
+    if (c != n && NodeWordPos(c) < NodeWordPos(n) &&
+        (!IsNode(nearest) || NodeWordPos(c) > NodeWordPos(nearest)))
+      nearest = c;
+  }
+  const TreeWord* person = WordRecord(nearest);
+  if (person == nullptr || !IsNounCat(CatOf(nearest)) || !WordIs(person, "HUMAN") ||
+      WordIs(person, "ORGANIZATION"))
+    return false;
+  DropTense(v);
+  SetEnding(v, 'T', "");
+  Node(n).cat = '8';
+  AttachNode(n, nearest, kNoNode);
+  return true;
+}
+
 // A present participle with no conjunction after the verb phrase ("select
 // the area using the Lasso tool") says how the action is done, in the
 // connective 아서/어서 before the main verb: 올가미 도구를 사용해서 영역을
@@ -485,6 +515,7 @@ bool LinkParticipleAdjunct(int16_t n) {
   const TreeWord* w = WordRecord(v);
   if (WordOf(n) >= 0 || w == nullptr || w->conjClass == 0 || FindChild(v, 'S') != kNoNode)
     return false;
+  if (SayWhoDoesIt(n, v)) return true;
   // A perfect participle ("having closed the dialog") says what was done
   // before the main clause: 대화 상자를 닫고 나서.
   if (w->tag[0] == 'p' && IsNode(MergedAuxiliary(v, {"having"})))
@@ -3184,6 +3215,7 @@ void SayLongerTime(int16_t v) {
 }
 
 bool PutInfinitiveInPattern(TreeWord* adjective, int16_t p);
+bool SayPossibleAsCan(int16_t v, TreeWord* adjective, int16_t p);
 
 // "make it easier to V", "make it more difficult to V": the comparison
 // stands between the doing and the adjective, V-기 더 A (선택하기 더 쉽게,
@@ -3252,8 +3284,12 @@ void LinkMadeState(int16_t v) {
     if (!IsNode(infinitive)) return;
     bool it = IsIt(object) && !IsNode(FirstChildOf(object));
     int16_t p = InfinitivePredicate(infinitive);
-    if (SayMoreInPattern(adjective, p, more)) {
-      // The doing and its comparison are in the pattern: 보기 더 어렵게.
+    // "makes it possible to V" lets it be done (저장할 수 있게 하다), as "it is
+    // possible to V" says what can be done.
+    const bool can =
+        !IsNode(more) && it && p != state && SayPossibleAsCan(state, adjective, p);
+    if (can || SayMoreInPattern(adjective, p, more)) {
+      // The doing is in the pattern: 저장할 수 있게, 보기 더 어렵게.
     } else if (!PutInfinitiveInPattern(adjective, p)) {
       if (IsNode(more)) return;
       // An adjective without the pattern makes the doing so, the "it" that
@@ -3263,12 +3299,19 @@ void LinkMadeState(int16_t v) {
       DropTense(p);
     }
     if (it) Node(object).cat = kSilentCat;
+    if (can) {
+      // 저장할 수 있 takes its -게 on the stem, as the plain text it now is.
+      int16_t text = AddNodeText((adjective->text + text_encoding::Cp949("게")).c_str());
+      if (text < 0) return;
+      adjective->text = const_cast<char*>(NodeText(text));
+      adjective->conjClass = 0;
+    }
   }
   static const std::string causing = text_encoding::Cp949("하게 ");
   if (causing == w->text) w->text = const_cast<char*>("");
   // The -게 is the whole of it: the particle the verb's frame gives the
   // complement (게) is not said again.
-  SetEnding(state, 'F', "!");
+  SetEnding(state, adjective->conjClass == 0 ? 0 : 'F', "!");
 }
 
 constexpr uint32_t kProgressiveBit = 0x2000;

@@ -924,6 +924,18 @@ bool FrameGivesParticle(int16_t head, int16_t n) {
   return IsTextCode(code) && std::strcmp(word.texts - code, "on") == 0;
 }
 
+// Whether noun phrase |n| names someone: a person or a creature by its
+// sense, or a pronoun that stands for people ("you", "anyone").  A body of
+// people is written to as a place is (재단에 씁니다).
+bool IsSomeone(int16_t n) {
+  const TreeWord* w = WordRecord(n);
+  if (WordIs(w, "ORGANIZATION")) return false;
+  if (WordIs(w, "HUMAN") || WordIs(w, "ANIMATE")) return true;
+  return NodeTagIs(n, "prn") &&
+         LowerIsOneOf(n, {"you", "me", "us", "him", "her", "anyone", "anybody",
+                          "everyone", "everybody", "someone", "somebody", "whoever"});
+}
+
 void ChoosePrepositionParticle(int16_t n) {
   if (RoleOf(n) != 'K' || Node(n).particle >= 0) return;
   int16_t raised = Node(n).raisedFrom;
@@ -1001,6 +1013,15 @@ void ChoosePrepositionParticle(int16_t n) {
   }
   bool under_noun =
       !under_predicate && (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS"));
+  // "including but not limited to": what is named is included and does not
+  // bound the whole, said before a noun as what the noun is (상품성의 보증을
+  // 포함하되 이에 국한되지 않는 보증), before a verb as how it is done
+  // (포함하되 이에 국한되지 않고).
+  if (LowerIsOneOf(raised, {"including but not limited to"})) {
+    SetNodeParticle(n, under_noun ? "!을 포함하되 이에 국한되지 않는"
+                                  : "!을 포함하되 이에 국한되지 않고");
+    return;
+  }
   // "with no X" is "without X": 인수 없이 실행하다, 항목 없는 목록.
   int16_t no = DeterminerOf(n);
   bool with_no = LowerIsOneOf(raised, {"with"}) && IsNode(no) && LowerEnglish(no) == "no";
@@ -1143,6 +1164,11 @@ void ChoosePrepositionParticle(int16_t n) {
     // What a thing is turned into, and where one goes: 로 (웹 페이지로
     //바꾸다, 한국어로 번역되다, 방으로 들어가다).
     SetNodeParticle(n, "!으로");
+  } else if (LowerIsOneOf(raised, {"to"}) && SlotNumber(head, n) < 0 &&
+             WordTextUtf8OrEmpty(NodeKorean(raised)) == "에" && IsSomeone(n)) {
+    // Given, granted or sent to someone: the one who receives it takes 에게
+    // (모든 사람에게 부여됩니다, 사용자에게 허가됩니다), a place or a thing 에.
+    SetNodeParticle(n, "!에게");
   }
 }
 

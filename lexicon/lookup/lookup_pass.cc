@@ -299,7 +299,10 @@ Status MarkPossessives(Pass* pass, int32_t first) {
       continue;
     }
     unsigned char last = At(*pass, after - 1);
-    if ((last == 's' || last == 'S') &&
+    // Two apostrophes close a double quote opened by two backticks
+    // (``as is''): the word before them is no plural possessive.
+    const bool closes_quote = At(*pass, after) == '\'' && At(*pass, after + 1) == '\'';
+    if ((last == 's' || last == 'S') && !closes_quote &&
         DelimiterAt(pass->text, pass->end, after + apostrophe) &&
         (pass->quotes & kSingleQuoteOpen) == 0) {
       for (int32_t k = 0; k < n; ++k) {

@@ -79,16 +79,15 @@ TEST_F(AdverbialProse, EachTimeIsWhenever) {
 
 // "make it ADJ to V": the "it" stands for the infinitive and is not said.
 // An adjective whose reading holds the doing takes the infinitive into it
-// (바꾸기 쉽게); another makes the doing so (여는 것을 불가능하게).  The
-// making is 하다.
+// (바꾸기 쉽게); "possible" and "impossible" say what can or cannot be done
+// (저장할 수 있게, 열 수 없게).  The making is 하다.
 TEST_F(AdverbialProse, MakeItAdjectiveToDo) {
   const Row rows[] = {
       {"This makes it easy to change the colors.", "이것은 색을 바꾸기 쉽게 한다."},
       {"This makes the tool easy to use.", "이것은 도구를 사용하기 쉽게 한다."},
       {"The option makes it possible to save the file.",
-       "옵션은 파일을 저장하는 것을 가능하게 한다."},
-      {"It made it impossible to open the file.",
-       "그것은 파일을 여는 것을 불가능하게 했다."},
+       "옵션은 파일을 저장할 수 있게 한다."},
+      {"It made it impossible to open the file.", "그것은 파일을 열 수 없게 했다."},
       {"This makes the program slow.", "이것은 프로그램을 느리게 한다."},
   };
   ExpectRows(rows, std::size(rows));

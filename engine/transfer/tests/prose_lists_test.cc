@@ -788,14 +788,15 @@ TEST_F(ProseLists, BracketedRelativesAndPurposes) {
 }
 
 // Conditions and comparisons of licence prose said where Korean says them:
-// "provided that" and "as though" before the verb (유지하면, 포함된 것처럼);
+// "provided that" and "as though" before the verb (유지하는 경우에 한하여,
+// 포함된 것처럼);
 // "notwithstanding" as a preposition; a reflexive that only stresses its noun
 // left out; a participle denied by "not" after its noun as a relative
 // clause; an adverb before a determiner; "start" as a noun.
 TEST_F(ProseLists, LicenceConditionsAndStress) {
   const Row rows[] = {
       {"You may copy the program, provided that you keep the notice.",
-       "너는 고지를 유지하면 프로그램을 복사할 수 있다."},
+       "너는 고지를 유지하는 경우에 한하여 프로그램을 복사할 수 있다."},
       {"Additional permissions shall be treated as though they were included in this "
        "license.",
        "추가적인 허가는 그들이 이 라이선스에 포함된 것처럼 다뤄져야 한다."},

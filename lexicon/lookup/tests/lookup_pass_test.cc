@@ -65,6 +65,18 @@ TEST_F(LookUpPassTest, APluralPossessiveOnlyWhileNoSingleQuoteIsOpen) {
   EXPECT_EQ(kTokenFirstWord, readings_[1].flags);
 }
 
+// Two apostrophes close a double quote opened by two backticks: the word
+// in s before them is no plural possessive (``as is'', ``the dogs'').
+TEST_F(LookUpPassTest, TwoApostrophesAfterSCloseAQuote) {
+  ASSERT_LT(0, LookUp("He said ``the dogs''."));
+  const Texts shown = Shown();
+  EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), "dogs/noup"));
+  for (int32_t i = 0; i < count_; ++i) {
+    EXPECT_EQ(0, readings_[i].flags & kReadingPluralPossessive) << shown[i];
+    EXPECT_NE(0u, shown[i].rfind("dogs'", 0)) << shown[i];
+  }
+}
+
 // Typographic quotes and apostrophes read as their ASCII twins: the same
 // readings with the same flags, each over the user's own bytes.
 TEST_F(LookUpPassTest, TypographicQuotesReadAsTheirAsciiTwins) {
