@@ -40,6 +40,12 @@ TEST_F(WholeParse, ABracketedPieceAfterAWholeClause) {
     ExpectWhole(s);
 }
 
+TEST_F(WholeParse, AnAdjectivePhraseAsAHelpLine) {
+  for (const char* s : {"Useful for debugging.", "Often useful in scripts.",
+                        "Useful if you lost the settings file."})
+    ExpectWhole(s);
+}
+
 TEST_F(WholeParse, HyphenatedWords) {
   for (const char* s :
        {"The library has a well-documented API.",
