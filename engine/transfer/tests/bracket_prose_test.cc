@@ -38,4 +38,16 @@ TEST_F(BracketProse, APrepositionsParticleFollowsTheBracket) {
   ExpectRows(rows, std::size(rows));
 }
 
+// A reference to a part of the manual and its quoted title after a comma
+// stand in their order; the particle goes behind the title.
+TEST_F(BracketProse, AReferenceKeepsItsTitleAndTakesTheParticleBehindIt) {
+  const Row rows[] = {
+      {"For details, read Section 2.1, \"A new image\".",
+       "자세한 내용은, 제2.1 절, “새 이미지”를 읽어라."},
+      {"The dialog is shown in Figure 3.2, \"The toolbox\".",
+       "대화 상자는 그림 3.2, “도구 상자”에 보인다."},
+  };
+  ExpectRows(rows, std::size(rows));
+}
+
 }  // namespace

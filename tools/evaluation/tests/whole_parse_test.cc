@@ -33,6 +33,12 @@ TEST_F(WholeParse, AWordInBracketsAfterANoun) {
     ExpectWhole(s);
 }
 
+TEST_F(WholeParse, AReferenceWithItsQuotedTitle) {
+  for (const char* s : {"To resize the layer, see Section 4.5, “Scale A Layer”.",
+                        "The window looks like Figure 7.3, “A new image”."})
+    ExpectWhole(s);
+}
+
 TEST_F(WholeParse, ABracketedPieceAfterAWholeClause) {
   for (const char* s :
        {"The tool is slow (it reads every file).", "The file is small (a few bytes).",
