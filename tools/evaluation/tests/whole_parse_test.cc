@@ -52,6 +52,11 @@ TEST_F(WholeParse, AnAdjectivePhraseAsAHelpLine) {
     ExpectWhole(s);
 }
 
+TEST_F(WholeParse, APurposeAloneBeforeTheSteps) {
+  for (const char* s : {"To open a file:", "To change the size of the image:"})
+    ExpectWhole(s);
+}
+
 TEST_F(WholeParse, HyphenatedWords) {
   for (const char* s :
        {"The library has a well-documented API.",
