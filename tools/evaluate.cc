@@ -341,9 +341,13 @@ int RunDev(const Options& o, EngineRun* engine, const SpellCheck* speller) {
       return 2;
     }
     ++pairs;
-    if (o.show)
+    if (o.show) {
       std::printf("%d: %s\n   = %s\n   ~ %s\n", number, english.c_str(),
                   record.output.c_str(), reference.c_str());
+      // The sentences and nested pieces of the line that fell back to fragments.
+      for (const std::string& piece : record.fragments)
+        std::printf("fragments: %s\n", piece.c_str());
+    }
     if (utf8_text::HasPlaceholder(record.output)) {
       std::printf("placeholder: %s:%d: %s\n   = %s\n", o.dev.c_str(), number,
                   english.c_str(), record.output.c_str());

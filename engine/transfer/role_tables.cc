@@ -598,14 +598,36 @@ namespace {
 // A noun with a bracketed aside behind it ("the manual (the guide)") is a
 // node without a word of its own, so the particle it takes would be lost;
 // it goes behind the closing bracket (설명서(안내서)를), where generation
-// gives it the form the noun asks for.
+// gives it the form the noun asks for.  So does the particle of the
+// preposition raised onto such a node (폴더(IME)에 복사하다, RGB
+// 모드(RGBA)에 있다).
+// A reference and its title after a comma ("Section 4.5, “Crop An Image”")
+// pass theirs behind the title the same way (제4.5 절, “...”을).
+bool IsTitleAfterComma(int16_t x, int16_t title) {
+  int16_t comma = PrevSibling(title);
+  return CatOf(title) == 'N' && CatOf(comma) == ',' &&
+         PrevSibling(comma) == FirstChildOf(x);
+}
+
 void PassParticleBehindAside(int16_t x) {
-  if (WordOf(x) >= 0 || Node(x).particle < 0) return;
+  if (WordOf(x) >= 0) return;
+  int16_t raised = Node(x).raisedFrom;
+  bool preposition = Node(x).particle < 0 && IsNode(raised) && WordOf(raised) >= 0;
+  if (Node(x).particle < 0 && !preposition) return;
   int16_t noun = FirstChildOf(x);
   int16_t close = LastChild(x);
-  if (CatOf(PrevSibling(PrevSibling(close))) != '(' || WordOf(noun) < 0 ||
-      CatOf(close) != ')' || WordOf(close) < 0 || Node(close).particle >= 0)
+  bool bracket = CatOf(PrevSibling(PrevSibling(close))) == '(' && CatOf(close) == ')';
+  // A title is a noun of its own and may have been given the particle of a
+  // noun modifier; the particle of the whole takes its place.
+  bool title = !bracket && IsTitleAfterComma(x, close);
+  if ((!bracket && !title) || WordOf(noun) < 0 || WordOf(close) < 0 ||
+      (bracket && Node(close).particle >= 0))
     return;
+  if (preposition) {
+    SetParticleText(close, NodeKorean(raised));
+    Node(close).caseLetter = Node(x).preClass;
+    return;
+  }
   Node(close).particle = Node(x).particle;
   Node(close).caseLetter = Node(x).caseLetter;
   Node(x).particle = -1;
