@@ -711,8 +711,8 @@ void LinkConnective(int16_t n, int16_t v, const Connective& c) {
   // A past participle with no subject and no "be" is passive: when
   // distributed, 배포되면; unless required by law.
   if (TreeWord* w = WordRecord(v); w != nullptr && w->conjClass != 0 &&
-                                   FindChild(v, 'S') == kNoNode && w->tag != nullptr &&
-                                   w->tag[0] == 'p' && w->tag[1] == 't')
+                                   FindChild(v, 'S') == kNoNode && w->tag[0] == 'p' &&
+                                   w->tag[1] == 't')
     w->features |= kPassiveBit;
   bool past = IsPast(v);
   // A past "since" clause is the time from which only before a perfect
@@ -726,8 +726,7 @@ void LinkConnective(int16_t n, int16_t v, const Connective& c) {
   // A present participle with no subject says the time of the main clause,
   // as a past event does: when extracting a file, 파일을 풀 때.
   const TreeWord* pw = WordRecord(v);
-  bool during = FindChild(v, 'S') == kNoNode && pw != nullptr && pw->tag != nullptr &&
-                pw->tag[0] == 'r';
+  bool during = FindChild(v, 'S') == kNoNode && pw != nullptr && pw->tag[0] == 'r';
   SetEnding(v, (past || during) && c.past.form != 0 ? c.past : c.ending);
   if (c.tense == Tense::kDropped) {
     DropTense(v);

@@ -309,8 +309,7 @@ int FindParticleRow(int16_t x, int16_t p) {
   // 고 of a participle beside a clause (앉고 남자는).
   uint8_t role = RoleOf(x);
   const TreeWord* w = WordRecord(x);
-  if (role == 'M' && RoleClassOf(p) == 'N' && w != nullptr && w->tag != nullptr &&
-      w->tag[0] == 'r')
+  if (role == 'M' && RoleClassOf(p) == 'N' && w != nullptr && w->tag[0] == 'r')
     role = 'V';
   // The rows are tried in order against the same four letters.
   uint8_t parent_role = RoleOf(p);

@@ -106,7 +106,7 @@ TEST_F(EvaluativeProse, APlaceBeforeThereIs) {
 TEST_F(EvaluativeProse, TheMoreTheMore) {
   const Row rows[] = {
       {"The lower the opacity, the more paint is applied.",
-       "불투명도가 낮을수록 페인트가 더 적용된다."},
+       "불투명도가 낮을수록 물감이 더 적용된다."},
       {"The larger the image, the more memory is used.",
        "이미지가 클수록 메모리가 더 사용된다."},
   };
@@ -134,7 +134,8 @@ TEST_F(EvaluativeProse, PoliteRegister) {
   const Row rows[] = {
       {"It is often helpful to judge the effect.",
        "자주 효과를 판단하는 것은 도움이 됩니다."},
-      {"It is a good idea to use a layer mask.", "층 마스크를 사용하는 것이 좋습니다."},
+      {"It is a good idea to use a layer mask.",
+       "레이어 마스크를 사용하는 것이 좋습니다."},
       {"It is best not to touch the file.", "파일을 만지지 않는 것은 가장 좋습니다."},
       {"They are worth reading.", "그것들은 읽을 가치가 있습니다."},
       {"The higher the value, the more details are visible.",

@@ -444,7 +444,9 @@ TEST_F(LookUpPassTest, ALabelOfOneWordIsReadAsTheWord) {
       if (readings_[i].start != row.at) continue;
       found = true;
       EXPECT_EQ(row.folded, (readings_[i].flags & kTokenFirstWord) != 0);
-      if (row.folded) EXPECT_EQ("뼈", Translation(readings_[i]));
+      if (row.folded) {
+        EXPECT_EQ("뼈", Translation(readings_[i]));
+      }
     }
     EXPECT_TRUE(found);
   }
