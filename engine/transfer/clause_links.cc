@@ -2139,7 +2139,10 @@ void LinkNegativeNoun(int16_t n, int16_t v) {
   std::string english = LowerEnglish(n);
   int16_t no = DeterminerOf(n);
   bool with_no = IsNode(no) && LowerEnglish(no) == "no";
-  if (english == "nothing" || english == "nobody" || english == "none") {
+  // "neither" heading its noun phrase ("neither of them") denies as "none"
+  // does; before a noun or opening a pair it is no subject of its own.
+  if (english == "nothing" || english == "nobody" || english == "none" ||
+      english == "neither") {
     Node(n).particle = AddParticleText("");
   } else if (with_no && english == "one") {
     int16_t text = AddNodeText(t.nobody.c_str());

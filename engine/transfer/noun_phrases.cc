@@ -1709,11 +1709,40 @@ bool TakesPluralMark(int16_t n) {
   return true;
 }
 
+// A count with "of" picks that many out of the things named after it and
+// counts them with the things' own counter: "two of the layers" 레이어 중 두
+// 개, "a few of the users" 사용자 중 몇 명; things without a counter are
+// counted in kinds (방법 중 두 가지).  False when |n| is no count.
+bool ShapeCountOf(int16_t n, TreeWord* w, int16_t of) {
+  bool spelled = false;
+  int32_t value = 11;
+  std::string count = "몇";
+  if (!LowerIsOneOf(n, {"a few", "a couple of", "a couple"})) {
+    // "one of them" is 하나 (ShapeLoneOne).
+    if (!NodeTagIs(n, "num") || LowerIsOneOf(n, {"one"})) return false;
+    value = CountOf(NodeEnglish(n), &spelled);
+    count = NativeNumeral(value);
+    if (count.empty()) return false;
+  }
+  const TreeWord* things = WordRecord(of);
+  if (things == nullptr || WordIs(things, "TIME")) return false;
+  CountPlan plan = PlanCount(of, things, value, true);
+  const std::string counter = plan.counter.empty() ? "가지" : plan.counter;
+  if (!SetWordText(w, Cp949(count + " " + counter))) return false;
+  w->conjClass = 0;
+  SetNodeParticle(of, "!  중");
+  return true;
+}
+
 // A quantifier with "of" takes its part from the things named after it:
 // "some of the layers" is 레이어 중 일부, "each of the tools" 도구 각각,
-// "all of them" 그것들 모두, "both of the windows" 창 둘 다.  The things
+// "all of them" 그것들 모두, "both of the windows" 창 둘 모두.  The things
 // come first, with 중 where a part is picked out of them and bare where
-// the quantifier goes over them all.
+// the quantifier goes over them all.  "none" and "neither" pick no one of
+// them (옵션 중 어느 것도, with the verb denied where the clause is linked);
+// "either" any one (그것들 중 어느 것이든), which takes no particle.  "The
+// first of these", "the last of the windows" are the first and the last
+// among them (이것들 중 첫 번째, 창 중 마지막).
 bool ShapePartOf(int16_t n, TreeWord* w) {
   struct Part {
     const char* english;
@@ -1721,19 +1750,53 @@ bool ShapePartOf(int16_t n, TreeWord* w) {
     const char* particle;
   };
   static constexpr Part kParts[] = {
-      {"some", "일부", "!  중"}, {"several", "여러 개", "!  중"},
-      {"many", "다수", "!  중"}, {"any", "어느 것", "!  중"},
-      {"each", "각각", "!"},     {"all", "모두", "!"},
-      {"both", "양쪽", "!"},
+      {"some", "일부", "!  중"},
+      {"several", "여러 개", "!  중"},
+      {"most", "대부분", "!  중"},
+      {"many", "다수", "!  중"},
+      {"any", "어느 것", "!  중"},
+      {"none", "어느 것도", "!  중"},
+      {"neither", "어느 것도", "!  중"},
+      {"either", "어느 것이든", "!  중"},
+      {"each", "각각", "!"},
+      {"all", "모두", "!"},
+      {"both", "둘 모두", "!"},
+  };
+  static constexpr Part kOrdinals[] = {
+      {"first", "첫 번째", "!  중"},
+      {"second", "두 번째", "!  중"},
+      {"third", "세 번째", "!  중"},
+      {"last", "마지막", "!  중"},
   };
   int16_t of = kNoNode;
+  bool the = false;
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'T' && LowerIsOneOf(c, {"the"}) && !the) {
+      the = true;
+      continue;
+    }
     if (IsOneOf(CatOf(c), "TAUN8")) return false;
     if (RoleOf(c) == 'K' && LowerIsOneOf(Node(c).raisedFrom, {"of"})) of = c;
   }
   if (!IsNode(of)) return false;
+  if (!the && ShapeCountOf(n, w, of)) return true;
+  // Most of a mass is its greater part (작업의 대부분, most of the time);
+  // most of the things, most among them (파일 중 대부분).
+  const TreeWord* things = WordRecord(of);
+  if (LowerIsOneOf(n, {"most"}) && (things == nullptr || things->tag[3] != 'p'))
+    return false;
   for (const Part& p : kParts) {
-    if (!LowerIsOneOf(n, {p.english}) || !SetWordText(w, Cp949(p.korean))) continue;
+    if (the || !LowerIsOneOf(n, {p.english}) || !SetWordText(w, Cp949(p.korean)))
+      continue;
+    w->conjClass = 0;
+    SetNodeParticle(of, p.particle);
+    if (LowerIsOneOf(n, {"either"})) SetNodeParticle(n, "!");
+    return true;
+  }
+  // An ordinal with "the" only: "the first of these" (the things come first).
+  for (const Part& p : kOrdinals) {
+    if (!the || !LowerIsOneOf(n, {p.english}) || !SetWordText(w, Cp949(p.korean)))
+      continue;
     w->conjClass = 0;
     SetNodeParticle(of, p.particle);
     return true;
@@ -1775,7 +1838,10 @@ void ShapeQuantifier(int16_t n) {
 // is the figure.
 void ShapeLoneOne(int16_t n) {
   TreeWord* w = WordRecord(n);
-  if (!IsNounCat(CatOf(n)) || CatOf(n) == 'N' || CatOf(ParentOf(n)) == 'N' ||
+  // "This is one of the best tools": the copula took the complement's word
+  // and its "of" (최고의 도구 중 하나입니다), and conjugates it as 이다.
+  const bool copula = CatOf(n) == 'V' && w != nullptr && w->conjClass != 0;
+  if (!(IsNounCat(CatOf(n)) || copula) || CatOf(n) == 'N' || CatOf(ParentOf(n)) == 'N' ||
       w == nullptr || !LowerIsOneOf(n, {"one"}))
     return;
   const std::string text = WordTextUtf8OrEmpty(w->text);
@@ -1786,13 +1852,14 @@ void ShapeLoneOne(int16_t n) {
     // "the one that gets an icon", "the one where your files are": the
     // thing the clause tells, 아이콘을 얻는 것.
     if (IsOneOf(CatOf(c), "TAN8")) {
-      if (text == "1" && SetWordText(w, Cp949("것"))) w->conjClass = 0;
+      if (!copula && text == "1" && SetWordText(w, Cp949("것"))) w->conjClass = 0;
       return;
     }
     if (RoleOf(c) == 'K' && LowerIsOneOf(Node(c).raisedFrom, {"of"})) of = c;
   }
+  if (copula && !IsNode(of)) return;
   if (!SetWordText(w, Cp949("하나"))) return;
-  w->conjClass = 0;
+  if (!copula) w->conjClass = 0;
   if (IsNode(of)) SetNodeParticle(of, "!  중");
 }
 
