@@ -1574,14 +1574,23 @@ void ShapeMoreThan(int16_t n) {
 
 // "how many books": the number asked is counted as a number would be (책 몇
 // 권, 사람 몇 명); a noun without a counter takes 몇 before it (몇 시간).
+// "A few" and "a couple of" count a small number the same way (파일 몇 개,
+// 사용자 몇 명); what has no counter of its own is counted in kinds (몇
+// 가지 제안), a time by itself (몇 분).
 void ShapeHowMany(int16_t n) {
   TreeWord* noun = WordRecord(n);
   if (!IsNounCat(CatOf(n)) || noun == nullptr || noun->text == nullptr ||
       noun->conjClass != 0)
     return;
   int16_t how = kNoNode;
+  bool few = false;
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
-    if (IsOneOf(CatOf(c), "TU") && LowerIsOneOf(c, {"how many"})) how = c;
+    if (!IsOneOf(CatOf(c), "TU")) continue;
+    if (LowerIsOneOf(c, {"how many"})) how = c;
+    if (LowerIsOneOf(c, {"a few", "a couple of"})) {
+      how = c;
+      few = true;
+    }
   }
   TreeWord* hw = WordRecord(how);
   std::string own;
@@ -1590,14 +1599,37 @@ void ShapeHowMany(int16_t n) {
   // the noun in the singular.
   CountPlan plan = PlanCount(n, noun, 11, true);
   bool counted = !plan.counter.empty() && plan.shape != CountShape::kNone;
+  // A few cases, tricks or things are a few kinds of them, not a few times
+  // (몇 가지 경우, never 경우 몇 번).
+  if (few && (plan.counter == "번" || LowerIsOneOf(n, {"thing", "things"})))
+    counted = false;
   static const std::string kPlural = "들";
   if (counted && own.size() > kPlural.size() &&
       own.compare(own.size() - kPlural.size(), kPlural.size(), kPlural) == 0)
     own.resize(own.size() - kPlural.size());
+  // Counted in kinds, the count stays before the noun's own modifiers (몇
+  // 가지 중요한 동작).
+  // A unit of time counts itself (몇 초, 몇 시간), whatever its senses say.
+  const bool time =
+      WordIs(noun, "TIME") || WordIs(noun, "NUMBER") ||
+      LowerIsOneOf(n, {"second", "seconds", "minute", "minutes", "hour", "hours", "week",
+                       "weeks", "month", "months", "year", "years"});
+  if (few && time) counted = false;
+  const bool kinds = few && !counted && !time;
   std::string text = counted ? own + " 몇 " + plan.counter : "몇 " + own;
-  if (!SetWordText(noun, Cp949(text))) return;
-  SetWordText(hw, "");
-  // What is asked about is no topic: 사람 몇 명이 왔는가.
+  // A few days are 며칠, never 몇 날.
+  if (few && LowerIsOneOf(n, {"day", "days"})) text = "며칠";
+  // A few things are a few kinds of them: 몇 가지, the noun said once.
+  if (few && LowerIsOneOf(n, {"thing", "things"})) text = "몇 가지";
+  if (kinds && text != "몇 가지") {
+    if (!SetWordText(hw, Cp949("몇 가지"))) return;
+    hw->conjClass = 0;
+  } else {
+    if (!SetWordText(noun, Cp949(text))) return;
+    SetWordText(hw, "");
+  }
+  // What is asked about is no topic: 사람 몇 명이 왔는가; nor is what "a few"
+  // brings in (파일 몇 개가 삭제되었다).
   if (CatOf(n) == 'S') SetNodeParticle(n, "이");
 }
 
