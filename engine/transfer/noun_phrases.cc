@@ -1836,6 +1836,39 @@ bool ShapePartOf(int16_t n, TreeWord* w) {
   return false;
 }
 
+// A list, a set or a group of things is named by the things it holds, as
+// one compound (파일 목록, 명령 집합, 레이어 그룹): the things in the plural
+// after "of", never their genitive (파일의 목록).  "set" has only its verb
+// in the dictionary, whose reading stands in the noun's place here: the
+// set of commands is their 집합, never 설정된다.
+void ShapeCollectionOf(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (!IsNounCat(CatOf(n)) || w == nullptr ||
+      !LowerIsOneOf(n, {"list", "lists", "set", "sets", "group", "groups", "collection",
+                        "collections"}))
+    return;
+  bool of = false;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    of = of || (RoleOf(c) == 'K' && LowerIsOneOf(Node(c).raisedFrom, {"of"}));
+  if (of && LowerIsOneOf(n, {"set", "sets"}) && w->conjClass != 0 &&
+      SetWordText(w, Cp949("집합")))
+    w->conjClass = 0;
+  // An adjective or a determiner of the list keeps the things apart
+  // (패키지의 새 목록, 규칙의 이 목록).
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    if (IsOneOf(CatOf(c), "ANU") ||
+        (CatOf(c) == 'T' && !LowerIsOneOf(c, {"a", "an", "the"})))
+      return;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    const TreeWord* things = WordRecord(c);
+    if (RoleOf(c) != 'K' || !LowerIsOneOf(Node(c).raisedFrom, {"of"}) ||
+        things == nullptr || things->tag[3] != 'p' || NodeTagIs(c, "prn"))
+      continue;
+    SetNodeParticle(c, "!");
+    return;
+  }
+}
+
 // "some" before a number of things is a part of them (일부 도구), not a
 // little of a mass (약간의 물, which it stays before a noun in the
 // singular).  A quantifier that stands for its noun, alone or with "of", is
@@ -1951,6 +1984,7 @@ void ShapePossessives(int32_t mode) {
     ShapeOnePronoun(n);
     ShapeClauseWhich(n);
     ShapeQuantifier(n);
+    ShapeCollectionOf(n);
   });
 }
 
