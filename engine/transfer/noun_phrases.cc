@@ -1836,6 +1836,32 @@ bool ShapePartOf(int16_t n, TreeWord* w) {
   return false;
 }
 
+// An amount of things named by a pronoun is a part of them: "a lot of
+// those" 그것들 중 다수, "a number of them" 그것들 중 여러 개; never a lot
+// of the pronoun (많은 그것들).
+void ShapeAmountOfPronoun(int16_t n) {
+  static const char* const kAmounts[][2] = {
+      {"a lot of", "다수"},          {"lots of", "다수"},
+      {"plenty of", "다수"},         {"a large number of", "다수"},
+      {"a great number of", "다수"}, {"a number of", "여러 개"},
+  };
+  TreeWord* w = WordRecord(n);
+  std::string own;
+  if (!IsNounCat(CatOf(n)) || w == nullptr || !NodeTagIs(n, "prn") || w->tag[3] != 'p' ||
+      !WordTextUtf8(w->text, &own))
+    return;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    TreeWord* amount = WordRecord(c);
+    if (CatOf(c) != 'T' || amount == nullptr) continue;
+    for (const auto& a : kAmounts) {
+      if (!LowerIsOneOf(c, {a[0]}) || !SetWordText(w, Cp949(own + " 중 " + a[1])))
+        continue;
+      SetWordText(amount, "");
+      return;
+    }
+  }
+}
+
 // A list, a set or a group of things is named by the things it holds, as
 // one compound (파일 목록, 명령 집합, 레이어 그룹): the things in the plural
 // after "of", never their genitive (파일의 목록).  "set" has only its verb
@@ -1985,6 +2011,7 @@ void ShapePossessives(int32_t mode) {
     ShapeClauseWhich(n);
     ShapeQuantifier(n);
     ShapeCollectionOf(n);
+    ShapeAmountOfPronoun(n);
   });
 }
 
