@@ -2138,7 +2138,10 @@ void LinkNegativeNoun(int16_t n, int16_t v) {
   const LinkTexts& t = Texts();
   std::string english = LowerEnglish(n);
   int16_t no = DeterminerOf(n);
-  bool with_no = IsNode(no) && LowerEnglish(no) == "no";
+  // "neither option" before one noun denies as "no option" does (어떤
+  // 옵션도 ... 않다); opening a pair ("neither A nor B") it is the pair's.
+  bool with_no = IsNode(no) && (LowerEnglish(no) == "no" ||
+                                (LowerEnglish(no) == "neither" && WordOf(n) >= 0));
   // "neither" heading its noun phrase ("neither of them") denies as "none"
   // does; before a noun or opening a pair it is no subject of its own.
   if (english == "nothing" || english == "nobody" || english == "none" ||

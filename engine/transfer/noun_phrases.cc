@@ -1903,10 +1903,18 @@ void ShapeQuantifier(int16_t n) {
   TreeWord* w = WordRecord(n);
   if (w == nullptr) return;
   if (CatOf(n) == 'T') {
-    const TreeWord* noun = WordRecord(ParentOf(n));
+    TreeWord* noun = WordRecord(ParentOf(n));
     if (LowerIsOneOf(n, {"some"}) && IsNounCat(CatOf(ParentOf(n))) && noun != nullptr &&
         noun->tag[3] == 'p')
       SetWordText(w, Cp949("일부"));
+    // "both" before things in the plural is the two of them, all taken:
+    // 두 도구 모두 (both tools), never 양쪽의 도구.
+    std::string own;
+    if (LowerIsOneOf(n, {"both"}) && IsNounCat(CatOf(ParentOf(n))) && noun != nullptr &&
+        noun->tag[3] == 'p' && noun->conjClass == 0 && WordTextUtf8(noun->text, &own) &&
+        !own.empty() && SetWordText(w, Cp949("두")) &&
+        SetWordText(noun, Cp949(own + " 모두")) && CatOf(ParentOf(n)) == 'S')
+      SetNodeParticle(ParentOf(n), "이");  // no topic: 두 도구 모두가
     return;
   }
   static const char* const kAlone[][2] = {{"some", "일부"},
