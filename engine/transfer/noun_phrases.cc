@@ -1838,7 +1838,7 @@ bool ShapePartOf(int16_t n, TreeWord* w) {
 
 // An amount of things named by a pronoun is a part of them: "a lot of
 // those" 그것들 중 다수, "a number of them" 그것들 중 여러 개; never a lot
-// of the pronoun (많은 그것들).
+// of the pronoun (많은 그것들, 많은 이 층).
 void ShapeAmountOfPronoun(int16_t n) {
   static const char* const kAmounts[][2] = {
       {"a lot of", "다수"},          {"lots of", "다수"},
@@ -1847,9 +1847,15 @@ void ShapeAmountOfPronoun(int16_t n) {
   };
   TreeWord* w = WordRecord(n);
   std::string own;
-  if (!IsNounCat(CatOf(n)) || w == nullptr || !NodeTagIs(n, "prn") || w->tag[3] != 'p' ||
+  if (!IsNounCat(CatOf(n)) || w == nullptr || w->tag[3] != 'p' || w->conjClass != 0 ||
       !WordTextUtf8(w->text, &own))
     return;
+  // Things pointed at ("a lot of these layers": 이 층 중 다수) are a part of
+  // them as a pronoun's are; people keep their plural mark and are left.
+  bool pointed = false;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    pointed = pointed || (CatOf(c) == 'T' && LowerIsOneOf(c, {"these", "those"}));
+  if (!NodeTagIs(n, "prn") && (!pointed || WordIs(w, "HUMAN"))) return;
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
     TreeWord* amount = WordRecord(c);
     if (CatOf(c) != 'T' || amount == nullptr) continue;
