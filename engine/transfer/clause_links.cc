@@ -2133,7 +2133,22 @@ void LinkNotEnough(int16_t v) {
 // A subject or object that denies its verb: nothing, nobody, no one, no X.
 // Korean denies the verb and marks the noun: 아무도 오지 않았다, 어떤 학생도
 // 오지 않았다, 상자에 아무것도 없다; "there is no X" is X이 없다.
+// "any of them" under a denied verb is none of them: 그것들 중 어느 것도
+// 사용하지 않는다, never 어느 것이든 (which the part says elsewhere).
+void SayAnyOfDenied(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (w == nullptr || LowerEnglish(n) != "any") return;
+  bool of = false;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    of = of || (RoleOf(c) == 'K' && LowerEnglishIs(Node(c).raisedFrom, "of"));
+  int16_t text = AddNodeText(text_encoding::Cp949("어느 것도").c_str());
+  if (!of || text < 0) return;
+  w->text = const_cast<char*>(NodeText(text));
+  Node(n).particle = AddParticleText("");
+}
+
 void LinkNegativeNoun(int16_t n, int16_t v) {
+  if (IsNegated(v)) SayAnyOfDenied(n);
   if (IsNegated(v) || LastPredicateWord(v) == nullptr) return;
   const LinkTexts& t = Texts();
   std::string english = LowerEnglish(n);

@@ -1772,7 +1772,9 @@ bool ShapeCountOf(int16_t n, TreeWord* w, int16_t of) {
 // come first, with 중 where a part is picked out of them and bare where
 // the quantifier goes over them all.  "none" and "neither" pick no one of
 // them (옵션 중 어느 것도, with the verb denied where the clause is linked);
-// "either" any one (그것들 중 어느 것이든), which takes no particle.  "The
+// "either" and "any" any one (그것들 중 어느 것이든), which takes no
+// particle; under a denied verb "any" is none (어느 것도, as the clause is
+// linked).  "The
 // first of these", "the last of the windows" are the first and the last
 // among them (이것들 중 첫 번째, 창 중 마지막).
 bool ShapePartOf(int16_t n, TreeWord* w) {
@@ -1786,7 +1788,7 @@ bool ShapePartOf(int16_t n, TreeWord* w) {
       {"several", "여러 개", "!  중"},
       {"most", "대부분", "!  중"},
       {"many", "다수", "!  중"},
-      {"any", "어느 것", "!  중"},
+      {"any", "어느 것이든", "!  중"},
       {"none", "어느 것도", "!  중"},
       {"neither", "어느 것도", "!  중"},
       {"either", "어느 것이든", "!  중"},
@@ -1822,7 +1824,15 @@ bool ShapePartOf(int16_t n, TreeWord* w) {
       continue;
     w->conjClass = 0;
     SetNodeParticle(of, p.particle);
-    if (LowerIsOneOf(n, {"either"})) SetNodeParticle(n, "!");
+    // Only an object goes without its particle: a subject or a
+    // preposition's object takes one after all (레이어 중 어느 것이 잠겨
+    // 있으면, 수단 중 어느 것에 의해), which 이든 would stand before.
+    if (LowerIsOneOf(n, {"either", "any"}) && (CatOf(n) != 'O' || RoleOf(n) == 'K') &&
+        SetWordText(w, Cp949("어느 것")))
+      return true;
+    if (LowerIsOneOf(n, {"either", "any"})) SetNodeParticle(n, "");
+    // Both of them, taken as a subject, are no topic: 값 둘 모두가.
+    if (LowerIsOneOf(n, {"both"}) && CatOf(n) == 'S') SetNodeParticle(n, "이");
     return true;
   }
   // An ordinal with "the" only: "the first of these" (the things come first).

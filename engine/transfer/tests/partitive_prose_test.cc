@@ -55,7 +55,8 @@ TEST_F(PartitiveProse, AFigureWithOfIsTheSettingsValue) {
 
 // A part picked out of things, wherever it stands: a complement of the
 // copula keeps the things before it (도구 중 하나이다); "none" and "neither"
-// deny the verb (붓 중 어느 것도 ... 않는다); a count takes the things' own
+// deny the verb (붓 중 어느 것도 ... 않는다), as "any" under a denied verb
+// does, which is any one elsewhere (어느 것이든); a count takes the things' own
 // counter (경로 중 세 개, 사용자들 중 몇 명); most of a mass stays its
 // greater part (이미지의 대부분); an amount of things pointed at is a part
 // of them (이 층 중 다수), never 많은 이 층.
@@ -66,6 +67,9 @@ TEST_F(PartitiveProse, APartPickedOutOfThings) {
       {"None of the brushes are saved.", "붓 중 어느 것도 저장되지 않는다."},
       {"Neither of the windows is open.", "창문 중 어느 것도 열려 있지 않다."},
       {"You may close either of the windows.", "너는 창문 중 어느 것이든 닫을 수 있다."},
+      {"You can open any of these files.", "너는 이 파일 중 어느 것이든 열 수 있다."},
+      {"The filter does not change any of the layers.",
+       "필터는 레이어 중 어느 것도 바꾸지 않는다."},
       {"Many of the old scripts fail.", "오래된 스크립트 중 다수는 실패한다."},
       {"Most of these channels are hidden.", "이 채널 중 대부분은 숨겨진다."},
       {"Most of the image is white.", "이미지의 대부분은 하얗다."},
