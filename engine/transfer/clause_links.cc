@@ -2445,13 +2445,34 @@ void LinkNotEnough(int16_t v) {
 // A subject or object that denies its verb: nothing, nobody, no one, no X.
 // Korean denies the verb and marks the noun: 아무도 오지 않았다, 어떤 학생도
 // 오지 않았다, 상자에 아무것도 없다; "there is no X" is X이 없다.
+// "any of them" under a denied verb is none of them: 그것들 중 어느 것도
+// 사용하지 않는다, never 어느 것이든 (which the part says elsewhere).
+void SayAnyOfDenied(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (w == nullptr || LowerEnglish(n) != "any") return;
+  bool of = false;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    of = of || (RoleOf(c) == 'K' && LowerEnglishIs(Node(c).raisedFrom, "of"));
+  int16_t text = AddNodeText(text_encoding::Cp949("어느 것도").c_str());
+  if (!of || text < 0) return;
+  w->text = const_cast<char*>(NodeText(text));
+  Node(n).particle = AddParticleText("");
+}
+
 void LinkNegativeNoun(int16_t n, int16_t v) {
+  if (IsNegated(v)) SayAnyOfDenied(n);
   if (IsNegated(v) || LastPredicateWord(v) == nullptr) return;
   const LinkTexts& t = Texts();
   std::string english = LowerEnglish(n);
   int16_t no = DeterminerOf(n);
-  bool with_no = IsNode(no) && LowerEnglish(no) == "no";
-  if (english == "nothing" || english == "nobody" || english == "none") {
+  // "neither option" before one noun denies as "no option" does (어떤
+  // 옵션도 ... 않다); opening a pair ("neither A nor B") it is the pair's.
+  bool with_no = IsNode(no) && (LowerEnglish(no) == "no" ||
+                                (LowerEnglish(no) == "neither" && WordOf(n) >= 0));
+  // "neither" heading its noun phrase ("neither of them") denies as "none"
+  // does; before a noun or opening a pair it is no subject of its own.
+  if (english == "nothing" || english == "nobody" || english == "none" ||
+      english == "neither") {
     Node(n).particle = AddParticleText("");
   } else if (with_no && english == "one") {
     int16_t text = AddNodeText(t.nobody.c_str());

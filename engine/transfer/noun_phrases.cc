@@ -1603,14 +1603,23 @@ void ShapeMoreThan(int16_t n) {
 
 // "how many books": the number asked is counted as a number would be (책 몇
 // 권, 사람 몇 명); a noun without a counter takes 몇 before it (몇 시간).
+// "A few" and "a couple of" count a small number the same way (파일 몇 개,
+// 사용자 몇 명); what has no counter of its own is counted in kinds (몇
+// 가지 제안), a time by itself (몇 분).
 void ShapeHowMany(int16_t n) {
   TreeWord* noun = WordRecord(n);
   if (!IsNounCat(CatOf(n)) || noun == nullptr || noun->text == nullptr ||
       noun->conjClass != 0)
     return;
   int16_t how = kNoNode;
+  bool few = false;
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
-    if (IsOneOf(CatOf(c), "TU") && LowerIsOneOf(c, {"how many"})) how = c;
+    if (!IsOneOf(CatOf(c), "TU")) continue;
+    if (LowerIsOneOf(c, {"how many"})) how = c;
+    if (LowerIsOneOf(c, {"a few", "a couple of"})) {
+      how = c;
+      few = true;
+    }
   }
   TreeWord* hw = WordRecord(how);
   std::string own;
@@ -1619,14 +1628,37 @@ void ShapeHowMany(int16_t n) {
   // the noun in the singular.
   CountPlan plan = PlanCount(n, noun, 11, true);
   bool counted = !plan.counter.empty() && plan.shape != CountShape::kNone;
+  // A few cases, tricks or things are a few kinds of them, not a few times
+  // (몇 가지 경우, never 경우 몇 번).
+  if (few && (plan.counter == "번" || LowerIsOneOf(n, {"thing", "things"})))
+    counted = false;
   static const std::string kPlural = "들";
   if (counted && own.size() > kPlural.size() &&
       own.compare(own.size() - kPlural.size(), kPlural.size(), kPlural) == 0)
     own.resize(own.size() - kPlural.size());
+  // Counted in kinds, the count stays before the noun's own modifiers (몇
+  // 가지 중요한 동작).
+  // A unit of time counts itself (몇 초, 몇 시간), whatever its senses say.
+  const bool time =
+      WordIs(noun, "TIME") || WordIs(noun, "NUMBER") ||
+      LowerIsOneOf(n, {"second", "seconds", "minute", "minutes", "hour", "hours", "week",
+                       "weeks", "month", "months", "year", "years"});
+  if (few && time) counted = false;
+  const bool kinds = few && !counted && !time;
   std::string text = counted ? own + " 몇 " + plan.counter : "몇 " + own;
-  if (!SetWordText(noun, Cp949(text))) return;
-  SetWordText(hw, "");
-  // What is asked about is no topic: 사람 몇 명이 왔는가.
+  // A few days are 며칠, never 몇 날.
+  if (few && LowerIsOneOf(n, {"day", "days"})) text = "며칠";
+  // A few things are a few kinds of them: 몇 가지, the noun said once.
+  if (few && LowerIsOneOf(n, {"thing", "things"})) text = "몇 가지";
+  if (kinds && text != "몇 가지") {
+    if (!SetWordText(hw, Cp949("몇 가지"))) return;
+    hw->conjClass = 0;
+  } else {
+    if (!SetWordText(noun, Cp949(text))) return;
+    SetWordText(hw, "");
+  }
+  // What is asked about is no topic: 사람 몇 명이 왔는가; nor is what "a few"
+  // brings in (파일 몇 개가 삭제되었다).
   if (CatOf(n) == 'S') SetNodeParticle(n, "이");
 }
 
@@ -1738,11 +1770,42 @@ bool TakesPluralMark(int16_t n) {
   return true;
 }
 
+// A count with "of" picks that many out of the things named after it and
+// counts them with the things' own counter: "two of the layers" 레이어 중 두
+// 개, "a few of the users" 사용자 중 몇 명; things without a counter are
+// counted in kinds (방법 중 두 가지).  False when |n| is no count.
+bool ShapeCountOf(int16_t n, TreeWord* w, int16_t of) {
+  bool spelled = false;
+  int32_t value = 11;
+  std::string count = "몇";
+  if (!LowerIsOneOf(n, {"a few", "a couple of", "a couple"})) {
+    // "one of them" is 하나 (ShapeLoneOne).
+    if (!NodeTagIs(n, "num") || LowerIsOneOf(n, {"one"})) return false;
+    value = CountOf(NodeEnglish(n), &spelled);
+    count = NativeNumeral(value);
+    if (count.empty()) return false;
+  }
+  const TreeWord* things = WordRecord(of);
+  if (things == nullptr || WordIs(things, "TIME")) return false;
+  CountPlan plan = PlanCount(of, things, value, true);
+  const std::string counter = plan.counter.empty() ? "가지" : plan.counter;
+  if (!SetWordText(w, Cp949(count + " " + counter))) return false;
+  w->conjClass = 0;
+  SetNodeParticle(of, "!  중");
+  return true;
+}
+
 // A quantifier with "of" takes its part from the things named after it:
 // "some of the layers" is 레이어 중 일부, "each of the tools" 도구 각각,
-// "all of them" 그것들 모두, "both of the windows" 창 둘 다.  The things
+// "all of them" 그것들 모두, "both of the windows" 창 둘 모두.  The things
 // come first, with 중 where a part is picked out of them and bare where
-// the quantifier goes over them all.
+// the quantifier goes over them all.  "none" and "neither" pick no one of
+// them (옵션 중 어느 것도, with the verb denied where the clause is linked);
+// "either" and "any" any one (그것들 중 어느 것이든), which takes no
+// particle; under a denied verb "any" is none (어느 것도, as the clause is
+// linked).  "The
+// first of these", "the last of the windows" are the first and the last
+// among them (이것들 중 첫 번째, 창 중 마지막).
 bool ShapePartOf(int16_t n, TreeWord* w) {
   struct Part {
     const char* english;
@@ -1750,24 +1813,131 @@ bool ShapePartOf(int16_t n, TreeWord* w) {
     const char* particle;
   };
   static constexpr Part kParts[] = {
-      {"some", "일부", "!  중"}, {"several", "여러 개", "!  중"},
-      {"many", "다수", "!  중"}, {"any", "어느 것", "!  중"},
-      {"each", "각각", "!"},     {"all", "모두", "!"},
-      {"both", "양쪽", "!"},
+      {"some", "일부", "!  중"},
+      {"several", "여러 개", "!  중"},
+      {"most", "대부분", "!  중"},
+      {"many", "다수", "!  중"},
+      {"any", "어느 것이든", "!  중"},
+      {"none", "어느 것도", "!  중"},
+      {"neither", "어느 것도", "!  중"},
+      {"either", "어느 것이든", "!  중"},
+      {"each", "각각", "!"},
+      {"all", "모두", "!"},
+      {"both", "둘 모두", "!"},
+  };
+  static constexpr Part kOrdinals[] = {
+      {"first", "첫 번째", "!  중"},
+      {"second", "두 번째", "!  중"},
+      {"third", "세 번째", "!  중"},
+      {"last", "마지막", "!  중"},
   };
   int16_t of = kNoNode;
+  bool the = false;
   for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'T' && LowerIsOneOf(c, {"the"}) && !the) {
+      the = true;
+      continue;
+    }
     if (IsOneOf(CatOf(c), "TAUN8")) return false;
     if (RoleOf(c) == 'K' && LowerIsOneOf(Node(c).raisedFrom, {"of"})) of = c;
   }
   if (!IsNode(of)) return false;
+  if (!the && ShapeCountOf(n, w, of)) return true;
+  // Most of a mass is its greater part (작업의 대부분, most of the time);
+  // most of the things, most among them (파일 중 대부분).
+  const TreeWord* things = WordRecord(of);
+  if (LowerIsOneOf(n, {"most"}) && (things == nullptr || things->tag[3] != 'p'))
+    return false;
   for (const Part& p : kParts) {
-    if (!LowerIsOneOf(n, {p.english}) || !SetWordText(w, Cp949(p.korean))) continue;
+    if (the || !LowerIsOneOf(n, {p.english}) || !SetWordText(w, Cp949(p.korean)))
+      continue;
+    w->conjClass = 0;
+    SetNodeParticle(of, p.particle);
+    // Only an object goes without its particle: a subject or a
+    // preposition's object takes one after all (레이어 중 어느 것이 잠겨
+    // 있으면, 수단 중 어느 것에 의해), which 이든 would stand before.
+    if (LowerIsOneOf(n, {"either", "any"}) && (CatOf(n) != 'O' || RoleOf(n) == 'K') &&
+        SetWordText(w, Cp949("어느 것")))
+      return true;
+    if (LowerIsOneOf(n, {"either", "any"})) SetNodeParticle(n, "");
+    // Both of them, taken as a subject, are no topic: 값 둘 모두가.
+    if (LowerIsOneOf(n, {"both"}) && CatOf(n) == 'S') SetNodeParticle(n, "이");
+    return true;
+  }
+  // An ordinal with "the" only: "the first of these" (the things come first).
+  for (const Part& p : kOrdinals) {
+    if (!the || !LowerIsOneOf(n, {p.english}) || !SetWordText(w, Cp949(p.korean)))
+      continue;
     w->conjClass = 0;
     SetNodeParticle(of, p.particle);
     return true;
   }
   return false;
+}
+
+// An amount of things named by a pronoun is a part of them: "a lot of
+// those" 그것들 중 다수, "a number of them" 그것들 중 여러 개; never a lot
+// of the pronoun (많은 그것들, 많은 이 층).
+void ShapeAmountOfPronoun(int16_t n) {
+  static const char* const kAmounts[][2] = {
+      {"a lot of", "다수"},          {"lots of", "다수"},
+      {"plenty of", "다수"},         {"a large number of", "다수"},
+      {"a great number of", "다수"}, {"a number of", "여러 개"},
+  };
+  TreeWord* w = WordRecord(n);
+  std::string own;
+  if (!IsNounCat(CatOf(n)) || w == nullptr || w->tag[3] != 'p' || w->conjClass != 0 ||
+      !WordTextUtf8(w->text, &own))
+    return;
+  // Things pointed at ("a lot of these layers": 이 층 중 다수) are a part of
+  // them as a pronoun's are; people keep their plural mark and are left.
+  bool pointed = false;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    pointed = pointed || (CatOf(c) == 'T' && LowerIsOneOf(c, {"these", "those"}));
+  if (!NodeTagIs(n, "prn") && (!pointed || WordIs(w, "HUMAN"))) return;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    TreeWord* amount = WordRecord(c);
+    if (CatOf(c) != 'T' || amount == nullptr) continue;
+    for (const auto& a : kAmounts) {
+      if (!LowerIsOneOf(c, {a[0]}) || !SetWordText(w, Cp949(own + " 중 " + a[1])))
+        continue;
+      SetWordText(amount, "");
+      return;
+    }
+  }
+}
+
+// A list, a set or a group of things is named by the things it holds, as
+// one compound (파일 목록, 명령 집합, 레이어 그룹): the things in the plural
+// after "of", never their genitive (파일의 목록).  "set" has only its verb
+// in the dictionary, whose reading stands in the noun's place here: the
+// set of commands is their 집합, never 설정된다.
+void ShapeCollectionOf(int16_t n) {
+  TreeWord* w = WordRecord(n);
+  if (!IsNounCat(CatOf(n)) || w == nullptr ||
+      !LowerIsOneOf(n, {"list", "lists", "set", "sets", "group", "groups", "collection",
+                        "collections"}))
+    return;
+  bool of = false;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    of = of || (RoleOf(c) == 'K' && LowerIsOneOf(Node(c).raisedFrom, {"of"}));
+  if (of && LowerIsOneOf(n, {"set", "sets"}) && w->conjClass != 0 &&
+      SetWordText(w, Cp949("집합")))
+    w->conjClass = 0;
+  // An adjective or a determiner of the list keeps the things apart
+  // (패키지의 새 목록, 규칙의 이 목록).
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c))
+    if (IsOneOf(CatOf(c), "ANU") ||
+        (CatOf(c) == 'T' && !LowerIsOneOf(c, {"a", "an", "the"})))
+      return;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    const TreeWord* things = WordRecord(c);
+    if (RoleOf(c) != 'K' || !LowerIsOneOf(Node(c).raisedFrom, {"of"}) ||
+        things == nullptr || things->tag[3] != 'p' || NodeTagIs(c, "prn"))
+      continue;
+    SetNodeParticle(c, "!");
+    return;
+  }
 }
 
 // "some" before a number of things is a part of them (일부 도구), not a
@@ -1778,10 +1948,18 @@ void ShapeQuantifier(int16_t n) {
   TreeWord* w = WordRecord(n);
   if (w == nullptr) return;
   if (CatOf(n) == 'T') {
-    const TreeWord* noun = WordRecord(ParentOf(n));
+    TreeWord* noun = WordRecord(ParentOf(n));
     if (LowerIsOneOf(n, {"some"}) && IsNounCat(CatOf(ParentOf(n))) && noun != nullptr &&
         noun->tag[3] == 'p')
       SetWordText(w, Cp949("일부"));
+    // "both" before things in the plural is the two of them, all taken:
+    // 두 도구 모두 (both tools), never 양쪽의 도구.
+    std::string own;
+    if (LowerIsOneOf(n, {"both"}) && IsNounCat(CatOf(ParentOf(n))) && noun != nullptr &&
+        noun->tag[3] == 'p' && noun->conjClass == 0 && WordTextUtf8(noun->text, &own) &&
+        !own.empty() && SetWordText(w, Cp949("두")) &&
+        SetWordText(noun, Cp949(own + " 모두")) && CatOf(ParentOf(n)) == 'S')
+      SetNodeParticle(ParentOf(n), "이");  // no topic: 두 도구 모두가
     return;
   }
   static const char* const kAlone[][2] = {{"some", "일부"},
@@ -1804,7 +1982,10 @@ void ShapeQuantifier(int16_t n) {
 // is the figure.
 void ShapeLoneOne(int16_t n) {
   TreeWord* w = WordRecord(n);
-  if (!IsNounCat(CatOf(n)) || CatOf(n) == 'N' || CatOf(ParentOf(n)) == 'N' ||
+  // "This is one of the best tools": the copula took the complement's word
+  // and its "of" (최고의 도구 중 하나입니다), and conjugates it as 이다.
+  const bool copula = CatOf(n) == 'V' && w != nullptr && w->conjClass != 0;
+  if (!(IsNounCat(CatOf(n)) || copula) || CatOf(n) == 'N' || CatOf(ParentOf(n)) == 'N' ||
       w == nullptr || !LowerIsOneOf(n, {"one"}))
     return;
   const std::string text = WordTextUtf8OrEmpty(w->text);
@@ -1815,13 +1996,14 @@ void ShapeLoneOne(int16_t n) {
     // "the one that gets an icon", "the one where your files are": the
     // thing the clause tells, 아이콘을 얻는 것.
     if (IsOneOf(CatOf(c), "TAN8")) {
-      if (text == "1" && SetWordText(w, Cp949("것"))) w->conjClass = 0;
+      if (!copula && text == "1" && SetWordText(w, Cp949("것"))) w->conjClass = 0;
       return;
     }
     if (RoleOf(c) == 'K' && LowerIsOneOf(Node(c).raisedFrom, {"of"})) of = c;
   }
+  if (copula && !IsNode(of)) return;
   if (!SetWordText(w, Cp949("하나"))) return;
-  w->conjClass = 0;
+  if (!copula) w->conjClass = 0;
   if (IsNode(of)) SetNodeParticle(of, "!  중");
 }
 
@@ -1881,6 +2063,8 @@ void ShapePossessives(int32_t mode) {
     ShapeOnePronoun(n);
     ShapeClauseWhich(n);
     ShapeQuantifier(n);
+    ShapeCollectionOf(n);
+    ShapeAmountOfPronoun(n);
   });
 }
 

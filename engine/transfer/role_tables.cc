@@ -365,8 +365,8 @@ bool IsIndefinite(int16_t n) {
     // of an amount (많은 사람들이 왔다, 많은 일이 있다).
     if (CatOf(c) == 'T') {
       std::string det = LowerEnglish(c);
-      for (const char* amount : {"a few", "a number of", "a lot of", "lots of",
-                                 "a great deal of", "plenty of"})
+      for (const char* amount : {"a few", "a couple of", "quite a few", "a number of",
+                                 "a lot of", "lots of", "a great deal of", "plenty of"})
         if (det == amount) return true;
     }
   }

@@ -416,7 +416,7 @@ TEST_F(LiteralTranslation, CodeSpansAndRecordsInTranslation) {
       {"sphinx (3.2.1-2) unstable;", "sphinx (3.2.1-2) unstable;"},
       {"Xext: fix the crash in the parser.", "Xext: 구문 분석기에 충돌을 고쳐라."},
       {"Note: read the file.", "메모: 파일을 읽어라."},
-      {"[ci skip] Update the list of files.", "[ci skip] 파일의 목록을 업데이트하라."},
+      {"[ci skip] Update the list of files.", "[ci skip] 파일 목록을 업데이트하라."},
       // A label of one word stays as written, a word of the dictionary too.
       {"[arm] Fix the build.", "[arm] 빌드를 고쳐라."},
       {"[armel,armhf] Fix the build.", "[armel,armhf] 빌드를 고쳐라."},

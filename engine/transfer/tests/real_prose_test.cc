@@ -290,7 +290,7 @@ TEST_F(RealProse, SomeOfANumberIsAPart) {
       {"Some tools are slow.", "일부 도구는 느리다."},
       {"Add some water.", "약간의 물을 추가하라."},
       {"Some of the filters are new.", "필터 중 일부는 새롭다."},
-      {"Most of the filters are new.", "필터의 대부분은 새롭다."},
+      {"Most of the filters are new.", "필터 중 대부분은 새롭다."},
   };
   ExpectRows(rows, std::size(rows));
 }
