@@ -1396,11 +1396,37 @@ void LinkOrderToOutcome(int16_t v, int16_t mark) {
   SilenceCommaAfter(ParentOf(v));
 }
 
+// Whether the subject of clause |clause| is a quantity of the things named
+// before it: "two of which", "none of whom" (the object it became, when a
+// passive turned active: 그중 어느 것이든 다시 열 수 있습니다).
+bool OpensWithPartOfWhich(int16_t clause) {
+  if (CatOf(clause) != '1') return false;
+  for (int16_t part = FirstChildOf(FindChild(clause, 'V')); IsNode(part);
+       part = NextOf(part)) {
+    if (CatOf(part) != 'S' && CatOf(part) != 'O') continue;
+    for (int16_t c = FirstChildOf(part); IsNode(c); c = NextOf(c)) {
+      if (RoleOf(c) == 'K' && LowerEnglishIs(Node(c).raisedFrom, "of") &&
+          (LowerEnglishIs(c, "which") || LowerEnglishIs(c, "whom")))
+        return true;
+    }
+  }
+  return false;
+}
+
 void LinkClauseSequence(int16_t root) {
   for (int16_t clause = FirstChildOf(root); IsNode(clause); clause = NextOf(clause)) {
     char cat = CatOf(clause);
     if (cat != '1' && cat != '3') continue;
     int16_t v = FindChild(clause, 'V');
+    // A clause that names things, and after its comma what holds of some of
+    // them, leads into it with 는데: 파일이 세 개 있는데, 그중 두 개는 비어
+    // 있습니다.
+    if (cat == '1' && IsNode(v) && LastPredicateWord(v) != nullptr &&
+        CatOf(NextOf(clause)) == ',' && OpensWithPartOfWhich(NextOf(NextOf(clause)))) {
+      SetAskingEnding(v, "데");
+      ForEachPredicateWord(v, [](TreeWord& w) { w.features &= ~kPoliteBit; });
+      continue;
+    }
     int16_t mark = CoordinatorAfter(clause);
     if (!IsNode(v) || mark == kNoNode || LastPredicateWord(v) == nullptr) continue;
     if (cat == '3' && CatOf(FindSibling(mark, '3')) != '3') {

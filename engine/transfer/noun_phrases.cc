@@ -1875,6 +1875,27 @@ bool ShapePartOf(int16_t n, TreeWord* w) {
   return false;
 }
 
+// "two of which", "none of whom": the things the quantity is part of are those
+// the clause before named, 그중 (파일이 세 개 있는데, 그중 두 개는 비어
+// 있습니다), or 그 where the quantity goes over them all (그 모두가).
+// Runs after the quantity took its words and gave its things their particle.
+void ShapePartOfWhich(int16_t n) {
+  if (!IsNounCat(CatOf(n))) return;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    TreeWord* which = WordRecord(c);
+    if (RoleOf(c) != 'K' || !LowerIsOneOf(Node(c).raisedFrom, {"of"}) ||
+        which == nullptr || !LowerIsOneOf(c, {"which", "whom"}) ||
+        !(NodeTagIs(c, "r11") || NodeTagIs(c, "r12")))
+      continue;
+    bool among = Node(c).particle >= 0 &&
+                 WordTextUtf8OrEmpty(ParticleText(Node(c).particle)).find("중") !=
+                     std::string::npos;
+    if (!SetWordText(which, Cp949(among ? "그중" : "그"))) return;
+    which->conjClass = 0;
+    SetNodeParticle(c, "!");
+  }
+}
+
 // An amount of things named by a pronoun is a part of them: "a lot of
 // those" 그것들 중 다수, "a number of them" 그것들 중 여러 개; never a lot
 // of the pronoun (많은 그것들, 많은 이 층).
@@ -2065,6 +2086,7 @@ void ShapePossessives(int32_t mode) {
     ShapeQuantifier(n);
     ShapeCollectionOf(n);
     ShapeAmountOfPronoun(n);
+    ShapePartOfWhich(n);
   });
 }
 
