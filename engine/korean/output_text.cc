@@ -95,6 +95,9 @@ bool IsFullWidthAlnum(const char* p) {
       FullToHalfWidth(static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1]));
   return IsLatinOrDigit(&ascii);
 }
+// A file name's extension or a hidden file's name: ".png", ".bashrc".  It
+// stands apart as a word does (이름이 .png로), never glued as a full stop.
+bool IsDotName(const char* p) { return p[0] == '.' && IsLatinOrDigit(p + 1); }
 // An option name as programs spell it: "-v", "--all".
 bool IsOptionName(const char* p) {
   const char* name = p[0] == '-' ? (p[1] == '-' ? p + 2 : p + 1) : p;
@@ -141,8 +144,10 @@ bool IsHangulSyllable(const char* p) {
   return korean_text::SyllableParts(p, &initial, &vowel, &final_consonant);
 }
 // A text that takes no blank before it.
+bool IsDotName(const char* p);
 bool RefusesBlank(const char* p) {
-  return IsSentencePunctuation(p) || IsAscii(p, ";?!,") || IsComma(p) || p[0] == ' ';
+  return (IsSentencePunctuation(p) && !IsDotName(p)) || IsAscii(p, ";?!,") ||
+         IsComma(p) || p[0] == ' ';
 }
 // " － " and the like stay as they stand.
 bool IsDashBetweenBlanks(const char* p) {
@@ -258,7 +263,7 @@ JoinResult Join(char* buffer, size_t capacity, int32_t position, const char* tex
     // "</b>" closes a tag: its slash opens no path.
     bool closes_tag = end_char != nullptr && *end_char == '<' && p[0] == '/';
     if ((mode == kJoinWord || mode == kJoinUnitWord) &&
-        ((IsSpacingPunctuation(p) && !IsOptionName(p) &&
+        ((IsSpacingPunctuation(p) && !IsOptionName(p) && !IsDotName(p) &&
           (!IsPathStart(p) || closes_tag) && !IsSignedLiteral(p) &&
           !IsCharacterClass(p) && !IsListOrPattern(p)) ||
          (end_char != nullptr && IsSpacingPunctuation(end_char) &&

@@ -1844,9 +1844,12 @@ bool ShapePartOf(int16_t n, TreeWord* w) {
   if (!IsNode(of)) return false;
   if (!the && ShapeCountOf(n, w, of)) return true;
   // Most of a mass is its greater part (작업의 대부분, most of the time);
-  // most of the things, most among them (파일 중 대부분).
+  // most of the things, most among them (파일 중 대부분), as are most of
+  // those a relative "which" points back at (그중 대부분).
   const TreeWord* things = WordRecord(of);
-  if (LowerIsOneOf(n, {"most"}) && (things == nullptr || things->tag[3] != 'p'))
+  if (LowerIsOneOf(n, {"most"}) &&
+      (things == nullptr ||
+       (things->tag[3] != 'p' && !NodeTagIs(of, "r11") && !NodeTagIs(of, "r12"))))
     return false;
   for (const Part& p : kParts) {
     if (the || !LowerIsOneOf(n, {p.english}) || !SetWordText(w, Cp949(p.korean)))
