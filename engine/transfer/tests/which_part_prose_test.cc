@@ -52,7 +52,8 @@ TEST_F(WhichPartProse, OnlyTheLastClauseIsPolite) {
 }
 
 // The preposition before "which" or "whom" goes with the clause, which
-// stands before its noun; what a name ends in takes 으로.
+// stands before its noun; "whose" and its noun are the clause's subject or
+// object, the owner left unsaid; what a name ends in takes 으로.
 TEST_F(WhichPartProse, APrepositionalRelativeStandsBeforeItsNoun) {
   const Row rows[] = {
       {"This is the folder in which the file is saved.",
@@ -61,6 +62,10 @@ TEST_F(WhichPartProse, APrepositionalRelativeStandsBeforeItsNoun) {
        "이것은 이미지가 바뀌는 정도이다."},
       {"The line ends with a semicolon.", "줄은 쌍반점으로 끝난다."},
       {"Choose a file whose name ends in .png.", "이름이 .png로 끝나는 파일을 고르라."},
+      {"This is the user whose file you deleted.",
+       "이것은 파일을 네가 삭제한 사용자이다."},
+      {"The brush uses the foreground color, whose value you can change.",
+       "붓은 값을 네가 변경할 수 있는 전경색을 사용한다."},
   };
   ExpectRows(rows, std::size(rows));
 }
