@@ -173,6 +173,9 @@ TEST_F(ManualSenses, WordsOfImageSoftware) {
       {"The procedure takes an hour.", "절차", "프로시저"},
       {"Select the checkbox.", "확인란", "체크 상자"},
       {"The thumbnail of the layer is small.", "섬네일", "축소판"},
+      {"Zoom in on the picture.", "그림을 확대합니다", "그림에"},
+      {"Check the checkbox to show the grid.", "확인란을 선택합니다", "확인합니다"},
+      {"Check the box for damage.", "확인합니다", "선택합니다"},
   };
   ExpectSoftwareTextCases(cases, std::size(cases));
 }
