@@ -176,6 +176,8 @@ TEST_F(ManualSenses, WordsOfImageSoftware) {
       {"Zoom in on the picture.", "그림을 확대합니다", "그림에"},
       {"Check the checkbox to show the grid.", "확인란을 선택합니다", "확인합니다"},
       {"Check the box for damage.", "확인합니다", "선택합니다"},
+      {"Old steps drop out of the undo history.", "이력에서 빠집니다", "떨어집니다"},
+      {"Many students drop out of school.", "학교를 중퇴합니다", "떨어집니다"},
   };
   ExpectSoftwareTextCases(cases, std::size(cases));
 }
