@@ -166,6 +166,8 @@ TEST_F(ManualSenses, WordsOfImageSoftware) {
   const Case cases[] = {
       {"Convert the picture to the LAB model.", "LAB", "실험실"},
       {"She works in a lab.", "실험실", "LAB"},
+      {"Convert the picture to another color model.", "색상 모델", "모형"},
+      {"He built a model of the ship.", "모형", "모델"},
       {"Use the Flip tool on the layer.", "뒤집기 도구", "뒤집습니다"},
       {"The text casts a drop shadow.", "드롭 섀도", "방울"},
       {"A drop of rain fell on the roof.", "방울", "섀도"},
