@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (letters != nullptr) EngSetMode(letters);
+  // The words are looked up as a translation in this mode looks them up
+  // ("CDI" folds every capital, so that "Rotate" is the verb too).
+  if (letters != nullptr) options.lookup_flags = GetLookUpFlags();
   std::vector<std::string> sentences(argv + i, argv + argc);
   if (sentences.empty())
     for (std::string line; std::getline(std::cin, line);)

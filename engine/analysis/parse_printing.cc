@@ -85,11 +85,12 @@ struct Analysis {
   Status status = 0;
 };
 
-Status Analyse(const char* text, int mode, int wanted, Analysis* a) {
+Status Analyse(const char* text, int mode, int32_t lookup_flags, int wanted,
+               Analysis* a) {
   int16_t start = 0;
   auto length = static_cast<int16_t>(std::strlen(text));
   Status count = LookUpSentence(text, a->reading_buffer.data(), kReadingBytes, &start,
-                                &length, 0x08, 1);
+                                &length, lookup_flags, 1);
   if (count <= 0) return count == 0 ? status::kNoProgress : count;
   a->readings = reinterpret_cast<const Reading*>(a->reading_buffer.data());
   a->reading_count = count;
@@ -169,7 +170,7 @@ Status PrintAnalysis(const char* text, const PrintOptions& options, std::string*
   // program that prints many analyses saw each time out once it was older
   // than the time-out.
   MarkDefaultBusy();
-  Status st = Analyse(text, options.mode, wanted, &a);
+  Status st = Analyse(text, options.mode, options.lookup_flags, wanted, &a);
   *out += text;
   *out += '\n';
   if (options.readings && a.readings != nullptr)
@@ -205,7 +206,7 @@ Status BestTreeLine(const char* text, int mode, std::string* line, bool* fragmen
                     unsigned shows) {
   line->clear();
   Analysis a;
-  Status st = Analyse(text, mode, 1, &a);
+  Status st = Analyse(text, mode, PrintOptions().lookup_flags, 1, &a);
   if (fragments != nullptr) *fragments = ChartUsedFragments();
   if (st <= 0) return st;
   SerializedTreeView view;

@@ -42,6 +42,9 @@ struct PrintOptions {
   bool bits = false;     // the nodes' feature bits in the tree
   int count = 1;         // serialized parses to print
   int mode = 0;          // parse mode
+  // The look-up's flags: those a translation passes (the engine's mode
+  // letters set them), so that the readings are the ones it parses.
+  int32_t lookup_flags = 0x08;
 };
 
 // Analyses |text| (CP949) with the engine, which must be open, and appends

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "lexicon/base/case_mode.h"
 #include "lexicon/base/server_hooks.h"
+#include "lexicon/dictionaries/dict_record.h"
+#include "lexicon/dictionaries/dict_record_cache.h"
 #include "lexicon/dictionaries/learn_dict.h"
 #include "lexicon/dictionaries/sys_dict_keys.h"
 #include "lexicon/dictionaries/user_dict_list.h"
+#include "lexicon/entries/code_letters.h"
 #include "lexicon/entries/entry_templates.h"
 #include "lexicon/grammar/grammar_codes.h"
 #include "lexicon/lookup/code_tokens.h"
@@ -27,6 +31,7 @@
 #include "lexicon/lookup/word_guess.h"
 #include "lexicon/numbers/number_entries.h"
 #include "lexicon/numbers/number_units.h"
+#include "platform/text_encoding.h"
 
 int32_t NumcCategory = 0;
 
@@ -268,6 +273,83 @@ Status ListLetterReadings(const char* text, TokenSpan* span, ReadingList* list) 
   return EntryTemplateReadings(kLetter, 1, text, span, list, kSourceSynthesized);
 }
 
+// A word inside a sentence written with a capital and small letters
+// ("Rotate", "Select"), which every capital folded read only as a verb: the
+// name of a tool, a filter or a command ("a tool called Rotate", "the Fuzzy
+// Select tool", "click Edit").  The first such verb reading; null when the
+// token is none of these.
+const Reading* FoldedCommandVerb(const char* text, const TokenSpan& span,
+                                 ReadingList* list, int32_t first) {
+  if (KeyCaseMode != kCaseAnyLetter || (span.flags & kTokenFirstWord) != 0 ||
+      span.length < 2)
+    return nullptr;
+  const char* word = text + span.start;
+  if (word[0] < 'A' || word[0] > 'Z') return nullptr;
+  // A whole word after a blank, a quote or a bracket, never a part of a
+  // hyphened or slashed one ("Back-references" opening its sentence).
+  if (span.start == 0 || std::strchr(" \"'(", text[span.start - 1]) == nullptr ||
+      word[span.length] == '-' || word[span.length] == '/')
+    return nullptr;
+  for (int32_t i = 1; i < span.length; ++i)
+    if (word[i] < 'a' || word[i] > 'z') return nullptr;
+  const Reading* verb = nullptr;
+  for (int32_t i = first; i < ReadingCount(list); ++i) {
+    const Reading* r = RunAt(list, i);
+    if (r->start != span.start || r->length != span.length) continue;
+    char tag[kPosNameSize] = {};
+    PosCodeName(static_cast<uint16_t>(r->posCode) >> kPosCategoryShift, tag);
+    // A noun needs no name beside it; a colour or a state ("Red",
+    // "Animated") is more often the word than a name.
+    if (tag[0] == 'n' || (tag[0] == 'a' && tag[1] == 'd')) return nullptr;
+    if (verb == nullptr && tag[0] == 'v') verb = r;
+  }
+  return verb;
+}
+
+// The noun a program's menus name a command by, made of its verb's Korean
+// (CP949): a verb of 하다 by its noun (선택하다: 선택), a verb of 시키다 by
+// what it does (회전시키다: 회전), any other by its noun in 기 (자르다:
+// 자르기).  False when the verb's record cannot be read or the noun does
+// not fit.
+bool CommandNoun(const Reading& verb, char* noun, size_t size) {
+  DictRecord* record = nullptr;
+  DictRecordSections s;
+  if (GetDictRecord(verb.sourceKind, verb.recordRef, &record) < 0 ||
+      SplitDictRecord(record, &s) != 0 || verb.readingIndex >= record->readingCount)
+    return false;
+  const DictReading& entry = s.readings[verb.readingIndex];
+  const char* stem = DictRecordText(s, entry.translation);
+  if (stem == nullptr || static_cast<unsigned char>(stem[0]) < 0x80 ||
+      std::strchr(stem, ' ') != nullptr || std::strchr(stem, '%') != nullptr)
+    return false;
+  static const std::string kDoes = text_encoding::Cp949("시키");
+  static const std::string kNounEnding = text_encoding::Cp949("기");
+  std::string out = stem;
+  int row = entry.conj_class;
+  char letter = row > 0 && row < kConjClassCount ? ConjClassTable()[row].letter : 0;
+  if (out.size() > kDoes.size() &&
+      out.compare(out.size() - kDoes.size(), kDoes.size(), kDoes) == 0) {
+    out.resize(out.size() - kDoes.size());
+  } else if (letter != 'H') {
+    out += kNounEnding;
+  }
+  if (out.size() >= size) return false;
+  std::memcpy(noun, out.c_str(), out.size() + 1);
+  return true;
+}
+
+// The command's noun as a reading of the token beside its verb readings.
+Status CommandNounReading(const char* text, TokenSpan* span, ReadingList* list,
+                          const Reading& verb) {
+  char noun[kEntrySlotBytes / 2];
+  if (!CommandNoun(verb, noun, sizeof noun)) return 0;
+  EntryTextBatch batch;
+  batch.Add(" nouc:::: {%s}", {noun});
+  return batch.Compile(list, kSourceSynthesized, text + span->start, span->length,
+                       span->start, span->length,
+                       static_cast<uint16_t>(span->flags | kTokenSynthesized), 0);
+}
+
 }  // namespace
 
 Status LookUpToken(const char* text, TokenSpan* span, ReadingList* list) {
@@ -296,6 +378,16 @@ Status LookUpToken(const char* text, TokenSpan* span, ReadingList* list) {
       longest = std::max(longest, length);
       length = NextMatch(r, &c);
       if (length < 0) return length;
+    }
+  }
+  if (count > 0 && first == span->length) {
+    const Reading* verb =
+        FoldedCommandVerb(text, *span, list, ReadingCount(list) - count);
+    if (verb != nullptr) {
+      Reading copy = *verb;
+      Status n = CommandNounReading(text, span, list, copy);
+      if (n < 0) return n;
+      count += n;
     }
   }
   if (count == 0 && (span->mode & kModeFallback)) {

@@ -30,6 +30,15 @@ class ManualSenses : public SentenceRowsTest {
           << cases[i].english << " -> " << korean;
     }
   }
+
+  // The cases in the mode of software text, which folds every capital in
+  // its look-up; the engine starts afresh in its default mode after them.
+  static void ExpectSoftwareTextCases(const Case* cases, size_t count) {
+    EngSetMode("CDI");
+    ExpectCases(cases, count);
+    EngEnd();
+    EXPECT_EQ(0, EngInit(VELL_DATA_DIR));
+  }
 };
 
 // A compound of the desk or the screen names the thing of software (콘솔 창,
@@ -148,3 +157,54 @@ TEST_F(ManualSenses, FunctionsAndMethodsOfCodeAndOfAProgram) {
 }
 
 }  // namespace
+
+// The words of image software in their program's senses: a colour model
+// named by its letters keeps them, a flip, a drop shadow, a thumbnail, a
+// checkbox and a plug-in's procedure are the program's; the same words of
+// everyday prose keep their senses.
+TEST_F(ManualSenses, WordsOfImageSoftware) {
+  const Case cases[] = {
+      {"Convert the picture to the LAB model.", "LAB", "실험실"},
+      {"She works in a lab.", "실험실", "LAB"},
+      {"Convert the picture to another color model.", "색상 모델", "모형"},
+      {"He built a model of the ship.", "모형", "모델"},
+      {"Use the Flip tool on the layer.", "뒤집기 도구", "뒤집습니다"},
+      {"The text casts a drop shadow.", "드롭 섀도", "방울"},
+      {"A drop of rain fell on the roof.", "방울", "섀도"},
+      {"The procedure of the plug-in returns an image.", "프로시저", "절차"},
+      {"The procedure takes an hour.", "절차", "프로시저"},
+      {"Select the checkbox.", "확인란", "체크 상자"},
+      {"The thumbnail of the layer is small.", "섬네일", "축소판"},
+      {"Zoom in on the picture.", "그림을 확대합니다", "그림에"},
+      {"Check the checkbox to show the grid.", "확인란을 선택합니다", "확인합니다"},
+      {"Check the box for damage.", "확인합니다", "선택합니다"},
+      {"Old steps drop out of the undo history.", "이력에서 빠집니다", "떨어집니다"},
+      {"Many students drop out of school.", "학교를 중퇴합니다", "떨어집니다"},
+  };
+  ExpectSoftwareTextCases(cases, std::size(cases));
+}
+
+// "visible" conjugates as the verb it is said with: 보이는지, never 보인지.
+TEST_F(ManualSenses, VisibleIsSeen) {
+  const Case cases[] = {
+      {"Check whether the layer is visible.", "보이는지", "보인지"},
+      {"The layer is not visible.", "보이지 않", "보인"},
+  };
+  ExpectSoftwareTextCases(cases, std::size(cases));
+}
+
+// A tool, a button or a command named by a verb with a capital inside the
+// sentence is the noun its menu says (회전, 편집, 자르기, 저장), where the
+// look-up that folds every capital read only the verb (전화하는 도구,
+// 회전시키려면); the verb written small stays a verb.
+TEST_F(ManualSenses, CommandsNamedByVerbs) {
+  const Case cases[] = {
+      {"Open the filter called Rotate.", "회전이라는 필터", "전화"},
+      {"Click the Edit button.", "편집 버튼을", "편집합니다"},
+      {"Choose the Cut command.", "자르기 명령을", "자릅니다"},
+      {"Press Save to keep the picture.", "저장을 누릅니다", "저장하려면"},
+      {"Rotate the layer.", "회전시킵니다", "회전을"},
+      {"Back-references are very slow.", "역참조", "뒷받침"},
+  };
+  ExpectSoftwareTextCases(cases, std::size(cases));
+}

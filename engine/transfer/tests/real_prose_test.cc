@@ -190,8 +190,7 @@ TEST_F(RealProse, WhatThereIsIsNews) {
       {"There are tools that detect bugs.", "버그를 감지하는 도구가 있다."},
       {"There will not be many files.", "많은 파일이 없을 것이다."},
       // An adverb before what exists; a colon that introduces a list.
-      {"There is now a check box under the option.",
-       "옵션에 따라 이제 확인 상자가 있다."},
+      {"There is now a check box under the option.", "옵션에 따라 이제 확인란이 있다."},
       {"There are three options:", "옵션 세 개가 있다:"},
   };
   ExpectRows(rows, std::size(rows));
