@@ -936,6 +936,36 @@ bool IsSomeone(int16_t n) {
                           "everyone", "everybody", "someone", "somebody", "whoever"});
 }
 
+// The particle (UTF-8) that predicate |head|'s case frame gives the slot
+// |n| fills, or "" when |n| fills none or the slot names no particle.
+std::string FrameParticle(int16_t head, int16_t n) {
+  int16_t w = WordOf(head);
+  int32_t place = SlotNumber(head, n);
+  if (w < 0 || place < 0) return "";
+  const TreeWord& word = Tree().words[w];
+  if (word.patterns == nullptr || word.texts == nullptr || place >= word.patternCount)
+    return "";
+  const DictFeatureItem& slot = word.patterns[place];
+  if (slot.text < 0) return "";
+  return WordTextUtf8OrEmpty(word.texts + slot.text);
+}
+
+// Whether |n| names a thing, a place or a program that a frame's 에게
+// cannot go to: given or sent to a server, a folder or a company, the thing
+// takes 에 (서버에 보내다, 회사에 보내다).  A noun of no sense at all is
+// taken for a person.
+bool IsThingReceiver(int16_t n) {
+  if (IsSomeone(n)) return false;
+  const TreeWord* w = WordRecord(n);
+  if (w == nullptr) return false;
+  // The dictionary's names are of places, programs and bodies (데비안에
+  // 보내다); one it does not know is most often a person's.
+  if (NodeTagIs(n, "nam")) return std::strcmp(w->tag, "nams") == 0;
+  if (NodeTagIs(n, "prn"))
+    return LowerIsOneOf(n, {"it", "this", "that", "them", "these", "those"});
+  return WordHasSense(w) || IsPlaceNoun(n);
+}
+
 void ChoosePrepositionParticle(int16_t n) {
   if (RoleOf(n) != 'K' || Node(n).particle >= 0) return;
   int16_t raised = Node(n).raisedFrom;
@@ -951,6 +981,12 @@ void ChoosePrepositionParticle(int16_t n) {
     } else if (IsNounCat(CatOf(head)) || IsOneOf(RoleOf(head), "EKNOQS")) {
       SetNodeParticle(n, "!에 따른");
     }
+    return;
+  }
+  // A frame that gives its receiver 에게 (보내다, 주다, 맡기다) gives it to a
+  // thing as to a place: 서버에 보내다, never 서버에게.
+  if (IsPredicateNode(head) && FrameParticle(head, n) == "에게" && IsThingReceiver(n)) {
+    SetNodeParticle(n, "!에");
     return;
   }
   // From a person is from whom it comes (저작자에게서 받다); from a place or a
