@@ -966,6 +966,23 @@ bool IsThingReceiver(int16_t n) {
   return WordHasSense(w) || IsPlaceNoun(n);
 }
 
+// "anyone" given to or taken from: whoever it is, 누구에게나, 누구에게서나
+// (never 누구든지에게); under a denied verb, no one at all: 누구에게도
+// 주지 않다.  False when |n| is no "anyone" of 누구든지.
+bool SayAnyoneWith(int16_t n, const char* particle) {
+  constexpr uint32_t kNegationPhraseBit = 0x40000;
+  TreeWord* w = WordRecord(n);
+  if (!LowerIsOneOf(n, {"anyone", "anybody"}) || w == nullptr ||
+      WordTextUtf8OrEmpty(w->text) != "누구든지" || !SetWordText(w, Cp949("누구")))
+    return false;
+  int16_t head = ParentOf(n);
+  bool denied = HasNodeBits(head, kNegationPhraseBit);
+  for (int16_t c = FirstChildOf(head); IsNode(c) && !denied; c = NextOf(c))
+    denied = CatOf(c) == 'D' && LowerIsOneOf(c, {"never"});
+  SetNodeParticle(n, (std::string("!") + particle + (denied ? "도" : "나")).c_str());
+  return true;
+}
+
 void ChoosePrepositionParticle(int16_t n) {
   if (RoleOf(n) != 'K' || Node(n).particle >= 0) return;
   int16_t raised = Node(n).raisedFrom;
@@ -985,12 +1002,18 @@ void ChoosePrepositionParticle(int16_t n) {
   }
   // A frame that gives its receiver 에게 (보내다, 주다, 맡기다) gives it to a
   // thing as to a place: 서버에 보내다, never 서버에게.
-  if (IsPredicateNode(head) && FrameParticle(head, n) == "에게" && IsThingReceiver(n)) {
-    SetNodeParticle(n, "!에");
-    return;
+  if (IsPredicateNode(head) && FrameParticle(head, n) == "에게") {
+    if (IsThingReceiver(n)) {
+      SetNodeParticle(n, "!에");
+      return;
+    }
+    if (SayAnyoneWith(n, "에게")) return;
   }
   // From a person is from whom it comes (저작자에게서 받다); from a place or a
   // thing stays 에서 (서버에서 받다).
+  if (LowerIsOneOf(raised, {"from"}) && under_predicate && SlotNumber(head, n) < 0 &&
+      SayAnyoneWith(n, "에게서"))
+    return;
   if (LowerIsOneOf(raised, {"from"}) && under_predicate && SlotNumber(head, n) < 0 &&
       WordIs(WordRecord(n), "HUMAN")) {
     SetNodeParticle(n, "!에게서");
@@ -1204,7 +1227,7 @@ void ChoosePrepositionParticle(int16_t n) {
              WordTextUtf8OrEmpty(NodeKorean(raised)) == "에" && IsSomeone(n)) {
     // Given, granted or sent to someone: the one who receives it takes 에게
     // (모든 사람에게 부여됩니다, 사용자에게 허가됩니다), a place or a thing 에.
-    SetNodeParticle(n, "!에게");
+    if (!SayAnyoneWith(n, "에게")) SetNodeParticle(n, "!에게");
   }
 }
 
