@@ -966,6 +966,42 @@ bool IsThingReceiver(int16_t n) {
   return WordHasSense(w) || IsPlaceNoun(n);
 }
 
+// Calls |f| on each noun phrase that |n| joins by "and" or "or", or on |n|
+// itself when it joins none.
+template <typename F>
+void ForEachMember(int16_t n, F f) {
+  int16_t group = GroupOf(n);
+  if (!IsNode(group)) {
+    f(n);
+    return;
+  }
+  for (int16_t m = FirstChildOf(group); IsNode(m); m = NextOf(m))
+    if (CatOf(m) == CatOf(n)) f(m);
+}
+
+// Whether |n| after "by" names who did it rather than how: with an article
+// (by the user), a doer by its sense, a pronoun or a name.  A name's
+// initials before a word make it a person's name, whatever the word reads as
+// alone (H.J. Lu); so does a quantity of doers: by many programs, by various
+// actions (많은 프로그램에 의하여), where a bare noun is a means (by hand).
+// Joined by "and", a machine or a name may as well be a means (by email and
+// FTP: 이메일과 FTP로): a member is a doer by an article, by being someone or
+// a body of people, or by a quantity.
+bool IsDoerOfPassive(int16_t n, bool joined) {
+  const TreeWord* w = WordRecord(n);
+  if (HasArticle(n) || WordIs(w, joined ? "ANIMATE" : "AGENT") ||
+      (!joined && (NodeTagIs(n, "prn") || NodeTagIs(n, "nam"))))
+    return true;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'N' && NodeTagIs(c, "nam")) return true;
+    if (IsOneOf(CatOf(c), "TA") &&
+        LowerIsOneOf(c, {"many", "various", "several", "some", "other", "multiple",
+                         "different", "most", "all", "each", "every", "any"}))
+      return true;
+  }
+  return false;
+}
+
 // "anyone" given to or taken from: whoever it is, 누구에게나, 누구에게서나
 // (never 누구든지에게); under a denied verb, no one at all: 누구에게도
 // 주지 않다.  False when |n| is no "anyone" of 누구든지.
@@ -1197,26 +1233,20 @@ void ChoosePrepositionParticle(int16_t n) {
     if (IsPlaceOfActivity(n, head)) SetNodeParticle(n, "!에서");
   } else if (LowerIsOneOf(raised, {"by"}) && SlotNumber(head, n) < 0) {
     // The doer of a passive keeps its own particle (에 의하여); "connected
-    // by cable", "sent by email" name no doer but a means.
-    // A name's initials before a word make it a person's name, whatever
-    // the word reads as alone (H.J. Lu).
-    // So does a quantity of doers: by many programs, by various actions
-    // (많은 프로그램에 의하여), where a bare noun is a means (by hand).
-    bool named = false;
-    for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
-      if (CatOf(c) == 'N' && NodeTagIs(c, "nam")) named = true;
-      if (IsOneOf(CatOf(c), "TA") &&
-          LowerIsOneOf(c, {"many", "various", "several", "some", "other", "multiple",
-                           "different", "most", "all", "each", "every", "any"}))
-        named = true;
-    }
-    if ((NodeFeatures(head) & kPassiveBit) != 0 &&
-        (HasArticle(n) || WordIs(WordRecord(n), "AGENT") || NodeTagIs(n, "prn") ||
-         NodeTagIs(n, "nam") || named))
-      return;
+    // by cable", "sent by email" name no doer but a means.  Doers joined
+    // by "and" are doers still when one article serves them all
+    // (저작자들과 기여자들에 의해 제공됩니다), means when none is a doer
+    // (버스와 기차로).
+    bool doer = false, means = true;
+    const bool joined = IsNode(GroupOf(n));
+    ForEachMember(n, [&](int16_t m) {
+      doer = doer || IsDoerOfPassive(m, joined);
+      means = means && !HasArticle(m) && !WordIs(WordRecord(m), "ANIMATE");
+    });
+    if ((NodeFeatures(head) & kPassiveBit) != 0 && doer) return;
     if (IsAmount(n)) {
       SetNodeParticle(n, "!");  // rose by 3퍼센트: the amount itself
-    } else if (!HasArticle(n) && !WordIs(WordRecord(n), "ANIMATE")) {
+    } else if (means) {
       SetNodeParticle(n, "!으로");  // by bus, by hand: the means
     }
   } else if (LowerIsOneOf(raised, {"into"}) && SlotNumber(head, n) < 0) {
