@@ -1237,6 +1237,21 @@ void ChoosePrepositionParticle(int16_t n) {
     // by "and" are doers still when one article serves them all
     // (저작자들과 기여자들에 의해 제공됩니다), means when none is a doer
     // (버스와 기차로).
+    // What a thing is caused by is its cause, not a doer: 버그로 인해
+    // 발생하다; someone who caused it stays the doer (사용자에 의해).
+    const std::string verb = WordTextUtf8OrEmpty(NodeKorean(head));
+    if ((NodeFeatures(head) & kPassiveBit) != 0 &&
+        (verb == "일으키" || verb == "야기" || verb == "유발")) {
+      bool someone = false;
+      ForEachMember(n, [&](int16_t m) {
+        someone = someone || IsSomeone(m) || WordIs(WordRecord(m), "ORGANIZATION") ||
+                  NodeTagIs(m, "prn");
+      });
+      if (!someone) {
+        SetNodeParticle(n, "!으로 인해");
+        return;
+      }
+    }
     bool doer = false, means = true;
     const bool joined = IsNode(GroupOf(n));
     ForEachMember(n, [&](int16_t m) {
