@@ -701,7 +701,7 @@ const char* const kPlacePredicates[] = {
     "걸",     "붙이",   "숨",     "숨기",   "도착하", "가",     "오",     "닿",
     "이르",   "모이",   "나타나", "저장하", "보관하", "기록하", "쓰",     "적",
     "속하",   "포함되", "들",     "담",     "싣",     "타",     "입원하", "참석하",
-    "참가하", "머무",   "존재하",
+    "참가하", "머무",   "존재하", "배치하",
 };
 
 bool IsPlacePredicate(const char* korean) {
@@ -712,8 +712,9 @@ bool IsPlacePredicate(const char* korean) {
   if (last.size() > kDa.size() &&
       last.compare(last.size() - kDa.size(), kDa.size(), kDa) == 0)
     last.resize(last.size() - kDa.size());
+  // A 하다 verb's text is its noun alone (저장 of 저장하다).
   for (const char* p : kPlacePredicates) {
-    if (last == p) return true;
+    if (last == p || last + "하" == p) return true;
   }
   return false;
 }
@@ -725,7 +726,10 @@ bool IsPlaceNoun(int16_t n) {
   if (w == nullptr) return false;
   if (TagIs(w->tag, "nad") || TagIs(w->tag, "nod") || TagIs(w->tag, "num")) return false;
   if (WordIs(w, "ANIMATE") || WordIs(w, "TIME")) return false;
-  return !WordIs(w, "ABSTRACT") || WordIs(w, "EVENT");
+  // What software holds or shows is a place in it, as a room is: 편집기에서
+  // 편집하다, 대화 상자에서 선택하다, 이 폴더에 있는 파일.
+  return !WordIs(w, "ABSTRACT") || WordIs(w, "EVENT") ||
+         (WordIs(w, "IDEA") && WordIs(w, "COMPUTING"));
 }
 
 // Whether a place adverbial under predicate node |verb| says where its
