@@ -701,7 +701,7 @@ const char* const kPlacePredicates[] = {
     "걸",     "붙이",   "숨",     "숨기",   "도착하", "가",     "오",     "닿",
     "이르",   "모이",   "나타나", "저장하", "보관하", "기록하", "쓰",     "적",
     "속하",   "포함되", "들",     "담",     "싣",     "타",     "입원하", "참석하",
-    "참가하", "머무",   "존재하", "배치하",
+    "참가하", "머무",   "존재하", "배치하", "유지하",
 };
 
 bool IsPlacePredicate(const char* korean) {
@@ -954,22 +954,6 @@ std::string FrameParticle(int16_t head, int16_t n) {
   return WordTextUtf8OrEmpty(word.texts + slot.text);
 }
 
-// Whether |n| names a thing, a place or a program that a frame's 에게
-// cannot go to: given or sent to a server, a folder or a company, the thing
-// takes 에 (서버에 보내다, 회사에 보내다).  A noun of no sense at all is
-// taken for a person.
-bool IsThingReceiver(int16_t n) {
-  if (IsSomeone(n)) return false;
-  const TreeWord* w = WordRecord(n);
-  if (w == nullptr) return false;
-  // The dictionary's names are of places, programs and bodies (데비안에
-  // 보내다); one it does not know is most often a person's.
-  if (NodeTagIs(n, "nam")) return std::strcmp(w->tag, "nams") == 0;
-  if (NodeTagIs(n, "prn"))
-    return LowerIsOneOf(n, {"it", "this", "that", "them", "these", "those"});
-  return WordHasSense(w) || IsPlaceNoun(n);
-}
-
 // Calls |f| on each noun phrase that |n| joins by "and" or "or", or on |n|
 // itself when it joins none.
 template <typename F>
@@ -981,6 +965,39 @@ void ForEachMember(int16_t n, F f) {
   }
   for (int16_t m = FirstChildOf(group); IsNode(m); m = NextOf(m))
     if (CatOf(m) == CatOf(n)) f(m);
+}
+
+bool IsThingReceiver(int16_t n);
+
+// Things joined by "and" or "or" are things when one of them is and none is
+// someone: 물감 획 또는 채우기에 주다.
+bool AreThingReceivers(int16_t group_node) {
+  bool thing = false, person = false;
+  ForEachMember(group_node, [&](int16_t m) {
+    if (IsThingReceiver(m)) {
+      thing = true;
+    } else if (IsSomeone(m) || NodeTagIs(m, "nam") || NodeTagIs(m, "prn")) {
+      person = true;
+    }
+  });
+  return thing && !person;
+}
+
+// Whether |n| names a thing, a place or a program that a frame's 에게
+// cannot go to: given or sent to a server, a folder or a company, the thing
+// takes 에 (서버에 보내다, 회사에 보내다).  A noun of no sense at all is
+// taken for a person.
+bool IsThingReceiver(int16_t n) {
+  if (IsNode(GroupOf(n)) && WordOf(n) < 0) return AreThingReceivers(n);
+  if (IsSomeone(n)) return false;
+  const TreeWord* w = WordRecord(n);
+  if (w == nullptr) return false;
+  // The dictionary's names are of places, programs and bodies (데비안에
+  // 보내다); one it does not know is most often a person's.
+  if (NodeTagIs(n, "nam")) return std::strcmp(w->tag, "nams") == 0;
+  if (NodeTagIs(n, "prn"))
+    return LowerIsOneOf(n, {"it", "this", "that", "them", "these", "those"});
+  return WordHasSense(w) || IsPlaceNoun(n);
 }
 
 // Whether |n| after "by" names who did it rather than how: with an article
@@ -1195,6 +1212,14 @@ void ChoosePrepositionParticle(int16_t n) {
     // For someone with an adjective: to whom it is so (나에게 너무 작다).
     const TreeWord* hw = WordRecord(head);
     const TreeWord* nw = WordRecord(n);
+    // A pronoun of a thing is what it is so for: 그것에 유용하다, never
+    // 그것에게.
+    const bool thing_pronoun =
+        NodeTagIs(n, "prn") && LowerIsOneOf(n, {"it", "this", "that", "these", "those"});
+    if (thing_pronoun && hw != nullptr && hw->wordType == kAdjectiveWordType) {
+      SetNodeParticle(n, "!에");
+      return;
+    }
     bool someone = WordIs(nw, "ANIMATE") || NodeTagIs(n, "prn") || NodeTagIs(n, "nam");
     if (under_predicate && (WordIs(nw, "ORGANIZATION") || WordIs(nw, "LOCATION"))) {
       // An employer is where the work is done (회사에서 일한다), a place

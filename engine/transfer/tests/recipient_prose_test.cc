@@ -27,6 +27,9 @@ TEST_F(RecipientProse, ThingsReceiveWithEPeopleWithEge) {
       {"Send the file to John.", "파일을 John에게 보내라."},
       {"The book was given to her.", "책은 그녀에게 주어졌다."},
       {"Copies may be distributed to the public.", "사본은 대중에게 배포될 수 있다."},
+      {"This gives nice patterns to strokes or fills.",
+       "이것은 좋은 패턴을 획 또는 채우기에 준다."},
+      {"The tool is useful for this.", "도구는 이것에 유용하다."},
   };
   ExpectRows(rows, std::size(rows));
 }
