@@ -701,7 +701,7 @@ const char* const kPlacePredicates[] = {
     "걸",     "붙이",   "숨",     "숨기",   "도착하", "가",     "오",     "닿",
     "이르",   "모이",   "나타나", "저장하", "보관하", "기록하", "쓰",     "적",
     "속하",   "포함되", "들",     "담",     "싣",     "타",     "입원하", "참석하",
-    "참가하", "머무",   "존재하",
+    "참가하", "머무",   "존재하", "배치하", "유지하",
 };
 
 bool IsPlacePredicate(const char* korean) {
@@ -712,8 +712,9 @@ bool IsPlacePredicate(const char* korean) {
   if (last.size() > kDa.size() &&
       last.compare(last.size() - kDa.size(), kDa.size(), kDa) == 0)
     last.resize(last.size() - kDa.size());
+  // A 하다 verb's text is its noun alone (저장 of 저장하다).
   for (const char* p : kPlacePredicates) {
-    if (last == p) return true;
+    if (last == p || last + "하" == p) return true;
   }
   return false;
 }
@@ -725,7 +726,10 @@ bool IsPlaceNoun(int16_t n) {
   if (w == nullptr) return false;
   if (TagIs(w->tag, "nad") || TagIs(w->tag, "nod") || TagIs(w->tag, "num")) return false;
   if (WordIs(w, "ANIMATE") || WordIs(w, "TIME")) return false;
-  return !WordIs(w, "ABSTRACT") || WordIs(w, "EVENT");
+  // What software holds or shows is a place in it, as a room is: 편집기에서
+  // 편집하다, 대화 상자에서 선택하다, 이 폴더에 있는 파일.
+  return !WordIs(w, "ABSTRACT") || WordIs(w, "EVENT") ||
+         (WordIs(w, "IDEA") && WordIs(w, "COMPUTING"));
 }
 
 // Whether a place adverbial under predicate node |verb| says where its
@@ -936,6 +940,106 @@ bool IsSomeone(int16_t n) {
                           "everyone", "everybody", "someone", "somebody", "whoever"});
 }
 
+// The particle (UTF-8) that predicate |head|'s case frame gives the slot
+// |n| fills, or "" when |n| fills none or the slot names no particle.
+std::string FrameParticle(int16_t head, int16_t n) {
+  int16_t w = WordOf(head);
+  int32_t place = SlotNumber(head, n);
+  if (w < 0 || place < 0) return "";
+  const TreeWord& word = Tree().words[w];
+  if (word.patterns == nullptr || word.texts == nullptr || place >= word.patternCount)
+    return "";
+  const DictFeatureItem& slot = word.patterns[place];
+  if (slot.text < 0) return "";
+  return WordTextUtf8OrEmpty(word.texts + slot.text);
+}
+
+// Calls |f| on each noun phrase that |n| joins by "and" or "or", or on |n|
+// itself when it joins none.
+template <typename F>
+void ForEachMember(int16_t n, F f) {
+  int16_t group = GroupOf(n);
+  if (!IsNode(group)) {
+    f(n);
+    return;
+  }
+  for (int16_t m = FirstChildOf(group); IsNode(m); m = NextOf(m))
+    if (CatOf(m) == CatOf(n)) f(m);
+}
+
+bool IsThingReceiver(int16_t n);
+
+// Things joined by "and" or "or" are things when one of them is and none is
+// someone: 물감 획 또는 채우기에 주다.
+bool AreThingReceivers(int16_t group_node) {
+  bool thing = false, person = false;
+  ForEachMember(group_node, [&](int16_t m) {
+    if (IsThingReceiver(m)) {
+      thing = true;
+    } else if (IsSomeone(m) || NodeTagIs(m, "nam") || NodeTagIs(m, "prn")) {
+      person = true;
+    }
+  });
+  return thing && !person;
+}
+
+// Whether |n| names a thing, a place or a program that a frame's 에게
+// cannot go to: given or sent to a server, a folder or a company, the thing
+// takes 에 (서버에 보내다, 회사에 보내다).  A noun of no sense at all is
+// taken for a person.
+bool IsThingReceiver(int16_t n) {
+  if (IsNode(GroupOf(n)) && WordOf(n) < 0) return AreThingReceivers(n);
+  if (IsSomeone(n)) return false;
+  const TreeWord* w = WordRecord(n);
+  if (w == nullptr) return false;
+  // The dictionary's names are of places, programs and bodies (데비안에
+  // 보내다); one it does not know is most often a person's.
+  if (NodeTagIs(n, "nam")) return std::strcmp(w->tag, "nams") == 0;
+  if (NodeTagIs(n, "prn"))
+    return LowerIsOneOf(n, {"it", "this", "that", "them", "these", "those"});
+  return WordHasSense(w) || IsPlaceNoun(n);
+}
+
+// Whether |n| after "by" names who did it rather than how: with an article
+// (by the user), a doer by its sense, a pronoun or a name.  A name's
+// initials before a word make it a person's name, whatever the word reads as
+// alone (H.J. Lu); so does a quantity of doers: by many programs, by various
+// actions (많은 프로그램에 의하여), where a bare noun is a means (by hand).
+// Joined by "and", a machine or a name may as well be a means (by email and
+// FTP: 이메일과 FTP로): a member is a doer by an article, by being someone or
+// a body of people, or by a quantity.
+bool IsDoerOfPassive(int16_t n, bool joined) {
+  const TreeWord* w = WordRecord(n);
+  if (HasArticle(n) || WordIs(w, joined ? "ANIMATE" : "AGENT") ||
+      (!joined && (NodeTagIs(n, "prn") || NodeTagIs(n, "nam"))))
+    return true;
+  for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
+    if (CatOf(c) == 'N' && NodeTagIs(c, "nam")) return true;
+    if (IsOneOf(CatOf(c), "TA") &&
+        LowerIsOneOf(c, {"many", "various", "several", "some", "other", "multiple",
+                         "different", "most", "all", "each", "every", "any"}))
+      return true;
+  }
+  return false;
+}
+
+// "anyone" given to or taken from: whoever it is, 누구에게나, 누구에게서나
+// (never 누구든지에게); under a denied verb, no one at all: 누구에게도
+// 주지 않다.  False when |n| is no "anyone" of 누구든지.
+bool SayAnyoneWith(int16_t n, const char* particle) {
+  constexpr uint32_t kNegationPhraseBit = 0x40000;
+  TreeWord* w = WordRecord(n);
+  if (!LowerIsOneOf(n, {"anyone", "anybody"}) || w == nullptr ||
+      WordTextUtf8OrEmpty(w->text) != "누구든지" || !SetWordText(w, Cp949("누구")))
+    return false;
+  int16_t head = ParentOf(n);
+  bool denied = HasNodeBits(head, kNegationPhraseBit);
+  for (int16_t c = FirstChildOf(head); IsNode(c) && !denied; c = NextOf(c))
+    denied = CatOf(c) == 'D' && LowerIsOneOf(c, {"never"});
+  SetNodeParticle(n, (std::string("!") + particle + (denied ? "도" : "나")).c_str());
+  return true;
+}
+
 void ChoosePrepositionParticle(int16_t n) {
   if (RoleOf(n) != 'K' || Node(n).particle >= 0) return;
   int16_t raised = Node(n).raisedFrom;
@@ -953,8 +1057,20 @@ void ChoosePrepositionParticle(int16_t n) {
     }
     return;
   }
+  // A frame that gives its receiver 에게 (보내다, 주다, 맡기다) gives it to a
+  // thing as to a place: 서버에 보내다, never 서버에게.
+  if (IsPredicateNode(head) && FrameParticle(head, n) == "에게") {
+    if (IsThingReceiver(n)) {
+      SetNodeParticle(n, "!에");
+      return;
+    }
+    if (SayAnyoneWith(n, "에게")) return;
+  }
   // From a person is from whom it comes (저작자에게서 받다); from a place or a
   // thing stays 에서 (서버에서 받다).
+  if (LowerIsOneOf(raised, {"from"}) && under_predicate && SlotNumber(head, n) < 0 &&
+      SayAnyoneWith(n, "에게서"))
+    return;
   if (LowerIsOneOf(raised, {"from"}) && under_predicate && SlotNumber(head, n) < 0 &&
       WordIs(WordRecord(n), "HUMAN")) {
     SetNodeParticle(n, "!에게서");
@@ -1096,6 +1212,14 @@ void ChoosePrepositionParticle(int16_t n) {
     // For someone with an adjective: to whom it is so (나에게 너무 작다).
     const TreeWord* hw = WordRecord(head);
     const TreeWord* nw = WordRecord(n);
+    // A pronoun of a thing is what it is so for: 그것에 유용하다, never
+    // 그것에게.
+    const bool thing_pronoun =
+        NodeTagIs(n, "prn") && LowerIsOneOf(n, {"it", "this", "that", "these", "those"});
+    if (thing_pronoun && hw != nullptr && hw->wordType == kAdjectiveWordType) {
+      SetNodeParticle(n, "!에");
+      return;
+    }
     bool someone = WordIs(nw, "ANIMATE") || NodeTagIs(n, "prn") || NodeTagIs(n, "nam");
     if (under_predicate && (WordIs(nw, "ORGANIZATION") || WordIs(nw, "LOCATION"))) {
       // An employer is where the work is done (회사에서 일한다), a place
@@ -1138,26 +1262,35 @@ void ChoosePrepositionParticle(int16_t n) {
     if (IsPlaceOfActivity(n, head)) SetNodeParticle(n, "!에서");
   } else if (LowerIsOneOf(raised, {"by"}) && SlotNumber(head, n) < 0) {
     // The doer of a passive keeps its own particle (에 의하여); "connected
-    // by cable", "sent by email" name no doer but a means.
-    // A name's initials before a word make it a person's name, whatever
-    // the word reads as alone (H.J. Lu).
-    // So does a quantity of doers: by many programs, by various actions
-    // (많은 프로그램에 의하여), where a bare noun is a means (by hand).
-    bool named = false;
-    for (int16_t c = FirstChildOf(n); IsNode(c); c = NextOf(c)) {
-      if (CatOf(c) == 'N' && NodeTagIs(c, "nam")) named = true;
-      if (IsOneOf(CatOf(c), "TA") &&
-          LowerIsOneOf(c, {"many", "various", "several", "some", "other", "multiple",
-                           "different", "most", "all", "each", "every", "any"}))
-        named = true;
-    }
+    // by cable", "sent by email" name no doer but a means.  Doers joined
+    // by "and" are doers still when one article serves them all
+    // (저작자들과 기여자들에 의해 제공됩니다), means when none is a doer
+    // (버스와 기차로).
+    // What a thing is caused by is its cause, not a doer: 버그로 인해
+    // 발생하다; someone who caused it stays the doer (사용자에 의해).
+    const std::string verb = WordTextUtf8OrEmpty(NodeKorean(head));
     if ((NodeFeatures(head) & kPassiveBit) != 0 &&
-        (HasArticle(n) || WordIs(WordRecord(n), "AGENT") || NodeTagIs(n, "prn") ||
-         NodeTagIs(n, "nam") || named))
-      return;
+        (verb == "일으키" || verb == "야기" || verb == "유발")) {
+      bool someone = false;
+      ForEachMember(n, [&](int16_t m) {
+        someone = someone || IsSomeone(m) || WordIs(WordRecord(m), "ORGANIZATION") ||
+                  NodeTagIs(m, "prn");
+      });
+      if (!someone) {
+        SetNodeParticle(n, "!으로 인해");
+        return;
+      }
+    }
+    bool doer = false, means = true;
+    const bool joined = IsNode(GroupOf(n));
+    ForEachMember(n, [&](int16_t m) {
+      doer = doer || IsDoerOfPassive(m, joined);
+      means = means && !HasArticle(m) && !WordIs(WordRecord(m), "ANIMATE");
+    });
+    if ((NodeFeatures(head) & kPassiveBit) != 0 && doer) return;
     if (IsAmount(n)) {
       SetNodeParticle(n, "!");  // rose by 3퍼센트: the amount itself
-    } else if (!HasArticle(n) && !WordIs(WordRecord(n), "ANIMATE")) {
+    } else if (means) {
       SetNodeParticle(n, "!으로");  // by bus, by hand: the means
     }
   } else if (LowerIsOneOf(raised, {"into"}) && SlotNumber(head, n) < 0) {
@@ -1168,7 +1301,7 @@ void ChoosePrepositionParticle(int16_t n) {
              WordTextUtf8OrEmpty(NodeKorean(raised)) == "에" && IsSomeone(n)) {
     // Given, granted or sent to someone: the one who receives it takes 에게
     // (모든 사람에게 부여됩니다, 사용자에게 허가됩니다), a place or a thing 에.
-    SetNodeParticle(n, "!에게");
+    if (!SayAnyoneWith(n, "에게")) SetNodeParticle(n, "!에게");
   }
 }
 

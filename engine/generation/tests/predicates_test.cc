@@ -102,7 +102,7 @@ TEST_F(Predicates, NamedToARoleAndOpenToChange) {
       {"They named him director.", "그들은 그를 감독으로 임명했다."},
       {"We named our daughter Mina.", "우리는 딸의 이름을 미나라고 지었다."},
       {"The plan is open to change.", "계획은 바뀔 수 있다."},
-      {"The museum is open to the public.", "박물관은 대중에 열려 있다."},
+      {"The museum is open to the public.", "박물관은 대중에게 열려 있다."},
   };
   ExpectRows(rows, std::size(rows));
 }

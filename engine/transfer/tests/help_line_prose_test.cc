@@ -17,7 +17,7 @@ class HelpLineProse : public SentenceRowsTest {};
 
 TEST_F(HelpLineProse, AnAdjectivePhraseIsThePredicate) {
   const Row rows[] = {
-      {"Often useful in scripts.", "스크립트에 자주 유용합니다."},
+      {"Often useful in scripts.", "스크립트에서 자주 유용합니다."},
       {"Useful if you lost the settings file.", "설정 파일을 잃으면 유용합니다."},
       {"Unable to open the log file.", "로그 파일을 열 수 없습니다."},
   };

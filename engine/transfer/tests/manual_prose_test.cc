@@ -115,7 +115,7 @@ TEST_F(ManualProse, SmallAmountsAreDegreesAndNumbers) {
 TEST_F(ManualProse, AShortcutInAProgramIsItsKeys) {
   const Row rows[] = {
       {"Create a new shortcut for the menu.", "메뉴에 대해 새 단축키를 만들어라."},
-      {"Edit the shortcut in the dialog.", "대화 상자에 단축키를 편집하라."},
+      {"Edit the shortcut in the dialog.", "대화 상자에서 단축키를 편집하라."},
       {"Create a desktop shortcut.", "바탕 화면 바로 가기를 만들어라."},
       {"This road is a shortcut.", "이 길은 지름길이다."},
   };

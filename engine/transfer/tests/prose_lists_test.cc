@@ -776,11 +776,11 @@ TEST_F(ProseLists, CommaListsNotContactClauses) {
 TEST_F(ProseLists, BracketedRelativesAndPurposes) {
   const Row rows[] = {
       {"Keep the notice (which names the authors) in the file.",
-       "파일에서 고지(저작자들을 지명하는)를 유지하라."},
+       "파일에 고지(저작자들을 지명하는)를 유지하라."},
       {"Send the files (derived from the program) to the user.",
        "파일(프로그램에서 유래하는)을 사용자에게 보내라."},
       {"Keep the work (or derived from it) in the folder.",
-       "폴더에 일(또는 그것에서 유래하는)을 유지하라."},
+       "폴더에 작업(또는 그것에서 유래하는)을 유지하라."},
       {"You must keep the notice (to protect the authors).",
        "너는(저작자들을 보호하기 위해) 고지를 유지해야 한다."},
   };
