@@ -42,4 +42,15 @@ TEST_F(SetOffAdverbial, VersionsAndRepeats) {
   ExpectPoliteRows(rows, std::size(rows));
 }
 
+// A verb phrase in brackets after a noun is said as a thing done, its verb
+// before 것 in the adnominal form: 회전시키는 것, never the declarative's ㄴ
+// left on the stem (회전시킨는 것).
+TEST_F(SetOffAdverbial, AVerbPhraseInBracketsKeepsItsStem) {
+  const Row rows[] = {
+      {"The tools (crop and rotate) are in the toolbox.",
+       "도구(자르고 회전시키는 것)는 도구 상자에 있습니다."},
+  };
+  ExpectPoliteRows(rows, std::size(rows));
+}
+
 }  // namespace
