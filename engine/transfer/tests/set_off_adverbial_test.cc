@@ -49,6 +49,8 @@ TEST_F(SetOffAdverbial, AVerbPhraseInBracketsKeepsItsStem) {
   const Row rows[] = {
       {"The tools (crop and rotate) are in the toolbox.",
        "도구(자르고 회전시키는 것)는 도구 상자에 있습니다."},
+      {"Some steps (e.g., changing the size) are slow.",
+       "일부 단계(예를 들어, 크기를 바꾸는 것)는 느립니다."},
   };
   ExpectPoliteRows(rows, std::size(rows));
 }

@@ -72,6 +72,13 @@ TEST_F(WholeParse, AVersionAndThoseAfterIt) {
     ExpectWhole(s);
 }
 
+TEST_F(WholeParse, APieceInBracketsThatOpensWithAnAdverb) {
+  for (const char* s : {"Some operations (for example, a copy) need little memory.",
+                        "Some steps (e.g., changing the size) are slow.",
+                        "The filter works (only in RGB mode)."})
+    ExpectWhole(s);
+}
+
 TEST_F(WholeParse, HyphenatedWords) {
   for (const char* s :
        {"The library has a well-documented API.",
