@@ -15,8 +15,8 @@ using Row = SentenceRow;
 
 class SetOffAdverbial : public SentenceRowsTest {};
 
-// Between a verb and its object, after "there is", and between a
-// subordinator and its clause (checked in the polite register of software
+// Between a verb and its object, after "there is", after a modal, and
+// between a subordinator and its clause (checked in the polite register of software
 // text).
 TEST_F(SetOffAdverbial, GoesWithItsVerb) {
   const Row rows[] = {
@@ -26,6 +26,9 @@ TEST_F(SetOffAdverbial, GoesWithItsVerb) {
       {"There are, however, two exceptions.", "그러나 두 예외가 있습니다."},
       {"If, for example, you close the window, the image is lost.",
        "예를 들어 창을 닫으면 이미지는 사라집니다."},
+      {"You can, in most cases, open it.", "대부분의 경우에 그것을 열 수 있습니다."},
+      {"The file must, in that case, be saved again.",
+       "파일은 그 경우에 다시 저장되어야 합니다."},
   };
   ExpectPoliteRows(rows, std::size(rows));
 }
