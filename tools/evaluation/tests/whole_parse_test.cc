@@ -57,6 +57,28 @@ TEST_F(WholeParse, APurposeAloneBeforeTheSteps) {
     ExpectWhole(s);
 }
 
+TEST_F(WholeParse, AnAdverbialSetOffByCommasInsideAClause) {
+  for (const char* s :
+       {"Open, in the Layers dialog, the menu of the layer.",
+        "You can change, at any time, the size of the brush.",
+        "There is, in addition, a second mode.", "The tool is, however, slow.",
+        "Unless, of course, you save the file, the changes are lost."})
+    ExpectWhole(s);
+}
+
+TEST_F(WholeParse, AVersionAndThoseAfterIt) {
+  for (const char* s :
+       {"You need Bison 1.4.6 or later.", "The filter requires GEGL 0.4 or higher."})
+    ExpectWhole(s);
+}
+
+TEST_F(WholeParse, APieceInBracketsThatOpensWithAnAdverb) {
+  for (const char* s : {"Some operations (for example, a copy) need little memory.",
+                        "Some steps (e.g., changing the size) are slow.",
+                        "The filter works (only in RGB mode)."})
+    ExpectWhole(s);
+}
+
 TEST_F(WholeParse, HyphenatedWords) {
   for (const char* s :
        {"The library has a well-documented API.",
