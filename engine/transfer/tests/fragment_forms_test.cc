@@ -4,7 +4,8 @@
 // keeps its own present adnominal: ㄹ drops (여는, 만드는, 파는), 르 stays
 // (자르는), the ㅂ, ㄷ and ㅅ stems keep their final before 는 (돕는, 듣는,
 // 짓는), never the plain declarative cut short (연는, 만든는) nor the stem
-// with 는 glued on (팔는).
+// with 는 glued on (팔는).  A verb among nouns, or before 것, is said in the
+// same adnominal (회전과 뒤집는 것을), never as 뒤집는다를 or 누른다 것.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,19 @@ TEST_F(FragmentForms, WhatALicenceAllowsTakesTheStemsAdnominal) {
        "이 라이선스는 프로그램의 사본을 만드는 것을 허용합니다."},
       {"This license permits you to copy the program.",
        "이 라이선스는 프로그램을 복제하는 것을 허용합니다."},
+  };
+  ExpectPoliteRows(rows, std::size(rows));
+}
+
+// A verb coordinated with a noun takes the group's particle behind 것, and a
+// clause said as a thing is adnominal before 것.
+TEST_F(FragmentForms, AVerbSaidAsAThingIsAdnominalBeforeTheThing) {
+  const Row rows[] = {
+      {"The editor supports rotation and cutting.",
+       "편집기는 회전과 자르는 것을 지원합니다."},
+      {"Rotation and flipping are easy.", "회전과 뒤집는 것은 쉽습니다."},
+      {"With the user pressing the key, the tool draws a line.",
+       "사용자가 키를 누르는 것과 함께, 도구는 줄을 그립니다."},
   };
   ExpectPoliteRows(rows, std::size(rows));
 }
