@@ -335,9 +335,14 @@ void ComposeNodeParticle(int16_t n) {
   constexpr int kDictionaryFormClass = 3;
   const bool verb_among_nouns = node.roleClass == 'V' && node.cat != 'V' &&
                                 node.cat != 'G' && cls == kDictionaryFormClass;
-  if (w.conjClass != 0 && (cls == 0 || verb_among_nouns) &&
+  // So is a predicate read in a noun's place (a Cut, the best-looking): 자르는
+  // 것을, never 자른다를.
+  const bool predicate_as_noun =
+      node.roleClass == 'N' && node.cat != 'V' && node.cat != 'G' &&
+      (cls == 0 || cls == kDictionaryFormClass) && body[0] != '\0';
+  if (w.conjClass != 0 && (cls == 0 || verb_among_nouns || predicate_as_noun) &&
       !IsOneOf(static_cast<uint8_t>(body[0]), "*+-")) {
-    if (node.cat == 'G' || node.roleClass == 'V') {
+    if (node.cat == 'G' || node.roleClass == 'V' || predicate_as_noun) {
       composed = AfterThing(body);
       cls = 3;
     } else if (node.cat == 'J' || node.roleClass == 'A') {

@@ -56,6 +56,8 @@ TEST_F(FragmentForms, AVerbSaidAsAThingIsAdnominalBeforeTheThing) {
       {"Rotation and flipping are easy.", "회전과 뒤집는 것은 쉽습니다."},
       {"With the user pressing the key, the tool draws a line.",
        "사용자가 키를 누르는 것과 함께, 도구는 줄을 그립니다."},
+      // A predicate read in a noun's place keeps its particle behind 것.
+      {"Choose the best.", "가장 좋은 것을 고릅니다."},
   };
   ExpectPoliteRows(rows, std::size(rows));
 }
