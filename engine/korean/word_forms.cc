@@ -1227,13 +1227,15 @@ bool StemFitsType(int type, const char* stem) {
 // it when an ending follows (열 -> 연다, 엽니다; 돕 -> 도와; 듣 -> 들어; 짓 ->
 // 지어; 파랗 -> 파란), its vowel contracts with 아/어 (쓰 -> 써, 주 -> 줘, 하
 // -> 해, 그렇 -> 그래), or 르 joins its ㄹ to the syllable before (자르 ->
-// 잘라).  |visit| gets each candidate in turn until it gives true.
+// 잘라).  |visit| gets each candidate in turn until it gives true; with
+// |changed| false, |prefix| alone.
 template <typename Visit>
-bool VisitStemCandidates(const char* prefix, size_t n, Visit visit) {
+bool VisitStemCandidates(const char* prefix, size_t n, bool changed, Visit visit) {
   char stem[kWordTextSize];
   std::memcpy(stem, prefix, n);
   stem[n] = '\0';
   if (visit(stem)) return true;
+  if (!changed) return false;
   char* last = LastSyllable(stem);
   int initial = 0;
   int vowel = 0;
@@ -1297,6 +1299,9 @@ bool VisitStemCandidates(const char* prefix, size_t n, Visit visit) {
 }  // namespace
 
 int32_t InflectKoreanWord(KoreanInflection* inflection) {
+  // The most bytes that a conjugation with its auxiliaries and their endings
+  // makes after the stem's changed syllable (먹을 수 있었을 것이다 and more).
+  constexpr size_t kLongestChangingEnding = 64;
   if (inflection == nullptr || inflection->text == nullptr) return 0;
   char* text = inflection->text;
   size_t length = std::strlen(text);
@@ -1320,7 +1325,10 @@ int32_t InflectKoreanWord(KoreanInflection* inflection) {
       auto n = static_cast<size_t>(p - text);
       uint8_t mark = 0;
       std::string found;
-      if (VisitStemCandidates(text, n, [&](const char* stem) {
+      // The ending that changed the stem's last syllable follows it closely:
+      // further from the end, only the start itself is tried.
+      const bool near_end = length - n <= kLongestChangingEnding;
+      if (VisitStemCandidates(text, n, near_end, [&](const char* stem) {
             if (!StemFitsType(values->ending_type, stem)) return false;
             mark = GenerateWhole(*values, stem, whole, sizeof whole);
             if (std::strcmp(whole, text) != 0) return false;
