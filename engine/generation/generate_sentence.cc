@@ -461,6 +461,14 @@ void BuildNodeWord(SentenceResult* r, int16_t n) {
       std::strcmp(NodeKorean(ParentOf(n)), "-") == 0) {
     form = kFormInformal;
   }
+  // A predicate said as a thing, before the noun 것, is in its adnominal
+  // form (만드는 것, 행동하는 것), never the plain declarative with 것 behind
+  // it (만든다 것).
+  static const std::string before_thing = text_encoding::Cp949("  것");
+  if (word.conjClass != 0 && form == kDefaultForm &&
+      korean_text::StartsWith(work.particle, before_thing)) {
+    form = kFormAdnominal;
+  }
   uint8_t mark = 0;
   WordFormBuffers buffers = {work.stem,       sizeof work.stem,
                              work.attachment, sizeof work.attachment,

@@ -1184,27 +1184,162 @@ uint8_t GenerateWhole(const KoreanInflection& inflection, const char* stem, char
   return mark;
 }
 
+// True when |stem| ends in the sound its ending type conjugates: ㄹ of the
+// ㄹ verbs (열), ㄷ, ㅅ and ㅂ of those irregulars (듣, 짓, 돕), 르 (자르),
+// ㅡ of the ㅡ verbs (쓰), ㄴ of the adjectives stored in the adnominal form
+// (긴, 파란, 바쁜, 다른).  Other types take any stem.
+bool StemFitsType(int type, const char* stem) {
+  int initial = 0;
+  int vowel = 0;
+  int final_consonant = 0;
+  const char* last = korean_text::LastChar(stem);
+  bool syllable = korean_text::SyllableParts(last, &initial, &vowel, &final_consonant);
+  constexpr int kFinalDigeut = 7;
+  constexpr int kFinalNieun = 4;
+  constexpr int kVowelEu = 18;
+  constexpr int kInitialRieul = 5;
+  switch (type) {
+    case 6:
+      return syllable && vowel == kVowelEu && final_consonant == korean_text::kFinalNone;
+    case 7:
+    case 11:
+    case 12:
+    case 20:
+      return syllable && final_consonant == kFinalNieun;
+    case 10:
+      return syllable && initial == kInitialRieul && vowel == kVowelEu &&
+             final_consonant == korean_text::kFinalNone && CharCount(stem) >= 2;
+    case 13:
+      return syllable && final_consonant == korean_text::kFinalSiot;
+    case 17:
+      return syllable && final_consonant == korean_text::kFinalBieup;
+    case 19:
+      return syllable && final_consonant == korean_text::kFinalRieul;
+    case 21:
+      return syllable && final_consonant == kFinalDigeut;
+    default:
+      return true;
+  }
+}
+
+// The stems from which a conjugation may have made |prefix|'s last syllable,
+// |prefix| itself first: the stem's last syllable loses its final or changes
+// it when an ending follows (열 -> 연다, 엽니다; 돕 -> 도와; 듣 -> 들어; 짓 ->
+// 지어; 파랗 -> 파란), its vowel contracts with 아/어 (쓰 -> 써, 주 -> 줘, 하
+// -> 해, 그렇 -> 그래), or 르 joins its ㄹ to the syllable before (자르 ->
+// 잘라).  |visit| gets each candidate in turn until it gives true; with
+// |changed| false, |prefix| alone.
+template <typename Visit>
+bool VisitStemCandidates(const char* prefix, size_t n, bool changed, Visit visit) {
+  char stem[kWordTextSize];
+  std::memcpy(stem, prefix, n);
+  stem[n] = '\0';
+  if (visit(stem)) return true;
+  if (!changed) return false;
+  char* last = LastSyllable(stem);
+  int initial = 0;
+  int vowel = 0;
+  int final_consonant = 0;
+  if (!korean_text::SyllableParts(last, &initial, &vowel, &final_consonant)) return false;
+  // The vowels an ending of 아/어 leaves contracted, by Unicode vowel index.
+  int vowels[3] = {vowel, -1, -1};
+  switch (vowel) {
+    case 0:  // ㅏ: 바빠 (바쁘)
+    case 4:  // ㅓ: 써 (쓰)
+      vowels[1] = 18;
+      break;
+    case 1:  // ㅐ: 해 (하), 그래 (그렇)
+      vowels[1] = 0;
+      vowels[2] = 4;
+      break;
+    case 3:  // ㅒ: 하얘 (하얗)
+      vowels[1] = 2;
+      break;
+    case 5:  // ㅔ: 누레 (누렇)
+      vowels[1] = 4;
+      break;
+    case 6:  // ㅕ: 켜 (키)
+      vowels[1] = 20;
+      break;
+    case 9:  // ㅘ: 와 (오)
+      vowels[1] = 8;
+      break;
+    case 10:  // ㅙ: 돼 (되)
+      vowels[1] = 11;
+      break;
+    case 14:  // ㅝ: 줘 (주)
+      vowels[1] = 13;
+      break;
+    default:
+      break;
+  }
+  // The finals a stem may have had: none (ㄹ dropped, or a past 았 on an open
+  // stem), ㄹ, ㅂ, ㄷ, ㅅ, ㅎ.
+  static constexpr int kFinals[] = {korean_text::kFinalNone,  korean_text::kFinalRieul,
+                                    korean_text::kFinalBieup, 7,
+                                    korean_text::kFinalSiot,  27};
+  for (int v : vowels) {
+    if (v < 0) continue;
+    for (int f : kFinals) {
+      if (v == vowel && f == final_consonant) continue;
+      if (!korean_text::RebuildSyllable(last, v, f)) return false;
+      if (visit(stem)) return true;
+    }
+  }
+  korean_text::RebuildSyllable(last, vowel, final_consonant);
+  // 르: the ㄹ went to the syllable before (잘라, 잘랐, 흘러).
+  if (final_consonant == korean_text::kFinalRieul &&
+      korean_text::RebuildSyllable(last, vowel, korean_text::kFinalNone)) {
+    static const std::string reu = text_encoding::Cp949("르");
+    if (Append(stem, sizeof stem, reu) && visit(stem)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int32_t InflectKoreanWord(KoreanInflection* inflection) {
+  // The most bytes that a conjugation with its auxiliaries and their endings
+  // makes after the stem's changed syllable (먹을 수 있었을 것이다 and more).
+  constexpr size_t kLongestChangingEnding = 64;
   if (inflection == nullptr || inflection->text == nullptr) return 0;
   char* text = inflection->text;
   size_t length = std::strlen(text);
   if (length >= kWordTextSize) return 0;
-  // The stem is the shortest start of the text from which these values
-  // generate the whole text again.
-  char probe[kWordTextSize];
+  // A dictionary form said as a sentence's predicate was written as the plain
+  // declarative (연다, not 열다): the text is matched against that first.
+  KoreanInflection as_written = *inflection;
+  bool plain = inflection->verb_form == kFormS && inflection->option_word == 0 &&
+               inflection->modal_number != kModalKeepingDictionaryForm &&
+               SwitchesToPlainDeclarative(inflection->ending_type) &&
+               !WordListingActive();
+  if (plain) as_written.verb_form = kFormG;
+  // The stem is the shortest start of the text, or that start with its last
+  // syllable as it was before the conjugation changed it, from which these
+  // values generate the whole text again.
   char whole[kWordTextSize];
-  for (const char* p = dbcs::NextChar(text); p <= text + length; p = dbcs::NextChar(p)) {
-    auto n = static_cast<size_t>(p - text);
-    std::memcpy(probe, text, n);
-    probe[n] = '\0';
-    uint8_t mark = GenerateWhole(*inflection, probe, whole, sizeof whole);
-    if (std::strcmp(whole, text) == 0) {
-      text[n] = '\0';
-      return mark;
+  for (const KoreanInflection* values : {&as_written, inflection}) {
+    if (values == inflection && !plain) break;
+    for (const char* p = dbcs::NextChar(text); p <= text + length;
+         p = dbcs::NextChar(p)) {
+      auto n = static_cast<size_t>(p - text);
+      uint8_t mark = 0;
+      std::string found;
+      // The ending that changed the stem's last syllable follows it closely:
+      // further from the end, only the start itself is tried.
+      const bool near_end = length - n <= kLongestChangingEnding;
+      if (VisitStemCandidates(text, n, near_end, [&](const char* stem) {
+            if (!StemFitsType(values->ending_type, stem)) return false;
+            mark = GenerateWhole(*values, stem, whole, sizeof whole);
+            if (std::strcmp(whole, text) != 0) return false;
+            found = stem;
+            return true;
+          })) {
+        std::memcpy(text, found.c_str(), found.size() + 1);
+        return mark;
+      }
+      if (*p == '\0') break;
     }
-    if (*p == '\0') break;
   }
   // Not generated by these values: take off as many bytes as the endings
   // alone make (less the stem syllable they replaced).

@@ -113,10 +113,14 @@ struct KoreanInflection {
 };
 // Takes the conjugated part off |inflection->text|, leaving the stem from
 // which these values generate the text (먹을 수 있다 with type 25, option
-// 0x20000 and modal 1 leaves 먹).  A text that these values do not generate
-// is cut by the length of the endings they make alone (less two bytes when
-// they replace a stem syllable), never inside a two-byte character.  Gives
-// the mark.
+// 0x20000 and modal 1 leaves 먹).  The stem is a start of the text, or, near
+// its end, a start whose last syllable the ending changed (연다 and 엽니다
+// leave 열, 잘랐다 자르, 도와 돕), and ends in the sound its type conjugates
+// (ㄹ for type 19).  A dictionary form that a predicate says as the plain
+// declarative (type 19, form 3: 연다) is matched as written first.  A text
+// that these values do not generate is cut by the length of the endings
+// they make alone (less two bytes when they replace a stem syllable), never
+// inside a two-byte character.  Gives the mark.
 int32_t InflectKoreanWord(KoreanInflection* inflection);
 
 // For a stem without the syllable 않 and without "어 있" (or its contractions

@@ -923,7 +923,9 @@ bool SayLeaveGiven(int16_t v, int16_t object, int16_t governor) {
     return false;
   DropModal(v);
   DropTense(v);
-  SetEnding(v, '1', text_encoding::Cp949("는 것을"));
+  // The present adnominal, which each stem class makes in its own way (파는,
+  // 만드는, 돕는), before the noun 것.
+  SetEnding(v, 'T', text_encoding::Cp949("  것을"));
   Node(object).cat = kSilentCat;
   return true;
 }

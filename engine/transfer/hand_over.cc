@@ -328,8 +328,21 @@ void ComposeNodeParticle(int16_t n) {
     resolved = cls == 0 ? ResolveDependentParticle(n, text + 1) : text + 1;
   const char* body = text[0] == '?' ? resolved.c_str() : text;
   std::string composed(body);
-  if (w.conjClass != 0 && cls == 0 && !IsOneOf(static_cast<uint8_t>(body[0]), "*+-")) {
-    if (node.cat == 'G' || node.roleClass == 'V') {
+  // A verb that is a member of a coordination of nouns (rotation and
+  // flipping) took the group's case with its particle: it is said as a thing
+  // too (회전과 뒤집는 것을), never its dictionary form with the particle
+  // glued on (뒤집는다를).
+  constexpr int kDictionaryFormClass = 3;
+  const bool verb_among_nouns = node.roleClass == 'V' && node.cat != 'V' &&
+                                node.cat != 'G' && cls == kDictionaryFormClass;
+  // So is a predicate read in a noun's place (a Cut, the best-looking): 자르는
+  // 것을, never 자른다를.
+  const bool predicate_as_noun =
+      node.roleClass == 'N' && node.cat != 'V' && node.cat != 'G' &&
+      (cls == 0 || cls == kDictionaryFormClass) && body[0] != '\0';
+  if (w.conjClass != 0 && (cls == 0 || verb_among_nouns || predicate_as_noun) &&
+      !IsOneOf(static_cast<uint8_t>(body[0]), "*+-")) {
+    if (node.cat == 'G' || node.roleClass == 'V' || predicate_as_noun) {
       composed = AfterThing(body);
       cls = 3;
     } else if (node.cat == 'J' || node.roleClass == 'A') {

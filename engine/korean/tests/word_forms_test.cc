@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "lexicon/entries/code_letters.h"
 #include "platform/text_encoding.h"
@@ -641,6 +642,75 @@ TEST(InflectKoreanWord, TakesTheEndingsOff) {
                                 kWordFormDataEditing};
     InflectKoreanWord(&inflection);
     EXPECT_EQ(c.stem, Utf8(text)) << c.text;
+  }
+}
+
+// A verb said as a whole phrase (a quoted or bracketed fragment) is written
+// in the plain declarative; taking its ending off again must give back the
+// stem the conjugation started from, whatever the ending did to its last
+// syllable, so that the phrase can be said again as 여는 것, 만든, 열어.
+// The forms are those of standard Korean for each stem class.
+TEST(InflectKoreanWord, GivesBackTheStemOfEveryClass) {
+  struct StemCase {
+    int type;
+    const char* stem;       // as stored
+    const char* plain;      // plain declarative, -ㄴ다/-는다
+    const char* adnominal;  // present adnominal before a noun
+    const char* informal;   // -아/-어
+    const char* past;       // past stem
+  };
+  const StemCase cases[] = {
+      // ㄹ drops before ㄴ, ㅂ and 는.
+      {19, "열", "연다", "여는", "열어", "열었"},
+      {19, "만들", "만든다", "만드는", "만들어", "만들었"},
+      {19, "팔", "판다", "파는", "팔아", "팔았"},
+      // 르: the ㄹ goes to the syllable before.
+      {10, "자르", "자른다", "자르는", "잘라", "잘랐"},
+      {10, "부르", "부른다", "부르는", "불러", "불렀"},
+      // ㅂ, ㄷ and ㅅ irregulars.
+      {17, "돕", "돕는다", "돕는", "도와", "도왔"},
+      {21, "듣", "듣는다", "듣는", "들어", "들었"},
+      {13, "짓", "짓는다", "짓는", "지어", "지었"},
+      // ㅡ and open vowel stems contract with 아/어.
+      {6, "쓰", "쓴다", "쓰는", "써", "썼"},
+      {25, "가", "간다", "가는", "가", "갔"},
+      {25, "주", "준다", "주는", "줘", "줬"},
+      {25, "먹", "먹는다", "먹는", "먹어", "먹었"},
+      {1, "공부", "공부한다", "공부하는", "공부해", "공부했"},
+  };
+  for (const StemCase& c : cases) {
+    // The forms themselves.
+    EXPECT_EQ(c.plain, Inflect(c.type, c.stem, VerbForm::kFormG)) << c.stem;
+    EXPECT_EQ(c.adnominal, Inflect(c.type, c.stem, VerbForm::kFormT)) << c.stem;
+    EXPECT_EQ(c.informal, Inflect(c.type, c.stem, VerbForm::kFormY)) << c.stem;
+    EXPECT_EQ(c.past, Inflect(c.type, c.stem, VerbForm::kFormD)) << c.stem;
+    // Each form, after an object, taken off again.
+    const std::pair<int, const char*> forms[] = {{VerbForm::kFormS, c.plain},
+                                                 {VerbForm::kFormG, c.plain},
+                                                 {VerbForm::kFormT, c.adnominal},
+                                                 {VerbForm::kFormY, c.informal},
+                                                 {VerbForm::kFormD, c.past}};
+    for (const auto& [form, written] : forms) {
+      char text[kWordTextSize];
+      std::strcpy(text, Cp949(std::string("파일을 ") + written).c_str());
+      KoreanInflection inflection{c.type, form, 0, 0, 0, text, kWordFormDataEditing};
+      InflectKoreanWord(&inflection);
+      EXPECT_EQ(std::string("파일을 ") + c.stem, Utf8(text))
+          << written << " form " << form;
+    }
+    // The phrase said again as a thing: 파일을 여는 것.
+    char text[kWordTextSize];
+    std::strcpy(text, Cp949(std::string("파일을 ") + c.plain).c_str());
+    KoreanInflection inflection{c.type, VerbForm::kFormS,    0, 0, 0,
+                                text,   kWordFormDataEditing};
+    InflectKoreanWord(&inflection);
+    char attachment[kWordTextSize] = "";
+    int form = VerbForm::kFormT;
+    WordFormBuffers buffers{text, sizeof text, attachment, sizeof attachment, nullptr, 0};
+    GenerateWordForm(c.type, &form, nullptr, 0, 0, buffers, kWordFormDataEditing);
+    AttachWordText(text, sizeof text, attachment);
+    AttachWordText(text, sizeof text, Cp949("  것").c_str());
+    EXPECT_EQ(std::string("파일을 ") + c.adnominal + " 것", Utf8(text)) << c.stem;
   }
 }
 
