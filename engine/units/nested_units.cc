@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/control/sentence_driver.h"
-#include "engine/korean/korean_text.h"
 #include "engine/korean/word_forms.h"
 #include "engine/text/segment_table.h"
 #include "engine/units/translation_unit.h"
@@ -181,45 +180,10 @@ void ClassTag(int type, char* out) {
 // The unit's text with its final predicate in the dictionary form of the
 // header's ending type (the conjugated part taken off), into |text|.
 void TakeEndingOff(const ResultHeader& h, char* text) {
-  int type = h.sentence_class & 0x7F;
-  // A verb asked for in its dictionary form is said in the plain declarative
-  // (바꾼다, not 바꾸다): its stem is the shortest start of the text, its last
-  // syllable maybe without the ㄴ the ending joined to it, that this form
-  // makes the whole text from; else the cut would leave that ㄴ behind (바꾼는
-  // 것).
-  size_t length = std::strlen(text);
-  if (h.sentence_form == korean_forms::kFormS && type > 0 && length < kTextBufferSize) {
-    constexpr int kFinalNieun = 4;
-    char probe[kTextBufferSize];
-    char stem[kTextBufferSize];
-    for (const char* p = dbcs::NextChar(text); p < text + length; p = dbcs::NextChar(p)) {
-      auto n = static_cast<size_t>(p - text);
-      for (int variant = 0; variant < 2; ++variant) {
-        std::memcpy(stem, text, n);
-        stem[n] = '\0';
-        if (variant == 1) {
-          char* last = const_cast<char*>(korean_text::LastChar(stem));
-          int initial = 0, vowel = 0, final_consonant = 0;
-          if (last == nullptr ||
-              !korean_text::SyllableParts(last, &initial, &vowel, &final_consonant) ||
-              final_consonant != kFinalNieun ||
-              !korean_text::RebuildSyllable(last, vowel, korean_text::kFinalNone))
-            continue;
-        }
-        std::memcpy(probe, stem, std::strlen(stem) + 1);
-        uint8_t mark = 0;
-        if (InflectKorean(type, korean_forms::kFormG, probe, sizeof probe, &mark, 0) ==
-                0 &&
-            std::strcmp(probe, text) == 0) {
-          std::memcpy(text, stem, std::strlen(stem) + 1);
-          return;
-        }
-      }
-    }
-  }
-  KoreanInflection inflection = {
-      type, h.sentence_form,    h.sentence_class >> 7, h.form_flags, h.ending_value,
-      text, kRenderModeWordForm};
+  KoreanInflection inflection = {h.sentence_class & 0x7F, h.sentence_form,
+                                 h.sentence_class >> 7,   h.form_flags,
+                                 h.ending_value,          text,
+                                 kRenderModeWordForm};
   InflectKoreanWord(&inflection);
 }
 
