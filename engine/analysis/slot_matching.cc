@@ -1879,20 +1879,33 @@ bool IsCommandName(const Reading& r, const DictRecordSections& s) {
 // outputs): the first noun of a compound (the "partition" of partition table).
 constexpr uint8_t kNounModifierCategory = 25;
 
-// Whether word |w| has any sense marked |mark|; |*has| is the answer.
-Status WordHasMarkedSense(const BuiltTree& t, const TreeReadings& rd, int32_t w,
-                          int16_t mark, bool* has) {
-  *has = false;
+// The dictionary candidates of the reading chosen for word |w|, into |*c|
+// (|scratch| may hold them); null when the word has no reading or no
+// candidate.
+Status ChosenCandidates(const BuiltTree& t, const TreeReadings& rd, int32_t w,
+                        WordCandidates* scratch, const WordCandidates** c) {
+  *c = nullptr;
   if (w < 0 || w >= t.word_count) return status::kOk;
   const SerializedWord& word = t.words[w];
   if (word.reading == kSerializedEmptyWord || word.reading >= rd.count)
     return status::kOk;
+  const WordCandidates* cached = nullptr;
+  Status st = CachedWordCandidates(rd.readings, word.reading, scratch, &cached);
+  if (st < 0) return st;
+  if (cached->count > 0) *c = cached;
+  return status::kOk;
+}
+
+// Whether word |w| has any sense marked |mark|; |*has| is the answer.
+Status WordHasMarkedSense(const BuiltTree& t, const TreeReadings& rd, int32_t w,
+                          int16_t mark, bool* has) {
+  *has = false;
   WordCandidates scratch;
   const WordCandidates* c = nullptr;
-  Status st = CachedWordCandidates(rd.readings, word.reading, &scratch, &c);
-  if (st < 0) return st;
+  Status st = ChosenCandidates(t, rd, w, &scratch, &c);
+  if (st < 0 || c == nullptr) return st;
   const DictRecordSections& s = c->sections;
-  for (int r = 0; c->count > 0 && r < s.record->readingCount && !*has; ++r)
+  for (int r = 0; r < s.record->readingCount && !*has; ++r)
     *has = MarkedSense(s, s.readings[r], mark);
   return status::kOk;
 }
@@ -1937,9 +1950,9 @@ Status SpeaksOfCode(const BuiltTree& t, const TreeReadings& rd, int16_t code_mar
     if (*code) continue;
     WordCandidates scratch;
     const WordCandidates* c = nullptr;
-    Status st = CachedWordCandidates(rd.readings, word.reading, &scratch, &c);
+    Status st = ChosenCandidates(t, rd, w, &scratch, &c);
     if (st < 0) return st;
-    if (c->count == 0) continue;
+    if (c == nullptr) continue;
     const DictRecordSections& s = c->sections;
     *code = IsCommandName(rd.readings[word.reading], s) ||
             (code_mark > 0 && word.entry < s.record->readingCount &&
@@ -1960,24 +1973,16 @@ Status PreferFieldSenses(BuiltTree* t, const TreeReadings& rd, const char* field
     Status st = SpeaksOfCode(*t, rd, code_mark, &code);
     if (st < 0) return st;
   }
+  // A token or a name of code makes it technical: SpeaksOfCode has looked.
   bool technical = code;
   for (int32_t w = 0; w < t->word_count && !technical; ++w) {
     const SerializedWord& word = t->words[w];
-    if (word.reading == kSerializedEmptyWord || word.reading >= rd.count) continue;
-    if (code_makes_it && IsCodeLiteral(rd.readings[word.reading])) {
-      technical = true;
-      break;
-    }
     WordCandidates scratch;
     const WordCandidates* c = nullptr;
-    Status st = CachedWordCandidates(rd.readings, word.reading, &scratch, &c);
+    Status st = ChosenCandidates(*t, rd, w, &scratch, &c);
     if (st < 0) return st;
-    if (c->count == 0) continue;
+    if (c == nullptr) continue;
     const DictRecordSections& s = c->sections;
-    if (code_makes_it && IsCommandName(rd.readings[word.reading], s)) {
-      technical = true;
-      break;
-    }
     bool chosen_marked = word.entry < s.record->readingCount &&
                          MarkedSense(s, s.readings[word.entry], mark);
     technical = ComputingOnly(*c, mark) || chosen_marked;
@@ -1989,13 +1994,13 @@ Status PreferFieldSenses(BuiltTree* t, const TreeReadings& rd, const char* field
   if (!technical) return status::kOk;
   for (int32_t w = 0; w < t->word_count; ++w) {
     SerializedWord& word = t->words[w];
-    if (word.reading == kSerializedEmptyWord || word.reading >= rd.count) continue;
     WordCandidates scratch;
     const WordCandidates* c = nullptr;
-    Status st = CachedWordCandidates(rd.readings, word.reading, &scratch, &c);
+    Status st = ChosenCandidates(*t, rd, w, &scratch, &c);
     if (st < 0) return st;
+    if (c == nullptr) continue;
     const DictRecordSections& s = c->sections;
-    if (c->count == 0 || word.entry >= s.record->readingCount) continue;
+    if (word.entry >= s.record->readingCount) continue;
     const DictReading& chosen = s.readings[word.entry];
     if (MarkedSense(s, chosen, mark)) continue;
     for (int r = 0; r < s.record->readingCount; ++r) {
