@@ -1649,12 +1649,15 @@ bool AsksWhichThing(int16_t n) {
   return IsNode(det) && CatOf(det) == 'T' && asks(det);
 }
 
-bool LinkWhInfinitive(int16_t v) {
-  // The thing asked is the infinitive's object: what to do, which layer to
-  // use (무엇을 할지, 어느 레이어를 사용할지).
+// A wh-word before an infinitive: the thing asked is its object (무엇을
+// 할지, 어느 레이어를 사용할지), or "how/where/when/whether" names the way,
+// the place, the time (여는 방법을).  |particle|, when not empty, is the
+// particle of a preposition before the clause (에 대한, 에), said in place of
+// the ending's object particle (여는 방법에 대한).
+bool SayWhInfinitive(int16_t v, const std::string& particle) {
   if (AsksWhichThing(FindChild(v, 'O'))) {
     DropModal(v);
-    SetEnding(v, 'M', text_encoding::Cp949("지"));
+    SetEnding(v, 'M', text_encoding::Cp949("지" + particle));
     return true;
   }
   for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
@@ -1663,14 +1666,27 @@ bool LinkWhInfinitive(int16_t v) {
     for (const WhInfinitive& wh : kWhInfinitives) {
       if (english != wh.english) continue;
       Node(c).cat = kSilentCat;
-      SetEnding(v, wh.ending);
+      if (particle.empty()) {
+        SetEnding(v, wh.ending);
+        DropModal(v);
+        JoinWhInfinitive(v, wh.ending);
+        return true;
+      }
+      // The infinitive's ending without its object particle (을, 를).
+      std::string text = wh.ending.text;
+      for (std::string_view object : {"을", "를"}) {
+        if (text.size() > object.size() && text.ends_with(object))
+          text.erase(text.size() - object.size());
+      }
       DropModal(v);
-      JoinWhInfinitive(v, wh.ending);
+      SetEnding(v, wh.ending.form, text_encoding::Cp949(text + particle));
       return true;
     }
   }
   return false;
 }
+
+bool LinkWhInfinitive(int16_t v) { return SayWhInfinitive(v, ""); }
 
 // An infinitive after a passive verb says what it was done for (공간을
 // 절약하기 위해 압축된다), or, after a verb of allowing, what it allows
@@ -2049,32 +2065,7 @@ bool LinkPrepositionClause(int16_t v) {
   std::string english = LowerEnglish(prep);
   if ((english == "on" || english == "about") && IsNounCat(CatOf(ParentOf(ParentOf(v)))))
     particle = "에 대한";
-  bool has_subject = FindChild(v, 'S') != kNoNode;
-  if (!has_subject) {
-    if (AsksWhichThing(FindChild(v, 'O'))) {
-      DropModal(v);
-      SetEnding(v, 'M', text_encoding::Cp949("지" + particle));
-      return true;
-    }
-    for (int16_t c = FirstChildOf(v); IsNode(c); c = NextOf(c)) {
-      if (CatOf(c) != 'D') continue;
-      std::string english = LowerEnglish(c);
-      for (const WhInfinitive& wh : kWhInfinitives) {
-        if (english != wh.english) continue;
-        // The infinitive's ending without its object particle (을, 를).
-        std::string text = wh.ending.text;
-        for (std::string_view object : {"을", "를"}) {
-          if (text.size() > object.size() && text.ends_with(object))
-            text.erase(text.size() - object.size());
-        }
-        Node(c).cat = kSilentCat;
-        DropModal(v);
-        SetEnding(v, wh.ending.form, text_encoding::Cp949(text + particle));
-        return true;
-      }
-    }
-    return false;
-  }
+  if (FindChild(v, 'S') == kNoNode) return SayWhInfinitive(v, particle);
   bool question = AsksWhether(v);
   for (int16_t c = FirstChildOf(v); !question && IsNode(c); c = NextOf(c))
     question = CatOf(c) == 'D' && NodeTagIs(c, "rad");
